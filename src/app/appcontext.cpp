@@ -1,0 +1,17 @@
+#include "app/appcontext.h"
+#include "app/qtmessageservice.h"
+
+AppContext& appContext()
+{
+    static AppContext context;
+    return context;
+}
+
+void AppContext::installDefaults()
+{
+    if (!messages) messages = std::make_unique<QtMessageService>();
+    if (!modal) modal = std::make_unique<ExecModalRunner>();
+    if (!clock) clock = std::make_unique<Clock>();
+    if (!desktop) desktop = std::make_unique<DesktopServices>();
+    if (!programExit) programExit = std::make_unique<ProgramExit>();
+}

@@ -1,0 +1,300 @@
+#include "app/db/database.h"
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <cmath>
+
+namespace {
+QAtomicInt connectionCounter;
+}
+
+Database::Database()
+    : m_name(QStringLiteral("zorvel-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Database::open(const DbParams& params)
+{
+    close();
+    m_params = params;
+    m_errors.clear();
+    QSqlDatabase db;
+    if (params.engine == DbEngine::Sqlite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(params.file);
+        // The file must exist: a missing file is an error, never a new empty database.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db.setHostName(params.host);
+        if (params.port > 0)
+            db.setPort(params.port);
+        db.setDatabaseName(params.database);
+        db.setUserName(params.user);
+        db.setPassword(params.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(params.connectTimeoutSec));
+    }
+    if (!db.open()) {
+        addError(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    }
+    if (params.engine == DbEngine::Sqlite) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    } else {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+    return true;
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_depth = 0;
+    m_rollbackOnly = false;
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && handle().isOpen();
+}
+
+void Database::addError(const QSqlError& error)
+{
+    QString number = error.nativeErrorCode();
+    if (number.isEmpty())
+        number = QString::number(static_cast<int>(error.type()));
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    if (text.isEmpty() && error.driverText().isEmpty())
+        return;
+    if (!error.driverText().isEmpty() && !text.contains(error.driverText()))
+        text = error.driverText() + QStringLiteral(": ") + text;
+    addError(number, text.trimmed());
+}
+
+void Database::addError(const QString& number, const QString& description)
+{
+    m_errors.append({number, description});
+}
+
+double Database::round4(double v)
+{
+    if (!std::isfinite(v))
+        return v;
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+QVariant Database::toBindValue(const QVariant& value) const
+{
+    if (value.isNull())
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return round4(value.toDouble());
+    case QMetaType::QDate:
+        if (m_params.engine == DbEngine::Sqlite)
+            return value.toDate().toString(Qt::ISODate);
+        return value;
+    case QMetaType::QDateTime:
+        if (m_params.engine == DbEngine::Sqlite)
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return value;
+    default:
+        return value;
+    }
+}
+
+void Database::prepareAndBind(QSqlQuery& q, const QString& sql, const QVariantList& binds, bool& ok)
+{
+    ok = q.prepare(sql);
+    if (!ok) {
+        addError(q.lastError());
+        return;
+    }
+    for (const QVariant& v : binds)
+        q.addBindValue(toBindValue(v));
+}
+
+bool Database::exec(const QString& sql, const QVariantList& binds)
+{
+    if (!isOpen()) {
+        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
+        return false;
+    }
+    QSqlQuery q(handle());
+    bool ok = false;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+        if (!ok)
+            addError(q.lastError());
+        return ok;
+    }
+    prepareAndBind(q, sql, binds, ok);
+    if (!ok)
+        return false;
+    if (!q.exec()) {
+        addError(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+std::optional<QSqlQuery> Database::query(const QString& sql, const QVariantList& binds, bool forwardOnly)
+{
+    if (!isOpen()) {
+        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
+        return std::nullopt;
+    }
+    QSqlQuery q(handle());
+    q.setForwardOnly(forwardOnly);
+    bool ok = false;
+    prepareAndBind(q, sql, binds, ok);
+    if (!ok)
+        return std::nullopt;
+    if (!q.exec()) {
+        addError(q.lastError());
+        return std::nullopt;
+    }
+    return q;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& binds, const QVariant& fallback)
+{
+    auto q = query(sql, binds);
+    if (!q || !q->next())
+        return fallback;
+    return q->value(0);
+}
+
+QVariant Database::insertReturningKey(const QString& insertSql, const QVariantList& binds,
+                                      const QString& keyColumn)
+{
+    auto q = query(insertSql + QStringLiteral(" RETURNING ") + keyColumn, binds);
+    if (!q || !q->next())
+        return {};
+    return q->value(0);
+}
+
+bool Database::begin()
+{
+    if (m_depth > 0) {
+        ++m_depth;
+        return true;
+    }
+    if (!isOpen()) {
+        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
+        return false;
+    }
+    QSqlDatabase db = handle();
+    if (!db.transaction()) {
+        addError(db.lastError());
+        return false;
+    }
+    m_depth = 1;
+    m_rollbackOnly = false;
+    return true;
+}
+
+bool Database::commit()
+{
+    if (m_depth == 0)
+        return false;
+    if (--m_depth > 0)
+        return !m_rollbackOnly;
+    QSqlDatabase db = handle();
+    if (m_rollbackOnly) {
+        db.rollback();
+        m_rollbackOnly = false;
+        return false;
+    }
+    if (!db.commit()) {
+        addError(db.lastError());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+void Database::rollback()
+{
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0) {
+        m_rollbackOnly = true;
+        return;
+    }
+    handle().rollback();
+    m_rollbackOnly = false;
+}
+
+QString Database::ciEquals(const QString& column) const
+{
+    if (isPostgres())
+        return QStringLiteral("lower(%1) = lower(?)").arg(column);
+    return QStringLiteral("%1 = ? COLLATE NOCASE").arg(column);
+}
+
+QString Database::ciLike(const QString& column) const
+{
+    if (isPostgres())
+        return QStringLiteral("%1 ILIKE ? ESCAPE '\\'").arg(column);
+    // SQLite's LIKE ignores case (for ASCII letters) already.
+    return QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column);
+}
+
+QString Database::likePattern(const QString& text, const QString& prefix, const QString& suffix)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return prefix + escaped + suffix;
+}
+
+Transaction::Transaction(Database& db)
+    : m_db(db)
+{
+    m_started = m_db.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (m_started && !m_done)
+        m_db.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_started || m_done)
+        return false;
+    m_done = true;
+    return m_db.commit();
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include "app/db/dbparams.h"
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <optional>
+
+class QSqlError;
+
+// One error of the database provider, as ShowDbErrors lists it.
+struct DbError {
+    QString number;
+    QString description;
+};
+
+// The facade over one Qt SQL connection (SQLite file or PostgreSQL server).
+// Every statement takes its values as bound parameters; the provider's errors
+// are collected until the next clearErrors() so ShowDbErrors can list them.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool open(const DbParams& params);
+    void close();
+    bool isOpen() const;
+    DbEngine engine() const { return m_params.engine; }
+    bool isPostgres() const { return m_params.engine == DbEngine::Postgres; }
+    const DbParams& params() const { return m_params; }
+    QSqlDatabase handle() const;
+
+    // Runs one statement; false (and the error kept) on failure.
+    bool exec(const QString& sql, const QVariantList& binds = {});
+    // Runs a SELECT; nullopt (and the error kept) on failure.
+    std::optional<QSqlQuery> query(const QString& sql, const QVariantList& binds = {},
+                                   bool forwardOnly = true);
+    // First column of the first row, or the fallback when there is no row or on failure.
+    QVariant scalar(const QString& sql, const QVariantList& binds = {}, const QVariant& fallback = {});
+    // Runs an INSERT and gives the generated key of the new row (both engines
+    // accept "RETURNING"); an invalid QVariant on failure.
+    QVariant insertReturningKey(const QString& insertSql, const QVariantList& binds,
+                                const QString& keyColumn);
+
+    // Nested begin/commit count levels; only the outermost pair reaches the
+    // server. A rollback at any level rolls the whole transaction back.
+    bool begin();
+    bool commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+
+    const QList<DbError>& errors() const { return m_errors; }
+    void clearErrors() { m_errors.clear(); }
+    void addError(const QSqlError& error);
+    void addError(const QString& number, const QString& description);
+
+    // Case-insensitive comparisons (codes, numbers and names compare without
+    // regard to case on both engines). Each yields SQL with one '?' placeholder.
+    QString ciEquals(const QString& column) const;
+    QString ciLike(const QString& column) const;
+    // The user's text as a LIKE pattern matching it literally, with the given
+    // wildcards around it ("%" for contains).
+    static QString likePattern(const QString& text, const QString& prefix, const QString& suffix);
+
+    // A value as it is bound: dates as ISO text on SQLite, doubles rounded to
+    // four places (the precision money columns keep).
+    QVariant toBindValue(const QVariant& value) const;
+    static double round4(double v);
+
+private:
+    void prepareAndBind(QSqlQuery& q, const QString& sql, const QVariantList& binds, bool& ok);
+
+    QString m_name;
+    DbParams m_params;
+    QList<DbError> m_errors;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// Begins on construction, rolls back on destruction unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool started() const { return m_started; }
+    bool commit();
+
+private:
+    Database& m_db;
+    bool m_started = false;
+    bool m_done = false;
+};

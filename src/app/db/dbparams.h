@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+enum class DbEngine { Sqlite, Postgres };
+
+// What a connection opens, as separate fields: nothing a user typed is ever
+// spliced into a connection string.
+struct DbParams {
+    DbEngine engine = DbEngine::Sqlite;
+    QString file;                 // SQLite database file
+    QString host;                 // PostgreSQL host name, address or socket folder
+    int port = -1;                // -1: the driver's default
+    QString database;
+    QString user;
+    QString password;
+    int connectTimeoutSec = 10;
+
+    bool operator==(const DbParams&) const = default;
+    bool isEmpty() const { return file.isEmpty() && database.isEmpty(); }
+    // For captions and messages; never holds the password.
+    QString describe() const;
+};

@@ -1,0 +1,7 @@
+#include "app/desktopservices.h"
+#include <QDesktopServices>
+
+bool DesktopServices::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}

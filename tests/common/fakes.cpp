@@ -1,0 +1,73 @@
+#include "fakes.h"
+#include "app/appstate.h"
+#include <QDialog>
+#include <gtest/gtest.h>
+
+MsgResult FakeMessageService::show(const MessageRequest& request)
+{
+    shown.append(request);
+    if (request.buttons == MsgButtons::Ok)
+        return MsgResult::Ok;
+    if (answers.empty())
+        return request.defaultButton;
+    const MsgResult r = answers.front();
+    answers.pop_front();
+    return r;
+}
+
+std::optional<QString> FakeMessageService::input(const QString& prompt, const QString& title,
+                                                 const QString&)
+{
+    shown.append({prompt, title});
+    if (inputs.empty())
+        return std::nullopt;
+    auto r = inputs.front();
+    inputs.pop_front();
+    return r;
+}
+
+QStringList FakeMessageService::texts() const
+{
+    QStringList out;
+    for (const auto& m : shown)
+        out << m.text;
+    return out;
+}
+
+int FakeModalRunner::run(QDialog& dialog)
+{
+    ran << QString::fromLatin1(dialog.metaObject()->className());
+    if (handlers.empty()) {
+        ADD_FAILURE() << "unexpected modal dialog " << dialog.metaObject()->className();
+        return QDialog::Rejected;
+    }
+    Handler h = std::move(handlers.front());
+    handlers.pop_front();
+    return h(dialog);
+}
+
+Fakes::Fakes()
+{
+    AppContext& c = appContext();
+    auto m = std::make_unique<FakeMessageService>();
+    auto r = std::make_unique<FakeModalRunner>();
+    auto k = std::make_unique<FakeClock>();
+    auto d = std::make_unique<FakeDesktop>();
+    auto e = std::make_unique<FakeExit>();
+    messages = m.get();
+    modal = r.get();
+    clock = k.get();
+    desktop = d.get();
+    exit = e.get();
+    c.messages = std::move(m);
+    c.modal = std::move(r);
+    c.clock = std::move(k);
+    c.desktop = std::move(d);
+    c.programExit = std::move(e);
+}
+
+FakeMessageService& fakeMessages() { return static_cast<FakeMessageService&>(*appContext().messages); }
+FakeModalRunner& fakeModal() { return static_cast<FakeModalRunner&>(*appContext().modal); }
+FakeClock& fakeClock() { return static_cast<FakeClock&>(*appContext().clock); }
+FakeDesktop& fakeDesktop() { return static_cast<FakeDesktop&>(*appContext().desktop); }
+FakeExit& fakeExit() { return static_cast<FakeExit&>(*appContext().programExit); }

@@ -1,0 +1,68 @@
+#pragma once
+#include "app/appcontext.h"
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+#include <functional>
+
+// Records every box and answers from a script; an unscripted question gets
+// the box's default button.
+class FakeMessageService : public MessageService {
+public:
+    MsgResult show(const MessageRequest& request) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+
+    QList<MessageRequest> shown;
+    std::deque<MsgResult> answers;
+    std::deque<std::optional<QString>> inputs;
+    QStringList texts() const;
+};
+
+// Runs a scripted handler for each modal dialog, in order; a dialog with no
+// handler left fails the test and is rejected.
+class FakeModalRunner : public ModalRunner {
+public:
+    using Handler = std::function<int(QDialog&)>;
+    int run(QDialog& dialog) override;
+    std::deque<Handler> handlers;
+    QStringList ran;   // class names of the dialogs run
+};
+
+class FakeClock : public Clock {
+public:
+    QDate today() const override { return fixedNow.date(); }
+    QDateTime now() const override { return fixedNow; }
+    QDateTime fixedNow = QDateTime(QDate(2026, 3, 15), QTime(10, 30, 0));
+};
+
+class FakeDesktop : public DesktopServices {
+public:
+    bool openUrl(const QUrl& url) override { opened.append(url); return true; }
+    QList<QUrl> opened;
+};
+
+class FakeExit : public ProgramExit {
+public:
+    void exit(int code) override { codes.append(code); }
+    QList<int> codes;
+};
+
+// Installs fresh fakes into the application context and resets the state;
+// hands out typed pointers to them.
+struct Fakes {
+    Fakes();
+    FakeMessageService* messages;
+    FakeModalRunner* modal;
+    FakeClock* clock;
+    FakeDesktop* desktop;
+    FakeExit* exit;
+};
+
+// The fakes installed for the running test.
+FakeMessageService& fakeMessages();
+FakeModalRunner& fakeModal();
+FakeClock& fakeClock();
+FakeDesktop& fakeDesktop();
+FakeExit& fakeExit();

@@ -1,0 +1,81 @@
+#include "testenv.h"
+#include "app/appstate.h"
+#include "app/db/database.h"
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+TempDataFolder::TempDataFolder()
+{
+    appState().DataFolder = m_dir.path();
+}
+
+namespace PgTestServer {
+
+bool available()
+{
+    return !qEnvironmentVariable("ZORVEL_PG_PORT").isEmpty();
+}
+
+bool required()
+{
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
+
+DbParams adminParams()
+{
+    DbParams p;
+    p.engine = DbEngine::Postgres;
+    p.host = qEnvironmentVariable("ZORVEL_PG_SOCKET");
+    p.port = qEnvironmentVariableIntValue("ZORVEL_PG_PORT");
+    p.user = qEnvironmentVariable("ZORVEL_PG_USER", QStringLiteral("postgres"));
+    p.database = QStringLiteral("postgres");
+    return p;
+}
+
+DbParams createDatabase(const QString& prefix)
+{
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("%1_%2_%3")
+                             .arg(prefix.toLower())
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(counter.fetchAndAddRelaxed(1));
+    Database admin;
+    if (!admin.open(adminParams())) {
+        ADD_FAILURE() << "cannot reach the PostgreSQL test server";
+        return {};
+    }
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(name));
+    if (!admin.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name)))
+        ADD_FAILURE() << "cannot create test database " << name.toStdString();
+    DbParams p = adminParams();
+    p.database = name;
+    return p;
+}
+
+DbParams tcpParams(const QString& database, const QString& user, const QString& password)
+{
+    DbParams p;
+    p.engine = DbEngine::Postgres;
+    p.host = qEnvironmentVariable("ZORVEL_PG_HOST", QStringLiteral("127.0.0.1"));
+    p.port = qEnvironmentVariableIntValue("ZORVEL_PG_PORT");
+    p.database = database;
+    p.user = user;
+    p.password = password;
+    return p;
+}
+
+}
+
+QString tempSqlitePath(const QTemporaryDir& dir, const QString& name)
+{
+    return dir.filePath(name);
+}
+
+QString testOutputDir()
+{
+    const QString path = QStringLiteral(ZORVEL_TEST_OUTPUT_DIR);
+    QDir().mkpath(path);
+    return path;
+}
