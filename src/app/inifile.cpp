@@ -87,10 +87,13 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
     QStringList lines;
     if (!loadLines(m_path, lines))
         return trimTrailing(defaultValue);
+    // Only the first section of that name counts, as for the writer below.
     bool inSection = false;
     for (const QString& line : lines) {
         QString name;
         if (isSectionLine(line.trimmed(), &name)) {
+            if (inSection)
+                break;
             inSection = sameName(name, section);
             continue;
         }
@@ -168,6 +171,5 @@ QString ReadINI(const QString& file, const QString& section, const QString& key,
 
 bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value)
 {
-    IniFile(file).write(section, key, value);
-    return true;
+    return IniFile(file).write(section, key, value);
 }

@@ -24,5 +24,5 @@ private:
 
 // Read one key of one section of a settings file.
 QString ReadINI(const QString& file, const QString& section, const QString& key, const QString& defaultValue);
-// Write one key; true unless the call itself failed.
+// Write one key; false when the file could not be written (callers may ignore it).
 bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value);
