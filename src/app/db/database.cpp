@@ -121,9 +121,12 @@ QVariant Database::toBindValue(const QVariant& value) const
             return value.toDate().toString(Qt::ISODate);
         return value;
     case QMetaType::QDateTime:
-        if (m_params.engine == DbEngine::Sqlite)
-            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return value;
+        // As wall-clock text on both engines: PostgreSQL's driver would send a
+        // QDateTime as UTC with a zone, shifting it by the session's time zone.
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        // Yes/no columns hold 0 or 1 (PostgreSQL refuses true for a smallint).
+        return value.toBool() ? 1 : 0;
     default:
         return value;
     }

@@ -64,7 +64,8 @@ public:
     // wildcards around it ("%" for contains).
     static QString likePattern(const QString& text, const QString& prefix, const QString& suffix);
 
-    // A value as it is bound: dates as ISO text on SQLite, doubles rounded to
+    // A value as it is bound: dates as ISO text on SQLite, date-times as
+    // "yyyy-MM-dd HH:mm:ss" on both engines, yes/no as 0/1, doubles rounded to
     // four places (the precision money columns keep).
     QVariant toBindValue(const QVariant& value) const;
     static double round4(double v);
