@@ -74,6 +74,7 @@ void Database::close()
     QSqlDatabase::removeDatabase(m_name);
     m_depth = 0;
     m_rollbackOnly = false;
+    m_afterCommit.clear();
 }
 
 bool Database::isOpen() const
@@ -233,14 +234,28 @@ bool Database::commit()
     if (m_rollbackOnly) {
         db.rollback();
         m_rollbackOnly = false;
+        m_afterCommit.clear();
         return false;
     }
     if (!db.commit()) {
         addError(db.lastError());
         db.rollback();
+        m_afterCommit.clear();
         return false;
     }
+    const auto settled = std::move(m_afterCommit);
+    m_afterCommit.clear();
+    for (const auto& fn : settled)
+        fn();
     return true;
+}
+
+void Database::afterCommit(std::function<void()> fn)
+{
+    if (m_depth == 0)
+        fn();
+    else
+        m_afterCommit.push_back(std::move(fn));
 }
 
 void Database::rollback()
@@ -253,6 +268,7 @@ void Database::rollback()
     }
     handle().rollback();
     m_rollbackOnly = false;
+    m_afterCommit.clear();
 }
 
 QString Database::ciEquals(const QString& column) const

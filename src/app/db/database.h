@@ -4,7 +4,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QSqlError;
 
@@ -50,6 +52,10 @@ public:
     bool commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // Runs fn once the outermost transaction has committed (at once when no
+    // transaction is open); dropped when that transaction rolls back. Lets a
+    // writer inside a larger save settle its state only when the data is kept.
+    void afterCommit(std::function<void()> fn);
 
     const QList<DbError>& errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
@@ -78,6 +84,7 @@ private:
     QList<DbError> m_errors;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 // Begins on construction, rolls back on destruction unless commit() ran.
