@@ -74,6 +74,7 @@ void Database::close()
     QSqlDatabase::removeDatabase(m_name);
     m_depth = 0;
     m_rollbackOnly = false;
+    m_afterCommit.clear();
 }
 
 bool Database::isOpen() const
@@ -121,9 +122,12 @@ QVariant Database::toBindValue(const QVariant& value) const
             return value.toDate().toString(Qt::ISODate);
         return value;
     case QMetaType::QDateTime:
-        if (m_params.engine == DbEngine::Sqlite)
-            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return value;
+        // As wall-clock text on both engines: PostgreSQL's driver would send a
+        // QDateTime as UTC with a zone, shifting it by the session's time zone.
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        // Yes/no columns hold 0 or 1 (PostgreSQL refuses true for a smallint).
+        return value.toBool() ? 1 : 0;
     default:
         return value;
     }
@@ -230,14 +234,28 @@ bool Database::commit()
     if (m_rollbackOnly) {
         db.rollback();
         m_rollbackOnly = false;
+        m_afterCommit.clear();
         return false;
     }
     if (!db.commit()) {
         addError(db.lastError());
         db.rollback();
+        m_afterCommit.clear();
         return false;
     }
+    const auto settled = std::move(m_afterCommit);
+    m_afterCommit.clear();
+    for (const auto& fn : settled)
+        fn();
     return true;
+}
+
+void Database::afterCommit(std::function<void()> fn)
+{
+    if (m_depth == 0)
+        fn();
+    else
+        m_afterCommit.push_back(std::move(fn));
 }
 
 void Database::rollback()
@@ -250,6 +268,7 @@ void Database::rollback()
     }
     handle().rollback();
     m_rollbackOnly = false;
+    m_afterCommit.clear();
 }
 
 QString Database::ciEquals(const QString& column) const

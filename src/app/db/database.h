@@ -4,7 +4,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QSqlError;
 
@@ -50,6 +52,10 @@ public:
     bool commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // Runs fn once the outermost transaction has committed (at once when no
+    // transaction is open); dropped when that transaction rolls back. Lets a
+    // writer inside a larger save settle its state only when the data is kept.
+    void afterCommit(std::function<void()> fn);
 
     const QList<DbError>& errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
@@ -64,7 +70,8 @@ public:
     // wildcards around it ("%" for contains).
     static QString likePattern(const QString& text, const QString& prefix, const QString& suffix);
 
-    // A value as it is bound: dates as ISO text on SQLite, doubles rounded to
+    // A value as it is bound: dates as ISO text on SQLite, date-times as
+    // "yyyy-MM-dd HH:mm:ss" on both engines, yes/no as 0/1, doubles rounded to
     // four places (the precision money columns keep).
     QVariant toBindValue(const QVariant& value) const;
     static double round4(double v);
@@ -77,6 +84,7 @@ private:
     QList<DbError> m_errors;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 // Begins on construction, rolls back on destruction unless commit() ran.

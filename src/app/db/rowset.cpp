@@ -1,0 +1,531 @@
+#include "app/db/rowset.h"
+#include "app/db/database.h"
+#include "app/db/schemacatalogue.h"
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kTimestampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QDate dateFromText(const QString& text)
+{
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+QDateTime dateTimeFromText(const QString& text)
+{
+    QDateTime dt = QDateTime::fromString(text, kTimestampFormat);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = dateFromText(text);
+        if (d.isValid() && text.trimmed().size() == 10)
+            dt = d.startOfDay();
+    }
+    return dt;
+}
+
+// Whole seconds: what both engines keep of a date-time.
+QDateTime wholeSeconds(QDateTime dt)
+{
+    const QTime t = dt.time();
+    dt.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return dt;
+}
+
+bool isTextType(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray
+        || v.typeId() == QMetaType::QChar;
+}
+
+} // namespace
+
+RowSet::RowSet()
+    : m_alive(std::make_shared<int>(0))
+{
+}
+
+RowSet::~RowSet() = default;
+
+void RowSet::clear()
+{
+    m_db = nullptr;
+    m_table.clear();
+    m_tableDef = nullptr;
+    m_fields.clear();
+    m_names.clear();
+    m_index.clear();
+    m_keyField = -1;
+    m_rows.clear();
+    m_deletedKeys.clear();
+    m_pos = -1;
+    m_currentDeleted = false;
+    // Settlements still waiting for an enclosing commit belong to the old rows.
+    m_alive = std::make_shared<int>(0);
+}
+
+bool RowSet::open(Database& db, const QString& table, const QString& sql, const QVariantList& binds)
+{
+    clear();
+    const TableDef* def = SchemaCatalogue::get().table(table);
+    if (!def) {
+        db.addError(QStringLiteral("-1"), QStringLiteral("Unknown table %1.").arg(table));
+        return false;
+    }
+    auto q = db.query(sql, binds);
+    if (!q)
+        return false;
+    m_db = &db;
+    m_tableDef = def;
+    m_table = def->name;
+    const QSqlRecord rec = q->record();
+    const int n = rec.count();
+    m_fields.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const ColumnDef* c = def->column(rec.fieldName(i));
+        // A column selected twice is written once, from its first field.
+        if (c && m_index.contains(c->name.toLower()))
+            c = nullptr;
+        m_fields.push_back(c);
+        m_names.append(c ? c->name : rec.fieldName(i));
+        m_index.insert(m_names.last().toLower(), i);
+        if (c && c->isKey())
+            m_keyField = i;
+    }
+    while (q->next()) {
+        Row row;
+        row.values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.values.append(fromDb(i, q->value(i)));
+        row.id = m_nextId++;
+        m_rows.push_back(std::move(row));
+    }
+    if (q->lastError().isValid()) {
+        db.addError(q->lastError());
+        clear();
+        return false;
+    }
+    m_pos = m_rows.empty() ? -1 : 0;
+    return true;
+}
+
+QString RowSet::fieldName(int field) const
+{
+    return field >= 0 && field < fieldCount() ? m_names[field] : QString();
+}
+
+int RowSet::fieldIndex(const QString& name) const
+{
+    return m_index.value(name.toLower(), -1);
+}
+
+const ColumnDef* RowSet::fieldColumn(int field) const
+{
+    return field >= 0 && field < fieldCount() ? m_fields[field] : nullptr;
+}
+
+bool RowSet::isReadOnly(int field) const
+{
+    const ColumnDef* c = fieldColumn(field);
+    return !c || c->isKey();
+}
+
+RowSet::RowState RowSet::rowState(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_rows[row].state : RowState::Unchanged;
+}
+
+bool RowSet::hasChanges() const
+{
+    if (!m_deletedKeys.isEmpty())
+        return true;
+    for (const Row& r : m_rows) {
+        if (r.state != RowState::Unchanged)
+            return true;
+    }
+    return false;
+}
+
+void RowSet::moveFirst()
+{
+    m_currentDeleted = false;
+    m_pos = m_rows.empty() ? -1 : 0;
+}
+
+void RowSet::moveLast()
+{
+    m_currentDeleted = false;
+    m_pos = rowCount() - 1;
+}
+
+void RowSet::moveNext()
+{
+    // After a deletion the current position already holds the next row.
+    if (m_currentDeleted)
+        m_currentDeleted = false;
+    else if (m_pos < rowCount())
+        ++m_pos;
+}
+
+void RowSet::movePrevious()
+{
+    m_currentDeleted = false;
+    if (m_pos >= 0)
+        --m_pos;
+}
+
+bool RowSet::setBookmark(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    m_currentDeleted = false;
+    m_pos = row;
+    return true;
+}
+
+QVariant RowSet::value(int row, int field) const
+{
+    if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
+        return {};
+    return m_rows[row].values[field];
+}
+
+QVariant RowSet::value(int field) const
+{
+    return hasCurrent() ? value(m_pos, field) : QVariant();
+}
+
+QVariant RowSet::value(const QString& name) const
+{
+    return value(fieldIndex(name));
+}
+
+bool RowSet::setValue(int row, int field, const QVariant& v)
+{
+    if (row < 0 || row >= rowCount() || isReadOnly(field))
+        return false;
+    bool ok = false;
+    QVariant converted = toField(field, v, &ok);
+    if (!ok)
+        return false;
+    Row& r = m_rows[row];
+    r.values[field] = std::move(converted);
+    touch(r);
+    return true;
+}
+
+bool RowSet::setValue(int field, const QVariant& v)
+{
+    return hasCurrent() && setValue(m_pos, field, v);
+}
+
+bool RowSet::setValue(const QString& name, const QVariant& v)
+{
+    return setValue(fieldIndex(name), v);
+}
+
+void RowSet::touch(Row& row)
+{
+    ++row.version;
+    if (row.state == RowState::Unchanged)
+        row.state = RowState::Changed;
+}
+
+int RowSet::addNew()
+{
+    Row row;
+    row.values.reserve(fieldCount());
+    for (const ColumnDef* c : m_fields)
+        row.values.append(c ? c->defaultValue : QVariant());
+    row.state = RowState::Added;
+    row.id = m_nextId++;
+    m_rows.push_back(std::move(row));
+    m_currentDeleted = false;
+    m_pos = rowCount() - 1;
+    return m_pos;
+}
+
+bool RowSet::canDelete(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    const Row& r = m_rows[row];
+    return r.state == RowState::Added || (m_keyField >= 0 && !r.values[m_keyField].isNull());
+}
+
+bool RowSet::deleteRow(int row)
+{
+    if (!canDelete(row)) {
+        if (m_db && row >= 0 && row < rowCount())
+            m_db->addError(QStringLiteral("-1"),
+                           QStringLiteral("A row of %1 read without its key cannot be deleted.").arg(m_table));
+        return false;
+    }
+    const Row& r = m_rows[row];
+    if (r.state != RowState::Added)
+        m_deletedKeys.append(r.values[m_keyField]);
+    m_rows.erase(m_rows.begin() + row);
+    if (row < m_pos)
+        --m_pos;
+    else if (row == m_pos)
+        m_currentDeleted = true;
+    return true;
+}
+
+bool RowSet::deleteCurrent()
+{
+    return hasCurrent() && deleteRow(m_pos);
+}
+
+QVariant RowSet::fromDb(int field, const QVariant& v) const
+{
+    const ColumnDef* c = m_fields[field];
+    if (v.isNull() || !c)
+        return v.isNull() ? QVariant() : v;
+    switch (c->cls) {
+    case ColumnClass::Key:
+    case ColumnClass::Int:
+    case ColumnClass::YesNo:
+        return v.toInt();
+    case ColumnClass::Dbl:
+        return v.toDouble();
+    case ColumnClass::Text:
+    case ColumnClass::Memo:
+        return v.toString();
+    case ColumnClass::Date:
+        return isTextType(v) ? QVariant(dateFromText(v.toString())) : QVariant(v.toDate());
+    case ColumnClass::Timestamp:
+        return isTextType(v) ? QVariant(dateTimeFromText(v.toString())) : QVariant(v.toDateTime());
+    case ColumnClass::Bytes:
+        return v.toByteArray();
+    }
+    return v;
+}
+
+QVariant RowSet::toField(int field, const QVariant& v, bool* ok) const
+{
+    *ok = true;
+    const ColumnDef* c = m_fields[field];
+    if (v.isNull())
+        return {};
+    const bool text = isTextType(v);
+    if (!c->isText() && c->cls != ColumnClass::Bytes && text && v.toString().trimmed().isEmpty())
+        return {}; // a blank box means no value
+    switch (c->cls) {
+    case ColumnClass::Key:
+    case ColumnClass::Int:
+    case ColumnClass::YesNo: {
+        double d = 0;
+        if (v.typeId() == QMetaType::Bool) {
+            d = v.toBool() ? 1 : 0;
+        } else if (text) {
+            const QString s = v.toString().trimmed();
+            if (c->cls == ColumnClass::YesNo && s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                d = 1;
+            else if (c->cls == ColumnClass::YesNo && s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                d = 0;
+            else
+                d = s.toDouble(ok);
+        } else {
+            d = v.toDouble(ok);
+        }
+        if (!*ok || !std::isfinite(d) || std::abs(d) > std::numeric_limits<int>::max()) {
+            *ok = false;
+            return {};
+        }
+        if (c->cls == ColumnClass::YesNo)
+            return d != 0 ? 1 : 0;
+        return static_cast<int>(std::lround(d));
+    }
+    case ColumnClass::Dbl: {
+        const double d = text ? v.toString().trimmed().toDouble(ok) : v.toDouble(ok);
+        if (!*ok || !std::isfinite(d)) {
+            *ok = false;
+            return {};
+        }
+        return Database::round4(d);
+    }
+    case ColumnClass::Text:
+    case ColumnClass::Memo:
+        if (!v.canConvert<QString>()) {
+            *ok = false;
+            return {};
+        }
+        return v.toString();
+    case ColumnClass::Date: {
+        QDate d;
+        if (v.typeId() == QMetaType::QDate)
+            d = v.toDate();
+        else if (v.typeId() == QMetaType::QDateTime)
+            d = v.toDateTime().date();
+        else if (text)
+            d = dateFromText(v.toString().trimmed());
+        *ok = d.isValid();
+        return *ok ? QVariant(d) : QVariant();
+    }
+    case ColumnClass::Timestamp: {
+        QDateTime dt;
+        if (v.typeId() == QMetaType::QDateTime)
+            dt = v.toDateTime();
+        else if (v.typeId() == QMetaType::QDate)
+            dt = v.toDate().startOfDay();
+        else if (text)
+            dt = dateTimeFromText(v.toString().trimmed());
+        *ok = dt.isValid();
+        return *ok ? QVariant(wholeSeconds(dt)) : QVariant();
+    }
+    case ColumnClass::Bytes:
+        return v.toByteArray();
+    }
+    *ok = false;
+    return {};
+}
+
+bool RowSet::save()
+{
+    if (!m_db)
+        return false;
+    if (!hasChanges())
+        return true;
+    Database& db = *m_db;
+    const QString key = m_tableDef->keyColumn();
+    std::vector<int> written; // fields an INSERT or UPDATE writes
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (m_fields[i] && !m_fields[i]->isKey())
+            written.push_back(i);
+    }
+    auto fail = [&db](const QSqlQuery& q) {
+        db.addError(q.lastError());
+        return false;
+    };
+
+    // The statements outlive the transaction guard: a server refuses to free
+    // a prepared statement inside a failed transaction that is not yet rolled back.
+    QSqlQuery del(db.handle()), upd(db.handle()), ins(db.handle());
+    Transaction tx(db);
+    if (!tx.started())
+        return false;
+    const int deletes = m_deletedKeys.size();
+    std::vector<Settled> settled;
+
+    if (deletes > 0) {
+        QSqlQuery& q = del;
+        if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, key)))
+            return fail(q);
+        for (const QVariant& k : std::as_const(m_deletedKeys)) {
+            q.bindValue(0, k);
+            if (!q.exec())
+                return fail(q);
+        }
+    }
+
+    bool anyChanged = false, anyAdded = false;
+    for (const Row& r : m_rows) {
+        anyChanged |= r.state == RowState::Changed;
+        anyAdded |= r.state == RowState::Added;
+    }
+    if (anyChanged) {
+        if (m_keyField < 0) {
+            db.addError(QStringLiteral("-1"),
+                        QStringLiteral("Rows of %1 read without their key cannot be changed.").arg(m_table));
+            return false;
+        }
+        QStringList sets;
+        for (int f : written)
+            sets.append(m_names[f] + QStringLiteral(" = ?"));
+        QSqlQuery& q = upd;
+        if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                           .arg(m_table, sets.join(QStringLiteral(", ")), key)))
+            return fail(q);
+        const int keyPos = static_cast<int>(written.size());
+        for (int i = 0; i < rowCount(); ++i) {
+            const Row& r = m_rows[i];
+            if (r.state != RowState::Changed)
+                continue;
+            for (int p = 0; p < keyPos; ++p)
+                q.bindValue(p, db.toBindValue(r.values[written[p]]));
+            q.bindValue(keyPos, r.values[m_keyField]);
+            if (!q.exec())
+                return fail(q);
+            settled.push_back({r.id, r.version, i, {}});
+        }
+    }
+    if (anyAdded) {
+        QStringList cols, marks;
+        for (int f : written) {
+            cols.append(m_names[f]);
+            marks.append(QStringLiteral("?"));
+        }
+        const bool returning = m_keyField >= 0;
+        QString sql = cols.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        if (returning)
+            sql += QStringLiteral(" RETURNING ") + key;
+        QSqlQuery& q = ins;
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            return fail(q);
+        const int n = static_cast<int>(written.size());
+        for (int i = 0; i < rowCount(); ++i) {
+            const Row& r = m_rows[i];
+            if (r.state != RowState::Added)
+                continue;
+            for (int p = 0; p < n; ++p)
+                q.bindValue(p, db.toBindValue(r.values[written[p]]));
+            if (!q.exec())
+                return fail(q);
+            QVariant newKey;
+            if (returning) {
+                if (!q.next())
+                    return fail(q);
+                newKey = q.value(0).toInt();
+            }
+            settled.push_back({r.id, r.version, i, std::move(newKey)});
+        }
+    }
+
+    // SQLite refuses to commit while a RETURNING statement is still open.
+    ins.finish();
+    // Settle the states only once the data is kept for good.
+    std::weak_ptr<int> alive = m_alive;
+    db.afterCommit([this, alive, settled = std::move(settled), deletes] {
+        if (alive.lock())
+            settle(settled, deletes);
+    });
+    return tx.commit();
+}
+
+int RowSet::findRow(quint64 id, int hint) const
+{
+    if (hint >= 0 && hint < rowCount() && m_rows[hint].id == id)
+        return hint;
+    for (int i = 0; i < rowCount(); ++i) {
+        if (m_rows[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+void RowSet::settle(const std::vector<Settled>& rows, int deletes)
+{
+    m_deletedKeys.erase(m_deletedKeys.begin(), m_deletedKeys.begin() + qMin(deletes, int(m_deletedKeys.size())));
+    for (const Settled& s : rows) {
+        const int i = findRow(s.id, s.hint);
+        if (i < 0)
+            continue;
+        Row& r = m_rows[i];
+        if (s.key.isValid() && m_keyField >= 0)
+            r.values[m_keyField] = s.key;
+        // An edit made after the write stays a change to save.
+        r.state = r.version == s.version ? RowState::Unchanged : RowState::Changed;
+    }
+}

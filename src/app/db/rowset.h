@@ -1,0 +1,127 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class Database;
+struct ColumnDef;
+struct TableDef;
+
+// The rows of one table that an editor binds to its boxes and grids: read
+// once, held in memory with their added/changed/deleted state, and written
+// back together by save() in one transaction.
+//
+// Values are held as the catalogue's class says: keys, integers and yes/no
+// as int (yes/no 0 or 1), amounts as double rounded to 4 places, dates as
+// QDate, date-times as QDateTime, texts as QString, pictures as QByteArray;
+// Null as an invalid QVariant. Fields are found by name without regard to case.
+class RowSet {
+public:
+    enum class RowState { Unchanged, Added, Changed };
+
+    RowSet();
+    ~RowSet();
+    RowSet(const RowSet&) = delete;
+    RowSet& operator=(const RowSet&) = delete;
+
+    // Runs a SELECT on one table of the catalogue and holds its rows. Fields
+    // the catalogue does not know (computed columns) are read-only. False
+    // (errors kept in db) on failure; the row set is then empty. db must
+    // outlive the row set.
+    bool open(Database& db, const QString& table, const QString& sql, const QVariantList& binds = {});
+    void clear();
+    bool isOpen() const { return m_db != nullptr; }
+    Database* database() const { return m_db; }
+    const QString& table() const { return m_table; }
+
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    // The catalogue's spelling of the field's name (the result's otherwise).
+    QString fieldName(int field) const;
+    int fieldIndex(const QString& name) const;
+    // The field's column in the catalogue; nullptr for a computed field.
+    const ColumnDef* fieldColumn(int field) const;
+    bool isReadOnly(int field) const;
+    int keyField() const { return m_keyField; }
+
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    RowState rowState(int row) const;
+    bool hasChanges() const;
+    int pendingDeletes() const { return static_cast<int>(m_deletedKeys.size()); }
+
+    // Current row: BOF before the first, EOF after the last, both when empty.
+    bool bof() const { return m_rows.empty() || m_pos < 0; }
+    bool eof() const { return m_rows.empty() || m_pos >= rowCount(); }
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    // A bookmark is the row's position; valid until the next save or delete.
+    int bookmark() const { return m_pos; }
+    bool setBookmark(int row);
+    bool hasCurrent() const { return !m_currentDeleted && m_pos >= 0 && m_pos < rowCount(); }
+
+    QVariant value(int row, int field) const;
+    QVariant value(const QString& name) const;
+    QVariant value(int field) const;
+    // Converts the value to the column's class (texts "1"/"0" into yes/no,
+    // blank text into Null for numbers and dates, ISO text into dates) and
+    // marks the row changed. False, nothing changed, for the key, a read-only
+    // field, an unknown name or a value the column cannot hold.
+    bool setValue(int row, int field, const QVariant& value);
+    bool setValue(const QString& name, const QVariant& value);
+    bool setValue(int field, const QVariant& value);
+
+    // Appends a row holding the columns' defaults and makes it current.
+    int addNew();
+    // Removes a row; a saved row is deleted from the table by the next save.
+    // Deleting the current row leaves no current row until the next move.
+    bool deleteRow(int row);
+    // A row can be deleted when it is new or its key was read.
+    bool canDelete(int row) const;
+    bool deleteCurrent();
+
+    // Writes every deletion, change and addition in one transaction (nested
+    // in the caller's when one is open): DELETE and UPDATE by key, INSERT
+    // filling the new key back into the row. The row states are settled only
+    // when the outermost transaction commits; on failure the database stays
+    // as it was, the row set keeps every change for a retry and the
+    // provider's errors are kept in the database.
+    bool save();
+
+private:
+    struct Row {
+        QVariantList values;
+        RowState state = RowState::Unchanged;
+        quint64 id = 0;      // identity across positions
+        quint32 version = 0; // counts edits, so a settle never hides a later one
+    };
+    struct Settled {
+        quint64 id;
+        quint32 version;
+        int hint;     // its position when written
+        QVariant key; // the new key of an added row
+    };
+
+    QVariant toField(int field, const QVariant& value, bool* ok) const;
+    QVariant fromDb(int field, const QVariant& value) const;
+    void touch(Row& row);
+    void settle(const std::vector<Settled>& rows, int deletes);
+    int findRow(quint64 id, int hint) const;
+
+    Database* m_db = nullptr;
+    QString m_table;
+    const TableDef* m_tableDef = nullptr;
+    std::vector<const ColumnDef*> m_fields;
+    QStringList m_names;
+    QHash<QString, int> m_index; // lower-case name -> field
+    int m_keyField = -1;
+    std::vector<Row> m_rows;
+    QVariantList m_deletedKeys;
+    int m_pos = -1;
+    bool m_currentDeleted = false;
+    quint64 m_nextId = 1;
+    std::shared_ptr<int> m_alive;
+};

@@ -1,0 +1,704 @@
+#include "app/db/schemacatalogue.h"
+#include "app/db/database.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+QVariant ColumnDef::newRowValue() const
+{
+    switch (cls) {
+    case ColumnClass::Int:
+    case ColumnClass::YesNo:
+        return 0;
+    case ColumnClass::Dbl:
+        return 0.0;
+    default:
+        return {};
+    }
+}
+
+int TableDef::indexOf(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const ColumnDef* TableDef::column(const QString& name) const
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &columns[i];
+}
+
+QString TableDef::keyColumn() const
+{
+    if (!columns.isEmpty() && columns.first().isKey())
+        return columns.first().name;
+    return {};
+}
+
+namespace {
+
+// Builds one table's column list in the schema's order.
+class TableBuilder {
+public:
+    explicit TableBuilder(const QString& name) { m_table.name = name; }
+    TableBuilder& key(const QString& n) { return add(n, ColumnClass::Key, 0, true, {}); }
+    // Link and count columns: nullable, no default (-1 and Null carry meaning).
+    TableBuilder& integer(const QString& n) { return add(n, ColumnClass::Int, 0, false, {}); }
+    TableBuilder& integerNN(const QString& n, int def) { return add(n, ColumnClass::Int, 0, true, def); }
+    // Amounts and quantities: nullable with DEFAULT 0.
+    TableBuilder& money(const QString& n) { return add(n, ColumnClass::Dbl, 0, false, 0.0); }
+    // Read-only legacy figures: nullable, no default.
+    TableBuilder& dbl(const QString& n) { return add(n, ColumnClass::Dbl, 0, false, {}); }
+    TableBuilder& yesNo(const QString& n) { return add(n, ColumnClass::YesNo, 0, true, 0); }
+    TableBuilder& text(const QString& n, int size) { return add(n, ColumnClass::Text, size, false, {}); }
+    TableBuilder& texts(const QString& stem, int from, int to, int size)
+    {
+        for (int i = from; i <= to; ++i)
+            text(stem + QString::number(i), size);
+        return *this;
+    }
+    TableBuilder& memo(const QString& n) { return add(n, ColumnClass::Memo, 0, false, {}); }
+    TableBuilder& date(const QString& n) { return add(n, ColumnClass::Date, 0, false, {}); }
+    TableBuilder& timestamp(const QString& n) { return add(n, ColumnClass::Timestamp, 0, false, {}); }
+    TableBuilder& bytes(const QString& n) { return add(n, ColumnClass::Bytes, 0, false, {}); }
+    TableDef done() { return m_table; }
+
+private:
+    TableBuilder& add(const QString& n, ColumnClass c, int size, bool nn, const QVariant& def)
+    {
+        m_table.columns.append(ColumnDef{n, c, size, nn, def});
+        return *this;
+    }
+    TableDef m_table;
+};
+
+TableDef partyTable(const QString& table, const QString& key, const QString& number)
+{
+    return TableBuilder(table)
+        .key(key)
+        .text(number, 20)
+        .text(QStringLiteral("CompanyName"), 50)
+        .text(QStringLiteral("Type"), 30)
+        .text(QStringLiteral("PaymentTerm"), 50)
+        .texts(QStringLiteral("BillingAddress"), 1, 4, 50)
+        .texts(QStringLiteral("ShippAddress"), 1, 4, 50)
+        .text(QStringLiteral("Phone1"), 30)
+        .text(QStringLiteral("Phone2"), 30)
+        .text(QStringLiteral("Email"), 100)
+        .yesNo(QStringLiteral("PrintNotesInv"))
+        .yesNo(QStringLiteral("PrintNotesSt"))
+        .memo(QStringLiteral("Comments"))
+        .yesNo(QStringLiteral("Hold"))
+        .text(QStringLiteral("Salesperson"), 50)
+        .text(QStringLiteral("KeyCode"), 20)
+        .text(QStringLiteral("Web"), 100)
+        .dbl(QStringLiteral("CurrBalance"))
+        .integer(QStringLiteral("UserKey"))
+        .timestamp(QStringLiteral("DateEdit"))
+        .done();
+}
+
+// Sale orders and invoices share one layout (one editor binds both).
+TableDef saleDocumentTable(const QString& table)
+{
+    return TableBuilder(table)
+        .key(QStringLiteral("InvKey"))
+        .text(QStringLiteral("InvNomer"), 20)
+        .text(QStringLiteral("Salesperson"), 50)
+        .date(QStringLiteral("Date"))
+        .text(QStringLiteral("Terms"), 50)
+        .texts(QStringLiteral("ShipTo"), 1, 4, 50)
+        .text(QStringLiteral("Notes"), 50)
+        .integer(QStringLiteral("Customer"))
+        .money(QStringLiteral("DiscountProc"))
+        .money(QStringLiteral("Discount"))
+        .money(QStringLiteral("SubTotal"))
+        .money(QStringLiteral("Shipping"))
+        .money(QStringLiteral("TaxRate"))
+        .money(QStringLiteral("Tax"))
+        .money(QStringLiteral("Total"))
+        .money(QStringLiteral("BalanceDue"))
+        .memo(QStringLiteral("Comments"))
+        .text(QStringLiteral("KeyCode"), 20)
+        .text(QStringLiteral("Statement"), 255)
+        .text(QStringLiteral("OrdNomer"), 255)
+        .money(QStringLiteral("Tax2"))
+        .money(QStringLiteral("TaxRate2"))
+        .yesNo(QStringLiteral("CalcTax"))
+        .yesNo(QStringLiteral("TaxShipping"))
+        .yesNo(QStringLiteral("Serialized"))
+        .text(QStringLiteral("Payment"), 1)
+        .text(QStringLiteral("Signature"), 10)
+        .yesNo(QStringLiteral("CalcTax2"))
+        .yesNo(QStringLiteral("TaxShipping2"))
+        .integer(QStringLiteral("OrdKey"))
+        .integer(QStringLiteral("UserKey"))
+        .timestamp(QStringLiteral("DateEdit"))
+        .done();
+}
+
+TableDef saleLineTable(const QString& table, int width)
+{
+    return TableBuilder(table)
+        .key(QStringLiteral("InvDetKey"))
+        .integer(QStringLiteral("InvKey"))
+        .text(QStringLiteral("InvNomer"), 20)
+        .integer(QStringLiteral("ProductKey"))
+        .text(QStringLiteral("ProductCode"), 20)
+        .text(QStringLiteral("Description"), width)
+        .text(QStringLiteral("Taxable"), 1)
+        .money(QStringLiteral("Quantity"))
+        .money(QStringLiteral("UnitPrice"))
+        .money(QStringLiteral("Extention"))
+        .text(QStringLiteral("Serial"), 100)
+        .integer(QStringLiteral("OrdDetKey"))
+        .done();
+}
+
+TableDef paymentTable(const QString& table)
+{
+    return TableBuilder(table)
+        .key(QStringLiteral("PaymentKey"))
+        .text(QStringLiteral("PaymentNomer"), 20)
+        .date(QStringLiteral("Date"))
+        .date(QStringLiteral("DatePaid"))
+        .integer(QStringLiteral("Customer"))
+        .text(QStringLiteral("PaymentKind"), 30)
+        .memo(QStringLiteral("Comments"))
+        .text(QStringLiteral("CreditCard"), 50)
+        .money(QStringLiteral("Total"))
+        .money(QStringLiteral("PaidAmount"))
+        .money(QStringLiteral("Deposit"))
+        .text(QStringLiteral("KeyCode"), 20)
+        .integer(QStringLiteral("UserKey"))
+        .timestamp(QStringLiteral("DateEdit"))
+        .done();
+}
+
+TableDef paymentRowTable(const QString& table)
+{
+    return TableBuilder(table)
+        .key(QStringLiteral("PayDetKey"))
+        .text(QStringLiteral("PaymentNomer"), 20)
+        .text(QStringLiteral("Payment"), 10)
+        .integer(QStringLiteral("InvKey"))
+        .text(QStringLiteral("InvNomer"), 20)
+        .date(QStringLiteral("Date"))
+        .money(QStringLiteral("BalanceDue"))
+        .money(QStringLiteral("PaidAmount"))
+        .text(QStringLiteral("Notes"), 255)
+        .done();
+}
+
+} // namespace
+
+SchemaCatalogue::SchemaCatalogue(int descriptionWidth)
+    : m_descriptionWidth(descriptionWidth == NarrowDescription ? NarrowDescription : WideDescription)
+{
+    build();
+}
+
+const SchemaCatalogue& SchemaCatalogue::get(int descriptionWidth)
+{
+    static const SchemaCatalogue narrow(NarrowDescription);
+    static const SchemaCatalogue wide(WideDescription);
+    return descriptionWidth == NarrowDescription ? narrow : wide;
+}
+
+const SchemaCatalogue& SchemaCatalogue::of(Database& db)
+{
+    QVariant width;
+    if (db.isPostgres()) {
+        width = db.scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                         "WHERE table_schema = current_schema() AND table_name = 'product' "
+                                         "AND column_name = 'invdescription'"));
+    } else {
+        const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master "
+                                                     "WHERE type = 'table' AND name = 'Product' COLLATE NOCASE"))
+                                .toString();
+        static const QRegularExpression re(QStringLiteral("InvDescription\\s+VARCHAR\\((\\d+)\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        const auto m = re.match(sql);
+        if (m.hasMatch())
+            width = m.captured(1).toInt();
+    }
+    return get(width.toInt());
+}
+
+void SchemaCatalogue::build()
+{
+    const int w = m_descriptionWidth;
+    m_tables = {
+        TableBuilder(QStringLiteral("Company"))
+            .key(QStringLiteral("CompanyKey"))
+            .text(QStringLiteral("CompanyNomer"), 10)
+            .text(QStringLiteral("CompanyName"), 50)
+            .texts(QStringLiteral("BillingAddress"), 1, 4, 50)
+            .texts(QStringLiteral("ShippAddress"), 1, 4, 50)
+            .text(QStringLiteral("Phone1"), 30)
+            .text(QStringLiteral("Phone2"), 30)
+            .text(QStringLiteral("Email"), 100)
+            .text(QStringLiteral("SMTP"), 100)
+            .yesNo(QStringLiteral("DefaultEmail"))
+            .text(QStringLiteral("PaymentTerm"), 100)
+            .text(QStringLiteral("Type"), 255)
+            .memo(QStringLiteral("Comments"))
+            .integerNN(QStringLiteral("BarCode"), 2)
+            .integerNN(QStringLiteral("DataProvider"), 2)
+            .yesNo(QStringLiteral("TaxInv"))
+            .yesNo(QStringLiteral("TaxPO"))
+            .text(QStringLiteral("TaxHead"), 20)
+            .text(QStringLiteral("AdminName"), 50)
+            .text(QStringLiteral("AdminPwd"), 255)
+            .done(),
+        partyTable(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer")),
+        partyTable(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer")),
+        TableBuilder(QStringLiteral("Product"))
+            .key(QStringLiteral("ProductKey"))
+            .text(QStringLiteral("ProductCode"), 20)
+            .text(QStringLiteral("InvDescription"), w)
+            .text(QStringLiteral("PODescription"), w)
+            .text(QStringLiteral("StorageLoc"), 30)
+            .money(QStringLiteral("YourCost"))
+            .money(QStringLiteral("ListPrice"))
+            .text(QStringLiteral("MethodList"), 20)
+            .money(QStringLiteral("PercentList"))
+            .money(QStringLiteral("SalesPrice"))
+            .text(QStringLiteral("MethodSales"), 20)
+            .money(QStringLiteral("PercentSales"))
+            .yesNo(QStringLiteral("HoldSales"))
+            .money(QStringLiteral("Weight"))
+            .text(QStringLiteral("KeyCode"), 10)
+            .yesNo(QStringLiteral("TaxInv"))
+            .yesNo(QStringLiteral("TaxPo"))
+            .yesNo(QStringLiteral("NonStock"))
+            .yesNo(QStringLiteral("NonDepleting"))
+            .money(QStringLiteral("MaxQuantity"))
+            .money(QStringLiteral("MinQuantity"))
+            .money(QStringLiteral("TargetQuantity"))
+            .text(QStringLiteral("PrefVendor"), 50)
+            .memo(QStringLiteral("Comments"))
+            .dbl(QStringLiteral("Stock"))
+            .integer(QStringLiteral("UserKey"))
+            .timestamp(QStringLiteral("DateEdit"))
+            .done(),
+        TableBuilder(QStringLiteral("ImageP"))
+            .key(QStringLiteral("PKey"))
+            .integerNN(QStringLiteral("ProductKey"), 0)
+            .bytes(QStringLiteral("ImageI"))
+            .done(),
+        TableBuilder(QStringLiteral("location")).text(QStringLiteral("Location"), 20).done(),
+        [] {
+            TableBuilder b(QStringLiteral("Users"));
+            b.key(QStringLiteral("UserKey")).text(QStringLiteral("UserName"), 50).text(QStringLiteral("UserPwd"), 255);
+            // The rights, in the order of the Security window's boxes.
+            for (const char* right : {"Company", "VendorList", "POrderList", "ReceiveList", "PayList",
+                                      "CustomerList", "OrderList", "InvoiceList", "PaymentList", "Report",
+                                      "VendorNew", "POrderNew", "ReceiveNew", "PayNew", "CustomerNew",
+                                      "OrderNew", "InvoiceNew", "PaymentNew", "ProductNew", "ProductList",
+                                      "DbBackup", "DbRestore"})
+                b.yesNo(QString::fromLatin1(right));
+            return b.done();
+        }(),
+        TableBuilder(QStringLiteral("LastNum"))
+            .text(QStringLiteral("CustomNomer"), 20)
+            .text(QStringLiteral("VendorNomer"), 20)
+            .text(QStringLiteral("ProductCode"), 20)
+            .text(QStringLiteral("POrdNomer"), 20)
+            .text(QStringLiteral("ReceiverNomer"), 20)
+            .text(QStringLiteral("SordNomer"), 20)
+            .text(QStringLiteral("InvNomer"), 20)
+            .text(QStringLiteral("PaymentNomer"), 20)
+            .text(QStringLiteral("PayVenNomer"), 20)
+            .done(),
+        TableBuilder(QStringLiteral("POrder"))
+            .key(QStringLiteral("POrdKey"))
+            .text(QStringLiteral("POrdNomer"), 20)
+            .text(QStringLiteral("Salesperson"), 50)
+            .date(QStringLiteral("Date"))
+            .text(QStringLiteral("Terms"), 50)
+            .texts(QStringLiteral("ShipTo"), 1, 4, 50)
+            .text(QStringLiteral("Notes"), 50)
+            .integer(QStringLiteral("Vendor"))
+            .money(QStringLiteral("DiscountProc"))
+            .money(QStringLiteral("Discount"))
+            .money(QStringLiteral("SubTotal"))
+            .money(QStringLiteral("Shipping"))
+            .money(QStringLiteral("TaxRate"))
+            .money(QStringLiteral("Tax"))
+            .money(QStringLiteral("Total"))
+            .money(QStringLiteral("BalanceDue"))
+            .memo(QStringLiteral("Comments"))
+            .text(QStringLiteral("KeyCode"), 20)
+            .text(QStringLiteral("Statement"), 255)
+            .money(QStringLiteral("Tax2"))
+            .money(QStringLiteral("TaxRate2"))
+            .date(QStringLiteral("DateReceived"))
+            .date(QStringLiteral("DateRequired"))
+            .yesNo(QStringLiteral("CalcTax"))
+            .yesNo(QStringLiteral("TaxShipping"))
+            .yesNo(QStringLiteral("receivedOn"))
+            .yesNo(QStringLiteral("CalcTax2"))
+            .yesNo(QStringLiteral("TaxShipping2"))
+            .text(QStringLiteral("Signature"), 10)
+            .money(QStringLiteral("PaidAmount"))
+            .integer(QStringLiteral("UserKey"))
+            .timestamp(QStringLiteral("DateEdit"))
+            .done(),
+        TableBuilder(QStringLiteral("POrderDetail"))
+            .key(QStringLiteral("POrdDetKey"))
+            .integer(QStringLiteral("POrdKey"))
+            .text(QStringLiteral("POrdNomer"), 20)
+            .integer(QStringLiteral("ProductKey"))
+            .text(QStringLiteral("ProductCode"), 20)
+            .text(QStringLiteral("Description"), w)
+            .money(QStringLiteral("Quantity"))
+            .money(QStringLiteral("UnitPrice"))
+            .money(QStringLiteral("Extention"))
+            .text(QStringLiteral("Taxable"), 1)
+            .done(),
+        TableBuilder(QStringLiteral("Receiver"))
+            .key(QStringLiteral("ReceiverKey"))
+            .text(QStringLiteral("ReceiverNomer"), 20)
+            .text(QStringLiteral("Salesperson"), 50)
+            .date(QStringLiteral("Date"))
+            .text(QStringLiteral("Terms"), 50)
+            .text(QStringLiteral("VendorInv"), 30)
+            .integer(QStringLiteral("POrdKey"))
+            .text(QStringLiteral("POrdNomer"), 20)
+            .text(QStringLiteral("ShipTo4"), 50)
+            .text(QStringLiteral("Notes"), 50)
+            .integer(QStringLiteral("Vendor"))
+            .money(QStringLiteral("DiscountProc"))
+            .money(QStringLiteral("Discount"))
+            .money(QStringLiteral("SubTotal"))
+            .money(QStringLiteral("Shipping"))
+            .money(QStringLiteral("TaxRate"))
+            .money(QStringLiteral("Tax"))
+            .money(QStringLiteral("Total"))
+            .money(QStringLiteral("BalanceDue"))
+            .memo(QStringLiteral("Comments"))
+            .text(QStringLiteral("KeyCode"), 20)
+            .text(QStringLiteral("Statement"), 255)
+            .date(QStringLiteral("DateReceived"))
+            .date(QStringLiteral("DateRequired"))
+            .yesNo(QStringLiteral("CalcTax"))
+            .yesNo(QStringLiteral("TaxShipping"))
+            .yesNo(QStringLiteral("Serialized"))
+            .integer(QStringLiteral("UserKey"))
+            .timestamp(QStringLiteral("DateEdit"))
+            .done(),
+        TableBuilder(QStringLiteral("ReceiverDetail"))
+            .key(QStringLiteral("RecDetKey"))
+            .text(QStringLiteral("ReceiverNomer"), 20)
+            .integer(QStringLiteral("POrdKey"))
+            .integer(QStringLiteral("POrdDetKey"))
+            .integer(QStringLiteral("ProductKey"))
+            .text(QStringLiteral("ProductCode"), 20)
+            .text(QStringLiteral("Description"), w)
+            .text(QStringLiteral("Taxable"), 1)
+            .money(QStringLiteral("Quantity"))
+            .money(QStringLiteral("Received"))
+            .money(QStringLiteral("ToDayReceiv"))
+            .money(QStringLiteral("UnitPrice"))
+            .money(QStringLiteral("ReceivPrice"))
+            .money(QStringLiteral("Costs"))
+            .money(QStringLiteral("Extention"))
+            .text(QStringLiteral("Serial"), 100)
+            .done(),
+        saleDocumentTable(QStringLiteral("SOrder")),
+        saleLineTable(QStringLiteral("OrderDetail"), w),
+        saleDocumentTable(QStringLiteral("Invoice")),
+        saleLineTable(QStringLiteral("InvoiceDetail"), w),
+        paymentTable(QStringLiteral("Payment")),
+        paymentRowTable(QStringLiteral("PaymentDetail")),
+        paymentTable(QStringLiteral("PaymentVen")),
+        paymentRowTable(QStringLiteral("PaymentDetailVen")),
+    };
+    for (int i = 0; i < m_tables.size(); ++i)
+        m_tableIndex.insert(m_tables[i].name.toLower(), i);
+
+    auto index = [this](const char* table, QStringList cols, bool unique, bool ci) {
+        const QString t = QString::fromLatin1(table);
+        m_indexes.append({QStringLiteral("%1_%2_%3").arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), t,
+                                                         cols.join(QLatin1Char('_'))),
+                          t, cols, unique, ci});
+    };
+    // Document numbers: lines and payment rows are tied to their header by
+    // this text, so a duplicate would mix two documents.
+    for (const auto& [t, c] : {std::pair{"POrder", "POrdNomer"}, {"Receiver", "ReceiverNomer"},
+                               {"SOrder", "InvNomer"}, {"Invoice", "InvNomer"},
+                               {"Payment", "PaymentNomer"}, {"PaymentVen", "PaymentNomer"}})
+        index(t, {QString::fromLatin1(c)}, true, true);
+    // Card numbers stay non-unique: the import may stage duplicates.
+    for (const auto& [t, c] : {std::pair{"Customer", "CustomNomer"}, {"Vendor", "VendorNomer"},
+                               {"Product", "ProductCode"},
+                               // Lines found by their header's number.
+                               {"POrderDetail", "POrdNomer"}, {"ReceiverDetail", "ReceiverNomer"},
+                               {"OrderDetail", "InvNomer"}, {"InvoiceDetail", "InvNomer"},
+                               {"PaymentDetail", "PaymentNomer"}, {"PaymentDetailVen", "PaymentNomer"}})
+        index(t, {QString::fromLatin1(c)}, false, true);
+    index("PaymentDetail", {QStringLiteral("Payment"), QStringLiteral("InvKey")}, false, false);
+    index("PaymentDetailVen", {QStringLiteral("Payment"), QStringLiteral("InvKey")}, false, false);
+    for (const auto& [t, c] : {std::pair{"ReceiverDetail", "ProductKey"}, {"ReceiverDetail", "POrdDetKey"},
+                               {"InvoiceDetail", "ProductKey"}, {"InvoiceDetail", "OrdDetKey"},
+                               {"OrderDetail", "ProductKey"}, {"POrderDetail", "ProductKey"},
+                               {"Invoice", "Customer"}, {"SOrder", "Customer"}, {"Payment", "Customer"},
+                               {"POrder", "Vendor"}, {"Receiver", "Vendor"}, {"PaymentVen", "Customer"},
+                               {"Invoice", "OrdKey"}, {"Receiver", "POrdKey"}, {"ImageP", "ProductKey"}})
+        index(t, {QString::fromLatin1(c)}, false, false);
+}
+
+QStringList SchemaCatalogue::tableNames() const
+{
+    QStringList names;
+    for (const auto& t : m_tables)
+        names.append(t.name);
+    return names;
+}
+
+const TableDef* SchemaCatalogue::table(const QString& name) const
+{
+    const auto it = m_tableIndex.constFind(name.toLower());
+    return it == m_tableIndex.constEnd() ? nullptr : &m_tables[*it];
+}
+
+const ColumnDef* SchemaCatalogue::column(const QString& tableName, const QString& columnName) const
+{
+    const TableDef* t = table(tableName);
+    return t ? t->column(columnName) : nullptr;
+}
+
+QStringList SchemaCatalogue::columnNames(const QString& tableName) const
+{
+    QStringList names;
+    if (const TableDef* t = table(tableName)) {
+        for (const auto& c : t->columns)
+            names.append(c.name);
+    }
+    return names;
+}
+
+ColumnClass SchemaCatalogue::columnClass(const QString& t, const QString& c) const
+{
+    const ColumnDef* col = column(t, c);
+    return col ? col->cls : ColumnClass::Text;
+}
+
+int SchemaCatalogue::columnSize(const QString& t, const QString& c) const
+{
+    const ColumnDef* col = column(t, c);
+    return col ? col->size : 0;
+}
+
+QVariant SchemaCatalogue::columnDefault(const QString& t, const QString& c) const
+{
+    const ColumnDef* col = column(t, c);
+    return col ? col->defaultValue : QVariant();
+}
+
+QVariant SchemaCatalogue::newRowValue(const QString& t, const QString& c) const
+{
+    const ColumnDef* col = column(t, c);
+    return col ? col->newRowValue() : QVariant();
+}
+
+QString SchemaCatalogue::columnSql(const ColumnDef& c, DbEngine engine) const
+{
+    const bool pg = engine == DbEngine::Postgres;
+    QString type;
+    switch (c.cls) {
+    case ColumnClass::Key:
+        return c.name
+            + (pg ? QStringLiteral(" integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                  : QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT"));
+    case ColumnClass::Int:
+        type = pg ? QStringLiteral("integer") : QStringLiteral("INTEGER");
+        break;
+    case ColumnClass::Dbl:
+        type = pg ? QStringLiteral("double precision") : QStringLiteral("REAL");
+        break;
+    case ColumnClass::YesNo:
+        type = pg ? QStringLiteral("smallint") : QStringLiteral("INTEGER");
+        break;
+    case ColumnClass::Text:
+        type = (pg ? QStringLiteral("varchar(%1)") : QStringLiteral("VARCHAR(%1)")).arg(c.size);
+        break;
+    case ColumnClass::Memo:
+        type = pg ? QStringLiteral("text") : QStringLiteral("TEXT");
+        break;
+    case ColumnClass::Date:
+        type = pg ? QStringLiteral("date") : QStringLiteral("TEXT");
+        break;
+    case ColumnClass::Timestamp:
+        type = pg ? QStringLiteral("timestamp(0) without time zone") : QStringLiteral("TEXT");
+        break;
+    case ColumnClass::Bytes:
+        type = pg ? QStringLiteral("bytea") : QStringLiteral("BLOB");
+        break;
+    }
+    QString sql = c.name + QLatin1Char(' ') + type;
+    // Codes, numbers and names compare and sort without regard to case.
+    if (!pg && c.isText())
+        sql += QStringLiteral(" COLLATE NOCASE");
+    if (c.notNull)
+        sql += QStringLiteral(" NOT NULL");
+    if (!c.defaultValue.isNull())
+        sql += QStringLiteral(" DEFAULT ") + QString::number(c.defaultValue.toInt());
+    return sql;
+}
+
+QString SchemaCatalogue::createTableSql(const TableDef& t, DbEngine engine) const
+{
+    QStringList cols;
+    for (const auto& c : t.columns)
+        cols.append(columnSql(c, engine));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
+}
+
+QString SchemaCatalogue::createIndexSql(const IndexDef& ix, DbEngine engine) const
+{
+    QStringList cols;
+    for (const auto& c : ix.columns) {
+        if (!ix.caseInsensitive)
+            cols.append(c);
+        else if (engine == DbEngine::Postgres)
+            cols.append(QStringLiteral("lower(%1)").arg(c));
+        else
+            cols.append(c + QStringLiteral(" COLLATE NOCASE"));
+    }
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, ix.table, cols.join(QStringLiteral(", ")));
+}
+
+QStringList SchemaCatalogue::createTableStatements(DbEngine engine) const
+{
+    QStringList out;
+    for (const auto& t : m_tables)
+        out.append(createTableSql(t, engine));
+    return out;
+}
+
+QStringList SchemaCatalogue::createIndexStatements(DbEngine engine) const
+{
+    QStringList out;
+    for (const auto& ix : m_indexes)
+        out.append(createIndexSql(ix, engine));
+    return out;
+}
+
+bool SchemaCatalogue::createSchema(Database& db, const Populate& populate) const
+{
+    Transaction tx(db);
+    if (!tx.started())
+        return false;
+    const QStringList statements = createTableStatements(db.engine()) + createIndexStatements(db.engine());
+    for (const QString& sql : statements) {
+        if (!db.exec(sql))
+            return false;
+    }
+    // One row of Nulls: every kind of number then proposes "1" first.
+    if (!db.exec(QStringLiteral("INSERT INTO LastNum (CustomNomer) VALUES (NULL)")))
+        return false;
+    if (populate && !populate(db))
+        return false;
+    return tx.commit();
+}
+
+bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, const Populate& populate) const
+{
+    db.close();
+    db.clearErrors();
+    const QFileInfo target(file);
+    if (target.exists()) {
+        db.addError(QStringLiteral("-1"), QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    QString tempPath;
+    {
+        QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                            + QStringLiteral(".XXXXXX.tmp"));
+        temp.setAutoRemove(false);
+        if (!temp.open()) {
+            db.addError(QStringLiteral("-1"), QStringLiteral("Cannot create a file in %1: %2")
+                                                  .arg(QDir::toNativeSeparators(target.absolutePath()),
+                                                       temp.errorString()));
+            return false;
+        }
+        tempPath = temp.fileName();
+    }
+    auto fail = [&db, &tempPath] {
+        const QList<DbError> errors = db.errors();
+        db.close();
+        QFile::remove(tempPath);
+        QFile::remove(tempPath + QStringLiteral("-journal"));
+        db.clearErrors();
+        for (const auto& e : errors)
+            db.addError(e.number, e.description);
+        return false;
+    };
+    DbParams p;
+    p.engine = DbEngine::Sqlite;
+    p.file = tempPath;
+    if (!db.open(p) || !createSchema(db, populate))
+        return fail();
+    db.close();
+    if (!QFile::rename(tempPath, target.absoluteFilePath())) {
+        db.addError(QStringLiteral("-1"),
+                    QStringLiteral("Cannot create the file %1.").arg(QDir::toNativeSeparators(file)));
+        return fail();
+    }
+    p.file = target.absoluteFilePath();
+    return db.open(p);
+}
+
+QString SchemaCatalogue::quoteIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool SchemaCatalogue::createPostgresDatabase(Database& db, const DbParams& server, const Populate& populate) const
+{
+    db.close();
+    db.clearErrors();
+    QList<DbError> errors;
+    auto keepErrors = [&db, &errors] { errors += db.errors(); };
+    DbParams admin = server;
+    admin.engine = DbEngine::Postgres;
+    admin.database = QStringLiteral("postgres");
+    if (server.database.isEmpty()) {
+        db.addError(QStringLiteral("-1"), QStringLiteral("No database name given."));
+        return false;
+    }
+    if (!db.open(admin))
+        return false;
+    // CREATE DATABASE cannot run inside a transaction; the name is the user's, quoted.
+    if (!db.exec(QStringLiteral("CREATE DATABASE %1").arg(quoteIdentifier(server.database)))) {
+        db.close();
+        return false;
+    }
+    db.close();
+    DbParams target = admin;
+    target.database = server.database;
+    if (db.open(target) && createSchema(db, populate))
+        return true;
+    // Leave no half-made database behind.
+    keepErrors();
+    db.close();
+    if (db.open(admin))
+        db.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(server.database)));
+    keepErrors();
+    db.close();
+    db.clearErrors();
+    for (const auto& e : errors)
+        db.addError(e.number, e.description);
+    return false;
+}

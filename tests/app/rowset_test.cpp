@@ -1,0 +1,370 @@
+#include "app/db/database.h"
+#include "app/db/rowset.h"
+#include "app/db/rowsetmodel.h"
+#include "app/db/schemacatalogue.h"
+#include "enginefixture.h"
+#include <QDate>
+#include <QDateTime>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Text that must stay data: quotes, apostrophes, letters beyond ASCII, SQL.
+const QString kTricky = QStringLiteral("O'Brien \"Ltd\"; DROP TABLE Invoice; -- Zoë Ærøskøbing ¿ñ? 100% _x_ \\ ");
+
+// A value of the column's class, cut to its defined size; what it reads back as.
+struct Sample {
+    QVariant written;
+    QVariant expected;
+};
+
+Sample sampleFor(const ColumnDef& c, int seed)
+{
+    switch (c.cls) {
+    case ColumnClass::Int:
+        return {-1000 - seed, -1000 - seed};
+    case ColumnClass::Dbl:
+        return {1234.56789 + seed, Database::round4(1234.56789 + seed)};
+    case ColumnClass::YesNo:
+        // The editors write "1" as text, check boxes write true.
+        return seed % 2 ? Sample{QStringLiteral("1"), 1} : Sample{true, 1};
+    case ColumnClass::Text: {
+        const QString s = (QString::number(seed) + kTricky).left(c.size);
+        return {s, s};
+    }
+    case ColumnClass::Memo: {
+        const QString s = kTricky + QStringLiteral("\nsecond line\tand a tab ") + QString::number(seed);
+        return {s, s};
+    }
+    case ColumnClass::Date:
+        return {QDate(2024, 2, 29).addDays(seed), QDate(2024, 2, 29).addDays(seed)};
+    case ColumnClass::Timestamp: {
+        const QDateTime dt(QDate(2023, 12, 31), QTime(23, 59, 58, 750));
+        return {dt, QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58))};
+    }
+    case ColumnClass::Bytes: {
+        const QByteArray b("\x89PNG\r\n\x1a\n\x00\xff'\"", 14);
+        return {b, b};
+    }
+    case ColumnClass::Key:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+class RowSetOnEngine : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(SchemaCatalogue::get().createSchema(db())) << errorText();
+    }
+
+    // Every row of a table as text, in key order: compares database states.
+    QStringList dump(const QString& table)
+    {
+        const TableDef* t = SchemaCatalogue::get().table(table);
+        auto q = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(t->name));
+        QStringList rows;
+        while (q && q->next()) {
+            QStringList v;
+            for (int i = 0; i < q->record().count(); ++i)
+                v.append(q->value(i).isNull() ? QStringLiteral("<null>") : q->value(i).toString());
+            rows.append(v.join(QLatin1Char('|')));
+        }
+        return rows;
+    }
+
+    void addInvoices(const QStringList& numbers)
+    {
+        RowSet rs;
+        ASSERT_TRUE(rs.open(db(), "Invoice", "SELECT * FROM Invoice WHERE 1 = 0")) << errorText();
+        for (const QString& n : numbers) {
+            rs.addNew();
+            rs.setValue("InvNomer", n);
+        }
+        ASSERT_TRUE(rs.save()) << errorText();
+    }
+};
+
+TEST_P(RowSetOnEngine, EveryTableRoundTripsEveryColumnClass)
+{
+    // The empty numbering row would only be in the way of the comparison.
+    ASSERT_TRUE(db().exec("DELETE FROM LastNum"));
+    for (const TableDef& t : SchemaCatalogue::get().tables()) {
+        SCOPED_TRACE(t.name.toStdString());
+        RowSet rs;
+        ASSERT_TRUE(rs.open(db(), t.name, QStringLiteral("SELECT * FROM %1").arg(t.name))) << errorText();
+        ASSERT_EQ(rs.rowCount(), 0);
+        ASSERT_EQ(rs.fieldCount(), t.columns.size());
+        rs.addNew();
+        QList<QVariant> expected;
+        for (int i = 0; i < t.columns.size(); ++i) {
+            const ColumnDef& c = t.columns[i];
+            // Field names keep the catalogue's spelling on both engines.
+            EXPECT_EQ(rs.fieldName(i), c.name);
+            const Sample s = sampleFor(c, i);
+            expected.append(s.expected);
+            if (c.isKey()) {
+                EXPECT_FALSE(rs.setValue(i, 5));
+                continue;
+            }
+            // Set by name in another case, as a lower-casing engine hands names back.
+            EXPECT_TRUE(rs.setValue(c.name.toUpper(), s.written)) << c.name.toStdString();
+        }
+        ASSERT_TRUE(rs.save()) << errorText();
+        EXPECT_EQ(rs.rowState(0), RowSet::RowState::Unchanged);
+        if (rs.keyField() >= 0) {
+            EXPECT_EQ(rs.value(rs.keyField()).toInt(), 1);
+        }
+
+        RowSet back;
+        ASSERT_TRUE(back.open(db(), t.name, QStringLiteral("SELECT * FROM %1").arg(t.name))) << errorText();
+        ASSERT_EQ(back.rowCount(), 1);
+        for (int i = 0; i < t.columns.size(); ++i) {
+            const ColumnDef& c = t.columns[i];
+            SCOPED_TRACE(c.name.toStdString());
+            const QVariant v = back.value(0, i);
+            if (c.isKey()) {
+                EXPECT_EQ(v.toInt(), 1);
+                continue;
+            }
+            EXPECT_EQ(v, expected[i]);
+            // Dates come back as dates, yes/no as whole numbers.
+            EXPECT_EQ(v.typeId(), expected[i].typeId());
+        }
+    }
+    // Stored as the engines' own dates; on SQLite as ISO text that sorts.
+    const QVariant raw = db().scalar("SELECT Date FROM Invoice");
+    if (isPg()) {
+        EXPECT_EQ(raw.toDate(), QDate(2024, 2, 29).addDays(3));
+    } else {
+        EXPECT_EQ(raw.toString(), QStringLiteral("2024-03-03"));
+    }
+    EXPECT_EQ(db().scalar("SELECT DateEdit FROM Invoice").toDateTime(),
+              QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
+    EXPECT_EQ(db().scalar("SELECT Total FROM Invoice").toDouble(), Database::round4(1234.56789 + 17));
+}
+
+TEST_P(RowSetOnEngine, ValuesAreConvertedToTheColumnClassOrRefused)
+{
+    RowSet rs;
+    ASSERT_TRUE(rs.open(db(), "InvoiceDetail", "SELECT * FROM InvoiceDetail"));
+    rs.addNew();
+    struct Case {
+        const char* field;
+        QVariant in;
+        bool accepted;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"Quantity", QStringLiteral(" 2.5 "), true, 2.5},
+        {"Quantity", QStringLiteral("abc"), false, 2.5},
+        {"Quantity", QStringLiteral("   "), true, QVariant()},
+        {"UnitPrice", 0.123449, true, 0.1234},
+        {"ProductKey", QStringLiteral("-1"), true, -1},
+        {"ProductKey", QStringLiteral("1e20"), false, -1},
+        {"InvKey", QVariant(), true, QVariant()},
+        {"Taxable", QStringLiteral("Y"), true, QStringLiteral("Y")},
+        {"NoSuchField", 1, false, QVariant()},
+        {"InvDetKey", 9, false, QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.in.toString().toStdString());
+        EXPECT_EQ(rs.setValue(c.field, c.in), c.accepted);
+        EXPECT_EQ(rs.value(c.field), c.stored);
+    }
+    RowSet inv;
+    ASSERT_TRUE(inv.open(db(), "Invoice", "SELECT InvKey, Date, DateEdit, CalcTax FROM Invoice"));
+    inv.addNew();
+    EXPECT_EQ(inv.value("CalcTax"), QVariant(0)); // the column's default
+    EXPECT_TRUE(inv.setValue("Date", QStringLiteral("2024-05-06")));
+    EXPECT_EQ(inv.value("Date"), QVariant(QDate(2024, 5, 6)));
+    EXPECT_FALSE(inv.setValue("Date", QStringLiteral("05/06/24")));
+    EXPECT_TRUE(inv.setValue("CalcTax", QStringLiteral("0")));
+    EXPECT_EQ(inv.value("CalcTax"), QVariant(0));
+    EXPECT_TRUE(inv.setValue("CalcTax", -1));
+    EXPECT_EQ(inv.value("CalcTax"), QVariant(1));
+}
+
+TEST_P(RowSetOnEngine, AddChangeAndDeleteAreWrittenByOneSave)
+{
+    addInvoices({"A1", "A2", "A3"});
+    RowSet rs;
+    ASSERT_TRUE(rs.open(db(), "Invoice", "SELECT * FROM Invoice ORDER BY InvKey"));
+    ASSERT_EQ(rs.rowCount(), 3);
+    EXPECT_TRUE(rs.setValue(0, rs.fieldIndex("Notes"), QStringLiteral("changed")));
+    EXPECT_TRUE(rs.deleteRow(1));
+    rs.addNew();
+    rs.setValue("InvNomer", QStringLiteral("B1"));
+    rs.addNew();
+    rs.setValue("InvNomer", QStringLiteral("B2"));
+    rs.deleteCurrent(); // a new row deleted before saving is simply dropped
+    EXPECT_EQ(rs.rowState(0), RowSet::RowState::Changed);
+    EXPECT_EQ(rs.rowState(2), RowSet::RowState::Added);
+    EXPECT_EQ(rs.pendingDeletes(), 1);
+    ASSERT_TRUE(rs.save()) << errorText();
+
+    EXPECT_FALSE(rs.hasChanges());
+    ASSERT_EQ(rs.rowCount(), 3);
+    EXPECT_EQ(rs.value(2, rs.keyField()).toInt(), 4);
+    auto q = db().query("SELECT InvKey, InvNomer, Notes FROM Invoice ORDER BY InvKey");
+    QStringList rows;
+    while (q && q->next())
+        rows << q->value(0).toString() + "/" + q->value(1).toString() + "/" + q->value(2).toString();
+    EXPECT_EQ(rows, (QStringList{"1/A1/changed", "3/A3/", "4/B1/"}));
+
+    // The row written back by key: a second change to it is an update, not a new row.
+    rs.setValue(2, rs.fieldIndex("Notes"), QStringLiteral("again"));
+    ASSERT_TRUE(rs.save()) << errorText();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Invoice").toInt(), 3);
+    EXPECT_EQ(db().scalar("SELECT Notes FROM Invoice WHERE InvKey = 4").toString(), QStringLiteral("again"));
+}
+
+TEST_P(RowSetOnEngine, FailedSaveLeavesTheDatabaseAsItWasAndKeepsTheChanges)
+{
+    addInvoices({"A1", "A2", "A3"});
+    const QStringList before = dump("Invoice");
+    RowSet rs;
+    ASSERT_TRUE(rs.open(db(), "Invoice", "SELECT * FROM Invoice ORDER BY InvKey"));
+    rs.setValue(0, rs.fieldIndex("Notes"), QStringLiteral("changed"));
+    rs.deleteRow(1);
+    // The third of five new rows clashes with A3 (numbers ignore case).
+    for (const char* n : {"N1", "N2", "a3", "N4", "N5"}) {
+        rs.addNew();
+        rs.setValue("InvNomer", QString::fromLatin1(n));
+    }
+    db().clearErrors();
+    EXPECT_FALSE(rs.save());
+    EXPECT_FALSE(db().errors().isEmpty());
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(dump("Invoice"), before);
+
+    ASSERT_EQ(rs.rowCount(), 7);
+    EXPECT_EQ(rs.pendingDeletes(), 1);
+    EXPECT_EQ(rs.rowState(0), RowSet::RowState::Changed);
+    EXPECT_EQ(rs.value(0, rs.fieldIndex("Notes")).toString(), QStringLiteral("changed"));
+    for (int r = 2; r < 7; ++r) {
+        EXPECT_EQ(rs.rowState(r), RowSet::RowState::Added);
+        EXPECT_TRUE(rs.value(r, rs.keyField()).isNull()) << r;
+    }
+
+    // The user mends the number and saves again: everything lands once.
+    rs.setValue(4, rs.fieldIndex("InvNomer"), QStringLiteral("N3"));
+    ASSERT_TRUE(rs.save()) << errorText();
+    auto q = db().query("SELECT InvNomer FROM Invoice ORDER BY InvNomer");
+    QStringList numbers;
+    while (q && q->next())
+        numbers << q->value(0).toString();
+    EXPECT_EQ(numbers, (QStringList{"A1", "A3", "N1", "N2", "N3", "N4", "N5"}));
+    EXPECT_EQ(db().scalar("SELECT Notes FROM Invoice WHERE InvNomer = 'A1'").toString(), QStringLiteral("changed"));
+}
+
+TEST_P(RowSetOnEngine, InsideALargerSaveStatesSettleOnlyWhenItCommits)
+{
+    RowSet lines;
+    ASSERT_TRUE(lines.open(db(), "InvoiceDetail", "SELECT * FROM InvoiceDetail"));
+    lines.addNew();
+    lines.setValue("InvNomer", QStringLiteral("1"));
+
+    ASSERT_TRUE(db().begin());
+    ASSERT_TRUE(lines.save()) << errorText();
+    // Something later in the same save fails: the whole save is undone.
+    db().rollback();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM InvoiceDetail").toInt(), 0);
+    EXPECT_EQ(lines.rowState(0), RowSet::RowState::Added);
+    EXPECT_TRUE(lines.value(0, lines.keyField()).isNull());
+
+    ASSERT_TRUE(db().begin());
+    ASSERT_TRUE(lines.save()) << errorText();
+    EXPECT_EQ(lines.rowState(0), RowSet::RowState::Added); // not yet kept
+    lines.setValue("Quantity", 3); // typed while the save is still open
+    ASSERT_TRUE(db().commit());
+    EXPECT_FALSE(lines.value(0, lines.keyField()).isNull());
+    EXPECT_EQ(lines.rowState(0), RowSet::RowState::Changed);
+    ASSERT_TRUE(lines.save()) << errorText();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM InvoiceDetail").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT Quantity FROM InvoiceDetail").toDouble(), 3.0);
+}
+
+TEST_P(RowSetOnEngine, MovesThroughRowsAndSkipsDeletedOnes)
+{
+    addInvoices({"1", "2", "3"});
+    RowSet rs;
+    ASSERT_TRUE(rs.open(db(), "Invoice", "SELECT InvKey, InvNomer FROM Invoice WHERE InvNomer > ? ORDER BY InvNomer",
+                        {QStringLiteral("3")}));
+    EXPECT_TRUE(rs.bof());
+    EXPECT_TRUE(rs.eof());
+    EXPECT_FALSE(rs.hasCurrent());
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+
+    ASSERT_TRUE(rs.open(db(), "Invoice", "SELECT InvKey, InvNomer FROM Invoice ORDER BY InvNomer"));
+    QStringList seen;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        seen << rs.value("invnomer").toString();
+    EXPECT_EQ(seen, (QStringList{"1", "2", "3"}));
+    rs.movePrevious();
+    EXPECT_EQ(rs.value("InvNomer").toString(), "3");
+    const int mark = rs.bookmark();
+    rs.moveFirst();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_FALSE(rs.eof());
+    ASSERT_TRUE(rs.setBookmark(mark));
+    EXPECT_EQ(rs.value("InvNomer").toString(), "3");
+
+    // Delete every row in a loop: each deletion is followed by a move to the next.
+    seen.clear();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        seen << rs.value("InvNomer").toString();
+        ASSERT_TRUE(rs.deleteCurrent());
+        EXPECT_FALSE(rs.hasCurrent());
+    }
+    EXPECT_EQ(seen, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(rs.rowCount(), 0);
+    ASSERT_TRUE(rs.save()) << errorText();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Invoice").toInt(), 0);
+}
+
+TEST_P(RowSetOnEngine, GridModelEditsThroughTheRowSet)
+{
+    addInvoices({"7"});
+    RowSet rs;
+    ASSERT_TRUE(rs.open(db(), "Invoice", "SELECT InvKey, InvNomer, Total, CalcTax FROM Invoice"));
+    RowSetModel model(rs);
+    ASSERT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("InvKey"));
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("CalcTax"));
+    EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(model.flags(model.index(0, 2)).testFlag(Qt::ItemIsEditable));
+
+    int changedSignals = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changedSignals; });
+    EXPECT_TRUE(model.setData(model.index(0, 2), QStringLiteral("12.345678")));
+    EXPECT_FALSE(model.setData(model.index(0, 2), QStringLiteral("twelve")));
+    EXPECT_FALSE(model.setData(model.index(0, 0), 99));
+    EXPECT_EQ(changedSignals, 1);
+    EXPECT_EQ(model.data(model.index(0, 2)).toDouble(), 12.3457);
+    EXPECT_EQ(rs.rowState(0), RowSet::RowState::Changed);
+
+    EXPECT_FALSE(model.insertRows(0, 1)); // rows are appended only
+    ASSERT_TRUE(model.insertRows(1, 2));
+    EXPECT_EQ(model.rowCount(), 3);
+    model.setData(model.index(1, 1), QStringLiteral("8"));
+    model.setData(model.index(2, 1), QStringLiteral("9"));
+    ASSERT_TRUE(model.removeRows(2, 1));
+    ASSERT_TRUE(rs.save()) << errorText();
+    auto q = db().query("SELECT InvNomer, Total FROM Invoice ORDER BY InvKey");
+    QStringList rows;
+    while (q && q->next())
+        rows << q->value(0).toString() + "=" + q->value(1).toString();
+    EXPECT_EQ(rows, (QStringList{"7=12.3457", "8=0"}));
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(RowSetOnEngine);
