@@ -184,6 +184,10 @@ void frmMain::buildMenus()
     addItem(fonts, "mnuDFont", "Data Font");
     addItem(fonts, "mnuTOFont", "Total Font");
 
+    // Hidden until a page that uses them is current.
+    for (QMenu* m : {context, sorting, report, fonts})
+        m->menuAction()->setVisible(false);
+
     QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
     addItem(help, "mnuHelpContent", "&Contents");
     connect(addItem(help, "mnuAbout", "&About"), &QAction::triggered, this, &frmMain::mnuAbout_Click);
