@@ -21,9 +21,13 @@ std::optional<QString> FakeMessageService::input(const QString& prompt, const QS
     shown.append({prompt, title});
     if (inputs.empty())
         return std::nullopt;
-    auto r = inputs.front();
+    // A plain QString copy: gcc's optional<QString> copy trips -Wmaybe-uninitialized.
+    const bool cancelled = !inputs.front().has_value();
+    const QString text = inputs.front().value_or(QString());
     inputs.pop_front();
-    return r;
+    if (cancelled)
+        return std::nullopt;
+    return text;
 }
 
 QStringList FakeMessageService::texts() const
