@@ -2,33 +2,243 @@
 #include "app/appcontext.h"
 #include "app/appstate.h"
 #include "app/db/database.h"
+#include "app/db/modulesql.h"
+#include "app/encryption.h"
+#include "app/inifile.h"
 #include "app/module1.h"
+#include <QApplication>
+#include <QSqlRecord>
+#include <QWidget>
 
 namespace Module1 {
 
 std::function<bool()> LoginHook;
+QString LoginAdminName;
+QString LoginAdminPwd;
 
-// First cut: opens and re-opens the shared connection; the Company row, the
-// caption and the upgrade come with the full connect operation.
+namespace {
+
+const QString kSection = QStringLiteral("InventoryMain");
+
+// A type change asks for a fresh opening even when the parameters are the same.
+bool reopenRequested = false;
+
+class WaitCursor {
+public:
+    WaitCursor()
+        : m_set(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_set)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (m_set)
+            QApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_set;
+};
+
+// Null gives one blank, a blank text one blank, anything else itself.
+QString blankToSpace(const QVariant& v)
+{
+    if (!v.isValid())
+        return {};
+    if (v.isNull())
+        return QStringLiteral(" ");
+    const QString s = v.toString();
+    return s.trimmed().isEmpty() ? QStringLiteral(" ") : s;
+}
+
+// A Null in a column with a default reads as that default.
+int intOr(const QVariant& v, int fallback)
+{
+    if (v.isNull())
+        return fallback;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : fallback;
+}
+
+void setCaption(const QString& caption)
+{
+    if (QWidget* main = appState().MainForm)
+        main->setWindowTitle(caption);
+}
+
+// Reads the Company row into the caption and the own-company globals, after
+// the login when an administrator password is set. False on a provider
+// failure (errors kept) or a refused login (`refused` set).
+bool readCompany(Database& db, bool* refused)
+{
+    AppState& s = appState();
+    auto q = db.query(QStringLiteral("SELECT CompanyName, Email, SMTP, DefaultEmail, AdminName, AdminPwd, "
+                                     "BarCode, DataProvider, TaxHead FROM Company ORDER BY CompanyKey"));
+    if (!q)
+        return false;
+    if (!q->next())
+        return true;   // the upgrade adds the row
+    const QSqlRecord row = q->record();
+    q->finish();
+
+    const QVariant adminPwd = row.value(QStringLiteral("AdminPwd"));
+    if (!adminPwd.isNull() && !adminPwd.toString().trimmed().isEmpty()) {
+        LoginAdminName = blankToSpace(row.value(QStringLiteral("AdminName"))).trimmed();
+        LoginAdminPwd = blankToSpace(adminPwd).trimmed();
+        if (LoginHook && !LoginHook()) {
+            *refused = true;
+            return false;
+        }
+    }
+
+    setCaption(s.AppTitle + QStringLiteral(" of ") + blankToSpace(row.value(QStringLiteral("CompanyName"))));
+    s.OwnCompanyName = blankToSpace(row.value(QStringLiteral("CompanyName")));
+    s.OwnCompanyEmail = blankToSpace(row.value(QStringLiteral("Email")));
+    s.OwnCompanySmtp = blankToSpace(row.value(QStringLiteral("SMTP")));
+    s.UseDefaultEmail = intOr(row.value(QStringLiteral("DefaultEmail")), 0) != 0;
+
+    // A database without a version still has two decimals, whatever the columns hold.
+    const bool versioned = !blankToSpace(row.value(QStringLiteral("TaxHead"))).trimmed().isEmpty();
+    s.PriceFormat = NumberFormat(versioned ? intOr(row.value(QStringLiteral("BarCode")), 2) : 2);
+    s.AmountFormat = NumberFormat(versioned ? intOr(row.value(QStringLiteral("DataProvider")), 2) : 2);
+    return true;
+}
+
+bool openShared()
+{
+    AppState& s = appState();
+    s.DbConnection = std::make_unique<Database>();
+    reopenRequested = false;
+    if (!s.DbConnection->open(s.ConnectionString))
+        return false;
+    s.OpenedConnectionString = s.ConnectionString;
+    return true;
+}
+
+}
+
+QString NumberFormat(int decimals)
+{
+    QString format = QStringLiteral("###,##0");
+    if (decimals > 0)
+        format += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    return format;
+}
+
 bool ConnectDatabase()
 {
     AppState& s = appState();
-    if (s.DbConnection && s.DbConnection->isOpen() && s.OpenedConnectionString == s.ConnectionString)
+    WaitCursor wait;
+    bool ok = true;
+    bool refused = false;
+    const bool mustOpen = !s.DbConnection || !s.DbConnection->isOpen() || reopenRequested
+        || !(s.DbConnection->params() == s.ConnectionString);
+    if (s.DbConnection)
+        s.DbConnection->clearErrors();
+    if (mustOpen) {
+        if (s.DbConnection)
+            s.DbConnection->close();
+        ok = openShared() && readCompany(*s.DbConnection, &refused);
+    }
+    if (ok)
+        ok = ModuleSQL::UpgradeDatabase(*s.DbConnection);
+    if (ok)
         return true;
-    if (!s.DbConnection)
-        s.DbConnection = std::make_unique<Database>();
-    if (!s.DbConnection->open(s.ConnectionString)) {
+
+    if (!refused)
         ShowDbErrors();
+    setCaption(s.AppTitle);
+    if (!refused)
         messages().info(QStringLiteral("Not connect with Database"));
-        s.DbConnection.reset();
-        return false;
+    s.DbConnection.reset();
+    return false;
+}
+
+void SplitServer(const QString& server, QString* host, int* port)
+{
+    const QString text = server.trimmed();
+    *host = text;
+    *port = -1;
+    QString hostPart;
+    QString portPart;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return;
+        hostPart = text.mid(1, close - 1);
+        const QString rest = text.mid(close + 1);
+        if (rest.isEmpty()) {
+            *host = hostPart;
+            return;
+        }
+        if (!rest.startsWith(QLatin1Char(':')))
+            return;
+        portPart = rest.mid(1);
+    } else {
+        if (text.count(QLatin1Char(':')) != 1)
+            return;   // a name, or a bare IPv6 address
+        hostPart = text.section(QLatin1Char(':'), 0, 0);
+        portPart = text.section(QLatin1Char(':'), 1);
     }
-    s.OpenedConnectionString = s.ConnectionString;
-    if (LoginHook && !LoginHook()) {
-        s.DbConnection.reset();
-        return false;
+    bool digits = !portPart.isEmpty();
+    for (QChar c : portPart)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const int n = digits ? portPart.toInt() : 0;
+    if (!digits || n < 1 || n > 65535)
+        return;
+    *host = hostPart;
+    *port = n;
+}
+
+DbParams BuildConnectionString(const QString& type, const QString& database, const QString& user,
+                               const QString& password, const QString& server)
+{
+    const int t = type.trimmed().toInt();
+    appState().ConnectionType = t;
+    DbParams p;
+    if (t == 0 || t == 1) {
+        p.engine = DbEngine::Sqlite;
+        p.file = database;
+    } else if (t == 2) {
+        p.engine = DbEngine::Postgres;
+        SplitServer(server, &p.host, &p.port);
+        p.database = database;
+        p.user = user;
+        p.password = password;
+        p.connectTimeoutSec = 10;
     }
-    return true;
+    return p;
+}
+
+DatabaseTypeMark SetDatabaseType(const QString& type)
+{
+    AppState& s = appState();
+    const QString ini = s.iniPath();
+    if (!IniFile(ini).write(kSection, QStringLiteral("Type"), type))
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(ini));
+    const QString t = type.trimmed();
+    if (t == QLatin1String("0") || t == QLatin1String("1")) {
+        const QString file = ReadINI(ini, kSection, QStringLiteral("Database"),
+                                     s.DataFolder + QStringLiteral("/Stolvar11.sqlite"));
+        s.ConnectionString = BuildConnectionString(type, file, {}, {}, {});
+        reopenRequested = true;
+        return DatabaseTypeMark::File;
+    }
+    if (t == QLatin1String("2")) {
+        const QString password = Encryption::DecryptText(
+            ReadINI(ini, kSection, QStringLiteral("Password"), QString()), Encryption::StoredPasswordKey());
+        const QString database = ReadINI(ini, kSection, QStringLiteral("DatabaseSQL"), QStringLiteral("inventory"));
+        const QString user = ReadINI(ini, kSection, QStringLiteral("UserID"), QStringLiteral("sa"));
+        const QString server = ReadINI(ini, kSection, QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+        s.ConnectionString = BuildConnectionString(type, database, user, password, server);
+        reopenRequested = true;
+        return DatabaseTypeMark::Server;
+    }
+    return DatabaseTypeMark::None;
 }
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/db/dbparams.h"
+#include <QString>
 #include <functional>
 
 namespace Module1 {
@@ -13,5 +15,34 @@ bool ConnectDatabase();
 // Installed by the login window: called after an opening when the company's
 // administrator password is set; false when the program is to end.
 extern std::function<bool()> LoginHook;
+// What the login hook checks against: the Company row's AdminName and
+// AdminPwd (blank-to-space, trimmed), set just before each call of the hook.
+extern QString LoginAdminName;
+extern QString LoginAdminPwd;
 
+// Sets appState().ConnectionType to the type as an integer and gives what
+// type "0"/"1" (a SQLite file) or "2" (a PostgreSQL server, "host" or
+// "host:port") opens; empty parameters for any other type. Every argument
+// lands in a field of its own.
+DbParams BuildConnectionString(const QString& type, const QString& database, const QString& user,
+                               const QString& password, const QString& server);
+
+// Splits a typed server into host and port: "host", "host:port",
+// "[v6-address]:port"; a text that is no such form stays whole as the host
+// (and then fails to resolve rather than reaching another server).
+void SplitServer(const QString& server, QString* host, int* port);
+
+// Price and amount format for a number of decimals.
+QString NumberFormat(int decimals);
+
+}
+
+// Which connect menu item the main window marks after a change of type.
+enum class DatabaseTypeMark { None, File, Server };
+
+namespace Module1 {
+// Stores the type ("Type" of "InventoryMain") and builds
+// appState().ConnectionString from the settings; does not connect. The next
+// connect re-opens the connection even for the same database.
+DatabaseTypeMark SetDatabaseType(const QString& type);
 }

@@ -2,6 +2,7 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <cmath>
@@ -32,6 +33,12 @@ bool Database::open(const DbParams& params)
     m_errors.clear();
     QSqlDatabase db;
     if (params.engine == DbEngine::Sqlite) {
+        // Qt's driver here has no "open, never create" flag: look first, so a
+        // missing file is an error and never a new empty database.
+        if (!QFileInfo(params.file).isFile()) {
+            addError(QStringLiteral("-1"), QStringLiteral("Could not find file '%1'.").arg(params.file));
+            return false;
+        }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(params.file);
         // The file must exist: a missing file is an error, never a new empty database.

@@ -1,0 +1,110 @@
+#include "app/db/databaseupgrade.h"
+#include "app/db/database.h"
+#include "app/db/databaseviews.h"
+#include "app/db/modulesql.h"
+#include "app/modreg.h"
+#include <QSqlRecord>
+
+namespace {
+
+// The integer a version part starts with (0 when it starts with no digit).
+int leadingInt(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && t[n].isDigit() && n < 9)
+        ++n;
+    return t.left(n).toInt();
+}
+
+QVariant registryValue(const QString& name)
+{
+    const auto v = modReg::ReadRegistryString(
+        QStringLiteral("HKEY_CURRENT_USER"),
+        QStringLiteral("Software\\Microsoft\\Internet Account Manager\\Accounts\\00000001"), name);
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString));
+}
+
+}
+
+QString DatabaseUpgrade::versionText()
+{
+    return QStringLiteral("%1.%2.%3").arg(Major).arg(Minor).arg(Revision);
+}
+
+DatabaseUpgrade::Version DatabaseUpgrade::parseVersion(const QString& text)
+{
+    Version v;
+    const QString t = text.trimmed();
+    const qsizetype first = t.indexOf(QLatin1Char('.'));
+    if (first < 0)
+        return v;
+    v.major = leadingInt(t.left(first));
+    const QString rest = t.mid(first + 1);
+    const qsizetype second = rest.indexOf(QLatin1Char('.'));
+    if (second >= 0) {
+        v.minor = leadingInt(rest.left(second));
+        v.revision = leadingInt(rest.mid(second + 1));
+    }
+    return v;
+}
+
+QStringList DatabaseUpgrade::outdatedViews(const Version& v)
+{
+    QStringList names;
+    if (v.major < 2 && v.minor < 2)
+        names << QStringLiteral("PaymentApply") << QStringLiteral("PaymentAppVen")
+              << QStringLiteral("ReceivListReport") << QStringLiteral("ReceivReport");
+    if (v.minor < 7 && v.revision < 4 && v.major < 2)
+        names << QStringLiteral("SalesReport");
+    return names;
+}
+
+DatabaseUpgrade::DatabaseUpgrade(Database& db, DatabaseViews& views)
+    : m_db(db)
+    , m_views(views)
+{
+}
+
+bool DatabaseUpgrade::run()
+{
+    Transaction t(m_db);
+    if (!t.started())
+        return false;
+
+    auto q = m_db.query(QStringLiteral("SELECT CompanyKey, TaxHead FROM Company ORDER BY CompanyKey"));
+    if (!q)
+        return false;
+    const bool hasRow = q->next();
+    const QVariant key = hasRow ? q->value(0) : QVariant();
+    const QString stored = hasRow ? q->value(1).toString().trimmed() : QString();
+    q->finish();
+    q.reset();
+
+    Version version;
+    if (!hasRow) {
+        version = {Major, Minor, 0};
+        if (!m_db.exec(QStringLiteral("INSERT INTO Company (CompanyNomer, BarCode, DataProvider, SMTP, Email, "
+                                      "TaxHead) VALUES (?, ?, ?, ?, ?, ?)"),
+                       {QStringLiteral("01"), 2, 2, registryValue(QStringLiteral("SMTP Server")),
+                        registryValue(QStringLiteral("SMTP Email Address")), versionText()}))
+            return false;
+    } else {
+        version = parseVersion(stored);
+    }
+
+    QStringList outdated = outdatedViews(version);
+    // Views that later versions built over two newer ones.
+    if (!ModuleSQL::ViewExists(QStringLiteral("ReceivbyPO"), m_db))
+        outdated << QStringLiteral("ReceivbyPO") << QStringLiteral("POrderPay");
+    if (!ModuleSQL::ViewExists(QStringLiteral("OnOrder2"), m_db))
+        outdated << QStringLiteral("OnOrder2") << QStringLiteral("InvReport");
+    if (!m_views.createMissingOrOutdated(m_db, outdated))
+        return false;
+
+    // Written only when it differs, so a current database sees no write at all.
+    if (hasRow && stored != versionText()
+        && !m_db.exec(QStringLiteral("UPDATE Company SET TaxHead = ? WHERE CompanyKey = ?"), {versionText(), key}))
+        return false;
+    return t.commit();
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class Database;
+class DatabaseViews;
+
+// Brings a database up to the program's version on every connect: adds the
+// Company row when there is none, re-creates the views that the stored
+// version or a probe says are missing or outdated, and stores the version.
+// All of it is one transaction: a failure leaves the database as it was, and
+// the next connect tries again. A current database is left untouched.
+class DatabaseUpgrade {
+public:
+    static constexpr int Major = 1;
+    static constexpr int Minor = 7;
+    static constexpr int Revision = 5;
+    static QString versionText();
+
+    struct Version {
+        int major = 1;
+        int minor = 0;
+        int revision = 0;
+    };
+    // The stored version text as the upgrade reads it: "b.c.r"; a text
+    // without points (a blank one too) is 1.0.0, one point only gives 1.0.0's
+    // minor and revision; a part that is no number counts as 0.
+    static Version parseVersion(const QString& text);
+    // The views a database of that version needs re-created, before probes.
+    static QStringList outdatedViews(const Version& v);
+
+    DatabaseUpgrade(Database& db, DatabaseViews& views);
+    // False with the provider's errors kept on the connection.
+    bool run();
+
+private:
+    Database& m_db;
+    DatabaseViews& m_views;
+};

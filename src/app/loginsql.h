@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+// What the server login window shows and stores: server, database, user and
+// the enciphered password in the settings file. One instance lives for the
+// run of the program, so a later showing presents the boxes as they were
+// left (the password excepted: it is never kept).
+class LoginSql {
+public:
+    QString caption = QStringLiteral("Login SQL Server");
+    QString userId;
+    QString database;
+    QString server;
+    bool LoginSucceeded = false;
+
+    // Fills the boxes from the settings at the first showing only.
+    void load();
+    bool loaded() const { return m_loaded; }
+    // Stores the boxes and the typed password; false (with a message shown)
+    // when they cannot be stored, and the window stays.
+    bool ok(const QString& password);
+    void cancel();
+
+    static LoginSql& shared();
+
+private:
+    bool m_loaded = false;
+};
