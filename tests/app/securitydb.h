@@ -1,6 +1,7 @@
 #pragma once
 #include "app/appstate.h"
 #include "app/db/database.h"
+#include "app/db/schemacatalogue.h"
 #include "app/passworddigest.h"
 #include <QList>
 #include <QSettings>
@@ -15,15 +16,7 @@ public:
     {
         params.engine = DbEngine::Sqlite;
         params.file = dir.filePath(QStringLiteral("login.sqlite"));
-        EXPECT_TRUE(setup.open(params));
-        QString rights;
-        // Right columns in the order of table Users.
-        for (const QString& c : rightColumns())
-            rights += QStringLiteral(", %1 INTEGER NOT NULL DEFAULT 0").arg(c);
-        EXPECT_TRUE(setup.exec(QStringLiteral("CREATE TABLE Company (CompanyKey INTEGER PRIMARY KEY, "
-                                              "CompanyName VARCHAR(50), AdminName VARCHAR(50), AdminPwd VARCHAR(255))")));
-        EXPECT_TRUE(setup.exec(QStringLiteral("CREATE TABLE Users (UserKey INTEGER PRIMARY KEY, UserName VARCHAR(50), "
-                                              "UserPwd VARCHAR(255)%1)").arg(rights)));
+        EXPECT_TRUE(SchemaCatalogue::get().createSqliteDatabase(setup, params.file));
         EXPECT_TRUE(setup.exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Test Shop')")));
         appState().ConnectionString = params;
     }

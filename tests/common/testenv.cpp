@@ -4,6 +4,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 TempDataFolder::TempDataFolder()
@@ -70,7 +71,13 @@ DbParams tcpParams(const QString& database, const QString& user, const QString& 
 
 QString tempSqlitePath(const QTemporaryDir& dir, const QString& name)
 {
-    return dir.filePath(name);
+    // The facade never creates a missing database file; an empty file is an
+    // empty SQLite database.
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.exists() && f.open(QIODevice::WriteOnly))
+        f.close();
+    return path;
 }
 
 QString testOutputDir()

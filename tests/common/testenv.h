@@ -38,7 +38,7 @@ DbParams tcpParams(const QString& database, const QString& user, const QString& 
         }                                                                         \
     } while (0)
 
-// A new SQLite database file path in a temporary folder.
+// An empty SQLite database file in a temporary folder (created when missing).
 QString tempSqlitePath(const QTemporaryDir& dir, const QString& name = QStringLiteral("test.sqlite"));
 // Folder for screenshots and other outputs of tests (inside the build tree).
 QString testOutputDir();

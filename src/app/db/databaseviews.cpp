@@ -1,13 +1,24 @@
 #include "app/db/databaseviews.h"
 #include "app/db/database.h"
+#include "app/db/viewdefinitions.h"
 
-// Placeholder until the view definitions land: no views, nothing to create.
 QStringList DatabaseViews::names() const
 {
-    return {};
+    return ViewDefinitions::names();
 }
 
-bool DatabaseViews::createMissingOrOutdated(Database&, const QStringList&)
+bool DatabaseViews::createMissingOrOutdated(Database& db, const QStringList& outdated)
 {
-    return true;
+    QStringList todo;
+    for (const QString& name : outdated) {
+        if (ViewDefinitions::find(name) && !todo.contains(name, Qt::CaseInsensitive))
+            todo << name;
+    }
+    for (const QString& name : ViewDefinitions::names()) {
+        if (!todo.contains(name, Qt::CaseInsensitive) && !ViewDefinitions::exists(db, name))
+            todo << name;
+    }
+    if (todo.isEmpty())
+        return true;
+    return ViewDefinitions::recreate(db, todo);
 }
