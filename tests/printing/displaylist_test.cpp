@@ -97,9 +97,11 @@ TEST(DisplayListTest, ClearEmptiesTheListAndReleasesSharedPictures)
 {
     DisplayList list;
     auto holder = std::make_shared<PictureHolder>(QImage(4, 4, QImage::Format_RGB32));
-    PictureItem picture = on<PictureItem>(1);
-    picture.Picture = holder;
-    list.addPicture(picture);
+    {
+        PictureItem picture = on<PictureItem>(1);
+        picture.Picture = holder;
+        list.addPicture(picture);
+    }
     list.addText(text(5, "x"));
     EXPECT_EQ(holder.use_count(), 2);
 
