@@ -120,6 +120,11 @@ struct DotCase {
     int orientation;
 };
 
+void PrintTo(const DotCase& c, std::ostream* os)
+{
+    *os << c.dpi << " dpi zoom " << c.zoom << " orientation " << c.orientation;
+}
+
 class BarcodeDotsTest : public ::testing::TestWithParam<DotCase> {};
 
 // Every module is the same whole number of device dots, at least one, and
@@ -169,6 +174,11 @@ struct LengthCase {
     float height;
     double bars; // twips
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os)
+{
+    *os << c.type << " mode \"" << c.textMode << "\" size " << c.fontSize;
+}
 
 class BarLengthTest : public ::testing::TestWithParam<LengthCase> {};
 

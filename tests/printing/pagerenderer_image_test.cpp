@@ -125,6 +125,8 @@ struct WidthCase {
     int pixels;
 };
 
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << "width " << c.drawWidth << " zoom " << c.zoom; }
+
 class LineWidthTest : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(LineWidthTest, PenIsTheWholePartOfWidthTimesZoomAndAtLeastOnePixel)
@@ -165,6 +167,8 @@ struct BackCase {
     bool drawn;
 };
 
+void PrintTo(const BackCase& c, std::ostream* os) { *os << "colour " << c.colour; }
+
 class BackColorTest : public ::testing::TestWithParam<BackCase> {};
 
 TEST_P(BackColorTest, BoxIsDrawnOnlyForColoursAboveZeroOtherThanWhite)
@@ -193,6 +197,8 @@ struct CornerCase {
     float x1, y1, x2, y2;
     double radius; // twips
 };
+
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << "radius " << c.radius; }
 
 class RoundedBoxTest : public ::testing::TestWithParam<CornerCase> {};
 
@@ -305,6 +311,8 @@ struct FaceCase {
     const char* family;
     double zeroWidth; // twips of one "0" at 10 points
 };
+
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << '"' << c.face << '"'; }
 
 class MeasurerFaceTest : public ::testing::TestWithParam<FaceCase> {};
 
