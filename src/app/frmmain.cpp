@@ -346,8 +346,11 @@ void frmMain::CreateDemoDatabaseOnFirstStart()
 
 void frmMain::SetDatabaseType(const QString& type)
 {
-    // The database type and the connection parameters are set here.
-    (void)type;
+    const DatabaseTypeMark mark = Module1::SetDatabaseType(type);
+    if (QAction* a = menuItem(QStringLiteral("mnuAccess7")))
+        a->setChecked(mark == DatabaseTypeMark::File);
+    if (QAction* a = menuItem(QStringLiteral("mnuSQL7")))
+        a->setChecked(mark == DatabaseTypeMark::Server);
 }
 
 void frmMain::restoreAllRights()

@@ -1,4 +1,5 @@
 #include "app/db/connection.h"
+#include "app/conversions.h"
 #include "app/appcontext.h"
 #include "app/appstate.h"
 #include "app/db/database.h"
@@ -43,15 +44,9 @@ private:
     bool m_set;
 };
 
-// Null gives one blank, a blank text one blank, anything else itself.
 QString blankToSpace(const QVariant& v)
 {
-    if (!v.isValid())
-        return {};
-    if (v.isNull())
-        return QStringLiteral(" ");
-    const QString s = v.toString();
-    return s.trimmed().isEmpty() ? QStringLiteral(" ") : s;
+    return BlankToSpace(v).toString();
 }
 
 // A Null in a column with a default reads as that default.
