@@ -9,7 +9,10 @@ T next(std::deque<T>& script, const char* what, T cancel)
         ADD_FAILURE() << "unexpected " << what << " dialog";
         return cancel;
     }
-    T answer = std::move(script.front());
+    // Swapped out rather than moved: gcc 12 flags a move of optional<Qt type>
+    // as maybe-uninitialized in release builds.
+    T answer = cancel;
+    answer.swap(script.front());
     script.pop_front();
     return answer;
 }
