@@ -1,5 +1,6 @@
 #include "fakecommondialogs.h"
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 template <typename T>
@@ -12,7 +13,7 @@ T next(std::deque<T>& script, const char* what, T cancel)
     // Swapped out rather than moved: gcc 12 flags a move of optional<Qt type>
     // as maybe-uninitialized in release builds.
     T answer = cancel;
-    answer.swap(script.front());
+    std::swap(answer, script.front());
     script.pop_front();
     return answer;
 }
