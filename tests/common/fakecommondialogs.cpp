@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+// gcc 12 flags moving an optional<Qt type> out of the script as
+// maybe-uninitialized in release builds; the value is always set.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 namespace {
 template <typename T>
 T next(std::deque<T>& script, const char* what, T cancel)
@@ -10,14 +14,12 @@ T next(std::deque<T>& script, const char* what, T cancel)
         ADD_FAILURE() << "unexpected " << what << " dialog";
         return cancel;
     }
-    // Swapped out rather than moved: gcc 12 flags a move of optional<Qt type>
-    // as maybe-uninitialized in release builds.
-    T answer = cancel;
-    std::swap(answer, script.front());
+    T answer = std::move(script.front());
     script.pop_front();
     return answer;
 }
 }
+#pragma GCC diagnostic pop
 
 std::optional<QStringList> FakeCommonDialogs::chooseFile(const FileRequest& request)
 {
