@@ -446,10 +446,19 @@ void SchemaCatalogue::build()
         index(t, {QString::fromLatin1(c)}, false, true);
     index("PaymentDetail", {QStringLiteral("Payment"), QStringLiteral("InvKey")}, false, false);
     index("PaymentDetailVen", {QStringLiteral("Payment"), QStringLiteral("InvKey")}, false, false);
-    for (const auto& [t, c] : {std::pair{"ReceiverDetail", "ProductKey"}, {"ReceiverDetail", "POrdDetKey"},
-                               {"InvoiceDetail", "ProductKey"}, {"InvoiceDetail", "OrdDetKey"},
-                               {"OrderDetail", "ProductKey"}, {"POrderDetail", "ProductKey"},
-                               {"Invoice", "Customer"}, {"SOrder", "Customer"}, {"Payment", "Customer"},
+    // The stock views sum the lines per product and per order line; indexes
+    // that hold the summed columns let them do so without visiting the rows.
+    index("ReceiverDetail", {QStringLiteral("ProductKey"), QStringLiteral("ToDayReceiv"), QStringLiteral("Costs")},
+          false, false);
+    index("ReceiverDetail", {QStringLiteral("POrdDetKey"), QStringLiteral("ToDayReceiv")}, false, false);
+    index("InvoiceDetail", {QStringLiteral("ProductKey"), QStringLiteral("Quantity"), QStringLiteral("UnitPrice")},
+          false, false);
+    index("InvoiceDetail", {QStringLiteral("OrdDetKey"), QStringLiteral("Quantity")}, false, false);
+    index("OrderDetail", {QStringLiteral("ProductKey"), QStringLiteral("Quantity"), QStringLiteral("UnitPrice")},
+          false, false);
+    index("POrderDetail", {QStringLiteral("ProductKey"), QStringLiteral("Quantity"), QStringLiteral("UnitPrice")},
+          false, false);
+    for (const auto& [t, c] : {std::pair{"Invoice", "Customer"}, {"SOrder", "Customer"}, {"Payment", "Customer"},
                                {"POrder", "Vendor"}, {"Receiver", "Vendor"}, {"PaymentVen", "Customer"},
                                {"Invoice", "OrdKey"}, {"Receiver", "POrdKey"}, {"ImageP", "ProductKey"}})
         index(t, {QString::fromLatin1(c)}, false, false);

@@ -1,0 +1,470 @@
+#include "app/db/viewdefinitions.h"
+#include "app/db/database.h"
+#include <QSet>
+
+namespace {
+
+// A balance rounded to four places, the precision amounts are stored with, so
+// that a document paid in full shows exactly 0 (and never -0) on both engines.
+QString round4(const QString& expr)
+{
+    return QStringLiteral("(CAST(ROUND(CAST(%1 AS NUMERIC), 4) AS DOUBLE PRECISION) + 0.0)").arg(expr);
+}
+
+// "Description; Serial #Serial", the suffix left out only for an empty serial.
+QString descriptionS(const QString& t)
+{
+    return QStringLiteral("COALESCE(%1.Description, '') || CASE WHEN %1.Serial = '' THEN '' "
+                          "ELSE '; Serial #' END || COALESCE(%1.Serial, '')")
+        .arg(t);
+}
+
+// Open quantity of a line, never below 0: ordered less what was taken from it.
+QString openQuantity(const QString& line, const QString& taken)
+{
+    const QString diff = QStringLiteral("COALESCE(%1.Quantity, 0) - COALESCE(%2.Sum_Quantity, 0)").arg(line, taken);
+    return QStringLiteral("CASE WHEN %1 < 0 THEN 0 ELSE %1 END").arg(diff);
+}
+
+// On-hand rule of the product list: receipts of non-stock products and sales
+// of non-depleting products do not count.
+const QString kOnHand = QStringLiteral(
+    "(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(pp.Sum_ToDayReceiv, 0) END) - "
+    "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(sp.Sum_Quantity, 0) END)");
+
+// Party totals and balances; the vendor twins differ only in their tables.
+QString partyTotal(const QString& party, const QString& key, const QString& docs, const QString& partyColumn,
+                   const QString& amount, const QString& sumName)
+{
+    return QStringLiteral("SELECT c.%2 AS %2, c.CompanyName AS CompanyName, SUM(d.%5) AS %6 "
+                          "FROM %1 c LEFT JOIN %3 d ON d.%4 = c.%2 GROUP BY c.%2, c.CompanyName")
+        .arg(party, key, docs, partyColumn, amount, sumName);
+}
+
+QString partyBalance(const QString& party, const QString& key, const QString& nomer, const QString& total,
+                     const QString& paid, bool full)
+{
+    QString cols = QStringLiteral("c.%1 AS CustomerKey, c.%2 AS CustomNomer, c.CompanyName AS CompanyName, "
+                                  "c.Phone1 AS Phone1, t.Sum_Total AS Sum_Total, pd.Sum_PaidAmount AS Sum_PaidAmount, "
+                                  "%3 AS BalanceDue, c.KeyCode AS KeyCode, ")
+                       .arg(key, nomer, round4(QStringLiteral("COALESCE(t.Sum_Total, 0) - COALESCE(pd.Sum_PaidAmount, 0)")));
+    if (full)
+        cols += QStringLiteral("c.BillingAddress1 AS BillingAddress1, c.BillingAddress2 AS BillingAddress2, "
+                               "c.BillingAddress3 AS BillingAddress3, c.BillingAddress4 AS BillingAddress4, "
+                               "c.Email AS Email, c.Type AS Type, c.PaymentTerm AS PaymentTerm, "
+                               "u.UserName AS UserName, c.DateEdit AS DateEdit, c.Web AS Web");
+    else
+        cols += QStringLiteral("c.Email AS Email");
+    QString sql = QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 pd ON pd.%4 = c.%4 LEFT JOIN %5 t ON t.%4 = c.%4")
+                      .arg(cols, party, paid, key, total);
+    if (full)
+        sql += QStringLiteral(" LEFT JOIN Users u ON u.UserKey = c.UserKey");
+    return sql;
+}
+
+// Paid sums per document, summed before the join so that no other one-to-many
+// join can multiply them.
+QString paidPerDocument(const QString& rows, const QString& alias)
+{
+    return QStringLiteral("(SELECT InvKey, SUM(PaidAmount) AS Paid FROM %1 GROUP BY InvKey) %2").arg(rows, alias);
+}
+
+QString saleOrderSums()
+{
+    return QStringLiteral(
+               "SELECT o.InvKey AS InvKey, o.InvNomer AS InvNomer, o.Date AS Date, c.CompanyName AS CompanyName, "
+               "o.Total AS Total, s.Sold AS Sold, pd.Paid AS Paid, %1 AS BalanceDue, o.Customer AS Customer, "
+               "o.KeyCode AS KeyCode, c.CustomNomer AS CustomNomer")
+        .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(pd.Paid, 0)")));
+}
+
+QString saleOrderSources()
+{
+    return QStringLiteral(" FROM SOrder o LEFT JOIN %1 ON pd.InvKey = o.InvKey "
+                          "LEFT JOIN Customer c ON c.CustomerKey = o.Customer "
+                          "LEFT JOIN (SELECT OrdKey, SUM(Total) AS Sold FROM Invoice GROUP BY OrdKey) s "
+                          "ON s.OrdKey = o.InvKey")
+        .arg(paidPerDocument(QStringLiteral("PaymentDetailO"), QStringLiteral("pd")));
+}
+
+// Open quantities per product: purchase-order lines less what was received
+// under them, sale-order lines less what was invoiced from them.
+QString openPerProduct(const QString& lines, const QString& taken, const QString& takenKey, const QString& lineKey,
+                       const QString& sumName, bool byDescription)
+{
+    const QString open = openQuantity(QStringLiteral("d"), QStringLiteral("t"));
+    return QStringLiteral("SELECT d.ProductKey AS ProductKey, %1SUM(%2) AS %3, SUM((%2) * d.UnitPrice) AS Sum_OnOrder "
+                          "FROM %4 d LEFT JOIN %5 t ON t.%6 = d.%7 GROUP BY d.ProductKey%8")
+        .arg(byDescription ? QStringLiteral("d.Description AS Description, ") : QString(), open, sumName, lines,
+             taken, takenKey, lineKey, byDescription ? QStringLiteral(", d.Description") : QString());
+}
+
+QString lineView(const QString& table)
+{
+    return QStringLiteral("SELECT d.InvKey AS InvKey, d.InvDetKey AS InvDetKey, d.ProductCode AS ProductCode, "
+                          "d.Description AS Description, d.Taxable AS Taxable, d.Quantity AS Quantity, "
+                          "d.UnitPrice AS UnitPrice, d.Extention AS Extention, d.ProductKey AS ProductKey, "
+                          "d.InvNomer AS InvNomer, d.Serial AS Serial, %1 AS DescriptionS FROM %2 d")
+        .arg(descriptionS(QStringLiteral("d")), table);
+}
+
+QList<ViewDefinition> buildViews()
+{
+    QList<ViewDefinition> v;
+    const auto add = [&v](const char* name, const QString& select, QStringList deps = {}) {
+        v.append({QString::fromLatin1(name), select, std::move(deps)});
+    };
+
+    add("CustomerTotal", partyTotal(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("Invoice"),
+                                    QStringLiteral("Customer"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
+    add("CustomerPaid", partyTotal(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("Payment"),
+                                   QStringLiteral("Customer"), QStringLiteral("PaidAmount"), QStringLiteral("Sum_PaidAmount")));
+    add("CustomerBalance",
+        partyBalance(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
+                     QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid"), true),
+        {QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid")});
+    add("CustomerBalance0",
+        partyBalance(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
+                     QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid"), false),
+        {QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid")});
+
+    add("PaymentDetaili", QStringLiteral("SELECT * FROM PaymentDetail WHERE Payment = 'Invoice'"));
+    add("PaymentDetailO", QStringLiteral("SELECT * FROM PaymentDetail WHERE Payment = 'Order'"));
+    add("PaymentDetailVenO", QStringLiteral("SELECT * FROM PaymentDetailVen WHERE Payment = 'POrder'"));
+    add("PaymentDetailVenR", QStringLiteral("SELECT * FROM PaymentDetailVen WHERE Payment = 'Receive'"));
+
+    const QString invBalance = round4(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(pd.Paid, 0)"));
+    const QString invSources = QStringLiteral(" FROM Invoice i LEFT JOIN %1 ON pd.InvKey = i.InvKey "
+                                              "LEFT JOIN Customer c ON c.CustomerKey = i.Customer")
+                                   .arg(paidPerDocument(QStringLiteral("PaymentDetaili"), QStringLiteral("pd")));
+    add("InvPay",
+        QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, pd.Paid AS Paid, c.CustomNomer AS CustomNomer, "
+                       "c.CompanyName AS CompanyName, c.KeyCode AS CustGroup, i.Total AS Total, %1 AS BalanceDue, "
+                       "i.Date AS Date, i.Customer AS Customer, i.KeyCode AS KeyCode, i.Discount AS Discount, "
+                       "i.SubTotal AS SubTotal, i.Shipping AS Shipping, i.TaxRate AS TaxRate, i.Tax AS Tax, "
+                       "i.OrdNomer AS OrdNomer, i.TaxRate2 AS TaxRate2, i.Tax2 AS Tax2, u.UserName AS UserName, "
+                       "i.DateEdit AS DateEdit")
+                .arg(invBalance) +
+            invSources + QStringLiteral(" LEFT JOIN Users u ON u.UserKey = i.UserKey"),
+        {QStringLiteral("PaymentDetaili")});
+    add("InvPay0",
+        QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, i.Date AS Date, i.Customer AS Customer, "
+                       "c.CompanyName AS CompanyName, %1 AS BalanceDue, i.Total AS Total, pd.Paid AS Paid, "
+                       "i.KeyCode AS KeyCode, i.OrdNomer AS OrdNomer")
+                .arg(invBalance) +
+            invSources,
+        {QStringLiteral("PaymentDetaili")});
+
+    const QString applySources = QStringLiteral(
+        " LEFT JOIN (SELECT PaymentNomer, SUM(PaidAmount) AS ApplyAmount, SUM(BalanceDue) AS BalanceDue "
+        "FROM %1 GROUP BY PaymentNomer) d ON d.PaymentNomer = p.PaymentNomer");
+    const QString appliedBalance = round4(QStringLiteral("d.BalanceDue"));
+    add("PaymentApply",
+        QStringLiteral("SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
+                       "c.CompanyName AS CompanyName, c.CustomNomer AS CustomNomer, p.PaidAmount AS Total, "
+                       "d.ApplyAmount AS ApplyAmount, p.Deposit AS Deposit, p.KeyCode AS KeyCode, "
+                       "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
+                       "p.DateEdit AS DateEdit, %1 AS BalanceDue FROM Payment p")
+                .arg(appliedBalance) +
+            applySources.arg(QStringLiteral("PaymentDetail")) +
+            QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
+
+    add("OnOrdered1",
+        // Received quantities count: a receiving line's Quantity is the quantity
+        // ordered on its purchase-order line, the same for every partial receipt.
+        QStringLiteral("SELECT POrdDetKey, SUM(ToDayReceiv) AS Sum_Quantity FROM ReceiverDetail GROUP BY POrdDetKey"));
+    add("OnOrder",
+        openPerProduct(QStringLiteral("POrderDetail"), QStringLiteral("OnOrdered1"), QStringLiteral("POrdDetKey"),
+                       QStringLiteral("POrdDetKey"), QStringLiteral("OnOrde"), true),
+        {QStringLiteral("OnOrdered1")});
+    add("OnOrder2",
+        openPerProduct(QStringLiteral("POrderDetail"), QStringLiteral("OnOrdered1"), QStringLiteral("POrdDetKey"),
+                       QStringLiteral("POrdDetKey"), QStringLiteral("OnOrde"), false),
+        {QStringLiteral("OnOrdered1")});
+
+    add("OrderSale", saleOrderSums() + saleOrderSources(), {QStringLiteral("PaymentDetailO")});
+
+    add("pAllocated1",
+        QStringLiteral("SELECT OrdDetKey, SUM(Quantity) AS Sum_Quantity FROM InvoiceDetail GROUP BY OrdDetKey"));
+    add("pAllocated",
+        openPerProduct(QStringLiteral("OrderDetail"), QStringLiteral("pAllocated1"), QStringLiteral("OrdDetKey"),
+                       QStringLiteral("InvDetKey"), QStringLiteral("sAllocated"), false),
+        {QStringLiteral("pAllocated1")});
+
+    add("PaymentAppVen",
+        QStringLiteral("SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
+                       "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, p.PaidAmount AS Total, "
+                       "d.ApplyAmount AS ApplyAmount, p.KeyCode AS KeyCode, p.Deposit AS Deposit, "
+                       "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
+                       "p.DateEdit AS DateEdit, %1 AS BalanceDue FROM PaymentVen p")
+                .arg(appliedBalance) +
+            applySources.arg(QStringLiteral("PaymentDetailVen")) +
+            QStringLiteral(" LEFT JOIN Vendor v ON v.VendorKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
+
+    add("ReceivbyPO", QStringLiteral("SELECT POrdKey, SUM(Total) AS SumTotal FROM Receiver GROUP BY POrdKey"));
+    add("POrderPay",
+        QStringLiteral("SELECT o.POrdKey AS InvKey, o.POrdNomer AS InvNomer, o.Date AS Date, o.DateRequired AS DateRequired, "
+                       "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, %1 AS BalanceDue, o.Total AS Total, "
+                       "pd.Paid AS Paid, rb.SumTotal AS Received, o.KeyCode AS KeyCode, o.Vendor AS Customer, "
+                       "o.Discount AS Discount, o.SubTotal AS SubTotal, o.Shipping AS Shipping, o.Tax AS Tax, "
+                       "o.Tax2 AS Tax2, u.UserName AS UserName, o.DateEdit AS DateEdit "
+                       "FROM POrder o LEFT JOIN %2 ON pd.InvKey = o.POrdKey "
+                       "LEFT JOIN Vendor v ON v.VendorKey = o.Vendor LEFT JOIN Users u ON u.UserKey = o.UserKey "
+                       "LEFT JOIN ReceivbyPO rb ON rb.POrdKey = o.POrdKey")
+            .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(pd.Paid, 0)")),
+                 paidPerDocument(QStringLiteral("PaymentDetailVenO"), QStringLiteral("pd"))),
+        {QStringLiteral("PaymentDetailVenO"), QStringLiteral("ReceivbyPO")});
+
+    add("POrderReport",
+        QStringLiteral("SELECT p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, d.ProductCode AS ProductCode, "
+                       "d.Description AS Description, o.Date AS Date, o.POrdNomer AS POrdNomer, "
+                       "v.VendorNomer AS VendorNomer, v.CompanyName AS CompanyName, d.Quantity AS Quantity, "
+                       "d.UnitPrice AS UnitPrice, d.Extention AS Extention, d.Taxable AS Taxable, "
+                       "r.ToDayReceiv AS ToDayReceiv FROM POrderDetail d "
+                       "LEFT JOIN POrder o ON o.POrdNomer = d.POrdNomer LEFT JOIN Vendor v ON v.VendorKey = o.Vendor "
+                       "LEFT JOIN ReceiverDetail r ON r.POrdDetKey = d.POrdDetKey "
+                       "LEFT JOIN Product p ON p.ProductKey = d.ProductKey"));
+
+    add("PurchasePr", QStringLiteral("SELECT ProductKey, SUM(ToDayReceiv) AS Sum_ToDayReceiv, "
+                                     "SUM(ToDayReceiv * Costs) AS Sum_Paid FROM ReceiverDetail GROUP BY ProductKey"));
+    add("SalePr", QStringLiteral("SELECT ProductKey, SUM(Quantity) AS Sum_Quantity, "
+                                 "SUM(Quantity * UnitPrice) AS Sum_Sale FROM InvoiceDetail GROUP BY ProductKey"));
+    const QString stockSources = QStringLiteral(" FROM Product p LEFT JOIN PurchasePr pp ON pp.ProductKey = p.ProductKey "
+                                                "LEFT JOIN SalePr sp ON sp.ProductKey = p.ProductKey");
+    add("ProdOnHand",
+        QStringLiteral("SELECT p.ProductKey AS ProductKey, pp.Sum_ToDayReceiv AS Sum_ToDayReceiv, pp.Sum_Paid AS Sum_Paid, "
+                       "sp.Sum_Quantity AS Sum_Quantity, sp.Sum_Sale AS Sum_Sale, %1 AS OnHand")
+                .arg(kOnHand) +
+            stockSources,
+        {QStringLiteral("PurchasePr"), QStringLiteral("SalePr")});
+    add("Stock",
+        QStringLiteral("SELECT p.ProductKey AS CustomerKey, p.ProductCode AS CustomNomer, p.InvDescription AS CompanyName, "
+                       "p.SalesPrice AS SalesPrice, %1 AS On_Hand, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
+                       "p.ListPrice AS ListPrice, pp.Sum_ToDayReceiv AS Sum_ToDayReceiv, sp.Sum_Quantity AS Sum_Quantity, "
+                       "pp.Sum_Paid AS Sum_Paid, sp.Sum_Sale AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv")
+                .arg(kOnHand) +
+            stockSources,
+        {QStringLiteral("PurchasePr"), QStringLiteral("SalePr")});
+
+    add("InvoiceDetailq", lineView(QStringLiteral("InvoiceDetail")));
+    add("OrderDetailq", lineView(QStringLiteral("OrderDetail")));
+    add("ReceiverDetailq",
+        QStringLiteral("SELECT d.RecDetKey AS RecDetKey, d.ReceiverNomer AS ReceiverNomer, d.ProductCode AS ProductCode, "
+                       "d.Description AS Description, %1 AS DescriptionS, d.Taxable AS Taxable, "
+                       "d.ToDayReceiv AS ToDayReceiv, d.Costs AS Costs, d.Costs * d.ToDayReceiv AS Extention "
+                       "FROM ReceiverDetail d")
+            .arg(descriptionS(QStringLiteral("d"))));
+
+    // With d = SubTotal - Discount (the lines' sum before the discount).
+    const QString d = QStringLiteral("(i.SubTotal - i.Discount)");
+    const QString salesReal = QStringLiteral("CASE WHEN %1 = 0 THEN 0 ELSE d.UnitPrice * i.SubTotal / %1 END").arg(d);
+    add("Profit",
+        QStringLiteral("SELECT p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, d.ProductCode AS ProductCode, "
+                       "d.Description AS Description, d.Quantity AS Quantity, d.UnitPrice AS UnitPrice, "
+                       "%1 AS SalesReal, p.YourCost AS YourCost, i.KeyCode AS InvGroup, i.InvNomer AS InvNomer, "
+                       "i.Date AS Date, i.Discount AS Discount, i.SubTotal AS SubTotal, c.KeyCode AS CustGroup, "
+                       "c.CustomNomer AS CustomNomer, c.CompanyName AS CompanyName, "
+                       "CASE WHEN %2 = 0 THEN 0 ELSE d.UnitPrice * i.Discount / (i.Discount - i.SubTotal) END AS DiscProduct, "
+                       "((%1) - p.YourCost) * d.Quantity AS ProfitProduct "
+                       "FROM InvoiceDetail d LEFT JOIN Product p ON p.ProductKey = d.ProductKey "
+                       "LEFT JOIN Invoice i ON i.InvNomer = d.InvNomer LEFT JOIN Customer c ON c.CustomerKey = i.Customer")
+            .arg(salesReal, d));
+
+    const QString receivBalance = round4(QStringLiteral("COALESCE(r.Total, 0) - COALESCE(pd.Paid, 0)"));
+    const QString receivPaid = paidPerDocument(QStringLiteral("PaymentDetailVenR"), QStringLiteral("pd"));
+    add("ReceivListReport",
+        QStringLiteral("SELECT r.ReceiverKey AS ReceiverKey, r.ReceiverNomer AS ReceiverNomer, pd.Paid AS Paid, "
+                       "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, v.KeyCode AS VendGroup, "
+                       "r.Total AS Total, r.Date AS Date, %1 AS BalanceDue, r.DateReceived AS DateReceived, "
+                       "r.Vendor AS Vendor, r.VendorInv AS VendorInv, r.Discount AS Discount, r.SubTotal AS SubTotal, "
+                       "r.Shipping AS Shipping, r.Tax AS Tax, r.POrdNomer AS POrdNomer, r.KeyCode AS KeyCode, "
+                       "r.DateEdit AS DateEdit, u.UserName AS UserName, o.Total AS POTotal, o.Date AS PODate, "
+                       "o.DateRequired AS DateRequired "
+                       "FROM Receiver r LEFT JOIN Vendor v ON v.VendorKey = r.Vendor LEFT JOIN %2 ON pd.InvKey = r.ReceiverKey "
+                       "LEFT JOIN POrder o ON o.POrdKey = r.POrdKey LEFT JOIN Users u ON u.UserKey = r.UserKey")
+            .arg(receivBalance, receivPaid),
+        {QStringLiteral("PaymentDetailVenR")});
+    add("ReceivPay",
+        QStringLiteral("SELECT r.ReceiverKey AS InvKey, r.ReceiverNomer AS InvNomer, r.Date AS Date, "
+                       "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, r.Total AS Total, pd.Paid AS Paid, "
+                       "r.Vendor AS Customer, r.VendorInv AS VendorInv, r.KeyCode AS KeyCode, %1 AS BalanceDue "
+                       "FROM Receiver r LEFT JOIN %2 ON pd.InvKey = r.ReceiverKey LEFT JOIN Vendor v ON v.VendorKey = r.Vendor")
+            .arg(receivBalance, receivPaid),
+        {QStringLiteral("PaymentDetailVenR")});
+    add("ReceivReport",
+        QStringLiteral("SELECT d.ProductCode AS ProductCode, d.Description AS Description, d.Quantity AS Quantity, "
+                       "d.UnitPrice AS UnitPrice, d.ToDayReceiv AS ToDayReceiv, d.Costs AS Costs, "
+                       "d.ReceivPrice AS ReceivPrice, r.Vendor AS Vendor, v.CompanyName AS CompanyName, "
+                       "v.VendorNomer AS VendorNomer, r.POrdNomer AS POrdNomer, r.DateReceived AS DateReceived, "
+                       "p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, r.ReceiverNomer AS ReceiverNomer, "
+                       "COALESCE(d.ToDayReceiv, 0) * COALESCE(d.ReceivPrice, 0) AS ReceivValue, "
+                       "r.KeyCode AS ReceivGroup, d.Serial AS Serial "
+                       "FROM ReceiverDetail d LEFT JOIN Receiver r ON r.ReceiverNomer = d.ReceiverNomer "
+                       "LEFT JOIN Vendor v ON v.VendorKey = r.Vendor LEFT JOIN Product p ON p.ProductKey = d.ProductKey"));
+    add("SalesReport",
+        QStringLiteral("SELECT p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, d.ProductCode AS ProductCode, "
+                       "d.Description AS Description, d.Quantity AS Quantity, d.UnitPrice AS UnitPrice, "
+                       "d.Extention AS Extention, d.Taxable AS Taxable, d.InvNomer AS InvNomer, i.Date AS Date, "
+                       "c.CustomNomer AS CustomNomer, c.CompanyName AS CompanyName, d.Serial AS Serial, "
+                       "i.DiscountProc AS DiscountProc, (1 - i.DiscountProc / 100.0) * d.UnitPrice AS DiscountPrice, "
+                       "(1 - i.DiscountProc / 100.0) * d.UnitPrice * d.Quantity AS DiscountExtention, "
+                       "i.Salesperson AS Salesperson "
+                       "FROM InvoiceDetail d LEFT JOIN Invoice i ON i.InvNomer = d.InvNomer "
+                       "LEFT JOIN Customer c ON c.CustomerKey = i.Customer LEFT JOIN Product p ON p.ProductKey = d.ProductKey"));
+
+    // Reads the per-product on-order figures: grouped by description as well,
+    // a product ordered under two descriptions would give two report rows.
+    add("ReorderReport",
+        QStringLiteral("SELECT p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, p.ProductCode AS ProductCode, "
+                       "p.InvDescription AS InvDescription, p.PODescription AS PODescription, p.PrefVendor AS PrefVendor, "
+                       "p.YourCost AS YourCost, p.ListPrice AS ListPrice, %1 AS OnHand, "
+                       "CASE WHEN p.TaxPo = 0 THEN 'N' ELSE 'Y' END AS Tax, COALESCE(oo.OnOrde, 0) AS OnOrdered, "
+                       "p.MinQuantity AS MinQuantity, p.MaxQuantity AS MaxQuantity, p.TargetQuantity AS TargetQuantity, "
+                       "%2 AS Reorder, COALESCE(p.YourCost, 0) * (%2) AS ReorderAmount, "
+                       "(%1) - p.MaxQuantity AS Overstock, COALESCE(p.YourCost, 0) * ((%1) - p.MaxQuantity) AS OverstockAmount "
+                       "FROM Product p LEFT JOIN PurchasePr pp ON pp.ProductKey = p.ProductKey "
+                       "LEFT JOIN SalePr sp ON sp.ProductKey = p.ProductKey "
+                       "LEFT JOIN OnOrder2 oo ON oo.ProductKey = p.ProductKey "
+                       "LEFT JOIN pAllocated pa ON pa.ProductKey = p.ProductKey")
+            .arg(QStringLiteral("COALESCE(pp.Sum_ToDayReceiv, 0) - COALESCE(sp.Sum_Quantity, 0)"),
+                 QStringLiteral("p.TargetQuantity - COALESCE(pp.Sum_ToDayReceiv, 0) + COALESCE(sp.Sum_Quantity, 0) "
+                                "- COALESCE(oo.OnOrde, 0)")),
+        {QStringLiteral("PurchasePr"), QStringLiteral("SalePr"), QStringLiteral("OnOrder2"), QStringLiteral("pAllocated")});
+
+    add("VendorTotal", partyTotal(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("Receiver"),
+                                  QStringLiteral("Vendor"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
+    add("VendorPaid", partyTotal(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("PaymentVen"),
+                                 QStringLiteral("Customer"), QStringLiteral("PaidAmount"), QStringLiteral("Sum_PaidAmount")));
+    add("VendorBalance0",
+        partyBalance(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
+                     QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid"), false),
+        {QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid")});
+    add("VendorBalance",
+        partyBalance(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
+                     QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid"), true),
+        {QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid")});
+
+    add("SOrderReport",
+        saleOrderSums() +
+            QStringLiteral(", o.Discount AS Discount, o.SubTotal AS SubTotal, o.Shipping AS Shipping, o.Tax AS Tax, "
+                           "o.Tax2 AS Tax2, o.DateEdit AS DateEdit, u.UserName AS UserName") +
+            saleOrderSources() + QStringLiteral(" LEFT JOIN Users u ON u.UserKey = o.UserKey"),
+        {QStringLiteral("PaymentDetailO")});
+
+    add("InvReport",
+        QStringLiteral("SELECT p.ProductKey AS ProductKey, p.ProductCode AS ProductCode, p.InvDescription AS InvDescription, "
+                       "p.SalesPrice AS SalesPrice, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
+                       "p.ListPrice AS ListPrice, u.UserName AS UserName, p.DateEdit AS DateEdit, oh.OnHand AS OnHand, "
+                       "oh.Sum_Paid AS Sum_Paid, oh.Sum_Sale AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv, "
+                       "COALESCE(p.YourCost, 0) * oh.OnHand AS CostValue, oo.OnOrde AS OnOrde, "
+                       "pa.sAllocated AS sAllocated, COALESCE(p.SalesPrice, 0) * oh.OnHand AS SalesValue "
+                       "FROM Product p LEFT JOIN OnOrder2 oo ON oo.ProductKey = p.ProductKey "
+                       "LEFT JOIN pAllocated pa ON pa.ProductKey = p.ProductKey "
+                       "LEFT JOIN ProdOnHand oh ON oh.ProductKey = p.ProductKey "
+                       "LEFT JOIN Users u ON u.UserKey = p.UserKey"),
+        {QStringLiteral("OnOrder2"), QStringLiteral("pAllocated"), QStringLiteral("ProdOnHand")});
+    return v;
+}
+
+} // namespace
+
+const QList<ViewDefinition>& ViewDefinitions::all()
+{
+    static const QList<ViewDefinition> views = buildViews();
+    return views;
+}
+
+QStringList ViewDefinitions::names()
+{
+    QStringList out;
+    for (const ViewDefinition& v : all())
+        out << v.name;
+    return out;
+}
+
+const ViewDefinition* ViewDefinitions::find(const QString& name)
+{
+    for (const ViewDefinition& v : all())
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+QString ViewDefinitions::createStatement(const QString& name)
+{
+    const ViewDefinition* v = find(name);
+    return v ? QStringLiteral("CREATE VIEW %1 AS %2").arg(v->name, v->select) : QString();
+}
+
+QStringList ViewDefinitions::dependents(const QString& name)
+{
+    const ViewDefinition* root = find(name);
+    if (!root)
+        return {};
+    // Creation order puts every reader after what it reads, so one pass finds
+    // the readers of readers too.
+    QSet<QString> hit{root->name};
+    QStringList out;
+    for (const ViewDefinition& v : all()) {
+        for (const QString& dep : v.dependsOn) {
+            if (hit.contains(dep)) {
+                hit.insert(v.name);
+                out << v.name;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool ViewDefinitions::createAll(Database& db)
+{
+    return recreate(db, names());
+}
+
+bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
+{
+    QSet<QString> chosen;
+    for (const QString& name : requested) {
+        const ViewDefinition* v = find(name);
+        if (!v) {
+            db.addError(QStringLiteral("-1"), QStringLiteral("Unknown view: %1").arg(name));
+            return false;
+        }
+        chosen.insert(v->name);
+        for (const QString& d : dependents(v->name))
+            chosen.insert(d);
+    }
+
+    Transaction tx(db);
+    if (!tx.started())
+        return false;
+    const QList<ViewDefinition>& views = all();
+    // Readers go before what they read. PostgreSQL refuses to drop a view that
+    // another still reads; an older database may have readers we do not know
+    // of, so it drops them along and they are made again below.
+    const QString cascade = db.isPostgres() ? QStringLiteral(" CASCADE") : QString();
+    for (auto it = views.crbegin(); it != views.crend(); ++it) {
+        if (chosen.contains(it->name) && !db.exec(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(it->name, cascade)))
+            return false;
+    }
+    for (const ViewDefinition& v : views) {
+        if (!chosen.contains(v.name) && !exists(db, v.name))
+            chosen.insert(v.name);
+    }
+    for (const ViewDefinition& v : views) {
+        if (chosen.contains(v.name) && !db.exec(createStatement(v.name)))
+            return false;
+    }
+    return tx.commit();
+}
+
+bool ViewDefinitions::exists(Database& db, const QString& name)
+{
+    const QString sql = db.isPostgres()
+                            ? QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = current_schema() "
+                                             "AND viewname = lower(?)")
+                            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' "
+                                             "AND lower(name) = lower(?)");
+    return db.scalar(sql, {name}, 0).toInt() > 0;
+}

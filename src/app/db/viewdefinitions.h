@@ -1,0 +1,42 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// One view of the schema: its name as the program spells it, the SELECT it
+// stands for and the views it reads (which must exist before it).
+struct ViewDefinition {
+    QString name;
+    QString select;
+    QStringList dependsOn;
+};
+
+// The views over the twenty tables. Stock figures, paid sums and balances are
+// never stored; every one of them is read from here. The SQL is written once
+// for both SQLite and PostgreSQL, and the list is kept in creation order.
+class ViewDefinitions {
+public:
+    // Every view, in an order where each comes after the views it reads.
+    static const QList<ViewDefinition>& all();
+    static QStringList names();
+    // Case-insensitive; nullptr for a name that is no view of ours.
+    static const ViewDefinition* find(const QString& name);
+    // "CREATE VIEW name AS ..." (empty for an unknown name).
+    static QString createStatement(const QString& name);
+    // The views that read the given one, directly or through others, in
+    // creation order (the view itself not included).
+    static QStringList dependents(const QString& name);
+
+    // Drops and re-creates every view. Runs inside the caller's transaction
+    // when there is one (its own otherwise); false with the provider's errors
+    // kept in db on failure, and then nothing has changed.
+    static bool createAll(Database& db);
+    // Drops and re-creates the named views and every view that reads them;
+    // the same transaction rules as createAll. An unknown name fails.
+    static bool recreate(Database& db, const QStringList& names);
+    static bool recreate(Database& db, const QString& name) { return recreate(db, QStringList{name}); }
+    // Whether the database holds a view of that name (case-insensitive).
+    static bool exists(Database& db, const QString& name);
+};
