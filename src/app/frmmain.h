@@ -1,9 +1,80 @@
 #pragma once
+#include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 
-// The main window: hosts every page and dispatches every command.
+class QAbstractButton;
+class QAction;
+class QFrame;
+class QMenu;
+class QStackedLayout;
+class QToolButton;
+class QPushButton;
+class StatusLine;
+class frmLogin;
+
+// The main window: hosts one page at a time in its work area, carries the
+// toolbar of page buttons, the "New:" bar, the menus and the status line.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Switches the work area to a page (1 to 12).
+    void ChangeTab(int page);
+    int currentTab() const { return m_currentTab; }
+    // The page window hosted now, or nullptr on the main page.
+    QWidget* hostedPage() const { return m_page; }
+
+    StatusLine* StatusBar1;
+    frmLogin* login() const { return m_login; }
+    QString helpFile() const { return m_helpFile; }
+    QColor backColor() const { return m_backColor; }
+
+    // Controls by the names the rest of the program knows them by.
+    QAbstractButton* button(const QString& name) const;
+    QAction* menuItem(const QString& name) const;
+
+public slots:
+    void cmdMainForm_Click();
+    // The page buttons and their menu items (page 1 to 11).
+    void openPage(int page);
+    void mnuAbout_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar(QWidget* central);
+    void buildNewBar(QWidget* central);
+    void buildMainPage();
+    void Form_Load();
+    void applyEdition();
+    void applyHidePayment();
+    // Creates the first-start demo database when this is the first start.
+    void CreateDemoDatabaseOnFirstStart();
+    // Records the database type and builds the connection parameters.
+    void SetDatabaseType(const QString& type);
+    void SetupTabMenus(int page);
+    void closePage(QWidget* page);
+    // An administrator login after a user's: everything the load showed comes back.
+    void restoreAllRights();
+    double dpi() const;
+
+    QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+
+    QFrame* Frame1;
+    QFrame* Picture1;
+    QWidget* Picture2;
+    QStackedLayout* m_workStack;
+    QWidget* m_mainPage;
+    QPointer<QWidget> m_page;
+    frmLogin* m_login;
+    int m_currentTab = 0;
+    bool m_changingTab = false;
+    QColor m_backColor;
+    QString m_helpFile;
 };

@@ -1,0 +1,34 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// What the login window decides: the administrator of the Company row or a
+// user of table Users, checked against the stored password digests.
+class LoginLogic {
+public:
+    enum class Outcome { Admin, User, BadUserName, BadPassword, Failed };
+    struct Result {
+        Outcome outcome = Outcome::Failed;
+        qint32 userKey = 0;
+        QList<bool> rights;   // the user's rights, in the order of UserRights::table()
+    };
+
+    // The administrator login of the Company row, trimmed (Null gives empty).
+    QString pbAdminName;
+    QString pbAdminPwd;
+
+    // Reads pbAdminName and pbAdminPwd from the shared connection; true when
+    // a login is asked (the administrator password is set).
+    bool loadAdmin();
+
+    // Checks a typed name and password. An administrator or user login also
+    // sets IsAdmin (and CurrentUserKey for a user). Provider errors of a
+    // failed lookup stay on the connection for ShowDbErrors.
+    Result check(const QString& userName, const QString& password);
+
+    // The message of a refused login, empty for the others.
+    static QString messageFor(Outcome outcome);
+
+private:
+    bool passwordMatches(const QString& typed, const QString& stored) const;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The pages the main window hosts, one per tab, and the machinery that makes
+// a page's window. Each kind of page has one factory; until a subsystem
+// installs its own, a placeholder page stands in.
+class MainPages {
+public:
+    enum class Kind { None, Company, CardList, DocumentList, Report };
+
+    struct Page {
+        int tab = 0;
+        Kind kind = Kind::None;
+        QString windowName;      // the window hosted ("CustomerList1", ...)
+        QString regim;           // kind word of a list, empty for others
+        int pbCustomer = -1;     // party filter of a list (below 1: all parties)
+        bool resetFilterIni = false;
+        QString caption;         // follows AppTitle in the main window's caption
+        QString statusText;      // empty: the status line is left as it is
+        QString button;          // the page button of the toolbar
+    };
+
+    static constexpr int CompanyTab = 1;
+    static constexpr int ReportTab = 11;
+    static constexpr int MainTab = 12;
+
+    static const QList<Page>& table();
+    // The page of a tab (1 to 12), nullptr for another number.
+    static const Page* page(int tab);
+
+    // Makes the window of a page, parented to the work area. The window
+    // reads its data while it is made.
+    using Factory = std::function<QWidget*(const Page&, QWidget* parent)>;
+    static QWidget* create(const Page& page, QWidget* parent);
+    // Installs the factory of a kind of page; an empty one brings the placeholder back.
+    static void setFactory(Kind kind, Factory factory);
+};
