@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
+#include "app/demodatabase.h"
 #include "app/frmabout.h"
 #include "app/frmlogin.h"
 #include "app/inifile.h"
@@ -341,7 +342,7 @@ void frmMain::applyHidePayment()
 
 void frmMain::CreateDemoDatabaseOnFirstStart()
 {
-    // The demo database of the first start is made here.
+    DemoDatabase::createIfMissing(appState().DataFolder);
 }
 
 void frmMain::SetDatabaseType(const QString& type)

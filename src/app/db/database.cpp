@@ -79,9 +79,13 @@ void Database::close()
             db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+    const bool open = m_depth > 0;
     m_depth = 0;
     m_rollbackOnly = false;
+    if (open)
+        rolledBack();
     m_afterCommit.clear();
+    m_afterRollback.clear();
 }
 
 bool Database::isOpen() const
@@ -241,15 +245,16 @@ bool Database::commit()
     if (m_rollbackOnly) {
         db.rollback();
         m_rollbackOnly = false;
-        m_afterCommit.clear();
+        rolledBack();
         return false;
     }
     if (!db.commit()) {
         addError(db.lastError());
         db.rollback();
-        m_afterCommit.clear();
+        rolledBack();
         return false;
     }
+    m_afterRollback.clear();
     const auto settled = std::move(m_afterCommit);
     m_afterCommit.clear();
     for (const auto& fn : settled)
@@ -275,7 +280,22 @@ void Database::rollback()
     }
     handle().rollback();
     m_rollbackOnly = false;
+    rolledBack();
+}
+
+void Database::afterRollback(std::function<void()> fn)
+{
+    if (m_depth > 0)
+        m_afterRollback.push_back(std::move(fn));
+}
+
+void Database::rolledBack()
+{
     m_afterCommit.clear();
+    const auto undo = std::move(m_afterRollback);
+    m_afterRollback.clear();
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+        (*it)();
 }
 
 QString Database::ciEquals(const QString& column) const

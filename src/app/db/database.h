@@ -56,6 +56,10 @@ public:
     // transaction is open); dropped when that transaction rolls back. Lets a
     // writer inside a larger save settle its state only when the data is kept.
     void afterCommit(std::function<void()> fn);
+    // Runs fn when the outermost transaction rolls back instead (latest
+    // first); dropped when it commits. Lets a writer undo what it changed in
+    // memory for data that was never kept. Outside a transaction: dropped.
+    void afterRollback(std::function<void()> fn);
 
     const QList<DbError>& errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
@@ -77,6 +81,7 @@ public:
     static double round4(double v);
 
 private:
+    void rolledBack();
     void prepareAndBind(QSqlQuery& q, const QString& sql, const QVariantList& binds, bool& ok);
 
     QString m_name;
@@ -85,6 +90,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::vector<std::function<void()>> m_afterCommit;
+    std::vector<std::function<void()>> m_afterRollback;
 };
 
 // Begins on construction, rolls back on destruction unless commit() ran.
