@@ -1,4 +1,5 @@
 #include "app/appcontext.h"
+#include "app/qtcommondialogs.h"
 #include "app/qtmessageservice.h"
 
 AppContext& appContext()
@@ -14,4 +15,5 @@ void AppContext::installDefaults()
     if (!clock) clock = std::make_unique<Clock>();
     if (!desktop) desktop = std::make_unique<DesktopServices>();
     if (!programExit) programExit = std::make_unique<ProgramExit>();
+    if (!dialogs) dialogs = std::make_unique<QtCommonDialogs>();
 }

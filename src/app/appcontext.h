@@ -1,5 +1,6 @@
 #pragma once
 #include "app/clock.h"
+#include "app/commondialogs.h"
 #include "app/desktopservices.h"
 #include "app/messageservice.h"
 #include "app/modalrunner.h"
@@ -14,6 +15,7 @@ struct AppContext {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<DesktopServices> desktop;
     std::unique_ptr<ProgramExit> programExit;
+    std::unique_ptr<CommonDialogs> dialogs;
 
     void installDefaults();   // real services for every slot still empty
 };
@@ -25,3 +27,4 @@ inline ModalRunner& modalRunner() { return *appContext().modal; }
 inline const Clock& appClock() { return *appContext().clock; }
 inline DesktopServices& desktop() { return *appContext().desktop; }
 inline ProgramExit& programExit() { return *appContext().programExit; }
+inline CommonDialogs& commonDialogs() { return *appContext().dialogs; }

@@ -54,16 +54,19 @@ Fakes::Fakes()
     auto k = std::make_unique<FakeClock>();
     auto d = std::make_unique<FakeDesktop>();
     auto e = std::make_unique<FakeExit>();
+    auto g = std::make_unique<FakeCommonDialogs>();
     messages = m.get();
     modal = r.get();
     clock = k.get();
     desktop = d.get();
     exit = e.get();
+    dialogs = g.get();
     c.messages = std::move(m);
     c.modal = std::move(r);
     c.clock = std::move(k);
     c.desktop = std::move(d);
     c.programExit = std::move(e);
+    c.dialogs = std::move(g);
 }
 
 FakeMessageService& fakeMessages() { return static_cast<FakeMessageService&>(*appContext().messages); }
@@ -71,3 +74,4 @@ FakeModalRunner& fakeModal() { return static_cast<FakeModalRunner&>(*appContext(
 FakeClock& fakeClock() { return static_cast<FakeClock&>(*appContext().clock); }
 FakeDesktop& fakeDesktop() { return static_cast<FakeDesktop&>(*appContext().desktop); }
 FakeExit& fakeExit() { return static_cast<FakeExit&>(*appContext().programExit); }
+FakeCommonDialogs& fakeDialogs() { return static_cast<FakeCommonDialogs&>(*appContext().dialogs); }

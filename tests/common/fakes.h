@@ -1,5 +1,6 @@
 #pragma once
 #include "app/appcontext.h"
+#include "fakecommondialogs.h"
 #include <QList>
 #include <QStringList>
 #include <QUrl>
@@ -58,6 +59,7 @@ struct Fakes {
     FakeClock* clock;
     FakeDesktop* desktop;
     FakeExit* exit;
+    FakeCommonDialogs* dialogs;
 };
 
 // The fakes installed for the running test.
@@ -66,3 +68,4 @@ FakeModalRunner& fakeModal();
 FakeClock& fakeClock();
 FakeDesktop& fakeDesktop();
 FakeExit& fakeExit();
+FakeCommonDialogs& fakeDialogs();

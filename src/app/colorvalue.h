@@ -1,0 +1,10 @@
+#pragma once
+#include <QColor>
+#include <QtGlobal>
+
+// The program stores colours as 24-bit whole numbers with blue in the high
+// byte and red in the low byte (hex 0000FF is red, FF0000 blue).
+namespace ColorValue {
+QColor toQColor(quint32 value);          // the byte above blue is ignored
+quint32 fromQColor(const QColor& color); // alpha is dropped
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// The platform's standard dialogs as the common-dialog control asks for them.
+// Each call runs one dialog modally and answers nullopt when the user
+// cancelled. The program uses the Qt dialogs; tests install a double that
+// answers from a script, so no real dialog ever appears in a test.
+class CommonDialogs {
+public:
+    struct FileRequest {
+        bool save = false;            // save dialog (asks before replacing a file); else open
+        bool multiSelect = false;     // open only
+        QWidget* owner = nullptr;
+        QString title;
+        QString initialDir;
+        QString fileName;             // the proposed name
+        QList<QPair<QString, QString>> filters;   // (description, pattern) pairs
+        int filterIndex = 1;          // 1-based
+        QString defaultExt;           // save only
+    };
+
+    struct FontChoice {
+        QString name;
+        int pointSizeTenths = 0;      // tenths of a point
+        int weight = 400;             // 400 normal, 700 bold, others as the font has them
+        bool italic = false;
+        bool underline = false;
+        bool strikeOut = false;
+        quint32 color = 0;            // 24-bit value, blue in the high byte
+    };
+
+    struct PrintRequest {
+        QWidget* owner = nullptr;
+        QPrinter* printer = nullptr;  // the program's one printer; the dialog changes it
+        QString title;
+        int flags = 0;
+        int minPage = 1;
+        int maxPage = 1;
+        int fromPage = 1;
+        int toPage = 1;
+        int copies = 1;
+    };
+
+    struct PrintChoice {
+        int flags = 0;                // page range adds 2, collate 16, print to file 32
+        int fromPage = 0;
+        int toPage = 0;
+        int copies = 1;
+    };
+
+    virtual ~CommonDialogs() = default;
+    // The chosen paths: one path, or several with multi-select.
+    virtual std::optional<QStringList> chooseFile(const FileRequest& request) = 0;
+    // Starts from `start`; the answer carries the colour as well.
+    virtual std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) = 0;
+    virtual std::optional<quint32> chooseColor(QWidget* owner, quint32 initial) = 0;
+    virtual std::optional<PrintChoice> choosePrinter(const PrintRequest& request) = 0;
+    // Page setup of the program's printer; true when confirmed.
+    virtual bool pageSetup(QWidget* owner, QPrinter& printer) = 0;
+};

@@ -1,0 +1,6 @@
+#pragma once
+class QPrinter;
+
+// The program's one printer: the print and page-setup dialogs change it and
+// everything printed afterwards goes to it. Created at first use.
+QPrinter& currentPrinter();

@@ -1,0 +1,51 @@
+#include "fakecommondialogs.h"
+#include <gtest/gtest.h>
+
+namespace {
+template <typename T>
+T next(std::deque<T>& script, const char* what, T cancel)
+{
+    if (script.empty()) {
+        ADD_FAILURE() << "unexpected " << what << " dialog";
+        return cancel;
+    }
+    T answer = std::move(script.front());
+    script.pop_front();
+    return answer;
+}
+}
+
+std::optional<QStringList> FakeCommonDialogs::chooseFile(const FileRequest& request)
+{
+    fileRequests.append(request);
+    owners.append(request.owner);
+    return next(files, "file", std::optional<QStringList>());
+}
+
+std::optional<CommonDialogs::FontChoice> FakeCommonDialogs::chooseFont(QWidget* owner,
+                                                                        const FontChoice& start)
+{
+    fontStarts.append(start);
+    owners.append(owner);
+    return next(fonts, "font", std::optional<FontChoice>());
+}
+
+std::optional<quint32> FakeCommonDialogs::chooseColor(QWidget* owner, quint32 initial)
+{
+    colorStarts.append(initial);
+    owners.append(owner);
+    return next(colors, "colour", std::optional<quint32>());
+}
+
+std::optional<CommonDialogs::PrintChoice> FakeCommonDialogs::choosePrinter(const PrintRequest& request)
+{
+    printRequests.append(request);
+    owners.append(request.owner);
+    return next(printers, "print", std::optional<PrintChoice>());
+}
+
+bool FakeCommonDialogs::pageSetup(QWidget* owner, QPrinter&)
+{
+    owners.append(owner);
+    return next(pageSetups, "page setup", false);
+}

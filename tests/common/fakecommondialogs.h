@@ -1,0 +1,28 @@
+#pragma once
+#include "app/commondialogs.h"
+#include <QList>
+#include <deque>
+
+// Answers the standard dialogs from a script, in order; nullopt (or false)
+// answers a cancel. A call with no answer left fails the test and cancels.
+// Records what each call asked for.
+class FakeCommonDialogs : public CommonDialogs {
+public:
+    std::optional<QStringList> chooseFile(const FileRequest& request) override;
+    std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) override;
+    std::optional<quint32> chooseColor(QWidget* owner, quint32 initial) override;
+    std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
+    bool pageSetup(QWidget* owner, QPrinter& printer) override;
+
+    std::deque<std::optional<QStringList>> files;
+    std::deque<std::optional<FontChoice>> fonts;
+    std::deque<std::optional<quint32>> colors;
+    std::deque<std::optional<PrintChoice>> printers;
+    std::deque<bool> pageSetups;
+
+    QList<FileRequest> fileRequests;
+    QList<FontChoice> fontStarts;
+    QList<quint32> colorStarts;
+    QList<PrintRequest> printRequests;
+    QList<QWidget*> owners;   // owner of every call, in order
+};
