@@ -27,6 +27,9 @@ struct AppState {
     QString PriceFormat;
     QString AmountFormat;
     QList<qint32> SelectedKeys;
+    // The filter dialog's flag: true after its OK, so the next list load keeps
+    // the criteria just built; every opener of a list sets it false first.
+    bool pbFilterIni = false;
 
     // The settings file in the data folder.
     QString iniPath() const;

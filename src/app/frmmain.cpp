@@ -1,12 +1,14 @@
 #include "app/frmmain.h"
 #include "app/appcontext.h"
 #include "app/appstate.h"
+#include "app/commondlg.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/demodatabase.h"
 #include "app/frmabout.h"
 #include "app/frmlogin.h"
 #include "app/inifile.h"
+#include "app/maincommands.h"
 #include "app/mainpages.h"
 #include "app/mainplacement.h"
 #include "app/statusline.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -70,6 +73,10 @@ frmMain::frmMain(QWidget* parent)
     });
     connect(m_login, &frmLogin::adminLoggedIn, this, &frmMain::restoreAllRights);
     Module1::LoginHook = [this] { return m_login->Run(); };
+
+    dlgCommonDialog = std::make_unique<CommonDlg>(this);
+    m_commands = std::make_unique<MainCommands>(*this);
+    wireCommands();
 
     Form_Load();
 }
@@ -125,11 +132,8 @@ void frmMain::buildMenus()
         {"mnuListPay", "P&ayments to Vendors"}, {"mnuListCustomer", "&Customers"},
         {"mnuListOrder", "&Sale Order"}, {"mnuListInvoice", "&Invoices"},
         {"mnuListPayment", "Pa&yments"}, {"mnuListProduct", "Pro&ducts"}, {"mnuListReport", "R&eports"}};
-    for (int i = 0; i < listItems.size(); ++i) {
-        const int page = i + 1;
-        connect(addItem(lists, listItems[i].first, listItems[i].second), &QAction::triggered, this,
-                [this, page] { openPage(page); });
-    }
+    for (const auto& [name, caption] : listItems)
+        addItem(lists, name, caption);
 
     QMenu* newMenu = addMenu(nullptr, "mnuNew", "&New");
     addItem(newMenu, "mnuNewVendor", "&Vendor");
@@ -191,7 +195,7 @@ void frmMain::buildMenus()
 
     QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
     addItem(help, "mnuHelpContent", "&Contents");
-    connect(addItem(help, "mnuAbout", "&About"), &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    addItem(help, "mnuAbout", "&About");
 }
 
 void frmMain::buildToolbar(QWidget* central)
@@ -235,11 +239,9 @@ void frmMain::buildToolbar(QWidget* central)
         button->setAutoFillBackground(true);
         row->addWidget(button);
         const int tab = page++;
-        if (tab <= 11)
-            connect(button, &QToolButton::clicked, this, [this, tab] { openPage(tab); });
-        else if (tab == 12)
+        if (tab == 12)
             connect(button, &QToolButton::clicked, this, &frmMain::cmdMainForm_Click);
-        else
+        else if (tab == 13)
             connect(button, &QToolButton::clicked, this, &QWidget::close);
     }
     row->addStretch();
@@ -293,6 +295,27 @@ void frmMain::buildMainPage()
     auto* text = new QLabel(QStringLiteral("Stock, purchasing and sales book-keeping"), m_mainPage);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
+    // The support address and the home page, as links.
+    auto link = [this](const char* name, const QString& caption, const QString& url) {
+        auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), caption.toHtmlEscaped()),
+                                 m_mainPage);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::RichText);
+        label->setOpenExternalLinks(false);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    auto* mailRow = new QHBoxLayout;
+    mailRow->addStretch();
+    auto* mailCaption = new QLabel(QStringLiteral("E-mail:"), m_mainPage);
+    mailCaption->setObjectName(QStringLiteral("Label4"));
+    mailRow->addWidget(mailCaption);
+    mailRow->addWidget(link("Label2", MainCommands::supportEmail(),
+                            QStringLiteral("mailto:") + MainCommands::supportEmail()));
+    mailRow->addStretch();
+    column->addLayout(mailRow);
+    column->addWidget(link("Label3", MainCommands::homePage(), MainCommands::homePage()));
     column->addStretch();
     m_workStack->addWidget(m_mainPage);
 }
@@ -398,6 +421,8 @@ void frmMain::ChangeTab(int page)
     if (Module1::ConnectDatabase()) {
         Picture2->setVisible(true);
         if (page != MainPages::MainTab) {
+            if (spec->resetFilterIni)
+                appState().pbFilterIni = false;
             QWidget* w = MainPages::create(*spec, Picture2);
             m_page = w;
             setWindowTitle(appState().AppTitle + spec->caption);
@@ -445,26 +470,32 @@ void frmMain::SetupTabMenus(int page)
     }
 }
 
-void frmMain::openPage(int page)
-{
-    const MainPages::Page* spec = MainPages::page(page);
-    if (!spec || !Module1::ConnectDatabase())
-        return;
-    // A page hidden by the user's rights stays closed whichever way it is asked for.
-    if (QAbstractButton* b = button(spec->button); b && b->isHidden())
-        return;
-    ChangeTab(page);
-}
-
 void frmMain::cmdMainForm_Click()
 {
     ChangeTab(MainPages::MainTab);
 }
 
-void frmMain::mnuAbout_Click()
+bool frmMain::runCommand(const QString& name)
 {
-    frmAbout about(this);
-    modalRunner().run(about);
+    return m_commands->run(name);
+}
+
+void frmMain::wireCommands()
+{
+    for (const MainCommands::Command& c : MainCommands::table()) {
+        const QString name = c.name;
+        auto run = [this, name] { m_commands->run(name); };
+        if (QAction* a = menuItem(name))
+            connect(a, &QAction::triggered, this, run);
+        else if (QAbstractButton* b = button(name))
+            connect(b, &QAbstractButton::clicked, this, run);
+        else if (auto* l = findChild<QLabel*>(name))
+            connect(l, &QLabel::linkActivated, this, run);
+    }
+    // cmdNewPay is the window's cancel button: Esc runs it.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setObjectName(QStringLiteral("escNewPay"));
+    connect(esc, &QShortcut::activated, this, [this] { m_commands->run(QStringLiteral("cmdNewPay")); });
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -10,6 +11,8 @@ class QMenu;
 class QStackedLayout;
 class QToolButton;
 class QPushButton;
+class CommonDlg;
+class MainCommands;
 class StatusLine;
 class frmLogin;
 
@@ -35,12 +38,13 @@ public:
     // Controls by the names the rest of the program knows them by.
     QAbstractButton* button(const QString& name) const;
     QAction* menuItem(const QString& name) const;
+    // The shared common-dialog control.
+    CommonDlg& commonDialog() const { return *dlgCommonDialog; }
+    // Runs a command of a button, menu item or link label by its name.
+    bool runCommand(const QString& name);
 
 public slots:
     void cmdMainForm_Click();
-    // The page buttons and their menu items (page 1 to 11).
-    void openPage(int page);
-    void mnuAbout_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,6 +54,8 @@ private:
     void buildToolbar(QWidget* central);
     void buildNewBar(QWidget* central);
     void buildMainPage();
+    // Connects every control of the command table to the dispatcher.
+    void wireCommands();
     void Form_Load();
     void applyEdition();
     void applyHidePayment();
@@ -77,4 +83,6 @@ private:
     bool m_changingTab = false;
     QColor m_backColor;
     QString m_helpFile;
+    std::unique_ptr<CommonDlg> dlgCommonDialog;
+    std::unique_ptr<MainCommands> m_commands;
 };

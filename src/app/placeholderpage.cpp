@@ -18,3 +18,13 @@ QString PlaceholderPage::text() const
 {
     return m_regim.isEmpty() ? objectName() : objectName() + QStringLiteral(": ") + m_regim;
 }
+
+void PlaceholderPage::DataGrid1_HeadClick(int column)
+{
+    m_calls << QStringLiteral("DataGrid1_HeadClick %1").arg(column);
+}
+
+void PlaceholderPage::record(const char* call)
+{
+    m_calls << QString::fromLatin1(call);
+}
