@@ -6,7 +6,7 @@
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
-#include "app/db/tableexists.h"
+#include "app/db/modulesql.h"
 #include "app/frmabout.h"
 #include "app/frmmain.h"
 #include "app/helppages.h"

@@ -2,7 +2,7 @@
 #include "app/commondlg.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
-#include "app/db/tableexists.h"
+#include "app/db/modulesql.h"
 #include "app/frmmain.h"
 #include "app/maincommands.h"
 #include "app/mainpages.h"

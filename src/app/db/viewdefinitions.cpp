@@ -1,4 +1,5 @@
 #include "app/db/viewdefinitions.h"
+#include "app/db/modulesql.h"
 #include "app/db/database.h"
 #include <QSet>
 
@@ -461,10 +462,5 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
 
 bool ViewDefinitions::exists(Database& db, const QString& name)
 {
-    const QString sql = db.isPostgres()
-                            ? QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = current_schema() "
-                                             "AND viewname = lower(?)")
-                            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' "
-                                             "AND lower(name) = lower(?)");
-    return db.scalar(sql, {name}, 0).toInt() > 0;
+    return ModuleSQL::ViewExists(name, db);
 }
