@@ -4,6 +4,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "app/module1.h"
+#include "app/settingskeys.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QPair>
@@ -34,6 +35,11 @@ QString text(const char* s) { return QString::fromLatin1(s); }
 DemoDatabase::DemoDatabase(const QString& dataFolder)
     : m_folder(dataFolder)
 {
+}
+
+QString DemoDatabase::fileName()
+{
+    return QString::fromLatin1(Ini::DefaultDatabaseFile);
 }
 
 QString DemoDatabase::filePath() const

@@ -18,7 +18,7 @@ class DemoDatabase {
 public:
     enum class Result { Present, Created, Failed };
 
-    static QString fileName() { return QStringLiteral("Stolvar11.sqlite"); }
+    static QString fileName();
 
     explicit DemoDatabase(const QString& dataFolder);
     QString filePath() const;

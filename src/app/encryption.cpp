@@ -1,15 +1,10 @@
 #include "app/encryption.h"
-#include "app/appstate.h"
-#include "app/inifile.h"
+#include "app/settingskeys.h"
 #include <QStringList>
 
 namespace Encryption {
 
 namespace {
-
-// Built-in keys, used until the installation sets its own in the settings file.
-const char16_t kBuiltInDefaultKey[] = u"SilverMaple";
-const char16_t kBuiltInStoredPasswordKey[] = u"482917";
 
 // Codes 0x80..0x9F of the Windows code page; the five it leaves undefined
 // map to the control characters of the same code, as Windows does.
@@ -18,12 +13,11 @@ const char16_t kHighControls[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString settingOr(const char* key, const char16_t* builtIn)
+// The installation's key, or the built-in one while the setting is missing or empty.
+QString keySetting(const SettingEntry& entry)
 {
-    const QString fallback = QString::fromUtf16(builtIn);
-    const QString value = ReadINI(appState().iniPath(), QStringLiteral("InventoryMain"),
-                                  QString::fromLatin1(key), fallback);
-    return value.isEmpty() ? fallback : value;
+    const QString value = entry.read();
+    return value.isEmpty() ? entry.defaultValue : value;
 }
 
 int keyValueOf(const QString& key)
@@ -171,12 +165,12 @@ QString DecryptText(const QString& text, const QString& key)
 
 QString DefaultKey()
 {
-    return settingOr("DefaultCipherKey", kBuiltInDefaultKey);
+    return keySetting(Ini::DefaultCipherKey());
 }
 
 QString StoredPasswordKey()
 {
-    return settingOr("StoredPasswordKey", kBuiltInStoredPasswordKey);
+    return keySetting(Ini::StoredPasswordKey());
 }
 
 }

@@ -7,10 +7,10 @@
 #include "app/demodatabase.h"
 #include "app/frmabout.h"
 #include "app/frmlogin.h"
-#include "app/inifile.h"
 #include "app/maincommands.h"
 #include "app/mainpages.h"
 #include "app/mainplacement.h"
+#include "app/settingskeys.h"
 #include "app/statusline.h"
 #include "app/tabmenus.h"
 #include "app/userrights.h"
@@ -334,8 +334,7 @@ void frmMain::Form_Load()
     applyEdition();
     setWindowTitle(appState().AppTitle);
     CreateDemoDatabaseOnFirstStart();
-    SetDatabaseType(ReadINI(appState().iniPath(), QStringLiteral("InventoryMain"), QStringLiteral("Type"),
-                            QStringLiteral("0")));
+    SetDatabaseType(Ini::Type().read());
     setProperty("HelpContextID", 1000);
     applyHidePayment();
     StatusBar1->setStext(QStringLiteral("Main form of Inventory System"));
@@ -355,9 +354,7 @@ void frmMain::applyEdition()
 
 void frmMain::applyHidePayment()
 {
-    const QString value =
-        ReadINI(appState().iniPath(), QStringLiteral("InventoryMain"), QStringLiteral("HidePayment"), QStringLiteral("0"));
-    const bool hide = value.trimmed().toDouble() == 1;
+    const bool hide = Ini::HidePayment().read().trimmed().toDouble() == 1;
     for (const char* name : kPaymentButtons)
         if (QAbstractButton* b = button(QString::fromLatin1(name)))
             b->setVisible(!hide);

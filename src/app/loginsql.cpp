@@ -2,11 +2,7 @@
 #include "app/appcontext.h"
 #include "app/appstate.h"
 #include "app/encryption.h"
-#include "app/inifile.h"
-
-namespace {
-const QString kSection = QStringLiteral("InventoryMain");
-}
+#include "app/settingskeys.h"
 
 LoginSql& LoginSql::shared()
 {
@@ -19,10 +15,10 @@ void LoginSql::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    const QString ini = appState().iniPath();
-    userId = ReadINI(ini, kSection, QStringLiteral("UserID"), QStringLiteral("sa"));
-    database = ReadINI(ini, kSection, QStringLiteral("DatabaseSQL"), QStringLiteral("inventory"));
-    server = ReadINI(ini, kSection, QStringLiteral("Server"), QString());
+    userId = Ini::UserID().read();
+    database = Ini::DatabaseSQL().read();
+    // The window shows an empty server box, not the connection's fallback host.
+    server = Ini::Server().read(QString());
 }
 
 bool LoginSql::ok(const QString& password)
@@ -38,14 +34,10 @@ bool LoginSql::ok(const QString& password)
         // read would otherwise trim away.
         stored = QLatin1Char('\'') + ciphered + QLatin1Char('\'');
     }
-    const QString ini = appState().iniPath();
-    IniFile file(ini);
-    const bool written = file.write(kSection, QStringLiteral("DatabaseSQL"), database)
-        && file.write(kSection, QStringLiteral("Server"), server)
-        && file.write(kSection, QStringLiteral("UserID"), userId)
-        && file.write(kSection, QStringLiteral("Password"), stored);
+    const bool written = Ini::DatabaseSQL().write(database) && Ini::Server().write(server)
+        && Ini::UserID().write(userId) && Ini::Password().write(stored);
     if (!written) {
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(ini));
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath()));
         return false;
     }
     LoginSucceeded = true;

@@ -1,19 +1,15 @@
 #include "app/mainplacement.h"
-#include "app/appstate.h"
-#include "app/modreg.h"
+#include "app/settingskeys.h"
 #include <QtMath>
 #include <climits>
 
 namespace {
-const QString kSection = QStringLiteral("Settings");
-
-int readTwips(const QString& key, int defaultValue)
+int readTwips(const SettingEntry& entry)
 {
-    const QString text = modReg::GetSetting(appState().AppTitle, kSection, key, QString::number(defaultValue));
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    const double v = entry.read().trimmed().toDouble(&ok);
     if (!ok || !qIsFinite(v) || v < INT_MIN || v > INT_MAX)
-        return defaultValue;
+        return entry.defaultValue.toInt();
     return qRound(v);
 }
 
@@ -24,20 +20,19 @@ int toTwips(int pixels, double dpi) { return qRound(pixels * 1440.0 / dpi); }
 MainPlacement MainPlacement::load()
 {
     MainPlacement p;
-    p.left = readTwips(QStringLiteral("MainLeft"), p.left);
-    p.top = readTwips(QStringLiteral("MainTop"), p.top);
-    p.width = readTwips(QStringLiteral("MainWidth"), p.width);
-    p.height = readTwips(QStringLiteral("MainHeight"), p.height);
+    p.left = readTwips(Reg::MainLeft());
+    p.top = readTwips(Reg::MainTop());
+    p.width = readTwips(Reg::MainWidth());
+    p.height = readTwips(Reg::MainHeight());
     return p;
 }
 
 void MainPlacement::save() const
 {
-    const QString& app = appState().AppTitle;
-    modReg::SaveSetting(app, kSection, QStringLiteral("MainLeft"), QString::number(left));
-    modReg::SaveSetting(app, kSection, QStringLiteral("MainTop"), QString::number(top));
-    modReg::SaveSetting(app, kSection, QStringLiteral("MainWidth"), QString::number(width));
-    modReg::SaveSetting(app, kSection, QStringLiteral("MainHeight"), QString::number(height));
+    Reg::MainLeft().write(left);
+    Reg::MainTop().write(top);
+    Reg::MainWidth().write(width);
+    Reg::MainHeight().write(height);
 }
 
 QRect MainPlacement::toPixels(double dpi) const

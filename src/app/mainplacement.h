@@ -2,13 +2,13 @@
 #include <QRect>
 
 // The main window's placement in the registry store (section "Settings"), in
-// twips. A value that is not a number reads as its default.
+// twips. A value that is not a number reads as its entry's default.
 class MainPlacement {
 public:
-    int left = 1000;
-    int top = 1000;
-    int width = 10500;
-    int height = 6500;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
 
     static MainPlacement load();
     void save() const;

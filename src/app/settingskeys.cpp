@@ -40,7 +40,7 @@ SettingEntry reg(const QString& key, int defaultValue)
 namespace Ini {
 
 SettingEntry Type() { return inventoryMain("Type", QStringLiteral("0")); }
-SettingEntry Database() { return quotedPath("Database", QStringLiteral("Stolvar11.sqlite")); }
+SettingEntry Database() { return quotedPath("Database", QString::fromLatin1(DefaultDatabaseFile)); }
 SettingEntry DatabaseC() { return quotedPath("DatabaseC", QStringLiteral("C_Stolvar.zip")); }
 SettingEntry DatabaseSQL() { return inventoryMain("DatabaseSQL", QStringLiteral("inventory")); }
 SettingEntry Server() { return inventoryMain("Server", QStringLiteral("127.0.0.1")); }
@@ -49,6 +49,8 @@ SettingEntry Password() { return inventoryMain("Password", QString()); }
 SettingEntry DatabaseCSQL() { return quotedPath("DatabaseCSQL", QStringLiteral("SQL_Inv.zip")); }
 SettingEntry CalcCost() { return inventoryMain("CalcCost", QStringLiteral("1")); }
 SettingEntry HidePayment() { return inventoryMain("HidePayment", QStringLiteral("0")); }
+SettingEntry DefaultCipherKey() { return inventoryMain("DefaultCipherKey", QStringLiteral("SilverMaple")); }
+SettingEntry StoredPasswordKey() { return inventoryMain("StoredPasswordKey", QStringLiteral("482917")); }
 
 QList<SettingEntry> InventoryMainKeys()
 {

@@ -12,6 +12,8 @@ namespace Ini {
 // Section "InventoryMain".
 SettingEntry Type();            // "0"; database kind for ConnectionType
 SettingEntry Database();        // the SQLite database file, between apostrophes
+// The default database file's name in the data folder.
+inline constexpr const char* DefaultDatabaseFile = "Stolvar11.sqlite";
 SettingEntry DatabaseC();       // last file-database backup archive, between apostrophes
 SettingEntry DatabaseSQL();     // server database name
 SettingEntry Server();          // server host
@@ -20,6 +22,11 @@ SettingEntry Password();        // server password, enciphered; "" when none
 SettingEntry DatabaseCSQL();    // last server backup archive, between apostrophes
 SettingEntry CalcCost();        // "1": receiving sets the products' own cost
 SettingEntry HidePayment();     // "1": payment features hidden
+
+// The installation's own cipher keys, also in section "InventoryMain"; the
+// defaults are the built-in keys, which an empty value also falls back to.
+SettingEntry DefaultCipherKey();    // key of texts enciphered with no key given
+SettingEntry StoredPasswordKey();   // key of the stored server password
 
 // Sections named by the document kind ("Invoice", "Order", "POrder", ...).
 // A label's caption, default the label's design caption.
@@ -42,7 +49,7 @@ SettingEntry Template(const QString& kind);
 SettingEntry SortKey(const QString& list);       // "0"
 SettingEntry SortOrder(const QString& list);     // "Asc"
 
-// The keys of section "InventoryMain", in the order above.
+// The keys of section "InventoryMain" from Type to HidePayment, in that order.
 QList<SettingEntry> InventoryMainKeys();
 
 }

@@ -34,14 +34,13 @@ FakeModalRunner::Handler press(bool yes, bool tick = false)
 
 }
 
-class AddMissingProductsTest : public EngineTest {
+class AddMissingProductsTest : public CatalogueEngineTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        CatalogueEngineTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ASSERT_TRUE(SchemaCatalogue::get().createSchema(db())) << errorText();
         existingKey = db().insertReturningKey(
                               QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice) VALUES (?, ?, ?)"),
                               {QStringLiteral("A1"), QStringLiteral("Stocked item"), 5.0}, QStringLiteral("ProductKey"))

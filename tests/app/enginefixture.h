@@ -1,8 +1,8 @@
 #pragma once
 #include "app/db/database.h"
 #include "app/db/dbparams.h"
+#include "app/db/schemacatalogue.h"
 #include "testenv.h"
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,7 +22,7 @@ protected:
             m_params.file = tempSqlitePath(m_dir);
         }
         m_db = std::make_unique<Database>();
-        ASSERT_TRUE(openEmpty()) << errorText();
+        ASSERT_TRUE(m_db->open(m_params)) << errorText();
     }
 
     bool isPg() const { return GetParam() == DbEngine::Postgres; }
@@ -39,17 +39,18 @@ protected:
     QTemporaryDir m_dir;
     DbParams m_params;
     std::unique_ptr<Database> m_db;
+};
 
-private:
-    bool openEmpty()
+// The same with every table of the schema catalogue created, still empty
+// but for the LastNum row.
+class CatalogueEngineTest : public EngineTest {
+protected:
+    void SetUp() override
     {
-        if (!isPg()) {
-            // The facade never creates a missing file; start from an empty one.
-            QFile f(m_params.file);
-            if (!f.open(QIODevice::WriteOnly))
-                return false;
-        }
-        return m_db->open(m_params);
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(SchemaCatalogue::get().createSchema(db())) << errorText();
     }
 };
 

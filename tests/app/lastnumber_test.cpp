@@ -20,15 +20,8 @@ TEST(LastNumber, KindWordsSelectTheirColumnAndNothingElseReachesTheSql)
     EXPECT_FALSE(LastNumber::isColumn(QStringLiteral("InvKey")));
 }
 
-class LastNumberOnEngine : public EngineTest {
+class LastNumberOnEngine : public CatalogueEngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        ASSERT_TRUE(SchemaCatalogue::get().createSchema(db())) << errorText();
-    }
     QVariant stored(const QString& column)
     {
         QVariant v;

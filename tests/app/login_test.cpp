@@ -9,21 +9,6 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace {
-// A modal handler that types a login and presses OK; the window's result is
-// what the modal run gives back.
-FakeModalRunner::Handler typeLogin(const QString& name, const QString& password)
-{
-    return [name, password](QDialog& d) {
-        auto& login = dynamic_cast<frmLogin&>(d);
-        login.txtUserName->setText(name);
-        login.txtPassword->setText(password);
-        login.cmdOK->click();
-        return login.result();
-    };
-}
-}
-
 class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override

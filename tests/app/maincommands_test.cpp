@@ -74,18 +74,15 @@ protected:
     void SetUp() override
     {
         clearPlacement();
-        params.engine = DbEngine::Sqlite;
-        params.file = dir.filePath(QStringLiteral("shop.sqlite"));
-        Database setup;
-        ASSERT_TRUE(SchemaCatalogue::get().createSqliteDatabase(setup, params.file));
-        setup.close();
+        ASSERT_TRUE(shop.created);
+        shop.setup.close();
         QDir(data.path()).mkpath(QStringLiteral("help"));
         QFile page(helpPage());
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<html><body>Main window</body></html>");
         page.close();
         w = std::make_unique<frmMain>();
-        appState().ConnectionString = params;
+        appState().ConnectionString = shop.params;
     }
     void TearDown() override
     {
@@ -101,8 +98,7 @@ protected:
     }
 
     TempDataFolder data;
-    QTemporaryDir dir;
-    DbParams params;
+    CatalogueFile shop{QStringLiteral("shop.sqlite")};
     std::unique_ptr<frmMain> w;
 };
 
@@ -259,7 +255,7 @@ TEST_P(GuardedCommandTest, AUserLackingTheRightGetsNothingEvenAfterConnecting)
 TEST_P(ConnectingCommandTest, AFailedConnectionStopsTheCommand)
 {
     const MainCommands::Command& c = command();
-    appState().ConnectionString.file = dir.filePath(QStringLiteral("missing/none.sqlite"));
+    appState().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
     activate(*w, c.name);
     EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
     EXPECT_EQ(w->currentTab(), 0);
@@ -466,14 +462,14 @@ TEST_F(MainCommandsTest, TheInvoiceListShownIsNotEvenConnectedAgainOtherPagesAre
     ASSERT_EQ(w->currentTab(), 8);
     QWidget* invoices = w->hostedPage();
     appState().DbConnection.reset();
-    appState().ConnectionString.file = dir.filePath(QStringLiteral("missing/none.sqlite"));
+    appState().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
     w->button(QStringLiteral("cmdInvoice"))->click();
     w->menuItem(QStringLiteral("mnuListInvoice"))->trigger();
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << "no connection was tried";
     EXPECT_EQ(w->hostedPage(), invoices);
 
     // Another page button on its own page connects and leaves the page alone.
-    appState().ConnectionString = params;
+    appState().ConnectionString = shop.params;
     w->button(QStringLiteral("cmdSaleOrder"))->click();
     QWidget* orders = w->hostedPage();
     appState().DbConnection.reset();
@@ -510,7 +506,7 @@ TEST_F(MainCommandsTest, TheProductsPageCreatesAMissingPictureTableOnce)
 {
     {
         Database setup;
-        ASSERT_TRUE(setup.open(params));
+        ASSERT_TRUE(setup.open(shop.params));
         ASSERT_TRUE(setup.exec(QStringLiteral("DROP TABLE ImageP")));
         ASSERT_FALSE(ModuleSQL::TableExists(QStringLiteral("ImageP"), setup));
     }
@@ -591,11 +587,10 @@ TEST_F(MainCommandsTest, EscapeInTheMainWindowOpensANewVendorPaymentWhileItsButt
 
 // The picture table on each engine: created in the engine's form, found
 // again on the next call whatever case the engine keeps its name in.
-class ImageTableOnEngine : public EngineTest {};
+class ImageTableOnEngine : public CatalogueEngineTest {};
 
 TEST_P(ImageTableOnEngine, IsCreatedWhenMissingAndLeftAloneWhenThere)
 {
-    ASSERT_TRUE(SchemaCatalogue::get().createSchema(db())) << errorText();
     ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE ImageP"))) << errorText();
     ASSERT_FALSE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
     ASSERT_TRUE(MainCommands::createImageTableIfMissing(db())) << errorText();

@@ -236,13 +236,7 @@ TEST_F(MainWindowTest, LeavingTheCompanyPageAsksForTheLoginAgain)
 {
     sdb.setAdmin(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("pw")));
     auto w = makeWindow();
-    auto login = [](QDialog& d) {
-        auto& l = dynamic_cast<frmLogin&>(d);
-        l.txtUserName->setText(QStringLiteral("boss"));
-        l.txtPassword->setText(QStringLiteral("pw"));
-        l.cmdOK->click();
-        return l.result();
-    };
+    const auto login = typeLogin(QStringLiteral("boss"), QStringLiteral("pw"));
     fakeModal().handlers.push_back(login);
     fakeModal().handlers.push_back(login);
     w->ChangeTab(1);

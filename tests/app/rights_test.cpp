@@ -45,17 +45,6 @@ const Expect kRights[] = {
     {"DbRestore", nullptr, "mnuRestore", false},
 };
 
-FakeModalRunner::Handler typeLogin(const QString& name, const QString& password)
-{
-    return [name, password](QDialog& d) {
-        auto& login = dynamic_cast<frmLogin&>(d);
-        login.txtUserName->setText(name);
-        login.txtPassword->setText(password);
-        login.cmdOK->click();
-        return login.result();
-    };
-}
-
 // Every control of every right shows exactly the granted state.
 void expectRights(const frmMain& w, const QStringList& granted)
 {

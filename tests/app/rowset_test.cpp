@@ -55,16 +55,8 @@ Sample sampleFor(const ColumnDef& c, int seed)
 
 } // namespace
 
-class RowSetOnEngine : public EngineTest {
+class RowSetOnEngine : public CatalogueEngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(SchemaCatalogue::get().createSchema(db())) << errorText();
-    }
-
     // Every row of a table as text, in key order: compares database states.
     QStringList dump(const QString& table)
     {

@@ -2,21 +2,41 @@
 #include "app/appstate.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
+#include "app/frmlogin.h"
 #include "app/passworddigest.h"
+#include "fakes.h"
+#include <QLineEdit>
 #include <QList>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// A SQLite file with the two tables the login reads, and the shared
-// connection's parameters pointing at it.
-class SecurityDb {
+// A new SQLite file in a temporary folder with every table of the schema
+// catalogue, open on `setup`.
+class CatalogueFile {
 public:
-    SecurityDb()
+    explicit CatalogueFile(const QString& name)
     {
         params.engine = DbEngine::Sqlite;
-        params.file = dir.filePath(QStringLiteral("login.sqlite"));
-        EXPECT_TRUE(SchemaCatalogue::get().createSqliteDatabase(setup, params.file));
+        params.file = dir.filePath(name);
+        created = SchemaCatalogue::get().createSqliteDatabase(setup, params.file);
+        EXPECT_TRUE(created);
+    }
+
+    QTemporaryDir dir;
+    DbParams params;
+    Database setup;
+    bool created = false;
+};
+
+// Such a file with the two tables the login reads, and the shared
+// connection's parameters pointing at it.
+class SecurityDb : public CatalogueFile {
+public:
+    SecurityDb()
+        : CatalogueFile(QStringLiteral("login.sqlite"))
+    {
         EXPECT_TRUE(setup.exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Test Shop')")));
         appState().ConnectionString = params;
     }
@@ -51,11 +71,20 @@ public:
                 "ReceiveNew", "PayNew", "CustomerNew", "OrderNew", "InvoiceNew", "PaymentNew",
                 "ProductNew", "ProductList", "DbBackup", "DbRestore"};
     }
-
-    QTemporaryDir dir;
-    DbParams params;
-    Database setup;
 };
+
+// A modal handler that types a login and presses OK; the window's result is
+// what the modal run gives back.
+inline FakeModalRunner::Handler typeLogin(const QString& name, const QString& password)
+{
+    return [name, password](QDialog& d) {
+        auto& login = dynamic_cast<frmLogin&>(d);
+        login.txtUserName->setText(name);
+        login.txtPassword->setText(password);
+        login.cmdOK->click();
+        return login.result();
+    };
+}
 
 // The registry store of the application, emptied of the main window's placement.
 inline void clearPlacement()

@@ -344,14 +344,13 @@ const QList<ViewCase>& viewCases()
     return cases;
 }
 
-class ViewsTest : public EngineTest {
+class ViewsTest : public CatalogueEngineTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        CatalogueEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(SchemaCatalogue::get().createSchema(db())) << errorText();
         ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
     }
 

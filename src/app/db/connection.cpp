@@ -5,8 +5,8 @@
 #include "app/db/database.h"
 #include "app/db/modulesql.h"
 #include "app/encryption.h"
-#include "app/inifile.h"
 #include "app/module1.h"
+#include "app/settingskeys.h"
 #include <QApplication>
 #include <QSqlRecord>
 #include <QWidget>
@@ -18,8 +18,6 @@ QString LoginAdminName;
 QString LoginAdminPwd;
 
 namespace {
-
-const QString kSection = QStringLiteral("InventoryMain");
 
 // A type change asks for a fresh opening even when the parameters are the same.
 bool reopenRequested = false;
@@ -212,24 +210,18 @@ DbParams BuildConnectionString(const QString& type, const QString& database, con
 DatabaseTypeMark SetDatabaseType(const QString& type)
 {
     AppState& s = appState();
-    const QString ini = s.iniPath();
-    if (!IniFile(ini).write(kSection, QStringLiteral("Type"), type))
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(ini));
+    if (!Ini::Type().write(type))
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(s.iniPath()));
     const QString t = type.trimmed();
     if (t == QLatin1String("0") || t == QLatin1String("1")) {
-        const QString file = ReadINI(ini, kSection, QStringLiteral("Database"),
-                                     s.DataFolder + QStringLiteral("/Stolvar11.sqlite"));
-        s.ConnectionString = BuildConnectionString(type, file, {}, {}, {});
+        s.ConnectionString = BuildConnectionString(type, Ini::Database().read(), {}, {}, {});
         reopenRequested = true;
         return DatabaseTypeMark::File;
     }
     if (t == QLatin1String("2")) {
-        const QString password = Encryption::DecryptText(
-            ReadINI(ini, kSection, QStringLiteral("Password"), QString()), Encryption::StoredPasswordKey());
-        const QString database = ReadINI(ini, kSection, QStringLiteral("DatabaseSQL"), QStringLiteral("inventory"));
-        const QString user = ReadINI(ini, kSection, QStringLiteral("UserID"), QStringLiteral("sa"));
-        const QString server = ReadINI(ini, kSection, QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        s.ConnectionString = BuildConnectionString(type, database, user, password, server);
+        const QString password = Encryption::DecryptText(Ini::Password().read(), Encryption::StoredPasswordKey());
+        s.ConnectionString = BuildConnectionString(type, Ini::DatabaseSQL().read(), Ini::UserID().read(), password,
+                                                   Ini::Server().read());
         reopenRequested = true;
         return DatabaseTypeMark::Server;
     }
