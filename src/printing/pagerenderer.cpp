@@ -63,41 +63,36 @@ void PageRenderer::drawPage(QPainter& painter, int page) const
     painter.restore();
 }
 
-void PageRenderer::drawText(QPainter& painter, const TextItem& item) const
-{
-    const Mapping m = mapping(painter);
-    painter.save();
-    painter.setTransform(QTransform::fromScale(m.sx, m.sy) * m.base);
-    text(painter, m, item);
-    painter.restore();
-}
-
-void PageRenderer::drawLine(QPainter& painter, const LineItem& item) const
-{
-    const Mapping m = mapping(painter);
-    painter.save();
-    painter.setTransform(QTransform::fromScale(m.sx, m.sy) * m.base);
-    line(painter, m, item);
-    painter.restore();
-}
-
-void PageRenderer::drawPicture(QPainter& painter, const PictureItem& item) const
+// One item drawn alone, in the page's twips coordinates.
+template <typename Item, typename Draw>
+void PageRenderer::drawOne(QPainter& painter, const Item& item, Draw draw) const
 {
     const Mapping m = mapping(painter);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(QTransform::fromScale(m.sx, m.sy) * m.base);
-    picture(painter, m, item);
+    (this->*draw)(painter, m, item);
     painter.restore();
+}
+
+void PageRenderer::drawText(QPainter& painter, const TextItem& item) const
+{
+    drawOne(painter, item, &PageRenderer::text);
+}
+
+void PageRenderer::drawLine(QPainter& painter, const LineItem& item) const
+{
+    drawOne(painter, item, &PageRenderer::line);
+}
+
+void PageRenderer::drawPicture(QPainter& painter, const PictureItem& item) const
+{
+    drawOne(painter, item, &PageRenderer::picture);
 }
 
 void PageRenderer::drawBarcode(QPainter& painter, const BarcodeItem& item) const
 {
-    const Mapping m = mapping(painter);
-    painter.save();
-    painter.setTransform(QTransform::fromScale(m.sx, m.sy) * m.base);
-    barcode(painter, m, item);
-    painter.restore();
+    drawOne(painter, item, &PageRenderer::barcode);
 }
 
 const QFont& PageRenderer::cachedFont(const QString& face, float size, bool bold, bool italic, bool underline,

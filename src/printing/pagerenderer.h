@@ -51,6 +51,8 @@ private:
         double screenPixel = 1; // device dots of one screen pixel
     };
     Mapping mapping(const QPainter& painter) const;
+    template <typename Item, typename Draw>
+    void drawOne(QPainter& painter, const Item& item, Draw draw) const;
     void text(QPainter& p, const Mapping& m, const TextItem& item) const;
     void line(QPainter& p, const Mapping& m, const LineItem& item) const;
     void picture(QPainter& p, const Mapping& m, const PictureItem& item) const;
