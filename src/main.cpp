@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "app/core/startup.h"
 #include <QApplication>
 
 int main(int argc, char** argv)

@@ -1,9 +1,9 @@
 #pragma once
-#include "app/appstate.h"
+#include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
-#include "app/frmlogin.h"
-#include "app/passworddigest.h"
+#include "app/security/frmlogin.h"
+#include "app/security/passworddigest.h"
 #include "fakes.h"
 #include <QLineEdit>
 #include <QList>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/commondialogs.h"
+#include "app/services/commondialogs.h"
 #include <QList>
 #include <deque>
 

@@ -1,5 +1,5 @@
 #include "fakes.h"
-#include "app/appstate.h"
+#include "app/core/appstate.h"
 #include <QDialog>
 #include <gtest/gtest.h>
 

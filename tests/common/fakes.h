@@ -1,5 +1,5 @@
 #pragma once
-#include "app/appcontext.h"
+#include "app/core/appcontext.h"
 #include "fakecommondialogs.h"
 #include <QList>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "testenv.h"
-#include "app/appstate.h"
+#include "app/core/appstate.h"
 #include "app/db/database.h"
 #include <QAtomicInt>
 #include <QCoreApplication>

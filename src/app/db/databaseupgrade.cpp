@@ -2,7 +2,7 @@
 #include "app/db/database.h"
 #include "app/db/databaseviews.h"
 #include "app/db/modulesql.h"
-#include "app/modreg.h"
+#include "app/settings/modreg.h"
 #include <QSqlRecord>
 
 namespace {

@@ -1,0 +1,40 @@
+#include "app/core/startup.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/settings/modreg.h"
+#include <QApplication>
+
+namespace Module1 {
+
+bool StartUp()
+{
+    AppState& s = appState();
+    QString error;
+    s.DataFolder = modReg::GetUserDataFolder(&error);
+    s.AppTitle = QStringLiteral("Zorvel Inventory System");
+    QCoreApplication::setApplicationName(s.AppTitle);
+    QCoreApplication::setOrganizationName(s.AppTitle);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVEL_VERSION));
+    if (!error.isEmpty()) {
+        messages().info(error);
+        return false;
+    }
+    s.IsAdmin = true;
+    s.IsAccessEdition = s.AppTitle.indexOf(QLatin1String("Zorvel")) >= 0;
+    return true;
+}
+
+int Main(QApplication& app)
+{
+    appContext().installDefaults();
+    if (!StartUp())
+        return 1;
+    auto* main = new frmMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    appState().MainForm = main;
+    main->show();
+    return app.exec();
+}
+
+}

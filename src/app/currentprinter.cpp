@@ -1,8 +1,0 @@
-#include "app/currentprinter.h"
-#include <QPrinter>
-
-QPrinter& currentPrinter()
-{
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
-}

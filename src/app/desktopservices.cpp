@@ -1,7 +1,0 @@
-#include "app/desktopservices.h"
-#include <QDesktopServices>
-
-bool DesktopServices::openUrl(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}

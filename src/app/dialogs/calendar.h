@@ -1,0 +1,44 @@
+#pragma once
+#include "app/dialogs/calendarlogic.h"
+#include <QDialog>
+
+class CalendarGrid;
+class QComboBox;
+
+// The date picker window. The caller sets TekDate, places the window (move),
+// calls showModal() and then reads flag() and TekDate(): flag() is true only
+// when the user confirmed a date at that show (Enter or a double click on the
+// grid). After Esc flag() is false and TekDate() is the date the show started
+// with. A window can be shown again; each show reports only its own choice.
+class Calendar : public QDialog {
+    Q_OBJECT
+public:
+    explicit Calendar(QWidget* parent = nullptr);
+
+    void setTekDate(const QString& text) { m_logic.setTekDate(text); }
+    void setTekDate(const QDate& date) { m_logic.setTekDate(date); }
+    QDate TekDate() const { return m_logic.TekDate(); }
+    bool flag() const { return m_logic.flag(); }
+
+    // Shows the window modally through the modal runner.
+    int showModal();
+    const CalendarLogic& logic() const { return m_logic; }
+
+    void reject() override;   // Esc and the close button
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void confirm();
+    void syncBoxes();
+    void monthChosen(int index);
+    void yearChosen(int index);
+
+    double m_tpp;
+    CalendarLogic m_logic;
+    QComboBox* cboMonth;
+    QComboBox* cboYear;
+    CalendarGrid* picCalendar;
+    bool m_syncing = false;
+};

@@ -1,0 +1,509 @@
+#include "app/mainwindow/frmmain.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/dialogs/commondlg.h"
+#include "app/db/connection.h"
+#include "app/db/database.h"
+#include "app/db/demodatabase.h"
+#include "app/dialogs/frmabout.h"
+#include "app/security/frmlogin.h"
+#include "app/mainwindow/maincommands.h"
+#include "app/mainwindow/mainpages.h"
+#include "app/settings/mainplacement.h"
+#include "app/settings/settingskeys.h"
+#include "app/mainwindow/statusline.h"
+#include "app/mainwindow/tabmenus.h"
+#include "app/security/userrights.h"
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// Colours of the design, as 0x00BBGGRR values turned round.
+const QColor kTeal(0x00, 0x80, 0x80);
+const QColor kOlive(0x80, 0x80, 0x00);
+const QColor kCurrentPage(0x00, 0xFF, 0x00);
+const QColor kNewBarButton(0xC0, 0xC0, 0x00);
+
+const char* const kPaymentButtons[] = {"cmdPayment", "cmdPaymentVen", "cmdNewPayment", "cmdNewPay"};
+
+void fillWith(QWidget* w, const QColor& colour)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+}
+}
+
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildToolbar(central);
+    buildNewBar(central);
+    Picture2 = new QWidget(central);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    m_workStack = new QStackedLayout(Picture2);
+    buildMainPage();
+    layout->addWidget(Frame1);
+    layout->addWidget(Picture1);
+    layout->addWidget(Picture2, 1);
+    StatusBar1 = new StatusLine(central);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(StatusBar1);
+
+    m_login = new frmLogin(this);
+    connect(m_login, &frmLogin::userLoggedIn, this, [this](const QList<bool>& rights) {
+        UserRights::apply(this, rights);
+    });
+    connect(m_login, &frmLogin::adminLoggedIn, this, &frmMain::restoreAllRights);
+    Module1::LoginHook = [this] { return m_login->Run(); };
+
+    dlgCommonDialog = std::make_unique<CommonDlg>(this);
+    m_commands = std::make_unique<MainCommands>(*this);
+    wireCommands();
+
+    Form_Load();
+}
+
+frmMain::~frmMain()
+{
+    Module1::LoginHook = nullptr;
+}
+
+QMenu* frmMain::addMenu(QMenu* parent, const QString& name, const QString& caption)
+{
+    QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+QAction* frmMain::addItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+void frmMain::buildMenus()
+{
+    QMenu* file = addMenu(nullptr, "mnuFile", "&Database");
+    QMenu* fileNew = addMenu(file, "mnuFileNew", "&New Database");
+    addItem(fileNew, "mnuNewAccess", "&MS Access Product description 50 characters");
+    addItem(fileNew, "mnuNewAccess250", "&MS Access Product description 250 characters");
+    addItem(fileNew, "mnuNewSQL", "MS S&QL 7.0");
+    QMenu* fileOpen = addMenu(file, "mnuFileOpen", "C&onnect");
+    addItem(fileOpen, "mnuAccess7", "&MS Access ")->setCheckable(true);
+    addItem(fileOpen, "mnuSQL7", "MS S&QL 7.0")->setCheckable(true);
+    QMenu* backup = addMenu(file, "mnuBackup", "&Backup");
+    addItem(backup, "mnuFileSaveAs", "&MS Access");
+    addItem(backup, "mnuBackupSQL", "MS S&QL 7.0");
+    QMenu* restore = addMenu(file, "mnuRestore", "&Restore");
+    addItem(restore, "mnuRestoreAccess", "&MS Access");
+    addItem(restore, "mnuRestoreSQL", "MS S&QL 7.0");
+    file->addSeparator();
+    addItem(file, "mnuSecurity", "Securit&y");
+    file->addSeparator();
+    addItem(file, "mnuFilePageSetup", "Page Set&up...");
+    addItem(file, "mnuFileSend", "Sen&d...");
+    file->addSeparator();
+    connect(addItem(file, "mnuExit", "E&xit"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* lists = addMenu(nullptr, "mnuList", "&Lists");
+    const QList<QPair<QString, QString>> listItems = {
+        {"mnuListCompany", "&Our Company"}, {"mnuListVendor", "&Vendors"},
+        {"mnuListPOrder", "&Purchase Orders"}, {"mnuListReceiver", "&Receivers"},
+        {"mnuListPay", "P&ayments to Vendors"}, {"mnuListCustomer", "&Customers"},
+        {"mnuListOrder", "&Sale Order"}, {"mnuListInvoice", "&Invoices"},
+        {"mnuListPayment", "Pa&yments"}, {"mnuListProduct", "Pro&ducts"}, {"mnuListReport", "R&eports"}};
+    for (const auto& [name, caption] : listItems)
+        addItem(lists, name, caption);
+
+    QMenu* newMenu = addMenu(nullptr, "mnuNew", "&New");
+    addItem(newMenu, "mnuNewVendor", "&Vendor");
+    addItem(newMenu, "mnuNewPOrder", "&Purchase Order");
+    addItem(newMenu, "mnuNewReceiver", "&Receiver");
+    addItem(newMenu, "mnuNewPay", "P&ayment to Vendor");
+    addItem(newMenu, "mnuNewCustomer", "&Customer");
+    addItem(newMenu, "mnuNewOrder", "&Sale Order");
+    addItem(newMenu, "mnuNewInvoice", "&Invoice");
+    addItem(newMenu, "mnuNewPayment", "Pa&yment");
+    addItem(newMenu, "mnuNewProduct", "Pro&duct ");
+
+    // The current page's menus, shown while a page that uses them is current.
+    QMenu* context = addMenu(nullptr, "mnuInvoice", "&Invoice List");
+    addItem(context, "mnuNewInv", "&New");
+    addItem(context, "mnuEdit", "&Edit");
+    addItem(context, "mnuDelete", "&Delete");
+    addItem(context, "mnuFind", "&Find");
+    addItem(context, "mnuCustList", "C&ustomer Data");
+    addItem(context, "mnuViewInv", "&View Invoice");
+    addItem(context, "mnuPrintInv", "&Print Invoice");
+    addItem(context, "mnuPrintList", "Print &List");
+    addItem(context, "mnuPrintSetup", "Print &Setup");
+    context->addSeparator()->setObjectName("mnuBar12");
+    addItem(context, "mnuExport", "E&xport");
+    addItem(context, "mnuImport", "&Import");
+
+    QMenu* sorting = addMenu(nullptr, "mnuSortingN", "&Sorting");
+    addItem(sorting, "mnuSorting", "Sorting Ascending")->setCheckable(true);
+    addItem(sorting, "mnuByNumber", "B&y Number");
+    addItem(sorting, "mnuByDate", "By &Date");
+    addItem(sorting, "mnuByCustomer", "By &Name");
+    addItem(sorting, "mnuByBalance", "By &Balance");
+    addItem(sorting, "mnuByTotal", "By &Total");
+    addItem(sorting, "mnuByPaid", "By &Paid");
+    addItem(sorting, "mnuByGroup", "By &Group");
+    addItem(sorting, "mnuBySaleOrder", "By &Sale Order");
+    addItem(sorting, "mnuBySold", "By &Sold");
+    addItem(sorting, "mnuBySumBuying", "By Sum buyin&g");
+    addItem(sorting, "mnuBySumSale", "By Sum &sale");
+    addItem(sorting, "mnuByGroup2", "By Group &2");
+    addItem(sorting, "mnuFilter", "&Filter")->setCheckable(true);
+
+    QMenu* report = addMenu(nullptr, "mnuReport", "&Report");
+    addItem(report, "mnuSaveAs", "Save as csv.");
+    addItem(report, "mnuRHeader", "Report Header");
+    addItem(report, "mnuComments", "Report Comments");
+    QMenu* fonts = addMenu(nullptr, "mnuFonts", "F&onts");
+    addItem(fonts, "mnuRHFont", "Report Header Font");
+    addItem(fonts, "mnuRFfont", "Report Filter and Comments font");
+    addItem(fonts, "mnuCHFont", "Column Header Font");
+    addItem(fonts, "mnuGFont", "Group Font");
+    addItem(fonts, "mnuDFont", "Data Font");
+    addItem(fonts, "mnuTOFont", "Total Font");
+
+    // Hidden until a page that uses them is current.
+    for (QMenu* m : {context, sorting, report, fonts})
+        m->menuAction()->setVisible(false);
+
+    QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
+    addItem(help, "mnuHelpContent", "&Contents");
+    addItem(help, "mnuAbout", "&About");
+}
+
+void frmMain::buildToolbar(QWidget* central)
+{
+    Frame1 = new QFrame(central);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* row = new QHBoxLayout(Frame1);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(2);
+    struct PageButton {
+        const char* name;
+        const char* text;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    };
+    const PageButton buttons[] = {
+        {"cmdCompany", "Company", "Your  Company", QStyle::SP_DirHomeIcon},
+        {"cmdVendor", "Vendors", "List of Vendors", QStyle::SP_FileDialogListView},
+        {"cmdOrder", "P.Orders", "List of Purchase Orders", QStyle::SP_FileDialogDetailedView},
+        {"cmdReceivers", "Receiving", "List of the Receiving lists", QStyle::SP_ArrowDown},
+        {"cmdPaymentVen", "Pay Vend.", "List of your Payments to Vendors", QStyle::SP_ArrowLeft},
+        {"cmdCustomer", "Customers", "List of Customers", QStyle::SP_FileDialogListView},
+        {"cmdSaleOrder", "S.Orders", "List of Sale Orders", QStyle::SP_FileDialogDetailedView},
+        {"cmdInvoice", "Invoices", "List of Invoices", QStyle::SP_FileIcon},
+        {"cmdPayment", "Payments", "List of Payments from customers", QStyle::SP_ArrowRight},
+        {"cmdProduct", "Products", "List of Products", QStyle::SP_DriveHDIcon},
+        {"cmdReports", "Reports", "Reports Wizard", QStyle::SP_FileDialogContentsView},
+        {"cmdMainForm", "Main", "Main form", QStyle::SP_DesktopIcon},
+        {"cmdExit", "Exit", "", QStyle::SP_DialogCloseButton},
+    };
+    int page = 1;
+    for (const PageButton& b : buttons) {
+        auto* button = new QToolButton(Frame1);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromLatin1(b.text));
+        button->setToolTip(QString::fromLatin1(b.tip));
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setMinimumSize(46, 42);
+        button->setAutoFillBackground(true);
+        row->addWidget(button);
+        const int tab = page++;
+        if (tab == 12)
+            connect(button, &QToolButton::clicked, this, &frmMain::cmdMainForm_Click);
+        else if (tab == 13)
+            connect(button, &QToolButton::clicked, this, &QWidget::close);
+    }
+    row->addStretch();
+}
+
+void frmMain::buildNewBar(QWidget* central)
+{
+    Picture1 = new QFrame(central);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* row = new QHBoxLayout(Picture1);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    row->addWidget(new QLabel(QStringLiteral("New:"), Picture1));
+    const char* const buttons[][3] = {
+        {"cmdNewVendor", "&Vendor", "New Vendor"},
+        {"cmdNewPorder", "&POrder", "New Porder"},
+        {"cmdnewReceive", "&Receive", "New Receiver"},
+        {"cmdNewPay", "Pa&y", "New Payment to Vendor"},
+        {"cmdNewCustomer", "C&ustom", "New Customer"},
+        {"cmdNewOrder", "&Order", "New Sale Order"},
+        {"cmdnewInvoice", "&Invoice", "New Invoice"},
+        {"cmdNewPayment", "Pay&ment", "New Payment"},
+        {"cmdNewProduct", "Produc&t", "New Product"},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b[1]), Picture1);
+        button->setObjectName(QString::fromLatin1(b[0]));
+        button->setToolTip(QString::fromLatin1(b[2]));
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::Button, kNewBarButton);
+        button->setPalette(pal);
+        row->addWidget(button);
+    }
+    row->addStretch();
+}
+
+void frmMain::buildMainPage()
+{
+    m_mainPage = new QWidget(Picture2);
+    m_mainPage->setObjectName(QStringLiteral("MainPage"));
+    auto* column = new QVBoxLayout(m_mainPage);
+    column->addStretch();
+    auto* title = new QLabel(appState().AppTitle, m_mainPage);
+    title->setObjectName(QStringLiteral("lblMainTitle"));
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* text = new QLabel(QStringLiteral("Stock, purchasing and sales book-keeping"), m_mainPage);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    // The support address and the home page, as links.
+    auto link = [this](const char* name, const QString& caption, const QString& url) {
+        auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), caption.toHtmlEscaped()),
+                                 m_mainPage);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::RichText);
+        label->setOpenExternalLinks(false);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    auto* mailRow = new QHBoxLayout;
+    mailRow->addStretch();
+    auto* mailCaption = new QLabel(QStringLiteral("E-mail:"), m_mainPage);
+    mailCaption->setObjectName(QStringLiteral("Label4"));
+    mailRow->addWidget(mailCaption);
+    mailRow->addWidget(link("Label2", MainCommands::supportEmail(),
+                            QStringLiteral("mailto:") + MainCommands::supportEmail()));
+    mailRow->addStretch();
+    column->addLayout(mailRow);
+    column->addWidget(link("Label3", MainCommands::homePage(), MainCommands::homePage()));
+    column->addStretch();
+    m_workStack->addWidget(m_mainPage);
+}
+
+double frmMain::dpi() const
+{
+    const int d = logicalDpiX();
+    return d > 0 ? d : 96;
+}
+
+void frmMain::Form_Load()
+{
+    const QRect placement = MainPlacement::load().toPixels(dpi());
+    move(placement.topLeft());
+    resize(placement.size());
+    applyEdition();
+    setWindowTitle(appState().AppTitle);
+    CreateDemoDatabaseOnFirstStart();
+    SetDatabaseType(Ini::Type().read());
+    setProperty("HelpContextID", 1000);
+    applyHidePayment();
+    StatusBar1->setStext(QStringLiteral("Main form of Inventory System"));
+}
+
+void frmMain::applyEdition()
+{
+    const bool access = appState().IsAccessEdition;
+    m_backColor = access ? kTeal : kOlive;
+    for (const char* item : {"mnuBackupSQL", "mnuNewSQL", "mnuRestoreSQL", "mnuSecurity", "mnuSQL7"})
+        if (QAction* a = menuItem(QString::fromLatin1(item)))
+            a->setVisible(!access);
+    m_helpFile = appState().dataFile(access ? QStringLiteral("Vosko.hlp") : QStringLiteral("Pandro.hlp"));
+    for (QWidget* w : {static_cast<QWidget*>(Picture1), Picture2, static_cast<QWidget*>(Frame1), m_mainPage})
+        fillWith(w, m_backColor);
+}
+
+void frmMain::applyHidePayment()
+{
+    const bool hide = Ini::HidePayment().read().trimmed().toDouble() == 1;
+    for (const char* name : kPaymentButtons)
+        if (QAbstractButton* b = button(QString::fromLatin1(name)))
+            b->setVisible(!hide);
+}
+
+void frmMain::CreateDemoDatabaseOnFirstStart()
+{
+    DemoDatabase::createIfMissing(appState().DataFolder);
+}
+
+void frmMain::SetDatabaseType(const QString& type)
+{
+    const DatabaseTypeMark mark = Module1::SetDatabaseType(type);
+    if (QAction* a = menuItem(QStringLiteral("mnuAccess7")))
+        a->setChecked(mark == DatabaseTypeMark::File);
+    if (QAction* a = menuItem(QStringLiteral("mnuSQL7")))
+        a->setChecked(mark == DatabaseTypeMark::Server);
+}
+
+void frmMain::restoreAllRights()
+{
+    UserRights::grantAll(this);
+    applyHidePayment();
+}
+
+QAbstractButton* frmMain::button(const QString& name) const
+{
+    return findChild<QAbstractButton*>(name);
+}
+
+QAction* frmMain::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void frmMain::closePage(QWidget* page)
+{
+    if (!page)
+        return;
+    m_workStack->removeWidget(page);
+    page->hide();
+    page->setParent(nullptr);
+    page->deleteLater();
+}
+
+void frmMain::ChangeTab(int page)
+{
+    const MainPages::Page* spec = MainPages::page(page);
+    // The company page's own closing may ask for the main page while a switch runs.
+    if (!spec || page == m_currentTab || m_changingTab)
+        return;
+    m_changingTab = true;
+    if (m_currentTab == MainPages::CompanyTab) {
+        // Leaving the company page closes it and the shared connection with
+        // it, so the next page opens on a fresh connection.
+        closePage(m_page);
+        m_page = nullptr;
+        appState().DbConnection.reset();
+    }
+    QPointer<QWidget> previous = m_page;
+    if (Module1::ConnectDatabase()) {
+        Picture2->setVisible(true);
+        if (page != MainPages::MainTab) {
+            if (spec->resetFilterIni)
+                appState().pbFilterIni = false;
+            QWidget* w = MainPages::create(*spec, Picture2);
+            m_page = w;
+            setWindowTitle(appState().AppTitle + spec->caption);
+            if (!spec->statusText.isEmpty())
+                StatusBar1->setStext(spec->statusText);
+            Picture1->hide();
+            fillWith(w, m_backColor);
+            m_workStack->addWidget(w);
+            m_workStack->setCurrentWidget(w);
+            w->show();
+        } else {
+            m_page = nullptr;
+            Picture1->show();
+            setWindowTitle(appState().AppTitle);
+        }
+    } else {
+        m_page = nullptr;
+    }
+    if (previous && previous != m_page)
+        closePage(previous);
+    if (!m_page)
+        m_workStack->setCurrentWidget(m_mainPage);
+    SetupTabMenus(page);
+    m_currentTab = page;
+    m_changingTab = false;
+}
+
+void frmMain::SetupTabMenus(int page)
+{
+    for (const MainPages::Page& p : MainPages::table()) {
+        if (QAbstractButton* b = button(p.button)) {
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::Button, p.tab == page ? kCurrentPage : palette().color(QPalette::Button));
+            b->setPalette(pal);
+        }
+    }
+    for (const TabMenus::Change& c : TabMenus::forPage(page)) {
+        QAction* a = menuItem(c.item);
+        if (!a)
+            continue;
+        if (c.visible)
+            a->setVisible(*c.visible);
+        if (c.caption)
+            a->setText(*c.caption);
+    }
+}
+
+void frmMain::cmdMainForm_Click()
+{
+    ChangeTab(MainPages::MainTab);
+}
+
+bool frmMain::runCommand(const QString& name)
+{
+    return m_commands->run(name);
+}
+
+void frmMain::wireCommands()
+{
+    for (const MainCommands::Command& c : MainCommands::table()) {
+        const QString name = c.name;
+        auto run = [this, name] { m_commands->run(name); };
+        if (QAction* a = menuItem(name))
+            connect(a, &QAction::triggered, this, run);
+        else if (QAbstractButton* b = button(name))
+            connect(b, &QAbstractButton::clicked, this, run);
+        else if (auto* l = findChild<QLabel*>(name))
+            connect(l, &QLabel::linkActivated, this, run);
+    }
+    // cmdNewPay is the window's cancel button: Esc runs it.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setObjectName(QStringLiteral("escNewPay"));
+    connect(esc, &QShortcut::activated, this, [this] { m_commands->run(QStringLiteral("cmdNewPay")); });
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Picture2->hide();
+    if (appState().DbConnection) {
+        appState().DbConnection.reset();
+        setWindowTitle(QStringLiteral("Inventory System"));
+    }
+    if (!isMinimized())
+        MainPlacement::fromPixels(QRect(pos(), size()), dpi()).save();
+    event->accept();
+    programExit().exit(0);
+}

@@ -1,9 +1,0 @@
-#include "app/programexit.h"
-#include <QCoreApplication>
-#include <cstdlib>
-
-void ProgramExit::exit(int code)
-{
-    // "At once": no other window's unload runs.
-    std::exit(code);
-}

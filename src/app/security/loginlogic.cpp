@@ -1,0 +1,104 @@
+#include "app/security/loginlogic.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/security/passworddigest.h"
+#include "app/security/userrights.h"
+#include <QSqlRecord>
+
+bool LoginLogic::loadAdmin()
+{
+    pbAdminName.clear();
+    pbAdminPwd.clear();
+    if (!appState().DbConnection)
+        return false;
+    auto q = db().query(QStringLiteral("SELECT AdminName, AdminPwd FROM Company"));
+    if (!q || !q->next())
+        return false;
+    pbAdminName = q->value(0).toString().trimmed();
+    pbAdminPwd = q->value(1).toString().trimmed();
+    return !pbAdminPwd.isEmpty();
+}
+
+// A stored digest is verified; text in any other form is a password an
+// older database kept in plain text, compared as it is.
+bool LoginLogic::passwordMatches(const QString& typed, const QString& stored) const
+{
+    if (PasswordDigest::isDigest(stored))
+        return PasswordDigest::verify(typed, stored);
+    return typed == stored;
+}
+
+LoginLogic::Result LoginLogic::check(const QString& userName, const QString& password)
+{
+    Result r;
+    AppState& s = appState();
+    if (userName.compare(pbAdminName, Qt::CaseInsensitive) == 0) {
+        if (!passwordMatches(password, pbAdminPwd)) {
+            r.outcome = Outcome::BadPassword;
+            return r;
+        }
+        if (!PasswordDigest::isDigest(pbAdminPwd) && s.DbConnection) {
+            // Replace the plain-text password by its digest now that it is known.
+            const QString digest = PasswordDigest::make(pbAdminPwd);
+            if (db().exec(QStringLiteral("UPDATE Company SET AdminPwd = ? WHERE AdminPwd = ?"),
+                          {digest, pbAdminPwd}))
+                pbAdminPwd = digest;
+            db().clearErrors();
+        }
+        s.IsAdmin = true;
+        r.outcome = Outcome::Admin;
+        return r;
+    }
+
+    if (!s.DbConnection)
+        return r;
+    const QStringList rights = UserRights::columns();
+    const QString sql = QStringLiteral("SELECT UserKey, UserPwd, %1 FROM Users WHERE %2 ORDER BY UserKey")
+                            .arg(rights.join(QStringLiteral(", ")), db().ciEquals(QStringLiteral("UserName")));
+    auto q = db().query(sql, {userName});
+    if (!q)
+        return r;
+    if (!q->next()) {
+        r.outcome = Outcome::BadUserName;
+        return r;
+    }
+    const QVariant stored = q->value(1);
+    const QString storedText = stored.toString().trimmed();
+    const QString typed = password.trimmed();
+    if (stored.isNull() || !passwordMatches(typed, storedText)) {
+        r.outcome = Outcome::BadPassword;
+        return r;
+    }
+    const qint32 key = q->value(0).toInt();
+    for (int i = 0; i < rights.size(); ++i) {
+        const QVariant v = q->value(2 + i);
+        if (v.isNull()) {
+            db().addError(QString(), QStringLiteral("The right %1 of this user is empty.").arg(rights[i]));
+            return r;
+        }
+        r.rights << (v.toInt() != 0);
+    }
+    q.reset();
+    if (!PasswordDigest::isDigest(storedText)) {
+        db().exec(QStringLiteral("UPDATE Users SET UserPwd = ? WHERE UserKey = ?"),
+                  {PasswordDigest::make(storedText), key});
+        db().clearErrors();
+    }
+    s.IsAdmin = false;
+    s.CurrentUserKey = key;
+    r.userKey = key;
+    r.outcome = Outcome::User;
+    return r;
+}
+
+QString LoginLogic::messageFor(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::BadUserName:
+        return QStringLiteral("Invalid User Name, try again!");
+    case Outcome::BadPassword:
+        return QStringLiteral("Invalid Password, try again!");
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,50 @@
+#include "app/security/loginsql.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/security/encryption.h"
+#include "app/settings/settingskeys.h"
+
+LoginSql& LoginSql::shared()
+{
+    static LoginSql instance;
+    return instance;
+}
+
+void LoginSql::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    userId = Ini::UserID().read();
+    database = Ini::DatabaseSQL().read();
+    // The window shows an empty server box, not the connection's fallback host.
+    server = Ini::Server().read(QString());
+}
+
+bool LoginSql::ok(const QString& password)
+{
+    QString stored;
+    if (!password.isEmpty()) {
+        const QString ciphered = Encryption::EncryptText(password, Encryption::StoredPasswordKey());
+        if (ciphered.isEmpty()) {
+            messages().info(QStringLiteral("The password holds a character that cannot be stored."));
+            return false;
+        }
+        // Between apostrophes: a ciphered character may be a blank that a
+        // read would otherwise trim away.
+        stored = QLatin1Char('\'') + ciphered + QLatin1Char('\'');
+    }
+    const bool written = Ini::DatabaseSQL().write(database) && Ini::Server().write(server)
+        && Ini::UserID().write(userId) && Ini::Password().write(stored);
+    if (!written) {
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath()));
+        return false;
+    }
+    LoginSucceeded = true;
+    return true;
+}
+
+void LoginSql::cancel()
+{
+    LoginSucceeded = false;
+}

@@ -1,0 +1,8 @@
+#include "app/services/currentprinter.h"
+#include <QPrinter>
+
+QPrinter& currentPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}

@@ -1,0 +1,7 @@
+#include "app/services/modalrunner.h"
+#include <QDialog>
+
+int ExecModalRunner::run(QDialog& dialog)
+{
+    return dialog.exec();
+}

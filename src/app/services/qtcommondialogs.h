@@ -1,0 +1,17 @@
+#pragma once
+#include "app/services/commondialogs.h"
+
+// The standard dialogs over Qt's file, font, colour, print and page-setup
+// dialogs, each run through the modal runner. Qt's font dialog has no colour,
+// so a colour dialog follows a confirmed font choice.
+class QtCommonDialogs : public CommonDialogs {
+public:
+    std::optional<QStringList> chooseFile(const FileRequest& request) override;
+    std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) override;
+    std::optional<quint32> chooseColor(QWidget* owner, quint32 initial) override;
+    std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
+    bool pageSetup(QWidget* owner, QPrinter& printer) override;
+
+    // "Description|pattern" pairs as Qt name filters: "Zip Files (*.zip)".
+    static QStringList nameFilters(const QList<QPair<QString, QString>>& filters);
+};

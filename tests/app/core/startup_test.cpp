@@ -1,0 +1,81 @@
+#include "app/core/appstate.h"
+#include "app/util/modmain.h"
+#include "app/settings/modreg.h"
+#include "app/core/startup.h"
+#include "fakes.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+struct TwipsCase {
+    const char* unit;
+    float twips;
+    float expected;
+};
+void PrintTo(const TwipsCase& c, std::ostream* os) { *os << '"' << c.unit << "\" " << c.twips; }
+
+class FromTwipsTest : public ::testing::TestWithParam<TwipsCase> {};
+
+TEST_P(FromTwipsTest, ConvertsByUnitIgnoringCase)
+{
+    const auto& c = GetParam();
+    EXPECT_NEAR(modMain::FromTwips(QString::fromLatin1(c.unit), c.twips), c.expected, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, FromTwipsTest,
+                         ::testing::Values(TwipsCase{"mm", 567, 10}, TwipsCase{"Inch", 1440, 1},
+                                           TwipsCase{"pt", 1440, 0}, TwipsCase{"TWIP", 123, 123},
+                                           TwipsCase{"cm", 1134, 2}, TwipsCase{"MM", 56.7f, 1},
+                                           TwipsCase{"", 100, 0}));
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_old = qgetenv("XDG_DATA_HOME"); }
+    void TearDown() override { qputenv("XDG_DATA_HOME", m_old); }
+    QByteArray m_old;
+    QTemporaryDir m_home;
+};
+
+TEST_F(DataFolderTest, CreatedPrivateOnceAndFoundAgain)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path()));
+    QString error;
+    const QString folder = modReg::GetUserDataFolder(&error);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(folder, m_home.path() + "/Zorvel Inventory System");
+    QFileInfo info(folder);
+    ASSERT_TRUE(info.isDir());
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(info.permissions() & others, QFileDevice::Permissions());
+    EXPECT_TRUE(info.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QFile marker(folder + "/keep");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_EQ(modReg::GetUserDataFolder(&error), folder);
+    EXPECT_TRUE(QFile::exists(folder + "/keep"));
+}
+
+TEST_F(DataFolderTest, AFileInTheWayStopsStartUpWithAMessage)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path()));
+    QFile blocker(m_home.path() + "/Zorvel Inventory System");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(Module1::StartUp());
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_TRUE(fakeMessages().shown[0].text.contains("cannot be created"));
+}
+
+TEST_F(DataFolderTest, StartUpSetsTheApplicationState)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path()));
+    appState().reset();
+    ASSERT_TRUE(Module1::StartUp());
+    EXPECT_EQ(appState().AppTitle, "Zorvel Inventory System");
+    EXPECT_TRUE(appState().IsAdmin);
+    EXPECT_TRUE(appState().IsAccessEdition);
+    EXPECT_EQ(appState().DataFolder, m_home.path() + "/Zorvel Inventory System");
+}

@@ -1,0 +1,327 @@
+#include "app/core/appstate.h"
+#include "app/db/connection.h"
+#include "app/db/database.h"
+#include "app/security/encryption.h"
+#include "app/settings/inifile.h"
+#include "companytable.h"
+#include "fakes.h"
+#include "testenv.h"
+#include <QFile>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Zorvel Inventory System");
+
+QVariant null() { return QVariant(QMetaType(QMetaType::Int)); }
+QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+
+QVariant readValue(const QString& file, const QString& sql)
+{
+    Database db;
+    DbParams p;
+    p.file = file;
+    if (!db.open(p))
+        return QStringLiteral("<cannot open>");
+    return db.scalar(sql);
+}
+
+class ConnectFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appState().MainForm = &mainForm;
+        Module1::LoginHook = nullptr;
+    }
+    void TearDown() override
+    {
+        appState().DbConnection.reset();
+        appState().MainForm = nullptr;
+        Module1::LoginHook = nullptr;
+    }
+    // Points the settings at a file of the data folder, as Connect does.
+    QString useFile(const QString& name)
+    {
+        const QString path = folder.file(name);
+        WriteINI(appState().iniPath(), "InventoryMain", "Database", "'" + path + "'");
+        EXPECT_EQ(Module1::SetDatabaseType("0"), DatabaseTypeMark::File);
+        return path;
+    }
+    QString makeFile(const QString& name, const QVariantMap& row, bool older = false)
+    {
+        const QString path = folder.file(name);
+        EXPECT_TRUE(CompanyTable::createSqliteFile(path, row, older));
+        return path;
+    }
+
+    TempDataFolder folder;
+    QWidget mainForm;
+};
+
+TEST_F(ConnectFile, ReadsTheCompanyRowIntoCaptionGlobalsAndFormats)
+{
+    makeFile("books.sqlite", {{"CompanyNomer", "01"}, {"CompanyName", "Acme Tools "}, {"Email", "shop@acme.test"},
+                              {"SMTP", "mail.acme.test"}, {"DefaultEmail", 1}, {"BarCode", 3},
+                              {"DataProvider", 0}, {"TaxHead", "1.7.5"}});
+    useFile("books.sqlite");
+    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
+    const AppState& s = appState();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Acme Tools ");
+    EXPECT_EQ(s.OwnCompanyName, "Acme Tools ");
+    EXPECT_EQ(s.OwnCompanyEmail, "shop@acme.test");
+    EXPECT_EQ(s.OwnCompanySmtp, "mail.acme.test");
+    EXPECT_TRUE(s.UseDefaultEmail);
+    EXPECT_EQ(s.PriceFormat, "###,##0.000");
+    EXPECT_EQ(s.AmountFormat, "###,##0");
+    EXPECT_EQ(s.ConnectionType, 0);
+    ASSERT_TRUE(s.DbConnection);
+    EXPECT_TRUE(s.DbConnection->isOpen());
+}
+
+struct FormatCase {
+    const char* name;
+    QVariant barCode;
+    QVariant dataProvider;
+    QVariant taxHead;
+    const char* price;
+    const char* amount;
+};
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class ConnectFormats : public ConnectFile, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(ConnectFormats, FollowTheDecimalsOfTheCompanyRow)
+{
+    const FormatCase& c = GetParam();
+    makeFile("f.sqlite", {{"CompanyName", "F"}, {"BarCode", c.barCode}, {"DataProvider", c.dataProvider},
+                          {"TaxHead", c.taxHead}, {"DefaultEmail", null()}},
+             /*older*/ true);
+    useFile("f.sqlite");
+    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(appState().PriceFormat, QString::fromLatin1(c.price));
+    EXPECT_EQ(appState().AmountFormat, QString::fromLatin1(c.amount));
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decimals, ConnectFormats,
+    ::testing::Values(
+        FormatCase{"none", 0, 0, "1.7.5", "###,##0", "###,##0"},
+        FormatCase{"one_and_two", 1, 2, "1.7.5", "###,##0.0", "###,##0.00"},
+        FormatCase{"three_and_four", 3, 4, "1.7.5", "###,##0.000", "###,##0.0000"},
+        FormatCase{"four_and_three", 4, 3, "1.5.2", "###,##0.0000", "###,##0.000"},
+        FormatCase{"null_decimals_fall_back_to_two", null(), null(), "1.7.5", "###,##0.00", "###,##0.00"},
+        FormatCase{"blank_version_means_two", 0, 4, " ", "###,##0.00", "###,##0.00"},
+        FormatCase{"null_version_means_two", 4, 0, nullText(), "###,##0.00", "###,##0.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConnectFile, NullAndBlankCompanyColumnsGiveOneBlank)
+{
+    makeFile("n.sqlite", {{"CompanyName", nullText()}, {"Email", "  "}, {"SMTP", nullText()},
+                          {"DefaultEmail", null()}, {"TaxHead", "1.7.5"}},
+             /*older*/ true);
+    useFile("n.sqlite");
+    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of  ");
+    EXPECT_EQ(appState().OwnCompanyName, " ");
+    EXPECT_EQ(appState().OwnCompanyEmail, " ");
+    EXPECT_EQ(appState().OwnCompanySmtp, " ");
+    EXPECT_FALSE(appState().UseDefaultEmail);
+}
+
+TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
+{
+    mainForm.setWindowTitle(kTitle + " of Earlier");
+    const QString path = useFile("missing.sqlite");
+    EXPECT_FALSE(Module1::ConnectDatabase());
+    const QStringList texts = fakeMessages().texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_FALSE(texts[0].trimmed().isEmpty());   // the provider's error
+    EXPECT_EQ(texts[1], "Not connect with Database");
+    EXPECT_EQ(mainForm.windowTitle(), kTitle);
+    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(QFile::exists(path));
+
+    makeFile("missing.sqlite", {{"CompanyName", "Found"}, {"TaxHead", "1.7.5"}});
+    fakeMessages().shown.clear();
+    EXPECT_TRUE(Module1::ConnectDatabase());
+    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Found");
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwitch)
+{
+    makeFile("a.sqlite", {{"CompanyName", "A"}, {"BarCode", 0}, {"DataProvider", 1}, {"TaxHead", "1.7.5"},
+                          {"AdminName", " boss "}, {"AdminPwd", " digest "}});
+    makeFile("b.sqlite", {{"CompanyName", "B"}, {"BarCode", 4}, {"DataProvider", 3}, {"TaxHead", "1.7.5"},
+                          {"AdminName", "boss"}, {"AdminPwd", "digest"}});
+    int logins = 0;
+    Module1::LoginHook = [&] {
+        ++logins;
+        EXPECT_EQ(Module1::LoginAdminName, "boss");
+        EXPECT_EQ(Module1::LoginAdminPwd, "digest");
+        return true;
+    };
+    useFile("a.sqlite");
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(appState().PriceFormat, "###,##0");
+
+    useFile("a.sqlite");   // setting the type again re-opens, as choosing the same file does
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    EXPECT_EQ(logins, 2);
+
+    useFile("b.sqlite");
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    EXPECT_EQ(logins, 3);
+    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of B");
+    EXPECT_EQ(appState().PriceFormat, "###,##0.0000");
+    EXPECT_EQ(appState().AmountFormat, "###,##0.000");
+    EXPECT_EQ(appState().OpenedConnectionString.file, folder.file("b.sqlite"));
+}
+
+TEST_F(ConnectFile, ARefusedLoginDropsTheConnectionWithoutOpeningThePages)
+{
+    makeFile("l.sqlite", {{"CompanyName", "L"}, {"TaxHead", "1.7.5"}, {"AdminPwd", "digest"}});
+    Module1::LoginHook = [] { return false; };
+    useFile("l.sqlite");
+    EXPECT_FALSE(Module1::ConnectDatabase());
+    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_EQ(mainForm.windowTitle(), kTitle);
+    EXPECT_FALSE(fakeMessages().texts().contains("Not connect with Database"));
+}
+
+TEST_F(ConnectFile, ATypedFileNameOpensExactlyThatFile)
+{
+    makeFile("plain.sqlite", {{"CompanyName", "Plain"}, {"TaxHead", "1.7.5"}});
+    const QString typed = QStringLiteral("plain.sqlite';Data Source=\"x\";Mode=ro;QSQLITE_OPEN_READONLY=1.sqlite");
+    makeFile(typed, {{"CompanyName", "Typed"}, {"TaxHead", "1.7.5"}});
+    useFile(typed);
+    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Typed");
+    // Opened for writing: the upgrade can store its version there.
+    EXPECT_TRUE(db().exec("UPDATE Company SET Phone1 = ?", {"1"}));
+}
+
+TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConnectUpgrades)
+{
+    const QString path = makeFile("old.sqlite", {{"CompanyName", "Old"}, {"TaxHead", nullText()}});
+    {
+        Database raw;
+        DbParams p;
+        p.file = path;
+        ASSERT_TRUE(raw.open(p));
+        ASSERT_TRUE(raw.exec("CREATE TABLE Guard (refuse INTEGER)"));
+        ASSERT_TRUE(raw.exec("INSERT INTO Guard VALUES (1)"));
+        ASSERT_TRUE(raw.exec("CREATE TRIGGER company_guard BEFORE UPDATE ON Company "
+                             "WHEN (SELECT refuse FROM Guard) = 1 "
+                             "BEGIN SELECT RAISE(ABORT, 'version write refused'); END"));
+    }
+    useFile("old.sqlite");
+    EXPECT_FALSE(Module1::ConnectDatabase());
+    const QStringList texts = fakeMessages().texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains("version write refused")) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], "Not connect with Database");
+    EXPECT_EQ(mainForm.windowTitle(), kTitle);
+    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_TRUE(readValue(path, "SELECT TaxHead FROM Company").isNull());
+
+    {
+        Database raw;
+        DbParams p;
+        p.file = path;
+        ASSERT_TRUE(raw.open(p));
+        ASSERT_TRUE(raw.exec("UPDATE Guard SET refuse = 0"));
+    }
+    fakeMessages().shown.clear();
+    EXPECT_TRUE(Module1::ConnectDatabase());
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    EXPECT_EQ(readValue(path, "SELECT TaxHead FROM Company").toString(), "1.7.5");
+}
+
+struct TypeCase {
+    const char* name;
+    QString type;
+    QVariantMap settings;   // keys of InventoryMain
+    DbParams expected;
+    int connectionType;
+    DatabaseTypeMark mark;
+};
+
+DbParams server(const QString& host, int port, const QString& database, const QString& user,
+                const QString& password)
+{
+    DbParams p;
+    p.engine = DbEngine::Postgres;
+    p.host = host;
+    p.port = port;
+    p.database = database;
+    p.user = user;
+    p.password = password;
+    p.connectTimeoutSec = 10;
+    return p;
+}
+
+DbParams file(const QString& path)
+{
+    DbParams p;
+    p.file = path;
+    return p;
+}
+
+TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
+{
+    TempDataFolder folder;
+    const QString cipheredSecret = "'" + Encryption::EncryptText("s3cret", Encryption::StoredPasswordKey()) + "'";
+    const DbParams untouched = file("/earlier.sqlite");
+    const TypeCase cases[] = {
+        {"file by default", "0", {}, file(folder.path() + "/Stolvar11.sqlite"), 0, DatabaseTypeMark::File},
+        {"file from the settings", "1", {{"Database", "'/data/shop books.sqlite'"}}, file("/data/shop books.sqlite"),
+         1, DatabaseTypeMark::File},
+        {"server by default", "2", {}, server("127.0.0.1", -1, "inventory", "sa", ""), 2, DatabaseTypeMark::Server},
+        {"server with port and password", "2",
+         {{"Server", "db.example:6543"}, {"DatabaseSQL", "shop"}, {"UserID", "clerk"}, {"Password", cipheredSecret}},
+         server("db.example", 6543, "shop", "clerk", "s3cret"), 2, DatabaseTypeMark::Server},
+        {"bracketed v6 address", "2", {{"Server", "[::1]:5433"}}, server("::1", 5433, "inventory", "sa", ""), 2,
+         DatabaseTypeMark::Server},
+        {"bare v6 address stays whole", "2", {{"Server", "::1"}}, server("::1", -1, "inventory", "sa", ""), 2,
+         DatabaseTypeMark::Server},
+        {"a port that is no number stays in the host", "2", {{"Server", "db:5432;dbname=x"}},
+         server("db:5432;dbname=x", -1, "inventory", "sa", ""), 2, DatabaseTypeMark::Server},
+        {"unknown type leaves everything", "7", {}, untouched, 5, DatabaseTypeMark::None},
+    };
+    for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(appState().iniPath());
+        for (auto it = c.settings.begin(); it != c.settings.end(); ++it)
+            WriteINI(appState().iniPath(), "InventoryMain", it.key(), it.value().toString());
+        appState().ConnectionString = untouched;
+        appState().ConnectionType = 5;
+        EXPECT_EQ(Module1::SetDatabaseType(c.type), c.mark);
+        const DbParams& got = appState().ConnectionString;
+        EXPECT_EQ(got.engine, c.expected.engine);
+        EXPECT_EQ(got.file, c.expected.file);
+        EXPECT_EQ(got.host, c.expected.host);
+        EXPECT_EQ(got.port, c.expected.port);
+        EXPECT_EQ(got.database, c.expected.database);
+        EXPECT_EQ(got.user, c.expected.user);
+        EXPECT_EQ(got.password, c.expected.password);
+        if (c.expected.engine == DbEngine::Postgres) {
+            EXPECT_EQ(got.connectTimeoutSec, 10);
+        }
+        EXPECT_EQ(appState().ConnectionType, c.connectionType);
+        EXPECT_EQ(ReadINI(appState().iniPath(), "InventoryMain", "Type", ""), c.type);
+    }
+}
+
+TEST(BuildConnectionString, AnUnknownTypeGivesNothingButSetsTheType)
+{
+    EXPECT_TRUE(Module1::BuildConnectionString("7", "db", "u", "p", "s").isEmpty());
+    EXPECT_EQ(appState().ConnectionType, 7);
+}
+
+}

@@ -1,0 +1,279 @@
+#include "app/dialogs/calendar.h"
+#include "app/dialogs/calendargrid.h"
+#include "fakes.h"
+#include <QComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+// Readable dates in failure messages.
+void PrintTo(const QDate& d, std::ostream* os)
+{
+    *os << d.toString(Qt::ISODate).toStdString();
+}
+
+namespace {
+
+enum class On { Grid, Month, Year, Window };
+
+struct Step {
+    enum Kind { Key, Click, DoubleClick } kind;
+    On target = On::Grid;
+    Qt::Key key = Qt::Key_unknown;
+    int day = 0;     // the day clicked, in the month on show
+    int cell = -1;   // or a cell by number
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    Qt::MouseButton button = Qt::LeftButton;
+};
+
+Step key(On target, Qt::Key k) { return {Step::Key, target, k}; }
+Step click(int day, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton b = Qt::LeftButton)
+{
+    return {Step::Click, On::Grid, Qt::Key_unknown, day, -1, mods, b};
+}
+Step clickCell(int cell) { return {Step::Click, On::Grid, Qt::Key_unknown, 0, cell}; }
+Step dclick(int day) { return {Step::DoubleClick, On::Grid, Qt::Key_unknown, day}; }
+const Step enter = key(On::Grid, Qt::Key_Return);
+const Step esc = key(On::Grid, Qt::Key_Escape);
+
+void perform(Calendar& cal, const Step& s)
+{
+    auto* grid = cal.findChild<CalendarGrid*>(QStringLiteral("picCalendar"));
+    QWidget* target = grid;
+    if (s.target == On::Month)
+        target = cal.findChild<QComboBox*>(QStringLiteral("cboMonth"));
+    else if (s.target == On::Year)
+        target = cal.findChild<QComboBox*>(QStringLiteral("cboYear"));
+    else if (s.target == On::Window)
+        target = &cal;
+    if (s.kind == Step::Key) {
+        QTest::keyClick(target, s.key);
+        return;
+    }
+    const int cell = s.cell >= 0 ? s.cell : cal.logic().offset() + s.day - 1;
+    const QPoint at = grid->cellRectPx(cell).center();
+    if (s.kind == Step::Click)
+        QTest::mouseClick(grid, s.button, s.mods, at);
+    else {
+        // What a double click delivers: a press, then the double click.
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, at);
+    }
+}
+
+// Shows the picker through the modal seam and plays the steps on it.
+void play(Calendar& cal, const std::vector<Step>& steps)
+{
+    fakeModal().handlers.push_back([&cal, steps](QDialog& d) {
+        EXPECT_EQ(&d, &cal);
+        d.show();
+        for (const Step& s : steps)
+            perform(cal, s);
+        EXPECT_FALSE(d.isVisible()) << "the picker is still open";
+        return d.result();
+    });
+    cal.showModal();
+}
+
+QList<int> selectedDayNumbers(const Calendar& cal)
+{
+    QList<int> days;
+    for (const QDate& d : cal.logic().selectedDays())
+        days << d.day();
+    return days;
+}
+
+struct PickCase {
+    const char* name;
+    QString start;
+    std::vector<Step> steps;
+    bool flag;
+    QDate date;
+    std::optional<QList<int>> selected = std::nullopt;
+};
+
+}  // namespace
+
+// Today is 15 March 2026 (a Sunday) on the fake clock.
+TEST(CalendarPicker, KeysAndClicksPickTheRightDate)
+{
+    const QList<int> none;
+    const PickCase cases[] = {
+        // Month and year boxes: the day is kept where the month has it.
+        {"January 31 to February, leap year", "2024-01-31", {key(On::Month, Qt::Key_Down), key(On::Month, Qt::Key_Return)}, true, QDate(2024, 2, 29), QList<int>{29}},
+        {"January 31 to February, common year", "2023-01-31", {key(On::Month, Qt::Key_Down), enter}, true, QDate(2023, 2, 28)},
+        {"February 29 to a common year", "2024-02-29", {key(On::Year, Qt::Key_Up), key(On::Year, Qt::Key_Return)}, true, QDate(2023, 2, 28)},
+        // Stepping through common years leaves the 28th.
+        {"February 29 through common years", "2024-02-29", {key(On::Year, Qt::Key_Down), key(On::Year, Qt::Key_Down), key(On::Year, Qt::Key_Down), key(On::Year, Qt::Key_Down), enter}, true, QDate(2028, 2, 28)},
+        {"February 28 to a leap year keeps the 28th", "2023-02-28", {key(On::Year, Qt::Key_Down), enter}, true, QDate(2024, 2, 28)},
+        {"March 31 to April", "2024-03-31", {key(On::Month, Qt::Key_Down), enter}, true, QDate(2024, 4, 30)},
+        {"December 31 to the next year", "2023-12-31", {key(On::Year, Qt::Key_Down), enter}, true, QDate(2024, 12, 31)},
+        {"December to January stays in the year", "2024-12-15", {key(On::Month, Qt::Key_Home), enter}, true, QDate(2024, 1, 15)},
+        {"enter on the window", "2024-05-02", {key(On::Window, Qt::Key_Enter)}, true, QDate(2024, 5, 2)},
+        // Arrow keys stay inside the month.
+        {"right on the last day of the year", "2024-12-31", {key(On::Grid, Qt::Key_Right), enter}, true, QDate(2024, 12, 31), QList<int>{31}},
+        {"down in the last week", "2024-12-28", {key(On::Grid, Qt::Key_Down), enter}, true, QDate(2024, 12, 28)},
+        {"up in the first week", "2025-01-05", {key(On::Grid, Qt::Key_Up), enter}, true, QDate(2025, 1, 5)},
+        {"right to February 29", "2024-02-28", {key(On::Grid, Qt::Key_Right), enter}, true, QDate(2024, 2, 29)},
+        {"right from February 29", "2024-02-29", {key(On::Grid, Qt::Key_Right), enter}, true, QDate(2024, 2, 29)},
+        {"left, down, up", "2024-12-05", {key(On::Grid, Qt::Key_Left), key(On::Grid, Qt::Key_Down), key(On::Grid, Qt::Key_Down), key(On::Grid, Qt::Key_Up), enter}, true, QDate(2024, 12, 11), QList<int>{11}},
+        // Clicks with Shift and Ctrl.
+        {"plain click", "2026-03-15", {click(9), enter}, true, QDate(2026, 3, 9), QList<int>{9}},
+        {"shift-click before any click starts at the 1st", "2026-03-15", {click(5, Qt::ShiftModifier), enter}, true, QDate(2026, 3, 1), QList<int>{1, 2, 3, 4, 5}},
+        {"shift-click back from the 20th to the 10th", "2026-03-15", {click(20), click(10, Qt::ShiftModifier), enter}, true, QDate(2026, 3, 20), QList<int>{20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10}},
+        {"shift-click forward", "2026-03-15", {click(10), click(13, Qt::ShiftModifier), enter}, true, QDate(2026, 3, 10), QList<int>{10, 11, 12, 13}},
+        {"shift-click after a month change walks from the 1st", "2026-03-15", {click(20), key(On::Month, Qt::Key_Down), click(3, Qt::ShiftModifier), enter}, true, QDate(2026, 4, 1), QList<int>{1, 2, 3}},
+        {"ctrl-click adds a day", "2026-03-15", {click(18, Qt::ControlModifier), enter}, true, QDate(2026, 3, 15), QList<int>{15, 18}},
+        {"ctrl-click on the only selected day", "2026-03-15", {click(15, Qt::ControlModifier), enter}, true, QDate(2026, 3, 15), none},
+        {"ctrl-click off and on", "2026-03-15", {click(15, Qt::ControlModifier), click(18, Qt::ControlModifier), enter}, true, QDate(2026, 3, 18), QList<int>{18}},
+        {"shift-click with nothing selected", "2026-03-15", {click(15, Qt::ControlModifier), click(20, Qt::ShiftModifier), enter}, true, QDate(2026, 3, 20), QList<int>{20}},
+        {"shift and ctrl only move the anchor", "2026-03-15", {click(20, Qt::ShiftModifier | Qt::ControlModifier), click(22, Qt::ShiftModifier), enter}, true, QDate(2026, 3, 20), QList<int>{20, 21, 22}},
+        {"right button does nothing", "2026-03-15", {click(20, Qt::NoModifier, Qt::RightButton), enter}, true, QDate(2026, 3, 15), QList<int>{15}},
+        {"blank cell does nothing", "2026-03-15", {clickCell(41), enter}, true, QDate(2026, 3, 15), QList<int>{15}},
+        {"arrow from the first selected day", "2026-03-15", {click(10), click(12, Qt::ControlModifier), key(On::Grid, Qt::Key_Right), enter}, true, QDate(2026, 3, 11), QList<int>{11}},
+        {"double click confirms", "2026-03-15", {dclick(22)}, true, QDate(2026, 3, 22), QList<int>{22}},
+        // Esc chooses nothing: the start date comes back.
+        {"esc after browsing", "2026-03-15", {key(On::Month, Qt::Key_Down), key(On::Month, Qt::Key_Down), click(9), esc}, false, QDate(2026, 3, 15)},
+        {"esc in the year box", "2026-03-15", {key(On::Year, Qt::Key_Down), key(On::Year, Qt::Key_Escape)}, false, QDate(2026, 3, 15)},
+        {"esc in the month box", "2024-02-29", {key(On::Month, Qt::Key_Down), key(On::Month, Qt::Key_Escape)}, false, QDate(2024, 2, 29)},
+        // Start texts.
+        {"empty text is today", "", {enter}, true, QDate(2026, 3, 15)},
+        {"text that is no date is today", "next Tuesday", {enter}, true, QDate(2026, 3, 15)},
+        {"impossible date is today", "2023-02-29", {enter}, true, QDate(2026, 3, 15)},
+        {"year before the year box", "1955-06-10", {key(On::Year, Qt::Key_Down), enter}, true, QDate(1956, 6, 10)},
+        {"year after the year box", "2051-06-10", {key(On::Year, Qt::Key_Up), enter}, true, QDate(2050, 6, 10)},
+    };
+    for (const PickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calendar cal;
+        cal.setTekDate(c.start);
+        play(cal, c.steps);
+        EXPECT_EQ(cal.flag(), c.flag);
+        EXPECT_EQ(cal.TekDate(), c.date);
+        if (c.selected) {
+            EXPECT_EQ(selectedDayNumbers(cal), *c.selected);
+        }
+    }
+    EXPECT_EQ(fakeModal().ran.size(), qsizetype(std::size(cases)));
+    EXPECT_TRUE(fakeModal().ran.contains("Calendar"));
+}
+
+TEST(CalendarPicker, SharedWindowReportsOnlyItsLatestShow)
+{
+    Calendar cal;
+    cal.setTekDate(QDate(2024, 7, 4));
+    play(cal, {click(12), enter});
+    EXPECT_TRUE(cal.flag());
+    EXPECT_EQ(cal.TekDate(), QDate(2024, 7, 12));
+
+    // Shown again without a new start date: it starts at the date it gave.
+    play(cal, {key(On::Year, Qt::Key_Down), click(3), esc});
+    EXPECT_FALSE(cal.flag());
+    EXPECT_EQ(cal.TekDate(), QDate(2024, 7, 12));
+
+    // After an Esc the anchor is gone: a shift-click walks from the 1st.
+    play(cal, {click(4, Qt::ShiftModifier), enter});
+    EXPECT_TRUE(cal.flag());
+    EXPECT_EQ(cal.TekDate(), QDate(2024, 7, 1));
+}
+
+TEST(CalendarPicker, NewWindowWithoutStartDateShowsToday)
+{
+    Calendar cal;
+    EXPECT_FALSE(cal.TekDate().isValid());
+    play(cal, {enter});
+    EXPECT_EQ(cal.TekDate(), QDate(2026, 3, 15));
+}
+
+TEST(CalendarPicker, WindowHoldsTheWholeSixthRow)
+{
+    Calendar cal;
+    EXPECT_EQ(cal.windowTitle(), QString(18, QLatin1Char(' ')) + "Calendar");
+    auto* grid = cal.findChild<CalendarGrid*>(QStringLiteral("picCalendar"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_LT(grid->cellRectPx(41).bottom(), grid->height());
+    EXPECT_LE(grid->geometry().bottom(), cal.height());
+    EXPECT_LE(grid->cellRectPx(6).right(), grid->width());
+}
+
+TEST(CalendarLogic, MonthLayoutInTheGrid)
+{
+    struct Case { int year, month; int offset; int lastCell; };
+    const Case cases[] = {
+        {2024, 6, 6, 35},    // 1st on a Saturday: cell 6; 30 days
+        {2024, 3, 5, 35},    // 31 days from a Friday reach the sixth row
+        {2026, 3, 0, 30},    // from a Sunday
+        {2026, 2, 0, 27},    // 28 days from a Sunday: four rows exactly
+        {2024, 2, 4, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month);
+        CalendarLogic logic;
+        logic.setShown(c.month, c.year);
+        EXPECT_EQ(logic.offset(), c.offset);
+        EXPECT_EQ(logic.dayAtCell(c.offset), 1);
+        EXPECT_EQ(logic.dayAtCell(c.offset - 1), 0);
+        EXPECT_EQ(logic.dayAtCell(c.lastCell), QDate(c.year, c.month, 1).daysInMonth());
+        EXPECT_EQ(logic.dayAtCell(c.lastCell + 1), 0);
+    }
+}
+
+TEST(CalendarLogic, PointsHitCellsAndGapsBelongLeftAndAbove)
+{
+    CalendarLogic logic(15.0);   // cells 300 x 225 twips, grid from 150, 585
+    EXPECT_EQ(logic.cellWidth(), 300);
+    EXPECT_EQ(logic.cellHeight(), 225);
+    struct Case { int x, y; int cell; };
+    const Case cases[] = {
+        {150, 585, 0},
+        {449, 809, 0},      // bottom-right corner of cell 0
+        {500, 600, 0},      // in the gap right of cell 0
+        {160, 860, 0},      // in the gap below cell 0
+        {510, 600, 1},
+        {150 + 6 * 360 + 10, 585 + 5 * 285 + 10, 41},
+        {149, 600, -1},
+        {200, 584, -1},
+        {150 + 7 * 360, 600, -1},     // right of the seventh column
+        {200, 585 + 6 * 285, -1},     // below the sixth row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(logic.cellAt(QPoint(c.x, c.y)), c.cell);
+    }
+    EXPECT_EQ(logic.cellRect(8), QRect(150 + 360, 585 + 285, 300, 225));
+}
+
+TEST(CalendarLogic, SelectedDaysAreDrawnCyanInBlue)
+{
+    CalendarLogic logic;
+    logic.setShown(3, 2026);
+    logic.selectDay(QDate(2026, 3, 4));
+    logic.selectDay(QDate(2026, 4, 4));   // other month: ignored
+    const CalendarLogic::Day& d = logic.monthData().at(3);
+    EXPECT_EQ(d.backColor, 0xFFFF00u);
+    EXPECT_EQ(d.rectColor, 0xFF0000u);
+    EXPECT_EQ(logic.selectedDays(), QList<QDate>{QDate(2026, 3, 4)});
+    logic.unSelectDay(QDate(2026, 3, 4));
+    EXPECT_EQ(logic.monthData().at(3).backColor, 0xFFFFFFu);
+    EXPECT_TRUE(logic.selectedDays().isEmpty());
+}
+
+TEST(CalendarLogic, DateTextsOfTheDateBoxes)
+{
+    struct Case { QString text; QDate date; };
+    const Case cases[] = {
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"12/31/2024", QDate(2024, 12, 31)},
+        {"12/31/24", QDate(2024, 12, 31)},
+        {"12/31/45", QDate(1945, 12, 31)},
+        {"  3/5/2029 ", QDate(2029, 3, 5)},
+        {"13/31/2024", QDate()},
+        {"", QDate()},
+        {"hello", QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(CalendarLogic::parseDate(c.text), c.date);
+    }
+}

@@ -1,0 +1,610 @@
+#include "app/core/appstate.h"
+#include "app/dialogs/commondlg.h"
+#include "app/db/database.h"
+#include "app/db/schemacatalogue.h"
+#include "app/db/modulesql.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/maincommands.h"
+#include "app/mainwindow/mainpages.h"
+#include "app/mainwindow/placeholderdialog.h"
+#include "app/mainwindow/placeholderpage.h"
+#include "app/security/userrights.h"
+#include "enginefixture.h"
+#include "fakes.h"
+#include "securitydb.h"
+#include "testenv.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = MainCommands::Kind;
+
+// Runs a command the way a person does: the menu item, the button or the link.
+void activate(frmMain& w, const QString& name)
+{
+    if (QAction* a = w.menuItem(name))
+        a->trigger();
+    else if (QAbstractButton* b = w.button(name))
+        b->click();
+    else if (auto* l = w.findChild<QLabel*>(name))
+        emit l->linkActivated(QString());
+    else
+        ADD_FAILURE() << "no control " << name.toStdString();
+}
+
+PlaceholderPage* hostedPlaceholder(const frmMain& w)
+{
+    return qobject_cast<PlaceholderPage*>(w.hostedPage());
+}
+
+// A tab on which a forwarded command acts, 0 when none.
+int tabWhereItActs(const MainCommands::Command& c)
+{
+    switch (c.kind) {
+    case Kind::Report:
+        return MainPages::ReportTab;
+    case Kind::SortOrder:
+        return 7;
+    case Kind::SortBy:
+        for (int tab = 2; tab <= 10; ++tab)
+            if (MainCommands::sortColumn(c, tab) > 0)
+                return tab;
+        return 0;
+    case Kind::ListItem:
+        return c.cardListOp ? 6 : 3;
+    default:
+        return 0;
+    }
+}
+
+}
+
+// A main window on a new, complete SQLite database; the data folder holds the
+// main window's help page.
+class MainCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearPlacement();
+        ASSERT_TRUE(shop.created);
+        shop.setup.close();
+        QDir(data.path()).mkpath(QStringLiteral("help"));
+        QFile page(helpPage());
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>Main window</body></html>");
+        page.close();
+        w = std::make_unique<frmMain>();
+        appState().ConnectionString = shop.params;
+    }
+    void TearDown() override
+    {
+        w.reset();
+        appState().DbConnection.reset();
+    }
+    QString helpPage() const { return data.file(QStringLiteral("help/1000.htm")); }
+    // Hosts a page and then drops the connection, so a command that connects shows it.
+    void hostWithoutConnection(int tab)
+    {
+        w->ChangeTab(tab);
+        appState().DbConnection.reset();
+    }
+
+    TempDataFolder data;
+    CatalogueFile shop{QStringLiteral("shop.sqlite")};
+    std::unique_ptr<frmMain> w;
+};
+
+TEST_F(MainCommandsTest, EveryButtonAndMenuItemWithACommandIsInTheTable)
+{
+    // Items that carry no command of their own: submenus' own entries, Exit and
+    // the main-page button (the frame's), "Print List" and "Filter" (none bound).
+    const QStringList without = {"mnuPrintList", "mnuFilter", "mnuExit", "cmdMainForm", "cmdExit"};
+    for (QAction* a : w->findChildren<QAction*>()) {
+        const QString name = a->objectName();
+        if (!name.startsWith(QLatin1String("mnu")) || a->menu() || a->isSeparator() || without.contains(name))
+            continue;
+        EXPECT_NE(MainCommands::find(name), nullptr) << name.toStdString();
+    }
+    // The toolbar and the "New:" bar.
+    for (const char* bar : {"Frame1", "Picture1"}) {
+        for (QAbstractButton* b : w->findChild<QWidget*>(QLatin1String(bar))->findChildren<QAbstractButton*>()) {
+            const QString name = b->objectName();
+            if (!without.contains(name)) {
+                EXPECT_NE(MainCommands::find(name), nullptr) << name.toStdString();
+            }
+        }
+    }
+    // And every command of the table has its control.
+    for (const MainCommands::Command& c : MainCommands::table())
+        EXPECT_TRUE(w->menuItem(c.name) || w->button(c.name) || w->findChild<QLabel*>(c.name)) << c.name.toStdString();
+}
+
+class EachCommandTest : public MainCommandsTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    const MainCommands::Command& command() const { return *MainCommands::find(QString::fromStdString(GetParam())); }
+
+    // Puts the window where the command can act and scripts the windows it opens.
+    void prepare(const MainCommands::Command& c)
+    {
+        if (const int tab = tabWhereItActs(c))
+            hostWithoutConnection(tab);
+        switch (c.kind) {
+        case Kind::NewRecord:
+        case Kind::Security:
+        case Kind::Database:
+            fakeModal().handlers.push_back([this](QDialog& d) {
+                auto& p = dynamic_cast<PlaceholderDialog&>(d);
+                opened = p.window();
+                members = p.members();
+                ownedByMain = p.parentWidget() == w.get();
+                return int(QDialog::Rejected);
+            });
+            break;
+        case Kind::About:
+            fakeModal().handlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+            break;
+        case Kind::PrinterSetup:
+            fakeDialogs().printers.push_back(CommonDialogs::PrintChoice{});
+            break;
+        default:
+            break;
+        }
+    }
+
+    QString opened;
+    QVariantMap members;
+    bool ownedByMain = false;
+};
+
+TEST_P(EachCommandTest, ConnectsAsNeededAndReachesItsTarget)
+{
+    const MainCommands::Command& c = command();
+    prepare(c);
+    const int tabBefore = w->currentTab();
+    activate(*w, c.name);
+    EXPECT_EQ(bool(appState().DbConnection), c.connects) << "connection";
+
+    switch (c.kind) {
+    case Kind::Page: {
+        EXPECT_EQ(w->currentTab(), c.tab);
+        const MainPages::Page* page = MainPages::page(c.tab);
+        ASSERT_NE(w->hostedPage(), nullptr);
+        EXPECT_EQ(w->hostedPage()->objectName(), page->windowName);
+        EXPECT_EQ(hostedPlaceholder(*w)->regim(), page->regim);
+        break;
+    }
+    case Kind::NewRecord:
+    case Kind::Security:
+    case Kind::Database:
+        EXPECT_EQ(fakeModal().ran, QStringList{QStringLiteral("PlaceholderDialog")});
+        EXPECT_EQ(opened, c.target.window);
+        EXPECT_EQ(members, c.target.members);
+        EXPECT_EQ(ownedByMain, c.target.ownedByMain);
+        EXPECT_EQ(w->currentTab(), tabBefore) << "the page shown stays";
+        break;
+    case Kind::ListItem:
+    case Kind::Report:
+    case Kind::SortOrder:
+    case Kind::SortBy:
+        ASSERT_NE(hostedPlaceholder(*w), nullptr);
+        EXPECT_EQ(hostedPlaceholder(*w)->calls().size(), 1);
+        break;
+    case Kind::PrinterSetup:
+        ASSERT_EQ(fakeDialogs().printRequests.size(), 1);
+        EXPECT_EQ(fakeDialogs().printRequests[0].title, QStringLiteral("Page Setup"));
+        break;
+    case Kind::Help:
+        EXPECT_EQ(fakeDesktop().opened, QList<QUrl>{QUrl::fromLocalFile(helpPage())});
+        break;
+    case Kind::About:
+        EXPECT_EQ(fakeModal().ran, QStringList{QStringLiteral("frmAbout")});
+        break;
+    case Kind::SendMail: {
+        ASSERT_EQ(fakeDesktop().opened.size(), 1);
+        const QUrl url = fakeDesktop().opened[0];
+        EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
+        EXPECT_EQ(url.path(), MainCommands::supportEmail());
+        EXPECT_TRUE(QUrlQuery(url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded)
+                        .startsWith(QStringLiteral("From Zorvel Inventory SystemVersion ")));
+        break;
+    }
+    case Kind::HomePage:
+        EXPECT_EQ(fakeDesktop().opened, QList<QUrl>{QUrl(MainCommands::homePage())});
+        break;
+    }
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The commands a right guards, and those that connect first.
+class GuardedCommandTest : public EachCommandTest {};
+class ConnectingCommandTest : public EachCommandTest {};
+
+TEST_P(GuardedCommandTest, AUserLackingTheRightGetsNothingEvenAfterConnecting)
+{
+    const MainCommands::Command& c = command();
+    // The rights a user's login applies: everything but the one behind this button.
+    QList<bool> rights;
+    for (const UserRights::Right& r : UserRights::table())
+        rights << (r.button != c.button);
+    ASSERT_TRUE(rights.contains(false)) << "no right hides " << c.button.toStdString();
+    UserRights::apply(w.get(), rights);
+
+    // Straight to the dispatcher too: the menu path must not bypass the right.
+    for (const bool throughControl : {true, false}) {
+        appState().DbConnection.reset();
+        if (throughControl) {
+            activate(*w, c.name);
+        } else {
+            w->runCommand(c.name);
+            EXPECT_TRUE(appState().DbConnection) << "the command connects first";
+        }
+        EXPECT_EQ(w->currentTab(), 0);
+        EXPECT_EQ(w->hostedPage(), nullptr);
+        EXPECT_TRUE(fakeModal().ran.isEmpty());
+    }
+}
+
+TEST_P(ConnectingCommandTest, AFailedConnectionStopsTheCommand)
+{
+    const MainCommands::Command& c = command();
+    appState().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
+    activate(*w, c.name);
+    EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
+    EXPECT_EQ(w->currentTab(), 0);
+    EXPECT_EQ(w->hostedPage(), nullptr);
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
+}
+
+std::vector<std::string> commandNames(const std::function<bool(const MainCommands::Command&)>& which)
+{
+    std::vector<std::string> names;
+    for (const MainCommands::Command& c : MainCommands::table())
+        if (which(c))
+            names.push_back(c.name.toStdString());
+    return names;
+}
+
+std::string nameOf(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EachCommandTest,
+                         ::testing::ValuesIn(commandNames([](const MainCommands::Command&) { return true; })), nameOf);
+INSTANTIATE_TEST_SUITE_P(Commands, GuardedCommandTest,
+                         ::testing::ValuesIn(commandNames([](const MainCommands::Command& c) { return !c.button.isEmpty(); })),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Commands, ConnectingCommandTest,
+                         ::testing::ValuesIn(commandNames([](const MainCommands::Command& c) { return c.connects; })),
+                         nameOf);
+
+TEST_F(MainCommandsTest, NewRecordButtonsOpenTheirEditorForANewRecord)
+{
+    struct Case {
+        const char* button;
+        const char* item;
+        const char* editor;
+        const char* regim;
+        const char* keyMember;
+        QVariant key;
+        const char* partyMember;
+    };
+    const QVariant longKey = qint32(-1);
+    const QVariant textKey = QStringLiteral("-1");
+    const Case cases[] = {
+        {"cmdNewVendor", "mnuNewVendor", "CustDet", "Vendor", "pbInvKey", longKey, "pbCustomer"},
+        {"cmdNewPorder", "mnuNewPOrder", "POrder", "POrder", "pbPOrdKey", longKey, "pbVendor"},
+        {"cmdnewReceive", "mnuNewReceiver", "Receiver", "Receiver", "pbReceiverKey", longKey, "pbVendor"},
+        {"cmdNewPay", "mnuNewPay", "Payment", "PaymentVen", "pbPaymentKey", textKey, "pbCustomer"},
+        {"cmdNewCustomer", "mnuNewCustomer", "CustDet", "Customer", "pbInvKey", longKey, "pbCustomer"},
+        {"cmdNewOrder", "mnuNewOrder", "Invoice", "Order", "pbInvKey", textKey, "pbCustomer"},
+        {"cmdnewInvoice", "mnuNewInvoice", "Invoice", "Invoice", "pbInvKey", textKey, "pbCustomer"},
+        {"cmdNewPayment", "mnuNewPayment", "Payment", "Payment", "pbPaymentKey", textKey, "pbCustomer"},
+        {"cmdNewProduct", "mnuNewProduct", "ProduDet", "Product", "pbInvKey", longKey, "pbCustomer"},
+    };
+    w->ChangeTab(7);
+    QWidget* listShown = w->hostedPage();
+    for (const Case& c : cases) {
+        for (const char* name : {c.button, c.item}) {
+            PlaceholderDialog* seen = nullptr;
+            QVariantMap members;
+            fakeModal().handlers.push_back([&](QDialog& d) {
+                seen = dynamic_cast<PlaceholderDialog*>(&d);
+                members = seen->members();
+                EXPECT_EQ(d.parentWidget() == w.get(), QLatin1String(c.button) == QLatin1String("cmdNewVendor"))
+                    << "only the vendor card is owned by the main window";
+                return int(QDialog::Accepted);
+            });
+            activate(*w, QLatin1String(name));
+            ASSERT_NE(seen, nullptr) << name;
+            EXPECT_EQ(members.value(QStringLiteral("pbRegim")).toString(), QLatin1String(c.regim)) << name;
+            EXPECT_EQ(members.value(QLatin1String(c.keyMember)), c.key) << name;
+            EXPECT_EQ(members.value(QLatin1String(c.keyMember)).typeId(), c.key.typeId()) << name;
+            EXPECT_EQ(members.value(QLatin1String(c.partyMember)), QVariant(qint32(-1))) << name;
+            EXPECT_EQ(members.value(QStringLiteral("pbNew")), QVariant(true)) << name;
+            EXPECT_EQ(members.value(QStringLiteral("pbNeedSave")), QVariant(false)) << name;
+            EXPECT_EQ(fakeModal().ran.last(), QStringLiteral("PlaceholderDialog"));
+        }
+    }
+    // The list page is left as it was, without a reload.
+    EXPECT_EQ(w->hostedPage(), listShown);
+    EXPECT_EQ(w->currentTab(), 7);
+}
+
+TEST_F(MainCommandsTest, WindowsStillToComeAreNamedByTheirPlaceholder)
+{
+    struct Case {
+        const char* item;
+        const char* window;
+        QVariantMap members;
+    };
+    const Case cases[] = {
+        {"mnuSecurity", "Security", {{"pbInvKey", 2}, {"pbNew", false}}},
+        {"mnuNewAccess", "NewDatabase", {{"engine", "file"}, {"descriptionWidth", 50}}},
+        {"mnuNewAccess250", "NewDatabase", {{"engine", "file"}, {"descriptionWidth", 250}}},
+        {"mnuNewSQL", "NewDatabase", {{"engine", "server"}}},
+        {"mnuAccess7", "ConnectDatabase", {{"engine", "file"}}},
+        {"mnuSQL7", "ConnectDatabase", {{"engine", "server"}}},
+        {"mnuFileSaveAs", "BackupDatabase", {{"engine", "file"}}},
+        {"mnuBackupSQL", "BackupDatabase", {{"engine", "server"}}},
+        {"mnuRestoreAccess", "RestoreDatabase", {{"engine", "file"}}},
+        {"mnuRestoreSQL", "RestoreDatabase", {{"engine", "server"}}},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto& p = dynamic_cast<PlaceholderDialog&>(d);
+            EXPECT_EQ(p.window(), QLatin1String(c.window)) << c.item;
+            EXPECT_EQ(p.windowTitle(), QLatin1String(c.window));
+            for (auto it = c.members.cbegin(); it != c.members.cend(); ++it)
+                EXPECT_EQ(p.member(it.key()).toString(), it.value().toString()) << c.item << " " << it.key().toStdString();
+            EXPECT_EQ(p.members().size(), c.members.size()) << c.item;
+            text = p.text();
+            return int(QDialog::Rejected);
+        });
+        w->runCommand(QLatin1String(c.item));
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.window))) << c.item;
+    }
+    EXPECT_EQ(fakeModal().ran.size(), std::size(cases));
+}
+
+TEST_F(MainCommandsTest, AnInstalledWindowReplacesThePlaceholder)
+{
+    QStringList made;
+    MainCommands::setDialogFactory(QStringLiteral("ProduDet"), [&](const MainCommands::Target& t, QWidget* owner) {
+        made << t.members.value(QStringLiteral("pbRegim")).toString();
+        auto d = std::make_unique<QDialog>(owner);
+        d->setObjectName(QStringLiteral("RealProductCard"));
+        return d;
+    });
+    QString shown;
+    fakeModal().handlers.push_back([&](QDialog& d) { shown = d.objectName(); return int(QDialog::Rejected); });
+    fakeModal().handlers.push_back([&](QDialog& d) { shown += QLatin1Char('/') + d.objectName(); return int(QDialog::Rejected); });
+    w->runCommand(QStringLiteral("cmdNewProduct"));
+    w->runCommand(QStringLiteral("cmdNewVendor"));
+    MainCommands::setDialogFactory(QStringLiteral("ProduDet"), nullptr);
+    EXPECT_EQ(made, QStringList{QStringLiteral("Product")});
+    EXPECT_EQ(shown, QStringLiteral("RealProductCard/CustDet"));
+}
+
+TEST_F(MainCommandsTest, ListMenuItemsReachTheOperationOfTheCurrentKindOfList)
+{
+    struct Case {
+        const char* item;
+        int tab;
+        const char* call;   // "" when the item does nothing on that tab
+    };
+    const Case cases[] = {
+        {"mnuNewInv", 2, "cmdNew_Click"},          {"mnuNewInv", 9, "cmdNew_Click"},
+        {"mnuEdit", 10, "cmdEdit_Click"},          {"mnuDelete", 4, "cmdDelete_Click"},
+        {"mnuFind", 6, "cmdFind_Click"},           {"mnuCustList", 5, "cmdCustomerData_Click"},
+        {"mnuCustList", 10, "cmdCustomerData_Click"},
+        {"mnuViewInv", 8, "cmdViewInv_Click"},     {"mnuViewInv", 6, ""},
+        {"mnuPrintInv", 3, "cmdBatchPrint_Click"}, {"mnuPrintInv", 10, "cmdViewInv_Click"},
+        {"mnuExport", 2, "mnuExport_Click"},       {"mnuExport", 7, ""},
+        {"mnuImport", 10, "mnuImport_Click"},      {"mnuImport", 9, ""},
+        {"mnuEdit", 11, ""},                       {"mnuEdit", 1, ""},
+        {"mnuSaveAs", 11, "mnuSaveAs_Click"},      {"mnuTOFont", 11, "mnuTOFont_Click"},
+        {"mnuRFfont", 11, "mnuRFfont_Click"},      {"mnuSaveAs", 8, ""},
+        {"mnuBySold", 3, "DataGrid1_HeadClick 9"}, {"mnuBySold", 8, ""},
+        {"mnuBySold", 2, ""},                      {"mnuBySold", 6, ""},
+        {"mnuBySold", 10, "DataGrid1_HeadClick 9"},
+        {"mnuBySumBuying", 3, "DataGrid1_HeadClick 10"}, {"mnuBySumBuying", 10, "DataGrid1_HeadClick 10"},
+        {"mnuBySumBuying", 4, ""},                 {"mnuBySumSale", 10, "DataGrid1_HeadClick 11"},
+        {"mnuByGroup2", 10, "DataGrid1_HeadClick 12"}, {"mnuByGroup2", 9, ""},
+        {"mnuByCustomer", 5, "DataGrid1_HeadClick 4"}, {"mnuByCustomer", 6, "DataGrid1_HeadClick 3"},
+        {"mnuByGroup", 4, "DataGrid1_HeadClick 8"},  {"mnuBySaleOrder", 7, "DataGrid1_HeadClick 9"},
+        {"mnuByNumber", 8, "DataGrid1_HeadClick 1"}, {"mnuByDate", 11, ""},
+    };
+    for (const Case& c : cases) {
+        w->ChangeTab(c.tab);
+        auto* page = hostedPlaceholder(*w);
+        ASSERT_NE(page, nullptr) << c.tab;
+        const qsizetype before = page->calls().size();
+        activate(*w, QLatin1String(c.item));
+        const QStringList calls = page->calls().mid(before);
+        if (*c.call)
+            EXPECT_EQ(calls, QStringList{QLatin1String(c.call)}) << c.item << " on tab " << c.tab;
+        else
+            EXPECT_TRUE(calls.isEmpty()) << c.item << " on tab " << c.tab;
+        w->ChangeTab(12);
+    }
+    // On the main page there is no page to forward to.
+    for (const char* item : {"mnuEdit", "mnuByNumber", "mnuSaveAs", "mnuSorting"})
+        EXPECT_TRUE(w->runCommand(QLatin1String(item)));
+}
+
+TEST_F(MainCommandsTest, SortingTurnsTheOrderRoundAndTellsTheList)
+{
+    w->ChangeTab(6);
+    QAction* sorting = w->menuItem(QStringLiteral("mnuSorting"));
+    ASSERT_FALSE(sorting->isChecked());
+    sorting->trigger();
+    EXPECT_TRUE(sorting->isChecked());
+    EXPECT_EQ(sorting->text(), QStringLiteral("Sort Descending"));
+    sorting->trigger();
+    EXPECT_FALSE(sorting->isChecked());
+    EXPECT_EQ(sorting->text(), QStringLiteral("Sort Ascending"));
+    EXPECT_EQ(hostedPlaceholder(*w)->calls(), (QStringList{QStringLiteral("mnuSorting_Click"), QStringLiteral("mnuSorting_Click")}));
+}
+
+TEST_F(MainCommandsTest, TheInvoiceListShownIsNotEvenConnectedAgainOtherPagesAre)
+{
+    w->menuItem(QStringLiteral("mnuListInvoice"))->trigger();
+    ASSERT_EQ(w->currentTab(), 8);
+    QWidget* invoices = w->hostedPage();
+    appState().DbConnection.reset();
+    appState().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
+    w->button(QStringLiteral("cmdInvoice"))->click();
+    w->menuItem(QStringLiteral("mnuListInvoice"))->trigger();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << "no connection was tried";
+    EXPECT_EQ(w->hostedPage(), invoices);
+
+    // Another page button on its own page connects and leaves the page alone.
+    appState().ConnectionString = shop.params;
+    w->button(QStringLiteral("cmdSaleOrder"))->click();
+    QWidget* orders = w->hostedPage();
+    appState().DbConnection.reset();
+    w->button(QStringLiteral("cmdSaleOrder"))->click();
+    EXPECT_TRUE(appState().DbConnection);
+    EXPECT_EQ(w->hostedPage(), orders);
+}
+
+TEST_F(MainCommandsTest, OpeningAListMakesItApplyItsOwnSavedCriteria)
+{
+    struct Case {
+        const char* command;
+        bool resets;
+    };
+    for (const Case c : {Case{"cmdVendor", true}, Case{"mnuListOrder", true}, Case{"cmdProduct", true},
+                         Case{"cmdPaymentVen", true}, Case{"cmdCompany", false}, Case{"cmdReports", false},
+                         Case{"cmdMainForm", false}}) {
+        w->ChangeTab(9);
+        // A filter was just applied on another list.
+        appState().pbFilterIni = true;
+        activate(*w, QLatin1String(c.command));
+        EXPECT_EQ(appState().pbFilterIni, !c.resets) << c.command;
+    }
+    // The payment lists are reset by the switch itself as well.
+    for (const int tab : {5, 9}) {
+        w->ChangeTab(12);
+        appState().pbFilterIni = true;
+        w->ChangeTab(tab);
+        EXPECT_FALSE(appState().pbFilterIni) << tab;
+    }
+}
+
+TEST_F(MainCommandsTest, TheProductsPageCreatesAMissingPictureTableOnce)
+{
+    {
+        Database setup;
+        ASSERT_TRUE(setup.open(shop.params));
+        ASSERT_TRUE(setup.exec(QStringLiteral("DROP TABLE ImageP")));
+        ASSERT_FALSE(ModuleSQL::TableExists(QStringLiteral("ImageP"), setup));
+    }
+    w->button(QStringLiteral("cmdProduct"))->click();
+    ASSERT_EQ(w->currentTab(), 10);
+    ASSERT_TRUE(appState().DbConnection);
+    EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
+    EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)"),
+                          {7, QByteArray("GIF89a")}));
+    // Again, from another page: the table is there and keeps its row.
+    w->ChangeTab(12);
+    w->menuItem(QStringLiteral("mnuListProduct"))->trigger();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ImageP")).toInt(), 1);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainCommandsTest, HelpWithoutAPageSaysSoAndOpensNothing)
+{
+    w->setWindowTitle(QStringLiteral("Shop - Main"));
+    QFile::remove(helpPage());
+    w->menuItem(QStringLiteral("mnuHelpContent"))->trigger();
+    appState().DataFolder.clear();
+    w->menuItem(QStringLiteral("mnuHelpContent"))->trigger();
+    EXPECT_TRUE(fakeDesktop().opened.isEmpty());
+    ASSERT_EQ(fakeMessages().shown.size(), 2);
+    for (const MessageRequest& m : fakeMessages().shown) {
+        EXPECT_EQ(m.text, QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."));
+        EXPECT_EQ(m.icon, MsgIcon::Information);
+        EXPECT_EQ(m.title, QStringLiteral("Shop - Main"));
+    }
+}
+
+TEST_F(MainCommandsTest, AHelpPageTheDesktopCannotOpenIsReported)
+{
+    struct RefusingDesktop : DesktopServices {
+        bool openUrl(const QUrl&) override { return false; }
+    };
+    appContext().desktop = std::make_unique<RefusingDesktop>();
+    w->menuItem(QStringLiteral("mnuHelpContent"))->trigger();
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_TRUE(fakeMessages().shown[0].text.contains(helpPage()));
+}
+
+TEST_F(MainCommandsTest, ACancelledPrinterSetupIsIgnored)
+{
+    for (const char* item : {"mnuPrintSetup", "mnuFilePageSetup"}) {
+        fakeDialogs().printers.push_back(std::nullopt);
+        w->runCommand(QLatin1String(item));
+    }
+    ASSERT_EQ(fakeDialogs().printRequests.size(), 2);
+    EXPECT_EQ(fakeDialogs().owners, (QList<QWidget*>{w.get(), w.get()}));
+    EXPECT_TRUE(w->commonDialog().CancelError);
+    EXPECT_EQ(w->commonDialog().FLAGS, 0);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+TEST_F(MainCommandsTest, EscapeInTheMainWindowOpensANewVendorPaymentWhileItsButtonIsShown)
+{
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    for (const bool shown : {true, false}) {
+        w->button(QStringLiteral("cmdNewPay"))->setVisible(shown);
+        QString regim;
+        if (shown)
+            fakeModal().handlers.push_back([&](QDialog& d) {
+                regim = dynamic_cast<PlaceholderDialog&>(d).member(QStringLiteral("pbRegim")).toString();
+                return int(QDialog::Rejected);
+            });
+        fakeModal().ran.clear();
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_EQ(fakeModal().ran.size(), shown ? 1 : 0);
+        if (shown) {
+            EXPECT_EQ(regim, QStringLiteral("PaymentVen"));
+        }
+    }
+}
+
+// The picture table on each engine: created in the engine's form, found
+// again on the next call whatever case the engine keeps its name in.
+class ImageTableOnEngine : public CatalogueEngineTest {};
+
+TEST_P(ImageTableOnEngine, IsCreatedWhenMissingAndLeftAloneWhenThere)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE ImageP"))) << errorText();
+    ASSERT_FALSE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
+    ASSERT_TRUE(MainCommands::createImageTableIfMissing(db())) << errorText();
+    EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
+    const QVariant key = db().insertReturningKey(QStringLiteral("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)"),
+                                                 {3, QByteArray("\x89PNG\r\n", 6)}, QStringLiteral("PKey"));
+    EXPECT_GT(key.toInt(), 0) << errorText();
+    ASSERT_TRUE(MainCommands::createImageTableIfMissing(db())) << errorText();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ImageP")).toInt(), 1);
+    EXPECT_TRUE(db().errors().isEmpty()) << errorText();
+    // A view counts as well; another name does not.
+    EXPECT_FALSE(ModuleSQL::TableExists(QStringLiteral("ImageQ"), db()));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE VIEW PictureView AS SELECT PKey FROM ImageP"))) << errorText();
+    EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("PictureView"), db()));
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(ImageTableOnEngine);

@@ -1,0 +1,346 @@
+#include "app/core/appstate.h"
+#include "app/db/connection.h"
+#include "app/db/database.h"
+#include "app/security/frmlogin.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/settings/inifile.h"
+#include "app/mainwindow/mainpages.h"
+#include "app/settings/modreg.h"
+#include "app/mainwindow/placeholderpage.h"
+#include "app/mainwindow/statusline.h"
+#include "fakes.h"
+#include "securitydb.h"
+#include "testenv.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+QString setting(const char* key)
+{
+    return modReg::GetSetting(appState().AppTitle, QStringLiteral("Settings"), QLatin1String(key), QStringLiteral("none"));
+}
+void saveSetting(const char* key, const QString& value)
+{
+    modReg::SaveSetting(appState().AppTitle, QStringLiteral("Settings"), QLatin1String(key), value);
+}
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { clearPlacement(); }
+    void TearDown() override { appState().DbConnection.reset(); }
+    // The window, pointed at the test database after its load.
+    std::unique_ptr<frmMain> makeWindow()
+    {
+        auto w = std::make_unique<frmMain>();
+        appState().ConnectionString = sdb.params;
+        return w;
+    }
+    TempDataFolder data;
+    SecurityDb sdb;
+};
+
+TEST_F(MainWindowTest, PlacementIsSavedOnCloseAndRestoredAtTheNextStart)
+{
+    saveSetting("MainLeft", QStringLiteral("1500"));
+    saveSetting("MainTop", QStringLiteral("750"));
+    saveSetting("MainWidth", QStringLiteral("12000"));
+    saveSetting("MainHeight", QStringLiteral("7500"));
+    auto w = makeWindow();
+    const double dpi = w->logicalDpiX();
+    EXPECT_EQ(w->size(), QSize(qRound(12000 * dpi / 1440), qRound(7500 * dpi / 1440)));
+    EXPECT_EQ(w->pos(), QPoint(qRound(1500 * dpi / 1440), qRound(750 * dpi / 1440)));
+
+    w->move(qRound(3000 * dpi / 1440), qRound(1500 * dpi / 1440));
+    w->resize(qRound(9000 * dpi / 1440), qRound(6000 * dpi / 1440));
+    w->close();
+    EXPECT_EQ(fakeExit().codes, QList<int>{0});
+    EXPECT_EQ(setting("MainLeft"), QStringLiteral("3000"));
+    EXPECT_EQ(setting("MainTop"), QStringLiteral("1500"));
+    EXPECT_EQ(setting("MainWidth"), QStringLiteral("9000"));
+    EXPECT_EQ(setting("MainHeight"), QStringLiteral("6000"));
+
+    auto next = makeWindow();
+    EXPECT_EQ(next->size(), QSize(qRound(9000 * dpi / 1440), qRound(6000 * dpi / 1440)));
+    EXPECT_EQ(next->pos(), QPoint(qRound(3000 * dpi / 1440), qRound(1500 * dpi / 1440)));
+}
+
+TEST_F(MainWindowTest, GarbledPlacementValuesFallBackToTheirDefaults)
+{
+    saveSetting("MainLeft", QStringLiteral("abc"));
+    saveSetting("MainTop", QStringLiteral("600"));
+    saveSetting("MainWidth", QStringLiteral("1e999"));
+    saveSetting("MainHeight", QString());
+    auto w = makeWindow();
+    const double dpi = w->logicalDpiX();
+    EXPECT_EQ(w->pos(), QPoint(qRound(1000 * dpi / 1440), qRound(600 * dpi / 1440)));
+    EXPECT_EQ(w->size(), QSize(qRound(10500 * dpi / 1440), qRound(6500 * dpi / 1440)));
+    // The rest of the load still ran.
+    EXPECT_EQ(w->StatusBar1->Stext(), QStringLiteral("Main form of Inventory System"));
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingMinimisedSavesNoPlacementButStillClosesTheConnection)
+{
+    auto w = makeWindow();
+    w->show();
+    w->ChangeTab(12);
+    ASSERT_TRUE(appState().DbConnection);
+    w->showMinimized();
+    if (!w->isMinimized())
+        GTEST_SKIP() << "this platform does not minimise windows";
+    w->close();
+    EXPECT_EQ(setting("MainLeft"), QStringLiteral("none"));
+    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Inventory System"));
+    EXPECT_EQ(fakeExit().codes, QList<int>{0});
+}
+
+TEST_F(MainWindowTest, LoadAppliesEditionAndHidePayment)
+{
+    struct Case {
+        bool accessEdition;
+        const char* hidePayment;
+        bool paymentsHidden;
+    };
+    for (const Case c : {Case{true, "1", true}, Case{false, "0", false}, Case{true, "", false}, Case{false, "2", false}}) {
+        appState().IsAccessEdition = c.accessEdition;
+        WriteINI(appState().iniPath(), QStringLiteral("InventoryMain"), QStringLiteral("HidePayment"),
+                 QLatin1String(c.hidePayment));
+        auto w = makeWindow();
+        for (const char* b : {"cmdPayment", "cmdPaymentVen", "cmdNewPayment", "cmdNewPay"})
+            EXPECT_EQ(w->button(QLatin1String(b))->isHidden(), c.paymentsHidden) << b << " " << c.hidePayment;
+        for (const char* m : {"mnuBackupSQL", "mnuNewSQL", "mnuRestoreSQL", "mnuSecurity", "mnuSQL7"})
+            EXPECT_EQ(w->menuItem(QLatin1String(m))->isVisible(), !c.accessEdition) << m;
+        EXPECT_EQ(w->helpFile(), data.file(c.accessEdition ? "Vosko.hlp" : "Pandro.hlp"));
+        EXPECT_EQ(w->backColor(), c.accessEdition ? QColor(0, 128, 128) : QColor(128, 128, 0));
+        EXPECT_EQ(w->windowTitle(), appState().AppTitle);
+        EXPECT_EQ(w->currentTab(), 0);
+        EXPECT_FALSE(appState().DbConnection) << "the load opens no connection";
+    }
+}
+
+struct TabCase {
+    int tab;
+    const char* window;
+    const char* regim;
+    const char* caption;
+    const char* status;
+};
+void PrintTo(const TabCase& c, std::ostream* os) { *os << "tab " << c.tab; }
+
+class TabTest : public MainWindowTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabTest, EachTabHostsExactlyOnePageOfItsKind)
+{
+    const TabCase& c = GetParam();
+    auto w = makeWindow();
+    // Start from another page, so the switch also closes one.
+    w->ChangeTab(c.tab == 4 ? 3 : 4);
+    w->ChangeTab(c.tab);
+    const auto pages = w->findChildren<PlaceholderPage*>();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(w->hostedPage(), pages[0]);
+    EXPECT_EQ(pages[0]->objectName(), QLatin1String(c.window));
+    EXPECT_EQ(pages[0]->regim(), QLatin1String(c.regim));
+    EXPECT_TRUE(pages[0]->text().contains(QLatin1String(c.regim)));
+    EXPECT_EQ(w->windowTitle(), appState().AppTitle + QLatin1String(c.caption));
+    EXPECT_EQ(w->StatusBar1->Stext(), QLatin1String(c.status));
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("Picture1"))->isHidden());
+    EXPECT_EQ(w->currentTab(), c.tab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TabTest,
+    ::testing::Values(TabCase{2, "CustomerList1", "Vendor", ": List of Vendors", "View list of Vendors"},
+                      TabCase{3, "InvoiceList1", "POrder", ": List of Purchase Orders", "View list of Purchase Orders"},
+                      TabCase{4, "InvoiceList1", "Receiver", ": List of Receivers", "View list of Receivers"},
+                      TabCase{5, "InvoiceList1", "PaymentVen", ": List of Vendor Payments", "View list of Vendor Payments"},
+                      TabCase{6, "CustomerList1", "Customer", ": List of Customers", "View list of Customers"},
+                      TabCase{7, "InvoiceList1", "Order", ": List of Sale Orders", "View list of Sale Orders"},
+                      TabCase{8, "InvoiceList1", "Invoice", ": List of Invoices", "View list of Invoices"},
+                      TabCase{9, "InvoiceList1", "Payment", ": List of Payments", "View list of Payments"},
+                      TabCase{10, "CustomerList1", "Product", ": List of Products", "View list of Products"},
+                      TabCase{11, "ReportListDin", "", ": Report Wizard", "Report Wizard"},
+                      TabCase{1, "Company", "", ": Your Company", "Edit information of your company "}));
+
+TEST_F(MainWindowTest, TheMainPageHostsNothingAndShowsTheNewBar)
+{
+    auto w = makeWindow();
+    w->ChangeTab(7);
+    w->cmdMainForm_Click();
+    EXPECT_EQ(w->currentTab(), 12);
+    EXPECT_TRUE(w->findChildren<PlaceholderPage*>().isEmpty());
+    EXPECT_EQ(w->hostedPage(), nullptr);
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("Picture1"))->isHidden());
+    EXPECT_EQ(w->windowTitle(), appState().AppTitle);
+    // The page's status text stays.
+    EXPECT_EQ(w->StatusBar1->Stext(), QStringLiteral("View list of Sale Orders"));
+}
+
+TEST_F(MainWindowTest, ChoosingTheCurrentTabChangesNothing)
+{
+    auto w = makeWindow();
+    w->ChangeTab(6);
+    QWidget* page = w->hostedPage();
+    w->ChangeTab(6);
+    EXPECT_EQ(w->hostedPage(), page);
+    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+}
+
+TEST_F(MainWindowTest, EachKindOfPageComesFromItsInstalledFactory)
+{
+    QStringList made;
+    MainPages::setFactory(MainPages::Kind::DocumentList, [&](const MainPages::Page& p, QWidget* parent) {
+        made << p.regim + QLatin1Char('/') + QString::number(p.pbCustomer);
+        auto* page = new QWidget(parent);
+        page->setObjectName(QStringLiteral("DocList"));
+        return page;
+    });
+    auto w = makeWindow();
+    w->ChangeTab(8);
+    w->ChangeTab(9);
+    w->ChangeTab(2);
+    MainPages::setFactory(MainPages::Kind::DocumentList, nullptr);
+    EXPECT_EQ(made, (QStringList{QStringLiteral("Invoice/0"), QStringLiteral("Payment/-1")}));
+    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("DocList")), nullptr);
+}
+
+TEST_F(MainWindowTest, LeavingTheCompanyPageClosesTheConnectionAndTheNextPageOpensAFreshOne)
+{
+    auto w = makeWindow();
+    w->ChangeTab(1);
+    ASSERT_TRUE(appState().DbConnection);
+    // A temporary table lives only as long as its connection.
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TABLE marker (x INTEGER)")));
+    w->ChangeTab(2);
+    ASSERT_TRUE(appState().DbConnection);
+    EXPECT_FALSE(db().exec(QStringLiteral("SELECT x FROM marker")));
+    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->hostedPage()->objectName(), QStringLiteral("CustomerList1"));
+
+    // Leaving another page keeps the connection.
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TABLE marker (x INTEGER)")));
+    w->ChangeTab(3);
+    EXPECT_TRUE(db().exec(QStringLiteral("SELECT x FROM marker")));
+}
+
+TEST_F(MainWindowTest, LeavingTheCompanyPageAsksForTheLoginAgain)
+{
+    sdb.setAdmin(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("pw")));
+    auto w = makeWindow();
+    const auto login = typeLogin(QStringLiteral("boss"), QStringLiteral("pw"));
+    fakeModal().handlers.push_back(login);
+    fakeModal().handlers.push_back(login);
+    w->ChangeTab(1);
+    w->ChangeTab(12);
+    w->ChangeTab(6);
+    EXPECT_EQ(fakeModal().ran.size(), 2);
+    EXPECT_EQ(w->currentTab(), 6);
+}
+
+TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndStillMarksTheNewTab)
+{
+    auto w = makeWindow();
+    w->ChangeTab(6);
+    appState().DbConnection.reset();
+    appState().ConnectionString.file = sdb.dir.filePath(QStringLiteral("missing/none.sqlite"));
+    w->ChangeTab(7);
+    EXPECT_EQ(w->currentTab(), 7);
+    EXPECT_EQ(w->hostedPage(), nullptr);
+    EXPECT_TRUE(w->findChildren<PlaceholderPage*>().isEmpty());
+    EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
+}
+
+TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
+{
+    auto w = makeWindow();
+    auto visible = [&](const char* item) { return w->menuItem(QLatin1String(item))->isVisible(); };
+    auto text = [&](const char* item) { return w->menuItem(QLatin1String(item))->text(); };
+    auto green = [&](const char* b) {
+        return w->button(QLatin1String(b))->palette().color(QPalette::Button) == QColor(0, 255, 0);
+    };
+
+    EXPECT_FALSE(visible("mnuInvoice"));
+    w->ChangeTab(3);
+    EXPECT_TRUE(visible("mnuInvoice"));
+    EXPECT_EQ(text("mnuInvoice"), QStringLiteral("Purchase Orders"));
+    EXPECT_EQ(text("mnuPrintInv"), QStringLiteral("Print Orders"));
+    EXPECT_EQ(text("mnuViewInv"), QStringLiteral("View Order"));
+    EXPECT_TRUE(visible("mnuBySumBuying"));
+    EXPECT_EQ(text("mnuBySumBuying"), QStringLiteral("By &Group"));
+    EXPECT_FALSE(visible("mnuExport"));
+    EXPECT_TRUE(green("cmdOrder"));
+
+    // Page 5 keeps the print captions of the page before; page 10 the sums' captions.
+    w->ChangeTab(5);
+    EXPECT_EQ(text("mnuPrintInv"), QStringLiteral("Print Orders"));
+    EXPECT_EQ(text("mnuBySold"), QStringLiteral("By Date Pa&id"));
+    EXPECT_FALSE(green("cmdOrder"));
+    EXPECT_TRUE(green("cmdPaymentVen"));
+
+    w->ChangeTab(10);
+    EXPECT_EQ(text("mnuInvoice"), QStringLiteral("&Products"));
+    EXPECT_EQ(text("mnuCustList"), QStringLiteral("Last Sale"));
+    EXPECT_FALSE(visible("mnuViewInv"));
+    for (const char* item : {"mnuBar12", "mnuExport", "mnuImport", "mnuBySold", "mnuBySumBuying", "mnuBySumSale", "mnuByGroup2"})
+        EXPECT_TRUE(visible(item)) << item;
+    EXPECT_EQ(text("mnuBySumBuying"), QStringLiteral("By &Group"));
+    EXPECT_EQ(text("mnuByGroup"), QStringLiteral("By List &Price"));
+
+    w->ChangeTab(8);
+    EXPECT_FALSE(visible("mnuBySold"));
+    EXPECT_FALSE(visible("mnuExport"));
+    EXPECT_EQ(text("mnuByGroup"), QStringLiteral("By &Group"));
+    EXPECT_EQ(text("mnuByCustomer"), QStringLiteral("By &Customer"));
+
+    w->ChangeTab(11);
+    EXPECT_TRUE(visible("mnuReport"));
+    EXPECT_TRUE(visible("mnuFonts"));
+    EXPECT_FALSE(visible("mnuInvoice"));
+    EXPECT_FALSE(visible("mnuSortingN"));
+
+    w->ChangeTab(12);
+    for (const char* item : {"mnuInvoice", "mnuSortingN", "mnuReport", "mnuFonts"})
+        EXPECT_FALSE(visible(item)) << item;
+    EXPECT_TRUE(green("cmdMainForm"));
+}
+
+TEST_F(MainWindowTest, ExitButtonAndMenuCloseTheWindow)
+{
+    for (const bool viaMenu : {false, true}) {
+        fakeExit().codes.clear();
+        auto w = makeWindow();
+        w->show();
+        if (viaMenu)
+            w->menuItem(QStringLiteral("mnuExit"))->trigger();
+        else
+            w->button(QStringLiteral("cmdExit"))->click();
+        EXPECT_EQ(fakeExit().codes, QList<int>{0});
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, ScreenshotShowsToolbarMenusAndMainPage)
+{
+    auto w = makeWindow();
+    w->resize(900, 520);
+    w->show();
+    w->ChangeTab(12);
+    for (const char* item : {"mnuFile", "mnuList", "mnuNew", "mnuHelp"})
+        EXPECT_TRUE(w->menuItem(QLatin1String(item))->isVisible()) << item;
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("Frame1"))->isVisible());
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("MainPage"))->isVisible());
+    QDir().mkpath(testOutputDir());
+    const QString file = testOutputDir() + QStringLiteral("/main-window.png");
+    ASSERT_TRUE(w->grab().save(file));
+    w->ChangeTab(7);
+    ASSERT_TRUE(w->grab().save(testOutputDir() + QStringLiteral("/main-window-sale-orders.png")));
+}

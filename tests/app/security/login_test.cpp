@@ -1,0 +1,215 @@
+#include "app/core/appstate.h"
+#include "app/db/connection.h"
+#include "app/db/database.h"
+#include "app/security/frmlogin.h"
+#include "app/security/loginlogic.h"
+#include "fakes.h"
+#include "securitydb.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Module1::LoginHook = [this] { return login.Run(); };
+    }
+    void TearDown() override
+    {
+        Module1::LoginHook = nullptr;
+        appState().DbConnection.reset();
+    }
+    // Closes the shared connection, as leaving the company page does.
+    void dropConnection() { appState().DbConnection.reset(); }
+
+    SecurityDb sdb;
+    frmLogin login;
+};
+
+TEST_F(LoginTest, NoAdministratorPasswordMeansNoLogin)
+{
+    for (const QVariant& pwd : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("   "))}) {
+        sdb.setAdmin(QStringLiteral("boss"), pwd);
+        dropConnection();
+        ASSERT_TRUE(Module1::ConnectDatabase());
+    }
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
+    EXPECT_TRUE(fakeExit().codes.isEmpty());
+}
+
+TEST_F(LoginTest, LoginAtEveryOpeningAndWrongPasswordIsRefused)
+{
+    sdb.setAdmin(QStringLiteral("Boss"), SecurityDb::digest(QStringLiteral("s3cret")));
+    fakeModal().handlers.push_back([](QDialog& d) {
+        auto& login = dynamic_cast<frmLogin&>(d);
+        login.txtUserName->setText(QStringLiteral("boss"));
+        login.txtPassword->setText(QStringLiteral("S3CRET"));
+        login.cmdOK->click();
+        EXPECT_EQ(login.result(), 0);
+        EXPECT_EQ(login.txtPassword->selectedText(), QStringLiteral("S3CRET"));
+        login.txtPassword->setText(QStringLiteral("s3cret"));
+        login.cmdOK->click();
+        return login.result();
+    });
+    appState().IsAdmin = false;
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("Invalid Password, try again!"));
+    EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Login"));
+    EXPECT_TRUE(appState().IsAdmin);
+
+    // Already open: no second login.
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    EXPECT_EQ(fakeModal().ran.size(), 1);
+    // A new opening asks again, with the password box empty and the name kept.
+    fakeModal().handlers.push_back([](QDialog& d) {
+        auto& login = dynamic_cast<frmLogin&>(d);
+        EXPECT_TRUE(login.txtPassword->text().isEmpty());
+        EXPECT_EQ(login.txtPassword->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(login.txtUserName->text(), QStringLiteral("boss"));
+        return typeLogin(QStringLiteral("BOSS"), QStringLiteral("s3cret"))(d);
+    });
+    dropConnection();
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    EXPECT_EQ(fakeModal().ran.size(), 2);
+    EXPECT_TRUE(fakeExit().codes.isEmpty());
+}
+
+TEST_F(LoginTest, ClosingTheLoginAnyOtherWayEndsTheProgram)
+{
+    sdb.setAdmin(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("pw")));
+    const QList<FakeModalRunner::Handler> ways = {
+        [](QDialog& d) { dynamic_cast<frmLogin&>(d).cmdCancel->click(); return d.result(); },
+        [](QDialog& d) { d.close(); return d.result(); },
+        // A refused login, then the close box.
+        [](QDialog& d) {
+            typeLogin(QStringLiteral("boss"), QStringLiteral("nope"))(d);
+            d.reject();
+            return d.result();
+        },
+    };
+    for (const auto& way : ways) {
+        fakeExit().codes.clear();
+        dropConnection();
+        fakeModal().handlers.push_back(way);
+        EXPECT_FALSE(Module1::ConnectDatabase());
+        EXPECT_EQ(fakeExit().codes, QList<int>{0});
+        EXPECT_FALSE(appState().DbConnection);
+    }
+}
+
+TEST_F(LoginTest, UserLoginSetsTheUserAndAnnouncesTheRights)
+{
+    sdb.setAdmin(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("pw")));
+    const int key = sdb.addUser(QStringLiteral("Ann"), SecurityDb::digest(QStringLiteral("ann pw")),
+                                {QStringLiteral("Company"), QStringLiteral("DbRestore")});
+    QList<bool> announced;
+    QObject::connect(&login, &frmLogin::userLoggedIn, [&](const QList<bool>& r) { announced = r; });
+    fakeModal().handlers.push_back(typeLogin(QStringLiteral("ann"), QStringLiteral("  ann pw ")));
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    EXPECT_FALSE(appState().IsAdmin);
+    EXPECT_EQ(appState().CurrentUserKey, key);
+    ASSERT_EQ(announced.size(), 22);
+    EXPECT_TRUE(announced.first());    // Company comes first
+    EXPECT_TRUE(announced.last());     // DbRestore last
+    EXPECT_EQ(announced.count(true), 2);
+
+    // The administrator afterwards: the user's key stays.
+    dropConnection();
+    fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("pw")));
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    EXPECT_TRUE(appState().IsAdmin);
+    EXPECT_EQ(appState().CurrentUserKey, key);
+}
+
+struct LoginCase {
+    const char* what;
+    const char* adminName;
+    const char* typedName;
+    const char* typedPwd;
+    LoginLogic::Outcome expected;
+};
+void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.what; }
+
+class LoginCases : public ::testing::TestWithParam<LoginCase> {};
+
+TEST_P(LoginCases, DecidesAsTheRulesSay)
+{
+    const LoginCase& c = GetParam();
+    SecurityDb sdb;
+    sdb.setAdmin(QString::fromUtf8(c.adminName), SecurityDb::digest(QStringLiteral("adminpw")));
+    sdb.addUser(QStringLiteral("O'Brien"), SecurityDb::digest(QStringLiteral("irish")));
+    sdb.addUser(QStringLiteral("padded"), QStringLiteral("  ") + SecurityDb::digest(QStringLiteral("pad")) + "  ");
+    sdb.addUser(QStringLiteral("nullpw"), QVariant());
+    sdb.addUser(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("userpw")));
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    LoginLogic logic;
+    ASSERT_TRUE(logic.loadAdmin());
+    const auto r = logic.check(QString::fromUtf8(c.typedName), QString::fromUtf8(c.typedPwd));
+    EXPECT_EQ(r.outcome, c.expected);
+    appState().DbConnection.reset();
+}
+
+using O = LoginLogic::Outcome;
+INSTANTIATE_TEST_SUITE_P(
+    Logins, LoginCases,
+    ::testing::Values(LoginCase{"admin name in another case", "Boss", "bOSS", "adminpw", O::Admin},
+                      LoginCase{"admin password is case-sensitive", "Boss", "boss", "ADMINPW", O::BadPassword},
+                      LoginCase{"admin password is not trimmed", "Boss", "boss", " adminpw", O::BadPassword},
+                      LoginCase{"admin name is not trimmed", "Boss", "boss ", "adminpw", O::BadUserName},
+                      LoginCase{"a user named like the admin is the admin", "boss", "Boss", "userpw", O::BadPassword},
+                      LoginCase{"empty admin name takes an empty name", "", "", "adminpw", O::Admin},
+                      LoginCase{"name with an apostrophe", "Boss", "o'brien", "irish", O::User},
+                      LoginCase{"user password typed with blanks", "Boss", "O'Brien", " irish  ", O::User},
+                      LoginCase{"stored password with blanks", "Boss", "PADDED", "pad", O::User},
+                      LoginCase{"wrong user password", "Boss", "O'Brien", "Irish", O::BadPassword},
+                      LoginCase{"null stored password never matches", "Boss", "nullpw", "", O::BadPassword},
+                      LoginCase{"unknown user", "Boss", "nobody", "x", O::BadUserName},
+                      LoginCase{"wildcards are not patterns", "Boss", "O%", "irish", O::BadUserName}));
+
+TEST(LoginMessages, AreThoseOfTheLoginWindow)
+{
+    EXPECT_EQ(LoginLogic::messageFor(LoginLogic::Outcome::BadUserName), QStringLiteral("Invalid User Name, try again!"));
+    EXPECT_EQ(LoginLogic::messageFor(LoginLogic::Outcome::BadPassword), QStringLiteral("Invalid Password, try again!"));
+}
+
+TEST(LoginEmptyUsers, AnyOtherNameIsUnknown)
+{
+    SecurityDb sdb;
+    sdb.setAdmin(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("pw")));
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    frmLogin login;
+    ASSERT_TRUE(login.logic.loadAdmin());
+    login.txtUserName->setText(QStringLiteral("ann"));
+    login.txtPassword->setText(QStringLiteral("pw"));
+    login.cmdOK->click();
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Invalid User Name, try again!")});
+    EXPECT_EQ(login.txtUserName->selectedText(), QStringLiteral("ann"));
+    EXPECT_EQ(login.result(), 0);
+    appState().DbConnection.reset();
+}
+
+TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
+{
+    SecurityDb sdb;
+    sdb.setAdmin(QStringLiteral("boss"), QStringLiteral("adminpw"));
+    const int key = sdb.addUser(QStringLiteral("ann"), QStringLiteral(" annpw "));
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    LoginLogic logic;
+    ASSERT_TRUE(logic.loadAdmin());
+    EXPECT_EQ(logic.check(QStringLiteral("ann"), QStringLiteral("wrong")).outcome, LoginLogic::Outcome::BadPassword);
+    EXPECT_EQ(logic.check(QStringLiteral("ann"), QStringLiteral("annpw")).outcome, LoginLogic::Outcome::User);
+    EXPECT_EQ(logic.check(QStringLiteral("boss"), QStringLiteral("adminpw")).outcome, LoginLogic::Outcome::Admin);
+
+    const QString userPwd = sdb.setup.scalar(QStringLiteral("SELECT UserPwd FROM Users WHERE UserKey = ?"), {key}).toString();
+    const QString adminPwd = sdb.setup.scalar(QStringLiteral("SELECT AdminPwd FROM Company")).toString();
+    EXPECT_TRUE(PasswordDigest::isDigest(userPwd));
+    EXPECT_TRUE(PasswordDigest::isDigest(adminPwd));
+    // The same passwords still log in against the digests.
+    LoginLogic again;
+    ASSERT_TRUE(again.loadAdmin());
+    EXPECT_EQ(again.check(QStringLiteral("ann"), QStringLiteral("annpw")).outcome, LoginLogic::Outcome::User);
+    EXPECT_EQ(again.check(QStringLiteral("BOSS"), QStringLiteral("adminpw")).outcome, LoginLogic::Outcome::Admin);
+    appState().DbConnection.reset();
+}

@@ -1,0 +1,98 @@
+#include "app/core/appstate.h"
+#include "app/db/connection.h"
+#include "app/security/encryption.h"
+#include "app/security/frmloginsql.h"
+#include "app/settings/inifile.h"
+#include "app/security/loginsql.h"
+#include "fakes.h"
+#include "testenv.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString setting(const char* key)
+{
+    return ReadINI(appState().iniPath(), "InventoryMain", key, "<none>");
+}
+
+// Fills the boxes of the shown window and presses a button.
+FakeModalRunner::Handler answer(const QString& server, const QString& database, const QString& user,
+                                const QString& password, const char* button, QStringList* seen = nullptr)
+{
+    return [=](QDialog& d) {
+        auto* pwd = d.findChild<QLineEdit*>("txtPassword");
+        if (seen) {
+            *seen = {d.windowTitle(), d.findChild<QLineEdit*>("txtServer")->text(),
+                     d.findChild<QLineEdit*>("txtDatabase")->text(), d.findChild<QLineEdit*>("txtUserID")->text(),
+                     pwd->text(), pwd->echoMode() == QLineEdit::Password ? "masked" : "visible"};
+        }
+        d.findChild<QLineEdit*>("txtServer")->setText(server);
+        d.findChild<QLineEdit*>("txtDatabase")->setText(database);
+        d.findChild<QLineEdit*>("txtUserID")->setText(user);
+        pwd->setText(password);
+        d.findChild<QPushButton*>(button)->click();
+        return d.result();
+    };
+}
+
+TEST(LoginSqlWindow, StoresTheBoxesAndTheEncipheredPasswordAndShowsThePasswordEmptyAgain)
+{
+    TempDataFolder folder;
+    LoginSql logic;
+    QStringList first;
+    fakeModal().handlers.push_back(answer("db.example:6543", "shop", "clerk", "pa ss'w=rd;", "cmdOK", &first));
+    EXPECT_TRUE(frmLoginSQL::showLogin(logic));
+    EXPECT_EQ(first, (QStringList{"Login SQL Server", "", "inventory", "sa", "", "masked"}));
+    EXPECT_EQ(setting("Server"), "db.example:6543");
+    EXPECT_EQ(setting("DatabaseSQL"), "shop");
+    EXPECT_EQ(setting("UserID"), "clerk");
+    EXPECT_FALSE(setting("Password").contains("ss'w"));
+
+    Module1::SetDatabaseType("2");
+    EXPECT_EQ(appState().ConnectionString.password, "pa ss'w=rd;");
+    EXPECT_EQ(appState().ConnectionString.host, "db.example");
+    EXPECT_EQ(appState().ConnectionString.port, 6543);
+
+    // The next showing keeps the boxes as they were left (and its caption), never the password.
+    logic.caption = "Backup SQL Server";
+    QStringList second;
+    fakeModal().handlers.push_back(answer("other", "other", "other", "", "cmdCancel", &second));
+    EXPECT_FALSE(frmLoginSQL::showLogin(logic));
+    EXPECT_EQ(second, (QStringList{"Backup SQL Server", "db.example:6543", "shop", "clerk", "", "masked"}));
+    EXPECT_EQ(setting("Server"), "db.example:6543");
+
+    // No password typed: an empty one is stored, not an enciphered empty text.
+    fakeModal().handlers.push_back(answer("h", "d", "u", "", "cmdOK"));
+    EXPECT_TRUE(frmLoginSQL::showLogin(logic));
+    EXPECT_EQ(setting("Password"), "");
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+TEST(LoginSqlWindow, AnEncipheredPasswordWithBlankCharactersAtItsEndsSurvivesTheSettingsFile)
+{
+    TempDataFolder folder;
+    WriteINI(appState().iniPath(), "InventoryMain", "StoredPasswordKey", "318640");
+    // With this key the last enciphered character is a no-break space.
+    const QString password = QString::fromUtf8("\u00fea");
+    ASSERT_TRUE(Encryption::EncryptText(password, "318640").endsWith(QChar(0xA0)));
+    LoginSql logic;
+    logic.load();
+    ASSERT_TRUE(logic.ok(password));
+    Module1::SetDatabaseType("2");
+    EXPECT_EQ(appState().ConnectionString.password, password);
+}
+
+TEST(LoginSqlWindow, APasswordTheCipherCannotHoldKeepsTheWindowOpenAndTheSettings)
+{
+    TempDataFolder folder;
+    LoginSql logic;
+    fakeModal().handlers.push_back(answer("h", "d", "u", QString::fromUtf8("\u4e2d\u6587"), "cmdOK"));
+    EXPECT_FALSE(frmLoginSQL::showLogin(logic));
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(setting("Password"), "<none>");
+    EXPECT_EQ(setting("Server"), "<none>");
+}
+
+}
