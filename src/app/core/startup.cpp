@@ -1,6 +1,7 @@
 #include "app/core/startup.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/core/windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/modreg.h"
 #include <QApplication>
@@ -30,6 +31,7 @@ int Main(QApplication& app)
     appContext().installDefaults();
     if (!StartUp())
         return 1;
+    InstallWindowFactories();
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     appState().MainForm = main;

@@ -1,0 +1,10 @@
+#include "app/core/windowfactories.h"
+
+namespace Module1 {
+
+void InstallWindowFactories()
+{
+    // One line per subsystem that brings windows of its own.
+}
+
+}
