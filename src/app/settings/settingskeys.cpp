@@ -49,6 +49,14 @@ SettingEntry Password() { return inventoryMain("Password", QString()); }
 SettingEntry DatabaseCSQL() { return quotedPath("DatabaseCSQL", QStringLiteral("SQL_Inv.zip")); }
 SettingEntry CalcCost() { return inventoryMain("CalcCost", QStringLiteral("1")); }
 SettingEntry HidePayment() { return inventoryMain("HidePayment", QStringLiteral("0")); }
+SettingEntry Logo() { return inventoryMain("Logo", appState().dataFile(QStringLiteral("3DLRSIGN.WMF"))); }
+
+SettingEntry PrinterTopMargin() { return ini(QStringLiteral("Printer"), "TopMargin", QStringLiteral("700")); }
+SettingEntry PrinterLeftMargin() { return ini(QStringLiteral("Printer"), "LeftMargin", QStringLiteral("700")); }
+SettingEntry PrinterBottomMargin() { return ini(QStringLiteral("Printer"), "BottomMargin", QStringLiteral("700")); }
+SettingEntry PrinterWholeDoc() { return ini(QStringLiteral("Printer"), "WholeDoc", QStringLiteral("False")); }
+SettingEntry PrinterOrientation() { return ini(QStringLiteral("Printer"), "Orientation", QStringLiteral("1")); }
+
 SettingEntry DefaultCipherKey() { return inventoryMain("DefaultCipherKey", QStringLiteral("SilverMaple")); }
 SettingEntry StoredPasswordKey() { return inventoryMain("StoredPasswordKey", QStringLiteral("482917")); }
 
