@@ -76,10 +76,22 @@ QSizeF PreviewEngine::pageSizeTwips(const QPageLayout& layout, QPageLayout::Orie
     if (!size.isValid() || size.size(QPageSize::Point).isEmpty())
         size = QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                                : QPageSize::A4);
-    QSizeF points = size.sizePoints();
+    // From the unit the paper is defined in: Qt's other units are rounded.
+    QSizeF twips = size.definitionSize();
+    switch (size.definitionUnits()) {
+    case QPageSize::Inch:
+        twips *= 1440.0;
+        break;
+    case QPageSize::Millimeter:
+        twips *= 1440.0 / 25.4;
+        break;
+    default:
+        twips = size.size(QPageSize::Point) * 20.0;
+        break;
+    }
     if (orientation == QPageLayout::Landscape)
-        points.transpose();
-    return points * 20.0;
+        twips.transpose();
+    return twips;
 }
 
 QImage PreviewEngine::builtInLogo()
