@@ -191,7 +191,9 @@ void PreviewWindow::refresh()
 
 void PreviewWindow::updatePageBox()
 {
-    m_page->setText(m_logic->pageBoxText());
+    // The growing page count never overwrites what the user is typing.
+    if (!m_page->hasFocus() || !m_page->isModified())
+        m_page->setText(m_logic->pageBoxText());
     const auto n = m_logic->navState();
     m_nav[0]->setEnabled(n.first);
     m_nav[1]->setEnabled(n.previous);
@@ -219,7 +221,9 @@ void PreviewWindow::typeZoom()
 
 void PreviewWindow::typePage()
 {
-    if (m_logic->typePage(m_page->text()))
+    const bool moved = m_logic->typePage(m_page->text());
+    m_page->setModified(false);
+    if (moved)
         refresh();
     else
         updatePageBox();

@@ -7,10 +7,6 @@ namespace {
 constexpr int kLevels = 64;
 constexpr double kShare = 0.005;
 
-QString goldenPath(const QString& name)
-{
-    return QStringLiteral(ZORVEL_SOURCE_DIR "/tests/printing/golden/") + name + QStringLiteral(".png");
-}
 
 bool closeToAny(const QImage& golden, int x, int y, int value)
 {
@@ -28,8 +24,13 @@ bool closeToAny(const QImage& golden, int x, int y, int value)
 
 ::testing::AssertionResult matchesGolden(const QImage& page, const QString& name)
 {
+    return matchesGolden(page, name, QStringLiteral(ZORVEL_SOURCE_DIR "/tests/printing/golden"));
+}
+
+::testing::AssertionResult matchesGolden(const QImage& page, const QString& name, const QString& goldenDir)
+{
     const QImage actual = page.convertToFormat(QImage::Format_Grayscale8);
-    const QString path = goldenPath(name);
+    const QString path = goldenDir + QLatin1Char('/') + name + QStringLiteral(".png");
     if (qEnvironmentVariable("ZORVEL_UPDATE_GOLDEN") == QLatin1String("1")) {
         if (qEnvironmentVariable("CI") == QLatin1String("true"))
             return ::testing::AssertionFailure() << "golden images are not updated under CI";

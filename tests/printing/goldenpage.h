@@ -10,3 +10,5 @@
 // image beside the test output. With ZORVEL_UPDATE_GOLDEN=1 the golden PNG
 // is rewritten and the check fails, asking for a review (refused under CI).
 ::testing::AssertionResult matchesGolden(const QImage& page, const QString& name);
+// The same against a golden PNG in another folder.
+::testing::AssertionResult matchesGolden(const QImage& page, const QString& name, const QString& goldenDir);

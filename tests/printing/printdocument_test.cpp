@@ -14,6 +14,8 @@
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,4 +227,40 @@ TEST(StatementDateTest, TwoDigitYearsBelowThirtyAreThisCentury)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Printing::statementDate(QString::fromLatin1(c.text)), c.date);
     }
+}
+
+namespace {
+// The label wizard's sheet as a page source: three pages, each naming itself.
+class SheetPages : public PageSource {
+public:
+    int pageCount() const override { return 3; }
+    QSizeF pageSize() const override { return {12240, 15840}; }
+    void drawPage(QPainter&, int page, double zoom) const override { drawn.append({page, zoom}); }
+    mutable QList<QPair<int, double>> drawn;
+};
+}
+
+// The label sheet: the fixed-layout preview over the wizard's pages, without
+// Export and E-mail; printing draws the wizard's pages at zoom 1.
+TEST_F(PrintDocumentTest, TheLabelSheetShowsAndPrintsTheWizardsPages)
+{
+    auto sheet = std::make_shared<SheetPages>();
+    fakes.modal->handlers.push_back([this](QDialog& d) {
+        auto* w = qobject_cast<PreviewWindow*>(&d);
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmPreview"));
+        EXPECT_EQ(w->pageBox()->text(), QStringLiteral("1 / 3"));
+        EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdExport"))->isVisibleTo(w));
+        EXPECT_FALSE(w->findChild<QToolButton*>(QStringLiteral("cmdEmail"))->isVisibleTo(w));
+        w->logic().typeZoom(QStringLiteral("50"));
+        w->logic().navigate(PreviewLogic::Nav::Last);
+        w->refresh();
+        CommonDialogs::PrintChoice all;
+        all.flags = 4;
+        fakes.dialogs->printers.push_back(all);
+        w->findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+        return int(QDialog::Rejected);
+    });
+    Printing::previewLabelSheet(sheet);
+    EXPECT_EQ(sheet->drawn, (QList<QPair<int, double>>{{1, 1.0}, {3, 0.5}, {1, 1.0}, {2, 1.0}, {3, 1.0}}));
+    EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("printed.pdf"))));
 }
