@@ -9,6 +9,7 @@
 #include "printing/pageproducers.h"
 #include "printing/previewlogic.h"
 #include <QApplication>
+#include <QFile>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -88,8 +89,9 @@ struct Fixture {
         DbParams p;
         p.engine = DbEngine::Sqlite;
         p.file = dir.filePath(QStringLiteral("bench.sqlite"));
+        QFile(p.file).open(QIODevice::WriteOnly);
         db.open(p);
-        SchemaCatalogue::get().createSchema(db, [this](Database& d) {
+        const bool made = SchemaCatalogue::get().createSchema(db, [](Database& d) {
             if (!ViewDefinitions::createAll(d))
                 return false;
             for (int k = 1; k <= kLargeBatch; ++k)
@@ -98,6 +100,10 @@ struct Fixture {
                     return false;
             return true;
         });
+        if (!made) {
+            for (const DbError& e : db.errors())
+                qFatal("%s - %s", qPrintable(e.number), qPrintable(e.description));
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::Letter));
         for (int k = 1; k <= kLargeBatch; ++k)
