@@ -247,4 +247,18 @@ TEST_P(CompanyPageTest, CopyPutsTheBillingAddressIntoTheShippingAddress)
     EXPECT_TRUE(company("ShippAddress2").isNull());
 }
 
+TEST_P(CompanyPageTest, LeavingForAnotherPageDiscardsUnsavedEditsWithoutAQuestion)
+{
+    CompanyPage* page = open();
+    ASSERT_TRUE(page);
+    type(page->textBox(QStringLiteral("CompanyName")), QStringLiteral("Unsaved"));
+    EXPECT_TRUE(w->runCommand(QStringLiteral("cmdVendor")));
+    EXPECT_EQ(w->currentTab(), 2);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    EXPECT_EQ(company("CompanyName").toString(), QStringLiteral("Demo Trade"));
+    // The connection was opened afresh for the list.
+    ASSERT_TRUE(appState().DbConnection);
+    EXPECT_TRUE(appState().DbConnection->isOpen());
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(CompanyPageTest);

@@ -2,6 +2,8 @@
 #include "app/security/passworddigest.h"
 #include "app/security/securitylogic.h"
 #include "app/security/securitywindow.h"
+#include "app/core/startup.h"
+#include "app/settings/inifile.h"
 #include "companywindowsfixture.h"
 #include "refusewrites.h"
 #include <QAction>
@@ -396,3 +398,21 @@ TEST_P(SecurityWindowTest, AUserMadeHereLogsInWithTheTrimmedPasswordAndSeesOnlyT
 
 INSTANTIATE_ON_BOTH_ENGINES(SecurityWindowTest);
 INSTANTIATE_ON_BOTH_ENGINES(SecurityNewUsers);
+
+// The Security command is reachable only in the edition the settings file
+// chooses with Edition=Server.
+TEST(SecurityEdition, TheSettingsFileChoosesTheEditionThatShowsTheSecurityItem)
+{
+    clearPlacement();
+    for (const char* edition : {"", "server", "Server"}) {
+        appState().reset();
+        ASSERT_TRUE(Module1::StartUp());
+        ASSERT_TRUE(WriteINI(appState().iniPath(), QStringLiteral("InventoryMain"), QStringLiteral("Edition"),
+                             QLatin1String(edition)));
+        ASSERT_TRUE(Module1::StartUp());
+        const bool server = QLatin1String(edition) == QLatin1String("Server");
+        EXPECT_EQ(appState().IsAccessEdition, !server) << edition;
+        frmMain w;
+        EXPECT_EQ(w.menuItem(QStringLiteral("mnuSecurity"))->isVisible(), server) << edition;
+    }
+}
