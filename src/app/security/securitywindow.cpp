@@ -172,7 +172,7 @@ void SecurityWindow::wire()
     });
     connect(oldPasswordPause, &QTimer::timeout, this, &SecurityWindow::oldPasswordRule);
     connect(cmdChange, &QPushButton::clicked, this, [this] {
-        oldPasswordPause->stop();
+        // The rule once more: the stored password decides, not the button's state.
         if (!m_logic->change(txtOldPwd->text(), txtNewPwd->text())) {
             oldPasswordRule();
             return;
