@@ -137,11 +137,18 @@ TEST_P(CompanyPageTest, HidePaymentHidesTheButtonsAtOnceAndClearingItShowsOnlyWh
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->chkHidePayment->isChecked());
     page->chkHidePayment->click();
-    fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
+    // What the save shows, seen while the login of the fresh connection waits.
+    QStringList hiddenAtSave;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        hiddenAtSave = hiddenPaymentButtons();
+        return typeLogin(QStringLiteral("clerk"), QStringLiteral("c"))(d);
+    });
     page->cmdOK->click();
     EXPECT_EQ(ReadINI(appState().iniPath(), QStringLiteral("InventoryMain"), QStringLiteral("HidePayment"), {}),
               QStringLiteral("0"));
-    EXPECT_EQ(hiddenPaymentButtons(), (QStringList{"cmdPaymentVen", "cmdNewPayment", "cmdNewPay"}));
+    const QStringList others = {"cmdPaymentVen", "cmdNewPayment", "cmdNewPay"};
+    EXPECT_EQ(hiddenAtSave, others);
+    EXPECT_EQ(hiddenPaymentButtons(), others);
 }
 
 TEST_P(CompanyPageTest, ClearingAuthenticationDisablesItsBoxesButKeepsTheirValues)
