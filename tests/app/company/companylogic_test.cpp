@@ -4,6 +4,8 @@
 #include "app/settings/settingskeys.h"
 #include "companywindowsfixture.h"
 #include "refusewrites.h"
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 // The page's logic straight on a database, where the connect's upgrade has
@@ -132,6 +134,20 @@ TEST_P(CompanyLogicTest, AFailedSaveKeepsTheDatabaseAndTheEdits)
     EXPECT_EQ(logic->text(QStringLiteral("CompanyName")), QStringLiteral("Renamed"));
     // Nothing of the save reached the settings either.
     EXPECT_EQ(Ini::HidePayment().read(), QStringLiteral("0"));
+}
+
+TEST_P(CompanyLogicTest, ASettingsFileThatCannotBeWrittenGetsAMessageAndTheRowStaysSaved)
+{
+    auto logic = load();
+    // A folder where the settings file should be: no write can replace it.
+    QFile::remove(appState().iniPath());
+    ASSERT_TRUE(QDir().mkpath(appState().iniPath()));
+    logic->setValue(QStringLiteral("Phone1"), QStringLiteral("555"));
+    logic->setCalcCost(false);
+    EXPECT_EQ(logic->save(), CompanyLogic::SaveResult::Saved);
+    EXPECT_EQ(fakeMessages().texts(),
+              QStringList{QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath())});
+    EXPECT_EQ(company("Phone1").toString(), QStringLiteral("555"));
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(CompanyLogicTest);

@@ -71,7 +71,7 @@ TEST_P(CompanyPageTest, ShowsTheRowWithLengthsFromTheCatalogueAndDecimalChoicesZ
     EXPECT_FALSE(page->cmdDefault->isEnabled());   // no mail client account here
 }
 
-TEST_P(CompanyPageTest, SavedDecimalsMakeTheNumberFormatsOfTheNextConnect)
+TEST_P(CompanyPageTest, SavedDecimalsMakeTheNumberFormatsOfTheNextConnectAndTheOptionsReachTheSettings)
 {
     QStringList captions;
     QObject::connect(w.get(), &QWidget::windowTitleChanged, [&](const QString& t) { captions << t; });
@@ -79,8 +79,12 @@ TEST_P(CompanyPageTest, SavedDecimalsMakeTheNumberFormatsOfTheNextConnect)
     ASSERT_TRUE(page);
     choose(page->cmbDecimalPrice, 3);
     choose(page->cmbDecimalExt, 1);
+    EXPECT_TRUE(page->chkCalcCost->isChecked());
+    page->chkCalcCost->click();
     EXPECT_TRUE(page->cmdOK->isEnabled());
     page->cmdOK->click();
+    EXPECT_EQ(ReadINI(appState().iniPath(), QStringLiteral("InventoryMain"), QStringLiteral("CalcCost"), {}),
+              QStringLiteral("0"));
 
     EXPECT_TRUE(captions.contains(QStringLiteral("Inventory System of Company: Demo Trade")));
     EXPECT_EQ(w->currentTab(), 12);

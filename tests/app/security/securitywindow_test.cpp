@@ -214,6 +214,33 @@ TEST_P(SecurityNewUsers, NewProposesTheFirstFreeNameAndNoRights)
     }
 }
 
+TEST_P(SecurityWindowTest, EachRightBoxWritesItsOwnColumn)
+{
+    const QStringList columns = SecurityDb::rightColumns();
+    runSecurity([&](SecurityWindow& s) {
+        ASSERT_EQ(s.Check1.size(), columns.size());
+        EXPECT_EQ(s.Check1[0]->text(), QStringLiteral("Company:"));
+        EXPECT_EQ(s.Check1[21]->text(), QStringLiteral("Restore database:"));
+        for (QCheckBox* box : s.Check1) {
+            s.cmdNew->click();
+            box->click();
+        }
+        s.cmdOK->click();
+    });
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString user = QStringLiteral("User%1").arg(i + 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserName = ?").arg(columns[i]), {user}).toInt(),
+                  1)
+            << columns[i].toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserName = ?")
+                                  .arg(columns.join(QStringLiteral(" + "))),
+                              {user})
+                      .toInt(),
+                  1)
+            << columns[i].toStdString();
+    }
+}
+
 TEST_P(SecurityWindowTest, ANameUsedTwiceIsRefusedAndNothingIsWritten)
 {
     addUsers({QStringLiteral("a")});
