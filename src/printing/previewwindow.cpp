@@ -203,11 +203,8 @@ void PreviewWindow::updatePageBox()
 
 void PreviewWindow::chooseZoom(int index)
 {
-    if (m_logic->chooseZoom(m_zoom->itemText(index), viewArea())) {
-        m_cont->horizontalScrollBar()->setValue(0);
-        m_cont->verticalScrollBar()->setValue(0);
-        refresh();
-    }
+    if (m_logic->chooseZoom(m_zoom->itemText(index), viewArea()))
+        zoomChanged();
 }
 
 void PreviewWindow::typeZoom()
@@ -216,7 +213,15 @@ void PreviewWindow::typeZoom()
     if (!text)
         return;
     m_zoom->setEditText(*text);
+    zoomChanged();
+}
+
+// A new zoom shows the page from its top-left corner.
+void PreviewWindow::zoomChanged()
+{
     refresh();
+    m_cont->horizontalScrollBar()->setValue(0);
+    m_cont->verticalScrollBar()->setValue(0);
 }
 
 void PreviewWindow::typePage()

@@ -46,6 +46,7 @@ private:
     void buildControls();
     void chooseZoom(int index);
     void typeZoom();
+    void zoomChanged();
     void typePage();
     void navigate(PreviewLogic::Nav nav);
     void updatePageBox();
