@@ -45,7 +45,14 @@ PreviewWindow::PreviewWindow(std::unique_ptr<PreviewLogic> logic, QWidget* paren
         m_slices->start();
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow()
+{
+    // The controls outlive this part of the window while they are torn
+    // down; a focus change then must not reach the logic that is gone.
+    m_slices->stop();
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 double PreviewWindow::dpi() const
 {

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -263,4 +264,29 @@ TEST_F(PrintDocumentTest, TheLabelSheetShowsAndPrintsTheWizardsPages)
     Printing::previewLabelSheet(sheet);
     EXPECT_EQ(sheet->drawn, (QList<QPair<int, double>>{{1, 1.0}, {3, 0.5}, {1, 1.0}, {2, 1.0}, {3, 1.0}}));
     EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("printed.pdf"))));
+}
+
+// Label runs of the lists: the template preview beside the main window, one
+// page per record, without Export and E-mail.
+TEST_F(PrintDocumentTest, LabelRunsGetOnePagePerRecordWithoutExport)
+{
+    StubProducerScope labels(PreviewMode::Template, QStringLiteral("CustomerLabel"));
+    QFile(data.file(QStringLiteral("CustomerLabel.dtm"))).open(QIODevice::WriteOnly);
+    QList<qint32> keys;
+    auto q = appState().DbConnection->query(QStringLiteral("select CustomerKey from Customer order by CustomerKey"));
+    ASSERT_TRUE(q.has_value());
+    while (q->next() && keys.size() < 3)
+        keys.append(q->value(0).toInt());
+    ASSERT_EQ(keys.size(), 3);
+    Printing::printDocuments(QStringLiteral("CustomerLabel"), keys);
+    const auto windows = besideMain();
+    ASSERT_EQ(windows.size(), 1);
+    PreviewWindow* w = windows[0];
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmPreviewNew"));
+    QTRY_VERIFY(w->logic().layoutFinished());
+    EXPECT_EQ(w->pageBox()->text(), QStringLiteral("1 / 3"));
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdExport"))->isVisible());
+    EXPECT_FALSE(w->findChild<QToolButton*>(QStringLiteral("cmdEmail"))->isVisible());
+    EXPECT_TRUE(w->findChild<QToolButton*>(QStringLiteral("cmdPrintOptions"))->isVisible());
+    EXPECT_EQ(labels.plan().laidOut, keys);
 }
