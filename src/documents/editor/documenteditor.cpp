@@ -6,6 +6,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/module1.h"
+#include "documents/editor/datebox.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/documentsave.h"
 #include "documents/editor/lineeditor.h"
@@ -133,6 +134,20 @@ bool DocumentEditor::load(const EditorRequest& request)
         m_config.loaded(*this);
     m_state.setDirty(false);
     m_state.setLoaded(true);
+    return true;
+}
+
+bool DocumentEditor::chooseDate(int box, const QPoint& place, QWidget* parent)
+{
+    const BoxBinding* b = m_binder.binding(box);
+    const ColumnDef* c = b ? m_header.fieldColumn(m_header.fieldIndex(b->column)) : nullptr;
+    if (!c || !c->isDate())
+        return false;
+    const std::optional<QDate> date = DateBox::choose(m_binder.text(box), place, parent);
+    if (!date)
+        return false;
+    m_binder.setColumn(b->column, *date);
+    m_state.changed();
     return true;
 }
 

@@ -8,12 +8,14 @@
 #include "documents/editor/headerbinder.h"
 #include "documents/editor/labelcaptions.h"
 #include <QDateTime>
+#include <QPoint>
 #include <memory>
 
 class Database;
 class DocumentServices;
 class LineEditor;
 class PartyChooser;
+class QWidget;
 class RowSetModel;
 struct DocumentKind;
 
@@ -64,6 +66,9 @@ public:
     // The Template layout option (stored per kind at every save).
     bool templateOption() const { return m_template; }
     void setTemplateOption(bool on);
+    // The date picker for a date box; the box takes the date only when the
+    // user confirmed one. True when it did.
+    bool chooseDate(int box, const QPoint& place = {}, QWidget* parent = nullptr);
     // The document's paid sum from the kind's paid view (0 when none).
     double paidSum();
     EditorOutcome outcome() const;
