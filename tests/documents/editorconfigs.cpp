@@ -149,4 +149,43 @@ EditorConfig purchaseOrder()
     return c;
 }
 
+
+EditorConfig receiving()
+{
+    EditorConfig c;
+    c.kind = QStringLiteral("Receiver");
+    c.taxes = EditorConfig::Taxes::One;
+    c.boxes = {{0, QStringLiteral("ReceiverKey"), -1, true},  {1, QStringLiteral("ReceiverNomer"), 1},
+               {10, QStringLiteral("Vendor"), -1, true},     {11, QStringLiteral("DiscountProc"), 11},
+               {12, QStringLiteral("Discount"), 12, false, F::Amount}, {13, QStringLiteral("SubTotal"), 13, true, F::Amount},
+               {14, QStringLiteral("Shipping"), 14, false, F::Amount}, {15, QStringLiteral("TaxRate"), 15},
+               {16, QStringLiteral("Tax"), 16, false, F::Amount},      {17, QStringLiteral("Total"), 17, true, F::Amount},
+               {18, QStringLiteral("BalanceDue"), 119, true, F::Amount}};
+    c.lineFields = {QStringLiteral("RecDetKey"), QStringLiteral("ProductKey"), QStringLiteral("ReceiverNomer"),
+                    QStringLiteral("ProductCode"), QStringLiteral("Description"), QStringLiteral("Taxable"),
+                    QStringLiteral("ToDayReceiv"), QStringLiteral("ReceivPrice"), QStringLiteral("Quantity"),
+                    QStringLiteral("Received"), QStringLiteral("POrdKey"), QStringLiteral("POrdDetKey"),
+                    QStringLiteral("UnitPrice"), QStringLiteral("Costs"), QStringLiteral("Extention"), QStringLiteral("Serial")};
+    c.lines.numberField = QStringLiteral("ReceiverNomer");
+    c.lines.quantityField = QStringLiteral("ToDayReceiv");
+    return c;
+}
+
+EditorConfig payment(const QString& mode)
+{
+    EditorConfig c;
+    c.kind = mode;
+    c.taxes = EditorConfig::Taxes::None;
+    c.numberOneWithoutLastNum = false;
+    c.boxes = {{0, QStringLiteral("PaymentKey"), -1, true}, {1, QStringLiteral("PaymentNomer"), 1},
+               {6, QStringLiteral("Total"), 17, true, F::Amount}, {7, QStringLiteral("PaidAmount"), 18, true, F::Amount},
+               {8, QStringLiteral("Deposit"), 19, false, F::Amount}, {10, QStringLiteral("Customer"), 0, true}};
+    c.lineFields = {QStringLiteral("PayDetKey"), QStringLiteral("PaymentNomer"), QStringLiteral("InvKey"),
+                    QStringLiteral("Payment"),   QStringLiteral("InvNomer"),     QStringLiteral("Date"),
+                    QStringLiteral("BalanceDue"), QStringLiteral("PaidAmount"),  QStringLiteral("Notes"),
+                    QStringLiteral("PaidAmount AS OldPaid")};
+    c.lines.numberField = QStringLiteral("PaymentNomer");
+    return c;
+}
+
 }

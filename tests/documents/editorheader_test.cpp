@@ -174,3 +174,48 @@ TEST_F(EditorHeaderTest, PartyByPickerAndByNumber)
     EXPECT_FALSE(p.pick());
     EXPECT_EQ(e->header().value(QStringLiteral("Customer")).toInt(), key);
 }
+
+TEST_F(EditorHeaderTest, LandedCostAndPaymentTotalsFromAnEditor)
+{
+    // The receiving list's worked example, typed into its boxes and lines.
+    DocumentEditor r(TestConfigs::receiving(), shop.setup, services);
+    ASSERT_TRUE(r.load({QStringLiteral("Receiver")}));
+    RowSet& l = r.lines();
+    auto line = [&](double q, double p, const char* taxable) {
+        const int row = l.addNew();
+        l.setValue(row, l.fieldIndex(QStringLiteral("ToDayReceiv")), q);
+        l.setValue(row, l.fieldIndex(QStringLiteral("ReceivPrice")), p);
+        l.setValue(row, l.fieldIndex(QStringLiteral("Taxable")), QString::fromLatin1(taxable));
+    };
+    line(10, 5, "Y");
+    line(5, 10, "N");
+    r.binder().setText(11, QStringLiteral("10"));
+    r.binder().setText(14, QStringLiteral("20.00"));
+    r.binder().setText(15, QStringLiteral("8"));
+    r.header().setValue(QStringLiteral("CalcTax"), 1);
+    ASSERT_TRUE(EditorTotals::landedCost(r, QStringLiteral("0.00")));
+    EXPECT_NEAR(r.header().value(QStringLiteral("Tax")).toDouble(), 3.6, 1e-9);
+    EXPECT_EQ(r.binder().text(17), QStringLiteral("113.60"));
+    EXPECT_NEAR(l.value(0, l.fieldIndex(QStringLiteral("Costs"))).toDouble(), 5.9, 1e-9);
+    EXPECT_NEAR(l.value(1, l.fieldIndex(QStringLiteral("Costs"))).toDouble(), 10.92, 1e-9);
+    // An empty percent box fails with a message; the guard opens again.
+    r.binder().setText(11, QString());
+    EXPECT_FALSE(EditorTotals::landedCost(r, QStringLiteral("0.00")));
+    EXPECT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_TRUE(r.state().calcOn());
+
+    // A payment: rows of 100 and 50 and a deposit of 25. Without a LastNum
+    // row its number stays empty for the user to type.
+    ASSERT_TRUE(shop.setup.exec(QStringLiteral("DELETE FROM LastNum")));
+    DocumentEditor p(TestConfigs::payment(QStringLiteral("Payment")), shop.setup, services);
+    ASSERT_TRUE(p.load({QStringLiteral("Payment")}));
+    EXPECT_EQ(p.number(), QString());
+    RowSet& rows = p.lines();
+    for (double amount : {100.0, 50.0})
+        rows.setValue(rows.addNew(), rows.fieldIndex(QStringLiteral("PaidAmount")), amount);
+    p.binder().setText(8, QStringLiteral("25"));
+    ASSERT_TRUE(EditorTotals::paymentTotals(p));
+    EXPECT_DOUBLE_EQ(p.header().value(QStringLiteral("Total")).toDouble(), 150.0);
+    EXPECT_DOUBLE_EQ(p.header().value(QStringLiteral("PaidAmount")).toDouble(), 175.0);
+    EXPECT_EQ(p.binder().text(7), QStringLiteral("175.00"));
+}

@@ -183,8 +183,18 @@ TEST_P(LineEditorTest, CommandsOnTheLines)
     l.normaliseTaxable(0);
     EXPECT_EQ(at(*e, 0, "Taxable").toString(), QStringLiteral("Y"));
     type(*e, 0, "Quantity", 3);
-    l.increment(0);
+    // F4 and the double click act by the cell's field.
+    EXPECT_TRUE(l.keyF4(0, QStringLiteral("Quantity"), false, e->number()));
     EXPECT_DOUBLE_EQ(at(*e, 0, "Quantity").toDouble(), 4.0);
+    EXPECT_FALSE(l.doubleClick(0, QStringLiteral("Quantity"), false, e->number()));
+    EXPECT_TRUE(l.doubleClick(0, QStringLiteral("Taxable"), false, e->number()));
+    EXPECT_EQ(at(*e, 0, "Taxable").toString(), QStringLiteral("N"));
+    EXPECT_TRUE(l.keyF4(0, QStringLiteral("Taxable"), false, e->number()));
+    EXPECT_EQ(at(*e, 0, "Taxable").toString(), QStringLiteral("Y"));
+    services.cards = {-1};
+    EXPECT_TRUE(l.keyF4(0, QStringLiteral("ProductCode"), false, e->number()));
+    EXPECT_EQ(services.cardRequests.size(), 1);
+    EXPECT_FALSE(l.keyF4(0, QStringLiteral("Description"), false, e->number()));
 
     EXPECT_FALSE(l.lineAdded());
     const int second = l.newItem(e->number());

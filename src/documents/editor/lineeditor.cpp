@@ -172,6 +172,28 @@ void LineEditor::increment(int row)
     changed();
 }
 
+bool LineEditor::doubleClick(int row, const QString& field, bool onNewLineRow, const QString& documentNumber)
+{
+    if (field.compare(QLatin1String("ProductCode"), Qt::CaseInsensitive) == 0) {
+        pickProduct(onNewLineRow, documentNumber);
+        return true;
+    }
+    if (field.compare(QLatin1String("Taxable"), Qt::CaseInsensitive) == 0 && row >= 0 && row < m_lines.rowCount()) {
+        toggleTaxable(row);
+        return true;
+    }
+    return false;
+}
+
+bool LineEditor::keyF4(int row, const QString& field, bool onNewLineRow, const QString& documentNumber)
+{
+    if (field.compare(m_policy.quantityField, Qt::CaseInsensitive) == 0 && row >= 0 && row < m_lines.rowCount()) {
+        increment(row);
+        return true;
+    }
+    return doubleClick(row, field, onNewLineRow, documentNumber);
+}
+
 int LineEditor::find(const QString& text)
 {
     const int count = m_lines.rowCount();

@@ -42,6 +42,11 @@ public:
     void toggleTaxable(int row);
     // F4 in the quantity column: one more.
     void increment(int row);
+    // F4 on a cell, by its field: the code opens the product picker, the
+    // taxable mark toggles, the quantity grows by one. A double click does the
+    // same but for the quantity. False when the field has no such command.
+    bool keyF4(int row, const QString& field, bool onNewLineRow, const QString& documentNumber);
+    bool doubleClick(int row, const QString& field, bool onNewLineRow, const QString& documentNumber);
     // Searches the lines after the current one (from the first when the
     // current is the last) to the end, without wrapping: a line matches
     // when any field but the first holds the text, without regard to case;
