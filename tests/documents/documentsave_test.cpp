@@ -271,4 +271,23 @@ TEST_P(DocumentSaveTest, AnotherUsersChangeIsNotOverwritten)
     }
 }
 
+TEST_P(DocumentSaveTest, AUserWhoMayNotAddProductsSavesNothing)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, ProductNew) VALUES ('clerk', 0)")));
+    appState().IsAdmin = false;
+    appState().CurrentUserKey = db().scalar(QStringLiteral("SELECT UserKey FROM Users")).toInt();
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        auto e = fresh(f);
+        e->lines().setValue(0, e->lines().fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("NEW-2"));
+        e->lineEditor().codeEdited(0);
+        fakeMessages().shown.clear();
+        EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Stopped);
+        EXPECT_EQ(fakeMessages().shown.size(), 1);
+        EXPECT_EQ(count(e->kind().headerTable), 0);
+        EXPECT_EQ(count(QStringLiteral("Product")), 1);
+        EXPECT_TRUE(e->isNew());
+    }
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(DocumentSaveTest);

@@ -210,6 +210,11 @@ TEST_P(LineEditorTest, CommandsOnTheLines)
     EXPECT_EQ(l.find(QStringLiteral("abc")), -1);
     EXPECT_EQ(e->lines().bookmark(), 1);
     EXPECT_EQ(l.find(QStringLiteral("nothing like it")), -1);
+    // Through the find dialog: nothing happens unless a text was asked for.
+    services.finds = {std::nullopt, QStringLiteral("ABC")};
+    EXPECT_EQ(l.findAsked(), -1);
+    e->lines().setBookmark(2);
+    EXPECT_EQ(l.findAsked(), 0);
 
     // Delete moves to the next line, or to the last one.
     e->lines().setBookmark(1);
