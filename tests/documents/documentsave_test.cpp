@@ -268,6 +268,15 @@ TEST_P(DocumentSaveTest, AnotherUsersChangeIsNotOverwritten)
         EXPECT_EQ(fakeMessages().texts(), QStringList{DocumentSave::changedByOtherUser()});
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT Notes FROM %1").arg(k.headerTable)).toString(), QStringLiteral("theirs"));
         EXPECT_EQ(e->binder().text(9), QStringLiteral("mine"));
+
+        // Deleted meanwhile: the save is refused too, and a fresh open says so.
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(k.headerTable)));
+        fakeMessages().shown.clear();
+        EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Failed);
+        EXPECT_EQ(fakeMessages().texts(), QStringList{DocumentSave::changedByOtherUser()});
+        EXPECT_EQ(count(k.headerTable), 0);
+        DocumentEditor gone(f.config(), db(), services);
+        EXPECT_FALSE(gone.load({gone.config().kind, e->key(), false}));
     }
 }
 

@@ -49,11 +49,11 @@ void DocumentEditor::setTemplateOption(bool on)
 
 void DocumentEditor::fillNewHeader(const EditorRequest& request)
 {
+    // Numbers and yes/no start at 0, the key excepted; the rest empty.
     m_header.addNew();
-    const TableDef* table = SchemaCatalogue::get().table(m_kind->headerTable);
     for (int f = 0; f < m_header.fieldCount(); ++f) {
         const ColumnDef* c = m_header.fieldColumn(f);
-        if (c && !c->isKey() && table)
+        if (c && !c->isKey())
             m_header.setValue(f, c->newRowValue());
     }
     m_header.setValue(QStringLiteral("Date"), appClock().today());
@@ -95,6 +95,12 @@ bool DocumentEditor::load(const EditorRequest& request)
                                       {m_key});
     if (!opened) {
         Module1::ShowConnectionErrors(m_db);
+        return false;
+    }
+    if (!m_new && m_header.rowCount() == 0) {
+        messages().info(QStringLiteral("%1 %2 was not found; another user may have deleted it.")
+                            .arg(m_kind->caption)
+                            .arg(m_key));
         return false;
     }
     if (m_new) {
