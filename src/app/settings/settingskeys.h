@@ -22,6 +22,9 @@ SettingEntry Password();        // server password, enciphered; "" when none
 SettingEntry DatabaseCSQL();    // last server backup archive, between apostrophes
 SettingEntry CalcCost();        // "1": receiving sets the products' own cost
 SettingEntry HidePayment();     // "1": payment features hidden
+// The logo every fixed layout prints; default <data folder>/3DLRSIGN.WMF.
+SettingEntry Logo();
+inline constexpr const char* DefaultLogoFile = "3DLRSIGN.WMF";
 
 // The installation's own cipher keys, also in section "InventoryMain"; the
 // defaults are the built-in keys, which an empty value also falls back to.
