@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -104,10 +105,20 @@ void frmPrintOptions::build()
         frame->setGeometry(px(f.twips.left()), px(f.twips.top()), px(f.twips.width()), px(f.twips.height()));
         m_frames << frame;
     }
-    const auto place = [this](QWidget* w, const PrintOptionsConfig::Place& p, int width, int height) {
+    // Captions that need more room than the design gave them keep it.
+    const auto place = [this](QWidget* w, const PrintOptionsConfig::Place& p, int width, int height,
+                              bool fitCaption = false) {
         QWidget* parent = p.frame >= 0 ? m_frames.at(p.frame) : this;
         w->setParent(parent);
-        w->setGeometry(px(p.left), px(p.top), px(p.width ? p.width : width), px(p.height ? p.height : height));
+        int pixels = px(p.width ? p.width : width);
+        if (fitCaption) {
+            // Check boxes need room for their box; buttons for their text only.
+            const auto* button = qobject_cast<QPushButton*>(w);
+            const int needed = button ? button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + 16
+                                      : w->sizeHint().width();
+            pixels = std::max(pixels, needed);
+        }
+        w->setGeometry(px(p.left), px(p.top), pixels, px(p.height ? p.height : height));
     };
 
     QPalette yellow = grey;
@@ -134,7 +145,7 @@ void frmPrintOptions::build()
             connect(box, &QCheckBox::toggled, this,
                     [this, key = c.control](bool on) { m_logic.setChecked(key, on); });
             w = box;
-            place(w, c.place, 1500, 255);
+            place(w, c.place, 1200, 255, true);
         }
         w->setObjectName(objectNameOf(c.control));
         if (!c.toolTip.isEmpty())
@@ -146,7 +157,7 @@ void frmPrintOptions::build()
     for (const PrintOptionsConfig::Button& b : config.buttons) {
         auto* button = new QPushButton(b.caption);
         button->setObjectName(b.name);
-        place(button, b.place, 1455, 375);
+        place(button, b.place, 1250, 375, true);
         m_buttons.insert(b.name, button);
         if (b.name == QLatin1String("cmdOk")) {
             button->setDefault(true);

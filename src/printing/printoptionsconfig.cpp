@@ -111,7 +111,7 @@ C makeDocuments()
     b.text(25, comments, 108, 1332, 1700);
     b.text(26, comments, 1908, 1332, 1700);
 
-    b.button("cmdFont4", "&Footer Font", totals, 1530, 216);
+    b.button("cmdFont4", "&Footer Font", totals, 1530, 216, 1250);
     b.text(11, totals, 240, 240, 1250);
     b.tax(T::CalcTax, 1, totals, 120, 585, QStringLiteral("Calc Tax1"));
     b.tax(T::TaxShipping, 1, totals, 120, 855, QStringLiteral("Tax1 Shipping"));
