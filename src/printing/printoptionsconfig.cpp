@@ -1,5 +1,6 @@
 #include "printing/printoptionsconfig.h"
 #include <QHashFunctions>
+#include <array>
 
 size_t qHash(const OptionControl& c, size_t seed)
 {
@@ -60,6 +61,30 @@ struct Builder {
     {
         c.fonts << C::FontGroup{n, QLatin1String(button), source, siblings};
     }
+    // A row of caption boxes at (box, left, top); each reaches to the next one.
+    void row(int frame, std::initializer_list<std::array<int, 3>> boxesAt, int rightEnd)
+    {
+        const auto* it = boxesAt.begin();
+        for (; it != boxesAt.end(); ++it) {
+            const int next = it + 1 != boxesAt.end() ? (*(it + 1))[1] : rightEnd;
+            text((*it)[0], frame, (*it)[1], (*it)[2], next - (*it)[1] - 30);
+        }
+    }
+    // The title, party and reference boxes with the first two font buttons,
+    // where the document and payment dialogs both have them.
+    void titleBlock(int frame)
+    {
+        text(6, frame, 210, 210, 2820, 450);
+        text(0, frame, 180, 840, 2820);
+        text(9, frame, 180, 1260, 2820);
+        button("cmdFont1", "C&aption Font", frame, 3150, 240);
+        button("cmdFont2", "&Header Font", frame, 3150, 1230);
+    }
+    void okCancel(int okLeft, int okTop, int cancelLeft, int cancelTop, int height)
+    {
+        button("cmdOk", "&Ok", -1, okLeft, okTop, 1245, height);
+        button("cmdCancel", "&Cancel", -1, cancelLeft, cancelTop, 1245, height);
+    }
 };
 
 C makeDocuments()
@@ -76,12 +101,8 @@ C makeDocuments()
                 {QStringLiteral("Frame3"), {3840, 2925, 5670, 2700}}};
     const int header = 0, comments = 1, totals = 2;
     Builder b{c};
-    b.text(6, header, 210, 210, 2820, 450);
-    b.text(0, header, 180, 840, 2820);
-    b.text(9, header, 180, 1260, 2820);
+    b.titleBlock(header);
     b.text(5, header, 3150, 810, 1750);
-    b.button("cmdFont1", "C&aption Font", header, 3150, 240);
-    b.button("cmdFont2", "&Header Font", header, 3150, 1230);
     c.picture = {header, 5010, 210, 1575, 975};
     b.button("cmdLogo", "&Logo", header, 4980, 1230, 800);
     b.tick(7, header, 5820, 1260);
@@ -90,11 +111,8 @@ C makeDocuments()
     for (int k = 0; k < 4; ++k)
         b.text(rightBoxes[k], header, 7230, rightTops[k], 2100);
 
-    const int heads[][2] = {{30, 150}, {31, 1735}, {32, 3470}, {33, 4230}, {34, 5515}, {35, 6800}, {36, 8340}};
-    for (int k = 0; k < 7; ++k) {
-        const int next = k < 6 ? heads[k + 1][1] : 9500;
-        b.text(heads[k][0], -1, heads[k][1], 1800, next - heads[k][1] - 30);
-    }
+    b.row(-1, {{30, 150, 1800}, {31, 1735, 1800}, {32, 3470, 1800}, {33, 4230, 1800}, {34, 5515, 1800},
+               {35, 6800, 1800}, {36, 8340, 1800}}, 9500);
     b.tick(0, -1, 300, 2220);
     b.tick(10, -1, 1800, 2196, QStringLiteral("Use comment"),
            QStringLiteral("Program Uses for print  the Product Comments instead Product description "));
@@ -132,8 +150,7 @@ C makeDocuments()
     for (const auto& [i, top] : besideBoxes)
         b.tick(i, totals, 4275, top);
 
-    b.button("cmdOk", "&Ok", -1, 510, 4905, 1245, 525);
-    b.button("cmdCancel", "&Cancel", -1, 2130, 4920, 1245, 525);
+    b.okCancel(510, 4905, 2130, 4920, 525);
 
     QList<OptionControl> footer = boxRange(12, 19) << box(23) << box(24);
     footer << OptionControl{T::TaxRate, 1} << OptionControl{T::TaxRate, 2};
@@ -165,12 +182,8 @@ C makePayments()
                 {QStringLiteral("Frame3"), {3870, 3000, 5670, 2115}}};
     const int header = 0, comments = 1, totals = 2;
     Builder b{c};
-    b.text(6, header, 210, 210, 2820, 450);
-    b.text(0, header, 180, 840, 2820);
-    b.text(9, header, 180, 1260, 2820);
+    b.titleBlock(header);
     b.text(4, header, 3150, 810, 2000);
-    b.button("cmdFont1", "C&aption Font", header, 3150, 240);
-    b.button("cmdFont2", "&Header Font", header, 3150, 1230);
     c.picture = {header, 5340, 210, 1665, 975};
     b.button("cmdLogo", "&Logo", header, 5250, 1230, 800);
     b.tick(7, header, 6120, 1260);
@@ -178,12 +191,8 @@ C makePayments()
     b.text(3, header, 7470, 540, 1850);
     b.text(2, header, 7470, 870, 1850);
 
-    const int heads[][3] = {{30, 150, 1800}, {31, 1740, 1830}, {32, 3360, 1800},
-                            {33, 4650, 1800}, {34, 6150, 1800}, {35, 7410, 1800}};
-    for (int k = 0; k < 6; ++k) {
-        const int next = k < 5 ? heads[k + 1][1] : 9500;
-        b.text(heads[k][0], -1, heads[k][1], heads[k][2], next - heads[k][1] - 30);
-    }
+    b.row(-1, {{30, 150, 1800}, {31, 1740, 1830}, {32, 3360, 1800}, {33, 4650, 1800}, {34, 6150, 1800},
+               {35, 7410, 1800}}, 9500);
     b.tick(0, -1, 1020, 2220);
     b.tick(4, -1, 3510, 2220);
     b.tick(1, -1, 5130, 2220);
@@ -203,8 +212,7 @@ C makePayments()
     b.text(18, totals, 630, 1200, 1800);
     b.button("cmdFont4", "&Footer Font", totals, 3960, 300);
 
-    b.button("cmdOk", "&Ok", -1, 540, 4530, 1245, 525);
-    b.button("cmdCancel", "&Cancel", -1, 2100, 4530, 1245, 525);
+    b.okCancel(540, 4530, 2100, 4530, 525);
 
     b.font(1, "cmdFont1", 6);
     b.font(2, "cmdFont2", 3, boxes({0, 1, 2, 4, 9}));
@@ -240,11 +248,8 @@ C makeStatements()
     b.text(3, header, 5820, 1410, 3200);
     b.hiddenText(9);
 
-    const int heads[][2] = {{30, 120}, {31, 1320}, {32, 2940}, {33, 5220}, {34, 6600}, {35, 8010}};
-    for (int k = 0; k < 6; ++k) {
-        const int next = k < 5 ? heads[k + 1][1] : 9500;
-        b.text(heads[k][0], -1, heads[k][1], 1890, next - heads[k][1] - 30);
-    }
+    b.row(-1, {{30, 120, 1890}, {31, 1320, 1890}, {32, 2940, 1890}, {33, 5220, 1890}, {34, 6600, 1890},
+               {35, 8010, 1890}}, 9500);
     b.tick(0, -1, 1350, 2250);
     b.tick(4, -1, 3540, 2250);
     b.tick(1, -1, 6660, 2250);
@@ -255,12 +260,8 @@ C makeStatements()
     b.tick(6, -1, 7320, 2640, QStringLiteral("No Row dividers"));
     b.hiddenText(37);
 
-    const int payHeads[][3] = {{20, 90, 270}, {21, 1320, 240}, {22, 2910, 240},
-                               {23, 5250, 240}, {24, 6630, 240}, {25, 8040, 240}};
-    for (int k = 0; k < 6; ++k) {
-        const int next = k < 5 ? payHeads[k + 1][1] : 9400;
-        b.text(payHeads[k][0], payments, payHeads[k][1], payHeads[k][2], next - payHeads[k][1] - 30);
-    }
+    b.row(payments, {{20, 90, 270}, {21, 1320, 240}, {22, 2910, 240}, {23, 5250, 240}, {24, 6630, 240},
+                     {25, 8040, 240}}, 9400);
     b.tick(3, payments, 1500, 780);
     b.tick(8, payments, 3420, 750);
     b.tick(9, payments, 6660, 750);
@@ -269,8 +270,7 @@ C makeStatements()
 
     b.text(17, -1, 90, 4470, 3615, 675, true);
     b.button("cmdFont5", "Co&mments Font", -1, 3840, 4470, 1800);
-    b.button("cmdOk", "&Ok", -1, 6540, 4620, 1245, 465);
-    b.button("cmdCancel", "&Cancel", -1, 7920, 4620, 1245, 465);
+    b.okCancel(6540, 4620, 7920, 4620, 465);
 
     // Buttons 4 and 5 edit the fonts of each other's number.
     b.font(1, "cmdFont1", 6);

@@ -10,9 +10,7 @@ namespace {
 
 void putIni(const QByteArray& text)
 {
-    QFile f(appState().iniPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
+    testFile::put(appState().iniPath(), text);
 }
 
 const QString kLong(250, QLatin1Char('c'));
@@ -191,9 +189,7 @@ TEST(StatementSeeding, WritesFourCaptionsOnlyWhileLabel6IsMissing)
         {"Label2", "Begining balance:"}, {"Label3", "Current balance:"}};
     EXPECT_EQ(ini.readSection("Customer"), expected);
     // Stored with their blanks; reading trims them, as for every key.
-    QFile file(appState().iniPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = testFile::bytes(appState().iniPath());
     EXPECT_TRUE(bytes.contains("\nLabel1= to:\n")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("\nLabel2=Begining balance: \n")) << bytes.constData();
 

@@ -23,15 +23,12 @@ using FontChoice = CommonDialogs::FontChoice;
 
 QByteArray iniBytes()
 {
-    QFile f(appState().iniPath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testFile::bytes(appState().iniPath());
 }
 
 void putIni(const QByteArray& text)
 {
-    QFile f(appState().iniPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
+    testFile::put(appState().iniPath(), text);
 }
 
 QString stored(const QString& section, const QString& key)
@@ -331,10 +328,7 @@ TEST_F(PrintOptions, AChosenLogoIsStoredAtOnceEvenWhenCancelled)
 TEST_F(PrintOptions, ALogoThatIsNoPictureBeepsAfterItWasStored)
 {
     const QString text = folder.file("notes.bmp");
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a picture");
-    f.close();
+    testFile::put(text, "not a picture");
 
     fakeDialogs().files.push_back(QStringList{text});
     open("frmProperties", "Invoice", [](frmPrintOptions& d) {

@@ -1,4 +1,5 @@
 #include "app/settings/inifile.h"
+#include "testenv.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,26 +9,13 @@ namespace {
 
 using Pairs = QList<QPair<QString, QString>>;
 
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }
 
 TEST(IniSectionRead, FollowsTheKeyReadsRules)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Brelmar.ini");
-    putFile(path,
+    testFile::put(path,
             "[Other]\nLabel0=no\n"
             "[ invoice ]\n; a note\nLabel0 = Bill to: \nlabel0=second\nLabel3=\nLogo='/a b/c.png'\n"
             "not a key\n\nFont1Size=12\n"
@@ -46,13 +34,13 @@ TEST(IniSectionWrite, WritesEveryKeyInOneReplace)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Brelmar.ini");
-    putFile(path, "; mine\n[invoice]\nlabel0=old\nTemplate=/t.dtm\n\n[Order]\nLabel0=x\n");
+    testFile::put(path, "; mine\n[invoice]\nlabel0=old\nTemplate=/t.dtm\n\n[Order]\nLabel0=x\n");
     const IniFile ini(path);
 
     ASSERT_TRUE(ini.writeKeys("Invoice", {{"Label0", "Bill to:"}, {"Label20", "two\r\nlines"}, {"Check0", "1"}}));
     ASSERT_TRUE(ini.writeKeys("Vendor", {{"Label6", ""}, {"Label31", "Receive #"}}));
 
-    EXPECT_EQ(fileBytes(path),
+    EXPECT_EQ(testFile::bytes(path),
               "; mine\n[invoice]\nLabel0=Bill to:\nTemplate=/t.dtm\nLabel20=two  lines\nCheck0=1\n\n"
               "[Order]\nLabel0=x\n\n[Vendor]\nLabel6=\nLabel31=Receive #\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Brelmar.ini"});
