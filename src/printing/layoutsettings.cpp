@@ -68,7 +68,8 @@ LayoutFont LayoutSettings::font(int n) const
     const LayoutDefaults::Font d = LayoutDefaults::font(m_family, m_reader, n);
     const auto text = [&](const char* part) { return value(fontKey(n, part), QString()); };
     LayoutFont f;
-    f.name = value(fontKey(n, "Name"), QStringLiteral("Arial"));
+    // A blank face name would leave the choice to the toolkit.
+    f.name = text("Name").trimmed().isEmpty() ? QStringLiteral("Arial") : text("Name");
     f.size = toSize(text("Size"), d.size);
     f.bold = toTruth(text("Bold"), d.bold);
     f.italic = toTruth(text("Italic"), false);

@@ -31,6 +31,20 @@ const QList<OptionControl>& taxControls()
     return c;
 }
 
+// The shared common-dialog control outlives this dialog: its owner is put
+// back afterwards, so no later caller finds a closed dialog as the owner.
+class OwnerFor {
+public:
+    OwnerFor(CommonDlg& dlg, QWidget* owner) : m_dlg(dlg), m_previous(dlg.hOwner) { dlg.hOwner = owner; }
+    ~OwnerFor() { m_dlg.hOwner = m_previous; }
+    OwnerFor(const OwnerFor&) = delete;
+    OwnerFor& operator=(const OwnerFor&) = delete;
+
+private:
+    CommonDlg& m_dlg;
+    QWidget* m_previous;
+};
+
 }
 
 PrintOptionsLogic::PrintOptionsLogic(const PrintOptionsConfig& config, const QString& kind)
@@ -152,7 +166,7 @@ bool PrintOptionsLogic::chooseFont(const QString& button, CommonDlg& dlg, QWidge
         dlg.FontStrikethru = f.strikethru;
         dlg.FontUnderline = f.underline;
         dlg.FontColor = f.color;
-        dlg.hOwner = owner;
+        const OwnerFor ownedBy(dlg, owner);
         dlg.ShowFont();
         if (dlg.FLAGS == 0)
             return false;
@@ -187,8 +201,10 @@ bool PrintOptionsLogic::chooseLogo(CommonDlg& dlg, QWidget* owner)
         dlg.FilterIndex = 1;
         dlg.DefaultExt.clear();
         dlg.Filename = Ini::Logo().read(appState().DataFolder);
-        dlg.hOwner = owner;
-        dlg.ShowOpen();
+        {
+            const OwnerFor ownedBy(dlg, owner);
+            dlg.ShowOpen();
+        }
         if (dlg.Filename.isEmpty())
             return false;
         m_logoPath = dlg.Filename;

@@ -73,6 +73,8 @@ const ReaderCase kReaderCases[] = {
      [](const LayoutSettings& s) {
          EXPECT_EQ(s.font(4), (LayoutFont{"Liberation Serif", 11, true, true, false, false, 255}));
      }},
+    {"a blank face name", "Order", "[Order]\nFont6Name=\n", LayoutReader::Layout,
+     [](const LayoutSettings& s) { EXPECT_EQ(s.font(6).name, "Arial"); }},
     {"only the first section of the name counts", "Vendor", "[Vendor]\nLabel31=Bill #\n[Vendor]\nLabel32=No\n",
      LayoutReader::Layout,
      [](const LayoutSettings& s) {

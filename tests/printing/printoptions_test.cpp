@@ -1,5 +1,7 @@
 #include "app/core/appstate.h"
 #include "app/core/windowfactories.h"
+#include "app/dialogs/commondlg.h"
+#include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
@@ -7,7 +9,9 @@
 #include "printing/layoutsettings.h"
 #include "testenv.h"
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -462,4 +466,50 @@ TEST_F(PrintOptions, EachDialogLoadsAfreshAtEveryOpening)
     });
     EXPECT_EQ(stored("PaymentVen", "Label0"), "Vendor:");
     EXPECT_EQ(stored("PaymentVen", "Check7"), "1");
+}
+
+TEST_F(PrintOptions, OnlyTheDocumentDialogHasAFontDialogOfItsOwn)
+{
+    frmMain main;
+    appState().MainForm = &main;
+    CommonDlg& shared = main.commonDialog();
+    const FontChoice narrow{"Liberation Sans Narrow", 110, 400, false, false, false, 0};
+    struct Case { const char* window; const char* kind; const char* button; bool usesShared; };
+    for (const Case& c : {Case{"frmProperties", "Invoice", "cmdFont1", false},
+                          Case{"frmPropPay", "Payment", "cmdFont1", true},
+                          Case{"frmPropStatement", "Vendor", "cmdFont5", true},
+                          Case{"frmProperties", "Order", "cmdLogo", true}}) {
+        SCOPED_TRACE(c.window);
+        shared.FontName = "Arial";
+        shared.Filename.clear();
+        fakeDialogs().fonts.push_back(narrow);
+        fakeDialogs().files.push_back(std::nullopt);
+        open(c.window, c.kind, [&](frmPrintOptions& d) {
+            d.button(c.button)->click();
+            EXPECT_EQ(fakeDialogs().owners.back(), &d);
+            cancel(d);
+        });
+        if (QLatin1String(c.button) == QLatin1String("cmdLogo"))
+            EXPECT_EQ(fakeDialogs().fileRequests.back().fileName, folder.path());
+        else
+            EXPECT_EQ(shared.FontName == "Liberation Sans Narrow", c.usesShared);
+        // The shared control never keeps a closed dialog as its owner.
+        EXPECT_EQ(shared.hOwner, nullptr);
+        fakeDialogs().fonts.clear();
+        fakeDialogs().files.clear();
+    }
+    appState().MainForm = nullptr;
+}
+
+TEST_F(PrintOptions, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialogStays)
+{
+    ASSERT_TRUE(QDir().mkdir(appState().iniPath()));   // a folder where the file belongs
+    open("frmPropPay", "Payment", [](frmPrintOptions& d) {
+        ok(d);
+        EXPECT_EQ(d.result(), 0);
+        ASSERT_EQ(fakeMessages().texts().size(), 1);
+        EXPECT_TRUE(fakeMessages().texts()[0].contains("could not be written"));
+        cancel(d);
+    });
+    EXPECT_TRUE(QFileInfo(appState().iniPath()).isDir());
 }
