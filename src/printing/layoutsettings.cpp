@@ -3,6 +3,7 @@
 #include "app/settings/inifile.h"
 #include "app/settings/settingskeys.h"
 #include <QRegularExpression>
+#include <algorithm>
 
 LayoutSettings LayoutSettings::read(const QString& kind, LayoutReader reader)
 {
@@ -117,7 +118,11 @@ double LayoutSettings::toSwitch(const QString& text)
 
 bool LayoutSettings::hasLabel6(const QString& kind)
 {
-    return read(kind).contains(captionKey(6));
+    const QString label6 = captionKey(6);
+    const QList<QPair<QString, QString>> values = IniFile(appState().iniPath()).readSection(kind);
+    return std::any_of(values.cbegin(), values.cend(), [&](const auto& pair) {
+        return pair.first.compare(label6, Qt::CaseInsensitive) == 0;
+    });
 }
 
 void LayoutSettings::seedStatementCaptions(const QString& kind)

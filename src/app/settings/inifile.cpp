@@ -1,8 +1,8 @@
 #include "app/settings/inifile.h"
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
-#include <algorithm>
 
 namespace {
 
@@ -168,6 +168,7 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
 QList<QPair<QString, QString>> IniFile::readSection(const QString& section) const
 {
     QList<QPair<QString, QString>> out;
+    QSet<QString> seen;   // lower-case names
     QStringList lines;
     if (!loadLines(m_path, lines))
         return out;
@@ -184,10 +185,11 @@ QList<QPair<QString, QString>> IniFile::readSection(const QString& section) cons
         if (!inSection || !keyOf(line, &k))
             continue;
         // A repeated key: the first line holds, as for read().
-        const bool seen = std::any_of(out.cbegin(), out.cend(),
-                                      [&](const auto& pair) { return sameName(pair.first, k); });
-        if (!seen)
-            out.append({k, unquote(line.mid(line.indexOf(QLatin1Char('=')) + 1))});
+        const QString lower = k.toLower();
+        if (seen.contains(lower))
+            continue;
+        seen.insert(lower);
+        out.append({k, unquote(line.mid(line.indexOf(QLatin1Char('=')) + 1))});
     }
     return out;
 }
