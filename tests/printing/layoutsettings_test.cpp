@@ -1,6 +1,7 @@
 #include "app/core/appstate.h"
 #include "app/settings/inifile.h"
 #include "printing/layoutsettings.h"
+#include "printtesttools.h"
 #include "testenv.h"
 #include <QFile>
 #include <functional>
@@ -191,9 +192,8 @@ TEST(StatementSeeding, WritesFourCaptionsOnlyWhileLabel6IsMissing)
         {"Label2", "Begining balance:"}, {"Label3", "Current balance:"}};
     EXPECT_EQ(ini.readSection("Customer"), expected);
     // Stored with their blanks; reading trims them, as for every key.
-    const QByteArray bytes = testFile::bytes(appState().iniPath());
-    EXPECT_TRUE(bytes.contains("\nLabel1= to:\n")) << bytes.constData();
-    EXPECT_TRUE(bytes.contains("\nLabel2=Begining balance: \n")) << bytes.constData();
+    EXPECT_EQ(printTest::writtenValue("Customer", "Label1"), " to:");
+    EXPECT_EQ(printTest::writtenValue("Customer", "Label2"), "Begining balance: ");
 
     // With Label6 present (even empty) nothing is touched.
     putIni("[Vendor]\nLabel6=\nLabel0=From\n");

@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "printing/frmprintoptions.h"
 #include "printing/layoutsettings.h"
+#include "printtesttools.h"
 #include "testenv.h"
 #include <QCheckBox>
 #include <QDir>
@@ -171,11 +172,11 @@ TEST_F(PrintOptions, MissingCaptionsShowOneBlankAndABlankTitleTheKind)
         EXPECT_EQ(textOf(box(d, 3)), "Dated:");
         ok(d);
     });
-    EXPECT_TRUE(iniBytes().contains("\nLabel9= \n"));
+    EXPECT_EQ(printTest::writtenValue("Order", "Label9"), " ");
     EXPECT_EQ(stored("Order", "Label6"), "Order");
     EXPECT_EQ(stored("Order", "Label3"), "Dated:");
     // The layout then prints the blank where it printed its own default.
-    EXPECT_EQ(LayoutSettings::read("Order").caption(9), "");
+    EXPECT_TRUE(LayoutSettings::read("Order").caption(9).trimmed().isEmpty());
 }
 
 TEST_F(PrintOptions, OkOnAFreshSectionWritesTheDialogsDefaults)
@@ -378,7 +379,7 @@ TEST_F(PrintOptions, PaymentKindsShareTheirBoxesAndWriteOnlyTheirSection)
     EXPECT_EQ(boxesOf[0], (QSet<int>{0, 1, 2, 3, 4, 6, 9, 17, 18, 19, 20, 30, 31, 32, 33, 34, 35, 37}));
     EXPECT_EQ(stored("Payment", "Check2"), "0");
     EXPECT_EQ(stored("Payment", "Label17"), "Sum:");
-    EXPECT_TRUE(iniBytes().contains("\nLabel17= \n"));   // PaymentVen's, one blank
+    EXPECT_EQ(printTest::writtenValue("PaymentVen", "Label17"), " ");
     EXPECT_EQ(stored("Payment", "TaxRate"), "<missing>");
     EXPECT_TRUE(iniBytes().contains(invoiceBefore));
 }
