@@ -1,5 +1,6 @@
 #include "app/core/windowfactories.h"
 #include "app/company/companywindows.h"
+#include "app/dbcommands/databasemenu.h"
 #include "printing/printoptionswindows.h"
 
 namespace Module1 {
@@ -8,6 +9,7 @@ void InstallWindowFactories()
 {
     // One line per subsystem that brings windows of its own.
     CompanyWindows::Install();
+    DatabaseMenu::installWindowFactories();
     Printing::installOptionsDialogs();
 }
 
