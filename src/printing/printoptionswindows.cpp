@@ -10,7 +10,11 @@ void installOptionsDialogs()
     for (const PrintOptionsConfig* config : PrintOptionsConfig::all()) {
         MainCommands::setDialogFactory(config->window, [config](const MainCommands::Target& target, QWidget* owner) {
             const QString kind = target.members.value(QStringLiteral("pbRegim")).toString();
-            return std::unique_ptr<QDialog>(std::make_unique<frmPrintOptions>(*config, kind, owner));
+            auto dialog = std::make_unique<frmPrintOptions>(*config, kind, owner);
+            // An opener may hand the caption over with the members.
+            if (const QVariant caption = target.members.value(QStringLiteral("Caption")); caption.isValid())
+                dialog->setWindowTitle(caption.toString());
+            return std::unique_ptr<QDialog>(std::move(dialog));
         });
     }
 }

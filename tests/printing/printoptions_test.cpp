@@ -384,6 +384,14 @@ TEST_F(PrintOptions, PaymentKindsShareTheirBoxesAndWriteOnlyTheirSection)
     EXPECT_TRUE(iniBytes().contains(invoiceBefore));
 }
 
+TEST_F(PrintOptions, APaymentShowsTheCaptionItsOpenerHandsOver)
+{
+    MainCommands::Target target;
+    target.window = "frmPropPay";
+    target.members = {{"pbRegim", "PaymentVen"}, {"Caption", "PaymentVen Options"}};
+    EXPECT_EQ(MainCommands::createDialog(target, nullptr)->windowTitle(), "PaymentVen Options");
+}
+
 TEST_F(PrintOptions, FreshStatementsShowTheirKindsCaptions)
 {
     struct Case { const char* kind; const char* box31; const char* box34; const char* box35; };
