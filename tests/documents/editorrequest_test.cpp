@@ -209,7 +209,7 @@ TEST(StandInServicesWindowsTest, OtherSubsystemsWindowsOpenByName)
         return int(QDialog::Rejected);
     });
     fakeModal().handlers.push_back([&](QDialog& d) {
-        windows << dynamic_cast<PlaceholderDialog&>(d).window();
+        windows << d.objectName();
         return int(QDialog::Rejected);
     });
     // Preview reaches the real preview window, modally.

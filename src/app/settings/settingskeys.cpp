@@ -50,7 +50,7 @@ SettingEntry DatabaseCSQL() { return quotedPath("DatabaseCSQL", QStringLiteral("
 SettingEntry CalcCost() { return inventoryMain("CalcCost", QStringLiteral("1")); }
 SettingEntry HidePayment() { return inventoryMain("HidePayment", QStringLiteral("0")); }
 SettingEntry Edition() { return inventoryMain("Edition", QString()); }
-SettingEntry Logo() { return inventoryMain("Logo", appState().dataFile(QStringLiteral("3DLRSIGN.WMF"))); }
+SettingEntry Logo() { return inventoryMain("Logo", appState().dataFile(QString::fromLatin1(DefaultLogoFile))); }
 
 SettingEntry PrinterTopMargin() { return ini(QStringLiteral("Printer"), "TopMargin", QStringLiteral("700")); }
 SettingEntry PrinterLeftMargin() { return ini(QStringLiteral("Printer"), "LeftMargin", QStringLiteral("700")); }

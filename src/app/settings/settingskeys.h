@@ -23,7 +23,9 @@ SettingEntry DatabaseCSQL();    // last server backup archive, between apostroph
 SettingEntry CalcCost();        // "1": receiving sets the products' own cost
 SettingEntry HidePayment();     // "1": payment features hidden
 SettingEntry Edition();         // "Server": the edition with the server commands and the Security window
-SettingEntry Logo();            // the fixed layouts' logo; <data folder>/3DLRSIGN.WMF
+// The logo every fixed layout prints; default <data folder>/3DLRSIGN.WMF.
+SettingEntry Logo();
+inline constexpr const char* DefaultLogoFile = "3DLRSIGN.WMF";
 
 // Section "Printer": the page setup of template printing.
 SettingEntry PrinterTopMargin();      // "700" twips
