@@ -34,6 +34,8 @@ public:
     bool run();
 
 private:
+    bool createMissingIndexes();
+
     Database& m_db;
     DatabaseViews& m_views;
 };
