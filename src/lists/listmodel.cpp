@@ -26,6 +26,7 @@ bool ListModel::open(bool background)
     beginResetModel();
     m_keys.clear();
     m_index.clear();
+    m_indexed = 0;
     m_pages.clear();
     m_keyStream.reset();
     m_keysRead = 0;
@@ -48,7 +49,6 @@ bool ListModel::open(bool background)
         values.reserve(columns);
         for (int c = 0; c < columns; ++c)
             values << q->value(c);
-        m_index.insert(values[keyIndex].toLongLong(), static_cast<int>(m_keys.size()));
         m_keys << values[keyIndex].toLongLong();
         first.rows << values;
     }
@@ -107,7 +107,8 @@ bool ListModel::fetchKeys(int max)
             if (m_keys[m_keysRead] != k) {
                 m_index.remove(m_keys[m_keysRead]);
                 m_keys[m_keysRead] = k;
-                m_index.insert(k, m_keysRead);
+                if (m_keysRead < m_indexed)
+                    m_index.insert(k, m_keysRead);
                 m_pages.remove(m_keysRead / PageSize);
                 const QModelIndex at = index(m_keysRead, 0);
                 emit dataChanged(at, at.siblingAtColumn(columnCount() - 1));
@@ -127,6 +128,7 @@ bool ListModel::fetchKeys(int max)
             for (int r = m_keysRead; r < m_keys.size(); ++r)
                 m_index.remove(m_keys[r]);
             m_keys.resize(m_keysRead);
+            m_indexed = std::min<int>(m_indexed, m_keysRead);
             endRemoveRows();
         }
     }
@@ -147,11 +149,7 @@ void ListModel::appendKeys(const QVector<qint64>& keys)
         return;
     const int first = static_cast<int>(m_keys.size());
     beginInsertRows({}, first, first + static_cast<int>(keys.size()) - 1);
-    m_keys.reserve(first + keys.size());
-    for (qint64 k : keys) {
-        m_index.insert(k, static_cast<int>(m_keys.size()));
-        m_keys << k;
-    }
+    m_keys.append(keys);
     endInsertRows();
 }
 
@@ -160,14 +158,23 @@ qint64 ListModel::key(int row) const
     return row >= 0 && row < m_keys.size() ? m_keys[row] : -1;
 }
 
+int ListModel::findIndexed(qint64 key) const
+{
+    const auto it = m_index.constFind(key);
+    return it != m_index.constEnd() && *it < m_indexed && m_keys[*it] == key ? *it : -1;
+}
+
 int ListModel::rowOfKey(qint64 key)
 {
-    auto it = m_index.constFind(key);
-    if (it == m_index.constEnd() && !m_keysComplete) {
+    int row = findIndexed(key);
+    if (row >= 0)
+        return row;
+    // The index is built when positioning first needs it, not while keys arrive.
+    if (!m_keysComplete)
         fetchAllKeys();
-        it = m_index.constFind(key);
-    }
-    return it == m_index.constEnd() ? -1 : *it;
+    for (; m_indexed < m_keys.size(); ++m_indexed)
+        m_index.insert(m_keys[m_indexed], m_indexed);
+    return findIndexed(key);
 }
 
 bool ListModel::loadPage(int page) const
@@ -186,11 +193,15 @@ bool ListModel::loadPage(int page) const
     }
     const int keyIndex = m_query.keyIndex();
     const int columns = static_cast<int>(m_query.columns().size());
+    QHash<qint64, int> positions;
+    positions.reserve(last - first);
+    for (int r = first; r < last; ++r)
+        positions.insert(m_keys[r], r);
     Page p;
     p.rows.resize(last - first);
     while (q->next()) {
-        const auto at = m_index.constFind(q->value(keyIndex).toLongLong());
-        if (at == m_index.constEnd() || *at < first || *at >= last)
+        const auto at = positions.constFind(q->value(keyIndex).toLongLong());
+        if (at == positions.constEnd())
             continue;
         QVariantList values;
         values.reserve(columns);
@@ -301,8 +312,8 @@ bool ListModel::removeKey(qint64 k)
     beginRemoveRows({}, r, r);
     m_keys.remove(r);
     m_index.remove(k);
-    for (int i = r; i < m_keys.size(); ++i)
-        m_index[m_keys[i]] = i;
+    // Positions after it are indexed again when next asked for.
+    m_indexed = r;
     // Pages from the removed row on no longer match their positions.
     for (auto it = m_pages.begin(); it != m_pages.end();)
         it = it.key() >= r / PageSize ? m_pages.erase(it) : std::next(it);

@@ -82,12 +82,14 @@ private:
     void evictFar(int page) const;
     void scheduleKeys();
     void appendKeys(const QVector<qint64>& keys);
+    int findIndexed(qint64 key) const;
 
     Database& m_db;
     ListQuery m_query;
     QList<ColumnFormat> m_formats;
     QVector<qint64> m_keys;
-    QHash<qint64, int> m_index;
+    QHash<qint64, int> m_index;   // key -> row for the first m_indexed rows
+    int m_indexed = 0;
     std::optional<QSqlQuery> m_keyStream;
     int m_keysRead = 0;
     bool m_keysComplete = false;
