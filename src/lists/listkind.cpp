@@ -10,23 +10,31 @@ QStringList words(std::initializer_list<const char*> list)
     return out;
 }
 
-ListKind card(const char* regim, const char* section, const char* caption, int help, const char* view,
-              const char* partyWord, const char* editor, QStringList sortColumns,
-              QList<QPair<QString, QString>> menus, const char* selectTip)
+// What every kind sets the same way.
+ListKind common(ListKind::Family family, const char* regim, const char* section, const char* caption, int help,
+                const char* view, const char* partyWord, const char* editor)
 {
     ListKind k;
-    k.family = ListKind::Family::Card;
+    k.family = family;
     k.regim = QString::fromLatin1(regim);
     k.section = QString::fromLatin1(section);
     k.caption = QString::fromLatin1(caption);
     k.helpContext = help;
     k.view = QString::fromLatin1(view);
-    k.keyColumn = QStringLiteral("CustomerKey");
-    k.numberColumn = QStringLiteral("CustomNomer");
     k.partyWord = QString::fromLatin1(partyWord);
-    k.partyTip = k.partyWord.isEmpty() ? QStringLiteral("Last Sale") : QStringLiteral("Balance");
     k.editor = QString::fromLatin1(editor);
     k.editorRegim = k.regim;
+    return k;
+}
+
+ListKind card(const char* regim, const char* section, const char* caption, int help, const char* view,
+              const char* partyWord, const char* editor, QStringList sortColumns,
+              QList<QPair<QString, QString>> menus, const char* selectTip)
+{
+    ListKind k = common(ListKind::Family::Card, regim, section, caption, help, view, partyWord, editor);
+    k.keyColumn = QStringLiteral("CustomerKey");
+    k.numberColumn = QStringLiteral("CustomNomer");
+    k.partyTip = k.partyWord.isEmpty() ? QStringLiteral("Last Sale") : QStringLiteral("Balance");
     k.keyMember = QStringLiteral("pbInvKey");
     k.numberMember = QStringLiteral("pbInvNomer");
     k.partyMember = QStringLiteral("pbCustomer");
@@ -41,19 +49,10 @@ ListKind document(const char* regim, const char* section, const char* caption, i
                   const char* partyWord, const char* editor, const char* keyMember, bool textKey,
                   const char* numberMember, const char* partyMember, QStringList sortItems)
 {
-    ListKind k;
-    k.family = ListKind::Family::Document;
-    k.regim = QString::fromLatin1(regim);
-    k.section = QString::fromLatin1(section);
-    k.caption = QString::fromLatin1(caption);
-    k.helpContext = help;
-    k.view = QString::fromLatin1(view);
+    ListKind k = common(ListKind::Family::Document, regim, section, caption, help, view, partyWord, editor);
     k.keyColumn = QStringLiteral("InvKey");
     k.numberColumn = QStringLiteral("InvNomer");
-    k.partyWord = QString::fromLatin1(partyWord);
     k.partyTip = k.isVendorSide() ? QStringLiteral("Vendor Balance") : QStringLiteral("Balance");
-    k.editor = QString::fromLatin1(editor);
-    k.editorRegim = k.regim;
     k.keyMember = QString::fromLatin1(keyMember);
     k.textKey = textKey;
     k.numberMember = QString::fromLatin1(numberMember);

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,43 +19,30 @@ namespace {
 struct ButtonSpec {
     const char* name;
     const char* text;
-    const char* tip;   // nullptr: the kind's own
+    const char* cardTip;       // nullptr: not on the card lists' bar
+    const char* documentTip;   // nullptr: not on the document lists' bar
 };
 
-// The button bars of the two families, in bar order.
-const ButtonSpec kCardButtons[] = {
-    {"cmdNew", "New", "New, F2 "},
-    {"cmdEdit", "Edit", "Edit record, F4"},
-    {"cmdDelete", "Delete", "Delete, F8 "},
-    {"cmdFind", "Find", "Find, F7"},
-    {"cmdPrint", "Print", "Print List"},
-    {"cmdFilter", "Filter", "Filter, F6"},
-    {"cmdCustomerData", "Balance", nullptr},
-    {"cmdViewInv", "Label", "Simple BarCode Label"},
-    {"cmdTemplate", "Template", "Edit the Label's Template"},
-    {"cmdPrintLabel", "Labels", "Print Label"},
-    {"cmdSelect", "Select", nullptr},
-    {"cmdStatement", "Statement", "Statement, F3"},
-    {"cmdPrint2", "Inventory", "Print Inventory report"},
-    {"cmdOptions", "Options", " Options"},
-    {"cmdRefresh", "Refresh", "Refresh"},
-    {"cmdHelp", "Help", "Help, F1"},
-};
-
-const ButtonSpec kDocumentButtons[] = {
-    {"cmdNew", "New", "New, F2 "},
-    {"cmdEdit", "Edit", "Edit record, F4"},
-    {"cmdDelete", "Delete", "Delete, F8 "},
-    {"cmdFind", "Find", "Find, F7"},
-    {"cmdPrint", "Print", "Print List"},
-    {"cmdFilter", "Filter", "Filter, F6"},
-    {"cmdSelect", "Select", nullptr},
-    {"cmdBatchPrint", "Print sel.", "Print selected, F3"},
-    {"cmdOptions", "Options", " Options"},
-    {"cmdTemplate", "Template", "Template Editor"},
-    {"cmdCustomerData", "Balance", nullptr},
-    {"cmdRefresh", "Refresh", "Refresh"},
-    {"cmdHelp", "Help", "Help, F1"},
+// The button bars of the two families, in bar order. "*" stands for the
+// kind's own tool tip.
+const ButtonSpec kButtons[] = {
+    {"cmdNew", "New", "New, F2 ", "New, F2 "},
+    {"cmdEdit", "Edit", "Edit record, F4", "Edit record, F4"},
+    {"cmdDelete", "Delete", "Delete, F8 ", "Delete, F8 "},
+    {"cmdFind", "Find", "Find, F7", "Find, F7"},
+    {"cmdPrint", "Print", "Print List", "Print List"},
+    {"cmdFilter", "Filter", "Filter, F6", "Filter, F6"},
+    {"cmdSelect", "Select", "*", "*"},
+    {"cmdBatchPrint", "Print sel.", nullptr, "Print selected, F3"},
+    {"cmdCustomerData", "Balance", "*", "*"},
+    {"cmdViewInv", "Label", "Simple BarCode Label", nullptr},
+    {"cmdTemplate", "Template", "Edit the Label's Template", "Template Editor"},
+    {"cmdPrintLabel", "Labels", "Print Label", nullptr},
+    {"cmdStatement", "Statement", "Statement, F3", nullptr},
+    {"cmdPrint2", "Inventory", "Print Inventory report", nullptr},
+    {"cmdOptions", "Options", " Options", " Options"},
+    {"cmdRefresh", "Refresh", "Refresh", "Refresh"},
+    {"cmdHelp", "Help", "Help, F1", "Help, F1"},
 };
 
 // Colours of the Filter button, as 0x00BBGGRR values turned round.
@@ -110,49 +98,50 @@ void ListPage::buildButtons()
     auto* row = new QHBoxLayout(m_bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    auto add = [&](const ButtonSpec& b) {
+    for (const ButtonSpec& b : kButtons) {
+        const char* tip = kind.isCard() ? b.cardTip : b.documentTip;
+        if (!tip)
+            continue;
         auto* button = new QToolButton(m_bar);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromLatin1(b.text));
         const QString name = button->objectName();
-        button->setToolTip(b.tip ? QString::fromLatin1(b.tip)
-                                 : name == QLatin1String("cmdSelect") ? kind.selectTip : kind.partyTip);
+        button->setToolTip(QLatin1String(tip) != QLatin1String("*")   ? QString::fromLatin1(tip)
+                           : name == QLatin1String("cmdSelect") ? kind.selectTip
+                                                                 : kind.partyTip);
         button->setAutoFillBackground(true);
         row->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, name] {
-            if (name == QLatin1String("cmdRefresh"))
-                cmdRefresh_Click();
-            else if (name == QLatin1String("cmdNew"))
-                cmdNew_Click();
-            else if (name == QLatin1String("cmdEdit"))
-                cmdEdit_Click();
-            else if (name == QLatin1String("cmdDelete"))
-                cmdDelete_Click();
-            else if (name == QLatin1String("cmdFind"))
-                cmdFind_Click();
-            else if (name == QLatin1String("cmdCustomerData"))
-                cmdCustomerData_Click();
-            else if (name == QLatin1String("cmdBatchPrint"))
-                cmdBatchPrint_Click();
-            else
-                notYet(name + QStringLiteral("_Click"));
-        });
-    };
+        connect(button, &QToolButton::clicked, this, [this, name] { runButton(name); });
+    }
     if (kind.isCard()) {
-        for (const ButtonSpec& b : kCardButtons)
-            add(b);
         const bool product = kind.regim == QLatin1String("Product");
         button(QStringLiteral("cmdStatement"))->setVisible(!product);
         button(QStringLiteral("cmdOptions"))->setVisible(!product);
         button(QStringLiteral("cmdPrint2"))->setVisible(product);
     } else {
-        for (const ButtonSpec& b : kDocumentButtons)
-            add(b);
         // Options stays hidden until an editor of the kind has stored its captions.
         button(QStringLiteral("cmdOptions"))
             ->setVisible(Ini::Label6Probe(kind.regim).read() != QLatin1String(Ini::Label6Missing));
     }
     row->addStretch();
+}
+
+void ListPage::runButton(const QString& name)
+{
+    // The buttons that stand for a command the main window forwards run it.
+    const std::pair<const char*, void (ListPage::*)()> commands[] = {
+        {"cmdRefresh", &ListPage::cmdRefresh_Click},       {"cmdNew", &ListPage::cmdNew_Click},
+        {"cmdEdit", &ListPage::cmdEdit_Click},             {"cmdDelete", &ListPage::cmdDelete_Click},
+        {"cmdFind", &ListPage::cmdFind_Click},             {"cmdCustomerData", &ListPage::cmdCustomerData_Click},
+        {"cmdBatchPrint", &ListPage::cmdBatchPrint_Click},
+    };
+    for (const auto& [button, op] : commands) {
+        if (name == QLatin1String(button)) {
+            (this->*op)();
+            return;
+        }
+    }
+    notYet(name + QStringLiteral("_Click"));
 }
 
 QToolButton* ListPage::button(const QString& name) const
@@ -171,8 +160,12 @@ void ListPage::showLoaded()
     ListModel* model = m_logic.model();
     if (!model)
         return;
-    if (m_grid->model() != model)
+    if (m_grid->model() != model) {
+        // The view leaves the selection model of a former model to its owner.
+        QItemSelectionModel* former = m_grid->selectionModel();
         m_grid->setModel(model);
+        delete former;
+    }
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const QList<ColumnFormat>& formats = m_logic.formats();
     int firstVisible = -1;

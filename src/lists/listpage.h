@@ -42,6 +42,7 @@ public:
 
 private:
     void buildButtons();
+    void runButton(const QString& name);
     void showLoaded();
     // A command whose window is still to come: the placeholder that names it.
     void notYet(const QString& command);

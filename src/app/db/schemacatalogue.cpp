@@ -641,7 +641,9 @@ bool SchemaCatalogue::createMissingIndexes(Database& db) const
     q->finish();
     for (const IndexDef& ix : m_indexes) {
         // A table made only on first use (the pictures) gets its indexes then.
-        if (present.contains(ix.name.toLower()) || !ModuleSQL::TableExists(ix.table, db))
+        // A unique index is never added afterwards: rows stored without it may
+        // break it, and the database would then refuse every connect.
+        if (ix.unique || present.contains(ix.name.toLower()) || !ModuleSQL::TableExists(ix.table, db))
             continue;
         if (!db.exec(createIndexSql(ix, db.engine())))
             return false;

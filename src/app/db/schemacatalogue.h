@@ -102,8 +102,8 @@ public:
     // false (errors kept in db) on failure.
     bool createSchema(Database& db, const Populate& populate = {}) const;
 
-    // Creates the catalogue's indexes an existing database lacks (on the
-    // tables it has); false (errors kept in db) on failure.
+    // Creates the catalogue's non-unique indexes an existing database lacks
+    // (on the tables it has); false (errors kept in db) on failure.
     bool createMissingIndexes(Database& db) const;
 
     // A new empty SQLite file database. It is built in a temporary file in the

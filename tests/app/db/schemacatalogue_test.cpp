@@ -219,6 +219,9 @@ TEST_P(SchemaOnEngine, TheUpgradeCreatesTheIndexesAnOlderDatabaseLacks)
     ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX ix_Invoice_Date_InvKey")));
     ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX ix_PaymentVen_Date_PaymentKey")));
     ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE ImageP")));
+    // Numbers stored twice while their unique index was missing.
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX ux_Invoice_InvNomer")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Invoice (InvNomer) VALUES ('7'), ('7')")));
     const QString names = isPg() ? QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()")
                                  : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index'");
     auto indexes = [&] {
@@ -235,6 +238,7 @@ TEST_P(SchemaOnEngine, TheUpgradeCreatesTheIndexesAnOlderDatabaseLacks)
     EXPECT_TRUE(after.contains(QStringLiteral("ix_invoice_date_invkey")));
     EXPECT_TRUE(after.contains(QStringLiteral("ix_paymentven_date_paymentkey")));
     EXPECT_FALSE(after.contains(QStringLiteral("ix_imagep_productkey")));
+    EXPECT_FALSE(after.contains(QStringLiteral("ux_invoice_invnomer")));
     // A second run finds nothing to do.
     ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
     EXPECT_EQ(indexes().size(), after.size());
