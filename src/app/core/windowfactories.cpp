@@ -1,4 +1,6 @@
 #include "app/core/windowfactories.h"
+#include "app/company/companywindows.h"
+#include "app/dbcommands/databasemenu.h"
 #include "lists/lists.h"
 
 namespace Module1 {
@@ -6,6 +8,8 @@ namespace Module1 {
 void InstallWindowFactories()
 {
     // One line per subsystem that brings windows of its own.
+    CompanyWindows::Install();
+    DatabaseMenu::installWindowFactories();
     Lists::InstallWindowFactories();
 }
 
