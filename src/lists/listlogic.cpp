@@ -138,6 +138,11 @@ bool ListLogic::readRows()
         return false;
     }
     auto model = std::make_unique<ListModel>(db(), query);
+    // Only ever the shared connection this list was read from.
+    model->setConnection([params = db().params()]() -> Database* {
+        const std::unique_ptr<Database>& shared = appState().DbConnection;
+        return shared && shared->isOpen() && shared->params() == params ? shared.get() : nullptr;
+    });
     if (!model->open()) {
         QApplication::restoreOverrideCursor();
         messages().info(lastError(QStringLiteral("The list could not be read.")));

@@ -21,6 +21,11 @@ ListModel::ListModel(Database& db, const ListQuery& query, QObject* parent)
 
 ListModel::~ListModel() = default;
 
+Database* ListModel::connection() const
+{
+    return m_connection ? m_connection() : &m_db;
+}
+
 bool ListModel::open(bool background)
 {
     beginResetModel();
@@ -34,7 +39,8 @@ bool ListModel::open(bool background)
     m_failed = false;
     m_marks.clear();
     m_markSet.clear();
-    auto q = m_db.query(m_query.pageSql(PageSize), m_query.binds());
+    Database* db = connection();
+    auto q = db ? db->query(m_query.pageSql(PageSize), m_query.binds()) : std::nullopt;
     if (!q) {
         m_keysComplete = true;
         m_failed = true;
@@ -80,8 +86,12 @@ bool ListModel::fetchKeys(int max)
 {
     if (m_keysComplete)
         return true;
+    Database* db = connection();
+    if (!db)
+        m_keyStream.reset();
     if (!m_keyStream) {
-        m_keyStream = m_db.query(m_query.keysSql(), m_query.binds(), true);
+        if (db)
+            m_keyStream = db->query(m_query.keysSql(), m_query.binds(), true);
         if (!m_keyStream) {
             m_failed = true;
             m_keysComplete = true;
@@ -90,7 +100,7 @@ bool ListModel::fetchKeys(int max)
     }
     // The server's driver holds the connection while a result is read row by
     // row, so there the keys are read to the end at once.
-    const bool drain = m_db.isPostgres();
+    const bool drain = db->isPostgres();
     QVector<qint64> fresh;
     int read = 0;
     bool ended = false;
@@ -186,7 +196,8 @@ bool ListModel::loadPage(int page) const
     QVariantList binds;
     for (int r = first; r < last; ++r)
         binds << m_keys[r];
-    auto q = m_db.query(m_query.rowsByKeysSql(last - first), binds);
+    Database* db = connection();
+    auto q = db ? db->query(m_query.rowsByKeysSql(last - first), binds) : std::nullopt;
     if (!q) {
         m_failed = true;
         return false;

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -30,6 +31,12 @@ public:
 
     ListModel(Database& db, const ListQuery& query, QObject* parent = nullptr);
     ~ListModel() override;
+
+    // Where the model finds its connection at each read: a list on the shared
+    // connection must not read through one that was closed (the database
+    // commands close it). Nullptr: none now, and nothing more is read.
+    using Connection = std::function<Database*()>;
+    void setConnection(Connection connection) { m_connection = std::move(connection); }
 
     // Reads the first screen; false (errors kept on the connection) on failure.
     // With background true the remaining keys follow on the event loop.
@@ -83,8 +90,10 @@ private:
     void scheduleKeys();
     void appendKeys(const QVector<qint64>& keys);
     int findIndexed(qint64 key) const;
+    Database* connection() const;
 
     Database& m_db;
+    Connection m_connection;
     ListQuery m_query;
     QList<ColumnFormat> m_formats;
     QVector<qint64> m_keys;

@@ -5,6 +5,8 @@
 #include "lists/listkind.h"
 #include "lists/listlogic.h"
 #include "lists/listmodel.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -235,6 +237,26 @@ TEST_P(ListLoad, AFailedLoadSaysWhyAndKeepsTheRowsItShowed)
     EXPECT_FALSE(list.applyFilter({}));
     EXPECT_EQ(fakeMessages().shown.size(), 2);
     EXPECT_EQ(list.model(), before);
+}
+
+TEST_P(ListLoad, AListReadsNothingMoreOnceTheSharedConnectionIsClosed)
+{
+    addInvoices(1000);
+    FakeMenus menus;
+    ListLogic list(*ListKind::find("Invoice"), menus);
+    ASSERT_TRUE(list.Form_Load());
+    ListModel* m = list.model();
+    ASSERT_FALSE(m->keysComplete());
+    // The database commands close the shared connection; the keys were to follow.
+    appState().DbConnection.reset();
+    QElapsedTimer t;
+    t.start();
+    while (!m->keysComplete() && t.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(m->keysComplete());
+    EXPECT_TRUE(m->failed());
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), "IN-1");
+    EXPECT_EQ(m->rowOfKey(999), -1);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListLoad);
