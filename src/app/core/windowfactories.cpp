@@ -1,6 +1,7 @@
 #include "app/core/windowfactories.h"
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
+#include "documents/editor/editorfactories.h"
 #include "lists/lists.h"
 
 namespace Module1 {
@@ -10,6 +11,7 @@ void InstallWindowFactories()
     // One line per subsystem that brings windows of its own.
     CompanyWindows::Install();
     DatabaseMenu::installWindowFactories();
+    EditorFactories::install();
     Lists::InstallWindowFactories();
 }
 
