@@ -3,6 +3,7 @@
 #include "app/dbcommands/databasemenu.h"
 #include "documents/editor/editorfactories.h"
 #include "printing/printoptionswindows.h"
+#include "lists/lists.h"
 
 namespace Module1 {
 
@@ -13,6 +14,7 @@ void InstallWindowFactories()
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
     Printing::installOptionsDialogs();
+    Lists::InstallWindowFactories();
 }
 
 }
