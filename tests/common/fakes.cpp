@@ -71,6 +71,7 @@ Fakes::Fakes()
     c.desktop = std::move(d);
     c.programExit = std::move(e);
     c.dialogs = std::move(g);
+    c.loginGate = nullptr;
 }
 
 FakeMessageService& fakeMessages() { return static_cast<FakeMessageService&>(*appContext().messages); }

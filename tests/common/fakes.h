@@ -50,6 +50,18 @@ public:
     QList<int> codes;
 };
 
+// Answers the connect operation's login with a function (refuses without one).
+class FakeLoginGate : public LoginGate {
+public:
+    bool login(const AdminLogin& admin) override
+    {
+        asked.append(admin);
+        return answer && answer(admin);
+    }
+    std::function<bool(const AdminLogin&)> answer;
+    QList<AdminLogin> asked;
+};
+
 // Installs fresh fakes into the application context and resets the state;
 // hands out typed pointers to them.
 struct Fakes {

@@ -5,6 +5,7 @@
 #include "app/services/messageservice.h"
 #include "app/services/modalrunner.h"
 #include "app/core/programexit.h"
+#include "app/security/logingate.h"
 #include <memory>
 
 // Everything that waits for a person or touches the outside world. The
@@ -16,6 +17,8 @@ struct AppContext {
     std::unique_ptr<DesktopServices> desktop;
     std::unique_ptr<ProgramExit> programExit;
     std::unique_ptr<CommonDialogs> dialogs;
+    // Not owned: the login window of the main window, while it lives.
+    LoginGate* loginGate = nullptr;
 
     void installDefaults();   // real services for every slot still empty
 };

@@ -72,7 +72,7 @@ frmMain::frmMain(QWidget* parent)
         UserRights::apply(this, rights);
     });
     connect(m_login, &frmLogin::adminLoggedIn, this, &frmMain::restoreAllRights);
-    Module1::LoginHook = [this] { return m_login->Run(); };
+    appContext().loginGate = m_login;
 
     dlgCommonDialog = std::make_unique<CommonDlg>(this);
     m_commands = std::make_unique<MainCommands>(*this);
@@ -83,7 +83,9 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
-    Module1::LoginHook = nullptr;
+    // Another main window may have installed its own login since.
+    if (appContext().loginGate == m_login)
+        appContext().loginGate = nullptr;
 }
 
 QMenu* frmMain::addMenu(QMenu* parent, const QString& name, const QString& caption)
