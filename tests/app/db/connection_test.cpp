@@ -149,6 +149,21 @@ TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
 
+TEST_F(ConnectFile, AWindowsSettingsFileWithAnAccentedPathOpensThatDatabase)
+{
+    const QString path = makeFile(QString::fromUtf8("Caf\u00e9 M\u00fcller.sqlite"),
+                                  {{"CompanyName", "Accents"}, {"TaxHead", "1.7.5"}});
+    QFile ini(appState().iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[InventoryMain]\r\nType=0\r\nDatabase='" + path.toLatin1() + "'\r\n");
+    ini.close();
+
+    ASSERT_EQ(Module1::SetDatabaseType("0"), DatabaseTypeMark::File);
+    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(appState().OpenedConnectionString.file, path);
+    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Accents");
+}
+
 TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwitch)
 {
     makeFile("a.sqlite", {{"CompanyName", "A"}, {"BarCode", 0}, {"DataProvider", 1}, {"TaxHead", "1.7.5"},
