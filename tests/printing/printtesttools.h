@@ -3,15 +3,12 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include "testenv.h"
 #include <functional>
 
 // Support for the page drawing tests: outside tools, pixel searches.
 namespace printTest {
 
-// True when the program is on the PATH.
-bool haveTool(const QString& program);
-// Under CI a missing tool is a failure; elsewhere the test is skipped.
-bool toolsRequired();
 // Runs a program, gives its standard output; exitCode receives its status.
 QByteArray run(const QString& program, const QStringList& args, int* exitCode = nullptr);
 
@@ -22,12 +19,3 @@ bool isBlue(QRgb c);
 bool isGreen(QRgb c);
 bool isDark(QRgb c);
 }
-
-#define REQUIRE_TOOL(program)                                                                  \
-    do {                                                                                       \
-        if (!printTest::haveTool(QStringLiteral(program))) {                                   \
-            if (printTest::toolsRequired())                                                    \
-                FAIL() << program << " is missing (scripts/install-deps installs it)";         \
-            GTEST_SKIP() << program << " is missing";                                          \
-        }                                                                                      \
-    } while (0)

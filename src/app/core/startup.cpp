@@ -3,6 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/core/terminationsignals.h"
 #include "app/db/database.h"
+#include "app/services/currentprinter.h"
 #include "app/core/windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/modreg.h"
@@ -45,6 +46,7 @@ int Main(QApplication& app)
     delete main;
     appState().MainForm = nullptr;
     appState().DbConnection.reset();
+    resetCurrentPrinter();
     return code;
 }
 

@@ -438,7 +438,10 @@ void frmMain::ChangeTab(int page)
             setWindowTitle(appState().AppTitle);
         }
     } else {
+        // The main page shows; marking the asked tab would make its button
+        // do nothing on the next click.
         m_page = nullptr;
+        page = MainPages::MainTab;
     }
     if (previous && previous != m_page)
         closePage(previous);

@@ -312,6 +312,11 @@ bool MainCommands::createImageTableIfMissing(Database& db)
     return tx.commit();
 }
 
+void MainCommands::resetDialogFactories()
+{
+    dialogFactories().clear();
+}
+
 void MainCommands::setDialogFactory(const QString& window, DialogFactory factory)
 {
     if (factory)

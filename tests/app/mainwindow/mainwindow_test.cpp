@@ -246,17 +246,25 @@ TEST_F(MainWindowTest, LeavingTheCompanyPageAsksForTheLoginAgain)
     EXPECT_EQ(w->currentTab(), 6);
 }
 
-TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndStillMarksTheNewTab)
+TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndTheNextClickHostsThePage)
 {
     auto w = makeWindow();
     w->ChangeTab(6);
     appState().DbConnection.reset();
+    const DbParams good = appState().ConnectionString;
     appState().ConnectionString.file = sdb.dir.filePath(QStringLiteral("missing/none.sqlite"));
     w->ChangeTab(7);
-    EXPECT_EQ(w->currentTab(), 7);
+    EXPECT_EQ(w->currentTab(), MainPages::MainTab);
     EXPECT_EQ(w->hostedPage(), nullptr);
     EXPECT_TRUE(w->findChildren<PlaceholderPage*>().isEmpty());
     EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
+
+    // The database is back: the same button now shows its page.
+    appState().ConnectionString = good;
+    w->ChangeTab(7);
+    EXPECT_EQ(w->currentTab(), 7);
+    ASSERT_NE(w->hostedPage(), nullptr);
+    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
