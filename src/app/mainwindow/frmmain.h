@@ -67,7 +67,7 @@ private:
     void closePage(QWidget* page);
     // An administrator login after a user's: everything the load showed comes back.
     void restoreAllRights();
-    double dpi() const;
+    double twipsPerPixel() const;
 
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);

@@ -585,6 +585,13 @@ TEST_F(MainCommandsTest, EscapeInTheMainWindowOpensANewVendorPaymentWhileItsButt
             EXPECT_EQ(regim, QStringLiteral("PaymentVen"));
         }
     }
+    // A list page hides the bar, and the button with it.
+    w->button(QStringLiteral("cmdNewPay"))->setVisible(true);
+    w->ChangeTab(7);
+    ASSERT_NE(w->hostedPage(), nullptr);
+    fakeModal().ran.clear();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
 }
 
 // The picture table on each engine: created in the engine's form, found
