@@ -62,6 +62,17 @@ public:
     QList<AdminLogin> asked;
 };
 
+// Records every outside program the code runs; runs it for real unless a
+// scripted result is waiting (a failure the test injects).
+class FakeProcessRunner : public ProcessRunner {
+public:
+    ProcessResult run(const ProcessRequest& request) override;
+    QList<ProcessRequest> requests;
+    // Answered in order instead of running, matched by program base name
+    // ("pg_dump", "pg_restore"); other programs run.
+    std::deque<std::pair<QString, ProcessResult>> scripted;
+};
+
 // Installs fresh fakes into the application context and resets the state;
 // hands out typed pointers to them.
 struct Fakes {
@@ -72,6 +83,7 @@ struct Fakes {
     FakeDesktop* desktop;
     FakeExit* exit;
     FakeCommonDialogs* dialogs;
+    FakeProcessRunner* processes;
 };
 
 // The fakes installed for the running test.
@@ -81,3 +93,4 @@ FakeClock& fakeClock();
 FakeDesktop& fakeDesktop();
 FakeExit& fakeExit();
 FakeCommonDialogs& fakeDialogs();
+FakeProcessRunner& fakeProcesses();

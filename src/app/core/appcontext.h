@@ -4,6 +4,7 @@
 #include "app/services/desktopservices.h"
 #include "app/services/messageservice.h"
 #include "app/services/modalrunner.h"
+#include "app/services/processrunner.h"
 #include "app/core/programexit.h"
 #include "app/security/logingate.h"
 #include <memory>
@@ -17,6 +18,7 @@ struct AppContext {
     std::unique_ptr<DesktopServices> desktop;
     std::unique_ptr<ProgramExit> programExit;
     std::unique_ptr<CommonDialogs> dialogs;
+    std::unique_ptr<ProcessRunner> processes;
     // Not owned: the login window of the main window, while it lives.
     LoginGate* loginGate = nullptr;
 
@@ -31,3 +33,4 @@ inline const Clock& appClock() { return *appContext().clock; }
 inline DesktopServices& desktop() { return *appContext().desktop; }
 inline ProgramExit& programExit() { return *appContext().programExit; }
 inline CommonDialogs& commonDialogs() { return *appContext().dialogs; }
+inline ProcessRunner& processRunner() { return *appContext().processes; }
