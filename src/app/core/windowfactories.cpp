@@ -2,6 +2,7 @@
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
 #include "documents/editor/editorfactories.h"
+#include "documents/purchase/purchaseorders.h"
 
 namespace Module1 {
 
@@ -11,6 +12,7 @@ void InstallWindowFactories()
     CompanyWindows::Install();
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
+    PurchaseOrders::install();
 }
 
 }
