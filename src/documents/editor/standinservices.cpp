@@ -5,6 +5,7 @@
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/documentkind.h"
+#include "printing/printdocument.h"
 #include <QDialog>
 
 qint32 StandInServices::keyOfNumber(Database& db, const QString& kindWord, const QString& number, qint32 party)
@@ -68,21 +69,14 @@ bool StandInServices::showPayments(const QString& mode, qint32 key, const QStrin
 
 void StandInServices::output(Output what, const QString& kind, qint32 key)
 {
+    if (what == Output::Print || what == Output::Preview) {
+        appState().SelectedKeys = {key};
+        Printing::printDocument(kind, key, what == Output::Print ? Printing::OutputMode::Print
+                                                                 : Printing::OutputMode::Preview);
+        return;
+    }
     MainCommands::Target t;
     switch (what) {
-    case Output::Print:
-    case Output::Preview:
-        // The kind's layout option picks the preview: the template one shows
-        // itself, the fixed-layout one prints without showing when asked to.
-        appState().SelectedKeys = {key};
-        if (Ini::optTemplate(kind).read() == QLatin1String("True")) {
-            t.window = QStringLiteral("frmPreviewNew");
-            t.members = {{QStringLiteral("pbRegim"), kind}, {QStringLiteral("pbPrint"), false}};
-        } else {
-            t.window = QStringLiteral("frmPreview");
-            t.members = {{QStringLiteral("pbRegim"), kind}, {QStringLiteral("pbPrint"), what == Output::Print}};
-        }
-        break;
     case Output::Template: {
         QString file = Ini::Template(kind).read();
         t.window = QStringLiteral("frmNewProperties");
