@@ -7,6 +7,7 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/mainwindow/statusline.h"
+#include "app/services/currentprinter.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/editor/linegridview.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -52,7 +54,6 @@ protected:
     {
         main.reset();
         appState().DbConnection.reset();
-        MainCommands::setDialogFactory(QStringLiteral("frmPreview"), nullptr);
         QLocale::setDefault(QLocale::system());
     }
 
@@ -183,28 +184,33 @@ TEST_P(PurchaseOrderWindowTest, ANewOrderFromTheMainWindow)
 TEST_P(PurchaseOrderWindowTest, PrintCloseAndTheHiddenPayments)
 {
     ASSERT_TRUE(Module1::ConnectDatabase());
-    QVariantMap printed;
-    QList<qint32> selected;
-    MainCommands::setDialogFactory(QStringLiteral("frmPreview"), [&](const MainCommands::Target& t, QWidget* owner) {
-        printed = t.members;
-        selected = appState().SelectedKeys;
-        return std::make_unique<QDialog>(owner);
-    });
-    // A new order has no vendor: Print does nothing.
+    QPrinter& printer = currentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(data.file(QStringLiteral("printed.pdf")));
+    // A new order has no vendor: Print and Preview do nothing.
     EditorRequest r{QStringLiteral("POrder")};
     std::unique_ptr<QDialog> d = MainCommands::createDialog({QStringLiteral("POrder"), r.members()}, nullptr);
     auto& w = dynamic_cast<PurchaseOrderWindow&>(*d);
     child<QPushButton>(w, "cmdPrint")->click();
-    EXPECT_TRUE(printed.isEmpty());
+    child<QPushButton>(w, "cmdPreView")->click();
+    EXPECT_TRUE(fakeDialogs().printRequests.isEmpty());
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
 
-    // A stored one reaches the fixed-layout preview, printing.
+    // A stored one prints (through the print dialog, cancelled here) and
+    // previews in the fixed-layout preview.
     const qint32 key = orderKey("1");
     auto demo = reopen(key);
-    fakeModal().handlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+    fakeDialogs().printers.push_back(std::nullopt);
     child<QPushButton>(*demo, "cmdPrint")->click();
-    EXPECT_EQ(printed.value(QStringLiteral("pbRegim")).toString(), QStringLiteral("POrder"));
-    EXPECT_EQ(printed.value(QStringLiteral("pbPrint")), QVariant(true));
-    EXPECT_EQ(selected, QList<qint32>{key});
+    EXPECT_EQ(fakeDialogs().printRequests.size(), 1);
+    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{key});
+    QString previewed;
+    fakeModal().handlers.push_back([&](QDialog& preview) {
+        previewed = preview.objectName();
+        return int(QDialog::Rejected);
+    });
+    child<QPushButton>(*demo, "cmdPreView")->click();
+    EXPECT_EQ(previewed, QStringLiteral("frmPreview"));
 
     // Closing with changes asks; No keeps the order open and its totals working.
     QSignalSpy finished(demo.get(), &QDialog::finished);
