@@ -4,6 +4,7 @@
 #include "documents/editor/editorfactories.h"
 #include "documents/purchase/purchaseorders.h"
 #include "printing/printoptionswindows.h"
+#include "lists/lists.h"
 
 namespace Module1 {
 
@@ -15,6 +16,7 @@ void InstallWindowFactories()
     EditorFactories::install();
     PurchaseOrders::install();
     Printing::installOptionsDialogs();
+    Lists::InstallWindowFactories();
 }
 
 }
