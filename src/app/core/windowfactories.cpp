@@ -2,6 +2,7 @@
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
 #include "documents/editor/editorfactories.h"
+#include "documents/purchase/purchaseorders.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
 
@@ -13,6 +14,7 @@ void InstallWindowFactories()
     CompanyWindows::Install();
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
+    PurchaseOrders::install();
     Printing::installOptionsDialogs();
     Lists::InstallWindowFactories();
 }
