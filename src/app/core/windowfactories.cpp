@@ -1,4 +1,5 @@
 #include "app/core/windowfactories.h"
+#include "app/company/companywindows.h"
 #include "documents/editor/editorfactories.h"
 
 namespace Module1 {
@@ -6,6 +7,7 @@ namespace Module1 {
 void InstallWindowFactories()
 {
     // One line per subsystem that brings windows of its own.
+    CompanyWindows::Install();
     EditorFactories::install();
 }
 
