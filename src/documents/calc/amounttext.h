@@ -5,6 +5,13 @@
 // How the calculators read the header boxes: as the user sees them, in the
 // user's locale (thousands separators and decimal sign), and how a value
 // written into a box reads back once the box shows it in its format.
+// The boxes every document's totals read, as their texts, and the two tax
+// switches beside them.
+struct BoxAmounts {
+    QString discountPercent, discount, shipping, taxRate, tax, paid;
+    bool calcTax = false, taxShipping = false;
+};
+
 namespace AmountText {
 
 // The box's number; a blank or non-numeric text gives 0.

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/calc/amounttext.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -28,10 +29,8 @@ public:
         QString taxable;
     };
 
-    struct Header {
-        QString discountPercent, discount, shipping;
-        QString taxRate, tax, taxRate2, tax2, paid;
-        bool calcTax = false, taxShipping = false;
+    struct Header : BoxAmounts {
+        QString taxRate2, tax2;
         bool calcTax2 = false, taxShipping2 = false;
         QString signature;   // "1": the second tax is taken on the first
         bool priceFromExtension = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/calc/amounttext.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -18,9 +19,7 @@ public:
         std::optional<double> extension;
     };
 
-    struct Header {
-        QString discountPercent, discount, shipping, taxRate, tax, paid;
-        bool calcTax = false, taxShipping = false;
+    struct Header : BoxAmounts {
         int amountDecimals = 2;
     };
 

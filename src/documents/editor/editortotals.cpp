@@ -27,6 +27,19 @@ std::optional<double> number(const RowSet& lines, int row, const char* field)
     return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 
+// The boxes both document totals and landed costs read.
+void readBoxes(DocumentEditor& e, BoxAmounts& h, const QString& paidText)
+{
+    h.discountPercent = box(e, "DiscountProc");
+    h.discount = box(e, "Discount");
+    h.shipping = box(e, "Shipping");
+    h.taxRate = box(e, "TaxRate");
+    h.tax = box(e, "Tax");
+    h.paid = paidText;
+    h.calcTax = yes(e, "CalcTax");
+    h.taxShipping = yes(e, "TaxShipping");
+}
+
 QVariant orNull(const std::optional<double>& v)
 {
     return v ? QVariant(*v) : QVariant();
@@ -59,16 +72,9 @@ bool EditorTotals::documentTotals(DocumentEditor& e, const DocumentTotals::Rules
     DocumentTotals::Rules rules = given;
     rules.amountDecimals = amountDecimals();
     DocumentTotals::Header h;
-    h.discountPercent = box(e, "DiscountProc");
-    h.discount = box(e, "Discount");
-    h.shipping = box(e, "Shipping");
-    h.taxRate = box(e, "TaxRate");
-    h.tax = box(e, "Tax");
+    readBoxes(e, h, paidText);
     h.taxRate2 = box(e, "TaxRate2");
     h.tax2 = box(e, "Tax2");
-    h.paid = paidText;
-    h.calcTax = yes(e, "CalcTax");
-    h.taxShipping = yes(e, "TaxShipping");
     h.calcTax2 = yes(e, "CalcTax2");
     h.taxShipping2 = yes(e, "TaxShipping2");
     h.signature = e.header().value(QStringLiteral("Signature")).toString();
@@ -106,14 +112,7 @@ bool EditorTotals::landedCost(DocumentEditor& e, const QString& paidText)
     if (!run.active())
         return false;
     LandedCost::Header h;
-    h.discountPercent = box(e, "DiscountProc");
-    h.discount = box(e, "Discount");
-    h.shipping = box(e, "Shipping");
-    h.taxRate = box(e, "TaxRate");
-    h.tax = box(e, "Tax");
-    h.paid = paidText;
-    h.calcTax = yes(e, "CalcTax");
-    h.taxShipping = yes(e, "TaxShipping");
+    readBoxes(e, h, paidText);
     h.amountDecimals = amountDecimals();
     RowSet& lines = e.lines();
     QList<LandedCost::Line> in;
