@@ -1,6 +1,7 @@
 #include "app/core/windowfactories.h"
 #include "app/company/companywindows.h"
 #include "documents/editor/editorfactories.h"
+#include "documents/sales/saleswindows.h"
 
 namespace Module1 {
 
@@ -9,6 +10,7 @@ void InstallWindowFactories()
     // One line per subsystem that brings windows of its own.
     CompanyWindows::Install();
     EditorFactories::install();
+    SalesWindows::install();
 }
 
 }
