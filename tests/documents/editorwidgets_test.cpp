@@ -1,5 +1,6 @@
 #include "../app/securitydb.h"
 #include "documents/editor/accessiblenames.h"
+#include "documents/editor/cellbuttondelegate.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/editorwindow.h"
 #include "documents/editor/lineeditor.h"
@@ -106,6 +107,15 @@ TEST_F(EditorWidgetsTest, GridShowsTheColumnsAndTheirWarnings)
     QTest::keyClick(&grid, Qt::Key_F2);
     QTest::keyClick(&grid, Qt::Key_F7);
     QTest::keyClick(&grid, Qt::Key_F4);
+    // The code cell's button.
+    QSignalSpy button(&grid, &LineGridView::cellButtonClicked);
+    grid.resize(800, 300);
+    grid.show();
+    const QRect cell = grid.visualRect(model.index(0, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellButtonDelegate::buttonRect(cell).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(model.index(0, 1)).center());
+    ASSERT_EQ(button.size(), 1);
+    EXPECT_EQ(button[0][1].toInt(), 0);
     EXPECT_EQ(newItem.size(), 1);
     EXPECT_EQ(find.size(), 1);
     ASSERT_EQ(f4.size(), 1);

@@ -1,5 +1,6 @@
 #include "app/core/windowfactories.h"
 #include "app/company/companywindows.h"
+#include "app/dbcommands/databasemenu.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/sales/saleswindows.h"
 
@@ -9,6 +10,7 @@ void InstallWindowFactories()
 {
     // One line per subsystem that brings windows of its own.
     CompanyWindows::Install();
+    DatabaseMenu::installWindowFactories();
     EditorFactories::install();
     SalesWindows::install();
 }

@@ -3,6 +3,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/util/conversions.h"
 #include "documents/editor/displayformat.h"
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 
@@ -163,6 +164,8 @@ bool HeaderBinder::leaveBox(int box, int numberBox)
     const Leave l = leave(box, text(box), numberBox);
     if (l.text != text(box))
         setText(box, l.text);
+    if (l.beep)
+        QApplication::beep();
     return l.beep;
 }
 

@@ -65,7 +65,7 @@ public:
         bool beep = false;
     };
     Leave leave(int box, const QString& text, int numberBox = 1) const;
-    // Applies leave() to the box's own text; true when it beeped.
+    // Applies leave() to the box's own text and beeps when it says so; true then.
     bool leaveBox(int box, int numberBox = 1);
 
     // The first box between from and to (by index) whose number column holds

@@ -1,5 +1,6 @@
 #include "documents/editor/linegridview.h"
 #include "app/core/appcontext.h"
+#include "documents/editor/cellbuttondelegate.h"
 #include "documents/editor/linetablemodel.h"
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -7,7 +8,10 @@
 
 LineGridView::LineGridView(QWidget* parent)
     : QTableView(parent)
+    , m_button(new CellButtonDelegate(this))
 {
+    connect(m_button, &CellButtonDelegate::buttonClicked, this,
+            [this](const QModelIndex& at) { emit cellButtonClicked(at.row(), at.column()); });
     QFont bold = horizontalHeader()->font();
     bold.setBold(true);
     horizontalHeader()->setFont(bold);
@@ -44,6 +48,7 @@ void LineGridView::applyColumns()
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const LineColumn& col = m_model->column(c);
         setColumnHidden(c, !col.visible);
+        setItemDelegateForColumn(c, col.button ? m_button : nullptr);
         if (col.width > 0)
             setColumnWidth(c, pixels(col.width));
     }

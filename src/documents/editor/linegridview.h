@@ -1,6 +1,7 @@
 #pragma once
 #include <QTableView>
 
+class CellButtonDelegate;
 class LineTableModel;
 
 // The line grid of an editor: shows a LineTableModel with its columns'
@@ -21,6 +22,7 @@ signals:
     void f4Pressed(int row, int gridColumn); // F4
     void findRequested();                    // F7
     void cellDoubleClicked(int row, int gridColumn);
+    void cellButtonClicked(int row, int gridColumn);   // the code cell's button
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,4 +31,5 @@ protected:
 private:
     int pixels(int twips) const;
     LineTableModel* m_model = nullptr;
+    CellButtonDelegate* m_button;
 };
