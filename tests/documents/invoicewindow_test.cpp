@@ -9,7 +9,10 @@
 #include "documents/sales/invoicewindow.h"
 #include "documents/sales/saledocument.h"
 #include "documents/sales/saledocumentconfig.h"
+#include "app/settings/settingskeys.h"
+#include "fakedocumentservices.h"
 #include "fakes.h"
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,3 +200,64 @@ TEST_P(InvoiceWindowTest, CloseAsksAboutChangesAndEscWaitsAfterNewItem)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(InvoiceWindowTest);
+
+// What the window shows by kind and settings, on one engine.
+class InvoiceLayoutTest : public DemoShopTest {
+protected:
+    std::unique_ptr<InvoiceWindow> window(const QString& kind, qint32 key = -1)
+    {
+        auto d = std::make_unique<SaleDocument>(kind, db(), services);
+        EditorRequest r{kind};
+        r.key = key;
+        r.isNew = key <= 0;
+        EXPECT_TRUE(d->load(r));
+        auto w = std::make_unique<InvoiceWindow>(std::move(d));
+        w->show();
+        return w;
+    }
+    QWidget* child(QWidget& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); }
+
+    FakeDocumentServices services;
+};
+
+TEST_P(InvoiceLayoutTest, CaptionsPaymentsAndSoldBoxes)
+{
+    Ini::HidePayment().write(QStringLiteral("1"));
+    Ini::Label(QStringLiteral("Invoice"), 14, QString()).write(QStringLiteral("Freight"));
+    Ini::Label(QStringLiteral("Invoice"), 1, QString()).write(QStringLiteral("Bill No"));
+    auto invoice = window(QStringLiteral("Invoice"));
+    EXPECT_EQ(invoice->property("HelpContextID").toInt(), 1019);
+    EXPECT_EQ(child(*invoice, "lblLabels14")->property("text").toString(), QStringLiteral("Freight"));
+    EXPECT_EQ(child(*invoice, "lblLabels1")->property("text").toString(), QStringLiteral("Invoice Number"));
+    for (const char* hidden : {"txtPaid", "cmdPaid", "txtFields18", "lblLabels18", "lblLabels19", "txtSold"})
+        EXPECT_FALSE(child(*invoice, hidden)->isVisible()) << hidden;
+    EXPECT_TRUE(child(*invoice, "cmdSOrder")->isVisible());
+    EXPECT_TRUE(invoice->box(SaleDocumentConfig::OrderNumberBox)->isVisible());
+    // Box 15 takes a rate only while Calc Tax is on; Serial # shows its column.
+    EXPECT_FALSE(invoice->box(15)->isEnabled());
+    invoice->findChild<QCheckBox*>(QStringLiteral("chkFields2"))->click();
+    EXPECT_TRUE(invoice->gridModel()->column(SaleDocumentConfig::SerialColumn).visible);
+    EXPECT_FALSE(invoice->grid()->isColumnHidden(SaleDocumentConfig::SerialColumn));
+    EXPECT_TRUE(button(*invoice, "cmdUpdate")->isEnabled());
+
+    // A stored order from which an invoice was made shows its sold box.
+    auto order = std::make_unique<SaleDocument>(QStringLiteral("Order"), db(), services);
+    ASSERT_TRUE(order->load({QStringLiteral("Order")}));
+    order->customerNumberLeft(QStringLiteral("04"));
+    ASSERT_EQ(order->save(), DocumentEditor::SaveResult::Saved);
+    const int orderKey = order->editor().key();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, OrdKey, Total) VALUES ('9', ?, ?, 5)"),
+                          {customerKey(QStringLiteral("04")), orderKey}));
+    auto stored = window(QStringLiteral("Order"), orderKey);
+    EXPECT_EQ(stored->property("HelpContextID").toInt(), 1016);
+    EXPECT_TRUE(child(*stored, "txtSold")->isVisible());
+    EXPECT_EQ(stored->findChild<QLineEdit*>(QStringLiteral("txtSold"))->text(), QStringLiteral("5.00"));
+    EXPECT_FALSE(child(*stored, "txtPaid")->isVisible());
+    EXPECT_FALSE(child(*stored, "cmdSOrder")->isVisible());
+    EXPECT_FALSE(child(*stored, "cmdCustomer")->isEnabled());
+    EXPECT_FALSE(stored->customerNumberBox()->isEnabled());
+    EXPECT_EQ(stored->findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(),
+              QStringLiteral("You already have sold under this Order "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLayoutTest, ::testing::Values(DbEngine::Sqlite), engineName);
