@@ -513,16 +513,21 @@ void InvoiceWindow::showSold()
     m_doc->showSold();
 }
 
-void InvoiceWindow::print()
+// Outputs work on the stored document only, so not while changes wait.
+void InvoiceWindow::output(void (SaleDocument::*command)())
 {
     if (m_doc->editor().state().outputsEnabled())
-        m_doc->print();
+        (m_doc.get()->*command)();
+}
+
+void InvoiceWindow::print()
+{
+    output(&SaleDocument::print);
 }
 
 void InvoiceWindow::preview()
 {
-    if (m_doc->editor().state().outputsEnabled())
-        m_doc->preview();
+    output(&SaleDocument::preview);
 }
 
 void InvoiceWindow::openTemplate()
@@ -532,8 +537,7 @@ void InvoiceWindow::openTemplate()
 
 void InvoiceWindow::email()
 {
-    if (m_doc->editor().state().outputsEnabled())
-        m_doc->email();
+    output(&SaleDocument::email);
 }
 
 void InvoiceWindow::options()

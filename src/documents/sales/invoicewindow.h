@@ -45,6 +45,7 @@ private:
     void applyGrid();
     void afterCommand();
     void focusAfterStop();
+    void output(void (SaleDocument::*command)());
 
     void save();
     void pickCustomer();

@@ -378,23 +378,24 @@ void SaleDocument::output(DocumentServices::Output what)
     m_services.output(what, m_kind, m_editor->key());
 }
 
-void SaleDocument::print()
+void SaleDocument::printStored(DocumentServices::Output what)
 {
     // A document without a customer has nothing to print.
     if (customerKey() <= 0)
         return;
     const int line = m_editor->lines().bookmark();
-    output(DocumentServices::Output::Print);
+    output(what);
     m_editor->lines().setBookmark(line);
+}
+
+void SaleDocument::print()
+{
+    printStored(DocumentServices::Output::Print);
 }
 
 void SaleDocument::preview()
 {
-    if (customerKey() <= 0)
-        return;
-    const int line = m_editor->lines().bookmark();
-    output(DocumentServices::Output::Preview);
-    m_editor->lines().setBookmark(line);
+    printStored(DocumentServices::Output::Preview);
 }
 
 void SaleDocument::openTemplate()

@@ -86,6 +86,7 @@ private:
     void lockCustomer(const QString& status);
     void loadCaptions();
     void output(DocumentServices::Output what);
+    void printStored(DocumentServices::Output what);
     qint32 customerKey() const;
     void checkStock(int row);
 
