@@ -8,7 +8,6 @@
 #include "documents/editor/partychooser.h"
 #include "documents/sales/saledocument.h"
 #include "documents/sales/saledocumentconfig.h"
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -128,10 +127,13 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
         afterCommand();
         m_grid->setFocus();
     });
-    connect(m_grid, &LineGridView::cellDoubleClicked, this, [this](int row, int column) {
-        m_doc->doubleClick(row, m_model->column(column).field, m_model->isNewLineRow(row));
-        afterCommand();
-    });
+    // A double click and the code cell's button: the picker or the taxable mark.
+    for (auto signal : {&LineGridView::cellDoubleClicked, &LineGridView::cellButtonClicked}) {
+        connect(m_grid, signal, this, [this](int row, int column) {
+            m_doc->doubleClick(row, m_model->column(column).field, m_model->isNewLineRow(row));
+            afterCommand();
+        });
+    }
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(addButton(QStringLiteral("&New item"), QStringLiteral("cmdAdd"), this, &InvoiceWindow::newItem));
@@ -278,8 +280,7 @@ QLineEdit* InvoiceWindow::addBox(int index, QWidget* parent)
     connect(b, &QLineEdit::editingFinished, this, [this, index] {
         if (m_showing)
             return;
-        if (m_doc->boxLeft(index))
-            QApplication::beep();
+        m_doc->boxLeft(index);
         refresh();
     });
     return b;

@@ -44,7 +44,7 @@ public:
 
     // Header events.
     void boxEdited(int box, const QString& text);
-    // Leaving a box; true when it beeped.
+    // Leaving a box (a number box beeps for a text that is no number); true when it beeped.
     bool boxLeft(int box);
     // Check boxes 0 "Calc Tax", 1 "Tax shipping", 2 "Serial #".
     void checkBoxClicked(int index, bool on);
