@@ -258,6 +258,7 @@ TEST_P(InvoiceLayoutTest, CaptionsPaymentsAndSoldBoxes)
     EXPECT_FALSE(stored->customerNumberBox()->isEnabled());
     EXPECT_EQ(stored->findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(),
               QStringLiteral("You already have sold under this Order "));
+    stored->grab().save(testOutputDir() + QStringLiteral("/sale-order.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLayoutTest, ::testing::Values(DbEngine::Sqlite), engineName);

@@ -81,7 +81,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     dateRow->addWidget(addButton(QStringLiteral("..."), QStringLiteral("Command1"), header, &InvoiceWindow::chooseDate));
     h->addLayout(dateRow, 1, 5);
     box(DateBox)->installEventFilter(this);
-    const int plain[][3] = {{2, 2, 1}, {4, 4, 2}, {9, 9, 3}, {21, 20, 4}, {22, 21, 5}};
+    const int plain[][3] = {{2, 2, 2}, {4, 4, 3}, {9, 9, 4}, {21, 20, 5}, {22, 21, 6}};
     for (const auto& p : plain) {
         h->addWidget(addLabel(p[0], header, addBox(p[1], header)), p[2], 4);
         h->addWidget(box(p[1]), p[2], 5);
@@ -92,10 +92,10 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     for (int i : {0, 10})
         addBox(i, header)->hide();
     m_checks[2] = new QCheckBox(QStringLiteral("Serial #"), header);
-    h->addWidget(m_checks[2], 6, 0);
+    h->addWidget(m_checks[2], 7, 0);
     m_orderButton = addButton(QStringLiteral("Sale &Order #"), QStringLiteral("cmdSOrder"), header, &InvoiceWindow::importOrder);
-    h->addWidget(m_orderButton, 6, 4);
-    h->addWidget(addBox(SaleDocumentConfig::OrderNumberBox, header), 6, 5);
+    h->addWidget(m_orderButton, 7, 4);
+    h->addWidget(addBox(SaleDocumentConfig::OrderNumberBox, header), 7, 5);
     main->addWidget(header);
 
     // The lines.
@@ -157,6 +157,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     m_comments = new QPlainTextEdit(commentsFrame);
     m_comments->setObjectName(QStringLiteral("txtFields19"));
     m_comments->installEventFilter(this);
+    m_comments->setMaximumHeight(120);
     c->addWidget(addLabel(20, commentsFrame, nullptr));
     m_comments->setAccessibleName(m_doc->caption(20));
     c->addWidget(m_comments);
