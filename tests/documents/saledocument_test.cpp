@@ -224,6 +224,15 @@ TEST_P(SaleDocumentTest, CustomerByPickerOrByNumber)
         EXPECT_TRUE(d->editor().state().dirty());
     }
 
+    // Leaving the number box of a stored invoice unchanged changes nothing.
+    const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM PaymentDetail")));
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Invoice SET ShipTo1 = ' ', ShipTo2 = ' ', ShipTo3 = ' ', ShipTo4 = ' ', "
+                                         "Salesperson = ' '")));
+    auto stored = open(QStringLiteral("Invoice"), demo);
+    stored->customerNumberLeft(stored->editor().party()->number());
+    EXPECT_FALSE(stored->editor().state().dirty());
+
     // An unknown number blanks the customer; the save then asks for one.
     auto d = open(QStringLiteral("Invoice"));
     d->customerNumberLeft(QStringLiteral("01"));

@@ -208,9 +208,20 @@ void SaleDocument::customerNumberLeft(const QString& text)
     PartyChooser* p = m_editor->party();
     if (!p || p->locked())
         return;
+    // Leaving the box without changing anything leaves the document as it was.
+    const RowSet& h = m_editor->header();
+    QVariantList before;
+    for (int f = 0; f < h.fieldCount(); ++f)
+        before << h.value(f);
     p->setNumberText(text);
-    if (p->typed())
-        m_editor->state().changed();
+    if (!p->typed())
+        return;
+    for (int f = 0; f < h.fieldCount(); ++f) {
+        if (h.value(f) != before.value(f)) {
+            m_editor->state().changed();
+            return;
+        }
+    }
 }
 
 void SaleDocument::checkStock(int row)
