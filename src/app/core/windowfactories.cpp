@@ -3,6 +3,7 @@
 #include "app/dbcommands/databasemenu.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/sales/saleswindows.h"
+#include "printing/printoptionswindows.h"
 
 namespace Module1 {
 
@@ -13,6 +14,7 @@ void InstallWindowFactories()
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
     SalesWindows::install();
+    Printing::installOptionsDialogs();
 }
 
 }
