@@ -3,6 +3,7 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "demoshop.h"
+#include "documents/editor/documentservices.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
@@ -259,6 +260,28 @@ TEST_P(InvoiceLayoutTest, CaptionsPaymentsAndSoldBoxes)
     EXPECT_EQ(stored->findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(),
               QStringLiteral("You already have sold under this Order "));
     stored->grab().save(testOutputDir() + QStringLiteral("/sale-order.png"));
+}
+
+TEST_P(InvoiceLayoutTest, PreviewOfAStoredInvoiceReachesThePreviewWindow)
+{
+    appState().DbConnection = std::make_unique<Database>();
+    ASSERT_TRUE(appState().DbConnection->open(m_params));
+    const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    auto d = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), *appState().DbConnection, EditorServices::get());
+    EditorRequest r{QStringLiteral("Invoice")};
+    r.key = demo;
+    r.isNew = false;
+    ASSERT_TRUE(d->load(r));
+    InvoiceWindow w(std::move(d));
+    QStringList shown;
+    fakeModal().handlers.push_back([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        return int(QDialog::Rejected);
+    });
+    button(w, "cmdPreview")->click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("frmPreview")});
+    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{demo});
+    appState().DbConnection.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLayoutTest, ::testing::Values(DbEngine::Sqlite), engineName);
