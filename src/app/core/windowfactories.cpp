@@ -4,6 +4,7 @@
 #include "documents/editor/editorfactories.h"
 #include "documents/sales/saleswindows.h"
 #include "printing/printoptionswindows.h"
+#include "lists/lists.h"
 
 namespace Module1 {
 
@@ -15,6 +16,7 @@ void InstallWindowFactories()
     EditorFactories::install();
     SalesWindows::install();
     Printing::installOptionsDialogs();
+    Lists::InstallWindowFactories();
 }
 
 }
