@@ -3,6 +3,7 @@
 #include "app/dbcommands/databasemenu.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/purchase/purchaseorders.h"
+#include "documents/sales/saleswindows.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
 
@@ -15,6 +16,7 @@ void InstallWindowFactories()
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
     PurchaseOrders::install();
+    SalesWindows::install();
     Printing::installOptionsDialogs();
     Lists::InstallWindowFactories();
 }
