@@ -1,6 +1,7 @@
 #include "app/core/windowfactories.h"
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
+#include "documents/cards/cardwindows.h"
 #include "documents/editor/editorfactories.h"
 
 namespace Module1 {
@@ -11,6 +12,7 @@ void InstallWindowFactories()
     CompanyWindows::Install();
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
+    CardWindows::install();
 }
 
 }
