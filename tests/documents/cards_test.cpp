@@ -68,7 +68,9 @@ protected:
     {
         w.reset();
         appState().DbConnection.reset();
-        for (const QString& name : EditorFactories::windows() << QStringLiteral("CustomData")) {
+        QStringList windows = EditorFactories::windows();
+        windows << QStringLiteral("CustomData");
+        for (const QString& name : windows) {
             EditorFactories::setEditor(name, nullptr);
             MainCommands::setDialogFactory(name, nullptr);
         }
