@@ -70,8 +70,10 @@ EditorConfig ProductCard::config()
     };
     c.beforeWrite = [](DocumentEditor& e) {
         HeaderBinder& b = e.binder();
-        b.setColumn(QStringLiteral("StorageLoc"), BlankToSpace(b.column(QStringLiteral("StorageLoc"))));
-        b.setColumn(QStringLiteral("KeyCode"), BlankToSpace(b.column(QStringLiteral("KeyCode"))));
+        for (const QString& column : {QStringLiteral("StorageLoc"), QStringLiteral("KeyCode")}) {
+            if (b.column(column).toString().trimmed().isEmpty())
+                b.setColumn(column, QStringLiteral(" "));
+        }
         if (b.column(QStringLiteral("PODescription")).toString().trimmed().isEmpty())
             b.setColumn(QStringLiteral("PODescription"), b.column(QStringLiteral("InvDescription")));
     };
@@ -228,7 +230,14 @@ bool ProductCard::choosePicture(QWidget* owner)
 bool ProductCard::writeExtras()
 {
     Database& db = m_editor.database();
-    const qint32 key = m_editor.header().value(QStringLiteral("ProductKey")).toInt();
+    // A new row's key reaches the row set only at the commit: read it back by its code.
+    qint32 key = m_editor.header().value(QStringLiteral("ProductKey")).toInt();
+    if (key <= 0)
+        key = db.scalar(QStringLiteral("SELECT MAX(ProductKey) FROM Product WHERE ProductCode = ?"),
+                        {m_editor.header().value(QStringLiteral("ProductCode"))}, 0)
+                  .toInt();
+    if (key <= 0)
+        return false;
     if (m_chosen) {
         if (m_pictures.rowCount() == 0)
             m_pictures.addNew();
