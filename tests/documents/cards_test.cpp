@@ -25,8 +25,6 @@
 
 namespace {
 
-QColor textColour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
-
 // Types into a box as the user does: focus, keys, focus away.
 void type(QWidget* box, const QString& text)
 {
@@ -183,6 +181,18 @@ TEST_P(CardsDemoTest, ProductCardShowsStockAndANewProductIsStored)
     EXPECT_EQ(one(QStringLiteral("SELECT StorageLoc FROM Product WHERE ProductCode = 'NEW-1'")).toString(), location);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM location WHERE Location = ?"), {location.left(20)}).toInt(), 1);
     EXPECT_EQ(one(QStringLiteral("SELECT ProductCode FROM LastNum")).toString(), QStringLiteral("NEW-1"));
+}
+
+TEST_P(CardsDemoTest, TheBalanceBoxOpensByItsName)
+{
+    const int key = one(QStringLiteral("SELECT VendorKey FROM Vendor WHERE VendorNomer = '08'")).toInt();
+    auto d = open(QStringLiteral("CustomData"), {{"pbCustomerKey", key}, {"pbRegim", "ReceiverList"}});
+    auto* box = dynamic_cast<BalanceBoxWindow*>(d.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Vendor Balance"));
+    EXPECT_EQ(box->label(QStringLiteral("lBalance"))->text(), QStringLiteral("15.98"));
+    EXPECT_EQ(box->label(QStringLiteral("lblInvoice"))->text(), QStringLiteral("Last Receiving List"));
+    EXPECT_TRUE(box->label(QStringLiteral("lInvoice"))->text().startsWith(QStringLiteral("Number: ")));
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(CardsDemoTest);
