@@ -40,5 +40,12 @@ DbParams tcpParams(const QString& database, const QString& user, const QString& 
 
 // An empty SQLite database file in a temporary folder (created when missing).
 QString tempSqlitePath(const QTemporaryDir& dir, const QString& name = QStringLiteral("test.sqlite"));
+// Whole files as bytes: written over (a failed write fails the test), read
+// back (empty when missing).
+namespace testFile {
+void put(const QString& path, const QByteArray& bytes);
+QByteArray bytes(const QString& path);
+}
+
 // Folder for screenshots and other outputs of tests (inside the build tree).
 QString testOutputDir();

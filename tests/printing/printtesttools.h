@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Support for the page drawing tests: outside tools, pixel searches.
 namespace printTest {
@@ -21,6 +22,10 @@ bool isRed(QRgb c);
 bool isBlue(QRgb c);
 bool isGreen(QRgb c);
 bool isDark(QRgb c);
+
+// The value a key of a section holds in the settings file as written, blanks
+// included (one pair of enclosing quotes removed); nothing when it is missing.
+std::optional<QString> writtenValue(const QString& section, const QString& key);
 }
 
 #define REQUIRE_TOOL(program)                                                                  \

@@ -3,6 +3,8 @@
 #include "app/dbcommands/databasemenu.h"
 #include "documents/cards/cardwindows.h"
 #include "documents/editor/editorfactories.h"
+#include "printing/printoptionswindows.h"
+#include "lists/lists.h"
 
 namespace Module1 {
 
@@ -13,6 +15,8 @@ void InstallWindowFactories()
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
     CardWindows::install();
+    Printing::installOptionsDialogs();
+    Lists::InstallWindowFactories();
 }
 
 }

@@ -2,6 +2,7 @@
 #include "app/db/database.h"
 #include "app/db/databaseviews.h"
 #include "app/db/modulesql.h"
+#include "app/db/schemacatalogue.h"
 #include "app/settings/modreg.h"
 #include <QSqlRecord>
 
@@ -75,6 +76,12 @@ DatabaseUpgrade::DatabaseUpgrade(Database& db, DatabaseViews& views)
 {
 }
 
+bool DatabaseUpgrade::createMissingIndexes()
+{
+    // Databases made before an index joined the catalogue get it here.
+    return SchemaCatalogue::get().createMissingIndexes(m_db);
+}
+
 bool DatabaseUpgrade::run()
 {
     Transaction t(m_db);
@@ -109,6 +116,8 @@ bool DatabaseUpgrade::run()
     if (!ModuleSQL::ViewExists(QStringLiteral("OnOrder2"), m_db))
         outdated << QStringLiteral("OnOrder2") << QStringLiteral("InvReport");
     if (!m_views.createMissingOrOutdated(m_db, outdated))
+        return false;
+    if (!createMissingIndexes())
         return false;
 
     // Written only when it differs, so a current database sees no write at all.

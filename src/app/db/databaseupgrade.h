@@ -44,6 +44,8 @@ public:
     bool run();
 
 private:
+    bool createMissingIndexes();
+
     Database& m_db;
     DatabaseViews& m_views;
 };

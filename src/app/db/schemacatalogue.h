@@ -102,6 +102,10 @@ public:
     // false (errors kept in db) on failure.
     bool createSchema(Database& db, const Populate& populate = {}) const;
 
+    // Creates the catalogue's non-unique indexes an existing database lacks
+    // (on the tables it has); false (errors kept in db) on failure.
+    bool createMissingIndexes(Database& db) const;
+
     // A new empty SQLite file database. It is built in a temporary file in the
     // same folder and renamed into place, so a failure leaves no file; an
     // existing file is never replaced. On success db is open on the new file;

@@ -1,6 +1,7 @@
 #include "app/settings/inifile.h"
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -154,6 +155,97 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
             lines.append(newLine);
         }
     }
+
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (out.write(bytes) != bytes.size())
+        return false;
+    return out.commit();
+}
+
+QList<QPair<QString, QString>> IniFile::readSection(const QString& section) const
+{
+    QList<QPair<QString, QString>> out;
+    QSet<QString> seen;   // lower-case names
+    QStringList lines;
+    if (!loadLines(m_path, lines))
+        return out;
+    bool inSection = false;
+    for (const QString& line : lines) {
+        QString name;
+        if (isSectionLine(line.trimmed(), &name)) {
+            if (inSection)
+                break;
+            inSection = sameName(name, section);
+            continue;
+        }
+        QString k;
+        if (!inSection || !keyOf(line, &k))
+            continue;
+        // A repeated key: the first line holds, as for read().
+        const QString lower = k.toLower();
+        if (seen.contains(lower))
+            continue;
+        seen.insert(lower);
+        out.append({k, unquote(line.mid(line.indexOf(QLatin1Char('=')) + 1))});
+    }
+    return out;
+}
+
+namespace {
+
+// Sets one key of a section in the file's lines, as IniFile::write does.
+void putKey(QStringList& lines, const QString& section, const QString& key, const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString newLine = key.trimmed() + QLatin1Char('=') + v;
+
+    qsizetype sectionStart = -1;
+    qsizetype lastInSection = -1;
+    bool inSection = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (isSectionLine(lines[i].trimmed(), &name)) {
+            if (inSection)
+                break;
+            inSection = sameName(name, section);
+            if (inSection)
+                sectionStart = lastInSection = i;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (!lines[i].trimmed().isEmpty())
+            lastInSection = i;
+        QString k;
+        if (keyOf(lines[i], &k) && sameName(k, key)) {
+            lines[i] = newLine;
+            return;
+        }
+    }
+    if (sectionStart >= 0) {
+        lines.insert(lastInSection + 1, newLine);
+        return;
+    }
+    if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
+        lines.append(QString());
+    lines.append(QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
+    lines.append(newLine);
+}
+
+}
+
+bool IniFile::writeKeys(const QString& section, const QList<QPair<QString, QString>>& values) const
+{
+    QStringList lines;
+    if (!loadLines(m_path, lines))
+        lines.clear();   // unreadable or garbled: replaced whole
+    for (const auto& [key, value] : values)
+        putKey(lines, section, key, value);
 
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly))

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,15 @@ public:
 
     QString read(const QString& section, const QString& key, const QString& defaultValue) const;
     bool write(const QString& section, const QString& key, const QString& value) const;
+
+    // Every key of a section with its value, in file order, read in one
+    // parse with the rules of read(): only the first section of that name,
+    // the first line of a key, values trimmed and unquoted. Empty when the
+    // section or the file is missing.
+    QList<QPair<QString, QString>> readSection(const QString& section) const;
+    // Writes several keys of one section in one replace of the file, each as
+    // write() would; either all of them are written or the file is as it was.
+    bool writeKeys(const QString& section, const QList<QPair<QString, QString>>& values) const;
 
     // A file that cannot be read as text (binary garbage, invalid UTF-8)
     // reads as empty, and the next write replaces it whole.

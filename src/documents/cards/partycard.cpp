@@ -78,7 +78,7 @@ QColor PartyCard::backColour() const
     return m_vendor ? QColor(0xFF, 0xC0, 0x80) : QColor(0x00, 0xC0, 0xC0);
 }
 
-int PartyCard::helpContext() const { return m_vendor ? 1006 : 1005; }
+int PartyCard::helpContext() const { return m_vendor ? 1006 : 1004;   // the customer card's own page }
 
 QString PartyCard::status() const
 {
