@@ -113,8 +113,9 @@ TEST(PartyCardWebTest, OnlyWebAddressesOpen)
     for (const Case& c : cases) {
         const auto url = PartyCard::webAddress(QString::fromLatin1(c.typed));
         ASSERT_EQ(url.has_value(), c.opened != nullptr) << c.typed;
-        if (url)
+        if (url) {
             EXPECT_EQ(url->toString(), QString::fromLatin1(c.opened)) << c.typed;
+        }
     }
 }
 

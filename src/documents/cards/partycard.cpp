@@ -78,7 +78,8 @@ QColor PartyCard::backColour() const
     return m_vendor ? QColor(0xFF, 0xC0, 0x80) : QColor(0x00, 0xC0, 0xC0);
 }
 
-int PartyCard::helpContext() const { return m_vendor ? 1006 : 1004;   // the customer card's own page }
+// The customer card's own help page; the vendor card's is 1006.
+int PartyCard::helpContext() const { return m_vendor ? 1006 : 1004; }
 
 QString PartyCard::status() const
 {
