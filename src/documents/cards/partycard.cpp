@@ -105,17 +105,6 @@ void PartyCard::readBalance()
         m_balance = balanceOf(q->value(0));
 }
 
-bool PartyCard::checked(const QString& column) const
-{
-    return const_cast<PartyCard*>(this)->m_editor.header().value(column).toInt() != 0;
-}
-
-void PartyCard::setChecked(const QString& column, bool on)
-{
-    if (m_editor.binder().setColumn(column, on ? 1 : 0))
-        m_editor.state().changed();
-}
-
 void PartyCard::copyBillingToShipping()
 {
     HeaderBinder& b = m_editor.binder();

@@ -45,9 +45,6 @@ public:
     const Balance& balance() const { return m_balance; }
     static Balance balanceOf(const QVariant& due);
 
-    bool checked(const QString& column) const;
-    void setChecked(const QString& column, bool on);
-
     // "=>": the four billing lines over the shipping lines, empty ones too.
     void copyBillingToShipping();
     // "&Email:": opens a mail to the e-mail box's address when it holds "@".

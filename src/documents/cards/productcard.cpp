@@ -149,6 +149,9 @@ ProductCard::Stock ProductCard::show(const StockFigures::Result& f)
 
 void ProductCard::readStock()
 {
+    const auto flag = [this](const char* column) {
+        return m_editor.header().value(QLatin1String(column)).toInt() != 0;
+    };
     auto q = m_editor.database().query(
         QStringLiteral("SELECT s.Sum_ToDayReceiv, s.Sum_Quantity, a.sAllocated, o.OnOrde FROM Stock s "
                        "LEFT JOIN OnOrder2 o ON s.CustomerKey = o.ProductKey "
@@ -156,8 +159,8 @@ void ProductCard::readStock()
         {m_editor.key()});
     if (!q || !q->next())
         return;
-    m_stock = show(StockFigures::compute(q->value(0), q->value(1), q->value(2), q->value(3), checked("NonStock"),
-                                         checked("NonDepleting")));
+    m_stock = show(StockFigures::compute(q->value(0), q->value(1), q->value(2), q->value(3), flag("NonStock"),
+                                         flag("NonDepleting")));
 }
 
 QStringList ProductCard::readList(const QString& sql, const QVariantList& binds)
@@ -167,17 +170,6 @@ QStringList ProductCard::readList(const QString& sql, const QVariantList& binds)
     while (q && q->next())
         out << spaceIfBlank(q->value(0));
     return out;
-}
-
-bool ProductCard::checked(const QString& column) const
-{
-    return const_cast<ProductCard*>(this)->m_editor.header().value(column).toInt() != 0;
-}
-
-void ProductCard::setChecked(const QString& column, bool on)
-{
-    if (m_editor.binder().setColumn(column, on ? 1 : 0))
-        m_editor.state().changed();
 }
 
 void ProductCard::recalculate()

@@ -40,9 +40,6 @@ public:
     DocumentEditor& editor() { return m_editor; }
     const QString& kind() const { return m_kind; }
 
-    bool checked(const QString& column) const;
-    void setChecked(const QString& column, bool on);
-
     // "&Recalculate": the list price, then the sales price, by their methods.
     void recalculate();
 
