@@ -1,6 +1,7 @@
 #include "app/core/windowfactories.h"
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
+#include "documents/cards/cardwindows.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/purchase/purchaseorders.h"
 #include "documents/sales/saleswindows.h"
@@ -17,6 +18,7 @@ void InstallWindowFactories()
     EditorFactories::install();
     PurchaseOrders::install();
     SalesWindows::install();
+    CardWindows::install();
     Printing::installOptionsDialogs();
     Lists::InstallWindowFactories();
 }
