@@ -188,10 +188,10 @@ TEST(StatementSeeding, WritesFourCaptionsOnlyWhileLabel6IsMissing)
 
     const IniFile ini(appState().iniPath());
     const QList<QPair<QString, QString>> expected = {
-        {"Label20", "When"}, {"Label0", "Date from:"}, {"Label1", "to:"},
-        {"Label2", "Begining balance:"}, {"Label3", "Current balance:"}};
+        {"Label20", "When"}, {"Label0", "Date from:"}, {"Label1", " to:"},
+        {"Label2", "Begining balance: "}, {"Label3", "Current balance: "}};
+    // Stored quoted with their blanks, so they read back as they were seeded.
     EXPECT_EQ(ini.readSection("Customer"), expected);
-    // Stored with their blanks; reading trims them, as for every key.
     EXPECT_EQ(printTest::writtenValue("Customer", "Label1"), " to:");
     EXPECT_EQ(printTest::writtenValue("Customer", "Label2"), "Begining balance: ");
 
