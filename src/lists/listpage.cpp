@@ -2,14 +2,17 @@
 #include "app/core/appcontext.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
+#include "lists/deleteplan.h"
 #include "lists/listformatter.h"
 #include "lists/listkind.h"
 #include "lists/listmenus.h"
 #include "lists/listmodel.h"
+#include "lists/recorddelete.h"
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,6 +82,8 @@ ListPage::ListPage(const ListKind& kind, qint32 pbCustomer, std::unique_ptr<List
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { DataGrid1_HeadClick(column); });
     layout->addWidget(m_grid, 1);
+    auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), m_grid, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(f8, &QShortcut::activated, this, &ListPage::cmdDelete_Click);
 
     m_logic.pbCustomer = pbCustomer;
     m_logic.onLoaded = [this] { showLoaded(); };
@@ -207,7 +212,18 @@ void ListPage::notYet(const QString& command)
 
 void ListPage::cmdNew_Click() { notYet(QStringLiteral("cmdNew_Click")); }
 void ListPage::cmdEdit_Click() { notYet(QStringLiteral("cmdEdit_Click")); }
-void ListPage::cmdDelete_Click() { notYet(QStringLiteral("cmdDelete_Click")); }
+void ListPage::cmdDelete_Click()
+{
+    const DeletePlan* plan = DeletePlan::find(m_logic.kind().regim);
+    ListModel* model = m_logic.model();
+    if (!plan || !model)
+        return;
+    if (RecordDelete(*plan, *model).run(currentRow()) == RecordDelete::Outcome::Deleted) {
+        m_logic.setCurrentRow(currentRow());
+        m_grid->setFocus();
+    }
+}
+
 void ListPage::cmdFind_Click() { notYet(QStringLiteral("cmdFind_Click")); }
 void ListPage::cmdCustomerData_Click() { notYet(QStringLiteral("cmdCustomerData_Click")); }
 void ListPage::cmdViewInv_Click() { notYet(QStringLiteral("cmdViewInv_Click")); }

@@ -2,7 +2,9 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
 #include "fakes.h"
+#include "app/mainwindow/mainpages.h"
 #include "lists/listmenus.h"
+#include "lists/lists.h"
 #include <QHash>
 #include <QSet>
 
@@ -46,3 +48,13 @@ protected:
 
 // The kind words of every list.
 const QStringList& allKinds();
+
+// Installs the list pages for one test and takes the placeholders back after it.
+struct InstalledLists {
+    InstalledLists() { Lists::InstallWindowFactories(); }
+    ~InstalledLists()
+    {
+        MainPages::setFactory(MainPages::Kind::CardList, {});
+        MainPages::setFactory(MainPages::Kind::DocumentList, {});
+    }
+};
