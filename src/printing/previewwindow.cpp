@@ -256,9 +256,13 @@ void PreviewWindow::layoutSlice()
 
 void PreviewWindow::printOptions()
 {
-    auto& panel = pageSetupPanel();
-    if (!panel || !panel(*this))
-        return;
+    if (auto& panel = pageSetupPanel())
+        panel(*this);
+}
+
+void PreviewWindow::reload()
+{
+    m_slices->stop();
     m_logic->reload();
     m_zoom->setCurrentText(QStringLiteral("100"));
     m_pageSize->setText(m_logic->pageSizeText());
