@@ -27,7 +27,7 @@ void PageSetupPanel::toggle(PreviewWindow& window)
     auto* panel = window.findChild<PageSetupPanel*>(QString(), Qt::FindDirectChildrenOnly);
     if (!panel)
         panel = new PageSetupPanel(window);
-    if (panel->isVisible()) {
+    if (!panel->isHidden()) {
         panel->hide();
         return;
     }
@@ -132,7 +132,7 @@ void PageSetupPanel::place()
 
 bool PageSetupPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_window && event->type() == QEvent::Resize && isVisible())
+    if (watched == &m_window && event->type() == QEvent::Resize && !isHidden())
         place();
     return QGroupBox::eventFilter(watched, event);
 }
