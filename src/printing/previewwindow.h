@@ -27,8 +27,8 @@ public:
     // The page setup panel of the template preview, installed by its own
     // subsystem: the Print Options button hands it the window to show or
     // hide it over; once the user confirms new settings it calls reload().
-    using PageSetupPanel = std::function<void(PreviewWindow& window)>;
-    static void installPageSetupPanel(PageSetupPanel panel);
+    using PageSetupHook = std::function<void(PreviewWindow& window)>;
+    static void installPageSetupPanel(PageSetupHook panel);
 
     // Lays the batch out again from the settings and shows page 1 at 100 %.
     void reload();

@@ -1,5 +1,4 @@
 #include "app/services/currentprinter.h"
-#include "app/settings/settingskeys.h"
 #include "fakes.h"
 #include "pdforacle.h"
 #include "previewtestsupport.h"
@@ -31,12 +30,7 @@ protected:
         }
         QFile(data.dataFile(QStringLiteral("Invoice.dtm"))).open(QIODevice::WriteOnly);
         pdf = data.dataFile(QStringLiteral("printed.pdf"));
-        QPrinter& p = currentPrinter();
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(pdf);
-        p.setPageSize(QPageSize(QPageSize::Letter));
-        p.setPageOrientation(QPageLayout::Portrait);
-        p.setCopyCount(1);
+        printTest::usePdfPrinter(pdf);
         PageSetupPanel::install();
         window = open(PreviewMode::Template);
     }
@@ -71,12 +65,10 @@ protected:
     // empty texts where a key was never written.
     static QStringList stored()
     {
-        const auto raw = [](SettingEntry e) {
-            e.defaultValue.clear();
-            return e.read();
-        };
-        return {raw(Ini::PrinterTopMargin()), raw(Ini::PrinterLeftMargin()), raw(Ini::PrinterBottomMargin()),
-                raw(Ini::PrinterWholeDoc()), raw(Ini::PrinterOrientation())};
+        QStringList values;
+        for (const char* key : {"TopMargin", "LeftMargin", "BottomMargin", "WholeDoc", "Orientation"})
+            values << printTest::writtenValue(QStringLiteral("Printer"), QString::fromLatin1(key)).value_or(QString());
+        return values;
     }
 
     Fakes fakes;
