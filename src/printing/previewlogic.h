@@ -28,6 +28,8 @@ public:
     PreviewEngine* engine() const { return m_engine.get(); }
     const PageSource& pages() const;
     PreviewPageState& state();
+    // The printer that gives the page size and prints.
+    QPrinter& printer() const { return m_printer; }
     const PreviewPageState& state() const;
 
     // Lays out the batch again (the page setup panel confirmed new margins):

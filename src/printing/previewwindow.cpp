@@ -16,14 +16,14 @@ constexpr double kTwipsPerInch = 1440.0;
 // The layout of a large batch gives way to the user this often.
 constexpr std::chrono::milliseconds kSlice(15);
 
-PreviewWindow::PageSetupPanel& pageSetupPanel()
+PreviewWindow::PageSetupHook& pageSetupPanel()
 {
-    static PreviewWindow::PageSetupPanel panel;
+    static PreviewWindow::PageSetupHook panel;
     return panel;
 }
 }
 
-void PreviewWindow::installPageSetupPanel(PageSetupPanel panel)
+void PreviewWindow::installPageSetupPanel(PageSetupHook panel)
 {
     pageSetupPanel() = std::move(panel);
 }
@@ -256,9 +256,13 @@ void PreviewWindow::layoutSlice()
 
 void PreviewWindow::printOptions()
 {
-    auto& panel = pageSetupPanel();
-    if (!panel || !panel(*this))
-        return;
+    if (auto& panel = pageSetupPanel())
+        panel(*this);
+}
+
+void PreviewWindow::reload()
+{
+    m_slices->stop();
     m_logic->reload();
     m_zoom->setCurrentText(QStringLiteral("100"));
     m_pageSize->setText(m_logic->pageSizeText());

@@ -25,10 +25,13 @@ public:
     PreviewLogic& logic() { return *m_logic; }
 
     // The page setup panel of the template preview, installed by its own
-    // subsystem: true when the user confirmed new settings, which lays the
-    // batch out again.
-    using PageSetupPanel = std::function<bool(PreviewWindow& window)>;
-    static void installPageSetupPanel(PageSetupPanel panel);
+    // subsystem: the Print Options button hands it the window to show or
+    // hide it over; once the user confirms new settings it calls reload().
+    using PageSetupHook = std::function<void(PreviewWindow& window)>;
+    static void installPageSetupPanel(PageSetupHook panel);
+
+    // Lays the batch out again from the settings and shows page 1 at 100 %.
+    void reload();
 
     // The viewing area and its scroll bars in twips (the fit zooms).
     PreviewLogic::ViewArea viewArea() const;
@@ -41,6 +44,7 @@ public:
     QToolButton* navButton(int index) const { return m_nav[index]; }
     QLabel* pageView() const { return m_doc; }
     QLabel* pageSizeLabel() const { return m_pageSize; }
+    QToolButton* printOptionsButton() const { return m_printOptions; }
 
 private:
     void buildControls();

@@ -38,12 +38,7 @@ protected:
         for (int k = 1; k <= 5; ++k)
             insertInvoice(data.db(), k, QStringLiteral("10%1").arg(k));
         pdf = data.dataFile(QStringLiteral("printed.pdf"));
-        QPrinter& p = currentPrinter();
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(pdf);
-        p.setPageSize(QPageSize(QPageSize::Letter));
-        p.setPageOrientation(QPageLayout::Portrait);
-        p.setCopyCount(1);
+        printTest::usePdfPrinter(pdf);
     }
 
     std::unique_ptr<PreviewWindow> open(QList<qint32> keys, PreviewMode mode = PreviewMode::Fixed)

@@ -10,6 +10,10 @@
 // Support for the page drawing tests: outside tools, pixel searches.
 namespace printTest {
 
+// The program's printer made a one-copy PDF printer on Letter in portrait,
+// writing to the file.
+void usePdfPrinter(const QString& file);
+
 // Runs a program, gives its standard output; exitCode receives its status.
 QByteArray run(const QString& program, const QStringList& args, int* exitCode = nullptr);
 

@@ -5,6 +5,7 @@
 #include "documents/editor/editorfactories.h"
 #include "documents/purchase/purchaseorders.h"
 #include "documents/sales/saleswindows.h"
+#include "printing/pagesetuppanel.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
 
@@ -20,6 +21,7 @@ void InstallWindowFactories()
     SalesWindows::install();
     CardWindows::install();
     Printing::installOptionsDialogs();
+    PageSetupPanel::install();
     Lists::InstallWindowFactories();
 }
 
