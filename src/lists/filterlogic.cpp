@@ -1,4 +1,5 @@
 #include "lists/filterlogic.h"
+#include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/inifile.h"
@@ -96,18 +97,18 @@ std::optional<QDate> FilterLogic::readDate(const QString& text)
     if (t.isEmpty())
         return std::nullopt;
     QDate d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        d = QDate::fromString(t, QStringLiteral("M/d/yy"));
-        // Two-digit years: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
-        if (d.isValid() && d.year() < 1930)
-            d = d.addYears(100);
-    }
+    if (d.isValid())
+        return d;
+    d = QDate::fromString(t, QStringLiteral("M/d/yy"));
     if (!d.isValid())
         d = QDate::fromString(t, QStringLiteral("M/d/yyyy"));
     if (!d.isValid())
         d = QLocale().toDate(t, QLocale::ShortFormat);
     if (!d.isValid())
         return std::nullopt;
+    // Two-digit years: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
+    if (d.year() < 1930)
+        d = d.addYears(100);
     return d;
 }
 
@@ -127,7 +128,7 @@ void FilterLogic::Form_Load(const QString& section)
 {
     m_section = section;
     if (isStatement()) {
-        const QDate today = QDate::currentDate();
+        const QDate today = appClock().today();
         m_values[txtDateTo] = QLocale().toString(today, QLocale::ShortFormat);
         m_values[txtDateFrom] = QLocale().toString(today.addDays(1 - today.day()), QLocale::ShortFormat);
         return;

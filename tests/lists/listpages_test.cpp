@@ -17,25 +17,6 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-namespace {
-
-ListPage* hostedList(const frmMain& w)
-{
-    return qobject_cast<ListPage*>(w.hostedPage());
-}
-
-// Installs the list pages for one test and takes the placeholders back after it.
-struct InstalledLists {
-    InstalledLists() { Lists::InstallWindowFactories(); }
-    ~InstalledLists()
-    {
-        MainPages::setFactory(MainPages::Kind::CardList, {});
-        MainPages::setFactory(MainPages::Kind::DocumentList, {});
-    }
-};
-
-}
-
 // The real main window over the shop database.
 class ListPages : public ListDbTest {
 protected:

@@ -46,3 +46,16 @@ protected:
 
 // The kind words of every list.
 const QStringList& allKinds();
+
+class frmMain;
+class ListPage;
+
+// The list hosted in the main window's work area; nullptr for another page.
+ListPage* hostedList(const frmMain& w);
+
+// Installs the list pages (and the lists' saved criteria) for one test and
+// takes the placeholders back after it.
+struct InstalledLists {
+    InstalledLists();
+    ~InstalledLists();
+};
