@@ -136,21 +136,8 @@ TEST(FilterDialog, StatementGivesAPeriodOnlyFromTwoDates)
 }
 
 // The invoice list of the real main window, with criteria saved for it.
-class FilterProgram : public ListDbTest {
+class FilterProgram : public HostedListTest {
 protected:
-    void SetUp() override
-    {
-        ListDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        w = std::make_unique<frmMain>();
-        appState().ConnectionString = appState().OpenedConnectionString = m_params;
-    }
-    void TearDown() override
-    {
-        w.reset();
-        ListDbTest::TearDown();
-    }
     QStringList numbers(ListPage* page)
     {
         QStringList out;
@@ -161,9 +148,6 @@ protected:
         return out;
     }
     QColor buttonColour(ListPage* page) { return page->button("cmdFilter")->palette().color(QPalette::Button); }
-
-    InstalledLists lists;
-    std::unique_ptr<frmMain> w;
 };
 
 TEST_P(FilterProgram, SavedCriteriaAreReappliedKeptAndReplacedByTheFilterButton)

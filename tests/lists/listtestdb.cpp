@@ -141,3 +141,19 @@ InstalledLists::~InstalledLists()
     MainPages::setFactory(MainPages::Kind::DocumentList, {});
     ListLogic::setSavedFilter({});
 }
+
+void HostedListTest::SetUp()
+{
+    ListDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    w = std::make_unique<frmMain>();
+    // The connection the shop is open on is the one the window asks for.
+    appState().ConnectionString = appState().OpenedConnectionString = m_params;
+}
+
+void HostedListTest::TearDown()
+{
+    w.reset();
+    ListDbTest::TearDown();
+}

@@ -47,7 +47,9 @@ protected:
 // The kind words of every list.
 const QStringList& allKinds();
 
-class frmMain;
+#include "app/mainwindow/frmmain.h"
+#include <memory>
+
 class ListPage;
 
 // The list hosted in the main window's work area; nullptr for another page.
@@ -58,4 +60,13 @@ ListPage* hostedList(const frmMain& w);
 struct InstalledLists {
     InstalledLists();
     ~InstalledLists();
+};
+
+// The real main window over the shop database, with the list pages installed.
+class HostedListTest : public ListDbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    InstalledLists lists;
+    std::unique_ptr<frmMain> w;
 };
