@@ -1,4 +1,7 @@
 #include "lists/listpage.h"
+#include "app/core/appstate.h"
+#include "lists/filter.h"
+#include <QShortcut>
 #include "app/core/appcontext.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
@@ -84,6 +87,9 @@ ListPage::ListPage(const ListKind& kind, qint32 pbCustomer, std::unique_ptr<List
     layout->addWidget(m_grid, 1);
     auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), m_grid, nullptr, nullptr, Qt::WidgetShortcut);
     connect(f8, &QShortcut::activated, this, &ListPage::cmdDelete_Click);
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    f6->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f6, &QShortcut::activated, this, [this] { runButton(QStringLiteral("cmdFilter")); });
 
     m_logic.pbCustomer = pbCustomer;
     m_logic.onLoaded = [this] { showLoaded(); };
@@ -138,7 +144,7 @@ void ListPage::runButton(const QString& name)
         {"cmdRefresh", &ListPage::cmdRefresh_Click},       {"cmdNew", &ListPage::cmdNew_Click},
         {"cmdEdit", &ListPage::cmdEdit_Click},             {"cmdDelete", &ListPage::cmdDelete_Click},
         {"cmdFind", &ListPage::cmdFind_Click},             {"cmdCustomerData", &ListPage::cmdCustomerData_Click},
-        {"cmdBatchPrint", &ListPage::cmdBatchPrint_Click},
+        {"cmdBatchPrint", &ListPage::cmdBatchPrint_Click}, {"cmdFilter", &ListPage::cmdFilter_Click},
     };
     for (const auto& [button, op] : commands) {
         if (name == QLatin1String(button)) {
@@ -230,6 +236,18 @@ void ListPage::cmdViewInv_Click() { notYet(QStringLiteral("cmdViewInv_Click")); 
 void ListPage::cmdBatchPrint_Click() { notYet(QStringLiteral("cmdBatchPrint_Click")); }
 void ListPage::mnuExport_Click() { notYet(QStringLiteral("mnuExport_Click")); }
 void ListPage::mnuImport_Click() { notYet(QStringLiteral("mnuImport_Click")); }
+
+void ListPage::cmdFilter_Click()
+{
+    if (!m_logic.filterEnabled())
+        return;
+    // Cancel leaves the list's own criteria as they were.
+    if (const std::optional<ListFilter> criteria = Filter::editCriteria(m_logic.section(), this))
+        m_logic.applyFilter(*criteria);
+    showLoaded();
+    m_menus->setChecked(QStringLiteral("mnuFilter"), m_logic.filterActive());
+    appState().pbFilterIni = false;
+}
 
 void ListPage::mnuSorting_Click()
 {

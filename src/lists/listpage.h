@@ -37,6 +37,8 @@ public:
     void mnuImport_Click() override;
     void mnuSorting_Click() override;
     void DataGrid1_HeadClick(int column) override;
+    // The criteria dialog for the list's section; reloads when they changed.
+    void cmdFilter_Click();
     // Reload, back on the row it stood on.
     void cmdRefresh_Click();
 

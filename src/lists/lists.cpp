@@ -2,7 +2,9 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/mainpages.h"
 #include "app/mainwindow/placeholderpage.h"
+#include "lists/filterlogic.h"
 #include "lists/listkind.h"
+#include "lists/listlogic.h"
 #include "lists/listpage.h"
 #include "lists/mainwindowmenus.h"
 
@@ -10,6 +12,8 @@ namespace Lists {
 
 void InstallWindowFactories()
 {
+    // Every list re-applies the criteria saved for it when it is opened afresh.
+    ListLogic::setSavedFilter(&FilterLogic::savedFilter);
     const MainPages::Factory list = [](const MainPages::Page& page, QWidget* parent) -> QWidget* {
         const ListKind* kind = ListKind::find(page.regim);
         if (!kind)

@@ -17,35 +17,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-namespace {
-
-ListPage* hostedList(const frmMain& w)
-{
-    return qobject_cast<ListPage*>(w.hostedPage());
-}
-
-}
-
-// The real main window over the shop database.
-class ListPages : public ListDbTest {
-protected:
-    void SetUp() override
-    {
-        ListDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        w = std::make_unique<frmMain>();
-        // The connection the shop is open on is the one the window asks for.
-        appState().ConnectionString = appState().OpenedConnectionString = m_params;
-    }
-    void TearDown() override
-    {
-        w.reset();
-        ListDbTest::TearDown();
-    }
-    InstalledLists lists;
-    std::unique_ptr<frmMain> w;
-};
+class ListPages : public HostedListTest {};
 
 TEST_P(ListPages, EverySortItemSortsTheListOfItsTabByTheCommandsColumn)
 {

@@ -2,9 +2,7 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
 #include "fakes.h"
-#include "app/mainwindow/mainpages.h"
 #include "lists/listmenus.h"
-#include "lists/lists.h"
 #include <QHash>
 #include <QSet>
 
@@ -49,12 +47,26 @@ protected:
 // The kind words of every list.
 const QStringList& allKinds();
 
-// Installs the list pages for one test and takes the placeholders back after it.
+#include "app/mainwindow/frmmain.h"
+#include <memory>
+
+class ListPage;
+
+// The list hosted in the main window's work area; nullptr for another page.
+ListPage* hostedList(const frmMain& w);
+
+// Installs the list pages (and the lists' saved criteria) for one test and
+// takes the placeholders back after it.
 struct InstalledLists {
-    InstalledLists() { Lists::InstallWindowFactories(); }
-    ~InstalledLists()
-    {
-        MainPages::setFactory(MainPages::Kind::CardList, {});
-        MainPages::setFactory(MainPages::Kind::DocumentList, {});
-    }
+    InstalledLists();
+    ~InstalledLists();
+};
+
+// The real main window over the shop database, with the list pages installed.
+class HostedListTest : public ListDbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    InstalledLists lists;
+    std::unique_ptr<frmMain> w;
 };
