@@ -158,6 +158,7 @@ TEST_F(EditorOpeningTest, AKeyThatIsNoNumberOpensNothing)
     EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("7 OR 1=1")));
 
     // Until an editor is installed, the placeholder shows the typed request.
+    EditorFactories::setEditor(t.window, nullptr);
     t.members[QStringLiteral("pbInvKey")] = QStringLiteral(" 12 ");
     auto d = MainCommands::createDialog(t, nullptr);
     auto* p = dynamic_cast<PlaceholderDialog*>(d.get());

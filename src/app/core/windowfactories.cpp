@@ -2,6 +2,8 @@
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
 #include "documents/editor/editorfactories.h"
+#include "documents/purchase/purchaseorders.h"
+#include "documents/sales/saleswindows.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
 
@@ -13,6 +15,8 @@ void InstallWindowFactories()
     CompanyWindows::Install();
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
+    PurchaseOrders::install();
+    SalesWindows::install();
     Printing::installOptionsDialogs();
     Lists::InstallWindowFactories();
 }
