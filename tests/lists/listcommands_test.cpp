@@ -42,33 +42,10 @@ struct FakeWindows {
     QList<MainCommands::Target> opened;
 };
 
-struct InstalledLists {
-    InstalledLists() { Lists::InstallWindowFactories(); }
-    ~InstalledLists()
-    {
-        MainPages::setFactory(MainPages::Kind::CardList, {});
-        MainPages::setFactory(MainPages::Kind::DocumentList, {});
-        ListLogic::setSavedFilter({});
-    }
-};
-
 }
 
-class ListCommandsTest : public ListDbTest {
+class ListCommandsTest : public ListWindowTest {
 protected:
-    void SetUp() override
-    {
-        ListDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        w = std::make_unique<frmMain>();
-        appState().ConnectionString = appState().OpenedConnectionString = m_params;
-    }
-    void TearDown() override
-    {
-        w.reset();
-        ListDbTest::TearDown();
-    }
     ListPage* open(int tab)
     {
         w->ChangeTab(tab);
@@ -110,9 +87,6 @@ protected:
                                 {number, date}))
             << shopErrors();
     }
-
-    InstalledLists lists;
-    std::unique_ptr<frmMain> w;
 };
 
 TEST_P(ListCommandsTest, F5MarksAndTheNavigatorMovesAsOneTable)

@@ -24,38 +24,9 @@ ListPage* hostedList(const frmMain& w)
     return qobject_cast<ListPage*>(w.hostedPage());
 }
 
-// Installs the list pages for one test and takes the placeholders back after it.
-struct InstalledLists {
-    InstalledLists() { Lists::InstallWindowFactories(); }
-    ~InstalledLists()
-    {
-        MainPages::setFactory(MainPages::Kind::CardList, {});
-        MainPages::setFactory(MainPages::Kind::DocumentList, {});
-    }
-};
-
 }
 
-// The real main window over the shop database.
-class ListPages : public ListDbTest {
-protected:
-    void SetUp() override
-    {
-        ListDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        w = std::make_unique<frmMain>();
-        // The connection the shop is open on is the one the window asks for.
-        appState().ConnectionString = appState().OpenedConnectionString = m_params;
-    }
-    void TearDown() override
-    {
-        w.reset();
-        ListDbTest::TearDown();
-    }
-    InstalledLists lists;
-    std::unique_ptr<frmMain> w;
-};
+class ListPages : public ListWindowTest {};
 
 TEST_P(ListPages, EverySortItemSortsTheListOfItsTabByTheCommandsColumn)
 {

@@ -2,7 +2,11 @@
 #include "app/core/appstate.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/inifile.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/mainpages.h"
 #include "lists/listkind.h"
+#include "lists/listlogic.h"
+#include "lists/lists.h"
 #include <QDate>
 
 QStringList FakeMenus::checkedSortItems() const
@@ -118,4 +122,32 @@ void ListDbTest::addInvoices(int count)
             .arg(count),
         {QDate(2025, 6, 1)}))
         << shopErrors();
+}
+
+InstalledLists::InstalledLists()
+{
+    Lists::InstallWindowFactories();
+}
+
+InstalledLists::~InstalledLists()
+{
+    MainPages::setFactory(MainPages::Kind::CardList, {});
+    MainPages::setFactory(MainPages::Kind::DocumentList, {});
+    ListLogic::setSavedFilter({});
+}
+
+void ListWindowTest::SetUp()
+{
+    ListDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    w = std::make_unique<frmMain>();
+    // The connection the shop is open on is the one the window asks for.
+    appState().ConnectionString = appState().OpenedConnectionString = m_params;
+}
+
+void ListWindowTest::TearDown()
+{
+    w.reset();
+    ListDbTest::TearDown();
 }

@@ -5,6 +5,7 @@
 #include "lists/listmenus.h"
 #include <QHash>
 #include <QSet>
+#include <memory>
 
 // Records what a list marks on its menus.
 class FakeMenus : public ListMenus {
@@ -42,6 +43,23 @@ protected:
     void addInvoices(int count);
 
     TempDataFolder data;
+};
+
+class frmMain;
+
+// The list pages installed for one test, taken back after it (with any saved filter source).
+struct InstalledLists {
+    InstalledLists();
+    ~InstalledLists();
+};
+
+// The real main window over the shop database, with the lists installed.
+class ListWindowTest : public ListDbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    InstalledLists lists;
+    std::unique_ptr<frmMain> w;
 };
 
 // The kind words of every list.
