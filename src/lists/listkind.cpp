@@ -105,6 +105,10 @@ const QList<ListKind>& ListKind::cards()
         k << card("Product", "ProductList", "Products", 1021, "Stock", "", "ProduDet", product,
                   menus("Product", nullptr, "View Product data", "Print Product data"),
                   "Select products for print labels,F5");
+        // The vendor card's balance shows the box's vendor facts.
+        k[0].balanceRegim = QStringLiteral("Customer");
+        k[1].balanceRegim = QStringLiteral("PaymentVen");
+        k[2].balanceRegim = QStringLiteral("Product");
         return k;
     }();
     return kinds;
@@ -137,6 +141,13 @@ const QList<ListKind>& ListKind::documents()
                       "pbPaymentKey", true, "pbPaymentNomer", "pbCustomer", other);
         k << document("PaymentVen", "PaymentVenList", "Payments to Vendors", 1034, "PaymentAppVen", "Vendor",
                       "Payment", "pbPaymentKey", true, "pbPaymentNomer", "pbCustomer", other);
+        const char* const balance[][2] = {{"Invoice", "InvoiceList"}, {"SOrder", "SOrderList"},
+                                          {"POrder", "POrderList"},   {"Receiver", "ReceiverList"},
+                                          {"Payment", "Payment"},     {"PaymentVen", "PaymentVen"}};
+        for (int i = 0; i < k.size(); ++i) {
+            k[i].partnerKind = QString::fromLatin1(balance[i][0]);
+            k[i].balanceRegim = QString::fromLatin1(balance[i][1]);
+        }
         // The payment views end in the balance the payment report reads; the lists do not show it.
         k[4].hiddenColumns = k[5].hiddenColumns = words({"BalanceDue"});
         return k;

@@ -28,6 +28,10 @@ struct ListKind {
     bool textKey = false;   // the editor keeps its key as text
     QString numberMember;
     QString partyMember;
+    // The balance box: the kind its document's partner is asked under ("" for
+    // cards, which are their own party) and the box's pbRegim.
+    QString partnerKind;
+    QString balanceRegim;
 
     // Sort number n (1 to 12) -> the sort item checked for it; "" none.
     QStringList sortItems;

@@ -2,9 +2,12 @@
 #include "app/mainwindow/pagecommands.h"
 #include "lists/listlogic.h"
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class ListMenus;
+class QKeyEvent;
+class QShowEvent;
 class QTableView;
 class QToolButton;
 struct ListKind;
@@ -41,6 +44,31 @@ public:
     void cmdFilter_Click();
     // Reload, back on the row it stood on.
     void cmdRefresh_Click();
+    // F5: marks or unmarks the current row for printing.
+    void cmdSelect_Click();
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void cmdOptions_Click();
+    void cmdTemplate_Click();
+    void cmdHelp_Click();
+    // Document lists: gives way to the main page.
+    void cmdClose_Click();
+    // The F2 to F8 keys of the grid and the buttons; true when one ran.
+    bool keyCommand(int key);
+    // Moves the grid to a row (-1: none).
+    void setCurrentRow(int row);
+
+    // What the last editor returned.
+    QString pbInvNomer;
+    qint64 tekzap = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildButtons();
@@ -48,9 +76,19 @@ private:
     void showLoaded();
     // A command whose window is still to come: the placeholder that names it.
     void notYet(const QString& command);
+    // Runs a command; a failure shows its description and leaves the list as it was.
+    void guarded(const std::function<void()>& command);
+    void newRecord();
+    void editRecord();
+    void move(int how);
+    // Document lists: Options shows once the kind stored its print options.
+    void showOptionsButton();
+    // The last row, once every key is known; -1 for an empty list.
+    int lastRow();
 
     std::unique_ptr<ListMenus> m_menus;
     ListLogic m_logic;
     QWidget* m_bar = nullptr;
+    QWidget* m_navigator = nullptr;
     QTableView* m_grid = nullptr;
 };

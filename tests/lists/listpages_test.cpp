@@ -70,8 +70,8 @@ TEST_P(ListPages, ACommandStillToComeReachesAPlaceholderThatNamesIt)
         shown = d.objectName();
         return 0;
     });
-    ASSERT_TRUE(w->runCommand("mnuEdit"));
-    EXPECT_EQ(shown, "CustomerList1.cmdEdit_Click");
+    hostedList(*w)->mnuExport_Click();
+    EXPECT_EQ(shown, "CustomerList1.mnuExport_Click");
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListPages);

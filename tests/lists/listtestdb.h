@@ -5,6 +5,7 @@
 #include "lists/listmenus.h"
 #include <QHash>
 #include <QSet>
+#include <memory>
 
 // Records what a list marks on its menus.
 class FakeMenus : public ListMenus {
@@ -43,6 +44,8 @@ protected:
 
     TempDataFolder data;
 };
+
+class frmMain;
 
 // The kind words of every list.
 const QStringList& allKinds();

@@ -79,6 +79,11 @@ SettingEntry Label6Probe(const QString& kind)
     return Label(kind, 6, QString::fromLatin1(Label6Missing));
 }
 
+bool Label6Stored(const QString& kind)
+{
+    return Label6Probe(kind).read() != QLatin1String(Label6Missing);
+}
+
 QStringList StatementCaptions()
 {
     return {QStringLiteral("Date from:"), QStringLiteral(" to:"), QStringLiteral("Begining balance: "),
