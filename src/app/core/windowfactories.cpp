@@ -2,6 +2,7 @@
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
 #include "documents/editor/editorfactories.h"
+#include "printing/layouts/documentlayout.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
 
@@ -14,6 +15,7 @@ void InstallWindowFactories()
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
     Printing::installOptionsDialogs();
+    DocumentLayout::install();
     Lists::InstallWindowFactories();
 }
 
