@@ -33,9 +33,20 @@ QString blankToSpace(const QVariant& value)
     return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
 }
 
+// Blanks only: a line break at the end of a description still makes a row.
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && text[to - 1] == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
 QString descriptionOf(const LayoutContext& layout, const QSqlRecord& row, bool serialized)
 {
-    QString text = LayoutText::asText(row.value(serialized ? "DescriptionS" : "Description")).trimmed();
+    QString text = trimBlanks(LayoutText::asText(row.value(serialized ? "DescriptionS" : "Description")));
     if (layout.checkOn(10)) {
         const QString comments = layout.source().productComments(LayoutText::asText(row.value("ProductCode")));
         if (!comments.trimmed().isEmpty())

@@ -78,6 +78,8 @@ QStringList LayoutWrap::comments(QString text, int limit)
         cut = std::max(cut, 1);
         lines << text.left(cut);
         text = text.mid(cut);
+        if (text.isEmpty())
+            break;
     }
     return lines;
 }
