@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocumentItemsPaging,
                          testing::Values(PagingCase{60, letter, 28, 2, 11530, 2},
                                          PagingCase{67, letter, 28, 3, 300, 3},
                                          PagingCase{68, letter, 28, 3, 990, 3},
-                                         PagingCase{73, a4, 31, 2, 650 + 42 * 340, 2}));
+                                         PagingCase{74, a4, 31, 3, 990, 3}));
 
 TEST(DocumentItemsTest, ContinuationPageHeaderAndHeads)
 {
