@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 TempDataFolder::TempDataFolder()
@@ -19,10 +20,6 @@ bool available()
     return !qEnvironmentVariable("ZORVEL_PG_PORT").isEmpty();
 }
 
-bool required()
-{
-    return qEnvironmentVariable("CI") == QLatin1String("true");
-}
 
 DbParams adminParams()
 {
@@ -100,6 +97,20 @@ QByteArray bytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}
+
+namespace TestEnv {
+
+bool underCi()
+{
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+bool haveProgram(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 }

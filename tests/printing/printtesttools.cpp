@@ -6,16 +6,6 @@
 
 namespace printTest {
 
-bool haveTool(const QString& program)
-{
-    return !QStandardPaths::findExecutable(program).isEmpty();
-}
-
-bool toolsRequired()
-{
-    return qEnvironmentVariable("CI") == QLatin1String("true");
-}
-
 QByteArray run(const QString& program, const QStringList& args, int* exitCode)
 {
     QProcess p;

@@ -3,16 +3,13 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include "testenv.h"
 #include <functional>
 #include <optional>
 
 // Support for the page drawing tests: outside tools, pixel searches.
 namespace printTest {
 
-// True when the program is on the PATH.
-bool haveTool(const QString& program);
-// Under CI a missing tool is a failure; elsewhere the test is skipped.
-bool toolsRequired();
 // Runs a program, gives its standard output; exitCode receives its status.
 QByteArray run(const QString& program, const QStringList& args, int* exitCode = nullptr);
 
@@ -27,12 +24,3 @@ bool isDark(QRgb c);
 // included (one pair of enclosing quotes removed); nothing when it is missing.
 std::optional<QString> writtenValue(const QString& section, const QString& key);
 }
-
-#define REQUIRE_TOOL(program)                                                                  \
-    do {                                                                                       \
-        if (!printTest::haveTool(QStringLiteral(program))) {                                   \
-            if (printTest::toolsRequired())                                                    \
-                FAIL() << program << " is missing (scripts/install-deps installs it)";         \
-            GTEST_SKIP() << program << " is missing";                                          \
-        }                                                                                      \
-    } while (0)
