@@ -72,6 +72,7 @@ struct LayoutRun {
     std::unique_ptr<FakeSource> owned = std::make_unique<FakeSource>();
     DisplayList list;
     PreviewPageState state;
+    std::unique_ptr<DocumentLayout> layout;
 
     LayoutRun() { source = owned.get(); }
 
@@ -82,14 +83,16 @@ struct LayoutRun {
         state.DocPage = 1;
         state.HeaderRs = record(header);
         state.PaidRs = paid;
-        DocumentLayout layout(LayoutSettings(kind, LayoutReader::Layout, settings, {}), std::move(owned));
+        // Kept by the run: the source the test inspects lives in it.
+        layout = std::make_unique<DocumentLayout>(LayoutSettings(kind, LayoutReader::Layout, settings, QString()),
+                                                  std::move(owned));
         PreviewBatch batch;
         batch.kind = kind;
         batch.keys = {1};
         FM240 measure;
         Database db;
         PreviewContext context{batch, state, list, measure, db, std::make_shared<PictureHolder>(), 1};
-        ASSERT_TRUE(layout.layoutKey(context));
+        ASSERT_TRUE(layout->layoutKey(context));
     }
     // The first text with this text (and on this page when given).
     const TextItem* text(const QString& t, int page = 0) const
@@ -422,6 +425,38 @@ TEST(DocumentTotalsTest, BlockAndLongCommentsMoveToNewPages)
     for (const TextItem& t : run.list.texts())
         EXPECT_LE(t.Top, letter - 700) << t.Text.toStdString();
     EXPECT_EQ(run.state.BuildPage, 3);
+}
+
+}
+
+#include "printing/layouts/sqldocumentdatasource.h"
+#include "previewtestsupport.h"
+
+namespace {
+
+TEST(SqlDocumentDataSourceTest, ReadsPartnerCompanyLinesInOrderAndComments)
+{
+    PreviewDatabase data;
+    Database& db = data.db();
+    insertCustomer(db, 7, "C-7");
+    ASSERT_TRUE(db.exec("insert into Product (ProductKey, ProductCode, Comments) values (1, 'P''1', 'card text')"));
+    for (const auto& [key, description] : {std::pair{2, "second"}, std::pair{1, "first"}})
+        ASSERT_TRUE(db.exec("insert into POrderDetail (POrdDetKey, POrdNomer, ProductCode, Description, Quantity,"
+                            " UnitPrice, Extention) values (?, 'PO''1', 'P''1', ?, 2, 5, 10)",
+                            {key, QString::fromLatin1(description)}));
+    SqlDocumentDataSource source(db);
+    EXPECT_EQ(source.partner("Invoice", 7).value("Nomer").toString(), "C-7");
+    EXPECT_TRUE(source.partner("Invoice", 8).isEmpty());
+    for (int round = 0; round < 2; ++round) { // the prepared statements serve again
+        const std::vector<QSqlRecord> rows = source.lines("POrder", "PO'1");
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].value("Description").toString(), "first");
+        EXPECT_EQ(rows[1].value("Price").toDouble(), 5);
+        EXPECT_EQ(rows[0].value("DescriptionS").toString(), "");
+    }
+    EXPECT_TRUE(source.lines("Invoice", "none").empty());
+    EXPECT_EQ(source.productComments("P'1"), "card text");
+    EXPECT_EQ(source.productComments("nope"), "");
 }
 
 }
