@@ -6,6 +6,7 @@
 #include "documents/purchase/purchaseorders.h"
 #include "documents/sales/saleswindows.h"
 #include "printing/pagesetuppanel.h"
+#include "printing/layouts/documentlayout.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
 
@@ -22,6 +23,7 @@ void InstallWindowFactories()
     CardWindows::install();
     Printing::installOptionsDialogs();
     PageSetupPanel::install();
+    DocumentLayout::install();
     Lists::InstallWindowFactories();
 }
 
