@@ -65,8 +65,7 @@ QString formatted(const QVariant& value, Form form)
         return LayoutText::taxRate(value);
     case Form::Amount:
     case Form::PaidAmount:
-        // A missing amount prints as 0.
-        return LayoutText::amount(value.isNull() ? QVariant(0.0) : value);
+        return LayoutText::amountOrZero(value);
     case Form::None:
         break;
     }

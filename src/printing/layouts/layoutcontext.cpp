@@ -5,6 +5,14 @@ double LayoutContext::check(int index) const
     return LayoutSettings::toSwitch(m_settings.value(LayoutSettings::checkKey(index), QStringLiteral("0")));
 }
 
+LayoutFont LayoutContext::font(int n, std::optional<bool> bold) const
+{
+    LayoutFont f = m_settings.font(n);
+    if (bold)
+        f.bold = *bold;
+    return f;
+}
+
 void LayoutContext::text(const LayoutFont& font, double x, double y, int align, const QString& text) const
 {
     TextItem item;

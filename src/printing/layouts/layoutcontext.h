@@ -2,6 +2,7 @@
 #include "printing/layoutsettings.h"
 #include "printing/pageproducer.h"
 #include <QFont>
+#include <optional>
 
 class DocumentDataSource;
 
@@ -28,6 +29,8 @@ public:
     bool checkOn(int index) const { return check(index) == 1; }
     // The title of the kind: Label6, or the kind word when missing.
     QString title() const { return caption(6, kind()); }
+    // Font group n of the settings; a given `bold` overrides the group's weight.
+    LayoutFont font(int n, std::optional<bool> bold = std::nullopt) const;
 
     // Text in a font at an offset from the margins; align 0 left edge, 1 right edge.
     void text(const LayoutFont& font, double x, double y, int align, const QString& text) const;
