@@ -1,31 +1,11 @@
 #include "app/db/database.h"
+#include "layouttestsupport.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/layoutwrap.h"
-#include <QSqlField>
 #include <gtest/gtest.h>
 
 namespace {
-
-// "A" is 240 high in every font and every character is 100 wide.
-class FM240 : public TextMeasurer {
-public:
-    double width(const QFont&, const QString& text) const override { return 100.0 * text.size(); }
-    double ascent(const QFont&) const override { return 200; }
-    double lineHeight(const QFont&) const override { return 240; }
-};
-
-using Values = QList<QPair<QString, QVariant>>;
-
-QSqlRecord record(const Values& values)
-{
-    QSqlRecord r;
-    for (const auto& [name, value] : values) {
-        r.append(QSqlField(name, value.metaType()));
-        r.setValue(name, value);
-    }
-    return r;
-}
 
 struct FakeSource : DocumentDataSource {
     QSqlRecord partnerRow;
@@ -55,8 +35,8 @@ QSqlRecord line(const QString& description, const QString& descriptionS = {})
                    {"Taxable", "Y"}, {"Quantity", 2.0}, {"Price", 5.0}, {"Extention", 10.0}});
 }
 
-constexpr int letter = 15840;
-constexpr int a4 = 16838;
+constexpr int letter = letterHeight;
+constexpr int a4 = a4Height;
 
 // Lays out one document with FM240 and a fake source; positions read back
 // as offsets from the 700-twip margins.

@@ -97,12 +97,16 @@ QStringList LayoutWrap::typedComments(const QString& text, int limit)
     QString rest = text;
     rest.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (QString line : rest.split(QLatin1Char('\n'))) {
+        bool cutOnce = false;
         while (line.size() > limit) {
             const int cut = commentCut(line, limit);
             lines << line.left(cut);
             line.remove(0, cut);
+            cutOnce = true;
         }
-        lines << line;
+        // A line cut down to nothing leaves no empty rest behind.
+        if (!cutOnce || !line.isEmpty())
+            lines << line;
     }
     return lines;
 }

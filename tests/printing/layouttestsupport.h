@@ -1,0 +1,25 @@
+#pragma once
+#include "printing/textmeasurer.h"
+#include <QList>
+#include <QPair>
+#include <QSqlRecord>
+#include <QVariant>
+
+// What the fixed-layout tests build their pages with.
+
+// "A" is 240 high in every font and every character is 100 wide.
+class FM240 : public TextMeasurer {
+public:
+    double width(const QFont&, const QString& text) const override { return 100.0 * text.size(); }
+    double ascent(const QFont&) const override { return 200; }
+    double lineHeight(const QFont&) const override { return 240; }
+};
+
+using Values = QList<QPair<QString, QVariant>>;
+
+// A row with these columns, in order.
+QSqlRecord record(const Values& values);
+
+// Page heights in twips.
+constexpr int letterHeight = 15840;
+constexpr int a4Height = 16838;
