@@ -1,4 +1,6 @@
 #include "layouttestsupport.h"
+#include "printing/layouts/paymentlayout.h"
+#include "printing/pageproducers.h"
 #include <QSqlField>
 
 QSqlRecord record(const Values& values)
@@ -9,4 +11,15 @@ QSqlRecord record(const Values& values)
         r.setValue(name, value);
     }
     return r;
+}
+
+PaymentLayoutScope::PaymentLayoutScope()
+{
+    PaymentLayout::install();
+}
+
+PaymentLayoutScope::~PaymentLayoutScope()
+{
+    PageProducers::uninstall(PreviewMode::Fixed, QStringLiteral("Payment"));
+    PageProducers::uninstall(PreviewMode::Fixed, QStringLiteral("PaymentVen"));
 }

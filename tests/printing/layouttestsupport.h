@@ -23,3 +23,10 @@ QSqlRecord record(const Values& values);
 // Page heights in twips.
 constexpr int letterHeight = 15840;
 constexpr int a4Height = 16838;
+
+// Installs the fixed payment layout for "Payment" and "PaymentVen" for one scope.
+class PaymentLayoutScope {
+public:
+    PaymentLayoutScope();
+    ~PaymentLayoutScope();
+};
