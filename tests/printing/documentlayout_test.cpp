@@ -35,9 +35,6 @@ QSqlRecord line(const QString& description, const QString& descriptionS = {})
                    {"Taxable", "Y"}, {"Quantity", 2.0}, {"Price", 5.0}, {"Extention", 10.0}});
 }
 
-constexpr int letter = letterHeight;
-constexpr int a4 = a4Height;
-
 // Lays out one document with FM240 and a fake source; positions read back
 // as offsets from the 700-twip margins.
 struct LayoutRun {
@@ -47,7 +44,7 @@ struct LayoutRun {
                      {"SubTotal", 150.0}, {"Total", 157.06}, {"BalanceDue", 107.06}, {"Tax", 0.0},
                      {"TaxRate", 0.0}, {"Comments", QVariant(QMetaType::fromType<QString>())}};
     QSqlRecord paid;
-    int pageHeight = letter;
+    int pageHeight = letterHeight;
     FakeSource* source = nullptr;
     std::unique_ptr<FakeSource> owned = std::make_unique<FakeSource>();
     DisplayList list;
@@ -187,16 +184,6 @@ TEST(DocumentHeadTest, PurchaseOrderWithoutVendorRowOrNumber)
     EXPECT_TRUE(run.hasLine(7000, 6140, 9750, 6140));
 }
 
-// Where the rows of n one-row lines land.
-struct PagingCase {
-    int lines;
-    int pageHeight;
-    int onPageOne;
-    int lastPage;
-    double totalsY0;
-    int totalsPage;
-};
-
 class DocumentItemsPaging : public testing::TestWithParam<PagingCase> {};
 
 TEST_P(DocumentItemsPaging, BreaksWhereTheRowsNoLongerFit)
@@ -204,11 +191,11 @@ TEST_P(DocumentItemsPaging, BreaksWhereTheRowsNoLongerFit)
     const PagingCase c = GetParam();
     LayoutRun run;
     run.pageHeight = c.pageHeight;
-    for (int i = 1; i <= c.lines; ++i)
+    for (int i = 1; i <= c.rows; ++i)
         run.source->lineRows.push_back(line(QStringLiteral("L%1").arg(i)));
     run.go();
     int pageOne = 0;
-    for (int i = 1; i <= c.lines; ++i) {
+    for (int i = 1; i <= c.rows; ++i) {
         const TextItem* item = run.text(QStringLiteral("L%1").arg(i));
         ASSERT_TRUE(item);
         if (item->Page == 1)
@@ -216,14 +203,14 @@ TEST_P(DocumentItemsPaging, BreaksWhereTheRowsNoLongerFit)
     }
     EXPECT_EQ(pageOne, c.onPageOne);
     EXPECT_EQ(run.state.BuildPage, c.lastPage);
-    EXPECT_TRUE(run.hasLine(0, c.totalsY0, 9750, c.totalsY0, c.totalsPage));
+    EXPECT_TRUE(run.hasLine(0, c.totalsY, 9750, c.totalsY, c.totalsPage));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentItemsPaging,
-                         testing::Values(PagingCase{60, letter, 28, 2, 11530, 2},
-                                         PagingCase{67, letter, 28, 3, 300, 3},
-                                         PagingCase{68, letter, 28, 3, 990, 3},
-                                         PagingCase{74, a4, 31, 3, 990, 3}));
+                         testing::Values(PagingCase{60, letterHeight, 28, 2, 11530, 2},
+                                         PagingCase{67, letterHeight, 28, 3, 300, 3},
+                                         PagingCase{68, letterHeight, 28, 3, 990, 3},
+                                         PagingCase{74, a4Height, 31, 3, 990, 3}));
 
 TEST(DocumentItemsTest, ContinuationPageHeaderAndHeads)
 {
@@ -403,7 +390,7 @@ TEST(DocumentTotalsTest, BlockAndLongCommentsMoveToNewPages)
     EXPECT_TRUE(run.hasLine(0, 300, 9750, 300, 2));
     // Comments lines never start below the printable area.
     for (const TextItem& t : run.list.texts())
-        EXPECT_LE(t.Top, letter - 700) << t.Text.toStdString();
+        EXPECT_LE(t.Top, letterHeight - 700) << t.Text.toStdString();
     EXPECT_EQ(run.state.BuildPage, 3);
 }
 

@@ -24,6 +24,16 @@ QSqlRecord record(const Values& values);
 constexpr int letterHeight = 15840;
 constexpr int a4Height = 16838;
 
+// Where the rows of a table of n one-row lines and the totals block land.
+struct PagingCase {
+    int rows;
+    int pageHeight;
+    int onPageOne;
+    int lastPage;
+    double totalsY;
+    int totalsPage;
+};
+
 // Installs the fixed payment layout for "Payment" and "PaymentVen" for one scope.
 class PaymentLayoutScope {
 public:

@@ -86,6 +86,13 @@ struct PaymentRun {
                 v = value;
     }
     void comments(const QString& text) { set("Comments", text); }
+    // n invoice rows numbered "N1" to "Nn".
+    void numberedRows(int n)
+    {
+        source->rows.clear();
+        for (int i = 1; i <= n; ++i)
+            source->rows.push_back(application("Invoice", QStringLiteral("N%1").arg(i), i));
+    }
 
     void go()
     {
@@ -289,15 +296,6 @@ TEST(PaymentLayoutTest, AnEmptyNumberReadsNoRows)
 }
 
 // Where the rows of n applications and the totals land (row height 340).
-struct PagingCase {
-    int rows;
-    int pageHeight;
-    int onPageOne;
-    int lastPage;
-    double totalsY;
-    int totalsPage;
-};
-
 class PaymentLinesPaging : public testing::TestWithParam<PagingCase> {};
 
 TEST_P(PaymentLinesPaging, RowsAndTotalsBreakWhereTheyNoLongerFit)
@@ -305,9 +303,7 @@ TEST_P(PaymentLinesPaging, RowsAndTotalsBreakWhereTheyNoLongerFit)
     const PagingCase c = GetParam();
     PaymentRun run;
     run.pageHeight = c.pageHeight;
-    run.source->rows.clear();
-    for (int i = 1; i <= c.rows; ++i)
-        run.source->rows.push_back(application("Invoice", QStringLiteral("N%1").arg(i), i));
+    run.numberedRows(c.rows);
     run.go();
     int pageOne = 0;
     for (int i = 1; i <= c.rows; ++i) {
@@ -332,9 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaymentLinesPaging,
 TEST(PaymentLinesTest, AContinuationPageRepeatsTheHeadBandUnderThePageHeader)
 {
     PaymentRun run;
-    run.source->rows.clear();
-    for (int i = 1; i <= 40; ++i)
-        run.source->rows.push_back(application("Invoice", QStringLiteral("N%1").arg(i), i));
+    run.numberedRows(40);
     run.settings = {{"Font3Name", "Courier New"}, {"Font3Italic", "True"}, {"Font3Color", "255"},
                     {"Font3Bold", "False"}};
     run.go();
@@ -442,9 +436,7 @@ TEST(PaymentTotalsTest, DepositSwitchAndAmountsThatAreZeroOrNull)
 TEST(PaymentTotalsTest, ABlockThatDoesNotFitOpensAPageWithOnlyThePageHeader)
 {
     PaymentRun run;
-    run.source->rows.clear();
-    for (int i = 1; i <= 29; ++i)
-        run.source->rows.push_back(application("Invoice", QStringLiteral("N%1").arg(i), i));
+    run.numberedRows(29);
     run.settings = {{"Font4Color", "65280"}, {"Font3Color", "255"}};
     run.go();
     const QStringList page2 = {

@@ -102,3 +102,18 @@ void LayoutContext::pageHeader(const LayoutFont& face, quint32 color) const
     text(f, 9600, 0, 1,
          QStringLiteral("%1 # %2      Page  %3").arg(title(), state().DocNumber).arg(state().DocPage));
 }
+
+void LayoutContext::nextTotalsPage() const
+{
+    nextPage();
+    pageHeader(font(3), font(4).color);
+}
+
+void LayoutContext::fitTotals(double height) const
+{
+    PreviewPageState& s = state();
+    if (s.CursorY + height + s.TopMargin >= s.PageHeight - s.BottomMargin) {
+        nextTotalsPage();
+        s.CursorY = 300;
+    }
+}

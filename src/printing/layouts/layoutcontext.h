@@ -50,6 +50,12 @@ public:
     // The continuation page header at the top right: "<title> # <number>      Page  <n>",
     // size 8 in the face and italic of `face`, coloured `color`.
     void pageHeader(const LayoutFont& face, quint32 color) const;
+    // The page a totals block or its comments go on to: the next page with
+    // the page header alone, in font 3's face and font 4's colour.
+    void nextTotalsPage() const;
+    // A totals block of `height` twips that does not fit above the bottom
+    // margin at CursorY starts at 300 on the next totals page.
+    void fitTotals(double height) const;
 
 private:
     static QFont qfont(const LayoutFont& font);

@@ -10,14 +10,6 @@ constexpr double blockHeight = 1940;
 constexpr double commentsWidth = 3300;
 constexpr double tableRight = 9600;
 
-// The continuation page a totals block or its comments open: the page
-// header alone, in font 4's colour.
-void newPage(const LayoutContext& layout)
-{
-    layout.nextPage();
-    layout.pageHeader(layout.font(3), layout.font(4).color);
-}
-
 bool hasLineBreak(const QString& text)
 {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
@@ -38,11 +30,8 @@ QStringList wrapped(const LayoutContext& layout, const LayoutFont& font, const Q
 
 void PaymentTotalsBlock::addPaymentTotals(const LayoutContext& layout)
 {
-    PreviewPageState& state = layout.state();
-    if (state.CursorY + blockHeight + state.TopMargin >= state.PageHeight - state.BottomMargin) {
-        newPage(layout);
-        state.CursorY = 300;
-    }
+    layout.fitTotals(blockHeight);
+    const PreviewPageState& state = layout.state();
     const double y0 = state.CursorY;
     const double bottom = state.PageHeight - state.BottomMargin;
 
@@ -80,7 +69,7 @@ void PaymentTotalsBlock::addPaymentTotals(const LayoutContext& layout)
     const double e = double(onBlockPage);
     double closing = y0 + (e * step > 1000 ? (e + 1) * step : 1000);
     for (qsizetype i = onBlockPage; i < lines.size();) {
-        newPage(layout);
+        layout.nextTotalsPage();
         qsizetype t = 0;
         do {
             ++t;
