@@ -75,18 +75,17 @@ struct Rows {
 
 QString textOf(const LayoutContext& layout, const Item& item, const Rows& rows)
 {
-    const char* column = item.name;
     switch (item.from) {
     case From::Caption:
         return layout.settings().caption(item.key);
     case From::Fixed:
         return QString::fromLatin1(item.name);
     case From::Header:
-        return LayoutText::formatted(rows.header.value(column), item.form);
+        return LayoutText::formatted(rows.header.value(item.name), item.form);
     case From::Partner:
-        return LayoutText::formatted(rows.partner.value(column), item.form);
+        return LayoutText::formatted(rows.partner.value(item.name), item.form);
     case From::Company:
-        return LayoutText::formatted(rows.company.value(column), item.form);
+        return LayoutText::formatted(rows.company.value(item.name), item.form);
     }
     return {};
 }
