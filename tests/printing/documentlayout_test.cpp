@@ -430,20 +430,10 @@ TEST(DocumentTotalsTest, BlockAndLongCommentsMoveToNewPages)
 }
 
 #include "../app/enginefixture.h"
-#include "app/db/viewdefinitions.h"
 #include "printing/layouts/sqldocumentdatasource.h"
 #include "previewtestsupport.h"
 
-class SqlDocumentDataSourceTest : public CatalogueEngineTest {
-protected:
-    void SetUp() override
-    {
-        CatalogueEngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
-    }
-};
+class SqlDocumentDataSourceTest : public ViewsEngineTest {};
 
 TEST_P(SqlDocumentDataSourceTest, ReadsPartnerCompanyLinesInOrderAndComments)
 {

@@ -4,7 +4,6 @@
 // height measured for the font puts them, and page 1 against its golden page.
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
-#include "app/db/viewdefinitions.h"
 #include "app/services/currentprinter.h"
 #include "documents/calc/documenttotals.h"
 #include "documents/calc/landedcost.h"
@@ -104,15 +103,14 @@ DocumentTotals::Rules saleRules()
 
 }
 
-class DocumentPdfTest : public CatalogueEngineTest {
+class DocumentPdfTest : public ViewsEngineTest {
 protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        CatalogueEngineTest::SetUp();
+        ViewsEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
         appState().DataFolder = data.path();
         DocumentLayout::install();
         ASSERT_TRUE(db().exec(QStringLiteral("insert into Company (CompanyKey, CompanyName, BillingAddress1, "
