@@ -1,4 +1,6 @@
 #pragma once
+#include "pdforacle.h"
+#include "printing/displaylist.h"
 #include "printing/textmeasurer.h"
 #include <QList>
 #include <QPair>
@@ -40,3 +42,8 @@ public:
     PaymentLayoutScope();
     ~PaymentLayoutScope();
 };
+
+// Every text of the list that shows a word is found on its PDF page at its
+// place: the first word's left edge, the last word's right edge and the top,
+// within half a point.
+void expectTextsAtTheirPlaces(const DisplayList& list, const pdfOracle::Document& pdf);

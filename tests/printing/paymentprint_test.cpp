@@ -106,6 +106,8 @@ class PaymentPrintTest : public CatalogueEngineTest {
 protected:
     void SetUp() override
     {
+        // Dates print in a known form, as on the golden page.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         CatalogueEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -113,6 +115,7 @@ protected:
         insertParties(db());
         pdf = data.file(QStringLiteral("payment.pdf"));
     }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     // A payment with its rows; total and paid amount as the editor's totals give them.
     void insertPayment(const QString& kind, qint32 key, const QString& number, qint32 partner,
@@ -169,26 +172,6 @@ protected:
         return nullptr;
     }
 
-    // Every text of the page that shows something stands where its item
-    // puts it: a left-aligned text's first word begins at its x, a
-    // right-aligned text's last word ends there, and both have their top at y.
-    static void expectEveryTextInPlace(const PreviewEngine& e, const pdfOracle::Document& d, int page)
-    {
-        const DisplayList& list = e.list();
-        int checked = 0;
-        for (int i : list.page(page).texts) {
-            const TextItem& t = list.texts()[i];
-            const QStringList words = t.Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (words.isEmpty())
-                continue;
-            const bool right = t.Align == 1;
-            EXPECT_TRUE(wordAt(d, page, right ? words.last() : words.first(), t.Left, t.Top, right))
-                << t.Text.toStdString() << " at " << t.Left << ", " << t.Top;
-            ++checked;
-        }
-        EXPECT_GT(checked, 30);
-    }
-
     // The row height of the application lines in the default font 6.
     static double rowHeight() { return TextMeasurer().lineHeight(TextMeasurer::font("Arial", 10)) + 100; }
 
@@ -207,7 +190,7 @@ TEST_P(PaymentPrintTest, TheExamplePaymentPrintsItsTotalsInPlace)
     const auto engine = print("Payment", {1});
     const pdfOracle::Document d = pdfOracle::read(pdf);
     ASSERT_EQ(d.pages(), 1);
-    expectEveryTextInPlace(*engine, d, 1);
+    expectTextsAtTheirPlaces(engine->list(), d);
 
     const double m = 700;
     const double y0 = 4090 + 2 * rowHeight();
@@ -230,7 +213,7 @@ TEST_P(PaymentPrintTest, AVendorPaymentNamesReceivingListsAndPurchaseOrders)
     const auto engine = print("PaymentVen", {4});
     const pdfOracle::Document d = pdfOracle::read(pdf);
     ASSERT_EQ(d.pages(), 1);
-    expectEveryTextInPlace(*engine, d, 1);
+    expectTextsAtTheirPlaces(engine->list(), d);
     const double m = 700;
     EXPECT_TRUE(wordAt(d, 1, "Receive", m, m + 4090 + 50));
     EXPECT_TRUE(wordAt(d, 1, "POrder", m, m + 4090 + rowHeight() + 50));
@@ -266,7 +249,7 @@ TEST_P(PaymentPrintTest, FortyRowsBreakWhereTheMeasuredRowsNoLongerFit)
     }
     EXPECT_TRUE(wordAt(d, 2, "2", 700 + 9600, 700, true)); // "Payment # P-40      Page  2"
     EXPECT_TRUE(wordAt(d, 2, "Document", 700 + 100, 700 + 300));
-    expectEveryTextInPlace(*engine, d, 2);
+    expectTextsAtTheirPlaces(engine->list(), d);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(PaymentPrintTest);
