@@ -58,6 +58,16 @@ protected:
 
     qint32 firstKey(const QString& sql) { return appState().DbConnection->scalar(sql).toInt(); }
 
+    // The editor's Print of a stored record, every page, read back from the PDF.
+    pdfOracle::Document printAll(const QString& kind, qint32 key)
+    {
+        CommonDialogs::PrintChoice all;
+        all.flags = 4;
+        fakes.dialogs->printers.push_back(all);
+        Printing::printDocument(kind, key, Printing::OutputMode::Print);
+        return pdfOracle::read(data.file(QStringLiteral("printed.pdf")));
+    }
+
     // Records the next modal preview and closes it.
     void expectModal()
     {
@@ -143,11 +153,7 @@ TEST_F(PrintDocumentTest, TheDemoPaymentPrintsOnePageInItsFixedLayout)
     PaymentLayoutScope layout;
     const qint32 payment = firstKey(QStringLiteral("select min(PaymentKey) from Payment"));
     ASSERT_GT(payment, 0);
-    CommonDialogs::PrintChoice all;
-    all.flags = 4;
-    fakes.dialogs->printers.push_back(all);
-    Printing::printDocument(QStringLiteral("Payment"), payment, Printing::OutputMode::Print);
-    const pdfOracle::Document d = pdfOracle::read(data.file(QStringLiteral("printed.pdf")));
+    const pdfOracle::Document d = printAll(QStringLiteral("Payment"), payment);
     ASSERT_EQ(d.pages(), 1);
     // The first row, 50 twips under the head band: kind, number and applied amount.
     const pdfOracle::Word* kind = d.find(1, QStringLiteral("Invoice"));
@@ -339,11 +345,7 @@ TEST_F(PrintDocumentTest, DemoInvoicePreviewsAndPrintsOnOnePage)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].pageBox, "1 / 1");
 
-    CommonDialogs::PrintChoice all;
-    all.flags = 4;
-    fakes.dialogs->printers.push_back(all);
-    Printing::printDocument(QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
-    const pdfOracle::Document pdf = pdfOracle::read(data.file(QStringLiteral("printed.pdf")));
+    const pdfOracle::Document pdf = printAll(QStringLiteral("Invoice"), invoice);
     ASSERT_EQ(pdf.pages(), 1);
     EXPECT_TRUE(pdf.textOf(1).contains(QStringLiteral("6.48"))) << pdf.textOf(1).toStdString();
     EXPECT_TRUE(fakes.messages->shown.isEmpty());
