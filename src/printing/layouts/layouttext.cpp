@@ -19,6 +19,12 @@ QString LayoutText::asText(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
+QString LayoutText::blankToSpace(const QVariant& value)
+{
+    const QString text = asText(value);
+    return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
+}
+
 QString LayoutText::asDate(const QVariant& value)
 {
     if (value.isNull())

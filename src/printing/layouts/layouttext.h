@@ -7,6 +7,8 @@
 class LayoutText {
 public:
     static QString asText(const QVariant& value);
+    // Null or blank text gives one blank.
+    static QString blankToSpace(const QVariant& value);
     // The locale's short date, followed by the time when the value has one.
     static QString asDate(const QVariant& value);
     // PriceFormat / AmountFormat of the open company, in the user's locale.
