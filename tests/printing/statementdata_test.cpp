@@ -3,6 +3,7 @@
 #include "app/db/viewdefinitions.h"
 #include "fakes.h"
 #include "layouttestsupport.h"
+#include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqlstatementdatasource.h"
 #include "printing/layouts/statementlayout.h"
 #include "printing/previewengine.h"
@@ -148,7 +149,8 @@ TEST_P(StatementDataTest, TheStatementShowsTheFixturesFigures)
         EXPECT_EQ(rowOf(list, QString::fromLatin1(party.numberHead)).value(1), party.numberHead);
         const QStringList n2 = rowOf(list, "N2");
         EXPECT_EQ(n2.mid(1), (QStringList{"N2", "first of February", "200.00", "120.00", "80.00"}));
-        EXPECT_EQ(rowOf(list, "N3").mid(1), (QStringList{"N3", "300.00", "0.00", "300.00"}));
+        EXPECT_EQ(rowOf(list, "N3"), (QStringList{LayoutText::asDate(QDate(2024, 3, 31)), "N3", "300.00", "0.00",
+                                                   "300.00"}));
         EXPECT_EQ(rowOf(list, "Total", 1), (QStringList{"Total", "500.00", "120.00", "380.00"}));
         EXPECT_EQ(rowOf(list, "P2").mid(1), (QStringList{"P2", "by cheque", "120.00", "120.00", "0.00"}));
         EXPECT_EQ(rowOf(list, "Total", 3), (QStringList{"Total", "120.00", "120.00", "0.00"}));

@@ -263,6 +263,7 @@ TEST(StatementTablesTest, RowsSumsAndNullAmounts)
     StatementRun run;
     QSqlRecord noTotal = document("I9", 0);
     noTotal.setNull("Total");
+    noTotal.setValue("Date", "2024-03-31 10:30:00"); // as SQLite gives a date stored with a time
     QSqlRecord noDate = document(" ", 300, 0.0, "  spaced  ");
     noDate.setNull("Date");
     run.source->documentRows = {document("I2", 200, 120.0), noDate, noTotal};
@@ -284,6 +285,7 @@ TEST(StatementTablesTest, RowsSumsAndNullAmounts)
     EXPECT_EQ(run.textAt(1300, 3850 + h), " ");
     EXPECT_EQ(run.textAt(2500, 3850 + h), "spaced");
     EXPECT_EQ(run.textAt(9500, 3850 + h), "300.00");
+    EXPECT_EQ(run.textAt(0, 3850 + 2 * h), LayoutText::asDate(QDate(2024, 3, 31)));
     EXPECT_EQ(run.textAt(6500, 3850 + 2 * h), "0.00");
     EXPECT_EQ(run.textAt(8000, 3850 + 2 * h), "0.00");
     EXPECT_TRUE(run.hasLine(0, 3800 + h, 9750, 3800 + h));

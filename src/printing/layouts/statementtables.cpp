@@ -102,9 +102,10 @@ double amountOf(const QVariant& value)
     return value.isNull() ? 0 : value.toDouble();
 }
 
+// A statement lists days: a time of day stored with a date is not printed.
 QString dateText(const QVariant& value)
 {
-    return LayoutText::blankToSpace(value) == QLatin1String(" ") ? QStringLiteral(" ") : LayoutText::asDate(value);
+    return LayoutText::blankToSpace(value) == QLatin1String(" ") ? QStringLiteral(" ") : LayoutText::asDay(value);
 }
 
 // A note printed in a cell of one line: line breaks count as blanks.
