@@ -7,20 +7,11 @@
 #include "printing/layouts/sqlstatementdatasource.h"
 #include "printing/layouts/statementlayout.h"
 #include "printing/previewengine.h"
+#include "previewtestsupport.h"
 #include "statementfixture.h"
-#include <QPageSize>
-#include <QPrinter>
 #include <algorithm>
 
 namespace {
-
-QPrinter& letterPrinter()
-{
-    static QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    return printer;
-}
 
 // The non-empty texts of page 1 at a top, from left to right.
 QStringList rowAt(const DisplayList& list, float top)

@@ -14,7 +14,6 @@
 #include "statementfixture.h"
 #include "testenv.h"
 #include <QApplication>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -30,20 +29,13 @@ protected:
         pdf = data.dataFile(QStringLiteral("statement.pdf"));
         printTest::usePdfPrinter(pdf);
     }
-    void TearDown() override
-    {
-        QList<QPointer<PreviewWindow>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<PreviewWindow*>(w))
-                windows.append(p);
-        qDeleteAll(windows);
-    }
+    void TearDown() override { closePreviewWindows(); }
 
     // The statement of the fixture's customer through the lists' statement
     // form, printed from its preview; the preview stays for inspection.
     PreviewWindow* printStatement()
     {
-        TearDown();
+        closePreviewWindows();
         Printing::printStatements(QStringLiteral("Customer"), {StatementFixture::partyKey}, StatementFixture::from,
                                   StatementFixture::to);
         PreviewWindow* window = nullptr;
