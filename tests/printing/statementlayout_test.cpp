@@ -436,12 +436,29 @@ TEST(StatementTablesTest, PaymentsBreakOntoAPageWithThePageLineAndHeads)
     EXPECT_TRUE(run.hasLine(0, 700, 9750, 700, 2));
 }
 
+// Tables that end at 13020 on page 2 (21 document rows there): the note's block no longer fits.
+void fillToTheNote(StatementRun& run)
+{
+    run.source->documentRows = documents(51);
+    for (int i = 1; i <= 10; ++i)
+        run.source->paymentRows.push_back(payment(QStringLiteral("P%1").arg(i), 1));
+}
+
+// The page line takes the title as it is, "%" and all.
+TEST(StatementNoteTest, ThePageLineOfTheNotesPageShowsTheTitle)
+{
+    StatementRun run;
+    fillToTheNote(run);
+    run.settings = {{"Label6", "50% off %1"}};
+    run.go();
+    EXPECT_TRUE(run.text("50% off %1 #       Page  3", 3));
+    EXPECT_EQ(run.textAt(0, 300 + 450, 3), " ");
+}
+
 TEST(StatementNoteTest, ANoteThatDoesNotFitOpensAPageAndEveryPiecePrints)
 {
     StatementRun run;
-    run.source->documentRows = documents(51); // 21 rows on page 2, the payments end at 13020
-    for (int i = 1; i <= 10; ++i)
-        run.source->paymentRows.push_back(payment(QStringLiteral("P%1").arg(i), 1));
+    fillToTheNote(run);
     QString note;
     for (int i = 0; i < 400; ++i)
         note += QStringLiteral("w%1, ").arg(i, 3, 10, QLatin1Char('0'));
@@ -455,7 +472,7 @@ TEST(StatementNoteTest, ANoteThatDoesNotFitOpensAPageAndEveryPiecePrints)
     EXPECT_TRUE(run.hasLine(0, 300, 9600, 300, 3));
     QString printed;
     for (const TextItem& t : run.list.texts()) {
-        if (t.Left != 700 || t.Page < 3 || t.Text == "Customer #       Page  3")
+        if (t.Left != 700 || t.Page < 3 || t.Text.contains("      Page  "))
             continue;
         printed += t.Text;
         // No line starts below the printable area.

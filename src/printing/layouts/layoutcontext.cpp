@@ -96,5 +96,6 @@ void LayoutContext::pageLine(const LayoutFont& face, quint32 color, const QStrin
     f.italic = face.italic;
     f.size = 8;
     f.color = color;
-    text(f, 9600, 0, 1, QStringLiteral("%1      Page  %2").arg(lead).arg(state().DocPage));
+    // Joined, not formatted: a caption may hold "%".
+    text(f, 9600, 0, 1, lead + QStringLiteral("      Page  ") + QString::number(state().DocPage));
 }
