@@ -1,6 +1,5 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
-#include "app/db/viewdefinitions.h"
 #include "fakes.h"
 #include "layouttestsupport.h"
 #include "printing/layouts/layouttext.h"
@@ -38,14 +37,13 @@ QStringList rowOf(const DisplayList& list, const QString& text, int nth = 0)
 
 }
 
-class StatementDataTest : public CatalogueEngineTest {
+class StatementDataTest : public ViewsEngineTest {
 protected:
     void SetUp() override
     {
-        CatalogueEngineTest::SetUp();
+        ViewsEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
         appState().DataFolder = data.path();
         StatementLayout::install();
     }

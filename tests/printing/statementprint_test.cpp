@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "goldenpage.h"
 #include "pdforacle.h"
+#include "pdfplaces.h"
 #include "previewtestsupport.h"
 #include "printing/frmprintoptions.h"
 #include "printing/printdocument.h"
@@ -74,19 +75,6 @@ protected:
     QString pdf;
 };
 
-// Whether a printed word stands where the item puts its text (twips ÷ 20):
-// left-aligned texts start at their x, right-aligned ones end there.
-bool printedAt(const pdfOracle::Document& doc, const TextItem& item)
-{
-    const QStringList words = item.Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const bool right = item.Align == 1;
-    const QString word = right ? words.last() : words.first();
-    for (const pdfOracle::Word& w : doc.wordsOn(1))
-        if (w.text == word && std::abs((right ? w.xMax : w.xMin) - item.Left / 20.0) <= 0.5
-            && std::abs(w.yMin - item.Top / 20.0) <= 0.5)
-            return true;
-    return false;
-}
 
 }
 
@@ -97,15 +85,7 @@ TEST_F(StatementPrintTest, EveryTextIsPrintedWhereTheLayoutPutIt)
     ASSERT_TRUE(window);
     const pdfOracle::Document doc = pdfOracle::read(pdf);
     ASSERT_EQ(doc.pages(), 1);
-    const PreviewEngine& engine = *window->logic().engine();
-    int checked = 0;
-    for (const TextItem& item : engine.list().texts()) {
-        if (item.Text.trimmed().isEmpty())
-            continue;
-        EXPECT_TRUE(printedAt(doc, item)) << item.Text.toStdString() << " at " << item.Left << ", " << item.Top;
-        ++checked;
-    }
-    EXPECT_GT(checked, 40);
+    expectTextsAtTheirPlaces(window->logic().engine()->list(), doc, 40);
     const QString text = doc.textOf(1);
     for (const char* figure : {"50.00", "430.00", "200.00", "120.00", "80.00", "300.00", "500.00", "380.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(figure))) << figure;
