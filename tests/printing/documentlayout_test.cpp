@@ -44,7 +44,7 @@ struct LayoutRun {
                      {"SubTotal", 150.0}, {"Total", 157.06}, {"BalanceDue", 107.06}, {"Tax", 0.0},
                      {"TaxRate", 0.0}, {"Comments", QVariant(QMetaType::fromType<QString>())}};
     QSqlRecord paid;
-    int pageHeight = letterHeight;
+    int pageHeight = letter;
     FakeSource* source = nullptr;
     std::unique_ptr<FakeSource> owned = std::make_unique<FakeSource>();
     DisplayList list;
@@ -72,26 +72,11 @@ struct LayoutRun {
         ASSERT_TRUE(layout->layoutKey(context));
     }
     // The first text with this text (and on this page when given).
-    const TextItem* text(const QString& t, int page = 0) const
-    {
-        for (const TextItem& item : list.texts())
-            if (item.Text == t && (page == 0 || item.Page == page))
-                return &item;
-        return nullptr;
-    }
-    const TextItem* textAt(double x, double y) const
-    {
-        for (const TextItem& item : list.texts())
-            if (item.Left == 700 + x && item.Top == 700 + y)
-                return &item;
-        return nullptr;
-    }
+    const TextItem* text(const QString& t, int page = 0) const { return layoutItems::text(list, t, page); }
+    const TextItem* textAt(double x, double y) const { return layoutItems::textAt(list, x, y); }
     bool hasLine(double x1, double y1, double x2, double y2, int page = 1) const
     {
-        for (const LineItem& l : list.lines())
-            if (l.X1 == 700 + x1 && l.Y1 == 700 + y1 && l.X2 == 700 + x2 && l.Y2 == 700 + y2 && l.Page == page)
-                return true;
-        return false;
+        return layoutItems::hasLine(list, x1, y1, x2, y2, page);
     }
 };
 
@@ -207,10 +192,10 @@ TEST_P(DocumentItemsPaging, BreaksWhereTheRowsNoLongerFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentItemsPaging,
-                         testing::Values(PagingCase{60, letterHeight, 28, 2, 11530, 2},
-                                         PagingCase{67, letterHeight, 28, 3, 300, 3},
-                                         PagingCase{68, letterHeight, 28, 3, 990, 3},
-                                         PagingCase{74, a4Height, 31, 3, 990, 3}));
+                         testing::Values(PagingCase{60, letter, 28, 2, 11530, 2},
+                                         PagingCase{67, letter, 28, 3, 300, 3},
+                                         PagingCase{68, letter, 28, 3, 990, 3},
+                                         PagingCase{74, a4, 31, 3, 990, 3}));
 
 TEST(DocumentItemsTest, ContinuationPageHeaderAndHeads)
 {
@@ -390,7 +375,7 @@ TEST(DocumentTotalsTest, BlockAndLongCommentsMoveToNewPages)
     EXPECT_TRUE(run.hasLine(0, 300, 9750, 300, 2));
     // Comments lines never start below the printable area.
     for (const TextItem& t : run.list.texts())
-        EXPECT_LE(t.Top, letterHeight - 700) << t.Text.toStdString();
+        EXPECT_LE(t.Top, letter - 700) << t.Text.toStdString();
     EXPECT_EQ(run.state.BuildPage, 3);
 }
 

@@ -2,8 +2,6 @@
 #include "printing/layouts/paymentlayout.h"
 #include "printing/pageproducers.h"
 #include <QSqlField>
-#include <gtest/gtest.h>
-#include <cmath>
 
 QSqlRecord record(const Values& values)
 {
@@ -15,6 +13,34 @@ QSqlRecord record(const Values& values)
     return r;
 }
 
+namespace layoutItems {
+
+const TextItem* text(const DisplayList& list, const QString& t, int page)
+{
+    for (const TextItem& item : list.texts())
+        if (item.Text == t && (page == 0 || item.Page == page))
+            return &item;
+    return nullptr;
+}
+
+const TextItem* textAt(const DisplayList& list, double x, double y, int page)
+{
+    for (const TextItem& item : list.texts())
+        if (item.Left == 700 + x && item.Top == 700 + y && (page == 0 || item.Page == page))
+            return &item;
+    return nullptr;
+}
+
+bool hasLine(const DisplayList& list, double x1, double y1, double x2, double y2, int page)
+{
+    for (const LineItem& l : list.lines())
+        if (l.X1 == 700 + x1 && l.Y1 == 700 + y1 && l.X2 == 700 + x2 && l.Y2 == 700 + y2 && l.Page == page)
+            return true;
+    return false;
+}
+
+}
+
 PaymentLayoutScope::PaymentLayoutScope()
 {
     PaymentLayout::install();
@@ -24,79 +50,4 @@ PaymentLayoutScope::~PaymentLayoutScope()
 {
     PageProducers::uninstall(PreviewMode::Fixed, QStringLiteral("Payment"));
     PageProducers::uninstall(PreviewMode::Fixed, QStringLiteral("PaymentVen"));
-}
-
-namespace {
-
-constexpr double kTolerance = 0.5; // points
-
-// The words of a text item and where its first word begins and its last ends.
-struct Expected {
-    int page;
-    QStringList words;
-    double left;  // of the first word
-    double right; // of the last word
-    double top;
-};
-
-Expected expectedOf(const TextItem& t, const TextMeasurer& measure)
-{
-    const double width = measure.width(t);
-    double left = t.Left;
-    if (t.Align == 1)
-        left = t.Left + t.Width - width;
-    else if (t.Align == 2)
-        left = t.Left + t.Width / 2 - width / 2;
-    // Blanks around the text are drawn but hold no word.
-    const QString text = t.Text;
-    qsizetype lead = 0, trail = 0;
-    while (lead < text.size() && text[lead] == QLatin1Char(' '))
-        ++lead;
-    while (trail < text.size() - lead && text[text.size() - 1 - trail] == QLatin1Char(' '))
-        ++trail;
-    TextItem probe = t;
-    probe.Text = text.left(lead);
-    const double leadWidth = lead ? measure.width(probe) : 0;
-    probe.Text = text.right(trail);
-    const double trailWidth = trail ? measure.width(probe) : 0;
-    return {t.Page, text.split(QLatin1Char(' '), Qt::SkipEmptyParts), (left + leadWidth) / 20.0,
-            (left + width - trailWidth) / 20.0, t.Top / 20.0};
-}
-
-}
-
-void expectTextsAtTheirPlaces(const DisplayList& list, const pdfOracle::Document& pdf)
-{
-    const TextMeasurer measure;
-    int checked = 0;
-    for (const TextItem& t : list.texts()) {
-        const Expected e = expectedOf(t, measure);
-        if (e.words.isEmpty())
-            continue;
-        SCOPED_TRACE(t.Text.toStdString() + " on page " + std::to_string(t.Page));
-        const pdfOracle::Word* first = nullptr;
-        const pdfOracle::Word* last = nullptr;
-        double best = 1e9, bestLast = 1e9;
-        for (const pdfOracle::Word& w : pdf.words) {
-            if (w.page != e.page)
-                continue;
-            if (w.text == e.words.first()) {
-                const double d = std::abs(w.xMin - e.left) + std::abs(w.yMin - e.top);
-                if (d < best)
-                    best = d, first = &w;
-            }
-            if (w.text == e.words.last()) {
-                const double d = std::abs(w.xMax - e.right) + std::abs(w.yMin - e.top);
-                if (d < bestLast)
-                    bestLast = d, last = &w;
-            }
-        }
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(last, nullptr);
-        EXPECT_NEAR(first->xMin, e.left, kTolerance);
-        EXPECT_NEAR(last->xMax, e.right, kTolerance);
-        EXPECT_NEAR(first->yMin, e.top, kTolerance);
-        ++checked;
-    }
-    EXPECT_GT(checked, 20);
 }

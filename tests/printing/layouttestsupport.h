@@ -1,13 +1,15 @@
 #pragma once
-#include "pdforacle.h"
 #include "printing/displaylist.h"
 #include "printing/textmeasurer.h"
 #include <QList>
 #include <QPair>
 #include <QSqlRecord>
 #include <QVariant>
+#include <ostream>
 
-// What the fixed-layout tests build their pages with.
+// Support for the fixed layout tests: a measurer with round figures, rows
+// built from name/value pairs and look-ups of display-list items by their
+// offsets from the 700-twip margins.
 
 // "A" is 240 high in every font and every character is 100 wide.
 class FM240 : public TextMeasurer {
@@ -17,14 +19,25 @@ public:
     double lineHeight(const QFont&) const override { return 240; }
 };
 
-using Values = QList<QPair<QString, QVariant>>;
+// Failure messages show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
-// A row with these columns, in order.
+using Values = QList<QPair<QString, QVariant>>;
 QSqlRecord record(const Values& values);
 
-// Page heights in twips.
-constexpr int letterHeight = 15840;
-constexpr int a4Height = 16838;
+constexpr int letter = 15840;
+constexpr int a4 = 16838;
+
+namespace layoutItems {
+// The first text with this text (on this page when given).
+const TextItem* text(const DisplayList& list, const QString& t, int page = 0);
+// The first text at the offsets (on this page when given).
+const TextItem* textAt(const DisplayList& list, double x, double y, int page = 0);
+bool hasLine(const DisplayList& list, double x1, double y1, double x2, double y2, int page = 1);
+}
 
 // Where the rows of a table of n one-row lines and the totals block land.
 struct PagingCase {
@@ -42,8 +55,3 @@ public:
     PaymentLayoutScope();
     ~PaymentLayoutScope();
 };
-
-// Every text of the list that shows a word is found on its PDF page at its
-// place: the first word's left edge, the last word's right edge and the top,
-// within half a point.
-void expectTextsAtTheirPlaces(const DisplayList& list, const pdfOracle::Document& pdf);

@@ -25,7 +25,7 @@ struct FakePaymentSource : PaymentDataSource {
                                     {"BillingAddress2", ""}, {"BillingAddress3", ""},
                                     {"BillingAddress4", ""}, {"Phone1", "555"}});
     std::vector<QSqlRecord> rows = {application("Invoice", "1001", 100)};
-    QString failing; // "partner", "company" or "applications": that read fails
+    QString failing; // "partner" or "applications": that read fails
     QStringList asked;
 
     std::optional<QSqlRecord> partner(const QString& kind, qint64 key) override
@@ -35,12 +35,7 @@ struct FakePaymentSource : PaymentDataSource {
             return std::nullopt;
         return partnerRow;
     }
-    std::optional<QSqlRecord> company() override
-    {
-        if (failing == QLatin1String("company"))
-            return std::nullopt;
-        return companyRow;
-    }
+    QSqlRecord company() override { return companyRow; }
     std::optional<std::vector<QSqlRecord>> applications(const QString& kind, const QString& number) override
     {
         asked << QStringLiteral("applications %1 %2").arg(kind, number);
@@ -69,7 +64,7 @@ struct PaymentRun {
                      {"DatePaid", QDate(2026, 3, 5)}, {"PaymentKind", "Cheque"}, {"PaidAmount", 175.0},
                      {"CreditCard", "REF-1"}, {"Comments", QVariant(QMetaType::fromType<QString>())},
                      {"Total", 150.0}, {"Deposit", 25.0}};
-    int pageHeight = letterHeight;
+    int pageHeight = letter;
     FakePaymentSource* source = nullptr;
     std::unique_ptr<FakePaymentSource> owned = std::make_unique<FakePaymentSource>();
     DisplayList list;
@@ -136,25 +131,11 @@ struct PaymentRun {
                            .arg(l.DrawWidth);
         return out;
     }
-    const TextItem* text(const QString& t, int page = 0) const
-    {
-        for (const TextItem& item : list.texts())
-            if (item.Text == t && (page == 0 || item.Page == page))
-                return &item;
-        return nullptr;
-    }
-    const TextItem* textAt(double x, double y, int page = 1) const
-    {
-        for (const TextItem& item : list.texts())
-            if (item.Left == 700 + x && item.Top == 700 + y && item.Page == page)
-                return &item;
-        return nullptr;
-    }
+    const TextItem* text(const QString& t, int page = 0) const { return layoutItems::text(list, t, page); }
+    const TextItem* textAt(double x, double y, int page = 1) const { return layoutItems::textAt(list, x, y, page); }
     bool hasLine(double x1, double y1, double x2, double y2, int page = 1) const
     {
-        return std::any_of(list.lines().begin(), list.lines().end(), [&](const LineItem& l) {
-            return l.Page == page && l.X1 == 700 + x1 && l.Y1 == 700 + y1 && l.X2 == 700 + x2 && l.Y2 == 700 + y2;
-        });
+        return layoutItems::hasLine(list, x1, y1, x2, y2, page);
     }
 };
 
@@ -319,11 +300,11 @@ TEST_P(PaymentLinesPaging, RowsAndTotalsBreakWhereTheyNoLongerFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaymentLinesPaging,
-                         testing::Values(PagingCase{40, letterHeight, 29, 2, 4390, 2},
-                                         PagingCase{25, letterHeight, 25, 2, 300, 2},   // totals do not fit
-                                         PagingCase{24, letterHeight, 24, 1, 12250, 1}, // they just fit
-                                         PagingCase{70, letterHeight, 29, 3, 1330, 3},  // 39 on page 2
-                                         PagingCase{40, a4Height, 32, 2, 3370, 2}));
+                         testing::Values(PagingCase{40, letter, 29, 2, 4390, 2},
+                                         PagingCase{25, letter, 25, 2, 300, 2},   // totals do not fit
+                                         PagingCase{24, letter, 24, 1, 12250, 1}, // they just fit
+                                         PagingCase{70, letter, 29, 3, 1330, 3},  // 39 on page 2
+                                         PagingCase{40, a4, 32, 2, 3370, 2}));
 
 TEST(PaymentLinesTest, AContinuationPageRepeatsTheHeadBandUnderThePageHeader)
 {
@@ -539,7 +520,7 @@ TEST(PaymentTotalsTest, ACommentOfEightyLinesContinuesOnANewPage)
     ASSERT_TRUE(header);
     EXPECT_EQ(header->ForeColor, 255);
     for (const TextItem& t : run.list.texts())
-        EXPECT_LE(t.Top, letterHeight - 700) << t.Text.toStdString();
+        EXPECT_LE(t.Top, letter - 700) << t.Text.toStdString();
     // Captions and amounts stay with the block; the lower rule closes the comment.
     EXPECT_EQ(run.text("Total:")->Page, 1);
     EXPECT_TRUE(run.hasLine(0, 4090, 9600, 4090, 1));
@@ -585,7 +566,7 @@ TEST(PaymentLayoutTest, AMissingCompanyLeavesOutItsBlockOnly)
 
 TEST(PaymentLayoutTest, AFailedReadEndsThePayment)
 {
-    for (const char* failing : {"partner", "company", "applications"}) {
+    for (const char* failing : {"partner", "applications"}) {
         SCOPED_TRACE(failing);
         PaymentRun run;
         run.source->failing = failing;

@@ -6,6 +6,7 @@
 #include "goldenpage.h"
 #include "layouttestsupport.h"
 #include "pdforacle.h"
+#include "pdfplaces.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqlpaymentdatasource.h"
 #include "printing/previewengine.h"
@@ -62,9 +63,7 @@ TEST_P(SqlPaymentDataSourceTest, ReadsPartnersCompanyAndApplicationsInOrder)
     const auto missing = source.partner("Payment", 3);
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->isEmpty());
-    const auto company = source.company();
-    ASSERT_TRUE(company);
-    EXPECT_EQ(company->value("BillingAddress2").toString(), "Springfield");
+    EXPECT_EQ(source.company().value("BillingAddress2").toString(), "Springfield");
 
     for (int round = 0; round < 2; ++round) { // the prepared statements serve every payment of a batch
         SCOPED_TRACE(round);

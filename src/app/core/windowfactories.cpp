@@ -8,6 +8,7 @@
 #include "printing/pagesetuppanel.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/layouts/paymentlayout.h"
+#include "printing/layouts/statementlayout.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
 
@@ -26,6 +27,7 @@ void InstallWindowFactories()
     PageSetupPanel::install();
     DocumentLayout::install();
     PaymentLayout::install();
+    StatementLayout::install();
     Lists::InstallWindowFactories();
 }
 

@@ -56,6 +56,8 @@ public:
     // A totals block of `height` twips that does not fit above the bottom
     // margin at CursorY starts at 300 on the next totals page.
     void fitTotals(double height) const;
+    // The same with any text before "      Page  <n>".
+    void pageLine(const LayoutFont& face, quint32 color, const QString& lead) const;
 
 private:
     static QFont qfont(const LayoutFont& font);

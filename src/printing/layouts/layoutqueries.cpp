@@ -24,23 +24,6 @@ QSqlQuery* LayoutQueries::run(const QString& sql, const QVariantList& binds)
     return &q;
 }
 
-std::optional<std::vector<QSqlRecord>> LayoutQueries::rows(const QString& sql, const QVariantList& binds)
-{
-    QSqlQuery* q = run(sql, binds);
-    if (!q)
-        return std::nullopt;
-    std::vector<QSqlRecord> out;
-    while (q->next())
-        out.push_back(q->record());
-    const bool failed = q->lastError().isValid();
-    if (failed)
-        m_db.addError(q->lastError());
-    q->finish();
-    if (failed)
-        return std::nullopt;
-    return out;
-}
-
 std::optional<QSqlRecord> LayoutQueries::firstRow(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery* q = run(sql, binds);
@@ -53,11 +36,24 @@ std::optional<QSqlRecord> LayoutQueries::firstRow(const QString& sql, const QVar
     return row;
 }
 
-std::optional<QSqlRecord> LayoutQueries::company()
+std::optional<std::vector<QSqlRecord>> LayoutQueries::rows(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery* q = run(sql, binds);
+    if (!q)
+        return std::nullopt;
+    std::vector<QSqlRecord> out;
+    while (q->next())
+        out.push_back(q->record());
+    q->finish();
+    return out;
+}
+
+QSqlRecord LayoutQueries::company()
 {
     if (!m_company)
         m_company = firstRow(QStringLiteral("select CompanyName, BillingAddress1, BillingAddress2, BillingAddress3,"
                                             " BillingAddress4, Phone1 from Company"),
-                             {});
-    return m_company;
+                             {})
+                        .value_or(QSqlRecord());
+    return *m_company;
 }

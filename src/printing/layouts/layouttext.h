@@ -11,10 +11,12 @@ public:
     static QString formatted(const QVariant& value, Form form);
 
     static QString asText(const QVariant& value);
-    // As text, with Null or blank text printing as one blank.
+    // Null or blank text gives one blank.
     static QString blankToSpace(const QVariant& value);
     // The locale's short date, followed by the time when the value has one.
     static QString asDate(const QVariant& value);
+    // The locale's short date alone, also of a value with a time of day.
+    static QString asDay(const QVariant& value);
     // PriceFormat / AmountFormat of the open company, in the user's locale.
     static QString price(const QVariant& value);
     static QString amount(const QVariant& value);

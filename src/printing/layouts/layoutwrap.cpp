@@ -72,15 +72,15 @@ QStringList LayoutWrap::description(QString text, double width, const Measure& m
     return pieces;
 }
 
-QStringList LayoutWrap::comments(QString text, int limit)
+QStringList LayoutWrap::comments(QString text, int limit, bool marks)
 {
     QStringList lines;
     for (;;) {
-        if (text.size() <= limit && !text.contains(mark)) {
+        if (text.size() <= limit && !(marks && text.contains(mark))) {
             lines << text;
             break;
         }
-        int cut = takeBreakPair(text, limit);
+        int cut = marks ? takeBreakPair(text, limit) : 0;
         if (cut == 0)
             cut = commentCut(text, limit);
         lines << text.left(cut);
@@ -93,20 +93,10 @@ QStringList LayoutWrap::comments(QString text, int limit)
 
 QStringList LayoutWrap::typedComments(const QString& text, int limit)
 {
-    QStringList lines;
     QString rest = text;
     rest.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (QString line : rest.split(QLatin1Char('\n'))) {
-        bool cutOnce = false;
-        while (line.size() > limit) {
-            const int cut = commentCut(line, limit);
-            lines << line.left(cut);
-            line.remove(0, cut);
-            cutOnce = true;
-        }
-        // A line cut down to nothing leaves no empty rest behind.
-        if (!cutOnce || !line.isEmpty())
-            lines << line;
-    }
+    QStringList lines;
+    for (const QString& line : rest.split(QLatin1Char('\n')))
+        lines << comments(line, limit, false);
     return lines;
 }

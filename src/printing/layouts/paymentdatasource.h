@@ -14,9 +14,9 @@ public:
     // number as "Nomer", CompanyName, BillingAddress1 to 4, Phone1; an empty
     // record when there is no such row.
     virtual std::optional<QSqlRecord> partner(const QString& kind, qint64 key) = 0;
-    // The first Company row: CompanyName, BillingAddress1 to 4, Phone1; an
-    // empty record when the table is empty.
-    virtual std::optional<QSqlRecord> company() = 0;
+    // The first Company row: CompanyName, BillingAddress1 to 4, Phone1;
+    // empty when the table has none or cannot be read.
+    virtual QSqlRecord company() = 0;
     // The rows applying the payment numbered `number`, by PayDetKey: Payment
     // (the applied document's kind), InvNomer, Date, BalanceDue, PaidAmount, Notes.
     virtual std::optional<std::vector<QSqlRecord>> applications(const QString& kind, const QString& number) = 0;

@@ -125,11 +125,9 @@ bool PaymentHead::addPaymentHeader(const LayoutContext& layout, PaymentDataSourc
     for (const double y : ruleTops)
         layout.line(0, y, 9600, y, 2);
 
-    const std::optional<QSqlRecord> company = source.company();
-    if (!company)
-        return false;
-    if (!company->isEmpty())
-        place(layout, companyItems, {header, partner, *company});
+    const QSqlRecord company = source.company();
+    if (!company.isEmpty())
+        place(layout, companyItems, {header, partner, company});
 
     PaymentLines::addHeadBand(layout, 3690, 4090, 3740);
     state.CursorY = 4090;

@@ -39,7 +39,7 @@ QSqlRecord SqlDocumentDataSource::partner(const QString& kind, qint64 key)
 
 QSqlRecord SqlDocumentDataSource::company()
 {
-    return m_queries.company().value_or(QSqlRecord());
+    return m_queries.company();
 }
 
 std::vector<QSqlRecord> SqlDocumentDataSource::lines(const QString& kind, const QString& number)
@@ -54,5 +54,5 @@ QString SqlDocumentDataSource::productComments(const QString& productCode)
 {
     const std::optional<QSqlRecord> row =
         m_queries.firstRow(QStringLiteral("select Comments from Product where ProductCode = ?"), {productCode});
-    return row && !row->isEmpty() ? row->value(0).toString() : QString();
+    return row ? row->value(0).toString() : QString();
 }

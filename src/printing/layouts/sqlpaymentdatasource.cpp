@@ -10,7 +10,7 @@ std::optional<QSqlRecord> SqlPaymentDataSource::partner(const QString& kind, qin
     return m_queries.firstRow(sql, {key});
 }
 
-std::optional<QSqlRecord> SqlPaymentDataSource::company()
+QSqlRecord SqlPaymentDataSource::company()
 {
     return m_queries.company();
 }

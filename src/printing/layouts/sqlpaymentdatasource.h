@@ -9,7 +9,7 @@ public:
     explicit SqlPaymentDataSource(Database& db) : m_queries(db) {}
 
     std::optional<QSqlRecord> partner(const QString& kind, qint64 key) override;
-    std::optional<QSqlRecord> company() override;
+    QSqlRecord company() override;
     std::optional<std::vector<QSqlRecord>> applications(const QString& kind, const QString& number) override;
 
     // Customer payments read customers and PaymentDetail; every other kind
