@@ -212,7 +212,8 @@ void ListPane::runButton(const QString& name)
 
 QAbstractButton* ListPane::button(const QString& name) const
 {
-    return m_bar->findChild<QAbstractButton*>(name);
+    QAbstractButton* b = m_bar->findChild<QAbstractButton*>(name);
+    return b ? b : m_navigator->findChild<QAbstractButton*>(name);
 }
 
 int ListPane::currentRow() const

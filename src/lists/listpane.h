@@ -27,6 +27,7 @@ public:
     ListMenus& menus() { return *m_menus; }
     bool isPicker() const { return m_logic.host() == ListLogic::Host::Picker; }
     QTableView* grid() const { return m_grid; }
+    // A button of the bar or the navigator.
     QAbstractButton* button(const QString& name) const;
     // The row the grid stands on, -1 for none.
     int currentRow() const;
