@@ -382,6 +382,10 @@ TEST_P(PickerTest, SizesAreStoredPerKindAndPositionsNot)
     onPicker([&](ListPicker& p) {
         EXPECT_EQ(p.width(), qRound(9000 * dpi / 1440.0));
         EXPECT_EQ(p.height(), qRound(4500 * dpi / 1440.0));
+        // A reload takes the stored size again, undoing a resize since.
+        p.resize(qRound(6000 * dpi / 1440.0), qRound(3000 * dpi / 1440.0));
+        p.pane().button("cmdRefresh")->click();
+        EXPECT_EQ(p.width(), qRound(9000 * dpi / 1440.0));
         p.resize(qRound(6000 * dpi / 1440.0), qRound(3000 * dpi / 1440.0));
         press(p, Qt::Key_Escape);
     });

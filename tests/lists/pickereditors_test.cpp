@@ -22,43 +22,8 @@
 
 // The pickers as the editors open them: from the main window's New
 // commands over the demo database, every window through the fake runner.
-class PickerEditorTest : public DemoShopTest {
+class PickerEditorTest : public DemoMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        DemoShopTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        main = std::make_unique<frmMain>();
-        appState().ConnectionString = m_params;
-        Module1::InstallWindowFactories();
-    }
-    void TearDown() override
-    {
-        main.reset();
-        appState().DbConnection.reset();
-        for (const QString& w : EditorFactories::windows())
-            EditorFactories::setEditor(w, nullptr);
-    }
-
-    // Runs a main-window command whose editor window the handler drives.
-    template <typename Window>
-    void run(const QString& command, std::function<void(Window&)> drive)
-    {
-        bool reached = false;
-        fakeModal().handlers.push_back([&](QDialog& d) {
-            auto* w = dynamic_cast<Window*>(&d);
-            EXPECT_NE(w, nullptr) << d.metaObject()->className();
-            if (w) {
-                reached = true;
-                w->show();
-                drive(*w);
-            }
-            return d.result();
-        });
-        ASSERT_TRUE(main->runCommand(command));
-        EXPECT_TRUE(reached);
-    }
     // The next picker stands on the row of `key` and chooses it with Enter; what it listed is kept.
     void choose(qint64 key, const char* listedColumn = "CustomerKey")
     {
@@ -93,7 +58,6 @@ protected:
             .toInt();
     }
 
-    std::unique_ptr<frmMain> main;
     ListPicker* picker = nullptr;
     QPoint pickerAt;
     QStringList listed;
@@ -109,7 +73,7 @@ TEST_P(PickerEditorTest, TheSaleEditorChoosesItsCustomerProductAndSaleOrderThrou
             << errorText();
     const int order = sql(QStringLiteral("SELECT InvKey FROM SOrder WHERE InvNomer = 'SO-F'")).toInt();
 
-    run<InvoiceWindow>(QStringLiteral("cmdnewInvoice"), [&](InvoiceWindow& w) {
+    runWindow<InvoiceWindow>(QStringLiteral("cmdnewInvoice"), [&](InvoiceWindow& w) {
         // The customer through the customer picker, opened under the name box.
         choose(flowers);
         click(w, "cmdCustomer");
@@ -151,7 +115,7 @@ TEST_P(PickerEditorTest, ThePurchaseOrderEditorChoosesItsVendorThroughThePicker)
     const int vendor = sql(QStringLiteral("SELECT MIN(VendorKey) FROM Vendor")).toInt();
     ASSERT_GT(vendor, 0);
     const QString name = sql(QStringLiteral("SELECT CompanyName FROM Vendor WHERE VendorKey = ?"), {vendor}).toString();
-    run<PurchaseOrderWindow>(QStringLiteral("cmdNewPorder"), [&](PurchaseOrderWindow& w) {
+    runWindow<PurchaseOrderWindow>(QStringLiteral("cmdNewPorder"), [&](PurchaseOrderWindow& w) {
         choose(vendor);
         click(w, "cmdVendor");
         ASSERT_NE(picker, nullptr);
