@@ -80,11 +80,6 @@ ListPicker::~ListPicker()
     storeSize();
 }
 
-bool ListPicker::isCardPicker() const
-{
-    return m_kind.isCard();
-}
-
 void ListPicker::buildMenu()
 {
     for (QAction* a : m_menu->menu()->actions()) {

@@ -29,7 +29,6 @@ public:
 
     ListPane& pane() const { return *m_pane; }
     PickerMenu& sortMenu() const { return *m_menu; }
-    bool isCardPicker() const;
 
     // Out: the chosen key, -1 when nothing was chosen.
     qint32 pbInvKey = -1;
