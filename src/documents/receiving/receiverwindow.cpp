@@ -1,0 +1,495 @@
+#include "documents/receiving/receiverwindow.h"
+#include "app/mainwindow/statusline.h"
+#include "app/services/helppages.h"
+#include "documents/editor/accessiblenames.h"
+#include "documents/editor/documentkind.h"
+#include "documents/editor/lineeditor.h"
+#include "documents/editor/linegridview.h"
+#include "documents/editor/linetablemodel.h"
+#include "documents/editor/partychooser.h"
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Boxes of the header, the notes and the amounts frames, in the order shown.
+const int kHeaderBoxes[] = {1, 3, 2, 23, 4, 5, 9};
+const int kNotesBoxes[] = {20, 21};
+const int kAmountBoxes[] = {11, 12, 13, 14, 15, 16, 17, 18};
+const int kToolTipColoured[] = {13, 17, 18};
+const int kDateBoxes[] = {3, 23};
+
+const char* const kTipped[][2] = {{"1", "Unique number"},
+                                  {"3", "Date of the document"},
+                                  {"5", "Number of the vedor invoice"},
+                                  {"20", "Classification of the received"},
+                                  {"21", "Its not for print"},
+                                  {"23", "Date of the receiving"}};
+
+}
+
+ReceiverWindow::ReceiverWindow(std::unique_ptr<ReceiverEditor> logic, QWidget* parent)
+    : EditorWindow(logic->editor(), parent)
+    , m_logic(std::move(logic))
+{
+    setObjectName(QStringLiteral("Receiver"));
+    setProperty("HelpContextID", editor().kind().helpContext);
+    // The box being typed in stands out.
+    setStyleSheet(QStringLiteral("QLineEdit:focus { background-color: #C0FFFF; }"));
+    build();
+    editor().state().setOnDirtyChanged([this](bool) { showAll(); });
+    showAll();
+    AccessibleNames::apply(*this);
+}
+
+ReceiverWindow::~ReceiverWindow()
+{
+    editor().state().setOnDirtyChanged({});
+}
+
+QPushButton* ReceiverWindow::button(const QString& name, const QString& caption, const QString& tip)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void ReceiverWindow::build()
+{
+    DocumentEditor& e = editor();
+    auto* top = new QVBoxLayout(this);
+    top->setMenuBar(buildMenus());
+
+    // A box with its label; a box whose label is a button (the purchase
+    // order's) or that has none gives back no label.
+    auto makeBox = [&](int index) -> QLabel* {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("txtFields%1").arg(index));
+        const BoxBinding* b = e.binder().binding(index);
+        edit->setReadOnly(b && b->locked);
+        m_boxes.insert(index, edit);
+        connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+            m_logic->boxEdited(index, text);
+            showAll();
+        });
+        connect(edit, &QLineEdit::editingFinished, this, [this, index] {
+            if (!box(index)->isReadOnly())
+                editor().binder().leaveBox(index);
+            showAll();
+        });
+        const int label = b ? b->label : -1;
+        if (label < 0 || label == 26 || m_labels.contains(label))
+            return nullptr;
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("lblLabels%1").arg(label));
+        l->setBuddy(edit);
+        m_labels.insert(label, l);
+        return l;
+    };
+    auto place = [&](QGridLayout* g, int index, int row, int col) {
+        if (QLabel* l = makeBox(index))
+            g->addWidget(l, row, col);
+        g->addWidget(m_boxes.value(index), row, col + 1);
+    };
+    auto strip = [&](const char* name, int label, QGridLayout* g, int col) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignRight);
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("lblLabels%1").arg(label));
+        l->setBuddy(edit);
+        m_labels.insert(label, l);
+        g->addWidget(l, 0, col);
+        g->addWidget(edit, 0, col + 1);
+        return edit;
+    };
+
+    // Header: the vendor, the number and dates, the vendor's invoice, the purchase order.
+    auto* header = new QGridLayout;
+    m_vendor = button(QStringLiteral("cmdVendor"), QString(), QStringLiteral("To look the list of the vendors"));
+    m_vendorNumber = new QLineEdit(this);
+    m_vendorNumber->setObjectName(QStringLiteral("txtVendorNomer"));
+    m_vendorNumber->setToolTip(QStringLiteral("Vendor ID"));
+    m_vendorNumber->setAlignment(Qt::AlignRight);
+    m_vendorName = new QLineEdit(this);
+    m_vendorName->setObjectName(QStringLiteral("txtCompanyName"));
+    m_vendorName->setToolTip(QStringLiteral("Vendor name"));
+    m_vendorName->setReadOnly(true);
+    m_vendorName->installEventFilter(this);
+    header->addWidget(m_vendor, 0, 0);
+    header->addWidget(m_vendorNumber, 0, 1);
+    header->addWidget(m_vendorName, 0, 2, 1, 3);
+    connect(m_vendor, &QPushButton::clicked, this, [this] {
+        m_logic->pickVendor();
+        showAll();
+    });
+    connect(m_vendorNumber, &QLineEdit::editingFinished, this, [this] {
+        if (m_vendorNumber->isModified() && m_logic->vendorTyped(m_vendorNumber->text()))
+            showAll();
+        m_vendorNumber->setModified(false);
+    });
+    const int row = 1;
+    for (int i = 0; i < int(std::size(kHeaderBoxes)); ++i)
+        place(header, kHeaderBoxes[i], row + i / 2, (i % 2) * 3);
+    for (int index : kDateBoxes) {
+        auto* calendar = button(QStringLiteral("cmdCalendar%1").arg(index), QStringLiteral("..."),
+                                m_boxes[index]->toolTip());
+        header->addWidget(calendar, row + (index == 3 ? 0 : 1), 5);
+        connect(calendar, &QPushButton::clicked, this, [this, index] { chooseDate(index); });
+        m_boxes[index]->installEventFilter(this);
+    }
+    m_order = button(QStringLiteral("cmdPOrder"), QStringLiteral("P&Order #"), QStringLiteral("Receiving under Purchase order"));
+    connect(m_order, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->fromPurchaseOrder(); }); });
+    makeBox(7);
+    header->addWidget(m_order, row + 4, 0);
+    header->addWidget(m_boxes[7], row + 4, 1);
+    top->addLayout(header);
+
+    // Notes: group, notes, comments and the tax switches.
+    auto* notes = new QGridLayout;
+    for (int i = 0; i < int(std::size(kNotesBoxes)); ++i)
+        place(notes, kNotesBoxes[i], 0, i * 2);
+    m_comments = new QPlainTextEdit(this);
+    m_comments->setObjectName(QStringLiteral("txtFields19"));
+    auto* commentsLabel = new QLabel(this);
+    commentsLabel->setObjectName(QStringLiteral("lblLabels20"));
+    commentsLabel->setBuddy(m_comments);
+    m_labels.insert(20, commentsLabel);
+    notes->addWidget(commentsLabel, 1, 0);
+    notes->addWidget(m_comments, 1, 1, 1, 3);
+    connect(m_comments, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            m_logic->boxEdited(19, m_comments->toPlainText());
+    });
+    const char* const checkCaptions[] = {"Calc Tax", "Tax shipping", "Serial #"};
+    for (int i = 0; i < 3; ++i) {
+        m_checks[i] = new QCheckBox(QString::fromLatin1(checkCaptions[i]), this);
+        m_checks[i]->setObjectName(QStringLiteral("chkFields%1").arg(i));
+        notes->addWidget(m_checks[i], 2, i);
+        connect(m_checks[i], &QCheckBox::clicked, this, [this, i](bool on) {
+            const bool byMouse = !(i == 2 && m_serialByKey);
+            m_serialByKey = false;
+            m_logic->checkClicked(i, on, byMouse);
+            showAll();
+        });
+    }
+    m_checks[2]->setToolTip(QStringLiteral("For product with serial numbers"));
+    m_checks[2]->installEventFilter(this);
+    top->addLayout(notes);
+
+    // The lines, and the strip of the current line under them.
+    m_model = std::make_unique<LineTableModel>(e.lineModel(), e.config().lineColumns);
+    m_grid = new LineGridView(this);
+    m_grid->setObjectName(QStringLiteral("grdDataGrid"));
+    m_grid->setLineModel(m_model.get());
+    connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {
+        m_logic->cellEdited(row, fieldAt(column));
+        showAll();
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& at) {
+        RowSet& lines = editor().lines();
+        if (at.isValid() && at.row() < lines.rowCount())
+            lines.setBookmark(at.row());
+        showAll();
+    });
+    connect(m_grid, &LineGridView::newItemRequested, this, &ReceiverWindow::newItem);
+    connect(m_grid, &LineGridView::findRequested, this, &ReceiverWindow::find);
+    connect(m_grid, &LineGridView::f4Pressed, this, [this](int row, int column) {
+        const bool onNew = onNewLineRow();
+        lineCommand([=, this] { m_logic->keyF4(row, fieldAt(column), onNew); });
+    });
+    connect(m_grid, &LineGridView::cellDoubleClicked, this, [this](int row, int column) {
+        const bool onNew = onNewLineRow();
+        lineCommand([=, this] { m_logic->doubleClick(row, fieldAt(column), onNew); });
+    });
+    connect(m_grid, &LineGridView::cellButtonClicked, this,
+            [this] { lineCommand([this] { m_logic->pickProduct(onNewLineRow()); }); });
+    top->addWidget(m_grid, 1);
+    auto* stripLayout = new QGridLayout;
+    m_ordered = strip("txtOrdered", 18, stripLayout, 0);
+    m_received = strip("txtReceived", 40, stripLayout, 2);
+    m_orderPrice = strip("txtUnitPrice", 8, stripLayout, 4);
+    top->addLayout(stripLayout);
+
+    // Amounts, the paid box and its button.
+    auto* amounts = new QGridLayout;
+    for (int i = 0; i < int(std::size(kAmountBoxes)); ++i)
+        place(amounts, kAmountBoxes[i], i / 4, (i % 4) * 2);
+    for (int index : kToolTipColoured)
+        m_boxes[index]->setStyleSheet(QStringLiteral("background-color: palette(tooltip-base);"));
+    m_paidButton = button(QStringLiteral("cmdPaid"), QString(), QStringLiteral("Payment of this received"));
+    m_paid = new QLineEdit(this);
+    m_paid->setObjectName(QStringLiteral("txtPaid"));
+    m_paid->setReadOnly(true);
+    m_paid->setAlignment(Qt::AlignRight);
+    amounts->addWidget(m_paidButton, 2, 0);
+    amounts->addWidget(m_paid, 2, 1);
+    connect(m_paidButton, &QPushButton::clicked, this, [this] {
+        m_logic->showPayments();
+        showAll();
+    });
+    top->addLayout(amounts);
+
+    // Line tools and the commands.
+    auto* tools = new QHBoxLayout;
+    auto* add = button(QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row, F2"));
+    auto* product = button(QStringLiteral("cmdProduct"), QStringLiteral("P&roducts"), QStringLiteral("Products list,  F4"));
+    auto* findButton = button(QStringLiteral("cmdFind"), QStringLiteral("&Find"), QStringLiteral("Find, F7"));
+    auto* del = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete row"));
+    connect(add, &QPushButton::clicked, this, &ReceiverWindow::newItem);
+    connect(product, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->pickProduct(onNewLineRow()); }); });
+    connect(findButton, &QPushButton::clicked, this, &ReceiverWindow::find);
+    connect(del, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->deleteLine(); }); });
+    for (QPushButton* b : {add, product, findButton, del})
+        tools->addWidget(b);
+    tools->addStretch();
+    m_simple = new QRadioButton(QStringLiteral("Simple"), this);
+    m_simple->setObjectName(QStringLiteral("optSimple"));
+    m_template = new QRadioButton(QStringLiteral("Template"), this);
+    m_template->setObjectName(QStringLiteral("optTemplate"));
+    for (QRadioButton* r : {m_simple, m_template}) {
+        tools->addWidget(r);
+        connect(r, &QRadioButton::clicked, this, [this] {
+            editor().setTemplateOption(m_template->isChecked());
+            showAll();
+        });
+    }
+    auto* templ = button(QStringLiteral("cmdTemplate"), QStringLiteral("Template"), QStringLiteral("Edit invoice template"));
+    auto* options = button(QStringLiteral("cmdOptions"), QStringLiteral("Op&tions"), QStringLiteral("Customize your document"));
+    auto* email = button(QStringLiteral("cmdEmail"), QStringLiteral("E&mail"), QStringLiteral("Send by Email"));
+    auto* print = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Send to printer"));
+    auto* preview = button(QStringLiteral("cmdPreview"), QStringLiteral("Previe&w"), QStringLiteral("Preview before print"));
+    m_save = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Save"), QStringLiteral("Save document in the database"));
+    auto* closeButton = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), QStringLiteral("Close form"));
+    connect(templ, &QPushButton::clicked, this, [this] { m_logic->editTemplate(); });
+    connect(options, &QPushButton::clicked, this, [this] {
+        m_logic->options();
+        showAll();
+    });
+    connect(email, &QPushButton::clicked, this, [this] { m_logic->email(); });
+    connect(print, &QPushButton::clicked, this, [this] { m_logic->print(); });
+    connect(preview, &QPushButton::clicked, this, [this] { m_logic->preview(); });
+    connect(m_save, &QPushButton::clicked, this, &ReceiverWindow::save);
+    connect(closeButton, &QPushButton::clicked, this, &ReceiverWindow::reject);
+    for (QPushButton* b : {templ, options, email, print, preview, m_save, closeButton})
+        tools->addWidget(b);
+    m_outputs = {email, print, preview, m_paidButton};
+    top->addLayout(tools);
+
+    m_status = new StatusLine(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    top->addWidget(m_status);
+
+    // The keys, the order's key and a ship-to line are kept in hidden boxes.
+    for (int index : {0, 6, 8, 10}) {
+        makeBox(index);
+        m_boxes[index]->hide();
+    }
+    for (const auto& [index, tip] : kTipped) {
+        if (QLineEdit* b = m_boxes.value(QString::fromLatin1(index).toInt()))
+            b->setToolTip(QString::fromLatin1(tip));
+    }
+    m_comments->setToolTip(QString());
+}
+
+QMenuBar* ReceiverWindow::buildMenus()
+{
+    auto* bar = new QMenuBar(this);
+    auto item = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> run) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [run] { run(); });
+    };
+    auto click = [this](const char* name) {
+        return [this, name] {
+            if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)); b && b->isEnabled())
+                b->click();
+        };
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    item(file, "mnuSave", "&Save", click("cmdUpdate"));
+    item(file, "mnuOptions", "&Page Options", click("cmdOptions"));
+    item(file, "mnuPreview", "Previe&w", click("cmdPreview"));
+    item(file, "mnuPrint", "P&rint", click("cmdPrint"));
+    item(file, "mnuEmail", "E&mail", click("cmdEmail"));
+    item(file, "mnuClose", "&Close", click("cmdClose"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    // The vendor list opens also once the list is paid for, when the button is locked.
+    item(edit, "mnuVendorList", "Vendor List", [this] {
+        m_logic->pickVendor();
+        showAll();
+    });
+    item(edit, "mnuNewItem", "&New Item", click("cmdAdd"));
+    item(edit, "mnuProductList", "&Product List", click("cmdProduct"));
+    item(edit, "mnuFindItem", "&Find Item", click("cmdFind"));
+    item(edit, "mnuDeleteItem", "&Delete Item", click("cmdDelete"));
+    item(edit, "mnuPayment", "Pa&yment under the Received", click("cmdPaid"));
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    item(help, "mnuOverview", "Overview", [this] { HelpPages::show(editor().kind().helpContext, windowTitle()); });
+    return bar;
+}
+
+QString ReceiverWindow::fieldAt(int gridColumn) const
+{
+    return gridColumn >= 0 && gridColumn < m_model->columnCount() ? m_model->column(gridColumn).field : QString();
+}
+
+bool ReceiverWindow::onNewLineRow() const
+{
+    const QModelIndex at = m_grid->currentIndex();
+    return at.isValid() && m_model->isNewLineRow(at.row());
+}
+
+void ReceiverWindow::lineCommand(const std::function<void()>& run)
+{
+    run();
+    showAll();
+    RowSet& lines = editor().lines();
+    if (lines.hasCurrent()) {
+        const int column = qMax(0, m_grid->currentIndex().column());
+        m_grid->setCurrentIndex(m_model->index(lines.bookmark(), column));
+    }
+    m_grid->setFocus();
+}
+
+void ReceiverWindow::newItem()
+{
+    lineCommand([this] { m_logic->newItem(); });
+    m_grid->setCurrentIndex(m_model->index(editor().lines().bookmark(), 0));
+}
+
+void ReceiverWindow::find()
+{
+    const int row = editor().lineEditor().findAsked();
+    if (row >= 0) {
+        m_grid->setCurrentIndex(m_model->index(row, qMax(0, m_grid->currentIndex().column())));
+        m_grid->setFocus();
+    }
+}
+
+void ReceiverWindow::chooseDate(int index)
+{
+    QLineEdit* b = m_boxes.value(index);
+    editor().chooseDate(index, b ? b->mapToGlobal(QPoint(0, b->height())) : QPoint(), this);
+    showAll();
+}
+
+void ReceiverWindow::save()
+{
+    const DocumentEditor::SaveResult r = m_logic->save();
+    showAll();
+    publishOutcome();
+    if (r != DocumentEditor::SaveResult::Saved) {
+        const int focus = editor().focusBox();
+        if (focus == DocumentEditor::PartyNumberBox)
+            m_vendorNumber->setFocus();
+        else if (QLineEdit* b = m_boxes.value(focus))
+            b->setFocus();
+    }
+}
+
+void ReceiverWindow::showGrid()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString caption = m_logic->gridCaption(m_model->column(c).field);
+        if (!caption.isEmpty() && m_model->column(c).caption != caption)
+            m_model->setCaption(c, caption);
+    }
+    const int serial = m_model->gridColumnOf(QStringLiteral("Serial"));
+    if (serial >= 0 && m_model->column(serial).visible != m_logic->serialShown()) {
+        m_model->setColumnVisible(serial, m_logic->serialShown());
+        m_grid->applyColumns();
+    }
+}
+
+void ReceiverWindow::showAll()
+{
+    if (m_showing || !m_save)
+        return;
+    m_showing = true;
+    DocumentEditor& e = editor();
+    const HeaderBinder& b = e.binder();
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        const QString text = b.text(it.key());
+        if (it.value()->text() != text)
+            it.value()->setText(text);
+        if (const int max = b.maxLength(it.key()); max > 0)
+            it.value()->setMaxLength(max);
+    }
+    if (m_comments->toPlainText() != b.text(19))
+        m_comments->setPlainText(b.text(19));
+    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
+        it.value()->setText(e.labels().caption(it.key()));
+    showGrid();
+    m_vendor->setText(QLatin1Char('&') + e.labels().caption(0));
+    m_order->setText(e.labels().caption(26));
+    m_paidButton->setText(e.labels().caption(19));
+    if (PartyChooser* p = e.party()) {
+        if (!m_vendorNumber->hasFocus() || !m_vendorNumber->isModified())
+            m_vendorNumber->setText(p->number());
+        m_vendorName->setText(p->name());
+    }
+    const bool paid = m_logic->paid();
+    m_vendor->setEnabled(!paid);
+    m_vendorNumber->setEnabled(!paid);
+    m_ordered->setText(m_logic->orderedText());
+    m_received->setText(m_logic->receivedBeforeText());
+    m_orderPrice->setText(m_logic->orderPriceText());
+    const char* const columns[] = {"CalcTax", "TaxShipping", "Serialized"};
+    for (int i = 0; i < 3; ++i)
+        m_checks[i]->setChecked(e.header().value(QString::fromLatin1(columns[i])).toInt() != 0);
+    m_boxes[15]->setEnabled(m_logic->taxRateEnabled());
+    m_paid->setText(m_logic->paidText());
+    const bool hidePaid = ReceiverEditor::paymentHidden();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[18], m_labels.value(119)})
+        w->setVisible(!hidePaid);
+    m_template->setChecked(e.templateOption());
+    m_simple->setChecked(!e.templateOption());
+    m_save->setEnabled(e.state().saveEnabled());
+    for (QAbstractButton* o : m_outputs)
+        o->setEnabled(e.state().outputsEnabled());
+    m_status->setStext(m_logic->statusText());
+    m_showing = false;
+}
+
+void ReceiverWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        HelpPages::show(editor().kind().helpContext, windowTitle());
+        return;
+    }
+    EditorWindow::keyPressEvent(event);
+}
+
+bool ReceiverWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_checks[2] && event->type() == QEvent::KeyPress)
+        m_serialByKey = true;
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_vendorName) {
+        m_logic->pickVendor();
+        showAll();
+        return true;
+    }
+    for (int index : kDateBoxes) {
+        if (watched != m_boxes.value(index))
+            continue;
+        const bool typing = event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().trimmed().isEmpty();
+        if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonRelease || typing) {
+            chooseDate(index);
+            return true;
+        }
+    }
+    return EditorWindow::eventFilter(watched, event);
+}
