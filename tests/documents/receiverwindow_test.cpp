@@ -4,6 +4,8 @@
 #include "documents/editor/lineeditor.h"
 #include "documents/purchase/purchaseorderwindow.h"
 #include "documents/receiving/receiverwindow.h"
+#include "lists/listcommands.h"
+#include "lists/listkind.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -197,6 +199,31 @@ TEST_P(ReceiverWindowTest, SerialColumnEscAndTheHiddenPayments)
         EXPECT_FALSE(child<QWidget>(*hidden, name)->isVisibleTo(hidden.get())) << name;
         EXPECT_TRUE(child<QWidget>(*shown, name)->isVisibleTo(shown.get())) << name;
     }
+}
+
+TEST_P(ReceiverWindowTest, TheListOpensAStoredListInTheEditor)
+{
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    const qint32 demo = one(QStringLiteral("SELECT ReceiverKey FROM Receiver WHERE ReceiverNomer = '1'")).toInt();
+    std::unique_ptr<QDialog> d =
+        MainCommands::createDialog(ListCommands::editorTarget(*ListKind::find(QStringLiteral("Receiver")), demo), nullptr);
+    auto* w = dynamic_cast<ReceiverWindow*>(d.get());
+    ASSERT_NE(w, nullptr);
+    // The stored values as they are: the load does not recompute.
+    EXPECT_EQ(w->box(1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->box(17)->text(), QStringLiteral("15.98"));
+    EXPECT_EQ(w->box(7)->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->editor().lines().rowCount(), 2);
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdPrint")->isEnabled());
+
+    // Changed and saved, it tells the list so.
+    type(w->box(14), QStringLiteral("2"));
+    EXPECT_EQ(w->box(17)->text(), QStringLiteral("17.98"));
+    child<QPushButton>(*w, "cmdUpdate")->click();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_TRUE(w->property("pbNeedSave").toBool());
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverKey = ?"), {demo}).toDouble(), 17.98);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ReceiverWindowTest);
