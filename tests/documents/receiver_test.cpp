@@ -88,7 +88,7 @@ protected:
     static void typedLine(ReceiverEditor& r, int row, const char* code, double q, double price)
     {
         if (row < 0)
-            row = r.newItem();
+            row = r.commands().newItem();
         set(r, row, "ProductCode", QString::fromLatin1(code));
         r.cellEdited(row, QStringLiteral("ProductCode"));
         set(r, row, "ReceivPrice", price);
@@ -164,7 +164,7 @@ TEST_P(ReceiverTest, LandedCostAsTheUserTypesIt)
         RowSet& lines = r->editor().lines();
         lines.deleteRow(0);
         for (const Line& l : c.lines) {
-            const int row = r->newItem();
+            const int row = r->commands().newItem();
             set(*r, row, "Taxable", QString::fromLatin1(l.taxable));
             set(*r, row, "ToDayReceiv", l.q);
             // An empty price, as rows stored elsewhere may hold.
@@ -234,14 +234,14 @@ TEST_P(ReceiverTest, LinesAndTheVendor)
 
     // The picker: the purchase side, received at the product's own cost, one unit.
     services.cards = {b};
-    ASSERT_TRUE(e.pickProduct(false));
+    ASSERT_TRUE(e.commands().pickProduct(false));
     const QVariantList picked = {at(e, 0, "Description"), at(e, 0, "Taxable"),    at(e, 0, "Quantity"),
                                  at(e, 0, "Received"),    at(e, 0, "ToDayReceiv"), at(e, 0, "UnitPrice"),
                                  at(e, 0, "ReceivPrice")};
     EXPECT_EQ(picked, (QVariantList{"Bean bought", "Y", 0.0, 0.0, 1.0, 12.0, 9.0}));
     EXPECT_EQ(e.orderedText(), QStringLiteral("0"));
     // F4 on Receive adds one and recomputes.
-    ASSERT_TRUE(e.keyF4(0, QStringLiteral("ToDayReceiv"), false));
+    ASSERT_TRUE(e.commands().keyF4(0, QStringLiteral("ToDayReceiv"), false));
     EXPECT_DOUBLE_EQ(at(e, 0, "ToDayReceiv").toDouble(), 2.0);
     EXPECT_EQ(e.editor().binder().text(17), QStringLiteral("18.00"));
     // A code no product has.
@@ -443,20 +443,20 @@ TEST_P(ReceiverTest, TheOrdersVendorPaymentsMoveOnYes)
 
 TEST_P(ReceiverTest, OutputsAndThePaymentsWindow)
 {
+    using O = DocumentServices::Output;
     auto r = open();
     // Without a vendor there is nothing to print.
-    EXPECT_FALSE(r->print());
-    EXPECT_FALSE(r->preview());
+    EXPECT_FALSE(r->commands().printStored(O::Print));
+    EXPECT_FALSE(r->commands().printStored(O::Preview));
     EXPECT_TRUE(services.outputs.isEmpty());
     r->vendorTyped(QStringLiteral("V1"));
     typedLine(*r, 0, "A", 1, 2);
     ASSERT_EQ(r->save(), DocumentEditor::SaveResult::Saved) << shown();
     const qint32 saved = r->editor().key();
-    EXPECT_TRUE(r->print());
-    EXPECT_TRUE(r->preview());
-    r->email();
-    r->editTemplate();
-    using O = DocumentServices::Output;
+    EXPECT_TRUE(r->commands().printStored(O::Print));
+    EXPECT_TRUE(r->commands().printStored(O::Preview));
+    r->commands().send(O::Email);
+    r->commands().send(O::Template);
     ASSERT_EQ(services.outputs.size(), 4);
     const O expected[] = {O::Print, O::Preview, O::Email, O::Template};
     for (int i = 0; i < 4; ++i) {

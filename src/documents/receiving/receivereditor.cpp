@@ -11,7 +11,6 @@
 #include "documents/editor/displayformat.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editortotals.h"
-#include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
 #include "documents/editor/queryrow.h"
 #include "documents/editor/taxdefaults.h"
@@ -44,6 +43,7 @@ const char* const kCheckColumns[] = {"CalcTax", "TaxShipping", "Serialized"};
 ReceiverEditor::ReceiverEditor(Database& db, DocumentServices& services)
     : m_services(services)
     , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }), db, services)
+    , m_commands(m_editor, services, [this] { return recalc(); })
 {
 }
 
@@ -154,16 +154,6 @@ void ReceiverEditor::checkClicked(int index, bool on, bool byMouse)
     m_editor.state().changed();
 }
 
-void ReceiverEditor::cellEdited(int row, const QString& field)
-{
-    LineEditor& l = m_editor.lineEditor();
-    if (field == QLatin1String("ProductCode"))
-        l.codeEdited(row);
-    else if (field == QLatin1String("Taxable"))
-        l.normaliseTaxable(row);
-    recalc();
-}
-
 void ReceiverEditor::setOrderLink(qint32 key, const QString& number)
 {
     m_editor.binder().setColumn(QStringLiteral("POrdKey"), key);
@@ -193,42 +183,6 @@ bool ReceiverEditor::vendorTyped(const QString& number)
         return false;
     m_editor.state().changed();
     return true;
-}
-
-bool ReceiverEditor::pickProduct(bool onNewLineRow)
-{
-    const bool taken = m_editor.lineEditor().pickProduct(onNewLineRow, m_editor.number());
-    recalc();
-    return taken;
-}
-
-bool ReceiverEditor::deleteLine()
-{
-    if (!m_editor.lineEditor().deleteCurrent())
-        return false;
-    recalc();
-    return true;
-}
-
-bool ReceiverEditor::keyF4(int row, const QString& field, bool onNewLineRow)
-{
-    if (!m_editor.lineEditor().keyF4(row, field, onNewLineRow, m_editor.number()))
-        return false;
-    recalc();
-    return true;
-}
-
-bool ReceiverEditor::doubleClick(int row, const QString& field, bool onNewLineRow)
-{
-    if (!m_editor.lineEditor().doubleClick(row, field, onNewLineRow, m_editor.number()))
-        return false;
-    recalc();
-    return true;
-}
-
-int ReceiverEditor::newItem()
-{
-    return m_editor.lineEditor().newItem(m_editor.number());
 }
 
 bool ReceiverEditor::fromPurchaseOrder()
@@ -308,41 +262,6 @@ bool ReceiverEditor::fromPurchaseOrder()
     e.lineModel().reload();
     recalc();
     return true;
-}
-
-bool ReceiverEditor::output(DocumentServices::Output what)
-{
-    // A list without a vendor has nothing to print.
-    if (vendorKey() == 0)
-        return false;
-    RowSet& lines = m_editor.lines();
-    const int row = lines.hasCurrent() ? lines.bookmark() : -1;
-    appState().SelectedKeys = {m_editor.key()};
-    m_services.output(what, m_editor.kind().word, m_editor.key());
-    if (row >= 0 && row < lines.rowCount())
-        lines.setBookmark(row);
-    return true;
-}
-
-bool ReceiverEditor::print()
-{
-    return output(DocumentServices::Output::Print);
-}
-
-bool ReceiverEditor::preview()
-{
-    return output(DocumentServices::Output::Preview);
-}
-
-void ReceiverEditor::email()
-{
-    appState().SelectedKeys = {m_editor.key()};
-    m_services.output(DocumentServices::Output::Email, m_editor.kind().word, m_editor.key());
-}
-
-void ReceiverEditor::editTemplate()
-{
-    m_services.output(DocumentServices::Output::Template, m_editor.kind().word, m_editor.key());
 }
 
 void ReceiverEditor::options()

@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentservices.h"
+#include "documents/editor/editorcommands.h"
 #include <QString>
 
 class Database;
@@ -47,32 +48,20 @@ public:
     // Check boxes 0 "Calc Tax", 1 "Tax shipping", 2 "Serial #"; a key press
     // (byMouse false) does not show or hide the serial column.
     void checkClicked(int index, bool on, bool byMouse);
-    // A cell of the grid was edited (by its line field).
-    void cellEdited(int row, const QString& field);
+    // The line commands and the outputs every party's document shares.
+    EditorCommands& commands() { return m_commands; }
+    void cellEdited(int row, const QString& field) { m_commands.cellEdited(row, field); }
 
     // The vendor through the picker (dropping the purchase-order link when
     // the vendor changes), or by the number typed in its box (keeping it).
     bool pickVendor();
     bool vendorTyped(const QString& number);
 
-    // Line commands that end in a recomputation.
-    bool pickProduct(bool onNewLineRow);
-    bool deleteLine();
-    bool keyF4(int row, const QString& field, bool onNewLineRow);
-    bool doubleClick(int row, const QString& field, bool onNewLineRow);
-    int newItem();
-
     // "P&Order #": ties the list to a purchase order chosen in the document
     // picker and, on Yes, replaces its lines with the order's, each with what
     // is still to receive. The replaced lines leave the database at the save.
     bool fromPurchaseOrder();
 
-    // Print and preview work on a stored list with a vendor; false when
-    // nothing was sent.
-    bool print();
-    bool preview();
-    void email();
-    void editTemplate();
     // The print options; the open list takes the captions and tax settings
     // they leave, its grid is laid out again and the totals recomputed.
     void options();
@@ -84,12 +73,12 @@ private:
     void readPaid();
     void setOrderLink(qint32 key, const QString& number);
     void layOutGrid();
-    bool output(DocumentServices::Output what);
     qint32 vendorKey();
     QString lineText(const char* field, bool amount);
 
     DocumentServices& m_services;
     DocumentEditor m_editor;
+    EditorCommands m_commands;
     QString m_paid;
     bool m_isPaid = false;
     QString m_status;

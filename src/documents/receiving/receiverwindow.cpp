@@ -1,6 +1,5 @@
 #include "documents/receiving/receiverwindow.h"
 #include "app/mainwindow/statusline.h"
-#include "app/services/helppages.h"
 #include "documents/editor/accessiblenames.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
@@ -16,7 +15,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,11 +36,10 @@ const char* const kTipped[][2] = {{"1", "Unique number"},
 }
 
 ReceiverWindow::ReceiverWindow(std::unique_ptr<ReceiverEditor> logic, QWidget* parent)
-    : EditorWindow(logic->editor(), parent)
+    : DocumentWindow(logic->editor(), logic->commands(), parent)
     , m_logic(std::move(logic))
 {
     setObjectName(QStringLiteral("Receiver"));
-    setProperty("HelpContextID", editor().kind().helpContext);
     // The box being typed in stands out.
     setStyleSheet(QStringLiteral("QLineEdit:focus { background-color: #C0FFFF; }"));
     build();
@@ -56,49 +53,20 @@ ReceiverWindow::~ReceiverWindow()
     editor().state().setOnDirtyChanged({});
 }
 
-QPushButton* ReceiverWindow::button(const QString& name, const QString& caption, const QString& tip)
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void ReceiverWindow::build()
 {
     DocumentEditor& e = editor();
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(buildMenus());
 
-    // A box with its label; a box whose label is a button (the purchase
-    // order's) or that has none gives back no label.
-    auto makeBox = [&](int index) -> QLabel* {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("txtFields%1").arg(index));
+    // A box with its label; the purchase order's label is its button.
+    auto boxOf = [&](int index) -> QLabel* {
         const BoxBinding* b = e.binder().binding(index);
-        edit->setReadOnly(b && b->locked);
-        m_boxes.insert(index, edit);
-        connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
-            m_logic->boxEdited(index, text);
-            showAll();
-        });
-        connect(edit, &QLineEdit::editingFinished, this, [this, index] {
-            if (!box(index)->isReadOnly())
-                editor().binder().leaveBox(index);
-            showAll();
-        });
         const int label = b ? b->label : -1;
-        if (label < 0 || label == 26 || m_labels.contains(label))
-            return nullptr;
-        auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("lblLabels%1").arg(label));
-        l->setBuddy(edit);
-        m_labels.insert(label, l);
-        return l;
+        return makeBox(index, label == 26 ? -1 : label, b && b->locked);
     };
     auto place = [&](QGridLayout* g, int index, int row, int col) {
-        if (QLabel* l = makeBox(index))
+        if (QLabel* l = boxOf(index))
             g->addWidget(l, row, col);
         g->addWidget(m_boxes.value(index), row, col + 1);
     };
@@ -119,26 +87,26 @@ void ReceiverWindow::build()
     // Header: the vendor, the number and dates, the vendor's invoice, the purchase order.
     auto* header = new QGridLayout;
     m_vendor = button(QStringLiteral("cmdVendor"), QString(), QStringLiteral("To look the list of the vendors"));
-    m_vendorNumber = new QLineEdit(this);
-    m_vendorNumber->setObjectName(QStringLiteral("txtVendorNomer"));
-    m_vendorNumber->setToolTip(QStringLiteral("Vendor ID"));
-    m_vendorNumber->setAlignment(Qt::AlignRight);
+    m_partyNumber = new QLineEdit(this);
+    m_partyNumber->setObjectName(QStringLiteral("txtVendorNomer"));
+    m_partyNumber->setToolTip(QStringLiteral("Vendor ID"));
+    m_partyNumber->setAlignment(Qt::AlignRight);
     m_vendorName = new QLineEdit(this);
     m_vendorName->setObjectName(QStringLiteral("txtCompanyName"));
     m_vendorName->setToolTip(QStringLiteral("Vendor name"));
     m_vendorName->setReadOnly(true);
     m_vendorName->installEventFilter(this);
     header->addWidget(m_vendor, 0, 0);
-    header->addWidget(m_vendorNumber, 0, 1);
+    header->addWidget(m_partyNumber, 0, 1);
     header->addWidget(m_vendorName, 0, 2, 1, 3);
     connect(m_vendor, &QPushButton::clicked, this, [this] {
         m_logic->pickVendor();
         showAll();
     });
-    connect(m_vendorNumber, &QLineEdit::editingFinished, this, [this] {
-        if (m_vendorNumber->isModified() && m_logic->vendorTyped(m_vendorNumber->text()))
+    connect(m_partyNumber, &QLineEdit::editingFinished, this, [this] {
+        if (m_partyNumber->isModified() && m_logic->vendorTyped(m_partyNumber->text()))
             showAll();
-        m_vendorNumber->setModified(false);
+        m_partyNumber->setModified(false);
     });
     const int row = 1;
     for (int i = 0; i < int(std::size(kHeaderBoxes)); ++i)
@@ -152,7 +120,7 @@ void ReceiverWindow::build()
     }
     m_order = button(QStringLiteral("cmdPOrder"), QStringLiteral("P&Order #"), QStringLiteral("Receiving under Purchase order"));
     connect(m_order, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->fromPurchaseOrder(); }); });
-    makeBox(7);
+    boxOf(7);
     header->addWidget(m_order, row + 4, 0);
     header->addWidget(m_boxes[7], row + 4, 1);
     top->addLayout(header);
@@ -190,32 +158,7 @@ void ReceiverWindow::build()
     top->addLayout(notes);
 
     // The lines, and the strip of the current line under them.
-    m_model = std::make_unique<LineTableModel>(e.lineModel(), e.config().lineColumns);
-    m_grid = new LineGridView(this);
-    m_grid->setObjectName(QStringLiteral("grdDataGrid"));
-    m_grid->setLineModel(m_model.get());
-    connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {
-        m_logic->cellEdited(row, fieldAt(column));
-        showAll();
-    });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& at) {
-        RowSet& lines = editor().lines();
-        if (at.isValid() && at.row() < lines.rowCount())
-            lines.setBookmark(at.row());
-        showAll();
-    });
-    connect(m_grid, &LineGridView::newItemRequested, this, &ReceiverWindow::newItem);
-    connect(m_grid, &LineGridView::findRequested, this, &ReceiverWindow::find);
-    connect(m_grid, &LineGridView::f4Pressed, this, [this](int row, int column) {
-        const bool onNew = onNewLineRow();
-        lineCommand([=, this] { m_logic->keyF4(row, fieldAt(column), onNew); });
-    });
-    connect(m_grid, &LineGridView::cellDoubleClicked, this, [this](int row, int column) {
-        const bool onNew = onNewLineRow();
-        lineCommand([=, this] { m_logic->doubleClick(row, fieldAt(column), onNew); });
-    });
-    connect(m_grid, &LineGridView::cellButtonClicked, this,
-            [this] { lineCommand([this] { m_logic->pickProduct(onNewLineRow()); }); });
+    makeGrid();
     top->addWidget(m_grid, 1);
     auto* stripLayout = new QGridLayout;
     m_ordered = strip("txtOrdered", 18, stripLayout, 0);
@@ -243,50 +186,9 @@ void ReceiverWindow::build()
     top->addLayout(amounts);
 
     // Line tools and the commands.
-    auto* tools = new QHBoxLayout;
-    auto* add = button(QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row, F2"));
-    auto* product = button(QStringLiteral("cmdProduct"), QStringLiteral("P&roducts"), QStringLiteral("Products list,  F4"));
-    auto* findButton = button(QStringLiteral("cmdFind"), QStringLiteral("&Find"), QStringLiteral("Find, F7"));
-    auto* del = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete row"));
-    connect(add, &QPushButton::clicked, this, &ReceiverWindow::newItem);
-    connect(product, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->pickProduct(onNewLineRow()); }); });
-    connect(findButton, &QPushButton::clicked, this, &ReceiverWindow::find);
-    connect(del, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->deleteLine(); }); });
-    for (QPushButton* b : {add, product, findButton, del})
-        tools->addWidget(b);
-    tools->addStretch();
-    m_simple = new QRadioButton(QStringLiteral("Simple"), this);
-    m_simple->setObjectName(QStringLiteral("optSimple"));
-    m_template = new QRadioButton(QStringLiteral("Template"), this);
-    m_template->setObjectName(QStringLiteral("optTemplate"));
-    for (QRadioButton* r : {m_simple, m_template}) {
-        tools->addWidget(r);
-        connect(r, &QRadioButton::clicked, this, [this] {
-            editor().setTemplateOption(m_template->isChecked());
-            showAll();
-        });
-    }
-    auto* templ = button(QStringLiteral("cmdTemplate"), QStringLiteral("Template"), QStringLiteral("Edit invoice template"));
-    auto* options = button(QStringLiteral("cmdOptions"), QStringLiteral("Op&tions"), QStringLiteral("Customize your document"));
-    auto* email = button(QStringLiteral("cmdEmail"), QStringLiteral("E&mail"), QStringLiteral("Send by Email"));
-    auto* print = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Send to printer"));
-    auto* preview = button(QStringLiteral("cmdPreview"), QStringLiteral("Previe&w"), QStringLiteral("Preview before print"));
-    m_save = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Save"), QStringLiteral("Save document in the database"));
-    auto* closeButton = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), QStringLiteral("Close form"));
-    connect(templ, &QPushButton::clicked, this, [this] { m_logic->editTemplate(); });
-    connect(options, &QPushButton::clicked, this, [this] {
-        m_logic->options();
-        showAll();
-    });
-    connect(email, &QPushButton::clicked, this, [this] { m_logic->email(); });
-    connect(print, &QPushButton::clicked, this, [this] { m_logic->print(); });
-    connect(preview, &QPushButton::clicked, this, [this] { m_logic->preview(); });
-    connect(m_save, &QPushButton::clicked, this, &ReceiverWindow::save);
-    connect(closeButton, &QPushButton::clicked, this, &ReceiverWindow::reject);
-    for (QPushButton* b : {templ, options, email, print, preview, m_save, closeButton})
-        tools->addWidget(b);
-    m_outputs = {email, print, preview, m_paidButton};
-    top->addLayout(tools);
+    top->addLayout(makeCommands({QStringLiteral("Customize your document"), QStringLiteral("Save document in the database"),
+                                 QStringLiteral("cmdPreview")}));
+    m_outputs << m_paidButton;
 
     m_status = new StatusLine(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -294,7 +196,7 @@ void ReceiverWindow::build()
 
     // The keys, the order's key and a ship-to line are kept in hidden boxes.
     for (int index : {0, 6, 8, 10}) {
-        makeBox(index);
+        boxOf(index);
         m_boxes[index]->hide();
     }
     for (const auto& [index, tip] : kTipped) {
@@ -307,97 +209,27 @@ void ReceiverWindow::build()
 QMenuBar* ReceiverWindow::buildMenus()
 {
     auto* bar = new QMenuBar(this);
-    auto item = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> run) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [run] { run(); });
-    };
-    auto click = [this](const char* name) {
-        return [this, name] {
-            if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)); b && b->isEnabled())
-                b->click();
-        };
-    };
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    item(file, "mnuSave", "&Save", click("cmdUpdate"));
-    item(file, "mnuOptions", "&Page Options", click("cmdOptions"));
-    item(file, "mnuPreview", "Previe&w", click("cmdPreview"));
-    item(file, "mnuPrint", "P&rint", click("cmdPrint"));
-    item(file, "mnuEmail", "E&mail", click("cmdEmail"));
-    item(file, "mnuClose", "&Close", click("cmdClose"));
+    menuItem(file, "mnuSave", "&Save", clickOn("cmdUpdate"));
+    menuItem(file, "mnuOptions", "&Page Options", clickOn("cmdOptions"));
+    menuItem(file, "mnuPreview", "Previe&w", clickOn("cmdPreview"));
+    menuItem(file, "mnuPrint", "P&rint", clickOn("cmdPrint"));
+    menuItem(file, "mnuEmail", "E&mail", clickOn("cmdEmail"));
+    menuItem(file, "mnuClose", "&Close", clickOn("cmdClose"));
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     // The vendor list opens also once the list is paid for, when the button is locked.
-    item(edit, "mnuVendorList", "Vendor List", [this] {
+    menuItem(edit, "mnuVendorList", "Vendor List", [this] {
         m_logic->pickVendor();
         showAll();
     });
-    item(edit, "mnuNewItem", "&New Item", click("cmdAdd"));
-    item(edit, "mnuProductList", "&Product List", click("cmdProduct"));
-    item(edit, "mnuFindItem", "&Find Item", click("cmdFind"));
-    item(edit, "mnuDeleteItem", "&Delete Item", click("cmdDelete"));
-    item(edit, "mnuPayment", "Pa&yment under the Received", click("cmdPaid"));
+    menuItem(edit, "mnuNewItem", "&New Item", clickOn("cmdAdd"));
+    menuItem(edit, "mnuProductList", "&Product List", clickOn("cmdProduct"));
+    menuItem(edit, "mnuFindItem", "&Find Item", clickOn("cmdFind"));
+    menuItem(edit, "mnuDeleteItem", "&Delete Item", clickOn("cmdDelete"));
+    menuItem(edit, "mnuPayment", "Pa&yment under the Received", clickOn("cmdPaid"));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    item(help, "mnuOverview", "Overview", [this] { HelpPages::show(editor().kind().helpContext, windowTitle()); });
+    menuItem(help, "mnuOverview", "Overview", [this] { this->help(); });
     return bar;
-}
-
-QString ReceiverWindow::fieldAt(int gridColumn) const
-{
-    return gridColumn >= 0 && gridColumn < m_model->columnCount() ? m_model->column(gridColumn).field : QString();
-}
-
-bool ReceiverWindow::onNewLineRow() const
-{
-    const QModelIndex at = m_grid->currentIndex();
-    return at.isValid() && m_model->isNewLineRow(at.row());
-}
-
-void ReceiverWindow::lineCommand(const std::function<void()>& run)
-{
-    run();
-    showAll();
-    RowSet& lines = editor().lines();
-    if (lines.hasCurrent()) {
-        const int column = qMax(0, m_grid->currentIndex().column());
-        m_grid->setCurrentIndex(m_model->index(lines.bookmark(), column));
-    }
-    m_grid->setFocus();
-}
-
-void ReceiverWindow::newItem()
-{
-    lineCommand([this] { m_logic->newItem(); });
-    m_grid->setCurrentIndex(m_model->index(editor().lines().bookmark(), 0));
-}
-
-void ReceiverWindow::find()
-{
-    const int row = editor().lineEditor().findAsked();
-    if (row >= 0) {
-        m_grid->setCurrentIndex(m_model->index(row, qMax(0, m_grid->currentIndex().column())));
-        m_grid->setFocus();
-    }
-}
-
-void ReceiverWindow::chooseDate(int index)
-{
-    QLineEdit* b = m_boxes.value(index);
-    editor().chooseDate(index, b ? b->mapToGlobal(QPoint(0, b->height())) : QPoint(), this);
-    showAll();
-}
-
-void ReceiverWindow::save()
-{
-    const DocumentEditor::SaveResult r = m_logic->save();
-    showAll();
-    publishOutcome();
-    if (r != DocumentEditor::SaveResult::Saved) {
-        const int focus = editor().focusBox();
-        if (focus == DocumentEditor::PartyNumberBox)
-            m_vendorNumber->setFocus();
-        else if (QLineEdit* b = m_boxes.value(focus))
-            b->setFocus();
-    }
 }
 
 void ReceiverWindow::showGrid()
@@ -437,13 +269,13 @@ void ReceiverWindow::showAll()
     m_order->setText(e.labels().caption(26));
     m_paidButton->setText(e.labels().caption(19));
     if (PartyChooser* p = e.party()) {
-        if (!m_vendorNumber->hasFocus() || !m_vendorNumber->isModified())
-            m_vendorNumber->setText(p->number());
+        if (!m_partyNumber->hasFocus() || !m_partyNumber->isModified())
+            m_partyNumber->setText(p->number());
         m_vendorName->setText(p->name());
     }
     const bool paid = m_logic->paid();
     m_vendor->setEnabled(!paid);
-    m_vendorNumber->setEnabled(!paid);
+    m_partyNumber->setEnabled(!paid);
     m_ordered->setText(m_logic->orderedText());
     m_received->setText(m_logic->receivedBeforeText());
     m_orderPrice->setText(m_logic->orderPriceText());
@@ -455,22 +287,9 @@ void ReceiverWindow::showAll()
     const bool hidePaid = ReceiverEditor::paymentHidden();
     for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[18], m_labels.value(119)})
         w->setVisible(!hidePaid);
-    m_template->setChecked(e.templateOption());
-    m_simple->setChecked(!e.templateOption());
-    m_save->setEnabled(e.state().saveEnabled());
-    for (QAbstractButton* o : m_outputs)
-        o->setEnabled(e.state().outputsEnabled());
+    showCommands();
     m_status->setStext(m_logic->statusText());
     m_showing = false;
-}
-
-void ReceiverWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        HelpPages::show(editor().kind().helpContext, windowTitle());
-        return;
-    }
-    EditorWindow::keyPressEvent(event);
 }
 
 bool ReceiverWindow::eventFilter(QObject* watched, QEvent* event)
@@ -491,5 +310,5 @@ bool ReceiverWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return EditorWindow::eventFilter(watched, event);
+    return DocumentWindow::eventFilter(watched, event);
 }
