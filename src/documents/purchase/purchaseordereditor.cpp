@@ -7,7 +7,6 @@
 #include "documents/editor/displayformat.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editortotals.h"
-#include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
 #include "documents/editor/queryrow.h"
 #include "documents/editor/taxdefaults.h"
@@ -36,6 +35,7 @@ const char* const kPaidNote = "This POrder was already paid";
 PurchaseOrderEditor::PurchaseOrderEditor(Database& db, DocumentServices& services)
     : m_services(services)
     , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }), db, services)
+    , m_commands(m_editor, services, [this] { return recalc(); })
 {
 }
 
@@ -116,16 +116,6 @@ void PurchaseOrderEditor::checkClicked(const QString& column, bool on)
         recalc();
 }
 
-void PurchaseOrderEditor::cellEdited(int row, const QString& field)
-{
-    LineEditor& l = m_editor.lineEditor();
-    if (field == QLatin1String("ProductCode"))
-        l.codeEdited(row);
-    else if (field == QLatin1String("Taxable"))
-        l.normaliseTaxable(row);
-    recalc();
-}
-
 bool PurchaseOrderEditor::pickVendor()
 {
     PartyChooser* p = m_editor.party();
@@ -145,69 +135,6 @@ bool PurchaseOrderEditor::vendorTyped(const QString& number)
         return false;
     m_editor.state().changed();
     return true;
-}
-
-bool PurchaseOrderEditor::pickProduct(bool onNewLineRow)
-{
-    const bool taken = m_editor.lineEditor().pickProduct(onNewLineRow, m_editor.number());
-    recalc();
-    return taken;
-}
-
-bool PurchaseOrderEditor::deleteLine()
-{
-    if (!m_editor.lineEditor().deleteCurrent())
-        return false;
-    recalc();
-    return true;
-}
-
-bool PurchaseOrderEditor::keyF4(int row, const QString& field, bool onNewLineRow)
-{
-    if (!m_editor.lineEditor().keyF4(row, field, onNewLineRow, m_editor.number()))
-        return false;
-    recalc();
-    return true;
-}
-
-bool PurchaseOrderEditor::doubleClick(int row, const QString& field, bool onNewLineRow)
-{
-    if (!m_editor.lineEditor().doubleClick(row, field, onNewLineRow, m_editor.number()))
-        return false;
-    recalc();
-    return true;
-}
-
-bool PurchaseOrderEditor::output(DocumentServices::Output what)
-{
-    // An order without a vendor has nothing to print.
-    if (vendorKey() == 0)
-        return false;
-    const int row = m_editor.lines().hasCurrent() ? m_editor.lines().bookmark() : -1;
-    m_services.output(what, m_editor.kind().word, m_editor.key());
-    if (row >= 0 && row < m_editor.lines().rowCount())
-        m_editor.lines().setBookmark(row);
-    return true;
-}
-
-bool PurchaseOrderEditor::print()
-{
-    return output(DocumentServices::Output::Print);
-}
-
-bool PurchaseOrderEditor::preview()
-{
-    return output(DocumentServices::Output::Preview);
-}
-
-void PurchaseOrderEditor::email()
-{
-    m_services.output(DocumentServices::Output::Email, m_editor.kind().word, m_editor.key());
-}
-
-void PurchaseOrderEditor::editTemplate()
-{
-    m_services.output(DocumentServices::Output::Template, m_editor.kind().word, m_editor.key());
 }
 
 void PurchaseOrderEditor::options()
