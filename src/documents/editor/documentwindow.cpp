@@ -1,4 +1,5 @@
 #include "documents/editor/documentwindow.h"
+#include "documents/editor/accessiblenames.h"
 #include "app/services/helppages.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
@@ -6,6 +7,8 @@
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
+#include "documents/editor/partychooser.h"
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,11 +48,30 @@ std::function<void()> DocumentWindow::clickOn(const char* name)
     };
 }
 
-QLabel* DocumentWindow::makeBox(int index, int label, bool readOnly)
+int DocumentWindow::boxLabel(int box) const
+{
+    const BoxBinding* b = editor().binder().binding(box);
+    return b ? b->label : -1;
+}
+
+bool DocumentWindow::boxReadOnly(int box) const
+{
+    const BoxBinding* b = editor().binder().binding(box);
+    return b && b->locked;
+}
+
+void DocumentWindow::ready()
+{
+    editor().state().setOnDirtyChanged([this](bool) { showAll(); });
+    showAll();
+    AccessibleNames::apply(*this);
+}
+
+QLabel* DocumentWindow::makeBox(int index)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("txtFields%1").arg(index));
-    edit->setReadOnly(readOnly);
+    edit->setReadOnly(boxReadOnly(index));
     m_boxes.insert(index, edit);
     connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
         boxEdited(index, text);
@@ -60,6 +82,7 @@ QLabel* DocumentWindow::makeBox(int index, int label, bool readOnly)
             editor().binder().leaveBox(index);
         showAll();
     });
+    const int label = boxLabel(index);
     if (label < 0 || m_labels.contains(label))
         return nullptr;
     auto* l = new QLabel(this);
@@ -67,6 +90,52 @@ QLabel* DocumentWindow::makeBox(int index, int label, bool readOnly)
     l->setBuddy(edit);
     m_labels.insert(label, l);
     return l;
+}
+
+void DocumentWindow::placeBox(QGridLayout* grid, int index, int row, int col)
+{
+    if (QLabel* l = makeBox(index))
+        grid->addWidget(l, row, col);
+    grid->addWidget(m_boxes.value(index), row, col + 1);
+}
+
+void DocumentWindow::makeParty(QGridLayout* grid, const QString& buttonTip, const QString& nameTip)
+{
+    const PartyTable* party = editor().kind().party;
+    const QString word = party ? party->word : QString();
+    m_partyButton = button(QStringLiteral("cmd%1").arg(word), QString(), buttonTip);
+    m_partyNumber = new QLineEdit(this);
+    m_partyNumber->setObjectName(QStringLiteral("txt%1Nomer").arg(word));
+    m_partyNumber->setToolTip(QStringLiteral("%1 ID").arg(word));
+    m_partyName = new QLineEdit(this);
+    m_partyName->setObjectName(QStringLiteral("txtCompanyName"));
+    m_partyName->setToolTip(nameTip);
+    m_partyName->setReadOnly(true);
+    m_partyName->installEventFilter(this);
+    grid->addWidget(m_partyButton, 0, 0);
+    grid->addWidget(m_partyNumber, 0, 1);
+    grid->addWidget(m_partyName, 0, 2, 1, 3);
+    connect(m_partyButton, &QPushButton::clicked, this, [this] {
+        pickParty();
+        showAll();
+    });
+    connect(m_partyNumber, &QLineEdit::editingFinished, this, [this] {
+        if (m_partyNumber->isModified() && partyTyped(m_partyNumber->text()))
+            showAll();
+        m_partyNumber->setModified(false);
+    });
+}
+
+void DocumentWindow::showParty(const QString& buttonCaption, bool locked)
+{
+    m_partyButton->setText(buttonCaption);
+    if (PartyChooser* p = editor().party()) {
+        if (!m_partyNumber->hasFocus() || !m_partyNumber->isModified())
+            m_partyNumber->setText(p->number());
+        m_partyName->setText(p->name());
+    }
+    m_partyButton->setEnabled(!locked);
+    m_partyNumber->setEnabled(!locked);
 }
 
 LineGridView* DocumentWindow::makeGrid()

@@ -9,6 +9,7 @@ class EditorCommands;
 class LineGridView;
 class LineTableModel;
 class QAbstractButton;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -32,18 +33,35 @@ public:
     virtual void showAll() = 0;
 
 protected:
-    // A header box typed by the user, and the print options; the editor's own.
+    // A header box typed by the user, the party chosen in the picker or by
+    // its number, and the print options; the editor's own.
     virtual void boxEdited(int box, const QString& text) = 0;
+    virtual bool pickParty() = 0;
+    virtual bool partyTyped(const QString& number) = 0;
     virtual void options() = 0;
+    // The label beside a box (-1 none) and whether the user may type in it:
+    // by default the box's binding says.
+    virtual int boxLabel(int box) const;
+    virtual bool boxReadOnly(int box) const;
+
+    // The end of a window's construction: it follows the editor's state from now on.
+    void ready();
 
     void keyPressEvent(QKeyEvent* event) override;
     QPushButton* button(const QString& name, const QString& caption, const QString& tip);
     void menuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> run);
     // Clicks a button of the window when it is enabled (the menus' commands).
     std::function<void()> clickOn(const char* name);
-    // A header box (txtFields<index>) and, when a label index is given and
-    // not yet made, its label (lblLabels<label>); the label, else nullptr.
-    QLabel* makeBox(int index, int label, bool readOnly);
+    // A header box (txtFields<index>) and, when it has a label not yet
+    // made, its label (lblLabels<label>); the label, else nullptr.
+    QLabel* makeBox(int index);
+    // The same, placed in a grid: the label at (row, col), the box beside it.
+    void placeBox(QGridLayout* grid, int index, int row, int col);
+    // The party's button, number box and name box in the first row of a
+    // grid (cmdVendor, txtVendorNomer, txtCompanyName for a vendor).
+    void makeParty(QGridLayout* grid, const QString& buttonTip, const QString& nameTip);
+    // The party's boxes as the editor has them; locked: no new choice by button or number.
+    void showParty(const QString& buttonCaption, bool locked);
     // The line grid over the editor's lines, its keys and clicks wired to the commands.
     LineGridView* makeGrid();
     // The line tools, the layout options and the commands; `texts` gives the
@@ -67,7 +85,9 @@ protected:
     EditorCommands& m_commands;
     QMap<int, QLineEdit*> m_boxes;
     QMap<int, QLabel*> m_labels;
+    QPushButton* m_partyButton = nullptr;
     QLineEdit* m_partyNumber = nullptr;       // focused when the party is missing
+    QLineEdit* m_partyName = nullptr;
     std::unique_ptr<LineTableModel> m_model;
     LineGridView* m_grid = nullptr;
     QPushButton* m_save = nullptr;

@@ -1,7 +1,6 @@
 #include "documents/editor/editorcommands.h"
 #include "app/core/appstate.h"
 #include "app/db/rowset.h"
-#include "app/util/conversions.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
@@ -59,16 +58,10 @@ int EditorCommands::newItem()
     return m_editor.lineEditor().newItem(m_editor.number());
 }
 
-qint32 EditorCommands::partyKey() const
-{
-    const DocumentKind& k = m_editor.kind();
-    return static_cast<qint32>(Module1::ToDouble(BlankToZero(m_editor.header().value(k.partyColumn))));
-}
-
 bool EditorCommands::printStored(DocumentServices::Output what)
 {
     // A document without a party has nothing to print.
-    if (partyKey() == 0)
+    if (m_editor.partyKey() == 0)
         return false;
     RowSet& lines = m_editor.lines();
     const int row = lines.hasCurrent() ? lines.bookmark() : -1;

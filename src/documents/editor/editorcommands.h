@@ -28,8 +28,6 @@ public:
     void send(DocumentServices::Output what);
 
 private:
-    qint32 partyKey() const;
-
     DocumentEditor& m_editor;
     DocumentServices& m_services;
     std::function<bool()> m_totals;

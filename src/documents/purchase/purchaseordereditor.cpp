@@ -1,8 +1,6 @@
 #include "documents/purchase/purchaseordereditor.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "app/settings/settingskeys.h"
-#include "app/util/conversions.h"
 #include "documents/calc/documenttotals.h"
 #include "documents/editor/displayformat.h"
 #include "documents/editor/documentkind.h"
@@ -39,19 +37,9 @@ PurchaseOrderEditor::PurchaseOrderEditor(Database& db, DocumentServices& service
 {
 }
 
-bool PurchaseOrderEditor::paymentHidden()
-{
-    return Ini::HidePayment().read().trimmed().toDouble() == 1;
-}
-
 bool PurchaseOrderEditor::taxRateEnabled()
 {
     return m_editor.header().value(QStringLiteral("CalcTax")).toInt() != 0;
-}
-
-qint32 PurchaseOrderEditor::vendorKey()
-{
-    return static_cast<qint32>(BlankToZero(m_editor.header().value(QStringLiteral("Vendor"))).toDouble());
 }
 
 void PurchaseOrderEditor::readPaid()
@@ -152,13 +140,13 @@ void PurchaseOrderEditor::options()
 
 void PurchaseOrderEditor::showReceived()
 {
-    m_services.showPayments(QStringLiteral("Received"), m_editor.key(), m_editor.number().trimmed(), vendorKey());
+    m_services.showPayments(QStringLiteral("Received"), m_editor.key(), m_editor.number().trimmed(), m_editor.partyKey());
 }
 
 void PurchaseOrderEditor::showPayments()
 {
     if (!m_services.showPayments(QStringLiteral("PaymentVenOrd"), m_editor.key(), m_editor.number().trimmed(),
-                                 vendorKey()))
+                                 m_editor.partyKey()))
         return;
     readPaid();
     recalc();

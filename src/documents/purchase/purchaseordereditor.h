@@ -25,8 +25,6 @@ public:
     QString paidText() const { return m_paid; }
     bool vendorLocked() const { return m_vendorLocked; }
     QString statusText() const { return m_status; }
-    // HidePayment 1 hides the paid box, its button and the balance.
-    static bool paymentHidden();
     // The tax-rate box is enabled exactly while "Calc Tax" is on.
     bool taxRateEnabled();
 
@@ -61,7 +59,6 @@ public:
 private:
     void afterLoad();
     void readPaid();
-    qint32 vendorKey();
 
     DocumentServices& m_services;
     DocumentEditor m_editor;

@@ -1,11 +1,9 @@
 #include "documents/purchase/purchaseorderwindow.h"
 #include "app/mainwindow/statusline.h"
-#include "documents/editor/accessiblenames.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
-#include "documents/editor/partychooser.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,9 +32,7 @@ PurchaseOrderWindow::PurchaseOrderWindow(std::unique_ptr<PurchaseOrderEditor> lo
     setObjectName(QStringLiteral("POrder"));
     setStyleSheet(QStringLiteral("QDialog#POrder { background-color: #FFC080; }"));
     build();
-    editor().state().setOnDirtyChanged([this](bool) { showAll(); });
-    showAll();
-    AccessibleNames::apply(*this);
+    ready();
 }
 
 PurchaseOrderWindow::~PurchaseOrderWindow()
@@ -46,49 +42,16 @@ PurchaseOrderWindow::~PurchaseOrderWindow()
 
 void PurchaseOrderWindow::build()
 {
-    DocumentEditor& e = editor();
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(buildMenus());
 
-    // A box with its label (the ship-to lines share one; box 18, the received
-    // sum, is the editor's own and read-only).
-    auto boxOf = [&](int index) -> QLabel* {
-        const BoxBinding* b = e.binder().binding(index);
-        return makeBox(index, index == 18 ? 118 : (b ? b->label : -1), index == 18 || (b && b->locked));
-    };
-    auto place = [&](QGridLayout* g, int index, int row, int col) {
-        if (QLabel* l = boxOf(index))
-            g->addWidget(l, row, col);
-        g->addWidget(m_boxes.value(index), row, col + 1);
-    };
-
     // Header: the vendor, number, date, terms and the ship-to address.
     auto* header = new QGridLayout;
-    m_vendor = button(QStringLiteral("cmdVendor"), QString(), QStringLiteral("To look the list of the vendors"));
-    m_partyNumber = new QLineEdit(this);
-    m_partyNumber->setObjectName(QStringLiteral("txtVendorNomer"));
-    m_partyNumber->setToolTip(QStringLiteral("Vendor ID"));
-    m_vendorName = new QLineEdit(this);
-    m_vendorName->setObjectName(QStringLiteral("txtCompanyName"));
-    m_vendorName->setToolTip(QStringLiteral("Vendor's name"));
-    m_vendorName->setReadOnly(true);
-    m_vendorName->installEventFilter(this);
-    header->addWidget(m_vendor, 0, 0);
-    header->addWidget(m_partyNumber, 0, 1);
-    header->addWidget(m_vendorName, 0, 2, 1, 3);
-    connect(m_vendor, &QPushButton::clicked, this, [this] {
-        m_logic->pickVendor();
-        showAll();
-    });
-    connect(m_partyNumber, &QLineEdit::editingFinished, this, [this] {
-        if (m_partyNumber->isModified() && m_logic->vendorTyped(m_partyNumber->text()))
-            showAll();
-        m_partyNumber->setModified(false);
-    });
+    makeParty(header, QStringLiteral("To look the list of the vendors"), QStringLiteral("Vendor's name"));
     int row = 1;
     for (int i = 0; i < int(std::size(kHeaderBoxes)); ++i) {
         const int index = kHeaderBoxes[i];
-        place(header, index, row + i / 2, (i % 2) * 3);
+        placeBox(header, index, row + i / 2, (i % 2) * 3);
     }
     auto* calendar3 = button(QStringLiteral("cmdCalendar3"), QStringLiteral("..."), QStringLiteral("Date of document"));
     header->addWidget(calendar3, row, 5);
@@ -100,7 +63,7 @@ void PurchaseOrderWindow::build()
     // Notes: group, notes, the expected and the received dates, comments.
     auto* notes = new QGridLayout;
     for (int i = 0; i < int(std::size(kNotesBoxes)); ++i)
-        place(notes, kNotesBoxes[i], i / 2, (i % 2) * 3);
+        placeBox(notes, kNotesBoxes[i], i / 2, (i % 2) * 3);
     auto* calendar26 = button(QStringLiteral("cmdCalendar26"), QStringLiteral("..."), QString());
     notes->addWidget(calendar26, 1, 2);
     connect(calendar26, &QPushButton::clicked, this, [this] { chooseDate(26); });
@@ -130,7 +93,7 @@ void PurchaseOrderWindow::build()
     // Amounts, the tax switches, the received and paid boxes.
     auto* amounts = new QGridLayout;
     for (int i = 0; i < int(std::size(kAmountBoxes)); ++i)
-        place(amounts, kAmountBoxes[i], i / 4, (i % 4) * 2);
+        placeBox(amounts, kAmountBoxes[i], i / 4, (i % 4) * 2);
     for (int index : kToolTipColoured)
         m_boxes[index]->setStyleSheet(QStringLiteral("background-color: palette(tooltip-base);"));
     m_calcTax = new QCheckBox(QStringLiteral("Calc Tax"), this);
@@ -155,7 +118,7 @@ void PurchaseOrderWindow::build()
     m_paid->setObjectName(QStringLiteral("txtPaid"));
     m_paid->setReadOnly(true);
     m_paid->setStyleSheet(QStringLiteral("background-color: palette(tooltip-base);"));
-    m_vendorName->setStyleSheet(m_paid->styleSheet());
+    m_partyName->setStyleSheet(m_paid->styleSheet());
     amounts->addWidget(m_paidButton, 3, 4);
     amounts->addWidget(m_paid, 3, 5);
     connect(m_paidButton, &QPushButton::clicked, this, [this] {
@@ -178,7 +141,7 @@ void PurchaseOrderWindow::build()
 
     // The key and the vendor's key are kept in hidden boxes, label 6 holds the caption.
     for (int index : {0, 10}) {
-        if (QLabel* l = boxOf(index))
+        if (QLabel* l = makeBox(index))
             l->hide();
         m_boxes[index]->hide();
     }
@@ -228,21 +191,13 @@ void PurchaseOrderWindow::showAll()
         if (m_model->column(c).caption != e.labels().caption(30 + c))
             m_model->setCaption(c, e.labels().caption(30 + c));
     }
-    m_vendor->setText(e.labels().caption(0));
+    showParty(e.labels().caption(0), m_logic->vendorLocked());
     m_paidButton->setText(e.labels().caption(19));
-    if (PartyChooser* p = e.party()) {
-        if (!m_partyNumber->hasFocus() || !m_partyNumber->isModified())
-            m_partyNumber->setText(p->number());
-        m_vendorName->setText(p->name());
-    }
-    const bool locked = m_logic->vendorLocked();
-    m_vendor->setEnabled(!locked);
-    m_partyNumber->setEnabled(!locked);
     m_calcTax->setChecked(e.header().value(QStringLiteral("CalcTax")).toInt() != 0);
     m_taxShipping->setChecked(e.header().value(QStringLiteral("TaxShipping")).toInt() != 0);
     m_boxes[15]->setEnabled(m_logic->taxRateEnabled());
     m_paid->setText(m_logic->paidText());
-    const bool hidePaid = PurchaseOrderEditor::paymentHidden();
+    const bool hidePaid = DocumentEditor::paymentsHidden();
     for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[19], m_labels.value(18)})
         w->setVisible(!hidePaid);
     showCommands();
@@ -253,9 +208,9 @@ void PurchaseOrderWindow::showAll()
 bool PurchaseOrderWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_vendorName) {
-            if (m_vendor->isEnabled())
-                m_vendor->click();
+        if (watched == m_partyName) {
+            if (m_partyButton->isEnabled())
+                m_partyButton->click();
             return true;
         }
         for (int index : {3, 26}) {

@@ -22,6 +22,11 @@ public:
 
 protected:
     void boxEdited(int box, const QString& text) override { m_logic->boxEdited(box, text); }
+    bool pickParty() override { return m_logic->pickVendor(); }
+    bool partyTyped(const QString& number) override { return m_logic->vendorTyped(number); }
+    // Box 18 shows the received sum, the editor's own: read-only, label 118.
+    int boxLabel(int box) const override { return box == 18 ? 118 : DocumentWindow::boxLabel(box); }
+    bool boxReadOnly(int box) const override { return box == 18 || DocumentWindow::boxReadOnly(box); }
     void options() override { m_logic->options(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -34,8 +39,6 @@ private:
     QCheckBox* m_calcTax = nullptr;
     QCheckBox* m_taxShipping = nullptr;
     QLineEdit* m_paid = nullptr;
-    QLineEdit* m_vendorName = nullptr;
-    QPushButton* m_vendor = nullptr;
     QPushButton* m_paidButton = nullptr;
     StatusLine* m_status = nullptr;
 };

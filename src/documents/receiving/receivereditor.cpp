@@ -4,7 +4,6 @@
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
-#include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
 #include "app/util/module1.h"
 #include "documents/calc/receivequantities.h"
@@ -47,19 +46,9 @@ ReceiverEditor::ReceiverEditor(Database& db, DocumentServices& services)
 {
 }
 
-bool ReceiverEditor::paymentHidden()
-{
-    return Ini::HidePayment().read().trimmed().toDouble() == 1;
-}
-
 bool ReceiverEditor::taxRateEnabled()
 {
     return m_editor.header().value(QStringLiteral("CalcTax")).toInt() != 0;
-}
-
-qint32 ReceiverEditor::vendorKey()
-{
-    return static_cast<qint32>(numberOf(m_editor.header().value(QStringLiteral("Vendor"))));
 }
 
 // Runs at the end of every load, also the one after a save.
@@ -163,11 +152,11 @@ void ReceiverEditor::setOrderLink(qint32 key, const QString& number)
 bool ReceiverEditor::pickVendor()
 {
     PartyChooser* p = m_editor.party();
-    const qint32 before = vendorKey();
+    const qint32 before = m_editor.partyKey();
     if (!p || !p->pick())
         return false;
     // Another vendor's goods are not received under this purchase order.
-    if (vendorKey() != before && numberOf(m_editor.header().value(QStringLiteral("POrdKey"))) > 0)
+    if (m_editor.partyKey() != before && numberOf(m_editor.header().value(QStringLiteral("POrdKey"))) > 0)
         setOrderLink(-1, QString());
     m_editor.state().changed();
     return true;
@@ -189,7 +178,7 @@ bool ReceiverEditor::fromPurchaseOrder()
 {
     DocumentEditor& e = m_editor;
     Database& db = e.database();
-    const qint32 vendor = vendorKey();
+    const qint32 vendor = m_editor.partyKey();
     const qint32 key = m_services.pickDocument(QStringLiteral("POrder"), vendor > 0 ? vendor : -1);
     if (key <= 0)
         return false;
@@ -285,7 +274,7 @@ void ReceiverEditor::showPayments()
     DocumentEditor& e = m_editor;
     const qint32 key = static_cast<qint32>(numberOf(e.header().value(e.kind().keyColumn)));
     const QString number = BlankToSpace(e.header().value(e.kind().numberColumn)).toString();
-    if (!m_services.showPayments(QStringLiteral("PaymentVen"), key, number, vendorKey()))
+    if (!m_services.showPayments(QStringLiteral("PaymentVen"), key, number, m_editor.partyKey()))
         return;
     readPaid();
     recalc();

@@ -26,8 +26,6 @@ public:
     QString paidText() const { return m_paid; }
     bool paid() const { return m_isPaid; }
     QString statusText() const { return m_status; }
-    // HidePayment 1 hides the paid box, its button, their labels and the balance.
-    static bool paymentHidden();
     // The tax-rate box takes input only while "Calc Tax" is on.
     bool taxRateEnabled();
     // The serial column of the grid.
@@ -73,7 +71,6 @@ private:
     void readPaid();
     void setOrderLink(qint32 key, const QString& number);
     void layOutGrid();
-    qint32 vendorKey();
     QString lineText(const char* field, bool amount);
 
     DocumentServices& m_services;

@@ -1,11 +1,9 @@
 #include "documents/receiving/receiverwindow.h"
 #include "app/mainwindow/statusline.h"
-#include "documents/editor/accessiblenames.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
-#include "documents/editor/partychooser.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,9 +41,7 @@ ReceiverWindow::ReceiverWindow(std::unique_ptr<ReceiverEditor> logic, QWidget* p
     // The box being typed in stands out.
     setStyleSheet(QStringLiteral("QLineEdit:focus { background-color: #C0FFFF; }"));
     build();
-    editor().state().setOnDirtyChanged([this](bool) { showAll(); });
-    showAll();
-    AccessibleNames::apply(*this);
+    ready();
 }
 
 ReceiverWindow::~ReceiverWindow()
@@ -55,21 +51,9 @@ ReceiverWindow::~ReceiverWindow()
 
 void ReceiverWindow::build()
 {
-    DocumentEditor& e = editor();
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(buildMenus());
 
-    // A box with its label; the purchase order's label is its button.
-    auto boxOf = [&](int index) -> QLabel* {
-        const BoxBinding* b = e.binder().binding(index);
-        const int label = b ? b->label : -1;
-        return makeBox(index, label == 26 ? -1 : label, b && b->locked);
-    };
-    auto place = [&](QGridLayout* g, int index, int row, int col) {
-        if (QLabel* l = boxOf(index))
-            g->addWidget(l, row, col);
-        g->addWidget(m_boxes.value(index), row, col + 1);
-    };
     auto strip = [&](const char* name, int label, QGridLayout* g, int col) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
@@ -86,31 +70,11 @@ void ReceiverWindow::build()
 
     // Header: the vendor, the number and dates, the vendor's invoice, the purchase order.
     auto* header = new QGridLayout;
-    m_vendor = button(QStringLiteral("cmdVendor"), QString(), QStringLiteral("To look the list of the vendors"));
-    m_partyNumber = new QLineEdit(this);
-    m_partyNumber->setObjectName(QStringLiteral("txtVendorNomer"));
-    m_partyNumber->setToolTip(QStringLiteral("Vendor ID"));
+    makeParty(header, QStringLiteral("To look the list of the vendors"), QStringLiteral("Vendor name"));
     m_partyNumber->setAlignment(Qt::AlignRight);
-    m_vendorName = new QLineEdit(this);
-    m_vendorName->setObjectName(QStringLiteral("txtCompanyName"));
-    m_vendorName->setToolTip(QStringLiteral("Vendor name"));
-    m_vendorName->setReadOnly(true);
-    m_vendorName->installEventFilter(this);
-    header->addWidget(m_vendor, 0, 0);
-    header->addWidget(m_partyNumber, 0, 1);
-    header->addWidget(m_vendorName, 0, 2, 1, 3);
-    connect(m_vendor, &QPushButton::clicked, this, [this] {
-        m_logic->pickVendor();
-        showAll();
-    });
-    connect(m_partyNumber, &QLineEdit::editingFinished, this, [this] {
-        if (m_partyNumber->isModified() && m_logic->vendorTyped(m_partyNumber->text()))
-            showAll();
-        m_partyNumber->setModified(false);
-    });
     const int row = 1;
     for (int i = 0; i < int(std::size(kHeaderBoxes)); ++i)
-        place(header, kHeaderBoxes[i], row + i / 2, (i % 2) * 3);
+        placeBox(header, kHeaderBoxes[i], row + i / 2, (i % 2) * 3);
     for (int index : kDateBoxes) {
         auto* calendar = button(QStringLiteral("cmdCalendar%1").arg(index), QStringLiteral("..."),
                                 m_boxes[index]->toolTip());
@@ -120,7 +84,7 @@ void ReceiverWindow::build()
     }
     m_order = button(QStringLiteral("cmdPOrder"), QStringLiteral("P&Order #"), QStringLiteral("Receiving under Purchase order"));
     connect(m_order, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->fromPurchaseOrder(); }); });
-    boxOf(7);
+    makeBox(7);
     header->addWidget(m_order, row + 4, 0);
     header->addWidget(m_boxes[7], row + 4, 1);
     top->addLayout(header);
@@ -128,7 +92,7 @@ void ReceiverWindow::build()
     // Notes: group, notes, comments and the tax switches.
     auto* notes = new QGridLayout;
     for (int i = 0; i < int(std::size(kNotesBoxes)); ++i)
-        place(notes, kNotesBoxes[i], 0, i * 2);
+        placeBox(notes, kNotesBoxes[i], 0, i * 2);
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName(QStringLiteral("txtFields19"));
     auto* commentsLabel = new QLabel(this);
@@ -169,7 +133,7 @@ void ReceiverWindow::build()
     // Amounts, the paid box and its button.
     auto* amounts = new QGridLayout;
     for (int i = 0; i < int(std::size(kAmountBoxes)); ++i)
-        place(amounts, kAmountBoxes[i], i / 4, (i % 4) * 2);
+        placeBox(amounts, kAmountBoxes[i], i / 4, (i % 4) * 2);
     for (int index : kToolTipColoured)
         m_boxes[index]->setStyleSheet(QStringLiteral("background-color: palette(tooltip-base);"));
     m_paidButton = button(QStringLiteral("cmdPaid"), QString(), QStringLiteral("Payment of this received"));
@@ -196,7 +160,7 @@ void ReceiverWindow::build()
 
     // The keys, the order's key and a ship-to line are kept in hidden boxes.
     for (int index : {0, 6, 8, 10}) {
-        boxOf(index);
+        makeBox(index);
         m_boxes[index]->hide();
     }
     for (const auto& [index, tip] : kTipped) {
@@ -265,17 +229,9 @@ void ReceiverWindow::showAll()
     for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
         it.value()->setText(e.labels().caption(it.key()));
     showGrid();
-    m_vendor->setText(QLatin1Char('&') + e.labels().caption(0));
+    showParty(QLatin1Char('&') + e.labels().caption(0), m_logic->paid());
     m_order->setText(e.labels().caption(26));
     m_paidButton->setText(e.labels().caption(19));
-    if (PartyChooser* p = e.party()) {
-        if (!m_partyNumber->hasFocus() || !m_partyNumber->isModified())
-            m_partyNumber->setText(p->number());
-        m_vendorName->setText(p->name());
-    }
-    const bool paid = m_logic->paid();
-    m_vendor->setEnabled(!paid);
-    m_partyNumber->setEnabled(!paid);
     m_ordered->setText(m_logic->orderedText());
     m_received->setText(m_logic->receivedBeforeText());
     m_orderPrice->setText(m_logic->orderPriceText());
@@ -284,7 +240,7 @@ void ReceiverWindow::showAll()
         m_checks[i]->setChecked(e.header().value(QString::fromLatin1(columns[i])).toInt() != 0);
     m_boxes[15]->setEnabled(m_logic->taxRateEnabled());
     m_paid->setText(m_logic->paidText());
-    const bool hidePaid = ReceiverEditor::paymentHidden();
+    const bool hidePaid = DocumentEditor::paymentsHidden();
     for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[18], m_labels.value(119)})
         w->setVisible(!hidePaid);
     showCommands();
@@ -296,7 +252,7 @@ bool ReceiverWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_checks[2] && event->type() == QEvent::KeyPress)
         m_serialByKey = true;
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_vendorName) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_partyName) {
         m_logic->pickVendor();
         showAll();
         return true;

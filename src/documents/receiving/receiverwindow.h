@@ -23,6 +23,10 @@ public:
 
 protected:
     void boxEdited(int box, const QString& text) override { m_logic->boxEdited(box, text); }
+    bool pickParty() override { return m_logic->pickVendor(); }
+    bool partyTyped(const QString& number) override { return m_logic->vendorTyped(number); }
+    // The purchase order's number has its button for a label.
+    int boxLabel(int box) const override { return box == 7 ? -1 : DocumentWindow::boxLabel(box); }
     void options() override { m_logic->options(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -36,11 +40,9 @@ private:
     QCheckBox* m_checks[3] = {};
     bool m_serialByKey = false;
     QLineEdit* m_paid = nullptr;
-    QLineEdit* m_vendorName = nullptr;
     QLineEdit* m_ordered = nullptr;
     QLineEdit* m_received = nullptr;
     QLineEdit* m_orderPrice = nullptr;
-    QPushButton* m_vendor = nullptr;
     QPushButton* m_order = nullptr;
     QPushButton* m_paidButton = nullptr;
     StatusLine* m_status = nullptr;
