@@ -1,7 +1,6 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
 #include "app/db/rowset.h"
-#include "app/db/viewdefinitions.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
@@ -31,14 +30,13 @@ public:
 // The receiving list's own rules on each engine: vendors "V1" and "V2",
 // product "A" (taxable on sales) and "B" (taxable on purchases), and a
 // purchase order "PO1" of V2 for 10 A at 4.50 and 10 B at 9.
-class ReceiverTest : public CatalogueEngineTest {
+class ReceiverTest : public ViewsEngineTest {
 protected:
     void SetUp() override
     {
-        CatalogueEngineTest::SetUp();
+        ViewsEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         exec("INSERT INTO Vendor (VendorNomer, CompanyName, Salesperson) VALUES ('V1', 'Alpha', 'Ann'), ('V2', 'Beta', 'Bob')");
         exec("INSERT INTO Product (ProductCode, InvDescription, PODescription, SalesPrice, YourCost, TaxInv, TaxPo) "
