@@ -3,6 +3,7 @@
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/purchase/purchaseorderconfig.h"
+#include "documents/receiving/receiverconfig.h"
 
 namespace {
 
@@ -115,25 +116,10 @@ EditorConfig purchaseOrder()
     return PurchaseOrderConfig::make();
 }
 
+// The real one, as for the purchase order.
 EditorConfig receiving()
 {
-    EditorConfig c;
-    c.kind = QStringLiteral("Receiver");
-    c.taxes = EditorConfig::Taxes::One;
-    c.boxes = {{0, QStringLiteral("ReceiverKey"), -1, true},  {1, QStringLiteral("ReceiverNomer"), 1},
-               {10, QStringLiteral("Vendor"), -1, true},     {11, QStringLiteral("DiscountProc"), 11},
-               {12, QStringLiteral("Discount"), 12, false, F::Amount}, {13, QStringLiteral("SubTotal"), 13, true, F::Amount},
-               {14, QStringLiteral("Shipping"), 14, false, F::Amount}, {15, QStringLiteral("TaxRate"), 15},
-               {16, QStringLiteral("Tax"), 16, false, F::Amount},      {17, QStringLiteral("Total"), 17, true, F::Amount},
-               {18, QStringLiteral("BalanceDue"), 119, true, F::Amount}};
-    c.lineFields = {QStringLiteral("RecDetKey"), QStringLiteral("ProductKey"), QStringLiteral("ReceiverNomer"),
-                    QStringLiteral("ProductCode"), QStringLiteral("Description"), QStringLiteral("Taxable"),
-                    QStringLiteral("ToDayReceiv"), QStringLiteral("ReceivPrice"), QStringLiteral("Quantity"),
-                    QStringLiteral("Received"), QStringLiteral("POrdKey"), QStringLiteral("POrdDetKey"),
-                    QStringLiteral("UnitPrice"), QStringLiteral("Costs"), QStringLiteral("Extention"), QStringLiteral("Serial")};
-    c.lines.numberField = QStringLiteral("ReceiverNomer");
-    c.lines.quantityField = QStringLiteral("ToDayReceiv");
-    return c;
+    return ReceiverConfig::make();
 }
 
 EditorConfig payment(const QString& mode)

@@ -3,7 +3,7 @@
 
 // Editors' configurations as the tests drive them: a sale document
 // (invoice or sale order), a purchase order, and the header and lines of a
-// receiving list and a payment as far as their totals need them.
+// receiving list (the real one) and a payment as far as their totals need them.
 namespace TestConfigs {
 EditorConfig sale(const QString& kind);
 EditorConfig purchaseOrder();

@@ -181,6 +181,7 @@ TEST_F(EditorHeaderTest, LandedCostAndPaymentTotalsFromAnEditor)
     DocumentEditor r(TestConfigs::receiving(), shop.setup, services);
     ASSERT_TRUE(r.load({QStringLiteral("Receiver")}));
     RowSet& l = r.lines();
+    l.deleteRow(0);   // a new list starts with one blank line
     auto line = [&](double q, double p, const char* taxable) {
         const int row = l.addNew();
         l.setValue(row, l.fieldIndex(QStringLiteral("ToDayReceiv")), q);

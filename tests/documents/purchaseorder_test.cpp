@@ -239,7 +239,7 @@ TEST_F(PurchaseOrderTest, ATypedCodeAndThePickerFillTheSameLine)
         auto picked = open();
         services.cards = {key};
         fakeMessages().shown.clear();
-        picked->pickProduct(false);
+        picked->commands().pickProduct(false);
         EXPECT_EQ(fakeMessages().texts(),
                   c.hold ? QStringList{QStringLiteral("This Product is placed on inactivite status!")} : QStringList{});
         for (PurchaseOrderEditor* o : {typed.get(), picked.get()}) {

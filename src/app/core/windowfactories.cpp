@@ -4,6 +4,7 @@
 #include "documents/cards/cardwindows.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/purchase/purchaseorders.h"
+#include "documents/receiving/receivers.h"
 #include "documents/sales/saleswindows.h"
 #include "printing/pagesetuppanel.h"
 #include "printing/layouts/documentlayout.h"
@@ -21,6 +22,7 @@ void InstallWindowFactories()
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
     PurchaseOrders::install();
+    Receivers::install();
     SalesWindows::install();
     CardWindows::install();
     Printing::installOptionsDialogs();

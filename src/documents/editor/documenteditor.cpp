@@ -5,6 +5,7 @@
 #include "app/db/rowsetmodel.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
+#include "app/util/conversions.h"
 #include "app/util/module1.h"
 #include "documents/editor/datebox.h"
 #include "documents/editor/documentkind.h"
@@ -156,6 +157,16 @@ bool DocumentEditor::chooseDate(int box, const QPoint& place, QWidget* parent)
     m_binder.setColumn(b->column, *date);
     m_state.changed();
     return true;
+}
+
+qint32 DocumentEditor::partyKey()
+{
+    return static_cast<qint32>(Module1::ToDouble(BlankToZero(m_header.value(m_kind->partyColumn))));
+}
+
+bool DocumentEditor::paymentsHidden()
+{
+    return Ini::HidePayment().read().trimmed().toDouble() == 1;
 }
 
 double DocumentEditor::paidSum()

@@ -73,6 +73,10 @@ public:
     // The date picker for a date box; the box takes the date only when the
     // user confirmed one. True when it did.
     bool chooseDate(int box, const QPoint& place = {}, QWidget* parent = nullptr);
+    // The key of the header's party (a blank as 0).
+    qint32 partyKey();
+    // HidePayment 1 hides the payment controls of the document editors.
+    static bool paymentsHidden();
     // The document's paid sum from the kind's paid view (0 when none).
     double paidSum();
     EditorOutcome outcome() const;

@@ -1,13 +1,10 @@
 #include "documents/purchase/purchaseordereditor.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "app/settings/settingskeys.h"
-#include "app/util/conversions.h"
 #include "documents/calc/documenttotals.h"
 #include "documents/editor/displayformat.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editortotals.h"
-#include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
 #include "documents/editor/queryrow.h"
 #include "documents/editor/taxdefaults.h"
@@ -36,22 +33,13 @@ const char* const kPaidNote = "This POrder was already paid";
 PurchaseOrderEditor::PurchaseOrderEditor(Database& db, DocumentServices& services)
     : m_services(services)
     , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }), db, services)
+    , m_commands(m_editor, services, [this] { return recalc(); })
 {
-}
-
-bool PurchaseOrderEditor::paymentHidden()
-{
-    return Ini::HidePayment().read().trimmed().toDouble() == 1;
 }
 
 bool PurchaseOrderEditor::taxRateEnabled()
 {
     return m_editor.header().value(QStringLiteral("CalcTax")).toInt() != 0;
-}
-
-qint32 PurchaseOrderEditor::vendorKey()
-{
-    return static_cast<qint32>(BlankToZero(m_editor.header().value(QStringLiteral("Vendor"))).toDouble());
 }
 
 void PurchaseOrderEditor::readPaid()
@@ -116,16 +104,6 @@ void PurchaseOrderEditor::checkClicked(const QString& column, bool on)
         recalc();
 }
 
-void PurchaseOrderEditor::cellEdited(int row, const QString& field)
-{
-    LineEditor& l = m_editor.lineEditor();
-    if (field == QLatin1String("ProductCode"))
-        l.codeEdited(row);
-    else if (field == QLatin1String("Taxable"))
-        l.normaliseTaxable(row);
-    recalc();
-}
-
 bool PurchaseOrderEditor::pickVendor()
 {
     PartyChooser* p = m_editor.party();
@@ -147,69 +125,6 @@ bool PurchaseOrderEditor::vendorTyped(const QString& number)
     return true;
 }
 
-bool PurchaseOrderEditor::pickProduct(bool onNewLineRow)
-{
-    const bool taken = m_editor.lineEditor().pickProduct(onNewLineRow, m_editor.number());
-    recalc();
-    return taken;
-}
-
-bool PurchaseOrderEditor::deleteLine()
-{
-    if (!m_editor.lineEditor().deleteCurrent())
-        return false;
-    recalc();
-    return true;
-}
-
-bool PurchaseOrderEditor::keyF4(int row, const QString& field, bool onNewLineRow)
-{
-    if (!m_editor.lineEditor().keyF4(row, field, onNewLineRow, m_editor.number()))
-        return false;
-    recalc();
-    return true;
-}
-
-bool PurchaseOrderEditor::doubleClick(int row, const QString& field, bool onNewLineRow)
-{
-    if (!m_editor.lineEditor().doubleClick(row, field, onNewLineRow, m_editor.number()))
-        return false;
-    recalc();
-    return true;
-}
-
-bool PurchaseOrderEditor::output(DocumentServices::Output what)
-{
-    // An order without a vendor has nothing to print.
-    if (vendorKey() == 0)
-        return false;
-    const int row = m_editor.lines().hasCurrent() ? m_editor.lines().bookmark() : -1;
-    m_services.output(what, m_editor.kind().word, m_editor.key());
-    if (row >= 0 && row < m_editor.lines().rowCount())
-        m_editor.lines().setBookmark(row);
-    return true;
-}
-
-bool PurchaseOrderEditor::print()
-{
-    return output(DocumentServices::Output::Print);
-}
-
-bool PurchaseOrderEditor::preview()
-{
-    return output(DocumentServices::Output::Preview);
-}
-
-void PurchaseOrderEditor::email()
-{
-    m_services.output(DocumentServices::Output::Email, m_editor.kind().word, m_editor.key());
-}
-
-void PurchaseOrderEditor::editTemplate()
-{
-    m_services.output(DocumentServices::Output::Template, m_editor.kind().word, m_editor.key());
-}
-
 void PurchaseOrderEditor::options()
 {
     DocumentEditor& e = m_editor;
@@ -225,13 +140,13 @@ void PurchaseOrderEditor::options()
 
 void PurchaseOrderEditor::showReceived()
 {
-    m_services.showPayments(QStringLiteral("Received"), m_editor.key(), m_editor.number().trimmed(), vendorKey());
+    m_services.showPayments(QStringLiteral("Received"), m_editor.key(), m_editor.number().trimmed(), m_editor.partyKey());
 }
 
 void PurchaseOrderEditor::showPayments()
 {
     if (!m_services.showPayments(QStringLiteral("PaymentVenOrd"), m_editor.key(), m_editor.number().trimmed(),
-                                 vendorKey()))
+                                 m_editor.partyKey()))
         return;
     readPaid();
     recalc();

@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentservices.h"
+#include "documents/editor/editorcommands.h"
 #include <QString>
 
 class Database;
@@ -24,8 +25,6 @@ public:
     QString paidText() const { return m_paid; }
     bool vendorLocked() const { return m_vendorLocked; }
     QString statusText() const { return m_status; }
-    // HidePayment 1 hides the paid box, its button and the balance.
-    static bool paymentHidden();
     // The tax-rate box is enabled exactly while "Calc Tax" is on.
     bool taxRateEnabled();
 
@@ -35,25 +34,20 @@ public:
     void boxEdited(int box, const QString& text);
     // "Calc Tax" (CalcTax) or "Tax shipping" (TaxShipping) clicked.
     void checkClicked(const QString& column, bool on);
-    // A cell of the grid was edited (by its line field).
-    void cellEdited(int row, const QString& field);
+    // The line commands and the outputs every party's document shares.
+    EditorCommands& commands() { return m_commands; }
+    void cellEdited(int row, const QString& field) { m_commands.cellEdited(row, field); }
 
     // The vendor through the picker, or by the number typed in its box.
     bool pickVendor();
     bool vendorTyped(const QString& number);
 
-    // Line commands that end in a recomputation.
-    bool pickProduct(bool onNewLineRow);
-    bool deleteLine();
-    bool keyF4(int row, const QString& field, bool onNewLineRow);
-    bool doubleClick(int row, const QString& field, bool onNewLineRow);
-
     // Print and preview work on a stored order with a vendor; false when
     // nothing was sent.
-    bool print();
-    bool preview();
-    void email();
-    void editTemplate();
+    bool print() { return m_commands.printStored(DocumentServices::Output::Print); }
+    bool preview() { return m_commands.printStored(DocumentServices::Output::Preview); }
+    void email() { m_commands.send(DocumentServices::Output::Email); }
+    void editTemplate() { m_commands.send(DocumentServices::Output::Template); }
     // The print options; the open order takes the captions and tax settings
     // they leave and is recomputed.
     void options();
@@ -65,11 +59,10 @@ public:
 private:
     void afterLoad();
     void readPaid();
-    bool output(DocumentServices::Output what);
-    qint32 vendorKey();
 
     DocumentServices& m_services;
     DocumentEditor m_editor;
+    EditorCommands m_commands;
     QString m_received;
     QString m_paid;
     QString m_status;

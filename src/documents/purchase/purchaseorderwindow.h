@@ -1,69 +1,44 @@
 #pragma once
-#include "documents/editor/editorwindow.h"
+#include "documents/editor/documentwindow.h"
 #include "documents/purchase/purchaseordereditor.h"
-#include <QMap>
 #include <memory>
 
-class LineGridView;
-class LineTableModel;
-class QAbstractButton;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
 class StatusLine;
 
 // The purchase-order window: shows a PurchaseOrderEditor — the header boxes,
 // the vendor, the received and paid boxes, the line grid, the buttons and
 // menus — and hands every user action to it.
-class PurchaseOrderWindow : public EditorWindow {
+class PurchaseOrderWindow : public DocumentWindow {
     Q_OBJECT
 public:
     PurchaseOrderWindow(std::unique_ptr<PurchaseOrderEditor> logic, QWidget* parent = nullptr);
     ~PurchaseOrderWindow() override;
 
     PurchaseOrderEditor& logic() const { return *m_logic; }
-    QLineEdit* box(int index) const { return m_boxes.value(index); }
-    LineGridView* grid() const { return m_grid; }
-    // Every control shows the editor's state again.
-    void showAll();
+    void showAll() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void boxEdited(int box, const QString& text) override { m_logic->boxEdited(box, text); }
+    bool pickParty() override { return m_logic->pickVendor(); }
+    bool partyTyped(const QString& number) override { return m_logic->vendorTyped(number); }
+    // Box 18 shows the received sum, the editor's own: read-only, label 118.
+    int boxLabel(int box) const override { return box == 18 ? 118 : DocumentWindow::boxLabel(box); }
+    bool boxReadOnly(int box) const override { return box == 18 || DocumentWindow::boxReadOnly(box); }
+    void options() override { m_logic->options(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
     QMenuBar* buildMenus();
-    QPushButton* button(const QString& name, const QString& caption, const QString& tip);
-    void lineCommand(const std::function<void()>& run);
-    void save();
-    void newItem();
-    void find();
-    void chooseDate(int box);
-    bool onNewLineRow() const;
-    QString fieldAt(int gridColumn) const;
 
     std::unique_ptr<PurchaseOrderEditor> m_logic;
-    std::unique_ptr<LineTableModel> m_model;
-    QMap<int, QLineEdit*> m_boxes;
-    QMap<int, QLabel*> m_labels;
     QPlainTextEdit* m_comments = nullptr;
     QCheckBox* m_calcTax = nullptr;
     QCheckBox* m_taxShipping = nullptr;
     QLineEdit* m_paid = nullptr;
-    QLineEdit* m_vendorNumber = nullptr;
-    QLineEdit* m_vendorName = nullptr;
-    QPushButton* m_vendor = nullptr;
     QPushButton* m_paidButton = nullptr;
-    QPushButton* m_save = nullptr;
-    QList<QAbstractButton*> m_outputs;
-    QRadioButton* m_simple = nullptr;
-    QRadioButton* m_template = nullptr;
-    LineGridView* m_grid = nullptr;
     StatusLine* m_status = nullptr;
-    bool m_showing = false;
 };

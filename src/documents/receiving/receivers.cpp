@@ -1,0 +1,24 @@
+#include "documents/receiving/receivers.h"
+#include "app/core/appstate.h"
+#include "documents/editor/documentservices.h"
+#include "documents/editor/editorfactories.h"
+#include "documents/receiving/receiverwindow.h"
+#include <QDialog>
+
+namespace Receivers {
+
+void install()
+{
+    EditorFactories::setEditor(QStringLiteral("Receiver"),
+                               [](const EditorRequest& request, QWidget* owner) -> std::unique_ptr<QDialog> {
+                                   Database* db = appState().DbConnection.get();
+                                   if (!db)
+                                       return nullptr;
+                                   auto logic = std::make_unique<ReceiverEditor>(*db, EditorServices::get());
+                                   if (!logic->load(request))
+                                       return nullptr;
+                                   return std::make_unique<ReceiverWindow>(std::move(logic), owner);
+                               });
+}
+
+}
