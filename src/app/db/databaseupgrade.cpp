@@ -17,6 +17,10 @@ int leadingInt(const QString& text)
     return t.left(n).toInt();
 }
 
+// The advisory lock the clients of one PostgreSQL database take to upgrade it
+// one at a time (any number of the program's own).
+const qlonglong kUpgradeLock = 0x5a6f7276656c3031LL;
+
 QVariant registryValue(const QString& name)
 {
     const auto v = modReg::ReadRegistryString(
@@ -66,10 +70,21 @@ DatabaseUpgrade::DatabaseUpgrade(Database& db, DatabaseViews& views)
 {
 }
 
+bool DatabaseUpgrade::lockAgainstOtherClients()
+{
+    // SQLite: every write transaction of the program begins IMMEDIATE, so the
+    // second client waits (busy timeout) for the first one's commit.
+    if (!m_db.isPostgres())
+        return true;
+    // Held until the transaction ends; what follows reads the database only
+    // after it, so the second client sees what the first one made.
+    return m_db.query(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kUpgradeLock}).has_value();
+}
+
 bool DatabaseUpgrade::run()
 {
     Transaction t(m_db);
-    if (!t.started())
+    if (!t.started() || !lockAgainstOtherClients())
         return false;
 
     auto q = m_db.query(QStringLiteral("SELECT CompanyKey, TaxHead FROM Company ORDER BY CompanyKey"));

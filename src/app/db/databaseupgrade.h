@@ -8,8 +8,9 @@ class DatabaseViews;
 // Brings a database up to the program's version on every connect: adds the
 // Company row when there is none, re-creates the views that the stored
 // version or a probe says are missing or outdated, and stores the version.
-// All of it is one transaction: a failure leaves the database as it was, and
-// the next connect tries again. A current database is left untouched.
+// All of it is one transaction, taken by one client at a time: a failure
+// leaves the database as it was, and the next connect tries again. A current
+// database is left untouched.
 class DatabaseUpgrade {
 public:
     static constexpr int Major = 1;
@@ -34,6 +35,9 @@ public:
     bool run();
 
 private:
+    // Makes clients that connect at the same time upgrade one after another.
+    bool lockAgainstOtherClients();
+
     Database& m_db;
     DatabaseViews& m_views;
 };

@@ -12,7 +12,8 @@ public:
     // Every view, in creation order (a view after the views it reads).
     virtual QStringList names() const;
 
-    // Re-creates the views named in `outdated` and every view that is missing,
+    // Re-creates the views named in `outdated` and every view that is missing
+    // or holds another form than the program's (an older program's view),
     // together with the views that read them: DROP VIEW IF EXISTS, then CREATE
     // VIEW, in creation order. Runs inside the caller's transaction and never
     // commits; false at the first failure, the provider's errors kept on `db`.

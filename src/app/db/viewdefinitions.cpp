@@ -1,15 +1,25 @@
 #include "app/db/viewdefinitions.h"
 #include "app/db/modulesql.h"
 #include "app/db/database.h"
+#include "app/db/enginefunctions.h"
+#include <QCryptographicHash>
 #include <QSet>
 
 namespace {
 
-// A balance rounded to four places, the precision amounts are stored with, so
-// that a document paid in full shows exactly 0 (and never -0) on both engines.
+// A figure rounded to four places, the precision amounts and quantities are
+// stored with, so that a document paid in full or a sold-out product shows
+// exactly 0 (never -0 or -5.55e-17) on both engines; round4 is the program's
+// own function on both, so near-ties round alike.
 QString round4(const QString& expr)
 {
-    return QStringLiteral("(CAST(ROUND(CAST(%1 AS NUMERIC), 4) AS DOUBLE PRECISION) + 0.0)").arg(expr);
+    return QStringLiteral("round4(%1)").arg(expr);
+}
+
+// A sum of amounts or quantities, rounded as above.
+QString sum(const QString& expr)
+{
+    return round4(QStringLiteral("SUM(%1)").arg(expr));
 }
 
 // "Description; Serial #Serial", the suffix left out only for an empty serial.
@@ -29,17 +39,17 @@ QString openQuantity(const QString& line, const QString& taken)
 
 // On-hand rule of the product list: receipts of non-stock products and sales
 // of non-depleting products do not count.
-const QString kOnHand = QStringLiteral(
+const QString kOnHand = round4(QStringLiteral(
     "(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(pp.Sum_ToDayReceiv, 0) END) - "
-    "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(sp.Sum_Quantity, 0) END)");
+    "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(sp.Sum_Quantity, 0) END)"));
 
 // Party totals and balances; the vendor twins differ only in their tables.
 QString partyTotal(const QString& party, const QString& key, const QString& docs, const QString& partyColumn,
                    const QString& amount, const QString& sumName)
 {
-    return QStringLiteral("SELECT c.%2 AS %2, c.CompanyName AS CompanyName, SUM(d.%5) AS %6 "
+    return QStringLiteral("SELECT c.%2 AS %2, c.CompanyName AS CompanyName, %5 AS %6 "
                           "FROM %1 c LEFT JOIN %3 d ON d.%4 = c.%2 GROUP BY c.%2, c.CompanyName")
-        .arg(party, key, docs, partyColumn, amount, sumName);
+        .arg(party, key, docs, partyColumn, sum(QStringLiteral("d.") + amount), sumName);
 }
 
 QString partyBalance(const QString& party, const QString& key, const QString& nomer, const QString& total,
@@ -67,7 +77,8 @@ QString partyBalance(const QString& party, const QString& key, const QString& no
 // join can multiply them.
 QString paidPerDocument(const QString& rows, const QString& alias)
 {
-    return QStringLiteral("(SELECT InvKey, SUM(PaidAmount) AS Paid FROM %1 GROUP BY InvKey) %2").arg(rows, alias);
+    return QStringLiteral("(SELECT InvKey, %3 AS Paid FROM %1 GROUP BY InvKey) %2")
+        .arg(rows, alias, sum(QStringLiteral("PaidAmount")));
 }
 
 QString saleOrderSums()
@@ -83,9 +94,9 @@ QString saleOrderSources()
 {
     return QStringLiteral(" FROM SOrder o LEFT JOIN %1 ON pd.InvKey = o.InvKey "
                           "LEFT JOIN Customer c ON c.CustomerKey = o.Customer "
-                          "LEFT JOIN (SELECT OrdKey, SUM(Total) AS Sold FROM Invoice GROUP BY OrdKey) s "
+                          "LEFT JOIN (SELECT OrdKey, %2 AS Sold FROM Invoice GROUP BY OrdKey) s "
                           "ON s.OrdKey = o.InvKey")
-        .arg(paidPerDocument(QStringLiteral("PaymentDetailO"), QStringLiteral("pd")));
+        .arg(paidPerDocument(QStringLiteral("PaymentDetailO"), QStringLiteral("pd")), sum(QStringLiteral("Total")));
 }
 
 // Open quantities per product: purchase-order lines less what was received
@@ -94,10 +105,11 @@ QString openPerProduct(const QString& lines, const QString& taken, const QString
                        const QString& sumName, bool byDescription)
 {
     const QString open = openQuantity(QStringLiteral("d"), QStringLiteral("t"));
-    return QStringLiteral("SELECT d.ProductKey AS ProductKey, %1SUM(%2) AS %3, SUM((%2) * d.UnitPrice) AS Sum_OnOrder "
+    return QStringLiteral("SELECT d.ProductKey AS ProductKey, %1%2 AS %3, %9 AS Sum_OnOrder "
                           "FROM %4 d LEFT JOIN %5 t ON t.%6 = d.%7 GROUP BY d.ProductKey%8")
-        .arg(byDescription ? QStringLiteral("d.Description AS Description, ") : QString(), open, sumName, lines,
-             taken, takenKey, lineKey, byDescription ? QStringLiteral(", d.Description") : QString());
+        .arg(byDescription ? QStringLiteral("d.Description AS Description, ") : QString(), sum(open), sumName, lines,
+             taken, takenKey, lineKey, byDescription ? QStringLiteral(", d.Description") : QString(),
+             sum(QStringLiteral("(%1) * d.UnitPrice").arg(open)));
 }
 
 QString lineView(const QString& table)
@@ -157,7 +169,7 @@ QList<ViewDefinition> buildViews()
         {QStringLiteral("PaymentDetaili")});
 
     const QString applySources = QStringLiteral(
-        " LEFT JOIN (SELECT PaymentNomer, SUM(PaidAmount) AS ApplyAmount, SUM(BalanceDue) AS BalanceDue "
+        " LEFT JOIN (SELECT PaymentNomer, %2 AS ApplyAmount, %3 AS BalanceDue "
         "FROM %1 GROUP BY PaymentNomer) d ON d.PaymentNomer = p.PaymentNomer");
     const QString appliedBalance = round4(QStringLiteral("d.BalanceDue"));
     add("PaymentApply",
@@ -167,13 +179,15 @@ QList<ViewDefinition> buildViews()
                        "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
                        "p.DateEdit AS DateEdit, %1 AS BalanceDue FROM Payment p")
                 .arg(appliedBalance) +
-            applySources.arg(QStringLiteral("PaymentDetail")) +
+            applySources.arg(QStringLiteral("PaymentDetail"), sum(QStringLiteral("PaidAmount")),
+                             sum(QStringLiteral("BalanceDue"))) +
             QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
 
     add("OnOrdered1",
         // Received quantities count: a receiving line's Quantity is the quantity
         // ordered on its purchase-order line, the same for every partial receipt.
-        QStringLiteral("SELECT POrdDetKey, SUM(ToDayReceiv) AS Sum_Quantity FROM ReceiverDetail GROUP BY POrdDetKey"));
+        QStringLiteral("SELECT POrdDetKey, %1 AS Sum_Quantity FROM ReceiverDetail GROUP BY POrdDetKey")
+            .arg(sum(QStringLiteral("ToDayReceiv"))));
     add("OnOrder",
         openPerProduct(QStringLiteral("POrderDetail"), QStringLiteral("OnOrdered1"), QStringLiteral("POrdDetKey"),
                        QStringLiteral("POrdDetKey"), QStringLiteral("OnOrde"), true),
@@ -186,7 +200,8 @@ QList<ViewDefinition> buildViews()
     add("OrderSale", saleOrderSums() + saleOrderSources(), {QStringLiteral("PaymentDetailO")});
 
     add("pAllocated1",
-        QStringLiteral("SELECT OrdDetKey, SUM(Quantity) AS Sum_Quantity FROM InvoiceDetail GROUP BY OrdDetKey"));
+        QStringLiteral("SELECT OrdDetKey, %1 AS Sum_Quantity FROM InvoiceDetail GROUP BY OrdDetKey")
+            .arg(sum(QStringLiteral("Quantity"))));
     add("pAllocated",
         openPerProduct(QStringLiteral("OrderDetail"), QStringLiteral("pAllocated1"), QStringLiteral("OrdDetKey"),
                        QStringLiteral("InvDetKey"), QStringLiteral("sAllocated"), false),
@@ -199,10 +214,12 @@ QList<ViewDefinition> buildViews()
                        "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
                        "p.DateEdit AS DateEdit, %1 AS BalanceDue FROM PaymentVen p")
                 .arg(appliedBalance) +
-            applySources.arg(QStringLiteral("PaymentDetailVen")) +
+            applySources.arg(QStringLiteral("PaymentDetailVen"), sum(QStringLiteral("PaidAmount")),
+                             sum(QStringLiteral("BalanceDue"))) +
             QStringLiteral(" LEFT JOIN Vendor v ON v.VendorKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
 
-    add("ReceivbyPO", QStringLiteral("SELECT POrdKey, SUM(Total) AS SumTotal FROM Receiver GROUP BY POrdKey"));
+    add("ReceivbyPO", QStringLiteral("SELECT POrdKey, %1 AS SumTotal FROM Receiver GROUP BY POrdKey")
+                          .arg(sum(QStringLiteral("Total"))));
     add("POrderPay",
         QStringLiteral("SELECT o.POrdKey AS InvKey, o.POrdNomer AS InvNomer, o.Date AS Date, o.DateRequired AS DateRequired, "
                        "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, %1 AS BalanceDue, o.Total AS Total, "
@@ -226,10 +243,12 @@ QList<ViewDefinition> buildViews()
                        "LEFT JOIN ReceiverDetail r ON r.POrdDetKey = d.POrdDetKey "
                        "LEFT JOIN Product p ON p.ProductKey = d.ProductKey"));
 
-    add("PurchasePr", QStringLiteral("SELECT ProductKey, SUM(ToDayReceiv) AS Sum_ToDayReceiv, "
-                                     "SUM(ToDayReceiv * Costs) AS Sum_Paid FROM ReceiverDetail GROUP BY ProductKey"));
-    add("SalePr", QStringLiteral("SELECT ProductKey, SUM(Quantity) AS Sum_Quantity, "
-                                 "SUM(Quantity * UnitPrice) AS Sum_Sale FROM InvoiceDetail GROUP BY ProductKey"));
+    add("PurchasePr", QStringLiteral("SELECT ProductKey, %1 AS Sum_ToDayReceiv, %2 AS Sum_Paid "
+                                     "FROM ReceiverDetail GROUP BY ProductKey")
+                          .arg(sum(QStringLiteral("ToDayReceiv")), sum(QStringLiteral("ToDayReceiv * Costs"))));
+    add("SalePr", QStringLiteral("SELECT ProductKey, %1 AS Sum_Quantity, %2 AS Sum_Sale "
+                                 "FROM InvoiceDetail GROUP BY ProductKey")
+                      .arg(sum(QStringLiteral("Quantity")), sum(QStringLiteral("Quantity * UnitPrice"))));
     const QString stockSources = QStringLiteral(" FROM Product p LEFT JOIN PurchasePr pp ON pp.ProductKey = p.ProductKey "
                                                 "LEFT JOIN SalePr sp ON sp.ProductKey = p.ProductKey");
     add("ProdOnHand",
@@ -322,14 +341,15 @@ QList<ViewDefinition> buildViews()
                        "CASE WHEN p.TaxPo = 0 THEN 'N' ELSE 'Y' END AS Tax, COALESCE(oo.OnOrde, 0) AS OnOrdered, "
                        "p.MinQuantity AS MinQuantity, p.MaxQuantity AS MaxQuantity, p.TargetQuantity AS TargetQuantity, "
                        "%2 AS Reorder, COALESCE(p.YourCost, 0) * (%2) AS ReorderAmount, "
-                       "(%1) - p.MaxQuantity AS Overstock, COALESCE(p.YourCost, 0) * ((%1) - p.MaxQuantity) AS OverstockAmount "
+                       "round4((%1) - p.MaxQuantity) AS Overstock, "
+                       "COALESCE(p.YourCost, 0) * round4((%1) - p.MaxQuantity) AS OverstockAmount "
                        "FROM Product p LEFT JOIN PurchasePr pp ON pp.ProductKey = p.ProductKey "
                        "LEFT JOIN SalePr sp ON sp.ProductKey = p.ProductKey "
                        "LEFT JOIN OnOrder2 oo ON oo.ProductKey = p.ProductKey "
                        "LEFT JOIN pAllocated pa ON pa.ProductKey = p.ProductKey")
-            .arg(QStringLiteral("COALESCE(pp.Sum_ToDayReceiv, 0) - COALESCE(sp.Sum_Quantity, 0)"),
-                 QStringLiteral("p.TargetQuantity - COALESCE(pp.Sum_ToDayReceiv, 0) + COALESCE(sp.Sum_Quantity, 0) "
-                                "- COALESCE(oo.OnOrde, 0)")),
+            .arg(round4(QStringLiteral("COALESCE(pp.Sum_ToDayReceiv, 0) - COALESCE(sp.Sum_Quantity, 0)")),
+                 round4(QStringLiteral("p.TargetQuantity - COALESCE(pp.Sum_ToDayReceiv, 0) + COALESCE(sp.Sum_Quantity, 0) "
+                                       "- COALESCE(oo.OnOrde, 0)"))),
         {QStringLiteral("PurchasePr"), QStringLiteral("SalePr"), QStringLiteral("OnOrder2"), QStringLiteral("pAllocated")});
 
     add("VendorTotal", partyTotal(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("Receiver"),
@@ -423,6 +443,62 @@ bool ViewDefinitions::createAll(Database& db)
     return recreate(db, names());
 }
 
+QString ViewDefinitions::signature(const QString& name, DbEngine engine)
+{
+    const QString create = createStatement(name);
+    if (create.isEmpty())
+        return {};
+    // SQLite keeps the statement's own text; PostgreSQL rewrites it, so it
+    // keeps a digest of it (and of the rounding function the views call).
+    if (engine == DbEngine::Sqlite)
+        return create;
+    const QByteArray digest =
+        QCryptographicHash::hash((create + EngineFunctions::postgresRound4()).toUtf8(), QCryptographicHash::Sha1);
+    return QStringLiteral("zorvel view ") + QString::fromLatin1(digest.toHex());
+}
+
+QHash<QString, QString> ViewDefinitions::stored(Database& db)
+{
+    const QString sql = db.isPostgres()
+        ? QStringLiteral("SELECT lower(c.relname), obj_description(c.oid, 'pg_class') FROM pg_class c "
+                         "WHERE c.relkind = 'v' AND c.relnamespace = current_schema()::regnamespace")
+        : QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type = 'view'");
+    QHash<QString, QString> out;
+    if (auto q = db.query(sql)) {
+        while (q->next())
+            out.insert(q->value(0).toString(), q->value(1).toString());
+    }
+    return out;
+}
+
+namespace {
+
+// Views of the schema that read the given ones and are no views of ours, as
+// "reader (reads view)"; PostgreSQL keeps the dependencies.
+QStringList foreignReaders(Database& db, const QSet<QString>& chosen)
+{
+    auto q = db.query(QStringLiteral(
+        "SELECT DISTINCT v.relname, s.relname FROM pg_depend d "
+        "JOIN pg_rewrite r ON r.oid = d.objid JOIN pg_class v ON v.oid = r.ev_class "
+        "JOIN pg_class s ON s.oid = d.refobjid "
+        "WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass "
+        "AND s.relkind = 'v' AND v.oid <> s.oid AND s.relnamespace = current_schema()::regnamespace"));
+    QSet<QString> chosenLower;
+    for (const QString& n : chosen)
+        chosenLower.insert(n.toLower());
+    QStringList out;
+    while (q && q->next()) {
+        const QString reader = q->value(0).toString();
+        const QString read = q->value(1).toString();
+        if (chosenLower.contains(read.toLower()) && !ViewDefinitions::find(reader))
+            out << QStringLiteral("%1 (reads %2)").arg(reader, read);
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
 bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
 {
     QSet<QString> chosen;
@@ -441,10 +517,25 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
     if (!tx.started())
         return false;
     const QList<ViewDefinition>& views = all();
+    const bool pg = db.isPostgres();
+    if (pg) {
+        // Dropping our views would take a user's own view that reads one of
+        // them along, for good.
+        const QStringList foreign = foreignReaders(db, chosen);
+        if (!foreign.isEmpty()) {
+            db.addError(QStringLiteral("-1"),
+                        QStringLiteral("The program must re-create its views, but these views of the database "
+                                       "read them and would be lost: %1. Remove or change them and connect again.")
+                            .arg(foreign.join(QStringLiteral(", "))));
+            return false;
+        }
+        if (!db.exec(EngineFunctions::postgresRound4()))
+            return false;
+    }
     // Readers go before what they read. PostgreSQL refuses to drop a view that
-    // another still reads; an older database may have readers we do not know
-    // of, so it drops them along and they are made again below.
-    const QString cascade = db.isPostgres() ? QStringLiteral(" CASCADE") : QString();
+    // another still reads; an older database may hold our views in another
+    // shape, reading each other otherwise: they go along and are made again below.
+    const QString cascade = pg ? QStringLiteral(" CASCADE") : QString();
     for (auto it = views.crbegin(); it != views.crend(); ++it) {
         if (chosen.contains(it->name) && !db.exec(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(it->name, cascade)))
             return false;
@@ -454,7 +545,11 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
             chosen.insert(v.name);
     }
     for (const ViewDefinition& v : views) {
-        if (chosen.contains(v.name) && !db.exec(createStatement(v.name)))
+        if (!chosen.contains(v.name))
+            continue;
+        if (!db.exec(createStatement(v.name)))
+            return false;
+        if (pg && !db.exec(QStringLiteral("COMMENT ON VIEW %1 IS '%2'").arg(v.name, signature(v.name, db.engine()))))
             return false;
     }
     return tx.commit();
