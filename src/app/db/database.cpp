@@ -385,8 +385,8 @@ QString Database::ciLike(const QString& column) const
 {
     if (isPostgres())
         return QStringLiteral("%1 ILIKE ? ESCAPE '\\'").arg(column);
-    // SQLite's LIKE ignores case (for ASCII letters) already.
-    return QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column);
+    // SQLite's LIKE ignores the case of ASCII letters only: both sides folded.
+    return QStringLiteral("fold(%1) LIKE fold(?) ESCAPE '\\'").arg(column);
 }
 
 QString Database::likePattern(const QString& text, const QString& prefix, const QString& suffix)

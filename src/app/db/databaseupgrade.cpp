@@ -21,6 +21,9 @@ int leadingInt(const QString& text)
 // one at a time (any number of the program's own).
 const qlonglong kUpgradeLock = 0x5a6f7276656c3031LL;
 
+// PRAGMA user_version of an SQLite file whose indexes follow the folding NOCASE.
+constexpr int kCaseFoldedIndexes = 1;
+
 QVariant registryValue(const QString& name)
 {
     const auto v = modReg::ReadRegistryString(
@@ -81,6 +84,21 @@ bool DatabaseUpgrade::lockAgainstOtherClients()
     return m_db.query(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kUpgradeLock}).has_value();
 }
 
+bool DatabaseUpgrade::reorderCaseFoldedIndexes()
+{
+    // An SQLite file indexed before NOCASE folded every letter keeps its
+    // codes in the older order: sorted once again, and marked as done.
+    if (m_db.isPostgres() || m_db.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= kCaseFoldedIndexes)
+        return true;
+    if (!m_db.exec(QStringLiteral("REINDEX NOCASE"))) {
+        m_db.addError(QStringLiteral("-1"),
+                      QStringLiteral("Codes or numbers that differ only in the case of a letter are stored twice; "
+                                     "change one of them with the program of the earlier version."));
+        return false;
+    }
+    return m_db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kCaseFoldedIndexes));
+}
+
 bool DatabaseUpgrade::run()
 {
     Transaction t(m_db);
@@ -114,7 +132,7 @@ bool DatabaseUpgrade::run()
         outdated << QStringLiteral("ReceivbyPO") << QStringLiteral("POrderPay");
     if (!ModuleSQL::ViewExists(QStringLiteral("OnOrder2"), m_db))
         outdated << QStringLiteral("OnOrder2") << QStringLiteral("InvReport");
-    if (!m_views.createMissingOrOutdated(m_db, outdated))
+    if (!reorderCaseFoldedIndexes() || !m_views.createMissingOrOutdated(m_db, outdated))
         return false;
 
     // Written only when it differs, so a current database sees no write at all.

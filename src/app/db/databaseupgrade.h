@@ -37,6 +37,7 @@ public:
 private:
     // Makes clients that connect at the same time upgrade one after another.
     bool lockAgainstOtherClients();
+    bool reorderCaseFoldedIndexes();
 
     Database& m_db;
     DatabaseViews& m_views;

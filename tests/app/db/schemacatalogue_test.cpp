@@ -170,18 +170,36 @@ TEST_P(SchemaOnEngine, DocumentNumbersAreUniqueWithoutRegardToCaseCardNumbersAre
         {"POrder", "POrdNomer"},     {"Receiver", "ReceiverNomer"}, {"SOrder", "InvNomer"},
         {"Invoice", "InvNomer"},     {"Payment", "PaymentNomer"},   {"PaymentVen", "PaymentNomer"},
     };
+    // The same number in other cases, accented and other letters too: one
+    // number on both engines.
+    const char* const spellings[][3] = {
+        {"Ab-1", "aB-1", "AB-1"}, {"Ä-1", "ä-1", "Ä-1"}, {"Ωmega-ß", "ωMEGA-ß", "ΩMEGA-ß"}, {"Éa-1", "éA-1", "ÉA-1"},
+    };
     for (const auto& d : documents) {
         const QString ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(d[0], d[1]);
-        EXPECT_TRUE(db().exec(ins, {QStringLiteral("Ab-1")})) << d[0];
-        db().clearErrors();
-        EXPECT_FALSE(db().exec(ins, {QStringLiteral("aB-1")})) << d[0];
-        EXPECT_FALSE(db().errors().isEmpty());
+        for (const auto& sp : spellings) {
+            SCOPED_TRACE(std::string(d[0]) + " " + sp[0]);
+            EXPECT_TRUE(db().exec(ins, {QString::fromUtf8(sp[0])}));
+            db().clearErrors();
+            EXPECT_FALSE(db().exec(ins, {QString::fromUtf8(sp[1])}));
+            EXPECT_FALSE(db().errors().isEmpty());
+            // Lookups by number ignore case too.
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciEquals(d[1])),
+                                  {QString::fromUtf8(sp[2])})
+                          .toInt(),
+                      1);
+        }
         EXPECT_TRUE(db().exec(ins, {QStringLiteral("Ab-2")})) << d[0];
-        // Lookups by number ignore case too.
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciEquals(d[1])),
-                              {QStringLiteral("AB-1")})
+        // A search for part of a number, in the other case.
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciLike(d[1])),
+                              {Database::likePattern(QStringLiteral("ä"), QStringLiteral("%"), QStringLiteral("%"))})
                       .toInt(),
                   1)
+            << d[0];
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciLike(d[1])),
+                              {Database::likePattern(QStringLiteral("ωmega_"), QStringLiteral(""), QStringLiteral("%"))})
+                      .toInt(),
+                  0)
             << d[0];
     }
     const char* const cards[][2] = {

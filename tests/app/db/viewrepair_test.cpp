@@ -4,6 +4,7 @@
 #include "enginefixture.h"
 #include <QSqlQuery>
 #include <latch>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -84,6 +85,34 @@ TEST_P(ViewRepair, TwoClientsConnectingAtOnceToADatabaseThatNeedsItsViewsBothCon
     ASSERT_TRUE(db().open(m_params));
     for (const QString& name : ViewDefinitions::names())
         EXPECT_TRUE(isCurrent(name)) << name.toStdString();
+}
+
+TEST_P(ViewRepair, AnSQLiteFileIndexedByTheEnginesOwnNocaseIsSortedAgain)
+{
+    if (isPg())
+        GTEST_SKIP() << "PostgreSQL's lower() folds every letter already";
+    db().close();
+    // Written by a plain SQLite connection, whose NOCASE folds ASCII only:
+    // "Äb" sorts before "äa" there, after it once every letter folds.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(m_params.file.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "PRAGMA user_version = 0; INSERT INTO Invoice (InvNomer) VALUES ('B'), ('Äb'), ('äa'), ('C')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    Database next;
+    std::string errors;
+    ASSERT_TRUE(connectAgain(next, &errors)) << errors;
+    EXPECT_EQ(next.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    for (const char* number : {"ÄA", "äB", "b"}) {
+        EXPECT_EQ(next.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE %1").arg(next.ciEquals("InvNomer")),
+                              {QString::fromUtf8(number)})
+                      .toInt(),
+                  1)
+            << number;
+    }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ViewRepair);
