@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     // transaction the statement is simply dropped.
     void keepFailed(QSqlQuery&& q);
 
+    // Expires when this object is destroyed, for holders that may outlive it.
+    std::weak_ptr<int> lifetime() const { return m_lifetime; }
+
     const QList<DbError>& errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
     void addError(const QSqlError& error);
@@ -104,6 +108,7 @@ private:
     std::vector<std::function<void()>> m_afterCommit;
     std::vector<std::function<void()>> m_afterRollback;
     std::vector<QSqlQuery> m_failedStatements;
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 // Begins on construction, rolls back on destruction unless commit() ran.

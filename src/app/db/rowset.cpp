@@ -74,7 +74,8 @@ void RowSet::clear()
 bool RowSet::open(Database& db, const QString& table, const QString& sql, const QVariantList& binds)
 {
     clear();
-    const TableDef* def = SchemaCatalogue::get().table(table);
+    // The database's own form: a narrow file holds shorter descriptions.
+    const TableDef* def = SchemaCatalogue::of(db).table(table);
     if (!def) {
         db.addError(QStringLiteral("-1"), QStringLiteral("Unknown table %1.").arg(table));
         return false;
@@ -83,6 +84,7 @@ bool RowSet::open(Database& db, const QString& table, const QString& sql, const 
     if (!q)
         return false;
     m_db = &db;
+    m_dbAlive = db.lifetime();
     m_tableDef = def;
     m_table = def->name;
     const QSqlRecord rec = q->record();
@@ -419,7 +421,8 @@ QVariant whereValue(const Database& db, const QVariant& v)
 bool RowSet::save()
 {
     m_conflict = false;
-    if (!m_db)
+    // A connection closed for good since the rows were read has nothing to save to.
+    if (!m_db || m_dbAlive.expired())
         return false;
     if (!hasChanges())
         return true;

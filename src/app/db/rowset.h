@@ -29,8 +29,9 @@ public:
 
     // Runs a SELECT on one table of the catalogue and holds its rows. Fields
     // the catalogue does not know (computed columns) are read-only. False
-    // (errors kept in db) on failure; the row set is then empty. db must
-    // outlive the row set.
+    // (errors kept in db) on failure; the row set is then empty. Column
+    // sizes are those of the database's own form. A save after db is gone
+    // fails; db re-opened in place keeps serving the rows.
     bool open(Database& db, const QString& table, const QString& sql, const QVariantList& binds = {});
     void clear();
     bool isOpen() const { return m_db != nullptr; }
@@ -125,6 +126,7 @@ private:
     bool conflict();
 
     Database* m_db = nullptr;
+    std::weak_ptr<int> m_dbAlive;
     QString m_table;
     const TableDef* m_tableDef = nullptr;
     std::vector<const ColumnDef*> m_fields;

@@ -22,6 +22,51 @@ QString sum(const QString& expr)
     return round4(QStringLiteral("SUM(%1)").arg(expr));
 }
 
+// The sum over the rows that belong to one record, as a subquery per row: a
+// condition on the record's key reaches the index on `where`'s column, so one
+// record costs a few index reads instead of summing the whole table first.
+QString sumFor(const QString& expr, const QString& from, const QString& where)
+{
+    return round4(QStringLiteral("(SELECT SUM(%1) FROM %2 WHERE %3)").arg(expr, from, where));
+}
+
+// What was paid on one document, from the payment rows of its kind.
+QString paidFor(const QString& rows, const QString& documentKey)
+{
+    return sumFor(QStringLiteral("x.PaidAmount"), rows + QStringLiteral(" x"), QStringLiteral("x.InvKey = ") + documentKey);
+}
+
+// Per product p: received and sold quantities, cost of what was received and
+// value of what was sold.
+const QString kReceived = sumFor(QStringLiteral("r.ToDayReceiv"), QStringLiteral("ReceiverDetail r"),
+                                 QStringLiteral("r.ProductKey = p.ProductKey"));
+const QString kReceivedCost = sumFor(QStringLiteral("r.ToDayReceiv * r.Costs"), QStringLiteral("ReceiverDetail r"),
+                                     QStringLiteral("r.ProductKey = p.ProductKey"));
+const QString kSold = sumFor(QStringLiteral("d.Quantity"), QStringLiteral("InvoiceDetail d"),
+                             QStringLiteral("d.ProductKey = p.ProductKey"));
+const QString kSoldValue = sumFor(QStringLiteral("d.Quantity * d.UnitPrice"), QStringLiteral("InvoiceDetail d"),
+                                  QStringLiteral("d.ProductKey = p.ProductKey"));
+
+// Per product p: the open quantities of its order lines, each never below 0:
+// ordered less what was taken from the line (received or invoiced).
+QString openFor(const QString& lines, const QString& lineKey, const QString& taken, const QString& takenKey,
+                const QString& takenQuantity)
+{
+    const QString takenSum =
+        sumFor(QStringLiteral("t.") + takenQuantity, taken + QStringLiteral(" t"),
+               QStringLiteral("t.%1 = d.%2").arg(takenKey, lineKey));
+    return round4(QStringLiteral("(SELECT SUM(CASE WHEN o.q < 0 THEN 0 ELSE o.q END) FROM "
+                                 "(SELECT COALESCE(d.Quantity, 0) - COALESCE(%1, 0) AS q FROM %2 d "
+                                 "WHERE d.ProductKey = p.ProductKey) o)")
+                      .arg(takenSum, lines));
+}
+const QString kOnOrder = openFor(QStringLiteral("POrderDetail"), QStringLiteral("POrdDetKey"),
+                                 QStringLiteral("ReceiverDetail"), QStringLiteral("POrdDetKey"),
+                                 QStringLiteral("ToDayReceiv"));
+const QString kAllocated = openFor(QStringLiteral("OrderDetail"), QStringLiteral("InvDetKey"),
+                                   QStringLiteral("InvoiceDetail"), QStringLiteral("OrdDetKey"),
+                                   QStringLiteral("Quantity"));
+
 // "Description; Serial #Serial", the suffix left out only for an empty serial.
 QString descriptionS(const QString& t)
 {
@@ -40,25 +85,31 @@ QString openQuantity(const QString& line, const QString& taken)
 // On-hand rule of the product list: receipts of non-stock products and sales
 // of non-depleting products do not count.
 const QString kOnHand = round4(QStringLiteral(
-    "(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(pp.Sum_ToDayReceiv, 0) END) - "
-    "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(sp.Sum_Quantity, 0) END)"));
+    "(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(%1, 0) END) - "
+    "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(%2, 0) END)").arg(kReceived, kSold));
 
 // Party totals and balances; the vendor twins differ only in their tables.
+QString partySum(const QString& key, const QString& docs, const QString& partyColumn, const QString& amount)
+{
+    return sumFor(QStringLiteral("d.") + amount, docs + QStringLiteral(" d"),
+                  QStringLiteral("d.%1 = c.%2").arg(partyColumn, key));
+}
+
 QString partyTotal(const QString& party, const QString& key, const QString& docs, const QString& partyColumn,
                    const QString& amount, const QString& sumName)
 {
-    return QStringLiteral("SELECT c.%2 AS %2, c.CompanyName AS CompanyName, %5 AS %6 "
-                          "FROM %1 c LEFT JOIN %3 d ON d.%4 = c.%2 GROUP BY c.%2, c.CompanyName")
-        .arg(party, key, docs, partyColumn, sum(QStringLiteral("d.") + amount), sumName);
+    return QStringLiteral("SELECT c.%2 AS %2, c.CompanyName AS CompanyName, %3 AS %4 FROM %1 c")
+        .arg(party, key, partySum(key, docs, partyColumn, amount), sumName);
 }
 
 QString partyBalance(const QString& party, const QString& key, const QString& nomer, const QString& total,
                      const QString& paid, bool full)
 {
     QString cols = QStringLiteral("c.%1 AS CustomerKey, c.%2 AS CustomNomer, c.CompanyName AS CompanyName, "
-                                  "c.Phone1 AS Phone1, t.Sum_Total AS Sum_Total, pd.Sum_PaidAmount AS Sum_PaidAmount, "
+                                  "c.Phone1 AS Phone1, %4 AS Sum_Total, %5 AS Sum_PaidAmount, "
                                   "%3 AS BalanceDue, c.KeyCode AS KeyCode, ")
-                       .arg(key, nomer, round4(QStringLiteral("COALESCE(t.Sum_Total, 0) - COALESCE(pd.Sum_PaidAmount, 0)")));
+                       .arg(key, nomer,
+                            round4(QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(total, paid)), total, paid);
     if (full)
         cols += QStringLiteral("c.BillingAddress1 AS BillingAddress1, c.BillingAddress2 AS BillingAddress2, "
                                "c.BillingAddress3 AS BillingAddress3, c.BillingAddress4 AS BillingAddress4, "
@@ -66,37 +117,26 @@ QString partyBalance(const QString& party, const QString& key, const QString& no
                                "u.UserName AS UserName, c.DateEdit AS DateEdit, c.Web AS Web");
     else
         cols += QStringLiteral("c.Email AS Email");
-    QString sql = QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 pd ON pd.%4 = c.%4 LEFT JOIN %5 t ON t.%4 = c.%4")
-                      .arg(cols, party, paid, key, total);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 c").arg(cols, party);
     if (full)
         sql += QStringLiteral(" LEFT JOIN Users u ON u.UserKey = c.UserKey");
     return sql;
 }
 
-// Paid sums per document, summed before the join so that no other one-to-many
-// join can multiply them.
-QString paidPerDocument(const QString& rows, const QString& alias)
-{
-    return QStringLiteral("(SELECT InvKey, %3 AS Paid FROM %1 GROUP BY InvKey) %2")
-        .arg(rows, alias, sum(QStringLiteral("PaidAmount")));
-}
-
 QString saleOrderSums()
 {
+    const QString paid = paidFor(QStringLiteral("PaymentDetailO"), QStringLiteral("o.InvKey"));
     return QStringLiteral(
                "SELECT o.InvKey AS InvKey, o.InvNomer AS InvNomer, o.Date AS Date, c.CompanyName AS CompanyName, "
-               "o.Total AS Total, s.Sold AS Sold, pd.Paid AS Paid, %1 AS BalanceDue, o.Customer AS Customer, "
+               "o.Total AS Total, %2 AS Sold, %3 AS Paid, %1 AS BalanceDue, o.Customer AS Customer, "
                "o.KeyCode AS KeyCode, c.CustomNomer AS CustomNomer")
-        .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(pd.Paid, 0)")));
+        .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(%1, 0)").arg(paid)),
+             sumFor(QStringLiteral("s.Total"), QStringLiteral("Invoice s"), QStringLiteral("s.OrdKey = o.InvKey")), paid);
 }
 
 QString saleOrderSources()
 {
-    return QStringLiteral(" FROM SOrder o LEFT JOIN %1 ON pd.InvKey = o.InvKey "
-                          "LEFT JOIN Customer c ON c.CustomerKey = o.Customer "
-                          "LEFT JOIN (SELECT OrdKey, %2 AS Sold FROM Invoice GROUP BY OrdKey) s "
-                          "ON s.OrdKey = o.InvKey")
-        .arg(paidPerDocument(QStringLiteral("PaymentDetailO"), QStringLiteral("pd")), sum(QStringLiteral("Total")));
+    return QStringLiteral(" FROM SOrder o LEFT JOIN Customer c ON c.CustomerKey = o.Customer");
 }
 
 // Open quantities per product: purchase-order lines less what was received
@@ -128,43 +168,48 @@ QList<ViewDefinition> buildViews()
         v.append({QString::fromLatin1(name), select, std::move(deps)});
     };
 
+    const QString customerTotal = partySum(QStringLiteral("CustomerKey"), QStringLiteral("Invoice"),
+                                           QStringLiteral("Customer"), QStringLiteral("Total"));
+    const QString customerPaid = partySum(QStringLiteral("CustomerKey"), QStringLiteral("Payment"),
+                                          QStringLiteral("Customer"), QStringLiteral("PaidAmount"));
+    const QString vendorTotal = partySum(QStringLiteral("VendorKey"), QStringLiteral("Receiver"),
+                                         QStringLiteral("Vendor"), QStringLiteral("Total"));
+    const QString vendorPaid = partySum(QStringLiteral("VendorKey"), QStringLiteral("PaymentVen"),
+                                        QStringLiteral("Customer"), QStringLiteral("PaidAmount"));
     add("CustomerTotal", partyTotal(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("Invoice"),
                                     QStringLiteral("Customer"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
     add("CustomerPaid", partyTotal(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("Payment"),
                                    QStringLiteral("Customer"), QStringLiteral("PaidAmount"), QStringLiteral("Sum_PaidAmount")));
     add("CustomerBalance",
         partyBalance(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
-                     QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid"), true),
-        {QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid")});
+                     customerTotal, customerPaid, true));
     add("CustomerBalance0",
         partyBalance(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
-                     QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid"), false),
-        {QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid")});
+                     customerTotal, customerPaid, false));
 
     add("PaymentDetaili", QStringLiteral("SELECT * FROM PaymentDetail WHERE Payment = 'Invoice'"));
     add("PaymentDetailO", QStringLiteral("SELECT * FROM PaymentDetail WHERE Payment = 'Order'"));
     add("PaymentDetailVenO", QStringLiteral("SELECT * FROM PaymentDetailVen WHERE Payment = 'POrder'"));
     add("PaymentDetailVenR", QStringLiteral("SELECT * FROM PaymentDetailVen WHERE Payment = 'Receive'"));
 
-    const QString invBalance = round4(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(pd.Paid, 0)"));
-    const QString invSources = QStringLiteral(" FROM Invoice i LEFT JOIN %1 ON pd.InvKey = i.InvKey "
-                                              "LEFT JOIN Customer c ON c.CustomerKey = i.Customer")
-                                   .arg(paidPerDocument(QStringLiteral("PaymentDetaili"), QStringLiteral("pd")));
+    const QString invPaid = paidFor(QStringLiteral("PaymentDetaili"), QStringLiteral("i.InvKey"));
+    const QString invBalance = round4(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(%1, 0)").arg(invPaid));
+    const QString invSources = QStringLiteral(" FROM Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer");
     add("InvPay",
-        QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, pd.Paid AS Paid, c.CustomNomer AS CustomNomer, "
+        QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, %2 AS Paid, c.CustomNomer AS CustomNomer, "
                        "c.CompanyName AS CompanyName, c.KeyCode AS CustGroup, i.Total AS Total, %1 AS BalanceDue, "
                        "i.Date AS Date, i.Customer AS Customer, i.KeyCode AS KeyCode, i.Discount AS Discount, "
                        "i.SubTotal AS SubTotal, i.Shipping AS Shipping, i.TaxRate AS TaxRate, i.Tax AS Tax, "
                        "i.OrdNomer AS OrdNomer, i.TaxRate2 AS TaxRate2, i.Tax2 AS Tax2, u.UserName AS UserName, "
                        "i.DateEdit AS DateEdit")
-                .arg(invBalance) +
+                .arg(invBalance, invPaid) +
             invSources + QStringLiteral(" LEFT JOIN Users u ON u.UserKey = i.UserKey"),
         {QStringLiteral("PaymentDetaili")});
     add("InvPay0",
         QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, i.Date AS Date, i.Customer AS Customer, "
-                       "c.CompanyName AS CompanyName, %1 AS BalanceDue, i.Total AS Total, pd.Paid AS Paid, "
+                       "c.CompanyName AS CompanyName, %1 AS BalanceDue, i.Total AS Total, %2 AS Paid, "
                        "i.KeyCode AS KeyCode, i.OrdNomer AS OrdNomer")
-                .arg(invBalance) +
+                .arg(invBalance, invPaid) +
             invSources,
         {QStringLiteral("PaymentDetaili")});
 
@@ -220,18 +265,18 @@ QList<ViewDefinition> buildViews()
 
     add("ReceivbyPO", QStringLiteral("SELECT POrdKey, %1 AS SumTotal FROM Receiver GROUP BY POrdKey")
                           .arg(sum(QStringLiteral("Total"))));
+    const QString poPaid = paidFor(QStringLiteral("PaymentDetailVenO"), QStringLiteral("o.POrdKey"));
     add("POrderPay",
         QStringLiteral("SELECT o.POrdKey AS InvKey, o.POrdNomer AS InvNomer, o.Date AS Date, o.DateRequired AS DateRequired, "
                        "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, %1 AS BalanceDue, o.Total AS Total, "
-                       "pd.Paid AS Paid, rb.SumTotal AS Received, o.KeyCode AS KeyCode, o.Vendor AS Customer, "
+                       "%2 AS Paid, %3 AS Received, o.KeyCode AS KeyCode, o.Vendor AS Customer, "
                        "o.Discount AS Discount, o.SubTotal AS SubTotal, o.Shipping AS Shipping, o.Tax AS Tax, "
                        "o.Tax2 AS Tax2, u.UserName AS UserName, o.DateEdit AS DateEdit "
-                       "FROM POrder o LEFT JOIN %2 ON pd.InvKey = o.POrdKey "
-                       "LEFT JOIN Vendor v ON v.VendorKey = o.Vendor LEFT JOIN Users u ON u.UserKey = o.UserKey "
-                       "LEFT JOIN ReceivbyPO rb ON rb.POrdKey = o.POrdKey")
-            .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(pd.Paid, 0)")),
-                 paidPerDocument(QStringLiteral("PaymentDetailVenO"), QStringLiteral("pd"))),
-        {QStringLiteral("PaymentDetailVenO"), QStringLiteral("ReceivbyPO")});
+                       "FROM POrder o "
+                       "LEFT JOIN Vendor v ON v.VendorKey = o.Vendor LEFT JOIN Users u ON u.UserKey = o.UserKey")
+            .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(%1, 0)").arg(poPaid)), poPaid,
+                 sumFor(QStringLiteral("rb.Total"), QStringLiteral("Receiver rb"), QStringLiteral("rb.POrdKey = o.POrdKey"))),
+        {QStringLiteral("PaymentDetailVenO")});
 
     add("POrderReport",
         QStringLiteral("SELECT p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, d.ProductCode AS ProductCode, "
@@ -249,22 +294,19 @@ QList<ViewDefinition> buildViews()
     add("SalePr", QStringLiteral("SELECT ProductKey, %1 AS Sum_Quantity, %2 AS Sum_Sale "
                                  "FROM InvoiceDetail GROUP BY ProductKey")
                       .arg(sum(QStringLiteral("Quantity")), sum(QStringLiteral("Quantity * UnitPrice"))));
-    const QString stockSources = QStringLiteral(" FROM Product p LEFT JOIN PurchasePr pp ON pp.ProductKey = p.ProductKey "
-                                                "LEFT JOIN SalePr sp ON sp.ProductKey = p.ProductKey");
+    const QString stockSources = QStringLiteral(" FROM Product p");
     add("ProdOnHand",
-        QStringLiteral("SELECT p.ProductKey AS ProductKey, pp.Sum_ToDayReceiv AS Sum_ToDayReceiv, pp.Sum_Paid AS Sum_Paid, "
-                       "sp.Sum_Quantity AS Sum_Quantity, sp.Sum_Sale AS Sum_Sale, %1 AS OnHand")
-                .arg(kOnHand) +
-            stockSources,
-        {QStringLiteral("PurchasePr"), QStringLiteral("SalePr")});
+        QStringLiteral("SELECT p.ProductKey AS ProductKey, %2 AS Sum_ToDayReceiv, %3 AS Sum_Paid, "
+                       "%4 AS Sum_Quantity, %5 AS Sum_Sale, %1 AS OnHand")
+                .arg(kOnHand, kReceived, kReceivedCost, kSold, kSoldValue) +
+            stockSources);
     add("Stock",
         QStringLiteral("SELECT p.ProductKey AS CustomerKey, p.ProductCode AS CustomNomer, p.InvDescription AS CompanyName, "
                        "p.SalesPrice AS SalesPrice, %1 AS On_Hand, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
-                       "p.ListPrice AS ListPrice, pp.Sum_ToDayReceiv AS Sum_ToDayReceiv, sp.Sum_Quantity AS Sum_Quantity, "
-                       "pp.Sum_Paid AS Sum_Paid, sp.Sum_Sale AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv")
-                .arg(kOnHand) +
-            stockSources,
-        {QStringLiteral("PurchasePr"), QStringLiteral("SalePr")});
+                       "p.ListPrice AS ListPrice, %2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity, "
+                       "%4 AS Sum_Paid, %5 AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv")
+                .arg(kOnHand, kReceived, kSold, kReceivedCost, kSoldValue) +
+            stockSources);
 
     add("InvoiceDetailq", lineView(QStringLiteral("InvoiceDetail")));
     add("OrderDetailq", lineView(QStringLiteral("OrderDetail")));
@@ -290,25 +332,25 @@ QList<ViewDefinition> buildViews()
                        "LEFT JOIN Invoice i ON i.InvNomer = d.InvNomer LEFT JOIN Customer c ON c.CustomerKey = i.Customer")
             .arg(salesReal, d));
 
-    const QString receivBalance = round4(QStringLiteral("COALESCE(r.Total, 0) - COALESCE(pd.Paid, 0)"));
-    const QString receivPaid = paidPerDocument(QStringLiteral("PaymentDetailVenR"), QStringLiteral("pd"));
+    const QString receivPaid = paidFor(QStringLiteral("PaymentDetailVenR"), QStringLiteral("r.ReceiverKey"));
+    const QString receivBalance = round4(QStringLiteral("COALESCE(r.Total, 0) - COALESCE(%1, 0)").arg(receivPaid));
     add("ReceivListReport",
-        QStringLiteral("SELECT r.ReceiverKey AS ReceiverKey, r.ReceiverNomer AS ReceiverNomer, pd.Paid AS Paid, "
+        QStringLiteral("SELECT r.ReceiverKey AS ReceiverKey, r.ReceiverNomer AS ReceiverNomer, %2 AS Paid, "
                        "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, v.KeyCode AS VendGroup, "
                        "r.Total AS Total, r.Date AS Date, %1 AS BalanceDue, r.DateReceived AS DateReceived, "
                        "r.Vendor AS Vendor, r.VendorInv AS VendorInv, r.Discount AS Discount, r.SubTotal AS SubTotal, "
                        "r.Shipping AS Shipping, r.Tax AS Tax, r.POrdNomer AS POrdNomer, r.KeyCode AS KeyCode, "
                        "r.DateEdit AS DateEdit, u.UserName AS UserName, o.Total AS POTotal, o.Date AS PODate, "
                        "o.DateRequired AS DateRequired "
-                       "FROM Receiver r LEFT JOIN Vendor v ON v.VendorKey = r.Vendor LEFT JOIN %2 ON pd.InvKey = r.ReceiverKey "
+                       "FROM Receiver r LEFT JOIN Vendor v ON v.VendorKey = r.Vendor "
                        "LEFT JOIN POrder o ON o.POrdKey = r.POrdKey LEFT JOIN Users u ON u.UserKey = r.UserKey")
             .arg(receivBalance, receivPaid),
         {QStringLiteral("PaymentDetailVenR")});
     add("ReceivPay",
         QStringLiteral("SELECT r.ReceiverKey AS InvKey, r.ReceiverNomer AS InvNomer, r.Date AS Date, "
-                       "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, r.Total AS Total, pd.Paid AS Paid, "
+                       "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, r.Total AS Total, %2 AS Paid, "
                        "r.Vendor AS Customer, r.VendorInv AS VendorInv, r.KeyCode AS KeyCode, %1 AS BalanceDue "
-                       "FROM Receiver r LEFT JOIN %2 ON pd.InvKey = r.ReceiverKey LEFT JOIN Vendor v ON v.VendorKey = r.Vendor")
+                       "FROM Receiver r LEFT JOIN Vendor v ON v.VendorKey = r.Vendor")
             .arg(receivBalance, receivPaid),
         {QStringLiteral("PaymentDetailVenR")});
     add("ReceivReport",
@@ -332,25 +374,22 @@ QList<ViewDefinition> buildViews()
                        "FROM InvoiceDetail d LEFT JOIN Invoice i ON i.InvNomer = d.InvNomer "
                        "LEFT JOIN Customer c ON c.CustomerKey = i.Customer LEFT JOIN Product p ON p.ProductKey = d.ProductKey"));
 
-    // Reads the per-product on-order figures: grouped by description as well,
-    // a product ordered under two descriptions would give two report rows.
+    // Per-product on-order figures: grouped by description as well (as
+    // OnOrder is), a product ordered under two descriptions would give two rows.
     add("ReorderReport",
         QStringLiteral("SELECT p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, p.ProductCode AS ProductCode, "
                        "p.InvDescription AS InvDescription, p.PODescription AS PODescription, p.PrefVendor AS PrefVendor, "
                        "p.YourCost AS YourCost, p.ListPrice AS ListPrice, %1 AS OnHand, "
-                       "CASE WHEN p.TaxPo = 0 THEN 'N' ELSE 'Y' END AS Tax, COALESCE(oo.OnOrde, 0) AS OnOrdered, "
+                       "CASE WHEN p.TaxPo = 0 THEN 'N' ELSE 'Y' END AS Tax, COALESCE(%3, 0) AS OnOrdered, "
                        "p.MinQuantity AS MinQuantity, p.MaxQuantity AS MaxQuantity, p.TargetQuantity AS TargetQuantity, "
                        "%2 AS Reorder, COALESCE(p.YourCost, 0) * (%2) AS ReorderAmount, "
                        "round4((%1) - p.MaxQuantity) AS Overstock, "
                        "COALESCE(p.YourCost, 0) * round4((%1) - p.MaxQuantity) AS OverstockAmount "
-                       "FROM Product p LEFT JOIN PurchasePr pp ON pp.ProductKey = p.ProductKey "
-                       "LEFT JOIN SalePr sp ON sp.ProductKey = p.ProductKey "
-                       "LEFT JOIN OnOrder2 oo ON oo.ProductKey = p.ProductKey "
-                       "LEFT JOIN pAllocated pa ON pa.ProductKey = p.ProductKey")
-            .arg(round4(QStringLiteral("COALESCE(pp.Sum_ToDayReceiv, 0) - COALESCE(sp.Sum_Quantity, 0)")),
-                 round4(QStringLiteral("p.TargetQuantity - COALESCE(pp.Sum_ToDayReceiv, 0) + COALESCE(sp.Sum_Quantity, 0) "
-                                       "- COALESCE(oo.OnOrde, 0)"))),
-        {QStringLiteral("PurchasePr"), QStringLiteral("SalePr"), QStringLiteral("OnOrder2"), QStringLiteral("pAllocated")});
+                       "FROM Product p")
+            .arg(round4(QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(kReceived, kSold)),
+                 round4(QStringLiteral("p.TargetQuantity - COALESCE(%1, 0) + COALESCE(%2, 0) - COALESCE(%3, 0)")
+                            .arg(kReceived, kSold, kOnOrder)),
+                 kOnOrder));
 
     add("VendorTotal", partyTotal(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("Receiver"),
                                   QStringLiteral("Vendor"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
@@ -358,12 +397,10 @@ QList<ViewDefinition> buildViews()
                                  QStringLiteral("Customer"), QStringLiteral("PaidAmount"), QStringLiteral("Sum_PaidAmount")));
     add("VendorBalance0",
         partyBalance(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
-                     QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid"), false),
-        {QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid")});
+                     vendorTotal, vendorPaid, false));
     add("VendorBalance",
         partyBalance(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
-                     QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid"), true),
-        {QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid")});
+                     vendorTotal, vendorPaid, true));
 
     add("SOrderReport",
         saleOrderSums() +
@@ -375,15 +412,12 @@ QList<ViewDefinition> buildViews()
     add("InvReport",
         QStringLiteral("SELECT p.ProductKey AS ProductKey, p.ProductCode AS ProductCode, p.InvDescription AS InvDescription, "
                        "p.SalesPrice AS SalesPrice, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
-                       "p.ListPrice AS ListPrice, u.UserName AS UserName, p.DateEdit AS DateEdit, oh.OnHand AS OnHand, "
-                       "oh.Sum_Paid AS Sum_Paid, oh.Sum_Sale AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv, "
-                       "COALESCE(p.YourCost, 0) * oh.OnHand AS CostValue, oo.OnOrde AS OnOrde, "
-                       "pa.sAllocated AS sAllocated, COALESCE(p.SalesPrice, 0) * oh.OnHand AS SalesValue "
-                       "FROM Product p LEFT JOIN OnOrder2 oo ON oo.ProductKey = p.ProductKey "
-                       "LEFT JOIN pAllocated pa ON pa.ProductKey = p.ProductKey "
-                       "LEFT JOIN ProdOnHand oh ON oh.ProductKey = p.ProductKey "
-                       "LEFT JOIN Users u ON u.UserKey = p.UserKey"),
-        {QStringLiteral("OnOrder2"), QStringLiteral("pAllocated"), QStringLiteral("ProdOnHand")});
+                       "p.ListPrice AS ListPrice, u.UserName AS UserName, p.DateEdit AS DateEdit, %1 AS OnHand, "
+                       "%2 AS Sum_Paid, %3 AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv, "
+                       "COALESCE(p.YourCost, 0) * %1 AS CostValue, %4 AS OnOrde, "
+                       "%5 AS sAllocated, COALESCE(p.SalesPrice, 0) * %1 AS SalesValue "
+                       "FROM Product p LEFT JOIN Users u ON u.UserKey = p.UserKey")
+            .arg(kOnHand, kReceivedCost, kSoldValue, kOnOrder, kAllocated));
     return v;
 }
 

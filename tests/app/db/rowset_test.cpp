@@ -478,5 +478,33 @@ TEST_P(RowSetOnEngine, GridModelEditsThroughTheRowSet)
     EXPECT_EQ(rows, (QStringList{"7=12.3457", "8=0"}));
 }
 
+// A database of the narrow form, reached through a connection that is
+// opened again and then closed for good while the rows are held.
+class RowSetOnNarrowFile : public EngineTest {};
+
+TEST_P(RowSetOnNarrowFile, TakesItsDatabasesFormAndOutlivesItsConnection)
+{
+    ASSERT_TRUE(SchemaCatalogue::get(SchemaCatalogue::NarrowDescription).createSchema(db())) << errorText();
+    auto conn = std::make_unique<Database>();
+    ASSERT_TRUE(conn->open(m_params));
+    RowSet rs;
+    ASSERT_TRUE(rs.open(*conn, "Product", "SELECT * FROM Product"));
+    EXPECT_EQ(rs.fieldColumn(rs.fieldIndex("InvDescription"))->size, 50);
+
+    // Opened again in place, as a reconnect does: the rows save through it.
+    ASSERT_TRUE(conn->open(m_params));
+    rs.addNew();
+    rs.setValue("ProductCode", QStringLiteral("P1"));
+    ASSERT_TRUE(rs.save());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Product").toInt(), 1);
+
+    // Closed for good: a save fails instead of reaching a dead connection.
+    conn.reset();
+    rs.setValue("ProductCode", QStringLiteral("P2"));
+    EXPECT_FALSE(rs.save());
+    EXPECT_TRUE(rs.hasChanges());
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(RowSetOnEngine);
+INSTANTIATE_ON_BOTH_ENGINES(RowSetOnNarrowFile);
 INSTANTIATE_ON_BOTH_ENGINES(TwoUsers);

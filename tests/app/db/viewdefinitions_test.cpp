@@ -570,7 +570,7 @@ TEST_P(ViewsTest, AUsersOwnViewOverOneOfOursIsNeverDroppedAlong)
         GTEST_SKIP() << "SQLite drops no reader along with a view";
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE VIEW MyStock AS SELECT CustomNomer, On_Hand FROM Stock")));
     db().clearErrors();
-    EXPECT_FALSE(ViewDefinitions::recreate(db(), QStringLiteral("SalePr")));
+    EXPECT_FALSE(ViewDefinitions::recreate(db(), QStringLiteral("Stock")));
     ASSERT_FALSE(db().errors().isEmpty());
     EXPECT_TRUE(db().errors().last().description.contains(QStringLiteral("mystock (reads stock)")))
         << errorText();
@@ -601,10 +601,11 @@ TEST(ViewDefinitionsTest, FortyViewsEachAfterWhatItReads)
     }
     EXPECT_TRUE(names.contains(QStringLiteral("OnOrder")));
     EXPECT_TRUE(names.contains(QStringLiteral("OnOrder2")));
-    EXPECT_TRUE(ViewDefinitions::find(QStringLiteral("INVREPORT"))->dependsOn.contains(QStringLiteral("OnOrder2")));
+    EXPECT_TRUE(ViewDefinitions::find(QStringLiteral("CUSTOMERBALANCE"))->dependsOn.isEmpty());
     EXPECT_EQ(ViewDefinitions::dependents(QStringLiteral("OnOrdered1")),
-              (QStringList{QStringLiteral("OnOrder"), QStringLiteral("OnOrder2"), QStringLiteral("ReorderReport"),
-                           QStringLiteral("InvReport")}));
+              (QStringList{QStringLiteral("OnOrder"), QStringLiteral("OnOrder2")}));
+    EXPECT_EQ(ViewDefinitions::dependents(QStringLiteral("PaymentDetaili")),
+              (QStringList{QStringLiteral("InvPay"), QStringLiteral("InvPay0")}));
 }
 
 } // namespace
