@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QDateTime>
 #include <QTemporaryFile>
 
 QVariant ColumnDef::newRowValue() const
@@ -620,6 +621,24 @@ bool SchemaCatalogue::createSchema(Database& db, const Populate& populate) const
     return tx.commit();
 }
 
+namespace {
+
+// The temporary file of a creation that crashed stays behind; one untouched
+// for a while is no creation still running in another program.
+void removeStaleTemporaries(const QFileInfo& target)
+{
+    const QDir dir = target.absoluteDir();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-600);
+    const QStringList patterns{QStringLiteral(".") + target.fileName() + QStringLiteral(".*.tmp"),
+                               QStringLiteral(".") + target.fileName() + QStringLiteral(".*.tmp-journal")};
+    for (const QFileInfo& f : dir.entryInfoList(patterns, QDir::Files | QDir::Hidden)) {
+        if (f.lastModified().toUTC() < before)
+            QFile::remove(f.absoluteFilePath());
+    }
+}
+
+} // namespace
+
 bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, const Populate& populate) const
 {
     db.close();
@@ -629,6 +648,7 @@ bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, co
         db.addError(QStringLiteral("-1"), QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(file)));
         return false;
     }
+    removeStaleTemporaries(target);
     QString tempPath;
     {
         QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()

@@ -2,6 +2,7 @@
 #include "app/db/schemacatalogue.h"
 #include "enginefixture.h"
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
@@ -274,6 +275,28 @@ TEST(NewDatabase, FailedSqliteCreationLeavesNoFile)
     EXPECT_FALSE(SchemaCatalogue::get().createSqliteDatabase(db, dir.filePath("no/such/folder/x.sqlite")));
     EXPECT_FALSE(db.errors().isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("no")));
+}
+
+TEST(NewDatabase, ACrashedCreationsTemporaryFileIsRemovedByTheNext)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("books.sqlite");
+    const auto leave = [&dir](const char* name, int ageSeconds) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a database");
+        f.flush();
+        EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    leave(".books.sqlite.Ab12Cd.tmp", 3600);       // a crash an hour ago
+    leave(".books.sqlite.Ab12Cd.tmp-journal", 3600);
+    leave(".books.sqlite.Zz99Yy.tmp", 5);          // another program creating it now
+    leave(".other.sqlite.Ab12Cd.tmp", 3600);       // not ours to touch
+    Database db;
+    ASSERT_TRUE(SchemaCatalogue::get().createSqliteDatabase(db, file));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".books.sqlite.Zz99Yy.tmp", ".other.sqlite.Ab12Cd.tmp", "books.sqlite"}));
 }
 
 TEST(NewDatabase, PostgresDatabaseIsCreatedUnderAQuotedNameAndDroppedOnFailure)

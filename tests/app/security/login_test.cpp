@@ -193,7 +193,7 @@ TEST(LoginEmptyUsers, AnyOtherNameIsUnknown)
 TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
 {
     SecurityDb sdb;
-    sdb.setAdmin(QStringLiteral("boss"), QStringLiteral("adminpw"));
+    sdb.setAdmin(QStringLiteral("boss"), QStringLiteral(" adminpw "));
     const int key = sdb.addUser(QStringLiteral("ann"), QStringLiteral(" annpw "));
     ASSERT_TRUE(Module1::ConnectDatabase());
     LoginLogic logic;
