@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include <QFileInfo>
 #include "app/core/appstate.h"
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -59,18 +60,35 @@ Fakes::Fakes()
     auto d = std::make_unique<FakeDesktop>();
     auto e = std::make_unique<FakeExit>();
     auto g = std::make_unique<FakeCommonDialogs>();
+    auto p = std::make_unique<FakeProcessRunner>();
     messages = m.get();
     modal = r.get();
     clock = k.get();
     desktop = d.get();
     exit = e.get();
     dialogs = g.get();
+    processes = p.get();
     c.messages = std::move(m);
     c.modal = std::move(r);
     c.clock = std::move(k);
     c.desktop = std::move(d);
     c.programExit = std::move(e);
     c.dialogs = std::move(g);
+    c.processes = std::move(p);
+}
+
+ProcessResult FakeProcessRunner::run(const ProcessRequest& request)
+{
+    requests.append(request);
+    const QString base = QFileInfo(request.program).fileName();
+    for (auto it = scripted.begin(); it != scripted.end(); ++it) {
+        if (it->first == base) {
+            ProcessResult r = it->second;
+            scripted.erase(it);
+            return r;
+        }
+    }
+    return ProcessRunner::run(request);
 }
 
 FakeMessageService& fakeMessages() { return static_cast<FakeMessageService&>(*appContext().messages); }
@@ -79,3 +97,4 @@ FakeClock& fakeClock() { return static_cast<FakeClock&>(*appContext().clock); }
 FakeDesktop& fakeDesktop() { return static_cast<FakeDesktop&>(*appContext().desktop); }
 FakeExit& fakeExit() { return static_cast<FakeExit&>(*appContext().programExit); }
 FakeCommonDialogs& fakeDialogs() { return static_cast<FakeCommonDialogs&>(*appContext().dialogs); }
+FakeProcessRunner& fakeProcesses() { return static_cast<FakeProcessRunner&>(*appContext().processes); }

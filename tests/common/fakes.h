@@ -50,6 +50,17 @@ public:
     QList<int> codes;
 };
 
+// Records every outside program the code runs; runs it for real unless a
+// scripted result is waiting (a failure the test injects).
+class FakeProcessRunner : public ProcessRunner {
+public:
+    ProcessResult run(const ProcessRequest& request) override;
+    QList<ProcessRequest> requests;
+    // Answered in order instead of running, matched by program base name
+    // ("pg_dump", "pg_restore"); other programs run.
+    std::deque<std::pair<QString, ProcessResult>> scripted;
+};
+
 // Installs fresh fakes into the application context and resets the state;
 // hands out typed pointers to them.
 struct Fakes {
@@ -60,6 +71,7 @@ struct Fakes {
     FakeDesktop* desktop;
     FakeExit* exit;
     FakeCommonDialogs* dialogs;
+    FakeProcessRunner* processes;
 };
 
 // The fakes installed for the running test.
@@ -69,3 +81,4 @@ FakeClock& fakeClock();
 FakeDesktop& fakeDesktop();
 FakeExit& fakeExit();
 FakeCommonDialogs& fakeDialogs();
+FakeProcessRunner& fakeProcesses();

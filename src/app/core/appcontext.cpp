@@ -16,4 +16,5 @@ void AppContext::installDefaults()
     if (!desktop) desktop = std::make_unique<DesktopServices>();
     if (!programExit) programExit = std::make_unique<ProgramExit>();
     if (!dialogs) dialogs = std::make_unique<QtCommonDialogs>();
+    if (!processes) processes = std::make_unique<ProcessRunner>();
 }

@@ -4,6 +4,7 @@
 #include "app/services/desktopservices.h"
 #include "app/services/messageservice.h"
 #include "app/services/modalrunner.h"
+#include "app/services/processrunner.h"
 #include "app/core/programexit.h"
 #include <memory>
 
@@ -16,6 +17,7 @@ struct AppContext {
     std::unique_ptr<DesktopServices> desktop;
     std::unique_ptr<ProgramExit> programExit;
     std::unique_ptr<CommonDialogs> dialogs;
+    std::unique_ptr<ProcessRunner> processes;
 
     void installDefaults();   // real services for every slot still empty
 };
@@ -28,3 +30,4 @@ inline const Clock& appClock() { return *appContext().clock; }
 inline DesktopServices& desktop() { return *appContext().desktop; }
 inline ProgramExit& programExit() { return *appContext().programExit; }
 inline CommonDialogs& commonDialogs() { return *appContext().dialogs; }
+inline ProcessRunner& processRunner() { return *appContext().processes; }

@@ -4,6 +4,7 @@
 #include "app/core/windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/modreg.h"
+#include "app/settings/settingskeys.h"
 #include <QApplication>
 
 namespace Module1 {
@@ -22,7 +23,10 @@ bool StartUp()
         return false;
     }
     s.IsAdmin = true;
-    s.IsAccessEdition = s.AppTitle.indexOf(QLatin1String("Zorvel")) >= 0;
+    // The settings file may choose the edition that shows the server
+    // commands and the Security window.
+    s.IsAccessEdition = s.AppTitle.indexOf(QLatin1String("Zorvel")) >= 0
+        && Ini::Edition().read() != QLatin1String("Server");
     return true;
 }
 

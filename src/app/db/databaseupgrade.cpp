@@ -24,14 +24,23 @@ const qlonglong kUpgradeLock = 0x5a6f7276656c3031LL;
 // PRAGMA user_version of an SQLite file whose indexes follow the folding NOCASE.
 constexpr int kCaseFoldedIndexes = 1;
 
-QVariant registryValue(const QString& name)
+std::optional<QString> registryValue(const QString& name)
 {
-    const auto v = modReg::ReadRegistryString(
+    return modReg::ReadRegistryString(
         QStringLiteral("HKEY_CURRENT_USER"),
         QStringLiteral("Software\\Microsoft\\Internet Account Manager\\Accounts\\00000001"), name);
+}
+
+QVariant orNull(const std::optional<QString>& v)
+{
     return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString));
 }
 
+}
+
+DatabaseUpgrade::MailDefaults DatabaseUpgrade::mailDefaults()
+{
+    return {registryValue(QStringLiteral("SMTP Server")), registryValue(QStringLiteral("SMTP Email Address"))};
 }
 
 QString DatabaseUpgrade::versionText()
@@ -117,10 +126,10 @@ bool DatabaseUpgrade::run()
     Version version;
     if (!hasRow) {
         version = {Major, Minor, 0};
+        const MailDefaults mail = mailDefaults();
         if (!m_db.exec(QStringLiteral("INSERT INTO Company (CompanyNomer, BarCode, DataProvider, SMTP, Email, "
                                       "TaxHead) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {QStringLiteral("01"), 2, 2, registryValue(QStringLiteral("SMTP Server")),
-                        registryValue(QStringLiteral("SMTP Email Address")), versionText()}))
+                       {QStringLiteral("01"), 2, 2, orNull(mail.server), orNull(mail.email), versionText()}))
             return false;
     } else {
         version = parseVersion(stored);

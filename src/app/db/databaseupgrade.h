@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 class DatabaseViews;
@@ -17,6 +18,15 @@ public:
     static constexpr int Minor = 7;
     static constexpr int Revision = 5;
     static QString versionText();
+
+    // The mail client's first account, the default mail server and sender
+    // address of the company; nothing where the account holds no value.
+    struct MailDefaults {
+        std::optional<QString> server;
+        std::optional<QString> email;
+        bool any() const { return server || email; }
+    };
+    static MailDefaults mailDefaults();
 
     struct Version {
         int major = 1;

@@ -254,6 +254,17 @@ int RowSet::addNew()
     return m_pos;
 }
 
+int RowSet::addNewZeroed()
+{
+    const int row = addNew();
+    for (int f = 0; f < fieldCount(); ++f) {
+        const ColumnDef* c = m_fields[f];
+        if (c && !c->isKey() && c->isNumeric())
+            m_rows[row].values[f] = c->newRowValue();
+    }
+    return row;
+}
+
 bool RowSet::canDelete(int row) const
 {
     if (row < 0 || row >= rowCount())

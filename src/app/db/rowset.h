@@ -77,6 +77,9 @@ public:
 
     // Appends a row holding the columns' defaults and makes it current.
     int addNew();
+    // The same with 0 in every number and yes/no field (the key excepted),
+    // as a record that an editor starts.
+    int addNewZeroed();
     // Removes a row; a saved row is deleted from the table by the next save.
     // Deleting the current row leaves no current row until the next move.
     bool deleteRow(int row);

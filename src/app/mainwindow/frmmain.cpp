@@ -357,7 +357,23 @@ void frmMain::applyHidePayment()
     const bool hide = Ini::HidePayment().read().trimmed().toDouble() == 1;
     for (const char* name : kPaymentButtons)
         if (QAbstractButton* b = button(QString::fromLatin1(name)))
-            b->setVisible(!hide);
+            b->setVisible(!hide && (appState().IsAdmin || userHoldsRightFor(b->objectName())));
+}
+
+bool frmMain::userHoldsRightFor(const QString& buttonName) const
+{
+    const AppState& s = appState();
+    if (!s.DbConnection)
+        return false;
+    for (const UserRights::Right& r : UserRights::table()) {
+        if (r.button != buttonName)
+            continue;
+        const QVariant v = s.DbConnection->scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserKey = ?").arg(r.column),
+                                                  {s.CurrentUserKey});
+        s.DbConnection->clearErrors();
+        return v.toInt() != 0;
+    }
+    return false;
 }
 
 void frmMain::CreateDemoDatabaseOnFirstStart()
@@ -420,9 +436,10 @@ void frmMain::ChangeTab(int page)
         if (page != MainPages::MainTab) {
             if (spec->resetFilterIni)
                 appState().pbFilterIni = false;
+            // Set before the page loads: the company page's load puts its own.
+            setWindowTitle(appState().AppTitle + spec->caption);
             QWidget* w = MainPages::create(*spec, Picture2);
             m_page = w;
-            setWindowTitle(appState().AppTitle + spec->caption);
             if (!spec->statusText.isEmpty())
                 StatusBar1->setStext(spec->statusText);
             Picture1->hide();

@@ -42,6 +42,13 @@ public:
     CommonDlg& commonDialog() const { return *dlgCommonDialog; }
     // Runs a command of a button, menu item or link label by its name.
     bool runCommand(const QString& name);
+    // Records the database type, builds the connection parameters and marks
+    // the connect menu item of that type.
+    void SetDatabaseType(const QString& type);
+    // Hides the four payment buttons when the setting HidePayment is 1;
+    // otherwise shows each one the administrator, or the user logged in
+    // with the right for it, may use.
+    void applyHidePayment();
 
 public slots:
     void cmdMainForm_Click();
@@ -58,15 +65,14 @@ private:
     void wireCommands();
     void Form_Load();
     void applyEdition();
-    void applyHidePayment();
     // Creates the first-start demo database when this is the first start.
     void CreateDemoDatabaseOnFirstStart();
-    // Records the database type and builds the connection parameters.
-    void SetDatabaseType(const QString& type);
     void SetupTabMenus(int page);
     void closePage(QWidget* page);
     // An administrator login after a user's: everything the load showed comes back.
     void restoreAllRights();
+    // Whether the user logged in holds the right that shows the button.
+    bool userHoldsRightFor(const QString& buttonName) const;
     double dpi() const;
 
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);

@@ -19,21 +19,12 @@ bool LoginLogic::loadAdmin()
     return !pbAdminPwd.isEmpty();
 }
 
-// A stored digest is verified; text in any other form is a password an
-// older database kept in plain text, compared as it is.
-bool LoginLogic::passwordMatches(const QString& typed, const QString& stored) const
-{
-    if (PasswordDigest::isDigest(stored))
-        return PasswordDigest::verify(typed, stored);
-    return typed == stored;
-}
-
 LoginLogic::Result LoginLogic::check(const QString& userName, const QString& password)
 {
     Result r;
     AppState& s = appState();
     if (userName.compare(pbAdminName, Qt::CaseInsensitive) == 0) {
-        if (!passwordMatches(password, pbAdminPwd)) {
+        if (!PasswordDigest::matches(password, pbAdminPwd)) {
             r.outcome = Outcome::BadPassword;
             return r;
         }
@@ -67,7 +58,7 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
     const QVariant stored = q->value(1);
     const QString storedText = stored.toString().trimmed();
     const QString typed = password.trimmed();
-    if (stored.isNull() || !passwordMatches(typed, storedText)) {
+    if (stored.isNull() || !PasswordDigest::matches(typed, storedText)) {
         r.outcome = Outcome::BadPassword;
         return r;
     }

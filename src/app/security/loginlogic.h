@@ -28,7 +28,4 @@ public:
 
     // The message of a refused login, empty for the others.
     static QString messageFor(Outcome outcome);
-
-private:
-    bool passwordMatches(const QString& typed, const QString& stored) const;
 };

@@ -77,3 +77,15 @@ bool PasswordDigest::isDigest(const QString& stored)
     Parsed p;
     return parse(stored, p);
 }
+
+bool PasswordDigest::matches(const QString& typed, const QString& stored)
+{
+    if (isDigest(stored))
+        return verify(typed, stored);
+    return typed == stored;
+}
+
+QString PasswordDigest::protect(const QString& password)
+{
+    return password.isEmpty() ? QString() : make(password);
+}

@@ -16,4 +16,12 @@ public:
     // Whether the stored text is in the digest form (older databases may
     // still hold a password in plain text).
     static bool isDigest(const QString& stored);
+
+    // Whether a typed password matches a stored one: a digest is verified;
+    // any other text is a password an older database kept in plain text and
+    // is compared as it is (an empty stored password matches an empty one).
+    static bool matches(const QString& typed, const QString& stored);
+    // What a password is stored as: its digest, or empty for an empty
+    // password (an empty administrator password means no login is asked).
+    static QString protect(const QString& password);
 };

@@ -49,6 +49,7 @@ SettingEntry Password() { return inventoryMain("Password", QString()); }
 SettingEntry DatabaseCSQL() { return quotedPath("DatabaseCSQL", QStringLiteral("SQL_Inv.zip")); }
 SettingEntry CalcCost() { return inventoryMain("CalcCost", QStringLiteral("1")); }
 SettingEntry HidePayment() { return inventoryMain("HidePayment", QStringLiteral("0")); }
+SettingEntry Edition() { return inventoryMain("Edition", QString()); }
 SettingEntry DefaultCipherKey() { return inventoryMain("DefaultCipherKey", QStringLiteral("SilverMaple")); }
 SettingEntry StoredPasswordKey() { return inventoryMain("StoredPasswordKey", QStringLiteral("482917")); }
 

@@ -22,6 +22,7 @@ SettingEntry Password();        // server password, enciphered; "" when none
 SettingEntry DatabaseCSQL();    // last server backup archive, between apostrophes
 SettingEntry CalcCost();        // "1": receiving sets the products' own cost
 SettingEntry HidePayment();     // "1": payment features hidden
+SettingEntry Edition();         // "Server": the edition with the server commands and the Security window
 
 // The installation's own cipher keys, also in section "InventoryMain"; the
 // defaults are the built-in keys, which an empty value also falls back to.

@@ -46,3 +46,28 @@ TEST(PasswordDigest, TextThatIsNoDigestNeverMatches)
     EXPECT_FALSE(PasswordDigest::isDigest(QStringLiteral("pw")));
     EXPECT_FALSE(PasswordDigest::isDigest(zeroCount.join(QLatin1Char('$'))));
 }
+
+TEST(PasswordDigest, MatchesDigestsAndThePlainPasswordsOfOlderDatabases)
+{
+    const QString digest = PasswordDigest::make(QStringLiteral("pw"), 1000);
+    const struct {
+        const char* typed;
+        QString stored;
+        bool matches;
+    } cases[] = {
+        {"pw", digest, true},     {"PW", digest, false},  {"", digest, false},
+        {"old", "old", true},     {"old ", "old", false}, {"Old", "old", false},
+        {"", "", true},           {"x", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PasswordDigest::matches(QString::fromUtf8(c.typed), c.stored), c.matches)
+            << c.typed << " / " << c.stored.toStdString();
+}
+
+TEST(PasswordDigest, AnEmptyPasswordIsStoredEmptyAnyOtherAsADigest)
+{
+    EXPECT_EQ(PasswordDigest::protect(QString()), QString());
+    const QString stored = PasswordDigest::protect(QStringLiteral(" a "));
+    EXPECT_TRUE(PasswordDigest::verify(QStringLiteral(" a "), stored));
+    EXPECT_FALSE(PasswordDigest::verify(QStringLiteral("a"), stored));
+}

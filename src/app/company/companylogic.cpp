@@ -1,0 +1,236 @@
+#include "app/company/companylogic.h"
+#include "app/company/mailpassword.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/db/schemacatalogue.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/conversions.h"
+#include "app/util/module1.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("Company");
+
+bool isBlank(const QVariant& v)
+{
+    return BlankToSpace(v).toString().trimmed().isEmpty();
+}
+
+// The check box of an option holds the number the setting holds.
+bool optionSet(const SettingEntry& entry)
+{
+    return entry.read().trimmed().toDouble() == 1;
+}
+
+QString optionText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}
+
+const QList<CompanyLogic::TextField>& CompanyLogic::textFields()
+{
+    static const QList<TextField> fields = {
+        {"txtFields1(1)", "Company Name:", "CompanyName"},
+        {"txtFields1(8)", "Billing Address:", "BillingAddress1"},
+        {"txtFields1(9)", "", "BillingAddress2"},
+        {"txtFields1(10)", "", "BillingAddress3"},
+        {"txtFields1(11)", "", "BillingAddress4"},
+        {"txtFields1(13)", "Shipp Address:", "ShippAddress1"},
+        {"txtFields1(14)", "", "ShippAddress2"},
+        {"txtFields1(15)", "", "ShippAddress3"},
+        {"txtFields1(16)", "", "ShippAddress4"},
+        {"txtFields1(12)", "Phone1:", "Phone1"},
+        {"txtFields1(17)", "Phone2:", "Phone2"},
+        {"txtFields1(18)", "Company Email:", "Email"},
+        {"txtFields1(4)", "Outgoing Mail Server(SMTP)", "SMTP"},
+        {"txtFields1(0)", "User name", "PaymentTerm"},
+        {"txtFields1(3)", "Comments:", "Comments"},
+    };
+    return fields;
+}
+
+CompanyLogic::CompanyLogic(Database& db)
+    : m_db(db)
+{
+}
+
+bool CompanyLogic::load(QString* error)
+{
+    m_needSave = false;
+    m_typedPassword.clear();
+    m_mailDefaults = DatabaseUpgrade::mailDefaults();
+    m_calcCost = optionSet(Ini::CalcCost());
+    m_hidePayment = optionSet(Ini::HidePayment());
+    m_db.clearErrors();
+    auto fail = [&] {
+        *error = Module1::FormatConnectionErrors(m_db);
+        m_db.clearErrors();
+        return false;
+    };
+    if (!m_row.open(m_db, kTable, QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey")))
+        return fail();
+
+    if (m_row.rowCount() == 0) {
+        // Written only by a save.
+        m_row.addNewZeroed();
+        m_row.setValue(QStringLiteral("BarCode"), 2);
+        m_row.setValue(QStringLiteral("DataProvider"), 2);
+        m_row.setValue(QStringLiteral("CompanyNomer"), QStringLiteral("01"));
+        m_row.setValue(QStringLiteral("SMTP"), m_mailDefaults.server.value_or(QString()));
+        m_row.setValue(QStringLiteral("Email"), m_mailDefaults.email.value_or(QString()));
+        return true;
+    }
+
+    if (isBlank(value(QStringLiteral("TaxHead")))) {
+        m_row.setValue(QStringLiteral("TaxHead"), DatabaseUpgrade::versionText());
+        m_row.setValue(QStringLiteral("BarCode"), 2);
+        m_row.setValue(QStringLiteral("DataProvider"), 2);
+    }
+    if (isBlank(value(QStringLiteral("SMTP"))) && m_mailDefaults.server)
+        m_row.setValue(QStringLiteral("SMTP"), *m_mailDefaults.server);
+    if (isBlank(value(QStringLiteral("Email"))) && m_mailDefaults.email)
+        m_row.setValue(QStringLiteral("Email"), *m_mailDefaults.email);
+    appState().OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
+    appState().OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
+    if (!m_row.save())
+        return fail();
+    return true;
+}
+
+bool CompanyLogic::isNewRow() const
+{
+    return m_row.rowState(m_row.bookmark()) == RowSet::RowState::Added;
+}
+
+QVariant CompanyLogic::value(const QString& column) const
+{
+    return m_row.value(column);
+}
+
+QString CompanyLogic::text(const QString& column) const
+{
+    return NullToEmpty(value(column)).toString();
+}
+
+bool CompanyLogic::setValue(const QString& column, const QVariant& v)
+{
+    if (!m_row.setValue(column, v))
+        return false;
+    changed();
+    return true;
+}
+
+int CompanyLogic::maxLength(const QString& column)
+{
+    const ColumnDef* c = SchemaCatalogue::get().column(kTable, column);
+    return c && c->cls == ColumnClass::Text ? c->size : 0;
+}
+
+int CompanyLogic::decimals(const QString& column) const
+{
+    const QVariant v = value(column);
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return !v.isNull() && ok && n >= 0 && n <= MaxDecimals ? n : -1;
+}
+
+bool CompanyLogic::setDecimals(const QString& column, int n)
+{
+    // Any other number would make every later connect fail to build its formats.
+    if (n < 0 || n > MaxDecimals)
+        return false;
+    return setValue(column, n);
+}
+
+bool CompanyLogic::useAuthentication() const
+{
+    return value(QStringLiteral("DefaultEmail")).toInt() != 0;
+}
+
+void CompanyLogic::setUseAuthentication(bool on)
+{
+    setValue(QStringLiteral("DefaultEmail"), on ? 1 : 0);
+}
+
+void CompanyLogic::setMailPassword(const QString& typed)
+{
+    m_typedPassword = typed;
+    changed();
+}
+
+void CompanyLogic::setCalcCost(bool on)
+{
+    m_calcCost = on;
+    changed();
+}
+
+void CompanyLogic::setHidePayment(bool on)
+{
+    m_hidePayment = on;
+    changed();
+}
+
+void CompanyLogic::applyDefaults()
+{
+    if (m_mailDefaults.server)
+        setValue(QStringLiteral("SMTP"), *m_mailDefaults.server);
+    if (m_mailDefaults.email)
+        setValue(QStringLiteral("Email"), *m_mailDefaults.email);
+}
+
+void CompanyLogic::copyBillingToShipping()
+{
+    for (int i = 1; i <= 4; ++i)
+        setValue(QStringLiteral("ShippAddress%1").arg(i), value(QStringLiteral("BillingAddress%1").arg(i)));
+}
+
+bool CompanyLogic::protectMailPassword()
+{
+    const QString column = QStringLiteral("Type");
+    const int max = maxLength(column);
+    if (!m_typedPassword.isEmpty()) {
+        const std::optional<QString> stored = MailPassword::protect(m_typedPassword, max);
+        if (!stored) {
+            // Each character takes one and a half in the stored form, after the marker.
+            const int most = max > 0 ? (max - int(MailPassword::marker().size())) * 2 / 3 : 0;
+            messages().info(QStringLiteral("The mail server password cannot be stored. Use at most %1 characters, "
+                                           "all of the Western European character set.")
+                                .arg(most));
+            return false;
+        }
+        return m_row.setValue(column, *stored);
+    }
+    // A password an older database kept in plain text is protected now.
+    const QString stored = text(column);
+    if (!stored.isEmpty() && !MailPassword::isProtected(stored)) {
+        if (const std::optional<QString> p = MailPassword::protect(stored, max))
+            m_row.setValue(column, *p);
+    }
+    return true;
+}
+
+CompanyLogic::SaveResult CompanyLogic::save()
+{
+    if (!protectMailPassword())
+        return SaveResult::Refused;
+    m_db.clearErrors();
+    if (!m_row.save()) {
+        Module1::ShowConnectionErrors(m_db);
+        m_db.clearErrors();
+        return SaveResult::Failed;
+    }
+    AppState& s = appState();
+    s.OwnCompanyName = BlankToSpace(value(QStringLiteral("CompanyName"))).toString();
+    s.OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
+    s.OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
+    s.UseDefaultEmail = useAuthentication();
+    m_needSave = false;
+    const bool written = Ini::CalcCost().write(optionText(m_calcCost))
+        && Ini::HidePayment().write(optionText(m_hidePayment));
+    if (!written)
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(s.iniPath()));
+    return SaveResult::Saved;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+
+#include <QString>
+
+class Database;
+class ServerDatabases;
+class frmMain;
+
+// The "New Database" and "Connect" commands of the main window's database
+// menu: new file and server databases built from the schema catalogue, and
+// switching the program to a file or a server database.
+class DatabaseCommands {
+public:
+    explicit DatabaseCommands(frmMain& main);
+
+    void connectFile();
+    void connectServer();
+    // A new file database with product descriptions of that width.
+    void newFile(int descriptionWidth);
+    void newServer();
+
+    // Runs last inside the transaction that builds a new database; false
+    // makes the build fail there (lets tests break it half-way).
+    static std::function<bool(Database&)> afterBuild;
+
+private:
+    // Builds the named server database (in the place of the existing one);
+    // false after the failure was shown.
+    bool build(ServerDatabases& server, const QString& name, bool exists);
+
+    frmMain& m_main;
+};

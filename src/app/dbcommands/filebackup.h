@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+class frmMain;
+
+// Backup of a database file into a zip archive and its restore.
+class FileBackup {
+public:
+    explicit FileBackup(frmMain& main);
+
+    void backup();
+    void restore();
+
+    // A consistent copy of a database file taken through SQLite itself (the
+    // last committed state, whatever another connection is writing); false
+    // with the reason.
+    static bool snapshot(const QString& database, const QString& copy, QString* why);
+    // Whether the file starts like an SQLite database.
+    static bool isDatabaseFile(const QString& path);
+    // A sound database of this program: an SQLite file that passes its
+    // integrity check and holds the Company table.
+    static bool isSoundDatabase(const QString& path, QString* why);
+
+private:
+    frmMain& m_main;
+};

@@ -1,0 +1,186 @@
+#include "app/dbcommands/serverbackup.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/db/modulesql.h"
+#include "app/dbcommands/busydisplay.h"
+#include "app/dbcommands/dbcommandsteps.h"
+#include "app/dbcommands/pgtools.h"
+#include "app/dbcommands/serverdatabases.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/statusline.h"
+#include "app/security/frmloginsql.h"
+#include "app/security/loginsql.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/module1.h"
+#include "app/zip/cunzip.h"
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kBackupFilter = QStringLiteral("Backup Files (*.zip)|*.zip|All Files (*.*)|*.*");
+
+bool login(const QString& caption)
+{
+    LoginSql& logic = LoginSql::shared();
+    logic.caption = caption;
+    return frmLoginSQL::showLogin(logic);
+}
+
+// Restores the dump under a temporary name, checks it is one of ours and
+// puts it in the place of `name`; "" on success, else why not. A failure
+// leaves the named database as it was and no temporary one behind.
+QString restoreChecked(ServerDatabases& server, const QString& dump, const QString& name, bool exists)
+{
+    const PgTools tools(server.admin());
+    const ProcessResult listed = tools.list(dump);
+    if (!listed.ok())
+        return listed.failureText();
+    const QString temporary = server.temporaryName();
+    if (!server.create(temporary))
+        return server.errorText();
+    auto discard = [&server, &temporary](const QString& why) {
+        server.drop(temporary);
+        return why;
+    };
+    const ProcessResult restored = tools.restore(server.params(temporary), dump);
+    if (!restored.ok())
+        return discard(restored.failureText());
+    {
+        Database built;
+        QString why;
+        if (!built.open(server.params(temporary)))
+            why = Module1::FormatConnectionErrors(built);
+        else if (!ModuleSQL::TableExists(QStringLiteral("Company"), built))
+            why = QStringLiteral("The backup holds no database of this program.");
+        else if (!ServerDatabases::resetKeySequences(built))
+            why = Module1::FormatConnectionErrors(built);
+        built.close();
+        if (!why.isEmpty())
+            return discard(why);
+    }
+    // The shared connection may be on the database being replaced.
+    DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
+    if (!server.replace(temporary, name, exists))
+        return server.errorText();
+    return QString();
+}
+
+}
+
+ServerBackup::ServerBackup(frmMain& main)
+    : m_main(main)
+{
+}
+
+void ServerBackup::status(const QString& text)
+{
+    if (m_main.StatusBar1)
+        m_main.StatusBar1->setStext(text);
+}
+
+void ServerBackup::backup()
+{
+    if (!login(QStringLiteral("Backup Database")))
+        return;
+    const QString name = Ini::DatabaseSQL().read(QString());
+    if (name.trimmed().isEmpty()) {
+        messages().info(QStringLiteral("The SQL database is not indicated"));
+        return;
+    }
+    const QString stored = Ini::DatabaseCSQL().read();
+    const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
+                                                       QStringLiteral("Backup SQL Server database As"), kBackupFilter,
+                                                       Module1::ExtractFolder(stored), Module1::ExtractFileName(stored),
+                                                       QStringLiteral("zip"));
+    if (archive.isEmpty())
+        return;
+    m_main.cmdMainForm_Click();
+    if (QFileInfo::exists(archive) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
+        return;
+
+    ServerDatabases server(ServerDatabases::loginFromSettings());
+    const std::optional<bool> exists = server.openAndFind(name);
+    if (!exists) {
+        messages().info(server.errorText());
+        return;
+    }
+    if (!*exists) {
+        messages().info(QStringLiteral("The SQL Database '") + name + QStringLiteral("' is absent!"));
+        return;
+    }
+    DbCommandSteps::closeShared(appState().AppTitle);
+
+    QString why;
+    {
+        BusyDisplay busy(&m_main, QStringLiteral("Backup Database"));
+        status(QStringLiteral("Create Backup file from SQL server.Please wait!"));
+        busy.step(QStringLiteral("Create Backup file from SQL server.Please wait!"));
+        QTemporaryDir work;
+        const QString dump = work.filePath(entryName());
+        const ProcessResult dumped = PgTools(server.admin()).dump(server.params(name), dump);
+        if (!work.isValid() || !dumped.ok()) {
+            why = work.isValid() ? dumped.failureText() : QStringLiteral("No temporary folder can be made.");
+        } else {
+            status(QStringLiteral("Compress Backup file.Please wait!"));
+            busy.step(QStringLiteral("Compress Backup file.Please wait!"));
+            why = DbCommandSteps::zipOneFile(archive, dump);
+        }
+    }
+    if (!why.isEmpty()) {
+        status(QStringLiteral("Main form of Inventory System"));
+        messages().info(why);
+        return;
+    }
+    DbCommandSteps::store(Ini::DatabaseCSQL(), archive);
+    messages().info(QStringLiteral("The SQL database ") + name + QStringLiteral(" Backup Successfully to ") + archive);
+    status(QStringLiteral("Main form of Inventory System"));
+}
+
+void ServerBackup::restore()
+{
+    const QString stored = Ini::DatabaseCSQL().read();
+    const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
+                                                       QStringLiteral("Restore SQL Server database from"), kBackupFilter,
+                                                       Module1::ExtractFolder(stored), Module1::ExtractFileName(stored));
+    if (archive.isEmpty())
+        return;
+    m_main.cmdMainForm_Click();
+    cUnzip unzip;
+    if (!DbCommandSteps::listBackup(unzip, archive, QStringLiteral(".dat")))
+        return;
+    if (!login(QStringLiteral("Restore Database backup from  file")))
+        return;
+    const QString name = Ini::DatabaseSQL().read();
+    ServerDatabases server(ServerDatabases::loginFromSettings());
+    const std::optional<bool> exists = server.openAndFind(name);
+    if (!exists) {
+        messages().info(server.errorText());
+        return;
+    }
+    if (*exists && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing datadase?")))
+        return;
+
+    // The dump is listed, restored under a temporary name and checked; only
+    // then does it take the place of the named database.
+    QString why;
+    {
+        BusyDisplay busy(&m_main, QStringLiteral("Restore Database"));
+        status(QStringLiteral("Decompress Backup file.Please wait!"));
+        busy.step(QStringLiteral("Decompress Backup file.Please wait!"));
+        QTemporaryDir work;
+        const QString dump = work.isValid() ? DbCommandSteps::extractFirstEntry(unzip, work.path(), &why) : QString();
+        if (!work.isValid())
+            why = QStringLiteral("No temporary folder can be made.");
+        if (!dump.isEmpty()) {
+            status(QStringLiteral("Restore SQL Database.Please wait!"));
+            busy.step(QStringLiteral("Restore SQL Database.Please wait!"));
+            why = restoreChecked(server, dump, name, *exists);
+        }
+    }
+    if (why.isEmpty())
+        messages().info(archive + QStringLiteral(" Restored Successfully to database ") + name);
+    else
+        messages().info(archive + QStringLiteral(" Restored Not Successfull ") + QStringLiteral("\r\n") + why);
+}

@@ -1,0 +1,111 @@
+#include "app/dbcommands/serverdatabases.h"
+#include "app/core/appstate.h"
+#include "app/db/connection.h"
+#include "app/db/schemacatalogue.h"
+#include "app/security/encryption.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/module1.h"
+#include <QRandomGenerator>
+
+DbParams ServerDatabases::loginFromSettings()
+{
+    const QString password = Encryption::DecryptText(Ini::Password().read(), Encryption::StoredPasswordKey());
+    // Building the parameters records a connection type; this login changes none.
+    AppState& s = appState();
+    const int type = s.ConnectionType;
+    DbParams p = Module1::BuildConnectionString(QStringLiteral("2"), QStringLiteral("postgres"), Ini::UserID().read(),
+                                                password, Ini::Server().read());
+    s.ConnectionType = type;
+    return p;
+}
+
+ServerDatabases::ServerDatabases(const DbParams& login)
+    : m_login(login)
+{
+    m_login.engine = DbEngine::Postgres;
+    m_login.database = QStringLiteral("postgres");
+}
+
+bool ServerDatabases::open()
+{
+    return m_admin.open(m_login);
+}
+
+DbParams ServerDatabases::params(const QString& database) const
+{
+    DbParams p = m_login;
+    p.database = database;
+    return p;
+}
+
+std::optional<bool> ServerDatabases::exists(const QString& name)
+{
+    auto q = m_admin.query(QStringLiteral("SELECT datname FROM pg_database WHERE datname = ?"), {name});
+    if (!q)
+        return std::nullopt;
+    return q->next();
+}
+
+std::optional<bool> ServerDatabases::openAndFind(const QString& name)
+{
+    if (!m_admin.isOpen() && !open())
+        return std::nullopt;
+    return exists(name);
+}
+
+QString ServerDatabases::temporaryName()
+{
+    for (;;) {
+        const QString name = QStringLiteral("zorvel_new_%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                 QLatin1Char('0'));
+        const std::optional<bool> taken = exists(name);
+        if (!taken || !*taken)
+            return name;
+    }
+}
+
+bool ServerDatabases::create(const QString& name)
+{
+    return m_admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0")
+                            .arg(SchemaCatalogue::quoteIdentifier(name)));
+}
+
+bool ServerDatabases::drop(const QString& name)
+{
+    return m_admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SchemaCatalogue::quoteIdentifier(name)));
+}
+
+bool ServerDatabases::replace(const QString& built, const QString& name, bool nameExists)
+{
+    if (nameExists && !drop(name)) {
+        const QList<DbError> refused = m_admin.errors();
+        drop(built);
+        m_admin.clearErrors();
+        for (const DbError& e : refused)
+            m_admin.addError(e.number, e.description);
+        return false;
+    }
+    return m_admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
+                            .arg(SchemaCatalogue::quoteIdentifier(built), SchemaCatalogue::quoteIdentifier(name)));
+}
+
+bool ServerDatabases::resetKeySequences(Database& db)
+{
+    for (const TableDef& table : SchemaCatalogue::get().tables()) {
+        const QString key = table.keyColumn();
+        if (key.isEmpty())
+            continue;
+        // Table and column names come from the catalogue; the sequence is looked up by them.
+        const QString sql = QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                                           "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+                                .arg(table.name, key);
+        if (!db.query(sql, {table.name.toLower(), key.toLower()}))
+            return false;
+    }
+    return true;
+}
+
+QString ServerDatabases::errorText() const
+{
+    return Module1::FormatConnectionErrors(m_admin);
+}

@@ -1,0 +1,66 @@
+#include "documents/calc/documenttotals.h"
+#include "documents/calc/amounttext.h"
+
+bool DocumentTotals::isTaxable(TaxableMatch match, const QString& mark)
+{
+    if (match == TaxableMatch::YExact)
+        return mark == QLatin1String("Y");
+    return mark == QLatin1String("Y") || mark == QLatin1String("y");
+}
+
+DocumentTotals::Result DocumentTotals::compute(const Rules& rules, const Header& h, const QList<Line>& lines)
+{
+    using namespace AmountText;
+    Result r;
+    r.lines = lines;
+    double s = 0;
+    double t = 0;
+    for (Line& line : r.lines) {
+        const double q = line.quantity.value_or(0);
+        if (h.priceFromExtension) {
+            // An empty extension cannot be divided: the run stops here.
+            if (!line.extension) {
+                r.ok = false;
+                r.error = QStringLiteral("Invalid use of Null");
+                return r;
+            }
+            line.price = q != 0 ? *line.extension / q : 0.0;
+        } else {
+            line.extension = line.price.value_or(0) * q;
+        }
+        s += *line.extension;
+        if (isTaxable(rules.taxable, line.taxable))
+            t += *line.extension;
+    }
+
+    double d = lenient(h.discount);
+    const double pct = lenient(h.discountPercent);
+    if (pct != 0) {
+        double discount = -s * pct / 100;
+        if (rules.roundDiscount)
+            discount = displayed(discount, 2);
+        r.discount = discount;
+        d = displayed(discount, rules.amountDecimals);
+    }
+    r.subTotal = s + d;
+    const double base = s != 0 ? t + d * t / s : t;
+    r.taxableBase = base;
+
+    const double ship = lenient(h.shipping);
+    double tax = lenient(h.tax);
+    if (h.calcTax) {
+        const double rate = lenient(h.taxRate);
+        r.tax = (h.taxShipping ? base + ship : base) * rate / 100;
+        tax = displayed(*r.tax, rules.amountDecimals);
+    }
+    double tax2 = lenient(h.tax2);
+    if (h.calcTax2) {
+        const double rate2 = lenient(h.taxRate2);
+        r.tax2 = h.signature.trimmed() == QLatin1String("1") ? (base + tax) * rate2 / 100
+                                                              : (h.taxShipping2 ? base + ship : base) * rate2 / 100;
+        tax2 = displayed(*r.tax2, rules.amountDecimals);
+    }
+    r.total = r.subTotal + ship + tax + tax2;
+    r.balanceDue = r.total - lenient(h.paid);
+    return r;
+}

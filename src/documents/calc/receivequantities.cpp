@@ -1,0 +1,12 @@
+#include "documents/calc/receivequantities.h"
+#include "app/util/conversions.h"
+#include <algorithm>
+
+ReceiveQuantities::Result ReceiveQuantities::compute(const QVariant& ordered, const QVariant& receivedBefore)
+{
+    Result r;
+    r.ordered = Module1::ToDouble(BlankToZero(ordered));
+    r.receivedBefore = Module1::ToDouble(BlankToZero(receivedBefore));
+    r.toReceive = std::max(0.0, r.ordered - r.receivedBefore);
+    return r;
+}

@@ -1,0 +1,33 @@
+#include "documents/editor/costupdate.h"
+#include "app/db/database.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/module1.h"
+#include "documents/editor/documenteditor.h"
+
+bool CostUpdate::run(Database& db, const QString& receiverNumber)
+{
+    if (Ini::CalcCost().read().trimmed() != QLatin1String("1"))
+        return true;
+    const QString number = receiverNumber.trimmed();
+    bool ok = false;
+    {
+        Transaction t(db);
+        ok = t.started()
+            && db.exec(QStringLiteral("UPDATE Product SET YourCost = (SELECT d.Costs FROM ReceiverDetail d "
+                                      "WHERE d.ProductKey = Product.ProductKey AND d.ReceiverNomer = ? "
+                                      "ORDER BY d.RecDetKey DESC LIMIT 1) "
+                                      "WHERE ProductKey IN (SELECT ProductKey FROM ReceiverDetail WHERE ReceiverNomer = ?)"),
+                       {number, number})
+            && t.commit();
+    }
+    if (!ok) {
+        Module1::ShowConnectionErrors(db);
+        db.clearErrors();
+    }
+    return ok;
+}
+
+std::function<void(DocumentEditor&)> CostUpdate::step()
+{
+    return [](DocumentEditor& e) { run(e.database(), e.number()); };
+}

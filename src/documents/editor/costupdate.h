@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class Database;
+class DocumentEditor;
+
+// After a receiving list's save: every product on it takes the line's
+// landed cost as its own cost, when the setting CalcCost is 1. A product on
+// several lines takes the cost of the last of them.
+class CostUpdate {
+public:
+    // False (errors shown) when the update failed.
+    static bool run(Database& db, const QString& receiverNumber);
+    static std::function<void(DocumentEditor&)> step();
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+// Number display formats of the boxes and grid columns ("###,##0.00",
+// "0.00", "#0.####"): the places after the point ("0" always shown, "#"
+// only when not zero) and digit grouping when the format has a comma; in
+// the user's locale.
+class DisplayFormat {
+public:
+    // Null or a value that is no number: "" and the value's text.
+    static QString apply(const QVariant& value, const QString& format);
+    // The places always shown.
+    static int decimals(const QString& format);
+    // The most places shown.
+    static int maxDecimals(const QString& format);
+};

@@ -1,0 +1,193 @@
+#include "documents/editor/documenteditor.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/db/rowsetmodel.h"
+#include "app/db/schemacatalogue.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/module1.h"
+#include "documents/editor/datebox.h"
+#include "documents/editor/documentkind.h"
+#include "documents/editor/documentsave.h"
+#include "documents/editor/lineeditor.h"
+#include "documents/editor/partychooser.h"
+#include "documents/editor/taxdefaults.h"
+
+DocumentEditor::DocumentEditor(EditorConfig config, Database& db, DocumentServices& services)
+    : m_config(std::move(config))
+    , m_kind(DocumentKinds::find(m_config.kind))
+    , m_db(db)
+    , m_services(services)
+    , m_lineModel(std::make_unique<RowSetModel>(m_lines))
+    , m_binder(m_config.boxes)
+    , m_labels(m_config.labels)
+    , m_lastNumber(m_kind ? m_kind->lastNumColumn : QString())
+{
+    Q_ASSERT(m_kind);
+    m_lineEditor = std::make_unique<LineEditor>(m_lines, db, m_config.lines, services);
+    m_lineEditor->setOnChanged([this] {
+        m_lineModel->reload();
+        m_state.changed();
+    });
+    if (m_kind->party)
+        m_party = std::make_unique<PartyChooser>(*m_kind->party, m_binder, m_kind->partyColumn, db, services,
+                                                 m_config.party);
+}
+
+DocumentEditor::~DocumentEditor() = default;
+
+QString DocumentEditor::number() const
+{
+    return m_header.value(m_kind->numberColumn).toString();
+}
+
+void DocumentEditor::setTemplateOption(bool on)
+{
+    m_template = on;
+    m_state.changed();
+}
+
+void DocumentEditor::fillNewHeader(const EditorRequest& request)
+{
+    // Numbers and yes/no start at 0, the key excepted; the rest empty.
+    m_header.addNew();
+    for (int f = 0; f < m_header.fieldCount(); ++f) {
+        const ColumnDef* c = m_header.fieldColumn(f);
+        if (c && !c->isKey())
+            m_header.setValue(f, c->newRowValue());
+    }
+    m_header.setValue(QStringLiteral("Date"), appClock().today());
+    if (m_config.taxes != EditorConfig::Taxes::None)
+        TaxDefaults::load(m_kind->word, m_header, m_config.taxes == EditorConfig::Taxes::Two);
+    if (request.party > 0 && !m_kind->partyColumn.isEmpty())
+        m_header.setValue(m_kind->partyColumn, request.party);
+
+    QVariant stored;
+    const bool hasRow = LastNumber::read(m_db, m_kind->lastNumColumn, &stored);
+    const QString proposed = m_lastNumber.startNew(m_db);
+    if (hasRow || m_config.numberOneWithoutLastNum)
+        m_header.setValue(m_kind->numberColumn, proposed);
+}
+
+bool DocumentEditor::openLines(const QString& number)
+{
+    if (!m_kind->hasLines())
+        return true;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+                            .arg(m_config.lineFields.join(QLatin1Char(',')), m_kind->lineTable,
+                                 m_kind->lineNumberColumn, m_kind->lineKeyColumn);
+    const bool ok = m_lines.open(m_db, m_kind->lineTable, sql, {number});
+    m_lineModel->reload();
+    return ok;
+}
+
+bool DocumentEditor::load(const EditorRequest& request)
+{
+    m_request = request;
+    m_state.setLoaded(false);
+    m_state.setCalcOn(false);
+    m_db.clearErrors();
+    m_labels.load(m_kind->word);
+    m_key = request.key;
+    m_new = request.isNew;
+    const bool opened = m_header.open(m_db, m_kind->headerTable,
+                                      QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_kind->headerTable, m_kind->keyColumn),
+                                      {m_key});
+    if (!opened) {
+        Module1::ShowConnectionErrors(m_db);
+        return false;
+    }
+    if (!m_new && m_header.rowCount() == 0) {
+        messages().info(QStringLiteral("%1 %2 was not found; another user may have deleted it.")
+                            .arg(m_kind->caption)
+                            .arg(m_key));
+        return false;
+    }
+    if (m_new) {
+        fillNewHeader(request);
+        if (m_config.newHeader)
+            m_config.newHeader(*this);
+    } else {
+        m_lastNumber.startExisting();
+    }
+    m_loadedDateEdit = m_header.value(QStringLiteral("DateEdit"));
+    const AppState& s = appState();
+    if (!s.AmountFormat.isEmpty())
+        m_binder.setFormats(s.AmountFormat, s.PriceFormat.isEmpty() ? s.AmountFormat : s.PriceFormat);
+    m_binder.bind(m_header);
+    if (m_party) {
+        m_party->load();
+        m_party->setLocked(m_new && request.party > 0);
+    }
+    const QString lineNumber = m_new ? DocumentKinds::newDocumentNumber() : number().trimmed();
+    if (!openLines(lineNumber)) {
+        Module1::ShowConnectionErrors(m_db);
+        return false;
+    }
+    if (m_new && m_kind->hasLines() && !m_config.firstLine.isEmpty()) {
+        const int row = m_lines.addNew();
+        for (const auto& [field, value] : m_config.firstLine)
+            m_lines.setValue(row, m_lines.fieldIndex(field), value);
+        if (!m_config.lines.numberField.isEmpty())
+            m_lines.setValue(row, m_lines.fieldIndex(m_config.lines.numberField), number());
+        m_lines.moveFirst();
+        m_lineModel->reload();
+    }
+    m_template = Ini::optTemplate(m_kind->word).read() == QLatin1String("True");
+    m_lineEditor->clearLineAdded();
+    m_state.setCalcOn(true);
+    if (m_config.loaded)
+        m_config.loaded(*this);
+    m_state.setDirty(false);
+    m_state.setLoaded(true);
+    return true;
+}
+
+bool DocumentEditor::chooseDate(int box, const QPoint& place, QWidget* parent)
+{
+    const BoxBinding* b = m_binder.binding(box);
+    const ColumnDef* c = b ? m_header.fieldColumn(m_header.fieldIndex(b->column)) : nullptr;
+    if (!c || !c->isDate())
+        return false;
+    const std::optional<QDate> date = DateBox::choose(m_binder.text(box), place, parent);
+    if (!date)
+        return false;
+    m_binder.setColumn(b->column, *date);
+    m_state.changed();
+    return true;
+}
+
+double DocumentEditor::paidSum()
+{
+    if (m_kind->paidView.isEmpty() || m_key <= 0)
+        return 0;
+    return m_db.scalar(QStringLiteral("SELECT Paid FROM %1 WHERE InvKey = ?").arg(m_kind->paidView), {m_key}, 0)
+        .toDouble();
+}
+
+DocumentEditor::SaveResult DocumentEditor::save()
+{
+    return DocumentSave(*this).run();
+}
+
+bool DocumentEditor::close()
+{
+    if (m_state.dirty() && !Module1::ConfirmCloseWithoutSave())
+        return false;
+    m_state.setCalcOn(false);
+    m_state.setLoaded(false);
+    m_labels.save(m_kind->word);
+    if (m_config.taxes != EditorConfig::Taxes::None && m_header.hasCurrent())
+        TaxDefaults::save(m_kind->word, m_header, m_config.taxes == EditorConfig::Taxes::Two);
+    return true;
+}
+
+EditorOutcome DocumentEditor::outcome() const
+{
+    EditorOutcome o;
+    o.needSave = m_needSave;
+    o.isNew = m_new;
+    o.key = m_key;
+    o.number = number().trimmed();
+    return o;
+}

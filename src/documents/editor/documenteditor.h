@@ -1,0 +1,101 @@
+#pragma once
+#include "app/db/lastnumber.h"
+#include "app/db/rowset.h"
+#include "documents/editor/editorconfig.h"
+#include "documents/editor/editoroutcome.h"
+#include "documents/editor/editorrequest.h"
+#include "documents/editor/editorstate.h"
+#include "documents/editor/headerbinder.h"
+#include "documents/editor/labelcaptions.h"
+#include <QDateTime>
+#include <QPoint>
+#include <memory>
+
+class Database;
+class DocumentServices;
+class LineEditor;
+class PartyChooser;
+class QWidget;
+class RowSetModel;
+struct DocumentKind;
+
+// The logic of one document editor, without widgets: the header row bound
+// to its boxes, the lines with their commands, the party, the state, the
+// load and the one save every editor shares. An editor configures it
+// (EditorConfig) and adds only its real differences; its widget shows it.
+class DocumentEditor {
+public:
+    // The focus after a stopped save: a box index, or the party number box.
+    static constexpr int PartyNumberBox = -2;
+    enum class SaveResult { Saved, Stopped, Failed };
+
+    DocumentEditor(EditorConfig config, Database& db, DocumentServices& services);
+    ~DocumentEditor();
+    DocumentEditor(const DocumentEditor&) = delete;
+    DocumentEditor& operator=(const DocumentEditor&) = delete;
+
+    // Opens the document the request names, or a new one: a new header
+    // (numbers and yes/no 0, today's date, the tax defaults, the proposed
+    // number, a preset party) with its first line. False (errors shown) on failure.
+    bool load(const EditorRequest& request);
+    // The save: checks, missing products, one transaction for header,
+    // lines and LastNum, the steps after the commit, then a reload.
+    SaveResult save();
+    // Whether the editor may close (asks about unsaved changes); stores the
+    // label captions and the tax settings for the next new document.
+    bool close();
+
+    const EditorConfig& config() const { return m_config; }
+    const DocumentKind& kind() const { return *m_kind; }
+    Database& database() const { return m_db; }
+    DocumentServices& services() const { return m_services; }
+    RowSet& header() { return m_header; }
+    RowSet& lines() { return m_lines; }
+    RowSetModel& lineModel() { return *m_lineModel; }
+    HeaderBinder& binder() { return m_binder; }
+    LineEditor& lineEditor() { return *m_lineEditor; }
+    PartyChooser* party() { return m_party.get(); }
+    EditorState& state() { return m_state; }
+    LabelCaptions& labels() { return m_labels; }
+
+    qint32 key() const { return m_key; }
+    bool isNew() const { return m_new; }
+    // The header's number as it stands.
+    QString number() const;
+    int focusBox() const { return m_focus; }
+    // The Template layout option (stored per kind at every save).
+    bool templateOption() const { return m_template; }
+    void setTemplateOption(bool on);
+    // The date picker for a date box; the box takes the date only when the
+    // user confirmed one. True when it did.
+    bool chooseDate(int box, const QPoint& place = {}, QWidget* parent = nullptr);
+    // The document's paid sum from the kind's paid view (0 when none).
+    double paidSum();
+    EditorOutcome outcome() const;
+
+private:
+    friend class DocumentSave;
+    bool openLines(const QString& number);
+    void fillNewHeader(const EditorRequest& request);
+
+    EditorConfig m_config;
+    const DocumentKind* m_kind;
+    Database& m_db;
+    DocumentServices& m_services;
+    RowSet m_header;
+    RowSet m_lines;
+    std::unique_ptr<RowSetModel> m_lineModel;
+    HeaderBinder m_binder;
+    LabelCaptions m_labels;
+    std::unique_ptr<LineEditor> m_lineEditor;
+    std::unique_ptr<PartyChooser> m_party;
+    EditorState m_state;
+    LastNumber m_lastNumber;
+    qint32 m_key = -1;
+    bool m_new = true;
+    bool m_needSave = false;
+    bool m_template = false;
+    int m_focus = -1;
+    QVariant m_loadedDateEdit;
+    EditorRequest m_request;
+};

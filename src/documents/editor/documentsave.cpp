@@ -1,0 +1,179 @@
+#include "documents/editor/documentsave.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/addmissingproducts.h"
+#include "app/db/database.h"
+#include "app/db/rowsetmodel.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/module1.h"
+#include "documents/editor/documentkind.h"
+#include "documents/editor/lineeditor.h"
+#include "documents/editor/partychooser.h"
+#include <QSqlQuery>
+
+DocumentSave::DocumentSave(DocumentEditor& editor)
+    : e(editor)
+{
+}
+
+QString DocumentSave::changedByOtherUser()
+{
+    return QStringLiteral("Another user has changed or deleted this document since you opened it."
+                          " Close it and open it again to see the stored version.");
+}
+
+bool DocumentSave::stop(const QString& text, const QString& title, int focus)
+{
+    MessageRequest r;
+    r.text = text;
+    r.title = title;
+    messages().show(r);
+    e.m_focus = focus;
+    return false;
+}
+
+bool DocumentSave::numberTaken(bool* failed)
+{
+    const DocumentKind& k = e.kind();
+    auto q = e.m_db.query(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(k.keyColumn, k.headerTable)
+                              + e.m_db.ciEquals(k.numberColumn),
+                          {e.m_binder.text(e.m_config.numberBox)});
+    if (failed)
+        *failed = !q;
+    if (!q)
+        return false;
+    while (q->next()) {
+        if (e.m_new || q->value(0).toInt() != e.m_key)
+            return true;
+    }
+    return false;
+}
+
+bool DocumentSave::check()
+{
+    const DocumentKind& k = e.kind();
+    const int numberBox = e.m_config.numberBox;
+    if (e.m_binder.text(numberBox).trimmed().isEmpty())
+        return stop(k.missingNumber, {}, numberBox);
+    if (e.m_party && e.m_party->name().trimmed().isEmpty())
+        return stop(k.missingParty(), {}, DocumentEditor::PartyNumberBox);
+    bool failed = false;
+    if (numberTaken(&failed))
+        return stop(k.duplicateNumber, k.duplicateTitle, numberBox);
+    if (failed) {
+        Module1::ShowConnectionErrors(e.m_db);
+        return false;
+    }
+    if (const std::optional<int> box = e.m_binder.firstNonNumeric(e.m_config.numericFrom, e.m_config.numericTo)) {
+        const BoxBinding* b = e.m_binder.binding(*box);
+        const QString caption = e.m_labels.caption(b ? b->label : *box);
+        return stop(QStringLiteral("The %1  must be numeric").arg(caption), caption, *box);
+    }
+    return !e.m_config.checks || e.m_config.checks(e);
+}
+
+bool DocumentSave::unchangedSinceLoad()
+{
+    const DocumentKind& k = e.kind();
+    if (e.m_new || e.m_header.fieldIndex(QStringLiteral("DateEdit")) < 0)
+        return true;
+    auto q = e.m_db.query(QStringLiteral("SELECT DateEdit FROM %1 WHERE %2 = ?").arg(k.headerTable, k.keyColumn),
+                          {e.m_key});
+    if (!q || !q->next())
+        return false;
+    const QVariant stored = q->value(0);
+    const QVariant loaded = e.m_loadedDateEdit;
+    if (stored.isNull() || loaded.isNull())
+        return stored.isNull() && loaded.isNull();
+    const QDateTime a = stored.typeId() == QMetaType::QDateTime
+        ? stored.toDateTime()
+        : QDateTime::fromString(stored.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return a.toString(Qt::ISODate) == loaded.toDateTime().toString(Qt::ISODate);
+}
+
+bool DocumentSave::isUniqueViolation(const Database& db)
+{
+    for (const DbError& err : db.errors()) {
+        if (err.number == QLatin1String("23505") || err.description.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)
+            || err.description.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+DocumentEditor::SaveResult DocumentSave::run()
+{
+    using R = DocumentEditor::SaveResult;
+    Database& db = e.m_db;
+    const DocumentKind& k = e.kind();
+    db.clearErrors();
+    e.m_focus = -1;
+    const int remembered = e.m_lines.hasCurrent() ? e.m_lines.bookmark() : -1;
+    if (!check())
+        return R::Stopped;
+
+    if (e.m_config.prepareLines)
+        e.m_config.prepareLines(e);
+    const QString number = e.number();
+    if (k.hasLines())
+        e.m_lineEditor->relabel(number);
+
+    std::unique_ptr<AddMissingProducts> adder;
+    if (k.hasLines() && !e.m_config.productPrice.isEmpty()) {
+        adder = std::make_unique<AddMissingProducts>(e.m_lines, e.m_config.productPrice, e.m_config.linePrice);
+        if (!adder->ask()) {
+            e.m_lineModel->reload();
+            return R::Stopped;
+        }
+    }
+
+    e.m_header.setValue(QStringLiteral("UserKey"), appState().CurrentUserKey);
+    e.m_header.setValue(QStringLiteral("DateEdit"), appClock().now());
+    if (e.m_config.beforeWrite)
+        e.m_config.beforeWrite(e);
+
+    bool ok = false;
+    bool changedMeanwhile = false;
+    {
+        Transaction t(db);
+        ok = t.started();
+        if (ok && !unchangedSinceLoad()) {
+            changedMeanwhile = true;
+            ok = false;
+        }
+        ok = ok && (!adder || adder->apply());
+        ok = ok && e.m_header.save();
+        ok = ok && (!k.hasLines() || e.m_lines.save());
+        ok = ok && (!e.m_config.inTransaction || e.m_config.inTransaction(e));
+        ok = ok && e.m_lastNumber.saved(db, number.trimmed());
+        ok = ok && t.commit();
+    }
+    e.m_lineModel->reload();
+    if (!ok) {
+        if (changedMeanwhile)
+            messages().info(changedByOtherUser());
+        else if (isUniqueViolation(db))
+            stop(k.duplicateNumber, k.duplicateTitle, e.m_config.numberBox);
+        else
+            Module1::ShowConnectionErrors(db);
+        db.clearErrors();
+        return R::Failed;
+    }
+
+    e.m_key = e.m_header.value(k.keyColumn).toInt();
+    e.m_new = false;
+    e.m_needSave = true;
+    e.m_lineEditor->clearLineAdded();
+    for (const auto& step : e.m_config.afterCommit)
+        step(e);
+    Ini::optTemplate(k.word).write(e.m_template ? QStringLiteral("True") : QStringLiteral("False"));
+
+    EditorRequest again = e.m_request;
+    again.key = e.m_key;
+    again.isNew = false;
+    if (!e.load(again))
+        return R::Saved;
+    if (remembered >= 0)
+        e.m_lines.setBookmark(remembered);
+    return R::Saved;
+}

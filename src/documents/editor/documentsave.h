@@ -1,0 +1,29 @@
+#pragma once
+#include "documents/editor/documenteditor.h"
+
+// The one save of the document editors. In this order: the checks (the
+// first failure shows its message and names the box to focus; nothing is
+// written); the questions about missing products (before any write, so no
+// transaction waits on a person); one transaction for the header, the
+// lines, the added products and LastNum, refused when another user changed
+// the stored header since the load; then, each in its own transaction, the
+// editor's steps after the commit; the Template option; a reload. A failure
+// rolls back, shows the provider's errors (a number taken meanwhile shows
+// the "already exists" message) and keeps every change for a retry.
+class DocumentSave {
+public:
+    explicit DocumentSave(DocumentEditor& editor);
+    DocumentEditor::SaveResult run();
+
+    // The number is taken by another document of the kind (case ignored).
+    bool numberTaken(bool* failed = nullptr);
+    static QString changedByOtherUser();
+
+private:
+    bool check();
+    bool stop(const QString& text, const QString& title, int focus);
+    bool unchangedSinceLoad();
+    static bool isUniqueViolation(const Database& db);
+
+    DocumentEditor& e;
+};

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <memory>
+#include <optional>
+
+// What the editors use of other subsystems: the card and document pickers,
+// the find dialog, the payments-of-a-document window and the outputs of a
+// stored document. The lists and printing install the real ones; until
+// then the stand-ins keep every road working.
+class DocumentServices {
+public:
+    enum class Output { Print, Preview, Template, Email, Options };
+
+    virtual ~DocumentServices() = default;
+
+    // Card picker: regim "Customer", "Vendor" or "Product"; positioned on
+    // the current key. The chosen key, or a value not above 0 for none.
+    virtual qint32 pickCard(const QString& regim, qint32 currentKey) = 0;
+    // Document picker: regim "Invoice", "Order", "POrder" or "Receiver";
+    // a party above 0 restricts it to that party's documents.
+    virtual qint32 pickDocument(const QString& regim, qint32 party) = 0;
+    // Find dialog: the text to search for, nothing when no search was asked.
+    virtual std::optional<QString> askFind() = 0;
+    // Payments of a document (mode "Payment", "PaymentOrd", "PaymentVen",
+    // "PaymentVenOrd", "Received", "Sold"); true when a payment was saved.
+    virtual bool showPayments(const QString& mode, qint32 key, const QString& number, qint32 party) = 0;
+    // Print, preview, template designer, e-mail or print options of a
+    // document kind; the key is the stored document's (Options ignores it).
+    virtual void output(Output what, const QString& kind, qint32 key) = 0;
+};
+
+namespace EditorServices {
+// The services the editors use; the stand-ins until others are installed.
+DocumentServices& get();
+// Installs services (nullptr: the stand-ins again); gives the ones replaced.
+std::unique_ptr<DocumentServices> install(std::unique_ptr<DocumentServices> services);
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include "documents/editor/headerbinder.h"
+#include "documents/editor/linecolumn.h"
+#include "documents/editor/linepolicy.h"
+#include "documents/editor/partychooser.h"
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class DocumentEditor;
+
+// What one editor tells the shared machinery: its kind, its boxes and
+// labels, its line fields and grid columns, how lines and party are
+// filled, and the few steps of its own around the shared load and save.
+struct EditorConfig {
+    enum class Taxes { None, One, Two };
+
+    QString kind;                        // a DocumentKinds word
+    QList<BoxBinding> boxes;
+    QMap<int, QString> labels;           // label index -> design caption
+    int numberBox = 1;
+    int numericFrom = 1, numericTo = 20; // boxes the save's numeric check covers
+    Taxes taxes = Taxes::Two;            // tax defaults read into a new header
+    bool numberOneWithoutLastNum = true; // a new number "1" when LastNum has no row (else empty)
+
+    QStringList lineFields;              // the line query's columns, in order
+    QList<LineColumn> lineColumns;       // the grid
+    QList<QPair<QString, QVariant>> firstLine;   // the one line of a new document
+    LinePolicy lines;
+    PartyPolicy party;
+    QString productPrice, linePrice;     // missing products: Product column <- line column
+
+    // Steps of its own, each optional:
+    std::function<void(DocumentEditor&)> newHeader;     // more defaults of a new header
+    std::function<void(DocumentEditor&)> loaded;        // after every load
+    std::function<bool(DocumentEditor&)> checks;        // after the shared checks; false stops
+    std::function<void(DocumentEditor&)> prepareLines;  // before the lines take the number
+    std::function<void(DocumentEditor&)> beforeWrite;   // header columns set at every save
+    std::function<bool(DocumentEditor&)> inTransaction; // more writes inside the save's transaction
+    // After the commit, each in a transaction of its own (payment transfer,
+    // cost update); a failure there shows the errors and the save stands.
+    QList<std::function<void(DocumentEditor&)>> afterCommit;
+};

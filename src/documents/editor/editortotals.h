@@ -1,0 +1,24 @@
+#pragma once
+#include "documents/calc/documenttotals.h"
+#include <QString>
+
+class DocumentEditor;
+
+// Runs a calculator on an editor's data and writes its results back: the
+// header amounts are the boxes' texts (as the user sees them), the lines
+// the line row set's fields; results go to the columns and show in their
+// boxes. Each run happens only while the totals guard is open, closes it
+// while it runs, and leaves the document changed; a failure shows its
+// description, keeps what was written before it and opens the guard again.
+class EditorTotals {
+public:
+    // Sale documents and purchase orders. paidText: the paid box's text.
+    static bool documentTotals(DocumentEditor& editor, const DocumentTotals::Rules& rules, const QString& paidText,
+                               bool priceFromExtension = false);
+    // Receiving lists: totals and landed costs.
+    static bool landedCost(DocumentEditor& editor, const QString& paidText);
+    // Payments: applied total and paid amount.
+    static bool paymentTotals(DocumentEditor& editor);
+    // The places the amount boxes show (from AmountFormat; 2 when unset).
+    static int amountDecimals();
+};

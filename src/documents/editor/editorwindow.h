@@ -1,0 +1,29 @@
+#pragma once
+#include <QDialog>
+
+class DocumentEditor;
+
+// The base of the editor windows: one close path for the close button, the
+// menu, Esc and the window's own close box. Esc does nothing while a line
+// added with New item waits for the save; unsaved changes are asked about
+// (No keeps the window open and working); on the way out the window carries
+// the outcome its opener reads (pbNeedSave, pbNew, key, number).
+class EditorWindow : public QDialog {
+    Q_OBJECT
+public:
+    EditorWindow(DocumentEditor& editor, QWidget* parent = nullptr);
+    DocumentEditor& editor() const { return m_editor; }
+    // Publishes the outcome now (after a save the lists may read it early).
+    void publishOutcome();
+
+    // Esc, the close button, the close box (QDialog routes it here).
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool mayClose();
+    DocumentEditor& m_editor;
+    bool m_closing = false;
+};

@@ -1,0 +1,81 @@
+#include "documents/editor/linegridview.h"
+#include "app/core/appcontext.h"
+#include "documents/editor/cellbuttondelegate.h"
+#include "documents/editor/linetablemodel.h"
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+LineGridView::LineGridView(QWidget* parent)
+    : QTableView(parent)
+    , m_button(new CellButtonDelegate(this))
+{
+    connect(m_button, &CellButtonDelegate::buttonClicked, this,
+            [this](const QModelIndex& at) { emit cellButtonClicked(at.row(), at.column()); });
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    horizontalHeader()->setFont(bold);
+    verticalHeader()->setDefaultSectionSize(pixels(250));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::SelectedClicked);
+}
+
+int LineGridView::pixels(int twips) const
+{
+    return twips * logicalDpiX() / 1440;
+}
+
+void LineGridView::setLineModel(LineTableModel* model)
+{
+    m_model = model;
+    setModel(model);
+    connect(model, &LineTableModel::cellRefused, this, [](int, int, const QString& message) {
+        MessageRequest r;
+        r.text = message;
+        r.icon = MsgIcon::Warning;
+        messages().show(r);
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, &LineGridView::applyColumns);
+    applyColumns();
+}
+
+void LineGridView::applyColumns()
+{
+    if (!m_model)
+        return;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const LineColumn& col = m_model->column(c);
+        setColumnHidden(c, !col.visible);
+        setItemDelegateForColumn(c, col.button ? m_button : nullptr);
+        if (col.width > 0)
+            setColumnWidth(c, pixels(col.width));
+    }
+}
+
+void LineGridView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex at = currentIndex();
+    switch (event->key()) {
+    case Qt::Key_F2:
+        emit newItemRequested();
+        return;
+    case Qt::Key_F4:
+        emit f4Pressed(at.row(), at.column());
+        return;
+    case Qt::Key_F7:
+        emit findRequested();
+        return;
+    default:
+        QTableView::keyPressEvent(event);
+    }
+}
+
+void LineGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click is a command of the editor (picker, taxable mark), not an edit.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid())
+        emit cellDoubleClicked(at.row(), at.column());
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QTableView>
+
+class CellButtonDelegate;
+class LineTableModel;
+
+// The line grid of an editor: shows a LineTableModel with its columns'
+// widths (twips), visibility, a 250-twip row height and a bold heading; a
+// cell the column refuses shows its warning; the editors' keys and clicks
+// come out as signals for the editor's commands.
+class LineGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit LineGridView(QWidget* parent = nullptr);
+    void setLineModel(LineTableModel* model);
+    LineTableModel* lineModel() const { return m_model; }
+    // Widths, visibility and captions again from the model's columns.
+    void applyColumns();
+
+signals:
+    void newItemRequested();                 // F2
+    void f4Pressed(int row, int gridColumn); // F4
+    void findRequested();                    // F7
+    void cellDoubleClicked(int row, int gridColumn);
+    void cellButtonClicked(int row, int gridColumn);   // the code cell's button
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int pixels(int twips) const;
+    LineTableModel* m_model = nullptr;
+    CellButtonDelegate* m_button;
+};

@@ -1,0 +1,144 @@
+#include "documents/editor/linetablemodel.h"
+#include "app/db/rowset.h"
+#include "app/db/rowsetmodel.h"
+#include "documents/editor/displayformat.h"
+
+LineTableModel::LineTableModel(RowSetModel& source, QList<LineColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_source(source)
+    , m_columns(std::move(columns))
+{
+    // The row set changes behind the grid in whole steps (fills, deletions,
+    // relabelling); the grid follows each one.
+    auto reset = [this] {
+        beginResetModel();
+        endResetModel();
+    };
+    connect(&m_source, &QAbstractItemModel::modelReset, this, reset);
+    connect(&m_source, &QAbstractItemModel::rowsInserted, this, reset);
+    connect(&m_source, &QAbstractItemModel::rowsRemoved, this, reset);
+    connect(&m_source, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+        emit dataChanged(index(a.row(), 0), index(b.row(), columnCount() - 1));
+    });
+}
+
+int LineTableModel::sourceColumn(int gridColumn) const
+{
+    if (gridColumn < 0 || gridColumn >= m_columns.size())
+        return -1;
+    return m_source.rowSet().fieldIndex(m_columns[gridColumn].field);
+}
+
+int LineTableModel::gridColumnOf(const QString& field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void LineTableModel::setColumnVisible(int gridColumn, bool visible)
+{
+    if (gridColumn >= 0 && gridColumn < m_columns.size())
+        m_columns[gridColumn].visible = visible;
+    emit headerDataChanged(Qt::Horizontal, gridColumn, gridColumn);
+}
+
+void LineTableModel::setCaption(int gridColumn, const QString& caption)
+{
+    if (gridColumn >= 0 && gridColumn < m_columns.size())
+        m_columns[gridColumn].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, gridColumn, gridColumn);
+}
+
+void LineTableModel::setFormat(int gridColumn, const QString& format)
+{
+    if (gridColumn >= 0 && gridColumn < m_columns.size())
+        m_columns[gridColumn].format = format;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, gridColumn), index(rowCount() - 1, gridColumn));
+}
+
+void LineTableModel::setNewLineRow(bool on)
+{
+    beginResetModel();
+    m_newLineRow = on;
+    endResetModel();
+}
+
+bool LineTableModel::isNewLineRow(int row) const
+{
+    return m_newLineRow && row == m_source.rowCount();
+}
+
+int LineTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_source.rowCount() + (m_newLineRow ? 1 : 0);
+}
+
+int LineTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant LineTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const LineColumn& c = m_columns.at(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(c.alignment);
+    if (isNewLineRow(index.row()))
+        return {};
+    const QVariant v = m_source.rowSet().value(index.row(), sourceColumn(index.column()));
+    if (role == Qt::DisplayRole)
+        return c.format.isEmpty() ? m_source.data(m_source.index(index.row(), sourceColumn(index.column())))
+                                  : QVariant(DisplayFormat::apply(v, c.format));
+    if (role == Qt::EditRole)
+        return m_source.data(m_source.index(index.row(), sourceColumn(index.column())), Qt::EditRole);
+    return {};
+}
+
+bool LineTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const LineColumn& c = m_columns.at(index.column());
+    if (c.locked || sourceColumn(index.column()) < 0)
+        return false;
+    const LineColumn::Verdict v = c.verdict(value.toString());
+    if (!v.accepted) {
+        if (!v.message.isEmpty())
+            emit cellRefused(index.row(), index.column(), v.message);
+        return false;
+    }
+    int row = index.row();
+    if (isNewLineRow(row)) {
+        if (!m_source.insertRows(m_source.rowCount(), 1))
+            return false;
+        row = m_source.rowCount() - 1;
+    }
+    if (!m_source.setData(m_source.index(row, sourceColumn(index.column())), value, Qt::EditRole))
+        return false;
+    m_source.rowSet().setBookmark(row);
+    emit cellEdited(row, index.column());
+    return true;
+}
+
+Qt::ItemFlags LineTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!m_columns.at(index.column()).locked)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant LineTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+        return m_columns[section].caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,79 @@
+#include "documents/editor/paymentmove.h"
+#include "app/core/appcontext.h"
+#include "app/db/database.h"
+#include "app/util/conversions.h"
+#include "app/util/module1.h"
+#include "documents/editor/documenteditor.h"
+#include "documents/editor/documentkind.h"
+#include <QSqlQuery>
+
+bool PaymentMove::run(Database& db, PaymentTransfer::Target target, const Document& doc)
+{
+    if (doc.orderKey <= 0)
+        return true;
+    const bool invoice = target == PaymentTransfer::Target::InvoiceFromOrder;
+    const QString table = invoice ? QStringLiteral("PaymentDetail") : QStringLiteral("PaymentDetailVen");
+    auto q = db.query(QStringLiteral("SELECT PayDetKey, PaymentNomer, PaidAmount FROM %1 WHERE Payment = ? AND InvKey = ? "
+                                     "ORDER BY PayDetKey")
+                          .arg(table),
+                      {PaymentTransfer::oldKind(target), doc.orderKey});
+    if (!q) {
+        Module1::ShowConnectionErrors(db);
+        db.clearErrors();
+        return false;
+    }
+    QList<qint32> keys;
+    QStringList numbers;
+    QList<std::optional<double>> paid;
+    while (q->next()) {
+        keys << q->value(0).toInt();
+        numbers << q->value(1).toString();
+        paid << (q->value(2).isNull() ? std::nullopt : std::optional<double>(q->value(2).toDouble()));
+    }
+    if (keys.isEmpty())
+        return true;
+    MessageRequest ask;
+    ask.text = PaymentTransfer::question(target, numbers, doc.orderNumbers, doc.number);
+    ask.title = PaymentTransfer::questionTitle();
+    ask.buttons = MsgButtons::YesNo;
+    ask.icon = MsgIcon::Question;
+    ask.defaultButton = MsgResult::No;
+    ask.helpContext = 1000;
+    if (messages().show(ask) != MsgResult::Yes)
+        return true;
+
+    const QList<double> balances = PaymentTransfer::balances(doc.balanceDue, paid);
+    bool ok = false;
+    {
+        Transaction t(db);
+        ok = t.started();
+        for (int i = 0; ok && i < keys.size(); ++i) {
+            ok = db.exec(QStringLiteral("UPDATE %1 SET Payment = ?, InvKey = ?, InvNomer = ?, Date = ?, BalanceDue = ? "
+                                        "WHERE PayDetKey = ?")
+                             .arg(table),
+                         {PaymentTransfer::newKind(target), doc.key, doc.number, doc.date, balances[i], keys[i]});
+        }
+        ok = ok && t.commit();
+    }
+    if (!ok) {
+        Module1::ShowConnectionErrors(db);
+        db.clearErrors();
+    }
+    return ok;
+}
+
+std::function<void(DocumentEditor&)> PaymentMove::step(PaymentTransfer::Target target)
+{
+    return [target](DocumentEditor& e) {
+        const bool invoice = target == PaymentTransfer::Target::InvoiceFromOrder;
+        RowSet& h = e.header();
+        Document doc;
+        doc.orderKey = h.value(invoice ? QStringLiteral("OrdKey") : QStringLiteral("POrdKey")).toInt();
+        doc.orderNumbers = h.value(invoice ? QStringLiteral("OrdNomer") : QStringLiteral("POrdNomer")).toString();
+        doc.key = e.key();
+        doc.number = e.number().trimmed();
+        doc.date = h.value(QStringLiteral("Date")).toDate();
+        doc.balanceDue = Module1::ToDouble(BlankToZero(h.value(QStringLiteral("BalanceDue"))));
+        run(e.database(), target, doc);
+    };
+}

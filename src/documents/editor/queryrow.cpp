@@ -1,0 +1,13 @@
+#include "documents/editor/queryrow.h"
+#include <QSqlRecord>
+
+QVariantMap QueryRow::first(std::optional<QSqlQuery> q)
+{
+    QVariantMap row;
+    if (!q || !q->next())
+        return row;
+    const QSqlRecord rec = q->record();
+    for (int i = 0; i < rec.count(); ++i)
+        row.insert(rec.fieldName(i).toLower(), q->value(i));
+    return row;
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include "app/core/appstate.h"
+#include "app/db/connection.h"
+#include "app/db/database.h"
+#include "app/db/modulesql.h"
+#include "app/db/schemacatalogue.h"
+#include "app/db/viewdefinitions.h"
+#include "app/dbcommands/databasecommands.h"
+#include "app/dbcommands/databasemenu.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/maincommands.h"
+#include "app/settings/settingskeys.h"
+#include "fakes.h"
+#include "securitydb.h"
+#include "systemtools.h"
+#include "testenv.h"
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A main window on a fresh data folder, connected to its first-start
+// database "Stolvar11.sqlite" (nine customers), with the database menu's
+// commands installed.
+class DbCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearPlacement();
+        DatabaseMenu::installWindowFactories();
+        w = std::make_unique<frmMain>();
+        appState().MainForm = w.get();
+        ASSERT_TRUE(QFileInfo::exists(databaseFile()));
+        ASSERT_TRUE(Module1::ConnectDatabase());
+    }
+    void TearDown() override
+    {
+        for (const char* window : {"NewDatabase", "ConnectDatabase", "BackupDatabase", "RestoreDatabase"})
+            MainCommands::setDialogFactory(QString::fromLatin1(window), {});
+        DatabaseCommands::afterBuild = nullptr;
+        appState().DbConnection.reset();
+        appState().MainForm = nullptr;
+        w.reset();
+    }
+
+    QString databaseFile() const { return data.file(QString::fromLatin1(Ini::DefaultDatabaseFile)); }
+    QByteArray iniBytes() const { return readFile(appState().iniPath()); }
+
+    void activate(const QString& item)
+    {
+        QAction* a = w->menuItem(item);
+        ASSERT_NE(a, nullptr) << item.toStdString();
+        a->trigger();
+    }
+    // The next file dialog answers this path (or a cancel for "").
+    void choose(const QString& path)
+    {
+        if (path.isEmpty())
+            fakeDialogs().files.push_back(std::nullopt);
+        else
+            fakeDialogs().files.push_back(QStringList{path});
+    }
+
+    bool sharedOpenOn(const QString& file) const
+    {
+        const auto& c = appState().DbConnection;
+        return c && c->isOpen() && QFileInfo(c->params().file).canonicalFilePath() == QFileInfo(file).canonicalFilePath();
+    }
+
+    static QByteArray sha256(const QString& file)
+    {
+        return QCryptographicHash::hash(readFile(file), QCryptographicHash::Sha256);
+    }
+
+    // Every file under a folder, relative to it.
+    static QStringList filesUnder(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(folder).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+
+    static qint64 count(Database& db, const QString& table)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, -1).toLongLong();
+    }
+    static qint64 countInFile(const QString& file, const QString& table)
+    {
+        Database db;
+        DbParams p;
+        p.file = file;
+        if (!db.open(p))
+            return -1;
+        return count(db, table);
+    }
+
+    TempDataFolder data;
+    std::unique_ptr<frmMain> w;
+};

@@ -1,0 +1,320 @@
+#include "dbcommandfixture.h"
+#include "app/db/databaseupgrade.h"
+#include "app/mainwindow/mainpages.h"
+
+using FileCommandsTest = DbCommandTest;
+
+class NewFileDatabaseTest : public DbCommandTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(NewFileDatabaseTest, IsCompleteAndBecomesTheCurrentDatabase)
+{
+    const auto& [item, width] = GetParam();
+    const QString path = data.file("new shop.sqlite");
+    choose(path);
+    activate(QString::fromLatin1(item));
+
+    const CommonDialogs::FileRequest& asked = fakeDialogs().fileRequests.last();
+    EXPECT_EQ(asked.title, "Create new database");
+    EXPECT_TRUE(iniBytes().contains("Database='" + QFile::encodeName(path) + "'")) << iniBytes().toStdString();
+    ASSERT_TRUE(sharedOpenOn(path));
+    Database& shop = db();
+    for (const QString& table : SchemaCatalogue::get().tableNames())
+        EXPECT_TRUE(ModuleSQL::TableExists(table, shop)) << table.toStdString();
+    for (const QString& view : ViewDefinitions::names())
+        EXPECT_TRUE(ModuleSQL::TableExists(view, shop)) << view.toStdString();
+    EXPECT_EQ(shop.scalar("SELECT TaxHead FROM Company").toString(), DatabaseUpgrade::versionText());
+    EXPECT_EQ(SchemaCatalogue::of(shop).descriptionWidth(), width);
+    const QString wide(width, QLatin1Char('w'));
+    EXPECT_TRUE(shop.exec("INSERT INTO Product (InvDescription) VALUES (?)", {wide}));
+    EXPECT_EQ(shop.scalar("SELECT InvDescription FROM Product").toString(), wide);
+    EXPECT_TRUE(w->menuItem("mnuAccess7")->isChecked());
+    EXPECT_EQ(filesUnder(data.path()).filter(".new-"), QStringList()) << "no build left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, NewFileDatabaseTest,
+                         ::testing::Values(std::pair{"mnuNewAccess", 50}, std::pair{"mnuNewAccess250", 250}));
+
+TEST_F(FileCommandsTest, NewDatabaseOverAnExistingFileAsksAndNeverLosesIt)
+{
+    const QString existing = databaseFile();
+    const QByteArray before = sha256(existing);
+
+    // No: untouched and still connected.
+    choose(existing);
+    fakeMessages().answers.push_back(MsgResult::No);
+    activate("mnuNewAccess");
+    ASSERT_FALSE(fakeMessages().shown.isEmpty());
+    EXPECT_EQ(fakeMessages().shown.last().text, "Are you sure you want to replace existing file?");
+    EXPECT_EQ(fakeMessages().shown.last().title, "Save");
+    EXPECT_EQ(sha256(existing), before);
+    EXPECT_TRUE(sharedOpenOn(existing));
+
+    // Yes, and the build fails half-way: the file is as it was.
+    DatabaseCommands::afterBuild = [](Database&) { return false; };
+    choose(existing);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewAccess");
+    EXPECT_TRUE(fakeMessages().texts().last().startsWith("The database ")) << fakeMessages().texts().last().toStdString();
+    EXPECT_EQ(sha256(existing), before);
+    EXPECT_EQ(countInFile(existing, "Customer"), 9);
+    EXPECT_EQ(filesUnder(data.path()).filter(".new-"), QStringList());
+
+    // Yes: replaced by an empty database (the open one included).
+    DatabaseCommands::afterBuild = nullptr;
+    choose(existing);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewAccess");
+    ASSERT_TRUE(sharedOpenOn(existing));
+    EXPECT_EQ(count(db(), "Customer"), 0);
+}
+
+TEST_F(FileCommandsTest, ConnectSwitchesToTheChosenFile)
+{
+    CatalogueFile other("other.sqlite");
+    other.setup.close();
+    Ini::Database().write("  " + databaseFile());   // blanks kept by the apostrophes
+    choose(other.params.file);
+    activate("mnuAccess7");
+    EXPECT_EQ(fakeDialogs().fileRequests.last().title, "Open");
+    EXPECT_EQ(fakeDialogs().fileRequests.last().fileName, "  " + databaseFile());
+    EXPECT_TRUE(sharedOpenOn(other.params.file));
+    EXPECT_EQ(Ini::Database().read(), other.params.file);
+    EXPECT_EQ(Ini::Type().read(), "1");
+    EXPECT_EQ(w->currentTab(), MainPages::MainTab);
+}
+
+// Every dialog of every command cancelled, and the login windows too:
+// nothing written, the connection still open.
+TEST_F(FileCommandsTest, CancelAtAnyDialogChangesNothing)
+{
+    appState().IsAccessEdition = false;
+    const QByteArray ini = iniBytes();
+    pythonZipFiles(data.file("good.zip"), {{"Stolvar11.sqlite", databaseFile()}});
+    pythonZip(data.file("sql.zip"), {{"TesmarSQL.dat", "dump"}});
+    const QByteArray database = sha256(databaseFile());
+
+    struct Case {
+        const char* item;
+        const char* answered;    // archive chosen before the cancel; nullptr: the first dialog is cancelled
+        bool loginCancelled;     // the login window cancelled (else the file dialog)
+    };
+    const Case cases[] = {
+        {"mnuNewAccess", nullptr, false},   {"mnuNewAccess250", nullptr, false}, {"mnuAccess7", nullptr, false},
+        {"mnuFileSaveAs", nullptr, false},  {"mnuRestoreAccess", nullptr, false}, {"mnuRestoreAccess", "good.zip", false},
+        {"mnuNewSQL", nullptr, true},       {"mnuSQL7", nullptr, true},           {"mnuBackupSQL", nullptr, true},
+        {"mnuRestoreSQL", nullptr, false},  {"mnuRestoreSQL", "sql.zip", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.answered ? " after " + std::string(c.answered) : std::string()));
+        if (c.answered)
+            choose(data.file(QString::fromLatin1(c.answered)));
+        if (c.loginCancelled)
+            fakeModal().handlers.push_back([](QDialog& d) { d.reject(); return int(QDialog::Rejected); });
+        else
+            choose(QString());
+        activate(QString::fromLatin1(c.item));
+        EXPECT_TRUE(fakeDialogs().files.empty());
+        EXPECT_TRUE(fakeModal().handlers.empty());
+        EXPECT_EQ(iniBytes(), ini);
+        EXPECT_TRUE(sharedOpenOn(databaseFile()));
+        EXPECT_EQ(sha256(databaseFile()), database);
+    }
+}
+
+TEST_F(FileCommandsTest, BackupIsASnapshotTheZipToolsRead)
+{
+    // Another program has committed a change that still lives only in its
+    // write-ahead log (a copy of the file alone would miss it), and is
+    // half-way through one it has not committed.
+    Database writer;
+    DbParams p;
+    p.file = databaseFile();
+    ASSERT_TRUE(writer.open(p));
+    ASSERT_EQ(writer.scalar("PRAGMA journal_mode = WAL").toString(), "wal");
+    writer.scalar("PRAGMA wal_autocheckpoint = 0");
+    ASSERT_TRUE(writer.exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MAX(CustomerKey) FROM Customer)"));
+    ASSERT_TRUE(writer.begin());
+    ASSERT_TRUE(writer.exec("DELETE FROM Customer"));
+
+    const QString archive = data.file("backups/shop.zip");
+    QDir().mkpath(data.file("backups"));
+    choose(archive);
+    activate("mnuFileSaveAs");
+    writer.rollback();
+
+    const CommonDialogs::FileRequest& asked = fakeDialogs().fileRequests.last();
+    EXPECT_EQ(asked.title, "Backup current database As");
+    EXPECT_EQ(asked.fileName, "C_Stolvar.zip");
+    EXPECT_EQ(tool("zipinfo", {"-1", archive}), "Stolvar11.sqlite\n");
+    EXPECT_TRUE(tool("unzip", {"-t", archive}).contains("No errors detected"));
+    tool("unzip", {"-q", archive, "-d", data.file("check")});
+    const QString copy = data.file("check/Stolvar11.sqlite");
+    Database checked;
+    p.file = copy;
+    ASSERT_TRUE(checked.open(p));
+    EXPECT_EQ(checked.scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(count(checked, "Customer"), 8) << "the last committed state";
+    EXPECT_EQ(Ini::DatabaseC().read(), archive);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('\n').toStdString();
+
+    // Twice into one archive: asked, and still one entry.
+    choose(archive);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuFileSaveAs");
+    EXPECT_EQ(fakeMessages().texts(), QStringList{"Are you sure you want to replace existing file?"});
+    EXPECT_EQ(tool("zipinfo", {"-1", archive}), "Stolvar11.sqlite\n");
+}
+
+TEST_F(FileCommandsTest, BackupRefusesWhatIsNoDatabaseArchive)
+{
+    const QByteArray ini = iniBytes();
+    const QByteArray database = sha256(databaseFile());
+    // The database chosen as its own archive.
+    choose(databaseFile());
+    activate("mnuFileSaveAs");
+    EXPECT_EQ(fakeMessages().texts(), QStringList{"The database cannot be its own backup archive."});
+    EXPECT_EQ(sha256(databaseFile()), database);
+    EXPECT_EQ(iniBytes(), ini);
+
+    // A current database that is missing, or no SQLite file.
+    fakeMessages().shown.clear();
+    writeFile(data.file("notes.txt"), "not a database");
+    for (const QString& path : {data.file("gone.sqlite"), data.file("notes.txt")}) {
+        ASSERT_TRUE(Ini::Database().write(path));
+        activate("mnuFileSaveAs");
+    }
+    EXPECT_EQ(fakeMessages().texts(), (QStringList{" Can not find a current database!Use Menu item 'Connect'",
+                                                   data.file("notes.txt") + " is no database file."}));
+    EXPECT_TRUE(fakeDialogs().fileRequests.size() == 1) << "no dialog for them";
+}
+
+TEST_F(FileCommandsTest, RestorePutsTheBackupBackInPlaceOfTheOpenDatabase)
+{
+    const QString archive = data.file("shop.zip");
+    choose(archive);
+    activate("mnuFileSaveAs");
+    EXPECT_FALSE(appState().DbConnection) << "a backup closes the connection";
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(db().exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MIN(CustomerKey) FROM Customer)"));
+    ASSERT_EQ(count(db(), "Customer"), 8);
+
+    choose(archive);
+    choose(databaseFile());
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuRestoreAccess");
+    EXPECT_EQ(fakeDialogs().fileRequests[1].title, "Restore  database from backup file");
+    EXPECT_EQ(fakeDialogs().fileRequests[2].title, "Restore database As");
+    EXPECT_EQ(fakeDialogs().fileRequests[2].fileName, "Stolvar11.sqlite");
+    EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace current database?",
+                                                   archive + " Restored Successfully to " + databaseFile()}));
+    EXPECT_FALSE(appState().DbConnection) << "closed; the next command connects again";
+    EXPECT_EQ(w->windowTitle(), "Inventory System");
+    EXPECT_EQ(countInFile(databaseFile(), "Customer"), 9);
+    EXPECT_EQ(filesUnder(data.path()).filter(".restore-"), QStringList());
+}
+
+TEST_F(FileCommandsTest, RestoreWaitsUntilNoOtherProgramHasTheDatabaseOpen)
+{
+    const QString archive = data.file("shop.zip");
+    choose(archive);
+    activate("mnuFileSaveAs");
+    Database other;
+    DbParams p;
+    p.file = databaseFile();
+    ASSERT_TRUE(other.open(p));
+    ASSERT_EQ(other.scalar("PRAGMA journal_mode = WAL").toString(), "wal");
+    ASSERT_TRUE(other.exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MAX(CustomerKey) FROM Customer)"));
+
+    choose(archive);
+    choose(databaseFile());
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuRestoreAccess");
+    EXPECT_TRUE(fakeMessages().texts().last().endsWith(" is in use by another program."))
+        << fakeMessages().texts().last().toStdString();
+    EXPECT_EQ(count(other, "Customer"), 8);
+    other.close();
+    EXPECT_EQ(countInFile(databaseFile(), "Customer"), 8);
+}
+
+struct BadArchive {
+    const char* name;
+    const char* message;
+};
+void PrintTo(const BadArchive& b, std::ostream* os) { *os << b.name; }
+
+class BadArchiveTest : public DbCommandTest, public ::testing::WithParamInterface<BadArchive> {
+protected:
+    // The archive of the case, built in a folder of its own.
+    QString build(const QString& kind)
+    {
+        QDir().mkpath(data.file("src"));
+        const QString archive = data.file("src/bad.zip");
+        const QString sqliteCopy = data.file("src/copy.sqlite");
+        QFile::copy(databaseFile(), sqliteCopy);
+        if (kind == "empty") {
+            pythonZip(archive, {});
+        } else if (kind == "text first") {
+            pythonZipFiles(archive, {{"a.txt", databaseFile()}, {"Stolvar11.sqlite", databaseFile()}});
+        } else if (kind == "damaged") {
+            QByteArray bytes = readFile(databaseFile());
+            for (qsizetype i = 4096; i < bytes.size(); i += 97)
+                bytes[i] = char(bytes[i] ^ 0x5a);
+            writeFile(data.file("src/damaged.sqlite"), bytes);
+            pythonZipFiles(archive, {{"Stolvar11.sqlite", data.file("src/damaged.sqlite")}});
+        } else if (kind == "foreign") {
+            Database other;
+            DbParams p;
+            p.file = data.file("src/foreign.sqlite");
+            writeFile(p.file, {});
+            EXPECT_TRUE(other.open(p));
+            EXPECT_TRUE(other.exec("CREATE TABLE Notes (Body TEXT)"));
+            other.close();
+            pythonZipFiles(archive, {{"Stolvar11.sqlite", p.file}});
+        } else if (kind == "escape") {
+            pythonZipFiles(archive, {{"../../evil.sqlite", sqliteCopy}});
+        } else if (kind == "truncated") {
+            pythonZipFiles(archive, {{"Stolvar11.sqlite", sqliteCopy}});
+            writeFile(archive, readFile(archive).left(2000));
+        }
+        return archive;
+    }
+};
+
+TEST_P(BadArchiveTest, IsRefusedAndTheDatabaseKept)
+{
+    const BadArchive& c = GetParam();
+    const QString archive = build(QString::fromLatin1(c.name));
+    const QByteArray before = sha256(databaseFile());
+    const QStringList files = filesUnder(data.path());
+
+    choose(archive);
+    choose(databaseFile());
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuRestoreAccess");
+    // Damaged entries may get as far as the second dialog; the shorter cases end before it.
+    while (!fakeDialogs().files.empty())
+        fakeDialogs().files.pop_front();
+    fakeMessages().answers.clear();
+
+    ASSERT_FALSE(fakeMessages().texts().isEmpty());
+    EXPECT_TRUE(fakeMessages().texts().last().startsWith(QString::fromLatin1(c.message).replace("%archive", archive)))
+        << fakeMessages().texts().last().toStdString();
+    EXPECT_EQ(sha256(databaseFile()), before);
+    EXPECT_EQ(filesUnder(data.path()), files) << "nothing written, nothing left";
+    EXPECT_FALSE(QFileInfo::exists(data.file("../evil.sqlite")));
+    EXPECT_FALSE(QFileInfo::exists(data.file("evil.sqlite")));
+    EXPECT_TRUE(sharedOpenOn(databaseFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, BadArchiveTest,
+    ::testing::Values(BadArchive{"empty", "Backup file is empty!"}, BadArchive{"text first", "Backup file is empty!"},
+                      BadArchive{"damaged", "%archive Restored Not Successfull "},
+                      BadArchive{"foreign", "%archive Restored Not Successfull "},
+                      BadArchive{"escape", "%archive Restored Not Successfull "},
+                      BadArchive{"truncated", "Backup file is empty!"}),
+    [](const ::testing::TestParamInfo<BadArchive>& info) {
+        QString n = QString::fromLatin1(info.param.name);
+        n.remove(' ');
+        return n.toStdString();
+    });

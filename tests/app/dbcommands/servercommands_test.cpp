@@ -1,0 +1,300 @@
+#include "dbcommandfixture.h"
+#include "app/db/demodatabase.h"
+#include "app/dbcommands/pgtools.h"
+#include "app/dbcommands/serverbackup.h"
+#include "app/security/loginsql.h"
+#include "app/util/module1.h"
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kPassword = QStringLiteral("s3cret pass'word");
+
+QString roleName()
+{
+    return QStringLiteral("zt_dbcmd_%1").arg(QCoreApplication::applicationPid());
+}
+
+}
+
+// The file database stays the program's own; the server items work on the
+// test server through a login role with a password, typed in the server
+// login window as a person would.
+class ServerCommandsTest : public DbCommandTest {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_PG();
+        DbCommandTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        appState().IsAccessEdition = false;
+        LoginSql::shared() = LoginSql();
+        ASSERT_TRUE(admin.open(PgTestServer::adminParams()));
+        admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(roleName()));
+        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%2'")
+                                   .arg(roleName(), QString(kPassword).replace("'", "''"))));
+    }
+    void TearDown() override
+    {
+        if (admin.isOpen()) {
+            for (const QString& name : databases())
+                admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(SchemaCatalogue::quoteIdentifier(name)));
+            admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(roleName()));
+        }
+        DbCommandTest::TearDown();
+    }
+
+    QString server() const
+    {
+        const DbParams p = PgTestServer::tcpParams({}, {}, {});
+        return p.host + ":" + QString::number(p.port);
+    }
+    DbParams login(const QString& database) const { return PgTestServer::tcpParams(database, roleName(), kPassword); }
+
+    // The server login window confirmed with the role, its password and that database.
+    void typeServerLogin(const QString& database)
+    {
+        fakeModal().handlers.push_back([this, database](QDialog& d) {
+            d.findChild<QLineEdit*>("txtUserID")->setText(roleName());
+            d.findChild<QLineEdit*>("txtPassword")->setText(kPassword);
+            d.findChild<QLineEdit*>("txtDatabase")->setText(database);
+            d.findChild<QLineEdit*>("txtServer")->setText(server());
+            d.findChild<QPushButton*>("cmdOK")->click();
+            return d.result();
+        });
+    }
+
+    // The databases the test's role owns (tests of other processes run beside it).
+    QStringList databases()
+    {
+        QStringList names;
+        if (auto q = admin.query("SELECT d.datname FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
+                                 "WHERE r.rolname = ? ORDER BY d.datname",
+                                 {roleName()}))
+            while (q->next())
+                names << q->value(0).toString();
+        return names;
+    }
+    QStringList leftovers()
+    {
+        return databases().filter(QRegularExpression("^zorvel_new_"));
+    }
+
+    // A server database of the role holding the demonstration records (nine customers).
+    void createShop(const QString& name)
+    {
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(SchemaCatalogue::quoteIdentifier(name)));
+        Database d;
+        ASSERT_TRUE(SchemaCatalogue::get().createPostgresDatabase(d, login(name), [](Database& db) {
+            return ViewDefinitions::createAll(db) && DemoDatabase(QString()).fill(db, QDate(2026, 3, 15));
+        }));
+    }
+    qint64 countOn(const QString& database, const QString& table)
+    {
+        Database d;
+        if (!d.open(login(database)))
+            return -1;
+        return count(d, table);
+    }
+
+    // Backs `database` up into `archive` through the menu.
+    void backUp(const QString& database, const QString& archive)
+    {
+        typeServerLogin(database);
+        choose(archive);
+        activate("mnuBackupSQL");
+    }
+
+    Database admin;
+};
+
+TEST_F(ServerCommandsTest, NewDatabaseUnderAnOddNameWhileTheProgramStaysOnItsOwn)
+{
+    const QString name = QStringLiteral("inv'test]");
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(SchemaCatalogue::quoteIdentifier(name)));
+
+    typeServerLogin(name);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewSQL");
+    ASSERT_FALSE(fakeMessages().shown.isEmpty());
+    EXPECT_EQ(fakeMessages().shown.first().text, "Are you sure you want to create Database inv'test]?");
+    EXPECT_EQ(fakeMessages().shown.first().title, "SQL Server ");
+    EXPECT_EQ(fakeMessages().texts().last(), "Database create");
+    EXPECT_TRUE(databases().contains(name)) << "created by the role under that name";
+    EXPECT_TRUE(sharedOpenOn(databaseFile())) << "the program stays on its database";
+    {
+        Database made;
+        ASSERT_TRUE(made.open(login(name)));
+        for (const QString& table : SchemaCatalogue::get().tableNames())
+            EXPECT_TRUE(ModuleSQL::TableExists(table, made)) << table.toStdString();
+        for (const QString& view : ViewDefinitions::names())
+            EXPECT_TRUE(ModuleSQL::TableExists(view, made)) << view.toStdString();
+        ASSERT_TRUE(made.exec("INSERT INTO Customer (CompanyName) VALUES ('Kept')"));
+    }
+
+    // The same name again, and the build of its replacement fails: the old one stays.
+    DatabaseCommands::afterBuild = [](Database&) { return false; };
+    fakeMessages().shown.clear();
+    typeServerLogin(name);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewSQL");
+    ASSERT_FALSE(fakeMessages().shown.isEmpty());
+    EXPECT_EQ(fakeMessages().shown.first().text,
+              "Database inv'test] already exists.Are you sure you want to drop this database and create new?");
+    EXPECT_EQ(fakeMessages().texts().last(), "Not connect with Database");
+    EXPECT_EQ(countOn(name, "Customer"), 1);
+    EXPECT_EQ(leftovers(), QStringList());
+
+    // Without the failure: a new, empty database under that name.
+    DatabaseCommands::afterBuild = nullptr;
+    typeServerLogin(name);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewSQL");
+    EXPECT_EQ(fakeMessages().texts().last(), "Database create");
+    EXPECT_EQ(countOn(name, "Customer"), 0);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(ServerCommandsTest, BackupAndRestoreThroughTheDumpPrograms)
+{
+    const QString shop = QStringLiteral("zt_shop_%1").arg(QCoreApplication::applicationPid());
+    createShop(shop);
+    const QString archive = data.file("sql backup.zip");
+    backUp(shop, archive);
+    EXPECT_EQ(fakeModal().ran.first(), "frmLoginSQL");
+    EXPECT_EQ(LoginSql::shared().caption, "Backup Database");
+    ASSERT_EQ(fakeMessages().texts(), QStringList{"The SQL database " + shop + " Backup Successfully to " + archive});
+    EXPECT_EQ(Ini::DatabaseCSQL().read(), archive);
+    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_EQ(w->windowTitle(), appState().AppTitle);
+    EXPECT_EQ(tool("zipinfo", {"-1", archive}), "TesmarSQL.dat\n");
+    tool("unzip", {"-q", archive, "-d", data.file("check")});
+    EXPECT_TRUE(tool(PgTools::program("pg_restore", 0), {"--list", data.file("check/TesmarSQL.dat")}).contains("TABLE public customer"));
+
+    // Restored under a name the server does not have: created without a question.
+    const QString copy = QStringLiteral("zt_copy_%1").arg(QCoreApplication::applicationPid());
+    fakeMessages().shown.clear();
+    choose(archive);
+    typeServerLogin(copy);
+    activate("mnuRestoreSQL");
+    EXPECT_EQ(LoginSql::shared().caption, "Restore Database backup from  file");
+    EXPECT_EQ(fakeMessages().texts(), QStringList{archive + " Restored Successfully to database " + copy});
+    for (const char* table : {"Customer", "Vendor", "Product", "Invoice", "InvoiceDetail", "Payment"})
+        EXPECT_EQ(countOn(copy, table), countOn(shop, table)) << table;
+    {
+        // Keys go on after the largest one restored.
+        Database d;
+        ASSERT_TRUE(d.open(login(copy)));
+        EXPECT_TRUE(d.insertReturningKey("INSERT INTO Customer (CompanyName) VALUES (?)", {"New"}, "CustomerKey").isValid())
+            << Module1::FormatConnectionErrors(d).toStdString();
+    }
+
+    // Over the existing database, after Yes: the backup's rows.
+    {
+        Database d;
+        ASSERT_TRUE(d.open(login(shop)));
+        ASSERT_TRUE(d.exec("DELETE FROM Customer WHERE CustomerKey NOT IN (SELECT Customer FROM Invoice)"));
+    }
+    ASSERT_LT(countOn(shop, "Customer"), 9);
+    fakeMessages().shown.clear();
+    choose(archive);
+    typeServerLogin(shop);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuRestoreSQL");
+    EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace existing datadase?",
+                                                   archive + " Restored Successfully to database " + shop}));
+    EXPECT_EQ(countOn(shop, "Customer"), 9);
+    EXPECT_EQ(leftovers(), QStringList());
+
+    // The password travelled in the children's environment only.
+    ASSERT_FALSE(fakeProcesses().requests.isEmpty());
+    for (const ProcessRequest& r : fakeProcesses().requests) {
+        EXPECT_FALSE(r.arguments.join(' ').contains("s3cret")) << r.arguments.join(' ').toStdString();
+        if (QFileInfo(r.program).fileName() == "pg_dump") {
+            EXPECT_EQ(r.environment.value("PGPASSWORD"), kPassword);
+        }
+    }
+}
+
+TEST_F(ServerCommandsTest, ARefusedRestoreLeavesTheDatabaseAsItWas)
+{
+    const QString shop = QStringLiteral("zt_kept_%1").arg(QCoreApplication::applicationPid());
+    createShop(shop);
+    const QString archive = data.file("good.zip");
+    backUp(shop, archive);
+    {
+        Database d;
+        ASSERT_TRUE(d.open(login(shop)));
+        ASSERT_TRUE(d.exec("DELETE FROM Customer WHERE CustomerKey NOT IN (SELECT Customer FROM Invoice)"));
+    }
+    const qint64 before = countOn(shop, "Customer");
+
+    // A damaged dump, a dump of some other database, and a drop the server
+    // refuses because another user is connected.
+    writeFile(data.file("bad/TesmarSQL.dat"), QByteArray("PGDMP") + QByteArray(3000, '\x17'));
+    tool("zip", {"-jq", data.file("damaged.zip"), data.file("bad/TesmarSQL.dat")});
+    const QString foreign = QStringLiteral("zt_foreign_%1").arg(QCoreApplication::applicationPid());
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(foreign));
+    ASSERT_TRUE(admin.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(foreign, roleName())));
+    {
+        Database d;
+        ASSERT_TRUE(d.open(login(foreign)));
+        ASSERT_TRUE(d.exec("CREATE TABLE notes (body text)"));
+    }
+    QDir().mkpath(data.file("foreign"));
+    QProcess dump;
+    dump.setProcessEnvironment([] {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("PGPASSWORD", kPassword);
+        return e;
+    }());
+    dump.start(PgTools::program("pg_dump", 0),
+               {"-Fc", "-f", data.file("foreign/TesmarSQL.dat"), PgTools::connectionString(login(foreign))});
+    ASSERT_TRUE(dump.waitForFinished(60000));
+    ASSERT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
+    tool("zip", {"-jq", data.file("foreign.zip"), data.file("foreign/TesmarSQL.dat")});
+
+    struct Case {
+        QString archive;
+        bool otherUserConnected;
+        const char* why;   // the reason shown under the message
+    };
+    const Case cases[] = {{data.file("damaged.zip"), false, "pg_restore: error"},
+                          {data.file("foreign.zip"), false, "The backup holds no database of this program."},
+                          {archive, true, "being accessed by other users"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive.toStdString());
+        Database other;
+        if (c.otherUserConnected) {
+            ASSERT_TRUE(other.open(login(shop)));
+        }
+        fakeMessages().shown.clear();
+        choose(c.archive);
+        typeServerLogin(shop);
+        fakeMessages().answers.push_back(MsgResult::Yes);
+        activate("mnuRestoreSQL");
+        ASSERT_EQ(fakeMessages().texts().size(), 2);
+        EXPECT_TRUE(fakeMessages().texts().last().startsWith(c.archive + " Restored Not Successfull "))
+            << fakeMessages().texts().last().toStdString();
+        EXPECT_TRUE(fakeMessages().texts().last().contains(QLatin1String(c.why))) << fakeMessages().texts().last().toStdString();
+        other.close();
+        EXPECT_EQ(countOn(shop, "Customer"), before);
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
+TEST_F(ServerCommandsTest, BackupOfAMissingOrUnnamedDatabaseStops)
+{
+    typeServerLogin(QString());
+    activate("mnuBackupSQL");
+    EXPECT_EQ(fakeMessages().texts(), QStringList{"The SQL database is not indicated"});
+    EXPECT_TRUE(fakeDialogs().fileRequests.isEmpty());
+
+    fakeMessages().shown.clear();
+    backUp("zt_absent", data.file("none.zip"));
+    EXPECT_EQ(fakeMessages().texts(), QStringList{"The SQL Database 'zt_absent' is absent!"});
+    EXPECT_FALSE(QFileInfo::exists(data.file("none.zip")));
+    EXPECT_TRUE(sharedOpenOn(databaseFile()));
+}

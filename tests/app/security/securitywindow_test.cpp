@@ -1,0 +1,445 @@
+#include "app/db/rowsetmodel.h"
+#include "app/security/passworddigest.h"
+#include "app/security/securitylogic.h"
+#include "app/security/securitywindow.h"
+#include "app/core/startup.h"
+#include "app/settings/inifile.h"
+#include "companywindowsfixture.h"
+#include "refusewrites.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Drive = std::function<void(SecurityWindow&)>;
+
+void type(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    emit box->textEdited(text);
+}
+
+// Types the old password and lets the rule run, as a pause in typing does.
+void typeOldPassword(SecurityWindow& s, const QString& text)
+{
+    s.txtOldPwd->setText(text);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.oldPasswordPause->isActive(); }, 5000));
+}
+
+void changeAdminPassword(SecurityWindow& s, const QString& oldPwd, const QString& newPwd)
+{
+    typeOldPassword(s, oldPwd);
+    ASSERT_TRUE(s.cmdChange->isEnabled());
+    s.txtNewPwd->setText(newPwd);
+    s.cmdChange->click();
+}
+
+QModelIndex nameIndex(SecurityWindow& s, int row)
+{
+    return s.grdUsers->model()->index(row, s.logic()->userNameField());
+}
+
+void selectUser(SecurityWindow& s, int row)
+{
+    s.grdUsers->setCurrentIndex(nameIndex(s, row));
+}
+
+// A name typed into the grid's cell of the current user.
+void renameUser(SecurityWindow& s, const QString& name)
+{
+    ASSERT_TRUE(s.grdUsers->model()->setData(s.grdUsers->currentIndex().siblingAtColumn(s.logic()->userNameField()),
+                                             name));
+}
+
+// Whether Python's own PBKDF2 finds the password in the stored digest.
+bool pythonVerifies(const QString& password, const QString& digest)
+{
+    const QString script = QStringLiteral(
+        "import sys, hashlib, base64, hmac\n"
+        "pw, stored = sys.argv[1], sys.argv[2]\n"
+        "scheme, rounds, salt, key = stored.split('$')\n"
+        "assert scheme == 'pbkdf2-sha256'\n"
+        "k = hashlib.pbkdf2_hmac('sha256', pw.encode('utf-8'), base64.b64decode(salt), int(rounds))\n"
+        "sys.exit(0 if hmac.compare_digest(k, base64.b64decode(key)) else 1)\n");
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, password, digest});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}
+
+class SecurityWindowTest : public CompanyWindowsTest {
+protected:
+    // Opens the window through the main window's command, drives it and
+    // gives its result.
+    int runSecurity(const Drive& drive)
+    {
+        int result = -1;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto& s = dynamic_cast<SecurityWindow&>(d);
+            drive(s);
+            result = s.result();
+            return result;
+        });
+        EXPECT_TRUE(w->runCommand(QStringLiteral("mnuSecurity")));
+        EXPECT_TRUE(fakeModal().handlers.empty());
+        return result;
+    }
+    void addUsers(const QStringList& names)
+    {
+        for (const QString& n : names)
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName) VALUES (?)"), {n})) << errorText();
+    }
+    QStringList userNames()
+    {
+        QStringList out;
+        if (auto q = db().query(QStringLiteral("SELECT UserName FROM Users ORDER BY UserKey")))
+            while (q->next())
+                out << q->value(0).toString();
+        return out;
+    }
+    // Every value of both tables the window writes.
+    QStringList snapshot()
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM Company ORDER BY CompanyKey", "SELECT * FROM Users ORDER BY UserKey"}) {
+            auto q = db().query(QLatin1String(sql));
+            EXPECT_TRUE(q);
+            while (q && q->next())
+                for (int i = 0; i < q->record().count(); ++i)
+                    out << q->value(i).toString();
+        }
+        return out;
+    }
+};
+
+TEST_P(SecurityWindowTest, AnAdministratorPasswordMakesTheNextConnectAskAndAnEmptyOneEndsThat)
+{
+    EXPECT_EQ(runSecurity([](SecurityWindow& s) {
+                  EXPECT_TRUE(s.Frame1->isVisibleTo(&s));
+                  EXPECT_EQ(s.txtOldPwd->echoMode(), QLineEdit::Password);
+                  EXPECT_EQ(s.txtNewPwd->echoMode(), QLineEdit::Password);
+                  EXPECT_FALSE(s.cmdOK->isEnabled());
+                  // Nothing stored: the empty box is the old password.
+                  EXPECT_TRUE(s.cmdChange->isEnabled());
+                  type(s.txtAdminName, QStringLiteral("boss"));
+                  changeAdminPassword(s, QString(), QStringLiteral("Secret"));
+                  EXPECT_TRUE(s.txtNewPwd->text().isEmpty());
+                  EXPECT_FALSE(s.cmdChange->isEnabled());
+                  s.cmdOK->click();
+              }),
+              QDialog::Accepted);
+    const QString stored = company(QStringLiteral("AdminPwd")).toString();
+    EXPECT_TRUE(PasswordDigest::isDigest(stored));
+    EXPECT_TRUE(pythonVerifies(QStringLiteral("Secret"), stored));
+    EXPECT_FALSE(pythonVerifies(QStringLiteral("secret"), stored));
+    EXPECT_EQ(company(QStringLiteral("AdminName")).toString(), QStringLiteral("boss"));
+
+    appState().DbConnection.reset();
+    fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("Secret")));
+    EXPECT_TRUE(w->runCommand(QStringLiteral("cmdCustomer")));
+    EXPECT_EQ(fakeModal().ran.count(QStringLiteral("frmLogin")), 1);
+
+    runSecurity([](SecurityWindow& s) {
+        typeOldPassword(s, QString());
+        EXPECT_FALSE(s.cmdChange->isEnabled());
+        changeAdminPassword(s, QStringLiteral("Secret"), QString());
+        s.cmdOK->click();
+    });
+    EXPECT_TRUE(company(QStringLiteral("AdminPwd")).toString().isEmpty());
+    appState().DbConnection.reset();
+    EXPECT_TRUE(w->runCommand(QStringLiteral("cmdVendor")));
+    EXPECT_EQ(w->currentTab(), 2);
+    EXPECT_EQ(fakeModal().ran.count(QStringLiteral("frmLogin")), 1);
+}
+
+TEST_P(SecurityWindowTest, AnOlderPlainAdministratorPasswordStillOpensChange)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Company SET AdminName = 'boss', AdminPwd = 'old'")));
+    fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("old")));
+    runSecurity([](SecurityWindow& s) {
+        for (const char* wrong : {"", "Old", "old "}) {
+            typeOldPassword(s, QLatin1String(wrong));
+            EXPECT_FALSE(s.cmdChange->isEnabled()) << wrong;
+        }
+        changeAdminPassword(s, QStringLiteral("old"), QStringLiteral("new"));
+        s.cmdOK->click();
+    });
+    EXPECT_TRUE(PasswordDigest::verify(QStringLiteral("new"), company(QStringLiteral("AdminPwd")).toString()));
+}
+
+struct NewUsersCase {
+    const char* what;
+    QStringList existing;
+    QStringList proposed;   // by two News
+};
+void PrintTo(const NewUsersCase& c, std::ostream* os) { *os << c.what; }
+
+class SecurityNewUsers : public SecurityWindowTest {};
+
+TEST_P(SecurityNewUsers, NewProposesTheFirstFreeNameAndNoRights)
+{
+    const QList<NewUsersCase> cases = {
+        {"no users", {}, {"User1", "User2"}},
+        {"the proposed name is taken", {"User2"}, {"User3", "User4"}},
+        {"taken in another case", {"Ann", "uSER3"}, {"User4", "User5"}},
+    };
+    for (const NewUsersCase& c : cases) {
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Users")));
+        addUsers(c.existing);
+        runSecurity([](SecurityWindow& s) {
+            s.cmdNew->click();
+            for (QCheckBox* box : s.Check1)
+                EXPECT_FALSE(box->isChecked());
+            s.cmdNew->click();
+            EXPECT_EQ(s.grdUsers->currentIndex().row(), s.logic()->users().rowCount() - 1);
+            EXPECT_TRUE(s.cmdOK->isEnabled());
+            s.cmdOK->click();
+        });
+        EXPECT_EQ(userNames(), c.existing + c.proposed) << c.what;
+        const QString anyRight = SecurityDb::rightColumns().join(QStringLiteral(" + "));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(%1) FROM Users").arg(anyRight)).toInt(), 0) << c.what;
+    }
+}
+
+TEST_P(SecurityWindowTest, EachRightBoxWritesItsOwnColumn)
+{
+    const QStringList columns = SecurityDb::rightColumns();
+    runSecurity([&](SecurityWindow& s) {
+        ASSERT_EQ(s.Check1.size(), columns.size());
+        EXPECT_EQ(s.Check1[0]->text(), QStringLiteral("Company:"));
+        EXPECT_EQ(s.Check1[21]->text(), QStringLiteral("Restore database:"));
+        for (QCheckBox* box : s.Check1) {
+            s.cmdNew->click();
+            box->click();
+        }
+        s.cmdOK->click();
+    });
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString user = QStringLiteral("User%1").arg(i + 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserName = ?").arg(columns[i]), {user}).toInt(),
+                  1)
+            << columns[i].toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserName = ?")
+                                  .arg(columns.join(QStringLiteral(" + "))),
+                              {user})
+                      .toInt(),
+                  1)
+            << columns[i].toStdString();
+    }
+}
+
+TEST_P(SecurityWindowTest, ANameUsedTwiceIsRefusedAndNothingIsWritten)
+{
+    addUsers({QStringLiteral("a")});
+    const QStringList before = snapshot();
+    EXPECT_NE(runSecurity([](SecurityWindow& s) {
+                  type(s.txtAdminName, QStringLiteral("chief"));
+                  s.cmdNew->click();
+                  renameUser(s, QStringLiteral("A"));
+                  s.cmdOK->click();
+                  EXPECT_EQ(s.result(), 0);
+                  s.reject();
+              }),
+              QDialog::Accepted);
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("User name A is used twice.")});
+    EXPECT_EQ(snapshot(), before);
+}
+
+struct LoneEdit {
+    const char* what;
+    Drive edit;
+    std::function<void(const QString& name, const QVariant& pwd)> check;
+};
+void PrintTo(const LoneEdit& e, std::ostream* os) { *os << e.what; }
+
+TEST_P(SecurityWindowTest, AGridNameOrAPasswordAloneCanBeSaved)
+{
+    const QList<LoneEdit> edits = {
+        {"name in the grid", [](SecurityWindow& s) { renameUser(s, QStringLiteral("Anna")); },
+         [](const QString& name, const QVariant& pwd) {
+             EXPECT_EQ(name, QStringLiteral("Anna"));
+             EXPECT_TRUE(PasswordDigest::verify(QStringLiteral("first"), pwd.toString()));
+         }},
+        {"password", [](SecurityWindow& s) { type(s.Text1, QStringLiteral("  pw 2 ")); },
+         [](const QString& name, const QVariant& pwd) {
+             EXPECT_EQ(name, QStringLiteral("Ann"));
+             // Stored without its surrounding blanks, as the login compares it.
+             EXPECT_TRUE(PasswordDigest::verify(QStringLiteral("pw 2"), pwd.toString()));
+         }},
+    };
+    for (const LoneEdit& e : edits) {
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Users")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, UserPwd) VALUES ('Ann', ?)"),
+                              {SecurityDb::digest(QStringLiteral("first"))}));
+        runSecurity([&e](SecurityWindow& s) {
+            EXPECT_TRUE(s.Text1->text().isEmpty());
+            EXPECT_EQ(s.Text1->echoMode(), QLineEdit::Password);
+            e.edit(s);
+            EXPECT_TRUE(s.cmdOK->isEnabled()) << e.what;
+            s.cmdOK->click();
+        });
+        auto q = db().query(QStringLiteral("SELECT UserName, UserPwd FROM Users"));
+        ASSERT_TRUE(q && q->next());
+        e.check(q->value(0).toString(), q->value(1));
+    }
+}
+
+TEST_P(SecurityWindowTest, CancelLeavesCompanyAndUsersAsTheyWere)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, CustomerList) VALUES ('Ann', 1), ('Bob', 0)")));
+    const QList<std::pair<const char*, Drive>> edits = {
+        {"new", [](SecurityWindow& s) { s.cmdNew->click(); }},
+        {"delete", [](SecurityWindow& s) { s.cmdDelete->click(); }},
+        {"change", [](SecurityWindow& s) { changeAdminPassword(s, QString(), QStringLiteral("x")); }},
+        {"rights", [](SecurityWindow& s) {
+             s.Check1[5]->click();
+             s.Check1[21]->click();
+         }},
+        {"all of them", [](SecurityWindow& s) {
+             type(s.txtAdminName, QStringLiteral("chief"));
+             s.Check1[0]->click();
+             type(s.Text1, QStringLiteral("pw"));
+             s.cmdDelete->click();
+             s.cmdNew->click();
+             changeAdminPassword(s, QString(), QStringLiteral("x"));
+         }},
+    };
+    const QStringList before = snapshot();
+    for (const auto& [what, edit] : edits) {
+        EXPECT_EQ(runSecurity([&](SecurityWindow& s) {
+                      edit(s);
+                      EXPECT_TRUE(s.cmdOK->isEnabled()) << what;
+                      s.cmdCancel->click();
+                  }),
+                  QDialog::Rejected);
+        EXPECT_EQ(snapshot(), before) << what;
+    }
+}
+
+TEST_P(SecurityWindowTest, TheBoxesFollowTheCurrentUserAndDeleteOnTheLastRowGoesToTheNewLast)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, CustomerList, DbRestore) "
+                                         "VALUES ('u1', 1, 0), ('u2', 0, 1), ('u3', 0, 0)")));
+    runSecurity([](SecurityWindow& s) {
+        EXPECT_TRUE(s.Check1[5]->isChecked());
+        type(s.Text1, QStringLiteral("typed for u1"));
+        selectUser(s, 1);
+        EXPECT_FALSE(s.Check1[5]->isChecked());
+        EXPECT_TRUE(s.Check1[21]->isChecked());
+        EXPECT_TRUE(s.Text1->text().isEmpty());
+        selectUser(s, 2);
+        s.cmdDelete->click();
+        EXPECT_EQ(s.grdUsers->currentIndex().row(), 1);
+        EXPECT_EQ(s.logic()->currentUser(), 1);
+        EXPECT_TRUE(s.Check1[21]->isChecked());
+        s.cmdOK->click();
+    });
+    EXPECT_EQ(userNames(), (QStringList{"u1", "u2"}));
+    EXPECT_TRUE(PasswordDigest::verify(QStringLiteral("typed for u1"),
+                                       db().scalar(QStringLiteral("SELECT UserPwd FROM Users WHERE UserName = 'u1'"))
+                                           .toString()));
+}
+
+TEST_P(SecurityWindowTest, AnOrdinaryUserSeesNoFrames)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Company SET AdminName = 'boss', AdminPwd = ?"),
+                          {SecurityDb::digest(QStringLiteral("pw"))}));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, UserPwd, Company) VALUES ('clerk', ?, 1)"),
+                          {SecurityDb::digest(QStringLiteral("c"))}));
+    fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
+    runSecurity([](SecurityWindow& s) {
+        EXPECT_FALSE(s.Frame1->isVisibleTo(&s));
+        EXPECT_FALSE(s.Frame2->isVisibleTo(&s));
+        EXPECT_TRUE(s.cmdOK->isVisibleTo(&s));
+        EXPECT_FALSE(s.cmdOK->isEnabled());
+        s.cmdCancel->click();
+    });
+    EXPECT_FALSE(appState().IsAdmin);
+}
+
+TEST_P(SecurityWindowTest, AFailedUsersWriteLeavesTheCompanyRowAsItWas)
+{
+    ASSERT_TRUE(refuseWrites(db(), QStringLiteral("Users"))) << errorText();
+    const QStringList before = snapshot();
+    EXPECT_NE(runSecurity([](SecurityWindow& s) {
+                  type(s.txtAdminName, QStringLiteral("chief"));
+                  changeAdminPassword(s, QString(), QStringLiteral("x"));
+                  s.cmdNew->click();
+                  s.cmdOK->click();
+                  EXPECT_EQ(s.result(), 0);
+                  s.reject();
+              }),
+              QDialog::Accepted);
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("writes refused")));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A user made here logs in and sees, of the controls that rights gate, only
+// those of the right granted.
+TEST_P(SecurityWindowTest, AUserMadeHereLogsInWithTheTrimmedPasswordAndSeesOnlyTheGrantedControls)
+{
+    runSecurity([](SecurityWindow& s) {
+        type(s.txtAdminName, QStringLiteral("boss"));
+        changeAdminPassword(s, QString(), QStringLiteral("Secret"));
+        s.cmdNew->click();
+        renameUser(s, QStringLiteral("clerk"));
+        type(s.Text1, QStringLiteral(" pw1 "));
+        s.Check1[5]->click();   // "Customers:"
+        s.cmdOK->click();
+    });
+    appState().DbConnection.reset();
+    fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("pw1")));
+    EXPECT_TRUE(w->runCommand(QStringLiteral("cmdCustomer")));
+    EXPECT_EQ(w->currentTab(), 6);
+    EXPECT_FALSE(appState().IsAdmin);
+
+    QStringList buttons;
+    for (const char* bar : {"Frame1", "Picture1"})
+        for (QAbstractButton* b : w->findChild<QWidget*>(QLatin1String(bar))->findChildren<QAbstractButton*>())
+            if (!b->isHidden())
+                buttons << b->objectName();
+    EXPECT_EQ(buttons, (QStringList{"cmdCustomer", "cmdMainForm", "cmdExit"}));
+    QStringList items;
+    QList<QAction*> gated = w->findChild<QMenu*>(QStringLiteral("mnuList"))->actions()
+        + w->findChild<QMenu*>(QStringLiteral("mnuNew"))->actions();
+    gated << w->menuItem(QStringLiteral("mnuBackup")) << w->menuItem(QStringLiteral("mnuRestore"));
+    for (QAction* a : gated)
+        if (a->isVisible() && a->isEnabled())
+            items << a->objectName();
+    EXPECT_EQ(items, QStringList{"mnuListCustomer"});
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(SecurityWindowTest);
+INSTANTIATE_ON_BOTH_ENGINES(SecurityNewUsers);
+
+// The Security command is reachable only in the edition the settings file
+// chooses with Edition=Server.
+TEST(SecurityEdition, TheSettingsFileChoosesTheEditionThatShowsTheSecurityItem)
+{
+    clearPlacement();
+    for (const char* edition : {"", "server", "Server"}) {
+        appState().reset();
+        ASSERT_TRUE(Module1::StartUp());
+        ASSERT_TRUE(WriteINI(appState().iniPath(), QStringLiteral("InventoryMain"), QStringLiteral("Edition"),
+                             QLatin1String(edition)));
+        ASSERT_TRUE(Module1::StartUp());
+        const bool server = QLatin1String(edition) == QLatin1String("Server");
+        EXPECT_EQ(appState().IsAccessEdition, !server) << edition;
+        frmMain w;
+        EXPECT_EQ(w.menuItem(QStringLiteral("mnuSecurity"))->isVisible(), server) << edition;
+    }
+}

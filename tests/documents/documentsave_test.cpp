@@ -1,0 +1,302 @@
+#include "../app/enginefixture.h"
+#include "app/core/appstate.h"
+#include "app/db/lastnumber.h"
+#include "app/dialogs/dlgyesno.h"
+#include <QPushButton>
+#include "documents/editor/documenteditor.h"
+#include "documents/editor/documentkind.h"
+#include "documents/editor/documentsave.h"
+#include "documents/editor/lineeditor.h"
+#include "documents/editor/partychooser.h"
+#include "editorconfigs.h"
+#include "fakedocumentservices.h"
+#include "fakes.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// Yes to the question whether to add a missing product.
+int pressYes(QDialog& d)
+{
+    auto& q = dynamic_cast<dlgYesNo&>(d);
+    q.YesButton->click();
+    return q.result();
+}
+
+struct Flavour {
+    const char* name;
+    std::function<EditorConfig()> config;
+    const char* partyTable;
+    const char* partyNumber;
+};
+
+const Flavour kFlavours[] = {
+    {"Invoice", [] { return TestConfigs::sale(QStringLiteral("Invoice")); }, "Customer", "CustomNomer"},
+    {"POrder", [] { return TestConfigs::purchaseOrder(); }, "Vendor", "VendorNomer"},
+};
+
+}
+
+// The shared save through a sale document's and a purchase order's
+// configuration, on both engines.
+class DocumentSaveTest : public CatalogueEngineTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"Customer", "Vendor"}) {
+            const QString table = QString::fromLatin1(t);
+            const QString number = table == QLatin1String("Customer") ? QStringLiteral("CustomNomer")
+                                                                      : QStringLiteral("VendorNomer");
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (%2, CompanyName) VALUES ('C1', 'First Party')")
+                                      .arg(table, number)))
+                << errorText();
+        }
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, PODescription, SalesPrice, "
+                                             "ListPrice, TaxInv, TaxPo) VALUES ('P1', 'Widget', 'Widget bought', 12.5, 8, 1, 0)")))
+            << errorText();
+    }
+
+    std::unique_ptr<DocumentEditor> open(const Flavour& f, qint32 key = -1)
+    {
+        auto e = std::make_unique<DocumentEditor>(f.config(), db(), services);
+        EditorRequest r;
+        r.kind = e->config().kind;
+        r.key = key;
+        r.isNew = key <= 0;
+        EXPECT_TRUE(e->load(r)) << errorText();
+        return e;
+    }
+    // A new document with its party and one product line typed in.
+    std::unique_ptr<DocumentEditor> fresh(const Flavour& f)
+    {
+        auto e = open(f);
+        e->party()->setNumberText(QStringLiteral("c1"));
+        e->party()->typed();
+        e->lines().setValue(0, e->lines().fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("p1"));
+        e->lineEditor().codeEdited(0);
+        return e;
+    }
+    int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
+    QVariant lastNum(const DocumentKind& k)
+    {
+        QVariant v;
+        LastNumber::read(db(), k.lastNumColumn, &v);
+        return v;
+    }
+    QStringList lineNumbers(const DocumentKind& k)
+    {
+        QStringList out;
+        auto q = db().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(k.lineNumberColumn, k.lineTable, k.lineKeyColumn));
+        while (q && q->next())
+            out << q->value(0).toString();
+        return out;
+    }
+
+    TempDataFolder data;
+    FakeDocumentServices services;
+};
+
+TEST_P(DocumentSaveTest, NewThenRenamedDocument)
+{
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        auto e = fresh(f);
+        const DocumentKind& k = e->kind();
+        EXPECT_EQ(e->number(), QStringLiteral("1"));
+        EXPECT_TRUE(e->state().dirty());
+        ASSERT_EQ(e->save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(e->isNew());
+        EXPECT_GT(e->key(), 0);
+        EXPECT_FALSE(e->state().dirty());
+        EXPECT_EQ(count(k.headerTable), 1);
+        // The code typed in lower case found the product; the trailing blank line of a sale is not stored.
+        EXPECT_EQ(lineNumbers(k), QStringList{QStringLiteral("1")});
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT ProductCode FROM %1").arg(k.lineTable)).toString(), QStringLiteral("P1"));
+        EXPECT_EQ(lastNum(k).toString(), QStringLiteral("1"));
+        EXPECT_TRUE(e->outcome().needSave);
+        EXPECT_EQ(e->outcome().key, e->key());
+
+        // Renamed: the lines follow the number; LastNum keeps the first save's.
+        e->binder().setText(1, QStringLiteral("A-7"));
+        ASSERT_EQ(e->save(), DocumentEditor::SaveResult::Saved);
+        EXPECT_EQ(lineNumbers(k), QStringList{QStringLiteral("A-7")});
+        EXPECT_EQ(lastNum(k).toString(), QStringLiteral("1"));
+        EXPECT_EQ(e->outcome().number, QStringLiteral("A-7"));
+        // A new one now proposes the next number.
+        EXPECT_EQ(open(f)->number(), QStringLiteral("2"));
+    }
+}
+
+TEST_P(DocumentSaveTest, ChecksStopBeforeAnyWrite)
+{
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        auto first = fresh(f);
+        first->binder().setText(1, QStringLiteral("ABC"));
+        ASSERT_EQ(first->save(), DocumentEditor::SaveResult::Saved);
+        const DocumentKind& k = first->kind();
+        const int headers = count(k.headerTable);
+        const int lines = count(k.lineTable);
+
+        struct Case {
+            const char* name;
+            std::function<void(DocumentEditor&)> spoil;
+            QString text;
+            QString title;
+            int focus;
+        };
+        const Case cases[] = {
+            {"no number", [](DocumentEditor& e) { e.binder().setText(1, QStringLiteral("  ")); }, k.missingNumber, {}, 1},
+            {"no party", [](DocumentEditor& e) { e.party()->setNumberText(QStringLiteral("none")); e.party()->typed(); },
+             k.missingParty(), {}, DocumentEditor::PartyNumberBox},
+            {"number taken, other case", [](DocumentEditor& e) { e.binder().setText(1, QStringLiteral("abc")); },
+             k.duplicateNumber, k.duplicateTitle, 1},
+            {"shipping no number", [](DocumentEditor& e) { e.binder().setText(14, QStringLiteral("ten")); },
+             QStringLiteral("The Shipping  must be numeric"), QStringLiteral("Shipping"), 14},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            fakeMessages().shown.clear();
+            auto e = fresh(f);
+            c.spoil(*e);
+            EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Stopped);
+            ASSERT_EQ(fakeMessages().shown.size(), 1);
+            EXPECT_EQ(fakeMessages().shown[0].text, c.text);
+            EXPECT_EQ(fakeMessages().shown[0].title, c.title);
+            EXPECT_EQ(e->focusBox(), c.focus);
+            EXPECT_EQ(count(k.headerTable), headers);
+            EXPECT_EQ(count(k.lineTable), lines);
+            EXPECT_EQ(lastNum(k).toString(), QStringLiteral("ABC"));
+        }
+        // The stored document passes under its own number.
+        auto again = open(f, first->key());
+        again->binder().setText(9, QStringLiteral("again"));
+        EXPECT_EQ(again->save(), DocumentEditor::SaveResult::Saved);
+    }
+}
+
+TEST_P(DocumentSaveTest, AFailureWritesNothingAndKeepsTheDataForARetry)
+{
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        EditorConfig config = f.config();
+        int failures = 1;
+        // Fails inside the transaction, after the header and the lines were written.
+        config.inTransaction = [&](DocumentEditor& e) {
+            if (failures-- > 0) {
+                e.database().addError(QStringLiteral("-1"), QStringLiteral("Disk is full"));
+                return false;
+            }
+            return true;
+        };
+        auto e = std::make_unique<DocumentEditor>(config, db(), services);
+        ASSERT_TRUE(e->load({config.kind}));
+        e->party()->setNumberText(QStringLiteral("C1"));
+        e->party()->typed();
+        e->lines().setValue(0, e->lines().fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("NEW-1"));
+        e->lineEditor().codeEdited(0);
+        fakeModal().handlers.push_back(pressYes);
+        const DocumentKind& k = e->kind();
+
+        EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Failed);
+        EXPECT_TRUE(fakeMessages().texts().join(QLatin1Char('|')).contains(QStringLiteral("Disk is full")));
+        EXPECT_EQ(count(k.headerTable), 0);
+        EXPECT_EQ(count(k.lineTable), 0);
+        EXPECT_EQ(count(QStringLiteral("Product")), 1);
+        EXPECT_TRUE(lastNum(k).isNull());
+        EXPECT_TRUE(e->isNew());
+        EXPECT_EQ(e->number(), QStringLiteral("1"));
+        EXPECT_EQ(e->lines().value(0, e->lines().fieldIndex(QStringLiteral("ProductCode"))).toString(), QStringLiteral("NEW-1"));
+
+        fakeModal().handlers.push_back(pressYes);
+        ASSERT_EQ(e->save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(count(k.headerTable), 1);
+        EXPECT_EQ(count(k.lineTable), 1);
+        EXPECT_EQ(lastNum(k).toString(), QStringLiteral("1"));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(k.headerTable)));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(k.lineTable)));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Product WHERE ProductCode <> 'P1'")));
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE LastNum SET %1 = NULL, ProductCode = NULL").arg(k.lastNumColumn)));
+    }
+}
+
+TEST_P(DocumentSaveTest, TwoEditorsSavingOneNumber)
+{
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        auto first = fresh(f);
+        // The second passes its checks just before the first one writes the
+        // same number: the unique index refuses it with the same message.
+        EditorConfig config = f.config();
+        config.checks = [&](DocumentEditor&) { return first->save() == DocumentEditor::SaveResult::Saved; };
+        auto second = std::make_unique<DocumentEditor>(config, db(), services);
+        ASSERT_TRUE(second->load({config.kind}));
+        second->party()->setNumberText(QStringLiteral("C1"));
+        second->party()->typed();
+        const DocumentKind& k = second->kind();
+        ASSERT_EQ(first->number(), second->number());
+        fakeMessages().shown.clear();
+
+        EXPECT_EQ(second->save(), DocumentEditor::SaveResult::Failed);
+        ASSERT_EQ(fakeMessages().shown.size(), 1);
+        EXPECT_EQ(fakeMessages().shown[0].text, k.duplicateNumber);
+        EXPECT_EQ(fakeMessages().shown[0].title, k.duplicateTitle);
+        EXPECT_EQ(count(k.headerTable), 1);
+        EXPECT_TRUE(second->isNew());
+        // The next new one is proposed the following number.
+        auto third = std::make_unique<DocumentEditor>(f.config(), db(), services);
+        ASSERT_TRUE(third->load({config.kind}));
+        EXPECT_EQ(third->number(), QStringLiteral("2"));
+    }
+}
+
+TEST_P(DocumentSaveTest, AnotherUsersChangeIsNotOverwritten)
+{
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        auto e = fresh(f);
+        ASSERT_EQ(e->save(), DocumentEditor::SaveResult::Saved);
+        const DocumentKind& k = e->kind();
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET Notes = 'theirs', DateEdit = ? WHERE %2 = ?").arg(k.headerTable, k.keyColumn),
+                              {QDateTime(QDate(2026, 3, 15), QTime(11, 0, 0)), e->key()}));
+        e->binder().setText(9, QStringLiteral("mine"));
+        fakeMessages().shown.clear();
+        EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Failed);
+        EXPECT_EQ(fakeMessages().texts(), QStringList{DocumentSave::changedByOtherUser()});
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Notes FROM %1").arg(k.headerTable)).toString(), QStringLiteral("theirs"));
+        EXPECT_EQ(e->binder().text(9), QStringLiteral("mine"));
+
+        // Deleted meanwhile: the save is refused too, and a fresh open says so.
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(k.headerTable)));
+        fakeMessages().shown.clear();
+        EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Failed);
+        EXPECT_EQ(fakeMessages().texts(), QStringList{DocumentSave::changedByOtherUser()});
+        EXPECT_EQ(count(k.headerTable), 0);
+        DocumentEditor gone(f.config(), db(), services);
+        EXPECT_FALSE(gone.load({gone.config().kind, e->key(), false}));
+    }
+}
+
+TEST_P(DocumentSaveTest, AUserWhoMayNotAddProductsSavesNothing)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, ProductNew) VALUES ('clerk', 0)")));
+    appState().IsAdmin = false;
+    appState().CurrentUserKey = db().scalar(QStringLiteral("SELECT UserKey FROM Users")).toInt();
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        auto e = fresh(f);
+        e->lines().setValue(0, e->lines().fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("NEW-2"));
+        e->lineEditor().codeEdited(0);
+        fakeMessages().shown.clear();
+        EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Stopped);
+        EXPECT_EQ(fakeMessages().shown.size(), 1);
+        EXPECT_EQ(count(e->kind().headerTable), 0);
+        EXPECT_EQ(count(QStringLiteral("Product")), 1);
+        EXPECT_TRUE(e->isNew());
+    }
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(DocumentSaveTest);

@@ -1,0 +1,143 @@
+#include "../app/securitydb.h"
+#include "documents/editor/accessiblenames.h"
+#include "documents/editor/cellbuttondelegate.h"
+#include "documents/editor/documenteditor.h"
+#include "documents/editor/editorwindow.h"
+#include "documents/editor/lineeditor.h"
+#include "documents/editor/linegridview.h"
+#include "documents/editor/linetablemodel.h"
+#include "editorconfigs.h"
+#include "fakedocumentservices.h"
+#include "fakes.h"
+#include "testenv.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The widget side the editors share, on a new invoice.
+class EditorWidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(shop.created);
+        editor = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, services);
+        ASSERT_TRUE(editor->load({QStringLiteral("Invoice")}));
+    }
+
+    TempDataFolder data;
+    CatalogueFile shop{QStringLiteral("shop.sqlite")};
+    FakeDocumentServices services;
+    std::unique_ptr<DocumentEditor> editor;
+};
+
+TEST_F(EditorWidgetsTest, OneClosePath)
+{
+    EditorWindow w(*editor);
+    w.show();
+    // A line added with New item: Esc does nothing until the save.
+    editor->lineEditor().newItem(editor->number());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+
+    // Unsaved changes: No keeps the window open and working.
+    editor->lineEditor().clearLineAdded();
+    fakeMessages().answers = {MsgResult::No};
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Are you sure you want to close the form without save?")});
+    EXPECT_TRUE(editor->state().loaded());
+    EXPECT_TRUE(editor->state().calcOn());
+
+    fakeMessages().answers = {MsgResult::Yes};
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.property("pbNeedSave").toBool());
+    EXPECT_TRUE(w.property("pbNew").toBool());
+    EXPECT_EQ(w.property("pbInvKey").toString(), QStringLiteral("-1"));
+}
+
+TEST_F(EditorWidgetsTest, DatesOnlyWhenConfirmedAndOnePickerAtATime)
+{
+    const QString before = editor->binder().text(3);
+    ASSERT_FALSE(before.isEmpty());
+    fakeModal().handlers.push_back([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return d.result();
+    });
+    EXPECT_FALSE(editor->chooseDate(3));
+    EXPECT_EQ(editor->binder().text(3), before);
+    EXPECT_FALSE(editor->state().dirty());
+
+    fakeModal().handlers.push_back([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Enter);
+        return d.result();
+    });
+    EXPECT_TRUE(editor->chooseDate(3));
+    EXPECT_EQ(fakeModal().ran, (QStringList{QStringLiteral("Calendar"), QStringLiteral("Calendar")}));
+    EXPECT_TRUE(editor->state().dirty());
+    // A box that shows no date opens no picker.
+    EXPECT_FALSE(editor->chooseDate(9));
+    EXPECT_EQ(fakeModal().ran.size(), 2);
+}
+
+TEST_F(EditorWidgetsTest, GridShowsTheColumnsAndTheirWarnings)
+{
+    LineTableModel model(editor->lineModel(), editor->config().lineColumns);
+    model.setColumnVisible(model.gridColumnOf(QStringLiteral("Quantity")), false);
+    LineGridView grid;
+    grid.setLineModel(&model);
+    EXPECT_TRUE(grid.isColumnHidden(model.gridColumnOf(QStringLiteral("Quantity"))));
+    EXPECT_FALSE(grid.isColumnHidden(model.gridColumnOf(QStringLiteral("ProductCode"))));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Product Code:"));
+
+    model.setData(model.index(0, 0), QString(21, QLatin1Char('x')));
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("Too large Product Code"));
+    EXPECT_EQ(fakeMessages().shown[0].icon, MsgIcon::Warning);
+
+    QSignalSpy newItem(&grid, &LineGridView::newItemRequested);
+    QSignalSpy find(&grid, &LineGridView::findRequested);
+    QSignalSpy f4(&grid, &LineGridView::f4Pressed);
+    grid.setCurrentIndex(model.index(0, 2));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(&grid, Qt::Key_F7);
+    QTest::keyClick(&grid, Qt::Key_F4);
+    // The code cell's button.
+    QSignalSpy button(&grid, &LineGridView::cellButtonClicked);
+    grid.resize(800, 300);
+    grid.show();
+    const QRect cell = grid.visualRect(model.index(0, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellButtonDelegate::buttonRect(cell).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(model.index(0, 1)).center());
+    ASSERT_EQ(button.size(), 1);
+    EXPECT_EQ(button[0][1].toInt(), 0);
+    EXPECT_EQ(newItem.size(), 1);
+    EXPECT_EQ(find.size(), 1);
+    ASSERT_EQ(f4.size(), 1);
+    EXPECT_EQ(f4[0][1].toInt(), 2);
+}
+
+TEST(AccessibleNamesTest, EveryControlIsNamedByWhatItShows)
+{
+    QDialog w;
+    auto* save = new QPushButton(QStringLiteral("&Save"), &w);
+    auto* calc = new QCheckBox(QStringLiteral("Calc Tax"), &w);
+    auto* label = new QLabel(QStringLiteral("Shipping"), &w);
+    auto* shipping = new QLineEdit(&w);
+    label->setBuddy(shipping);
+    auto* hidden = new QLineEdit(&w);
+    hidden->setObjectName(QStringLiteral("txtFields0"));
+    auto* named = new QLineEdit(&w);
+    named->setAccessibleName(QStringLiteral("Customer number"));
+    AccessibleNames::apply(w);
+    EXPECT_EQ(save->accessibleName(), QStringLiteral("Save"));
+    EXPECT_EQ(calc->accessibleName(), QStringLiteral("Calc Tax"));
+    EXPECT_EQ(shipping->accessibleName(), QStringLiteral("Shipping"));
+    EXPECT_EQ(hidden->accessibleName(), QStringLiteral("txtFields0"));
+    EXPECT_EQ(named->accessibleName(), QStringLiteral("Customer number"));
+}
