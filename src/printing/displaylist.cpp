@@ -121,3 +121,24 @@ void DisplayList::clear()
     m_pages.clear();
     m_lastPage = 0;
 }
+
+// Items are indexed in the order they were added, so the dropped ones are
+// the last entries of their pages.
+template <class Item>
+void DisplayList::truncateIn(std::vector<Item>& items, std::vector<int> PageItems::*kind, size_t size)
+{
+    while (items.size() > size) {
+        const int index = static_cast<int>(items.size()) - 1;
+        if (items.back().Page > 0)
+            unindex(items.back().Page, kind, index);
+        items.pop_back();
+    }
+}
+
+void DisplayList::truncate(const Mark& mark)
+{
+    truncateIn(m_texts, &PageItems::texts, mark.texts);
+    truncateIn(m_lines, &PageItems::lines, mark.lines);
+    truncateIn(m_pictures, &PageItems::pictures, mark.pictures);
+    truncateIn(m_barcodes, &PageItems::barcodes, mark.barcodes);
+}

@@ -46,10 +46,20 @@ public:
     // Drops every item and releases the pictures the items shared.
     void clear();
 
+    // The sizes of the four arrays; truncate() drops every item added after
+    // the mark was taken (a layout that failed half-way).
+    struct Mark {
+        size_t texts = 0, lines = 0, pictures = 0, barcodes = 0;
+    };
+    Mark mark() const { return {m_texts.size(), m_lines.size(), m_pictures.size(), m_barcodes.size()}; }
+    void truncate(const Mark& mark);
+
 private:
     std::vector<int>& slot(int page, std::vector<int> PageItems::*kind);
     void unindex(int page, std::vector<int> PageItems::*kind, int index);
     void recomputeLastPage();
+    template <class Item>
+    void truncateIn(std::vector<Item>& items, std::vector<int> PageItems::*kind, size_t size);
     template <class Item>
     void replaceIn(std::vector<Item>& items, std::vector<int> PageItems::*kind, int index, const Item& item);
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
+#include <memory>
+
+class PageSource;
 
 namespace Printing {
 
@@ -10,6 +15,23 @@ enum class OutputMode { Print, Preview };
 // "POrder", "Receiver", "Payment", "PaymentVen", ...) by its key, the way
 // its kind's print options choose (fixed layout or template). Editors and
 // lists call this; they never build pages themselves.
+// The editors' form: the preview is modal; Print with the fixed layout
+// prints without showing a window.
 void printDocument(const QString& kind, qint32 key, OutputMode mode);
+
+// The lists' batch: the selected records of one kind in one preview beside
+// the main window.
+void printDocuments(const QString& kind, const QList<qint32>& keys);
+
+// Account statements ("Customer" or "Vendor") of the parties for the
+// period, in one preview beside the main window.
+void printStatements(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to);
+
+// A statement date as the filter dialog writes it, "mm/dd/yy": years 00 to
+// 29 are 20xx, 30 to 99 19xx; an invalid date for other text.
+QDate statementDate(const QString& mmddyy);
+
+// The label wizard's sheet in the fixed-layout preview, modal.
+void previewLabelSheet(std::shared_ptr<PageSource> sheet);
 
 }

@@ -10,6 +10,7 @@
 class TextMeasurer {
 public:
     TextMeasurer();
+    virtual ~TextMeasurer() = default;
 
     // The face is taken without surrounding blanks; a size of 0 or below
     // gives a font of no size, which measures 0 and draws nothing.
@@ -19,12 +20,13 @@ public:
     static bool hasSize(const QFont& font) { return font.pixelSize() > 0; }
 
     // Width of the text as given, in twips.
-    double width(const QFont& font, const QString& text) const;
+    // Virtual so that layout tests can measure with fixed, font-free figures.
+    virtual double width(const QFont& font, const QString& text) const;
     // Width of the item's text without surrounding blanks, in its font.
     double width(const TextItem& item) const;
     // Distance from the top of a line to its baseline, and the full line height, in twips.
-    double ascent(const QFont& font) const;
-    double lineHeight(const QFont& font) const;
+    virtual double ascent(const QFont& font) const;
+    virtual double lineHeight(const QFont& font) const;
 
     // The faces the layouts name ("Arial", "Times New Roman", "Courier New")
     // map to their metric-compatible free fonts when the system lacks them.

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/appstate.h"
+#include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/security/frmlogin.h"
@@ -62,6 +63,18 @@ public:
                                     .arg(rightColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                 binds, QStringLiteral("UserKey"))
             .toInt();
+    }
+
+    // Opens the shared connection as a successful login would let it.
+    static bool connectLoggedIn()
+    {
+        FakeLoginGate gate;
+        gate.answer = [](const AdminLogin&) { return true; };
+        LoginGate* before = appContext().loginGate;
+        appContext().loginGate = &gate;
+        const bool ok = Module1::ConnectDatabase();
+        appContext().loginGate = before;
+        return ok;
     }
 
     static QStringList rightColumns()

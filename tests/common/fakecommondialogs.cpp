@@ -47,7 +47,10 @@ std::optional<CommonDialogs::PrintChoice> FakeCommonDialogs::choosePrinter(const
 {
     printRequests.append(request);
     owners.append(request.owner);
-    return next(printers, "print", std::optional<PrintChoice>());
+    auto answer = next(printers, "print", std::optional<PrintChoice>());
+    if (answer && onPrint && request.printer)
+        onPrint(*request.printer);
+    return answer;
 }
 
 bool FakeCommonDialogs::pageSetup(QWidget* owner, QPrinter&)

@@ -2,6 +2,7 @@
 #include "app/services/commondialogs.h"
 #include <QList>
 #include <deque>
+#include <functional>
 
 // Answers the standard dialogs from a script, in order; nullopt (or false)
 // answers a cancel. A call with no answer left fails the test and cancels.
@@ -19,6 +20,9 @@ public:
     std::deque<std::optional<quint32>> colors;
     std::deque<std::optional<PrintChoice>> printers;
     std::deque<bool> pageSetups;
+    // Plays the user's changes to the printer in a confirmed print dialog
+    // (orientation, paper); nothing when empty.
+    std::function<void(QPrinter&)> onPrint;
 
     QList<FileRequest> fileRequests;
     QList<FontChoice> fontStarts;

@@ -74,6 +74,7 @@ Fakes::Fakes()
     c.desktop = std::move(d);
     c.programExit = std::move(e);
     c.dialogs = std::move(g);
+    c.loginGate = nullptr;
     c.processes = std::move(p);
 }
 

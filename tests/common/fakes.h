@@ -50,6 +50,18 @@ public:
     QList<int> codes;
 };
 
+// Answers the connect operation's login with a function (refuses without one).
+class FakeLoginGate : public LoginGate {
+public:
+    bool login(const AdminLogin& admin) override
+    {
+        asked.append(admin);
+        return answer && answer(admin);
+    }
+    std::function<bool(const AdminLogin&)> answer;
+    QList<AdminLogin> asked;
+};
+
 // Records every outside program the code runs; runs it for real unless a
 // scripted result is waiting (a failure the test injects).
 class FakeProcessRunner : public ProcessRunner {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 TempDataFolder::TempDataFolder()
@@ -19,10 +20,6 @@ bool available()
     return !qEnvironmentVariable("ZORVEL_PG_PORT").isEmpty();
 }
 
-bool required()
-{
-    return qEnvironmentVariable("CI") == QLatin1String("true");
-}
 
 DbParams adminParams()
 {
@@ -85,4 +82,35 @@ QString testOutputDir()
     const QString path = QStringLiteral(ZORVEL_TEST_OUTPUT_DIR);
     QDir().mkpath(path);
     return path;
+}
+
+namespace testFile {
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+QByteArray bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}
+
+namespace TestEnv {
+
+bool underCi()
+{
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+bool haveProgram(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
 }

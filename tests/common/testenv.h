@@ -18,8 +18,6 @@ private:
 // The PostgreSQL server that ./test starts (ZORVEL_PG_* in the environment).
 namespace PgTestServer {
 bool available();
-// Under CI a missing server is a failure; elsewhere the caller may skip.
-bool required();
 // Parameters of the server's maintenance database over the Unix socket (trusted).
 DbParams adminParams();
 // Creates a fresh, empty database with a unique name and gives its parameters.
@@ -28,17 +26,37 @@ DbParams createDatabase(const QString& prefix = QStringLiteral("zt"));
 DbParams tcpParams(const QString& database, const QString& user, const QString& password);
 }
 
-// Skips (or, under CI, fails) a PostgreSQL test when no server is there.
-#define REQUIRE_PG()                                                              \
-    do {                                                                          \
-        if (!PgTestServer::available()) {                                         \
-            if (PgTestServer::required())                                         \
-                FAIL() << "PostgreSQL test server missing (ZORVEL_PG_PORT)";       \
-            GTEST_SKIP() << "no PostgreSQL test server";                          \
-        }                                                                         \
+namespace TestEnv {
+// True under CI (.ci/run exports CI=true): there every tool and server the
+// tests use must be present.
+bool underCi();
+// True when the program is on the PATH.
+bool haveProgram(const QString& program);
+}
+
+// Skips a test when something it needs is missing; under CI that is a failure.
+#define REQUIRE_UNDER_CI(present, what)                                                    \
+    do {                                                                                   \
+        if (!(present)) {                                                                  \
+            if (TestEnv::underCi())                                                        \
+                FAIL() << qPrintable(QString(what)) << " missing (scripts/install-deps)";  \
+            GTEST_SKIP() << qPrintable(QString(what)) << " missing";                       \
+        }                                                                                  \
     } while (0)
+
+// A PostgreSQL test needs the server ./test starts (ZORVEL_PG_PORT).
+#define REQUIRE_PG() REQUIRE_UNDER_CI(PgTestServer::available(), QStringLiteral("PostgreSQL test server"))
+// A test that runs an outside program.
+#define REQUIRE_TOOL(program) REQUIRE_UNDER_CI(TestEnv::haveProgram(QString(program)), QString(program))
 
 // An empty SQLite database file in a temporary folder (created when missing).
 QString tempSqlitePath(const QTemporaryDir& dir, const QString& name = QStringLiteral("test.sqlite"));
+// Whole files as bytes: written over (a failed write fails the test), read
+// back (empty when missing).
+namespace testFile {
+void put(const QString& path, const QByteArray& bytes);
+QByteArray bytes(const QString& path);
+}
+
 // Folder for screenshots and other outputs of tests (inside the build tree).
 QString testOutputDir();

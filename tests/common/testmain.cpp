@@ -1,5 +1,8 @@
 #include "fakes.h"
 #include "app/core/appstate.h"
+#include "app/mainwindow/maincommands.h"
+#include "app/mainwindow/mainpages.h"
+#include "app/services/currentprinter.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +20,10 @@ class FreshContext : public ::testing::EmptyTestEventListener {
         appState().IsAccessEdition = true;
         Fakes fakes;
         (void)fakes;
+        // Windows and printer settings one test installed never reach the next.
+        MainPages::resetFactories();
+        MainCommands::resetDialogFactories();
+        resetCurrentPrinter();
     }
 };
 }

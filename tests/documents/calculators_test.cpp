@@ -150,11 +150,14 @@ TEST_F(DocumentTotalsTest, PriceFromExtension)
     ASSERT_TRUE(r.ok);
     EXPECT_DOUBLE_EQ(*r.lines[0].price, 12.5);
     EXPECT_DOUBLE_EQ(*r.lines[1].price, 0.0);
-    // A line without extension stops the run with a message; the lines before keep theirs.
+    // A line without extension counts as 0: no message, the other lines still count.
     const auto f = DocumentTotals::compute(kSale, h, {{4.0, {}, 10.0, {}}, {1.0, 3.0, {}, {}}});
-    EXPECT_FALSE(f.ok);
-    EXPECT_FALSE(f.error.isEmpty());
+    EXPECT_TRUE(f.ok);
+    EXPECT_TRUE(f.error.isEmpty());
     EXPECT_DOUBLE_EQ(*f.lines[0].price, 2.5);
+    EXPECT_DOUBLE_EQ(*f.lines[1].price, 0.0);
+    EXPECT_FALSE(f.lines[1].extension.has_value());
+    EXPECT_DOUBLE_EQ(f.total, 10.0);
 }
 
 class LandedCostTest : public CLocale {

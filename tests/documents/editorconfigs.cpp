@@ -2,6 +2,7 @@
 #include "app/db/schemacatalogue.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/lineeditor.h"
+#include "documents/purchase/purchaseorderconfig.h"
 
 namespace {
 
@@ -108,47 +109,11 @@ EditorConfig sale(const QString& kind)
     return c;
 }
 
+// The real one: the machinery's tests drive the purchase order as it ships.
 EditorConfig purchaseOrder()
 {
-    EditorConfig c;
-    c.kind = QStringLiteral("POrder");
-    c.boxes = documentBoxes(QStringLiteral("POrdKey"), QStringLiteral("POrdNomer"), QStringLiteral("Vendor"));
-    c.boxes << BoxBinding{19, QStringLiteral("BalanceDue"), 18, true, F::Amount};
-    c.labels = labels(QStringLiteral("PO Number:"));
-    c.numericTo = 17;
-    c.lineFields = {QStringLiteral("POrdKey"),   QStringLiteral("POrdDetKey"), QStringLiteral("ProductCode"),
-                    QStringLiteral("Description"), QStringLiteral("Taxable"),  QStringLiteral("Quantity"),
-                    QStringLiteral("UnitPrice"),   QStringLiteral("Extention"), QStringLiteral("ProductKey"),
-                    QStringLiteral("POrdNomer")};
-    c.lineColumns = grid(QStringLiteral("POrderDetail"));
-    c.firstLine = {{QStringLiteral("ProductCode"), QStringLiteral(" ")},
-                   {QStringLiteral("Description"), QStringLiteral(" ")},
-                   {QStringLiteral("Taxable"), QStringLiteral("Y")}};
-    c.lines.numberField = QStringLiteral("POrdNomer");
-    c.lines.typed.copy = {{QStringLiteral("ProductCode"), QStringLiteral("ProductCode")},
-                          {QStringLiteral("InvDescription"), QStringLiteral("Description")},
-                          {QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice")}};
-    c.lines.typed.taxableFrom = QStringLiteral("TaxInv");
-    c.lines.typed.set = {{QStringLiteral("Quantity"), 1}};
-    c.lines.picked.copy = {{QStringLiteral("ProductCode"), QStringLiteral("ProductCode")},
-                           {QStringLiteral("PODescription"), QStringLiteral("Description")},
-                           {QStringLiteral("ListPrice"), QStringLiteral("UnitPrice")}};
-    c.lines.picked.taxableFrom = QStringLiteral("TaxPo");
-    c.lines.picked.set = {{QStringLiteral("Quantity"), 1}};
-    c.lines.notFound = notFound();
-    c.lines.newItem = {{QStringLiteral("ProductKey"), -1},
-                       {QStringLiteral("ProductCode"), QStringLiteral(" ")},
-                       {QStringLiteral("Description"), QStringLiteral(" ")},
-                       {QStringLiteral("Taxable"), QStringLiteral("Y")}};
-    c.party.pickedCopy = {{QStringLiteral("Salesperson"), QStringLiteral("Salesperson")},
-                          {QStringLiteral("PaymentTerm"), QStringLiteral("Terms")}};
-    c.party.typedCopy = {{QStringLiteral("Salesperson"), QStringLiteral("Salesperson")}};
-    c.party.commentsFlag = QStringLiteral("PrintNotesSt");
-    c.productPrice = QStringLiteral("YourCost");
-    c.linePrice = QStringLiteral("UnitPrice");
-    return c;
+    return PurchaseOrderConfig::make();
 }
-
 
 EditorConfig receiving()
 {

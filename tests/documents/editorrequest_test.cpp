@@ -158,6 +158,7 @@ TEST_F(EditorOpeningTest, AKeyThatIsNoNumberOpensNothing)
     EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("7 OR 1=1")));
 
     // Until an editor is installed, the placeholder shows the typed request.
+    EditorFactories::setEditor(t.window, nullptr);
     t.members[QStringLiteral("pbInvKey")] = QStringLiteral(" 12 ");
     auto d = MainCommands::createDialog(t, nullptr);
     auto* p = dynamic_cast<PlaceholderDialog*>(d.get());
@@ -209,13 +210,19 @@ TEST(StandInServicesWindowsTest, OtherSubsystemsWindowsOpenByName)
         return int(QDialog::Rejected);
     });
     fakeModal().handlers.push_back([&](QDialog& d) {
-        windows << dynamic_cast<PlaceholderDialog&>(d).window();
+        windows << d.objectName();
+        return int(QDialog::Rejected);
+    });
+    // Preview reaches the real preview window, modally.
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        windows << d.objectName();
         return int(QDialog::Rejected);
     });
     EXPECT_FALSE(s.showPayments(QStringLiteral("PaymentOrd"), 5, QStringLiteral("SO-5"), 3));
     s.output(DocumentServices::Output::Options, QStringLiteral("POrder"), 0);
     s.output(DocumentServices::Output::Preview, QStringLiteral("Invoice"), 8);
-    EXPECT_EQ(windows, (QStringList{QStringLiteral("PaymentInv"), QStringLiteral("frmProperties")}));
+    EXPECT_EQ(windows, (QStringList{QStringLiteral("PaymentInv"), QStringLiteral("frmProperties"),
+                                    QStringLiteral("frmPreview")}));
     EXPECT_EQ(payments.value(QStringLiteral("pbRegim")).toString(), QStringLiteral("PaymentOrd"));
     EXPECT_EQ(payments.value(QStringLiteral("pbInvKey")).toInt(), 5);
     EXPECT_EQ(appState().SelectedKeys, QList<qint32>{8});

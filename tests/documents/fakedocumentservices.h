@@ -33,11 +33,20 @@ public:
         return paymentsSaved;
     }
     void output(Output what, const QString& kind, qint32 key) override { outputs << Request{what, kind, key}; }
+    void labelOutput(LabelOutput what, const QString& kind, const ProductLabel& product) override
+    {
+        labels << LabelRequest{what, kind, product};
+    }
 
     struct Request {
         Output what;
         QString kind;
         qint32 key;
+    };
+    struct LabelRequest {
+        LabelOutput what;
+        QString kind;
+        ProductLabel product;
     };
     std::deque<qint32> cards, documents;
     std::deque<std::optional<QString>> finds;
@@ -45,6 +54,7 @@ public:
     QList<QPair<QString, qint32>> cardRequests, documentRequests;
     QStringList paymentModes;
     QList<Request> outputs;
+    QList<LabelRequest> labels;
 
 private:
     static qint32 next(std::deque<qint32>& q)

@@ -65,7 +65,7 @@ TEST_P(LineEditorTest, TypedCodes)
     };
     const Case cases[] = {
         {"sale, other case, last line", true, "p1", LineEditor::CodeResult::Found, "P1", "Widget", "Y", 1, 12.5, true, 2},
-        {"order takes the sale columns too", false, "p1", LineEditor::CodeResult::Found, "P1", "Widget", "Y", 1, 12.5, true, 1},
+        {"order takes the vendor's side", false, "p1", LineEditor::CodeResult::Found, "P1", "Widget bought", "N", 1, 8, true, 1},
         {"unknown code stays", true, "ZZ-9", LineEditor::CodeResult::NotFound, "ZZ-9", "", "Y", 0, 0, false, 1},
         {"blank code", false, "  ", LineEditor::CodeResult::Blank, "  ", "", "Y", 0, 0, false, 1},
     };

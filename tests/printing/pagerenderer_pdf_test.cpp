@@ -1,47 +1,15 @@
 #include "printing/pagerenderer.h"
 #include "printing/textmeasurer.h"
+#include "pdforacle.h"
 #include "printtesttools.h"
 #include "testenv.h"
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-struct PdfWord {
-    int page;
-    double xMin, yMin, xMax, yMax;
-    QString text;
-};
-
-struct PdfPages {
-    QList<QSizeF> sizes; // points
-    QList<PdfWord> words;
-};
-
-PdfPages readBoxes(const QString& pdf)
-{
-    PdfPages out;
-    int status = -1;
-    const QString xml = QString::fromUtf8(printTest::run(QStringLiteral("pdftotext"),
-                                                         {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &status));
-    EXPECT_EQ(status, 0);
-    static const QRegularExpression tag(
-        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" )re"
-                       R"re(xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (auto it = tag.globalMatch(xml); it.hasNext();) {
-        const auto m = it.next();
-        if (!m.captured(1).isEmpty())
-            out.sizes.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()));
-        else
-            out.words.append({int(out.sizes.size()), m.captured(3).toDouble(), m.captured(4).toDouble(),
-                              m.captured(5).toDouble(), m.captured(6).toDouble(), m.captured(7)});
-    }
-    return out;
-}
-
 TextItem text(int page, float left, float top, const char* s, const char* face, float size, int align = 0,
               float width = 0)
 {
@@ -116,10 +84,10 @@ TEST(PageRendererPdfTest, ThreePagesPutEachTextAtItsTwipsPlace)
 
     const QString pdf = QDir(testOutputDir()).filePath(QStringLiteral("three-pages.pdf"));
     writePdf(list, pdf);
-    const PdfPages read = readBoxes(pdf);
+    const pdfOracle::Document read = pdfOracle::read(pdf);
 
-    ASSERT_EQ(read.sizes.size(), 3);
-    for (const QSizeF& s : read.sizes) {
+    ASSERT_EQ(read.pageSizes.size(), 3);
+    for (const QSizeF& s : read.pageSizes) {
         EXPECT_NEAR(s.width(), 612, 0.5);
         EXPECT_NEAR(s.height(), 792, 0.5);
     }
@@ -128,8 +96,8 @@ TEST(PageRendererPdfTest, ThreePagesPutEachTextAtItsTwipsPlace)
     const TextMeasurer measure;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectWord);
-        const PdfWord* found = nullptr;
-        for (const PdfWord& w : read.words)
+        const pdfOracle::Word* found = nullptr;
+        for (const pdfOracle::Word& w : read.words)
             if (w.text == QLatin1String(c.expectWord))
                 found = &w;
         ASSERT_NE(found, nullptr);
@@ -168,8 +136,8 @@ TEST(PageRendererPdfTest, PageBeyondTheListIsAnEmptyPage)
         writer.newPage();
         renderer.drawPage(painter, 40000);
     }
-    const PdfPages read = readBoxes(pdf);
-    EXPECT_EQ(read.sizes.size(), 3);
+    const pdfOracle::Document read = pdfOracle::read(pdf);
+    EXPECT_EQ(read.pageSizes.size(), 3);
     ASSERT_EQ(read.words.size(), 1);
     EXPECT_EQ(read.words[0].page, 1);
 }

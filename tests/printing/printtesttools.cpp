@@ -1,18 +1,13 @@
 #include "printtesttools.h"
+#include "app/core/appstate.h"
+#include "app/services/currentprinter.h"
+#include <QPageSize>
+#include <QPrinter>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace printTest {
-
-bool haveTool(const QString& program)
-{
-    return !QStandardPaths::findExecutable(program).isEmpty();
-}
-
-bool toolsRequired()
-{
-    return qEnvironmentVariable("CI") == QLatin1String("true");
-}
 
 QByteArray run(const QString& program, const QStringList& args, int* exitCode)
 {
@@ -38,4 +33,43 @@ bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
 bool isBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
 bool isGreen(QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; }
 bool isDark(QRgb c) { return qGray(c) < 128; }
+}
+
+std::optional<QString> printTest::writtenValue(const QString& section, const QString& key)
+{
+    QFile f(appState().iniPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool inSection = false;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            if (inSection)
+                break;
+            inSection = trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed()
+                            .compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!inSection || eq < 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = line.mid(eq + 1);
+        if (value.endsWith(QLatin1Char('\r')))
+            value.chop(1);
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+            && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return std::nullopt;
+}
+
+void printTest::usePdfPrinter(const QString& file)
+{
+    QPrinter& p = currentPrinter();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(file);
+    p.setPageSize(QPageSize(QPageSize::Letter));
+    p.setPageOrientation(QPageLayout::Portrait);
+    p.setCopyCount(1);
 }

@@ -3,15 +3,17 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include "testenv.h"
 #include <functional>
+#include <optional>
 
 // Support for the page drawing tests: outside tools, pixel searches.
 namespace printTest {
 
-// True when the program is on the PATH.
-bool haveTool(const QString& program);
-// Under CI a missing tool is a failure; elsewhere the test is skipped.
-bool toolsRequired();
+// The program's printer made a one-copy PDF printer on Letter in portrait,
+// writing to the file.
+void usePdfPrinter(const QString& file);
+
 // Runs a program, gives its standard output; exitCode receives its status.
 QByteArray run(const QString& program, const QStringList& args, int* exitCode = nullptr);
 
@@ -21,13 +23,8 @@ bool isRed(QRgb c);
 bool isBlue(QRgb c);
 bool isGreen(QRgb c);
 bool isDark(QRgb c);
-}
 
-#define REQUIRE_TOOL(program)                                                                  \
-    do {                                                                                       \
-        if (!printTest::haveTool(QStringLiteral(program))) {                                   \
-            if (printTest::toolsRequired())                                                    \
-                FAIL() << program << " is missing (scripts/install-deps installs it)";         \
-            GTEST_SKIP() << program << " is missing";                                          \
-        }                                                                                      \
-    } while (0)
+// The value a key of a section holds in the settings file as written, blanks
+// included (one pair of enclosing quotes removed); nothing when it is missing.
+std::optional<QString> writtenValue(const QString& section, const QString& key);
+}

@@ -5,16 +5,6 @@
 
 namespace BarcodeTools {
 
-bool toolAvailable(const QString& program)
-{
-    return !QStandardPaths::findExecutable(program).isEmpty();
-}
-
-bool toolRequired()
-{
-    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
 bool run(const QString& program, const QStringList& arguments, QByteArray& output, QString& error)
 {
     QProcess p;

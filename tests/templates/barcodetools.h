@@ -1,15 +1,11 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include "testenv.h"
 
 // Support for checking our symbols against outside programs: the reference
 // encoder zint and the scanner zbarimg.
 namespace BarcodeTools {
-
-// True when the program can be started.
-bool toolAvailable(const QString& program);
-// Under CI a missing tool is a failure; elsewhere the test may skip.
-bool toolRequired();
 
 // Runs a program with arguments; false (and the reason in error) when it
 // cannot start, times out or exits non-zero.
@@ -27,13 +23,3 @@ QString elements(const QString& modules);
 QString collapseAddOnGap(const QString& modules, int mainLength);
 
 } // namespace BarcodeTools
-
-// Skips (or, under CI, fails) a test when a program it needs is missing.
-#define REQUIRE_TOOL(program)                                                              \
-    do {                                                                                   \
-        if (!BarcodeTools::toolAvailable(program)) {                                       \
-            if (BarcodeTools::toolRequired())                                              \
-                FAIL() << "program missing: " << qPrintable(QString(program));             \
-            GTEST_SKIP() << "program missing: " << qPrintable(QString(program));           \
-        }                                                                                  \
-    } while (0)

@@ -1,3 +1,4 @@
+#include "templates/barcode/code128encoder.h"
 #include "fakes.h"
 #include "templates/barcode/clsbarcode.h"
 #include <gtest/gtest.h>
@@ -187,6 +188,22 @@ TEST(Code128, CharactersGiveTheirValuesPerCodeSet)
             sum += c.values[i] * int(i + 1);
         EXPECT_EQ(bc.pbDataCode, c.text + QString::number(sum % 103)) << qPrintable(c.text.toUtf8());
     }
+}
+
+TEST(Code128, ALongTextKeepsItsCheckSumInRange)
+{
+    // 94 is "~" in set B; the plain weighted sum of this text passes 2^31.
+    const int n = 10000;
+    long long sum = 104;
+    for (long long i = 1; i <= n; ++i)
+        sum += 94 * i;
+    const int check = int(sum % 103);
+    clsBarCode bc;
+    const QString sym = symbolOf(bc.BarEncode(latin1("\xCC") + QString(n, u'~'), clsBarCode::Code128, true, false));
+    ASSERT_TRUE(bc.ErrorText.isEmpty());
+    EXPECT_TRUE(bc.pbDataCode.endsWith(QString(u'~') + QString::number(check))) << qPrintable(bc.pbDataCode.right(8));
+    EXPECT_EQ(sym.size(), 11 * (n + 2) + 13);
+    EXPECT_EQ(sym.mid(11 * (n + 1), 11), Code128Encoder::pattern(check));
 }
 
 TEST(Code128, ValueSixtyFourPrintsAsItsPattern)
@@ -445,14 +462,24 @@ TEST(ErrorEvent, RaisedForTheEncodersOwnErrors)
     EXPECT_TRUE(digits.isEmpty());
 }
 
-TEST(ErrorEvent, NumberSystemOneIsAcceptedWithoutAnEvent)
+TEST(ErrorEvent, NumberSystemOneIsEncodedWithTheWarningAndTheEvent)
 {
-    int events = 0;
+    std::vector<Raised> raised;
     clsBarCode bc;
-    bc.Error = [&events](int, const QString&, const QString&, bool&) { ++events; };
+    bc.Error = [&raised](int n, const QString& s, const QString& d, bool&) { raised.push_back({n, s, d}); };
     EXPECT_NE(bc.BarEncode(QStringLiteral("1123456"), clsBarCode::UpcE, true, false), kRejected);
-    EXPECT_EQ(events, 0);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].source, QStringLiteral("UPC E"));
+    EXPECT_EQ(raised[0].description, QString::fromLatin1(kUpcESystem));
+    EXPECT_EQ(bc.WarningText, QString::fromLatin1(kUpcESystem));
     EXPECT_TRUE(bc.ErrorText.isEmpty());
+    EXPECT_EQ(bc.pbDataCode, QStringLiteral("11234562"));
+
+    // The next encoding starts without the warning; a listener may stop it.
+    EXPECT_NE(bc.BarEncode(QStringLiteral("0123456"), clsBarCode::UpcE, true, false), kRejected);
+    EXPECT_TRUE(bc.WarningText.isEmpty());
+    bc.Error = [](int, const QString&, const QString&, bool& cancel) { cancel = true; };
+    EXPECT_EQ(bc.BarEncode(QStringLiteral("1123456"), clsBarCode::UpcE, true, false), kRejected);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/services/modalrunner.h"
 #include "app/services/processrunner.h"
 #include "app/core/programexit.h"
+#include "app/security/logingate.h"
 #include <memory>
 
 // Everything that waits for a person or touches the outside world. The
@@ -18,6 +19,8 @@ struct AppContext {
     std::unique_ptr<ProgramExit> programExit;
     std::unique_ptr<CommonDialogs> dialogs;
     std::unique_ptr<ProcessRunner> processes;
+    // Not owned: the login window of the main window, while it lives.
+    LoginGate* loginGate = nullptr;
 
     void installDefaults();   // real services for every slot still empty
 };

@@ -1,9 +1,11 @@
 #include "app/core/programexit.h"
 #include <QCoreApplication>
-#include <cstdlib>
 
 void ProgramExit::exit(int code)
 {
-    // "At once": no other window's unload runs.
-    std::exit(code);
+    // Never std::exit from an event handler: Qt would not be torn down, and
+    // the connection would close after Qt SQL is gone.
+    m_requested = true;
+    m_code = code;
+    QCoreApplication::exit(code);
 }

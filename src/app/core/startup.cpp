@@ -1,11 +1,15 @@
 #include "app/core/startup.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/core/terminationsignals.h"
+#include "app/db/database.h"
+#include "app/services/currentprinter.h"
 #include "app/core/windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/modreg.h"
 #include "app/settings/settingskeys.h"
 #include <QApplication>
+#include <QPointer>
 
 namespace Module1 {
 
@@ -36,11 +40,18 @@ int Main(QApplication& app)
     if (!StartUp())
         return 1;
     InstallWindowFactories();
-    auto* main = new frmMain;
+    TerminationSignals endSignals;
+    QPointer<frmMain> main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     appState().MainForm = main;
     main->show();
-    return app.exec();
+    const int code = programExit().requested() ? programExit().code() : app.exec();
+    // Torn down while Qt is still up: the window, then the connection.
+    delete main;
+    appState().MainForm = nullptr;
+    appState().DbConnection.reset();
+    resetCurrentPrinter();
+    return code;
 }
 
 }

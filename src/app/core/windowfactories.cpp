@@ -1,7 +1,14 @@
 #include "app/core/windowfactories.h"
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
+#include "documents/cards/cardwindows.h"
 #include "documents/editor/editorfactories.h"
+#include "documents/purchase/purchaseorders.h"
+#include "documents/sales/saleswindows.h"
+#include "printing/pagesetuppanel.h"
+#include "printing/layouts/documentlayout.h"
+#include "printing/printoptionswindows.h"
+#include "lists/lists.h"
 
 namespace Module1 {
 
@@ -11,6 +18,13 @@ void InstallWindowFactories()
     CompanyWindows::Install();
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
+    PurchaseOrders::install();
+    SalesWindows::install();
+    CardWindows::install();
+    Printing::installOptionsDialogs();
+    PageSetupPanel::install();
+    DocumentLayout::install();
+    Lists::InstallWindowFactories();
 }
 
 }

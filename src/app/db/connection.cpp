@@ -13,10 +13,6 @@
 
 namespace Module1 {
 
-std::function<bool()> LoginHook;
-QString LoginAdminName;
-QString LoginAdminPwd;
-
 namespace {
 
 // A type change asks for a fresh opening even when the parameters are the same.
@@ -65,7 +61,8 @@ void setCaption(const QString& caption)
 
 // Reads the Company row into the caption and the own-company globals, after
 // the login when an administrator password is set. False on a provider
-// failure (errors kept) or a refused login (`refused` set).
+// failure (errors kept), without a login gate, or on a refused login
+// (`refused` set: the login window has asked the program to end).
 bool readCompany(Database& db, bool* refused)
 {
     AppState& s = appState();
@@ -80,9 +77,12 @@ bool readCompany(Database& db, bool* refused)
 
     const QVariant adminPwd = row.value(QStringLiteral("AdminPwd"));
     if (!adminPwd.isNull() && !adminPwd.toString().trimmed().isEmpty()) {
-        LoginAdminName = blankToSpace(row.value(QStringLiteral("AdminName"))).trimmed();
-        LoginAdminPwd = blankToSpace(adminPwd).trimmed();
-        if (LoginHook && !LoginHook()) {
+        const AdminLogin admin{blankToSpace(row.value(QStringLiteral("AdminName"))).trimmed(),
+                               blankToSpace(adminPwd).trimmed()};
+        LoginGate* gate = appContext().loginGate;
+        if (!gate)
+            return false;   // nobody to ask: never open a protected database
+        if (!gate->login(admin)) {
             *refused = true;
             return false;
         }

@@ -1,24 +1,17 @@
 #pragma once
 #include "app/db/dbparams.h"
 #include <QString>
-#include <functional>
 
 namespace Module1 {
 
 // The connect operation: opens the one shared connection from
 // appState().ConnectionString when there is none (or re-opens it when that
-// changed), reads the Company row, runs the login hook, sets the caption and
-// the own-company globals, and runs the upgrade on every call. False after a
-// failure (the errors shown, the connection dropped).
+// changed), reads the Company row, asks the login gate of the application
+// context when the row carries an administrator password, sets the caption
+// and the own-company globals, and runs the upgrade on every call. False
+// after a failure (the errors shown, the connection dropped) and whenever a
+// password is set and no login succeeded.
 bool ConnectDatabase();
-
-// Installed by the login window: called after an opening when the company's
-// administrator password is set; false when the program is to end.
-extern std::function<bool()> LoginHook;
-// What the login hook checks against: the Company row's AdminName and
-// AdminPwd (blank-to-space, trimmed), set just before each call of the hook.
-extern QString LoginAdminName;
-extern QString LoginAdminPwd;
 
 // Sets appState().ConnectionType to the type as an integer and gives what
 // type "0"/"1" (a SQLite file) or "2" (a PostgreSQL server, "host" or

@@ -8,7 +8,7 @@ QStringList DatabaseViews::names() const
     return ViewDefinitions::names();
 }
 
-bool DatabaseViews::createMissingOrOutdated(Database& db, const QStringList& outdated)
+QStringList DatabaseViews::toDo(Database& db, const QStringList& outdated) const
 {
     // One query: the upgrade runs at every connect, so it must stay cheap.
     const QHash<QString, QString> stored = ViewDefinitions::stored(db);
@@ -24,7 +24,11 @@ bool DatabaseViews::createMissingOrOutdated(Database& db, const QStringList& out
         if (!todo.contains(name, Qt::CaseInsensitive) && !current)
             todo << name;
     }
-    if (todo.isEmpty())
-        return true;
-    return ViewDefinitions::recreate(db, todo);
+    return todo;
+}
+
+bool DatabaseViews::createMissingOrOutdated(Database& db, const QStringList& outdated)
+{
+    const QStringList todo = toDo(db, outdated);
+    return todo.isEmpty() || ViewDefinitions::recreate(db, todo);
 }

@@ -1,5 +1,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/database.h"
+#include "app/db/modulesql.h"
+#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -463,6 +465,11 @@ void SchemaCatalogue::build()
                                {"POrder", "Vendor"}, {"Receiver", "Vendor"}, {"PaymentVen", "Customer"},
                                {"Invoice", "OrdKey"}, {"Receiver", "POrdKey"}, {"ImageP", "ProductKey"}})
         index(t, {QString::fromLatin1(c)}, false, false);
+    // The document lists page through their rows in date order, the key
+    // breaking ties.
+    for (const auto& [t, k] : {std::pair{"Invoice", "InvKey"}, {"SOrder", "InvKey"}, {"POrder", "POrdKey"},
+                               {"Receiver", "ReceiverKey"}, {"Payment", "PaymentKey"}, {"PaymentVen", "PaymentKey"}})
+        index(t, {QStringLiteral("Date"), QString::fromLatin1(k)}, false, false);
 }
 
 QStringList SchemaCatalogue::tableNames() const
@@ -638,6 +645,42 @@ void removeStaleTemporaries(const QFileInfo& target)
 }
 
 } // namespace
+
+std::optional<QList<IndexDef>> SchemaCatalogue::missingIndexes(Database& db) const
+{
+    const QString sql = db.isPostgres()
+        ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'");
+    auto q = db.query(sql);
+    if (!q)
+        return std::nullopt;
+    QSet<QString> present;
+    while (q->next())
+        present.insert(q->value(0).toString().toLower());
+    q->finish();
+    QList<IndexDef> missing;
+    for (const IndexDef& ix : m_indexes) {
+        // A table made only on first use (the pictures) gets its indexes then.
+        // A unique index is never added afterwards: rows stored without it may
+        // break it, and the database would then refuse every connect.
+        if (ix.unique || present.contains(ix.name.toLower()) || !ModuleSQL::TableExists(ix.table, db))
+            continue;
+        missing << ix;
+    }
+    return missing;
+}
+
+bool SchemaCatalogue::createMissingIndexes(Database& db) const
+{
+    const auto missing = missingIndexes(db);
+    if (!missing)
+        return false;
+    for (const IndexDef& ix : *missing) {
+        if (!db.exec(createIndexSql(ix, db.engine())))
+            return false;
+    }
+    return true;
+}
 
 bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, const Populate& populate) const
 {

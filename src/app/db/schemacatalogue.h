@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -101,6 +102,12 @@ public:
     // open, empty database, then runs populate, all in one transaction;
     // false (errors kept in db) on failure.
     bool createSchema(Database& db, const Populate& populate = {}) const;
+
+    // The catalogue's non-unique indexes an existing database lacks (on the
+    // tables it has), read only; nothing (errors kept in db) on failure.
+    std::optional<QList<IndexDef>> missingIndexes(Database& db) const;
+    // Creates them; false (errors kept in db) on failure.
+    bool createMissingIndexes(Database& db) const;
 
     // A new empty SQLite file database. It is built in a temporary file in the
     // same folder and renamed into place, so a failure leaves no file; an

@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/dialogs/calendargrid.h"
 #include "app/util/colorvalue.h"
+#include "app/util/twips.h"
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,19 +10,10 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
-namespace {
-double screenTwipsPerPixel()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
-}
-
 Calendar::Calendar(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_tpp(screenTwipsPerPixel()), m_logic(m_tpp)
+      m_tpp(Twips::perPixel(this)), m_logic(m_tpp)
 {
     setWindowTitle(QStringLiteral("                  Calendar"));
     QPalette pal = palette();
@@ -29,7 +21,7 @@ Calendar::Calendar(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    auto px = [this](int twips) { return qRound(twips / m_tpp); };
+    auto px = [this](int twips) { return Twips::toPixels(twips, m_tpp); };
     cboMonth = new QComboBox(this);
     cboMonth->setObjectName(QStringLiteral("cboMonth"));
     cboMonth->setGeometry(px(60), px(60), px(1545), px(315));

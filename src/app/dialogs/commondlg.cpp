@@ -39,7 +39,15 @@ QString CommonDlg::withDefaultExt(const QString& path) const
     return path + QLatin1Char('.') + DefaultExt;
 }
 
-void CommonDlg::showFile(bool save)
+bool CommonDlg::finish(bool confirmed, bool raisesError)
+{
+    const bool error = !confirmed && raisesError && CancelError;
+    ErrorNumber = error ? CancelErrorNumber : 0;
+    ErrorDescription = error ? QStringLiteral("Cancel was selected.") : QString();
+    return confirmed;
+}
+
+bool CommonDlg::showFile(bool save)
 {
     CommonDialogs::FileRequest request;
     request.save = save;
@@ -55,28 +63,26 @@ void CommonDlg::showFile(bool save)
 
     Filename.clear();
     const std::optional<QStringList> chosen = commonDialogs().chooseFile(request);
-    if (!chosen) {
-        if (CancelError)
-            throw CommonDlgCancel();
-        return;
-    }
+    if (!chosen)
+        return finish(false, true);
     // Several files chosen: no single name to hand back.
     if (chosen->size() == 1)
         Filename = withDefaultExt(chosen->first());
     FLAGS = FileConfirmed;
+    return finish(true, true);
 }
 
-void CommonDlg::ShowOpen()
+bool CommonDlg::ShowOpen()
 {
-    showFile(false);
+    return showFile(false);
 }
 
-void CommonDlg::ShowSave()
+bool CommonDlg::ShowSave()
 {
-    showFile(true);
+    return showFile(true);
 }
 
-void CommonDlg::ShowFont()
+bool CommonDlg::ShowFont()
 {
     CommonDialogs::FontChoice start;
     start.name = FontName.left(31);
@@ -92,7 +98,7 @@ void CommonDlg::ShowFont()
     if (!chosen) {
         if (CancelError)
             FLAGS = 0;
-        return;
+        return finish(false, false);
     }
     FontName = chosen->name;
     FontSize = roundPointSize(chosen->pointSizeTenths);
@@ -105,17 +111,17 @@ void CommonDlg::ShowFont()
     FontItalic = chosen->italic;
     FontUnderline = chosen->underline;
     FontStrikethru = chosen->strikeOut;
+    return finish(true, false);
 }
 
 std::optional<quint32> CommonDlg::ShowColor()
 {
     const auto chosen = commonDialogs().chooseColor(m_ownWindow, 0);
-    if (!chosen && CancelError)
-        throw CommonDlgCancel();
+    finish(chosen.has_value(), true);
     return chosen;
 }
 
-void CommonDlg::ShowPrinter()
+bool CommonDlg::ShowPrinter()
 {
     CommonDialogs::PrintRequest request;
     request.owner = owner();
@@ -132,16 +138,16 @@ void CommonDlg::ShowPrinter()
     if (!chosen) {
         if (CancelError)
             FLAGS = 0;
-        return;
+        return finish(false, false);
     }
     Copies = chosen->copies;
     FLAGS = chosen->flags;
     FromPage = chosen->fromPage;
     ToPage = chosen->toPage;
+    return finish(true, false);
 }
 
-void CommonDlg::ShowPageSetup()
+bool CommonDlg::ShowPageSetup()
 {
-    if (!commonDialogs().pageSetup(m_ownWindow, currentPrinter()) && CancelError)
-        throw CommonDlgCancel();
+    return finish(commonDialogs().pageSetup(m_ownWindow, currentPrinter()), true);
 }

@@ -3,34 +3,24 @@
 #include <QPair>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
 class QWidget;
-
-// Thrown by ShowOpen, ShowSave, ShowColor and ShowPageSetup when the user
-// cancels and CancelError is set: error 32755 "Cancel was selected.".
-// A caller tells a cancel from a confirmation with
-//     try { dlg.ShowOpen(); } catch (const CommonDlgCancel&) { ... }
-// ShowFont and ShowPrinter never throw it; they set FLAGS to 0 instead.
-class CommonDlgCancel : public std::runtime_error {
-public:
-    static constexpr int Number = 32755;
-    CommonDlgCancel() : std::runtime_error("Cancel was selected.") {}
-    int number() const { return Number; }
-};
 
 // The common-dialog control: the caller sets the properties, calls one Show
 // operation, which runs the standard dialog modally (through commonDialogs()),
 // and reads the results back from the properties. Every property keeps its
 // value between calls, so each caller sets what it needs before each call.
 //
-// Open and save: set FLAGS to 0 first; an empty Filename or FLAGS 0
-// afterwards means cancelled. Font and print: set CancelError true; FLAGS 0
-// afterwards means cancelled.
+// Every Show operation returns false when the user cancelled. With CancelError
+// set, a cancel of the open, save, colour and page-setup dialogs also leaves
+// error 32755 "Cancel was selected." in ErrorNumber and ErrorDescription (a
+// result, never an exception: a slot that forgot to look cannot end the
+// program); a cancel of the font and print dialogs sets FLAGS to 0 instead.
 class CommonDlg {
 public:
     static constexpr int FileConfirmed = 512;   // FLAGS after a confirmed open or save
     static constexpr int FontFlags = 74051;     // FLAGS set by ShowFont
+    static constexpr int CancelErrorNumber = 32755;
 
     // `ownWindow` owns the dialogs when hOwner is not set, and always the
     // colour and page-setup dialogs.
@@ -63,14 +53,17 @@ public:
     bool FontItalic = false;
     bool FontUnderline = false;
     bool FontStrikethru = false;
+    // The error of the last Show operation: 0, or CancelErrorNumber.
+    int ErrorNumber = 0;
+    QString ErrorDescription;
 
-    void ShowOpen();
-    void ShowSave();
-    void ShowFont();
-    // The chosen colour; nullopt after a cancel when CancelError is not set.
+    bool ShowOpen();
+    bool ShowSave();
+    bool ShowFont();
+    // The chosen colour; nullopt after a cancel.
     std::optional<quint32> ShowColor();
-    void ShowPrinter();
-    void ShowPageSetup();
+    bool ShowPrinter();
+    bool ShowPageSetup();
 
     // Filter text as (description, pattern) pairs; a description without a
     // pattern at the end is dropped.
@@ -80,7 +73,9 @@ public:
 
 private:
     QWidget* owner() const;
-    void showFile(bool save);
+    bool showFile(bool save);
+    // Clears the error of an earlier call; sets it for a cancel when asked to.
+    bool finish(bool confirmed, bool raisesError);
     QString withDefaultExt(const QString& path) const;
 
     QWidget* m_ownWindow;

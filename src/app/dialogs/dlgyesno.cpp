@@ -1,18 +1,17 @@
 #include "app/dialogs/dlgyesno.h"
 #include "app/core/appcontext.h"
+#include "app/util/twips.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-// The window's design is in twips; 15 twips a pixel on a 96 dpi screen.
-int px(int twips) { return twips / 15; }
-}
 
 dlgYesNo::dlgYesNo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
 {
+    const double tpp = Twips::perPixel(this);
+    auto px = [tpp](int twips) { return Twips::toPixels(twips, tpp); };
     setObjectName(QStringLiteral("dlgYesNo"));
     setWindowTitle(QStringLiteral("Yes or No"));
     setFixedSize(px(5556), px(1692));

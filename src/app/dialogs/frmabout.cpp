@@ -2,6 +2,7 @@
 #include "app/dialogs/aboutinfo.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/util/twips.h"
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -9,14 +10,13 @@
 #include <QStyle>
 #include <QUrl>
 
-namespace {
-int px(int twips) { return twips / 15; }
-}
 
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
 {
+    const double tpp = Twips::perPixel(this);
+    auto px = [tpp](int twips) { return Twips::toPixels(twips, tpp); };
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(px(5736), px(3564));
     setWindowTitle(QStringLiteral("About ") + appState().AppTitle);

@@ -14,7 +14,10 @@
 #include "app/mainwindow/statusline.h"
 #include "app/mainwindow/tabmenus.h"
 #include "app/security/userrights.h"
+#include "app/util/twips.h"
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -72,7 +75,7 @@ frmMain::frmMain(QWidget* parent)
         UserRights::apply(this, rights);
     });
     connect(m_login, &frmLogin::adminLoggedIn, this, &frmMain::restoreAllRights);
-    Module1::LoginHook = [this] { return m_login->Run(); };
+    appContext().loginGate = m_login;
 
     dlgCommonDialog = std::make_unique<CommonDlg>(this);
     m_commands = std::make_unique<MainCommands>(*this);
@@ -83,7 +86,9 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
-    Module1::LoginHook = nullptr;
+    // Another main window may have installed its own login since.
+    if (appContext().loginGate == m_login)
+        appContext().loginGate = nullptr;
 }
 
 QMenu* frmMain::addMenu(QMenu* parent, const QString& name, const QString& caption)
@@ -320,15 +325,19 @@ void frmMain::buildMainPage()
     m_workStack->addWidget(m_mainPage);
 }
 
-double frmMain::dpi() const
+double frmMain::twipsPerPixel() const
 {
-    const int d = logicalDpiX();
-    return d > 0 ? d : 96;
+    return Twips::perPixel(this);
 }
 
 void frmMain::Form_Load()
 {
-    const QRect placement = MainPlacement::load().toPixels(dpi());
+    QRect placement = MainPlacement::load().toPixels(twipsPerPixel());
+    const QScreen* screen = QGuiApplication::screenAt(placement.center());
+    if (!screen)
+        screen = this->screen();
+    if (screen)
+        placement = MainPlacement::onScreen(placement, screen->availableGeometry());
     move(placement.topLeft());
     resize(placement.size());
     applyEdition();
@@ -453,7 +462,10 @@ void frmMain::ChangeTab(int page)
             setWindowTitle(appState().AppTitle);
         }
     } else {
+        // The main page shows; marking the asked tab would make its button
+        // do nothing on the next click.
         m_page = nullptr;
+        page = MainPages::MainTab;
     }
     if (previous && previous != m_page)
         closePage(previous);
@@ -506,10 +518,15 @@ void frmMain::wireCommands()
         else if (auto* l = findChild<QLabel*>(name))
             connect(l, &QLabel::linkActivated, this, run);
     }
-    // cmdNewPay is the window's cancel button: Esc runs it.
+    // cmdNewPay is the window's cancel button: Esc runs it while it can be
+    // seen (not on a list page, whose page hides the bar it sits on).
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setObjectName(QStringLiteral("escNewPay"));
-    connect(esc, &QShortcut::activated, this, [this] { m_commands->run(QStringLiteral("cmdNewPay")); });
+    connect(esc, &QShortcut::activated, this, [this] {
+        const QAbstractButton* b = button(QStringLiteral("cmdNewPay"));
+        if (b && b->isVisibleTo(this))
+            m_commands->run(QStringLiteral("cmdNewPay"));
+    });
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
@@ -520,7 +537,7 @@ void frmMain::closeEvent(QCloseEvent* event)
         setWindowTitle(QStringLiteral("Inventory System"));
     }
     if (!isMinimized())
-        MainPlacement::fromPixels(QRect(pos(), size()), dpi()).save();
+        MainPlacement::fromPixels(QRect(pos(), size()), twipsPerPixel()).save();
     event->accept();
     programExit().exit(0);
 }

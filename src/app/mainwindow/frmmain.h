@@ -73,7 +73,7 @@ private:
     void restoreAllRights();
     // Whether the user logged in holds the right that shows the button.
     bool userHoldsRightFor(const QString& buttonName) const;
-    double dpi() const;
+    double twipsPerPixel() const;
 
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);

@@ -312,6 +312,11 @@ bool MainCommands::createImageTableIfMissing(Database& db)
     return tx.commit();
 }
 
+void MainCommands::resetDialogFactories()
+{
+    dialogFactories().clear();
+}
+
 void MainCommands::setDialogFactory(const QString& window, DialogFactory factory)
 {
     if (factory)
@@ -457,14 +462,11 @@ void MainCommands::sortBy(const Command& c)
 
 void MainCommands::printerSetup()
 {
-    // Every failure, a cancel included, is ignored.
-    try {
-        CommonDlg& dlg = m_window.commonDialog();
-        dlg.DialogTitle = QStringLiteral("Page Setup");
-        dlg.CancelError = true;
-        dlg.ShowPrinter();
-    } catch (...) {
-    }
+    // Paper, orientation and margins of the current printer; a cancel changes nothing.
+    CommonDlg& dlg = m_window.commonDialog();
+    dlg.DialogTitle = QStringLiteral("Page Setup");
+    dlg.CancelError = true;
+    dlg.ShowPageSetup();
 }
 
 void MainCommands::help()

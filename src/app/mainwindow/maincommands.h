@@ -80,6 +80,8 @@ public:
     // placeholder that names it stands in. An empty factory brings it back.
     using DialogFactory = std::function<std::unique_ptr<QDialog>(const Target&, QWidget* owner)>;
     static void setDialogFactory(const QString& window, DialogFactory factory);
+    // Placeholders for every window again (tests start from here).
+    static void resetDialogFactories();
     static std::unique_ptr<QDialog> createDialog(const Target& target, QWidget* owner);
 
 private:

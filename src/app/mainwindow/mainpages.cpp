@@ -53,6 +53,11 @@ QWidget* MainPages::create(const Page& page, QWidget* parent)
     return new PlaceholderPage(page.windowName, page.regim, parent);
 }
 
+void MainPages::resetFactories()
+{
+    factories().clear();
+}
+
 void MainPages::setFactory(Kind kind, Factory factory)
 {
     if (factory)

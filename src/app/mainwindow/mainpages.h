@@ -38,4 +38,6 @@ public:
     static QWidget* create(const Page& page, QWidget* parent);
     // Installs the factory of a kind of page; an empty one brings the placeholder back.
     static void setFactory(Kind kind, Factory factory);
+    // Placeholders for every kind again (tests start from here).
+    static void resetFactories();
 };

@@ -1,5 +1,6 @@
 #include "app/mainwindow/statusline.h"
 #include "app/core/appcontext.h"
+#include "app/util/twips.h"
 #include <QFrame>
 #include <QLabel>
 #include <QResizeEvent>
@@ -53,8 +54,7 @@ StatusLine::Layout StatusLine::layoutFor(int w, int h)
 
 double StatusLine::twipsPerPixel() const
 {
-    const int dpi = logicalDpiX();
-    return 1440.0 / (dpi > 0 ? dpi : 96);
+    return Twips::perPixel(this);
 }
 
 QSize StatusLine::sizeHint() const

@@ -1,17 +1,11 @@
 #include "app/security/encryption.h"
 #include "app/settings/settingskeys.h"
+#include "app/util/windows1252.h"
 #include <QStringList>
 
 namespace Encryption {
 
 namespace {
-
-// Codes 0x80..0x9F of the Windows code page; the five it leaves undefined
-// map to the control characters of the same code, as Windows does.
-const char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The installation's key, or the built-in one while the setting is missing or empty.
 QString keySetting(const SettingEntry& entry)
@@ -27,32 +21,13 @@ int keyValueOf(const QString& key)
 
 }
 
-int AnsiCode(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    for (int i = 0; i < 32; ++i) {
-        if (kHighControls[i] == u)
-            return 0x80 + i;
-    }
-    return -1;
-}
-
-QChar AnsiChar(int code)
-{
-    if (code >= 0x80 && code < 0xA0)
-        return QChar(kHighControls[code - 0x80]);
-    return QChar(static_cast<char16_t>(code));
-}
-
 int KeyValue(const QString& key)
 {
     if (key.isEmpty())
         return 0;
     QList<int> a;
     for (QChar c : key) {
-        const int code = AnsiCode(c);
+        const int code = Windows1252::code(c);
         if (code < 0)
             return -1;
         a.append(code);
@@ -114,7 +89,7 @@ QString EncryptText(const QString& text, const QString& key)
         return {};
     QString stream;
     for (QChar c : SplitOddEven(text)) {
-        const int code = AnsiCode(c);
+        const int code = Windows1252::code(c);
         if (code < 0)
             return {};
         const int v = code + k;
@@ -126,7 +101,7 @@ QString EncryptText(const QString& text, const QString& key)
     }
     QString out;
     for (qsizetype i = 0; i < stream.size(); i += 2)
-        out += AnsiChar(stream.mid(i, 2).toInt() + 100);
+        out += Windows1252::character(stream.mid(i, 2).toInt() + 100);
     return out;
 }
 
@@ -139,7 +114,7 @@ QString DecryptText(const QString& text, const QString& key)
         return {};
     QString stream;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int code = AnsiCode(text[i]);
+        const int code = Windows1252::code(text[i]);
         const int v = code - 100;
         if (code < 0 || v < 0 || v > 99)
             return {};
@@ -158,7 +133,7 @@ QString DecryptText(const QString& text, const QString& key)
         const int c = stream.mid(i, 3).toInt() - k;
         if (c < 0 || c > 255)
             return {};
-        chars += AnsiChar(c);
+        chars += Windows1252::character(c);
     }
     return JoinOddEven(chars);
 }

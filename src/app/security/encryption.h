@@ -30,8 +30,4 @@ QString DefaultKey();
 // "StoredPasswordKey" of section "InventoryMain", else the built-in key.
 QString StoredPasswordKey();
 
-// A character's code in the Windows code page (-1 when it has none), and back.
-int AnsiCode(QChar c);
-QChar AnsiChar(int code);
-
 }

@@ -39,10 +39,10 @@ frmLogin::frmLogin(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool frmLogin::Run()
+bool frmLogin::login(const AdminLogin& admin)
 {
-    if (!logic.loadAdmin())
-        return true;
+    logic.pbAdminName = admin.name;
+    logic.pbAdminPwd = admin.password;
     // The typed password never survives a login (the name does).
     txtPassword->clear();
     txtUserName->setFocus();

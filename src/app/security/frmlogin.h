@@ -1,4 +1,5 @@
 #pragma once
+#include "app/security/logingate.h"
 #include "app/security/loginlogic.h"
 #include <QDialog>
 
@@ -8,7 +9,7 @@ class QPushButton;
 // The login window, asked by the connect operation after every opening of a
 // database whose Company row carries an administrator password. One instance
 // serves every login; only a successful OK lets the program go on.
-class frmLogin : public QDialog {
+class frmLogin : public QDialog, public LoginGate {
     Q_OBJECT
 public:
     explicit frmLogin(QWidget* parent = nullptr);
@@ -19,10 +20,9 @@ public:
     QPushButton* cmdCancel;
     LoginLogic logic;
 
-    // The hook of the connect operation: reads the administrator login and,
-    // when a password is set, shows the window. False (after asking the
-    // program to end) unless the login succeeded.
-    bool Run();
+    // Shows the window for the administrator login the connect operation
+    // read. False (after asking the program to end) unless a login succeeded.
+    bool login(const AdminLogin& admin) override;
 
 signals:
     // A user logged in: their rights, in the order of UserRights::table().

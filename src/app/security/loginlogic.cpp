@@ -5,20 +5,6 @@
 #include "app/security/userrights.h"
 #include <QSqlRecord>
 
-bool LoginLogic::loadAdmin()
-{
-    pbAdminName.clear();
-    pbAdminPwd.clear();
-    if (!appState().DbConnection)
-        return false;
-    auto q = db().query(QStringLiteral("SELECT AdminName, AdminPwd FROM Company"));
-    if (!q || !q->next())
-        return false;
-    pbAdminName = q->value(0).toString().trimmed();
-    pbAdminPwd = q->value(1).toString().trimmed();
-    return !pbAdminPwd.isEmpty();
-}
-
 LoginLogic::Result LoginLogic::check(const QString& userName, const QString& password)
 {
     Result r;

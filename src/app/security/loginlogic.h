@@ -13,13 +13,9 @@ public:
         QList<bool> rights;   // the user's rights, in the order of UserRights::table()
     };
 
-    // The administrator login of the Company row, trimmed (Null gives empty).
+    // The administrator login of the Company row the connect operation read.
     QString pbAdminName;
     QString pbAdminPwd;
-
-    // Reads pbAdminName and pbAdminPwd from the shared connection; true when
-    // a login is asked (the administrator password is set).
-    bool loadAdmin();
 
     // Checks a typed name and password. An administrator or user login also
     // sets IsAdmin (and CurrentUserKey for a user). Provider errors of a

@@ -1,5 +1,7 @@
 #include "app/settings/mainplacement.h"
 #include "app/settings/settingskeys.h"
+#include "app/util/twips.h"
+#include <algorithm>
 #include <QtMath>
 #include <climits>
 
@@ -12,9 +14,6 @@ int readTwips(const SettingEntry& entry)
         return entry.defaultValue.toInt();
     return qRound(v);
 }
-
-int toPixels(int twips, double dpi) { return qRound(twips * dpi / 1440.0); }
-int toTwips(int pixels, double dpi) { return qRound(pixels * 1440.0 / dpi); }
 }
 
 MainPlacement MainPlacement::load()
@@ -35,17 +34,29 @@ void MainPlacement::save() const
     Reg::MainHeight().write(height);
 }
 
-QRect MainPlacement::toPixels(double dpi) const
+QRect MainPlacement::toPixels(double tpp) const
 {
-    return QRect(::toPixels(left, dpi), ::toPixels(top, dpi), ::toPixels(width, dpi), ::toPixels(height, dpi));
+    return QRect(Twips::toPixels(left, tpp), Twips::toPixels(top, tpp), Twips::toPixels(width, tpp),
+                 Twips::toPixels(height, tpp));
 }
 
-MainPlacement MainPlacement::fromPixels(const QRect& rect, double dpi)
+MainPlacement MainPlacement::fromPixels(const QRect& rect, double tpp)
 {
     MainPlacement p;
-    p.left = toTwips(rect.x(), dpi);
-    p.top = toTwips(rect.y(), dpi);
-    p.width = toTwips(rect.width(), dpi);
-    p.height = toTwips(rect.height(), dpi);
+    p.left = Twips::fromPixels(rect.x(), tpp);
+    p.top = Twips::fromPixels(rect.y(), tpp);
+    p.width = Twips::fromPixels(rect.width(), tpp);
+    p.height = Twips::fromPixels(rect.height(), tpp);
     return p;
+}
+
+QRect MainPlacement::onScreen(const QRect& rect, const QRect& available)
+{
+    if (available.isEmpty())
+        return rect;
+    const int w = std::clamp(rect.width(), 1, available.width());
+    const int h = std::clamp(rect.height(), 1, available.height());
+    const int x = std::clamp(rect.x(), available.left(), available.left() + available.width() - w);
+    const int y = std::clamp(rect.y(), available.top(), available.top() + available.height() - h);
+    return QRect(x, y, w, h);
 }

@@ -13,7 +13,10 @@ public:
     static MainPlacement load();
     void save() const;
 
-    // Twips and pixels at the given dots per inch (1440 twips an inch).
-    QRect toPixels(double dpi) const;
-    static MainPlacement fromPixels(const QRect& rect, double dpi);
+    // Twips and pixels at the given twips a pixel (Twips::perPixel).
+    QRect toPixels(double twipsPerPixel) const;
+    static MainPlacement fromPixels(const QRect& rect, double twipsPerPixel);
+    // A rectangle moved (and shrunk where it must) to lie on the available
+    // area, so a placement saved on another or larger screen shows.
+    static QRect onScreen(const QRect& rect, const QRect& available);
 };

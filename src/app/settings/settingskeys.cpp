@@ -50,6 +50,14 @@ SettingEntry DatabaseCSQL() { return quotedPath("DatabaseCSQL", QStringLiteral("
 SettingEntry CalcCost() { return inventoryMain("CalcCost", QStringLiteral("1")); }
 SettingEntry HidePayment() { return inventoryMain("HidePayment", QStringLiteral("0")); }
 SettingEntry Edition() { return inventoryMain("Edition", QString()); }
+SettingEntry Logo() { return inventoryMain("Logo", appState().dataFile(QString::fromLatin1(DefaultLogoFile))); }
+
+SettingEntry PrinterTopMargin() { return ini(QStringLiteral("Printer"), "TopMargin", QStringLiteral("700")); }
+SettingEntry PrinterLeftMargin() { return ini(QStringLiteral("Printer"), "LeftMargin", QStringLiteral("700")); }
+SettingEntry PrinterBottomMargin() { return ini(QStringLiteral("Printer"), "BottomMargin", QStringLiteral("700")); }
+SettingEntry PrinterWholeDoc() { return ini(QStringLiteral("Printer"), "WholeDoc", QStringLiteral("False")); }
+SettingEntry PrinterOrientation() { return ini(QStringLiteral("Printer"), "Orientation", QStringLiteral("1")); }
+
 SettingEntry DefaultCipherKey() { return inventoryMain("DefaultCipherKey", QStringLiteral("SilverMaple")); }
 SettingEntry StoredPasswordKey() { return inventoryMain("StoredPasswordKey", QStringLiteral("482917")); }
 
@@ -69,6 +77,11 @@ SettingEntry Label(const QString& kind, int index, const QString& designCaption)
 SettingEntry Label6Probe(const QString& kind)
 {
     return Label(kind, 6, QString::fromLatin1(Label6Missing));
+}
+
+bool Label6Stored(const QString& kind)
+{
+    return Label6Probe(kind).read() != QLatin1String(Label6Missing);
 }
 
 QStringList StatementCaptions()

@@ -23,6 +23,16 @@ SettingEntry DatabaseCSQL();    // last server backup archive, between apostroph
 SettingEntry CalcCost();        // "1": receiving sets the products' own cost
 SettingEntry HidePayment();     // "1": payment features hidden
 SettingEntry Edition();         // "Server": the edition with the server commands and the Security window
+// The logo every fixed layout prints; default <data folder>/3DLRSIGN.WMF.
+SettingEntry Logo();
+inline constexpr const char* DefaultLogoFile = "3DLRSIGN.WMF";
+
+// Section "Printer": the page setup of template printing.
+SettingEntry PrinterTopMargin();      // "700" twips
+SettingEntry PrinterLeftMargin();     // "700"
+SettingEntry PrinterBottomMargin();   // "700"
+SettingEntry PrinterWholeDoc();       // "False": "Fill whole page"
+SettingEntry PrinterOrientation();    // "1" portrait, "2" landscape
 
 // The installation's own cipher keys, also in section "InventoryMain"; the
 // defaults are the built-in keys, which an empty value also falls back to.
@@ -35,6 +45,8 @@ SettingEntry Label(const QString& kind, int index, const QString& designCaption)
 // Label6 read as a probe: "nnnema" while the section has none.
 SettingEntry Label6Probe(const QString& kind);
 inline constexpr const char* Label6Missing = "nnnema";
+// Whether the kind's section holds Label6, i.e. its print options were stored.
+bool Label6Stored(const QString& kind);
 // The statement captions the card lists write as Label0..Label3 of the
 // "Customer" and "Vendor" sections.
 QStringList StatementCaptions();

@@ -1,4 +1,5 @@
 #include "app/util/conversions.h"
+#include <algorithm>
 #include <QLocale>
 #include <cmath>
 
@@ -127,6 +128,8 @@ bool IsNumeric(const QVariant& value)
 
 QString ValText(const QString& text)
 {
+    // Keeps the text bounded (at most this many zeros are written out).
+    constexpr long long kMaxExponent = 100000;
     qsizetype i = 0;
     const qsizetype n = text.size();
     auto skipBlanks = [&] {
@@ -180,23 +183,13 @@ QString ValText(const QString& text)
             if (!isDigitAt(k))
                 break;
             any = true;
-            if (exponent < 100000)
-                exponent = exponent * 10 + (text[k].unicode() - '0');
+            exponent = std::min<long long>(exponent * 10 + (text[k].unicode() - '0'), kMaxExponent);
             ++k;
         }
         if (any)
             exponent = expNegative ? -exponent : exponent;
         else
             exponent = 0;
-    }
-
-    // Far beyond any double: give the nearest double's text instead of
-    // thousands of digits.
-    if (exponent > 400 || exponent < -400) {
-        const double d = (intDigits + QLatin1Char('.') + fracDigits + QLatin1Char('e')
-                          + QString::number(exponent))
-                             .toDouble();
-        return QLocale::c().toString(negative ? -d : d, 'g', 17);
     }
 
     QString all = intDigits + fracDigits;

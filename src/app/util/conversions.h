@@ -30,7 +30,8 @@ bool IsNumeric(const QVariant& value);
 // fraction and an exponent ("e" or "d") are taken, and reading stops at the
 // first character that cannot continue the number. The result is plain
 // decimal text without exponent, leading zeros or trailing fraction zeros
-// ("0" when no digit was read), so no digit is lost however long it is.
+// ("0" when no digit was read), so no digit is lost however long it is. An
+// exponent beyond 100000 counts as 100000.
 QString ValText(const QString& text);
 
 namespace Module1 {

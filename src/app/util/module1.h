@@ -22,13 +22,16 @@ QString FormatConnectionErrors(const Database& connection);
 bool ConfirmCloseWithoutSave();
 
 // The rows from the current one to the end as comma-separated text, each row
-// followed by CR LF, Null as nothing, no header and no quoting. No query:
+// followed by CR LF, Null as nothing, no header; a value holding a comma, a
+// quote or a line break between double quotes, its quotes doubled. No query:
 // the "Report is empty" box and "". A query that was just run (before its
 // first row) starts at its first row; an empty one, or one past its end,
 // gives "". The query is left past its end.
 QString RecordsetToCsv(QSqlQuery* rows);
 // One row of that text, without the line end.
 QString CsvRow(const QVariantList& values);
+// One value of such a row.
+QString CsvField(const QString& text);
 
 // Sum of one column (0 for the first) over every row, Null counted as 0;
 // a scrollable query is put back on the row it stood on (its first row when

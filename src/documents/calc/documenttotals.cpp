@@ -18,19 +18,14 @@ DocumentTotals::Result DocumentTotals::compute(const Rules& rules, const Header&
     for (Line& line : r.lines) {
         const double q = line.quantity.value_or(0);
         if (h.priceFromExtension) {
-            // An empty extension cannot be divided: the run stops here.
-            if (!line.extension) {
-                r.ok = false;
-                r.error = QStringLiteral("Invalid use of Null");
-                return r;
-            }
-            line.price = q != 0 ? *line.extension / q : 0.0;
+            // An empty extension counts as 0, so a half-typed line does not stop the totals.
+            line.price = q != 0 ? line.extension.value_or(0) / q : 0.0;
         } else {
             line.extension = line.price.value_or(0) * q;
         }
-        s += *line.extension;
+        s += line.extension.value_or(0);
         if (isTaxable(rules.taxable, line.taxable))
-            t += *line.extension;
+            t += line.extension.value_or(0);
     }
 
     double d = lenient(h.discount);

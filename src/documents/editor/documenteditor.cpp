@@ -87,7 +87,8 @@ bool DocumentEditor::load(const EditorRequest& request)
     m_state.setLoaded(false);
     m_state.setCalcOn(false);
     m_db.clearErrors();
-    m_labels.load(m_kind->word);
+    if (m_config.userCaptions)
+        m_labels.load(m_kind->word);
     m_key = request.key;
     m_new = request.isNew;
     const bool opened = m_header.open(m_db, m_kind->headerTable,
@@ -172,11 +173,12 @@ DocumentEditor::SaveResult DocumentEditor::save()
 
 bool DocumentEditor::close()
 {
-    if (m_state.dirty() && !Module1::ConfirmCloseWithoutSave())
+    if (m_state.dirty() && m_config.askBeforeClose && !Module1::ConfirmCloseWithoutSave())
         return false;
     m_state.setCalcOn(false);
     m_state.setLoaded(false);
-    m_labels.save(m_kind->word);
+    if (m_config.userCaptions)
+        m_labels.save(m_kind->word);
     if (m_config.taxes != EditorConfig::Taxes::None && m_header.hasCurrent())
         TaxDefaults::save(m_kind->word, m_header, m_config.taxes == EditorConfig::Taxes::Two);
     return true;

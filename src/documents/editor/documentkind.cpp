@@ -90,6 +90,21 @@ QList<DocumentKind> build()
         k.duplicateTitle = QString::fromLatin1(r.dupTitle);
         out << k;
     }
+    // The cards' own texts; both party cards title the box "Customer Number".
+    const QString again = QStringLiteral("Sorry, but that  Number already exists.") + QLatin1Char('\r');
+    for (DocumentKind& k : out) {
+        if (k.word == QLatin1String("Customer") || k.word == QLatin1String("Vendor")) {
+            k.missingNumber = QStringLiteral("You must enter a custom number");
+            k.duplicateNumber = again + QStringLiteral(" Try to use a different Number.");
+            k.duplicateOfStored = again + QStringLiteral(" Try to use a different number.");
+            k.duplicateTitle = QStringLiteral("Customer Number");
+        } else if (k.word == QLatin1String("Product")) {
+            k.missingNumber = QStringLiteral("You must enter a Product Code");
+            k.duplicateNumber = QStringLiteral("Sorry, but that Product Code already exists.") + QLatin1Char('\r')
+                + QStringLiteral(" Try to use a different Code.");
+            k.duplicateTitle = QStringLiteral("Product Code");
+        }
+    }
     return out;
 }
 

@@ -35,6 +35,9 @@ struct DocumentKind {
     QString missingNumber;    // "You must enter a Invoice Number"
     QString duplicateNumber;  // "Sorry, but that ..." CR " Try to use a different Number."
     QString duplicateTitle;   // "Invoice Number"
+    QString duplicateOfStored; // the same for a stored record when it reads otherwise; "" the same
+
+    QString duplicateStored() const { return duplicateOfStored.isEmpty() ? duplicateNumber : duplicateOfStored; }
 
     bool hasLines() const { return !lineTable.isEmpty(); }
     QString missingParty() const;   // "You must enter a  Customer name"

@@ -55,11 +55,15 @@ bool DocumentSave::check()
     const int numberBox = e.m_config.numberBox;
     if (e.m_binder.text(numberBox).trimmed().isEmpty())
         return stop(k.missingNumber, {}, numberBox);
+    for (const auto& [box, message] : e.m_config.required) {
+        if (e.m_binder.text(box).trimmed().isEmpty())
+            return stop(message, {}, box);
+    }
     if (e.m_party && e.m_party->name().trimmed().isEmpty())
         return stop(k.missingParty(), {}, DocumentEditor::PartyNumberBox);
     bool failed = false;
     if (numberTaken(&failed))
-        return stop(k.duplicateNumber, k.duplicateTitle, numberBox);
+        return stop(e.m_new ? k.duplicateNumber : k.duplicateStored(), k.duplicateTitle, numberBox);
     if (failed) {
         Module1::ShowConnectionErrors(e.m_db);
         return false;

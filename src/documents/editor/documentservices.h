@@ -27,6 +27,17 @@ public:
     // Print, preview, template designer, e-mail or print options of a
     // document kind; the key is the stored document's (Options ignores it).
     virtual void output(Output what, const QString& kind, qint32 key) = 0;
+
+    // The label outputs of one product (label mode): the label wizard, the
+    // label template designer and the label template preview.
+    enum class LabelOutput { Wizard, Template, Print };
+    struct ProductLabel {
+        qint32 key = -1;
+        QString code;          // ProductCode
+        QString description;   // InvDescription
+        QString salesPrice;    // "#0.00"
+    };
+    virtual void labelOutput(LabelOutput what, const QString& kind, const ProductLabel& product) = 0;
 };
 
 namespace EditorServices {

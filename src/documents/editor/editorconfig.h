@@ -26,6 +26,10 @@ struct EditorConfig {
     int numericFrom = 1, numericTo = 20; // boxes the save's numeric check covers
     Taxes taxes = Taxes::Two;            // tax defaults read into a new header
     bool numberOneWithoutLastNum = true; // a new number "1" when LastNum has no row (else empty)
+    bool userCaptions = true;            // captions from the settings, written back at close
+    bool askBeforeClose = true;          // closing with unsaved changes asks first
+    // Boxes that must not be blank, checked right after the number box, with their messages.
+    QList<QPair<int, QString>> required;
 
     QStringList lineFields;              // the line query's columns, in order
     QList<LineColumn> lineColumns;       // the grid

@@ -99,3 +99,35 @@ void StandInServices::output(Output what, const QString& kind, qint32 key)
     if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr))
         modalRunner().run(*d);
 }
+
+void StandInServices::labelOutput(LabelOutput what, const QString& kind, const ProductLabel& product)
+{
+    const QVariantMap fields{{QStringLiteral("pbProductCode"), product.code},
+                             {QStringLiteral("pbInvDescription"), product.description},
+                             {QStringLiteral("pbSalesPrice"), product.salesPrice}};
+    MainCommands::Target t;
+    switch (what) {
+    case LabelOutput::Wizard:
+        t.window = QStringLiteral("LabelBC");
+        t.members = fields;
+        break;
+    case LabelOutput::Template: {
+        // The label template lives under the kind's section, default ProductDet.dtm.
+        const QString fallback = appState().dataFile(QStringLiteral("ProductDet.dtm"));
+        t.window = QStringLiteral("frmNewProperties");
+        t.members = fields;
+        t.members.insert(QStringLiteral("iFile"), Ini::Template(kind).read(fallback));
+        t.members.insert(QStringLiteral("pbRegim"), kind);
+        t.members.insert(QStringLiteral("mbCurrent_Form"), kind);
+        t.members.insert(QStringLiteral("HelpContextID"), 1024);
+        break;
+    }
+    case LabelOutput::Print:
+        appState().SelectedKeys = {product.key};
+        t.window = QStringLiteral("frmPreviewNew");
+        t.members = {{QStringLiteral("pbRegim"), kind}, {QStringLiteral("pbPrint"), false}};
+        break;
+    }
+    if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr))
+        modalRunner().run(*d);
+}

@@ -22,6 +22,7 @@ public:
     std::optional<QString> askFind() override;
     bool showPayments(const QString& mode, qint32 key, const QString& number, qint32 party) override;
     void output(Output what, const QString& kind, qint32 key) override;
+    void labelOutput(LabelOutput what, const QString& kind, const ProductLabel& product) override;
 
     // The key of the record of a kind whose number is `number`; 0 when none.
     static qint32 keyOfNumber(Database& db, const QString& kind, const QString& number, qint32 party = -1);

@@ -16,6 +16,7 @@ QString clsBarCode::BarEncode(const QString& DataToEncode, int TypeOfBarCode, bo
 {
     mbtBarCodeType = TypeOfBarCode;
     ErrorText.clear();
+    WarningText.clear();
 
     QString modules;
     switch (TypeOfBarCode) {

@@ -32,6 +32,9 @@ public:
     QString pbDataCode;       // human-readable text of the last encoding
     QString pbSupplement;     // add-on digits split off the last EAN/UPC text
     QString ErrorText;        // why the last BarEncode was rejected; empty after success
+    // A message of the last BarEncode that did not stop it (a UPC-E number
+    // of number system 1), for the caller to show; empty otherwise.
+    QString WarningText;
 
     // Raised when a step of an encoding fails; setting Cancel abandons it.
     std::function<void(int ErrorNumber, const QString& Source, const QString& Description, bool& Cancel)>

@@ -1,5 +1,6 @@
 #include "templates/barcode/code128encoder.h"
 #include "templates/barcode/clsbarcode.h"
+#include "app/util/windows1252.h"
 
 namespace {
 
@@ -78,13 +79,15 @@ public:
     explicit Writer(qsizetype n) { m_out.reserve(11 * (n + 4) + 13); }
     void put(int value)
     {
-        m_sum += value * (m_position == 0 ? 1 : m_position);
+        // Kept modulo 103 as it goes: a long text would overflow the plain sum.
+        const int weight = m_position == 0 ? 1 : static_cast<int>(m_position % 103);
+        m_sum = (m_sum + value * weight) % 103;
         ++m_position;
         m_out.append(Code128Encoder::pattern(value));
     }
     int finish()
     {
-        const int check = m_sum % 103;
+        const int check = m_sum;
         m_out.append(Code128Encoder::pattern(check));
         m_out.append(kStop);
         return check;
@@ -94,7 +97,7 @@ public:
 private:
     QString m_out;
     int m_sum = 0;
-    int m_position = 0;
+    qsizetype m_position = 0;
 };
 
 QString characterMessage(qsizetype index, Set set)
@@ -113,19 +116,12 @@ QLatin1StringView Code128Encoder::pattern(int value)
 
 int Code128Encoder::ansiCode(QChar c)
 {
+    const int code = Windows1252::code(c);
+    if (code >= 0)
+        return code;
+    // A text built byte by byte carries the function codes as the C1 controls.
     const char16_t u = c.unicode();
-    if (u < 256)
-        return u;
-    // Windows-1252 characters in 128 to 134, the function symbols' codes.
-    switch (u) {
-    case 0x20AC: return 128;
-    case 0x201A: return 130;
-    case 0x0192: return 131;
-    case 0x201E: return 132;
-    case 0x2026: return 133;
-    case 0x2020: return 134;
-    default: return -1;
-    }
+    return u >= 0x80 && u < 0xA0 ? u : -1;
 }
 
 QString Code128Encoder::encode(clsBarCode& owner, const QString& text)

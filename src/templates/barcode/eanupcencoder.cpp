@@ -267,10 +267,16 @@ QString EanUpcEncoder::upcE(clsBarCode& owner, const QString& text)
     QString digits = text;
     clsBarCode::DigitsOnly(digits);
     // Number systems 0 and 1 have parity rows; any other cannot be scanned.
+    // Number system 1 is encoded, with the warning and the event.
+    const QString ns = QStringLiteral("UPC E may only encode number system zero (0) data.");
     if (!digits.isEmpty() && digits.at(0) != u'0' && digits.at(0) != u'1') {
-        const QString ns = QStringLiteral("UPC E may only encode number system zero (0) data.");
         owner.raiseError(QStringLiteral("UPC E"), ns);
         return owner.reject(ns);
+    }
+    if (!digits.isEmpty() && digits.at(0) == u'1') {
+        owner.WarningText = ns;
+        if (owner.raiseError(QStringLiteral("UPC E"), ns))
+            return owner.reject(ns);
     }
     const Prepared p = prepare(owner, digits, 7, message, true);
     if (!p.ok)

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -43,4 +44,38 @@ TEST(Program, FirstStartMakesThePrivateDataFolderAndStaysUp)
 
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(10000));
+}
+
+// Ended from outside (the session closing), the program closes its window as
+// a user would: the placement written at close is in the settings store.
+TEST(Program, EndedByTheSessionKeepsThePlacementWrittenAtClose)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZORVEL_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString database = home.filePath(QStringLiteral("data/Zorvel Inventory System/Stolvar11.sqlite"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(database) && waited.elapsed() < 30000 && program.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFileInfo::exists(database)) << program.readAllStandardError().toStdString();
+    QThread::msleep(300);
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+
+    QSettings store(home.filePath(QStringLiteral("config/Zorvel Inventory System/Zorvel Inventory System.conf")),
+                    QSettings::IniFormat);
+    store.beginGroup(QStringLiteral("Settings"));
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        EXPECT_TRUE(store.contains(QLatin1String(key))) << key << " in " << store.allKeys().join(" ").toStdString();
 }

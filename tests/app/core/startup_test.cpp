@@ -3,7 +3,10 @@
 #include "app/settings/modreg.h"
 #include "app/core/startup.h"
 #include "fakes.h"
+#include "app/core/programexit.h"
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -78,4 +81,14 @@ TEST_F(DataFolderTest, StartUpSetsTheApplicationState)
     EXPECT_TRUE(appState().IsAdmin);
     EXPECT_TRUE(appState().IsAccessEdition);
     EXPECT_EQ(appState().DataFolder, m_home.path() + "/Zorvel Inventory System");
+}
+
+TEST(ProgramEnd, StopsTheEventLoopAndReturnsToTheCaller)
+{
+    ProgramExit programEnd;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] { programEnd.exit(3); });
+    EXPECT_EQ(loop.exec(), 3);
+    EXPECT_TRUE(programEnd.requested());
+    EXPECT_EQ(programEnd.code(), 3);
 }

@@ -32,13 +32,11 @@ protected:
     void SetUp() override
     {
         appState().MainForm = &mainForm;
-        Module1::LoginHook = nullptr;
     }
     void TearDown() override
     {
         appState().DbConnection.reset();
         appState().MainForm = nullptr;
-        Module1::LoginHook = nullptr;
     }
     // Points the settings at a file of the data folder, as Connect does.
     QString useFile(const QString& name)
@@ -151,6 +149,21 @@ TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
 
+TEST_F(ConnectFile, AWindowsSettingsFileWithAnAccentedPathOpensThatDatabase)
+{
+    const QString path = makeFile(QString::fromUtf8("Caf\u00e9 M\u00fcller.sqlite"),
+                                  {{"CompanyName", "Accents"}, {"TaxHead", "1.7.5"}});
+    QFile ini(appState().iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[InventoryMain]\r\nType=0\r\nDatabase='" + path.toLatin1() + "'\r\n");
+    ini.close();
+
+    ASSERT_EQ(Module1::SetDatabaseType("0"), DatabaseTypeMark::File);
+    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(appState().OpenedConnectionString.file, path);
+    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Accents");
+}
+
 TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwitch)
 {
     makeFile("a.sqlite", {{"CompanyName", "A"}, {"BarCode", 0}, {"DataProvider", 1}, {"TaxHead", "1.7.5"},
@@ -158,12 +171,14 @@ TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwi
     makeFile("b.sqlite", {{"CompanyName", "B"}, {"BarCode", 4}, {"DataProvider", 3}, {"TaxHead", "1.7.5"},
                           {"AdminName", "boss"}, {"AdminPwd", "digest"}});
     int logins = 0;
-    Module1::LoginHook = [&] {
+    FakeLoginGate gate;
+    gate.answer = [&](const AdminLogin& admin) {
         ++logins;
-        EXPECT_EQ(Module1::LoginAdminName, "boss");
-        EXPECT_EQ(Module1::LoginAdminPwd, "digest");
+        EXPECT_EQ(admin.name, "boss");
+        EXPECT_EQ(admin.password, "digest");
         return true;
     };
+    appContext().loginGate = &gate;
     useFile("a.sqlite");
     ASSERT_TRUE(Module1::ConnectDatabase());
     ASSERT_TRUE(Module1::ConnectDatabase());
@@ -186,7 +201,8 @@ TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwi
 TEST_F(ConnectFile, ARefusedLoginDropsTheConnectionWithoutOpeningThePages)
 {
     makeFile("l.sqlite", {{"CompanyName", "L"}, {"TaxHead", "1.7.5"}, {"AdminPwd", "digest"}});
-    Module1::LoginHook = [] { return false; };
+    FakeLoginGate gate;   // refuses
+    appContext().loginGate = &gate;
     useFile("l.sqlite");
     EXPECT_FALSE(Module1::ConnectDatabase());
     EXPECT_FALSE(appState().DbConnection);

@@ -1,5 +1,6 @@
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
+#include "app/db/modulesql.h"
 #include "enginefixture.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -228,6 +229,38 @@ TEST_P(SchemaOnEngine, KeysCountFromOneAndAreNeverReused)
     EXPECT_EQ(q->value(1).toInt(), 2);
     EXPECT_EQ(q->value(2).toInt(), 0);
     EXPECT_TRUE(q->value(3).isNull());
+}
+
+TEST_P(SchemaOnEngine, TheUpgradeCreatesTheIndexesAnOlderDatabaseLacks)
+{
+    createAll();
+    // A database from before the lists paged by date, without the picture table.
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX ix_Invoice_Date_InvKey")));
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX ix_PaymentVen_Date_PaymentKey")));
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE ImageP")));
+    // Numbers stored twice while their unique index was missing.
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX ux_Invoice_InvNomer")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Invoice (InvNomer) VALUES ('7'), ('7')")));
+    const QString names = isPg() ? QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()")
+                                 : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index'");
+    auto indexes = [&] {
+        QStringList out;
+        auto q = db().query(names);
+        while (q && q->next())
+            out << q->value(0).toString();
+        return out;
+    };
+    ASSERT_FALSE(indexes().contains(QStringLiteral("ix_invoice_date_invkey")));
+
+    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    const QStringList after = indexes();
+    EXPECT_TRUE(after.contains(QStringLiteral("ix_invoice_date_invkey")));
+    EXPECT_TRUE(after.contains(QStringLiteral("ix_paymentven_date_paymentkey")));
+    EXPECT_FALSE(after.contains(QStringLiteral("ix_imagep_productkey")));
+    EXPECT_FALSE(after.contains(QStringLiteral("ux_invoice_invnomer")));
+    // A second run finds nothing to do.
+    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    EXPECT_EQ(indexes().size(), after.size());
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(SchemaOnEngine);

@@ -87,6 +87,21 @@ TEST_P(ViewRepair, TwoClientsConnectingAtOnceToADatabaseThatNeedsItsViewsBothCon
         EXPECT_TRUE(isCurrent(name)) << name.toStdString();
 }
 
+TEST_P(ViewRepair, AConnectToACurrentDatabaseWaitsForNoOtherUsersOpenWrite)
+{
+    // Another user is half-way through a save: SQLite holds its write lock.
+    Database writer;
+    ASSERT_TRUE(writer.open(m_params));
+    ASSERT_TRUE(writer.begin());
+    ASSERT_TRUE(writer.exec("INSERT INTO Invoice (InvNomer) VALUES ('OPEN-1')"));
+
+    Database next;
+    std::string errors;
+    EXPECT_TRUE(connectAgain(next, &errors)) << errors;
+    writer.rollback();
+    EXPECT_EQ(next.scalar("SELECT COUNT(*) FROM Invoice").toInt(), 0);
+}
+
 TEST_P(ViewRepair, AnSQLiteFileIndexedByTheEnginesOwnNocaseIsSortedAgain)
 {
     if (isPg())

@@ -79,23 +79,25 @@ TEST(CommonDlgFile, CancelIsQuietOrAnErrorAsCancelErrorSays)
         dlg.Filename = "proposal.csv";
         dlg.FLAGS = 0;
         fakeDialogs().files.push_back(std::nullopt);
-        save ? dlg.ShowSave() : dlg.ShowOpen();
+        EXPECT_FALSE(save ? dlg.ShowSave() : dlg.ShowOpen());
         EXPECT_TRUE(dlg.Filename.isEmpty());
         EXPECT_EQ(dlg.FLAGS, 0);
+        EXPECT_EQ(dlg.ErrorNumber, 0);
 
         dlg.CancelError = true;
         dlg.Filename = "proposal.csv";
         dlg.FLAGS = 3;
         fakeDialogs().files.push_back(std::nullopt);
-        try {
-            save ? dlg.ShowSave() : dlg.ShowOpen();
-            ADD_FAILURE() << "cancel raised nothing";
-        } catch (const CommonDlgCancel& e) {
-            EXPECT_EQ(e.number(), 32755);
-            EXPECT_STREQ(e.what(), "Cancel was selected.");
-        }
+        EXPECT_FALSE(save ? dlg.ShowSave() : dlg.ShowOpen());
+        EXPECT_EQ(dlg.ErrorNumber, 32755);
+        EXPECT_EQ(dlg.ErrorDescription, "Cancel was selected.");
         EXPECT_TRUE(dlg.Filename.isEmpty());
         EXPECT_EQ(dlg.FLAGS, 3);
+
+        // The next confirmed call clears the error.
+        fakeDialogs().files.push_back(QStringList{"/tmp/x.csv"});
+        EXPECT_TRUE(save ? dlg.ShowSave() : dlg.ShowOpen());
+        EXPECT_EQ(dlg.ErrorNumber, 0);
     }
 }
 
@@ -191,7 +193,8 @@ TEST(CommonDlgColor, ReturnsTheColourOrNothingOrTheError)
     EXPECT_EQ(dlg.ShowColor(), std::optional<quint32>(0x808000u));
     EXPECT_EQ(dlg.ShowColor(), std::nullopt);
     dlg.CancelError = true;
-    EXPECT_THROW(dlg.ShowColor(), CommonDlgCancel);
+    EXPECT_EQ(dlg.ShowColor(), std::nullopt);
+    EXPECT_EQ(dlg.ErrorNumber, 32755);
 
     EXPECT_EQ(dlg.FontColor, 0x00FF00u);
     EXPECT_EQ(fakeDialogs().colorStarts.at(0), 0u);
@@ -272,10 +275,12 @@ TEST(CommonDlgPageSetup, CancelIsAnErrorOnlyWithCancelError)
 {
     CommonDlg dlg;
     fakeDialogs().pageSetups = {true, false, false};
-    EXPECT_NO_THROW(dlg.ShowPageSetup());
-    EXPECT_NO_THROW(dlg.ShowPageSetup());
+    EXPECT_TRUE(dlg.ShowPageSetup());
+    EXPECT_FALSE(dlg.ShowPageSetup());
+    EXPECT_EQ(dlg.ErrorNumber, 0);
     dlg.CancelError = true;
-    EXPECT_THROW(dlg.ShowPageSetup(), CommonDlgCancel);
+    EXPECT_FALSE(dlg.ShowPageSetup());
+    EXPECT_EQ(dlg.ErrorNumber, 32755);
 }
 
 TEST(ColorValue, ConvertsBothWaysWithBlueInTheHighByte)

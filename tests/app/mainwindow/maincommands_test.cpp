@@ -152,7 +152,7 @@ protected:
             fakeModal().handlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
             break;
         case Kind::PrinterSetup:
-            fakeDialogs().printers.push_back(CommonDialogs::PrintChoice{});
+            fakeDialogs().pageSetups.push_back(true);
             break;
         default:
             break;
@@ -198,8 +198,10 @@ TEST_P(EachCommandTest, ConnectsAsNeededAndReachesItsTarget)
         EXPECT_EQ(hostedPlaceholder(*w)->calls().size(), 1);
         break;
     case Kind::PrinterSetup:
-        ASSERT_EQ(fakeDialogs().printRequests.size(), 1);
-        EXPECT_EQ(fakeDialogs().printRequests[0].title, QStringLiteral("Page Setup"));
+        // The page setup of the current printer, not a print dialog.
+        EXPECT_TRUE(fakeDialogs().printRequests.isEmpty());
+        EXPECT_TRUE(fakeDialogs().pageSetups.empty());
+        EXPECT_EQ(fakeDialogs().owners, QList<QWidget*>{w.get()});
         break;
     case Kind::Help:
         EXPECT_EQ(fakeDesktop().opened, QList<QUrl>{QUrl::fromLocalFile(helpPage())});
@@ -553,13 +555,13 @@ TEST_F(MainCommandsTest, AHelpPageTheDesktopCannotOpenIsReported)
 TEST_F(MainCommandsTest, ACancelledPrinterSetupIsIgnored)
 {
     for (const char* item : {"mnuPrintSetup", "mnuFilePageSetup"}) {
-        fakeDialogs().printers.push_back(std::nullopt);
+        fakeDialogs().pageSetups.push_back(false);
         w->runCommand(QLatin1String(item));
     }
-    ASSERT_EQ(fakeDialogs().printRequests.size(), 2);
+    EXPECT_TRUE(fakeDialogs().pageSetups.empty());
     EXPECT_EQ(fakeDialogs().owners, (QList<QWidget*>{w.get(), w.get()}));
     EXPECT_TRUE(w->commonDialog().CancelError);
-    EXPECT_EQ(w->commonDialog().FLAGS, 0);
+    EXPECT_EQ(w->commonDialog().ErrorNumber, CommonDlg::CancelErrorNumber);
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
 
@@ -583,6 +585,13 @@ TEST_F(MainCommandsTest, EscapeInTheMainWindowOpensANewVendorPaymentWhileItsButt
             EXPECT_EQ(regim, QStringLiteral("PaymentVen"));
         }
     }
+    // A list page hides the bar, and the button with it.
+    w->button(QStringLiteral("cmdNewPay"))->setVisible(true);
+    w->ChangeTab(7);
+    ASSERT_NE(w->hostedPage(), nullptr);
+    fakeModal().ran.clear();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
 }
 
 // The picture table on each engine: created in the engine's form, found

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,11 +51,11 @@ TEST_F(MainWindowTest, PlacementIsSavedOnCloseAndRestoredAtTheNextStart)
 {
     saveSetting("MainLeft", QStringLiteral("1500"));
     saveSetting("MainTop", QStringLiteral("750"));
-    saveSetting("MainWidth", QStringLiteral("12000"));
-    saveSetting("MainHeight", QStringLiteral("7500"));
+    saveSetting("MainWidth", QStringLiteral("10200"));
+    saveSetting("MainHeight", QStringLiteral("7200"));
     auto w = makeWindow();
     const double dpi = w->logicalDpiX();
-    EXPECT_EQ(w->size(), QSize(qRound(12000 * dpi / 1440), qRound(7500 * dpi / 1440)));
+    EXPECT_EQ(w->size(), QSize(qRound(10200 * dpi / 1440), qRound(7200 * dpi / 1440)));
     EXPECT_EQ(w->pos(), QPoint(qRound(1500 * dpi / 1440), qRound(750 * dpi / 1440)));
 
     w->move(qRound(3000 * dpi / 1440), qRound(1500 * dpi / 1440));
@@ -69,6 +70,18 @@ TEST_F(MainWindowTest, PlacementIsSavedOnCloseAndRestoredAtTheNextStart)
     auto next = makeWindow();
     EXPECT_EQ(next->size(), QSize(qRound(9000 * dpi / 1440), qRound(6000 * dpi / 1440)));
     EXPECT_EQ(next->pos(), QPoint(qRound(3000 * dpi / 1440), qRound(1500 * dpi / 1440)));
+}
+
+TEST_F(MainWindowTest, APlacementSavedOffTheScreenShowsOnIt)
+{
+    saveSetting("MainLeft", QStringLiteral("90000"));
+    saveSetting("MainTop", QStringLiteral("-20000"));
+    saveSetting("MainWidth", QStringLiteral("9000"));
+    saveSetting("MainHeight", QStringLiteral("6000"));
+    auto w = makeWindow();
+    ASSERT_NE(w->screen(), nullptr);
+    const QRect available = w->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(QRect(w->pos(), w->size()))) << w->pos().x() << "," << w->pos().y();
 }
 
 TEST_F(MainWindowTest, GarbledPlacementValuesFallBackToTheirDefaults)
@@ -246,17 +259,25 @@ TEST_F(MainWindowTest, LeavingTheCompanyPageAsksForTheLoginAgain)
     EXPECT_EQ(w->currentTab(), 6);
 }
 
-TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndStillMarksTheNewTab)
+TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndTheNextClickHostsThePage)
 {
     auto w = makeWindow();
     w->ChangeTab(6);
     appState().DbConnection.reset();
+    const DbParams good = appState().ConnectionString;
     appState().ConnectionString.file = sdb.dir.filePath(QStringLiteral("missing/none.sqlite"));
     w->ChangeTab(7);
-    EXPECT_EQ(w->currentTab(), 7);
+    EXPECT_EQ(w->currentTab(), MainPages::MainTab);
     EXPECT_EQ(w->hostedPage(), nullptr);
     EXPECT_TRUE(w->findChildren<PlaceholderPage*>().isEmpty());
     EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
+
+    // The database is back: the same button now shows its page.
+    appState().ConnectionString = good;
+    w->ChangeTab(7);
+    EXPECT_EQ(w->currentTab(), 7);
+    ASSERT_NE(w->hostedPage(), nullptr);
+    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, MenusFollowTheCurrentPage)

@@ -1,5 +1,6 @@
 #include "app/core/appstate.h"
 #include "app/security/encryption.h"
+#include "app/util/windows1252.h"
 #include "app/settings/inifile.h"
 #include "testenv.h"
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST_P(CipherTest, DeciphersWhatItEnciphered)
     }
     ASSERT_FALSE(ciphered.isEmpty());
     for (QChar ch : ciphered) {
-        const int code = Encryption::AnsiCode(ch);
+        const int code = Windows1252::code(ch);
         EXPECT_TRUE(code >= 100 && code <= 199) << code;
     }
     EXPECT_EQ(Encryption::DecryptText(ciphered, c.key), c.text);

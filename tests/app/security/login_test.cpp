@@ -13,11 +13,10 @@ class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Module1::LoginHook = [this] { return login.Run(); };
+        appContext().loginGate = &login;
     }
     void TearDown() override
     {
-        Module1::LoginHook = nullptr;
         appState().DbConnection.reset();
     }
     // Closes the shared connection, as leaving the company page does.
@@ -143,9 +142,10 @@ TEST_P(LoginCases, DecidesAsTheRulesSay)
     sdb.addUser(QStringLiteral("padded"), QStringLiteral("  ") + SecurityDb::digest(QStringLiteral("pad")) + "  ");
     sdb.addUser(QStringLiteral("nullpw"), QVariant());
     sdb.addUser(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("userpw")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(SecurityDb::connectLoggedIn());
     LoginLogic logic;
-    ASSERT_TRUE(logic.loadAdmin());
+    logic.pbAdminName = QString::fromUtf8(c.adminName);
+    logic.pbAdminPwd = SecurityDb::digest(QStringLiteral("adminpw"));
     const auto r = logic.check(QString::fromUtf8(c.typedName), QString::fromUtf8(c.typedPwd));
     EXPECT_EQ(r.outcome, c.expected);
     appState().DbConnection.reset();
@@ -178,9 +178,10 @@ TEST(LoginEmptyUsers, AnyOtherNameIsUnknown)
 {
     SecurityDb sdb;
     sdb.setAdmin(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("pw")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(SecurityDb::connectLoggedIn());
     frmLogin login;
-    ASSERT_TRUE(login.logic.loadAdmin());
+    login.logic.pbAdminName = QStringLiteral("boss");
+    login.logic.pbAdminPwd = SecurityDb::digest(QStringLiteral("pw"));
     login.txtUserName->setText(QStringLiteral("ann"));
     login.txtPassword->setText(QStringLiteral("pw"));
     login.cmdOK->click();
@@ -195,9 +196,10 @@ TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
     SecurityDb sdb;
     sdb.setAdmin(QStringLiteral("boss"), QStringLiteral(" adminpw "));
     const int key = sdb.addUser(QStringLiteral("ann"), QStringLiteral(" annpw "));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(SecurityDb::connectLoggedIn());
     LoginLogic logic;
-    ASSERT_TRUE(logic.loadAdmin());
+    logic.pbAdminName = QStringLiteral("boss");
+    logic.pbAdminPwd = QStringLiteral("adminpw");
     EXPECT_EQ(logic.check(QStringLiteral("ann"), QStringLiteral("wrong")).outcome, LoginLogic::Outcome::BadPassword);
     EXPECT_EQ(logic.check(QStringLiteral("ann"), QStringLiteral("annpw")).outcome, LoginLogic::Outcome::User);
     EXPECT_EQ(logic.check(QStringLiteral("boss"), QStringLiteral("adminpw")).outcome, LoginLogic::Outcome::Admin);
@@ -208,8 +210,83 @@ TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
     EXPECT_TRUE(PasswordDigest::isDigest(adminPwd));
     // The same passwords still log in against the digests.
     LoginLogic again;
-    ASSERT_TRUE(again.loadAdmin());
+    again.pbAdminName = QStringLiteral("boss");
+    again.pbAdminPwd = adminPwd;
     EXPECT_EQ(again.check(QStringLiteral("ann"), QStringLiteral("annpw")).outcome, LoginLogic::Outcome::User);
     EXPECT_EQ(again.check(QStringLiteral("BOSS"), QStringLiteral("adminpw")).outcome, LoginLogic::Outcome::Admin);
     appState().DbConnection.reset();
 }
+
+// A database whose Company row carries a password opens only after a login.
+struct GateCase {
+    const char* what;
+    bool passwordSet;
+    bool gateInstalled;
+    QList<QPair<QString, QString>> typed;   // name and password per OK, then Cancel
+    bool nullRight;                          // user "ann" lacks one right's value
+    bool companyUnreadable;
+    bool opens;
+    QStringList messages;
+    bool endsProgram;
+};
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.what; }
+
+class LoginGateCases : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(LoginGateCases, OpensOnlyWhenNoPasswordIsSetOrALoginSucceeded)
+{
+    const GateCase& c = GetParam();
+    SecurityDb sdb;
+    sdb.setAdmin(QStringLiteral("boss"), c.passwordSet ? QVariant(SecurityDb::digest("pw")) : QVariant());
+    const int ann = sdb.addUser(QStringLiteral("ann"), SecurityDb::digest("annpw"));
+    if (c.nullRight) {
+        // As in an older database, whose right columns took Nulls.
+        for (const char* sql : {"CREATE TABLE OldUsers AS SELECT * FROM Users", "DROP TABLE Users",
+                                "ALTER TABLE OldUsers RENAME TO Users"})
+            ASSERT_TRUE(sdb.setup.exec(QString::fromLatin1(sql)));
+        ASSERT_TRUE(sdb.setup.exec(QStringLiteral("UPDATE Users SET ProductNew = NULL WHERE UserKey = ?"), {ann}));
+    }
+    if (c.companyUnreadable) {
+        ASSERT_TRUE(sdb.setup.exec(QStringLiteral("ALTER TABLE Company RENAME TO CompanyGone")));
+    }
+    frmLogin login;
+    if (c.gateInstalled)
+        appContext().loginGate = &login;
+    const auto typed = c.typed;
+    fakeModal().handlers.push_back([typed](QDialog& d) {
+        auto& w = dynamic_cast<frmLogin&>(d);
+        for (const auto& [name, pwd] : typed) {
+            if (typeLogin(name, pwd)(d) == QDialog::Accepted)
+                return int(QDialog::Accepted);
+        }
+        w.cmdCancel->click();
+        return w.result();
+    });
+
+    EXPECT_EQ(Module1::ConnectDatabase(), c.opens);
+    EXPECT_EQ(bool(appState().DbConnection), c.opens);
+    QStringList shown = fakeMessages().texts();
+    shown.removeAll(QString());   // the provider's own texts vary
+    for (const QString& m : c.messages)
+        EXPECT_FALSE(shown.filter(m).isEmpty()) << m.toStdString() << " in " << shown.join(" | ").toStdString();
+    if (c.messages.isEmpty()) {
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+    }
+    EXPECT_EQ(fakeExit().codes, c.endsProgram ? QList<int>{0} : QList<int>{});
+    fakeModal().handlers.clear();
+    appState().DbConnection.reset();
+}
+
+const QString kNotConnected = QStringLiteral("Not connect with Database");
+using Typed = QList<QPair<QString, QString>>;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoginGateCases,
+    ::testing::Values(
+        GateCase{"no password", false, true, {}, false, false, true, {}, false},
+        GateCase{"password and the right one", true, true, Typed{{"boss", "pw"}}, false, false, true, {}, false},
+        GateCase{"wrong one then Cancel", true, true, Typed{{"boss", "nope"}}, false, false, false,
+                 {"Invalid Password, try again!"}, true},
+        GateCase{"no login window installed", true, false, {}, false, false, false, {kNotConnected}, false},
+        GateCase{"the Company row cannot be read", true, true, {}, false, true, false, {kNotConnected}, false},
+        GateCase{"a user lacking a right's value, then Cancel", true, true, Typed{{"ann", "annpw"}}, true, false,
+                 false, {"The right ProductNew of this user is empty."}, true}));

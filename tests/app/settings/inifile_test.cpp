@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -63,8 +64,11 @@ const ReadCase kReadCases[] = {
     {"key after its section ended not taken", "[S]\nj=2\n[T]\nk=1\n", "S", "k", "d", "d"},
     {"line ends CR LF and byte-order mark", "\xEF\xBB\xBF[S]\r\nk=v\r\nj=w\r\n", "S", "k", "", "v"},
     {"non-ASCII text", "[S]\nk=Gr\xC3\xBC\xC3\x9F" "e\n", "S", "k", "", QString::fromUtf8("Grüße")},
-    {"garbled bytes give the default", QByteArray("[S]\nk=v\0\xff\xfe", 11), "S", "k", "d", "d"},
-    {"invalid UTF-8 gives the default", "[S]\nk=\xff\xfe\xfd\n", "S", "k", "d", "d"},
+    {"a NUL byte costs only itself", QByteArray("[S]\nk=v\0w\nj=1\n", 13), "S", "k", "d", "vw"},
+    {"a file that is not UTF-8 reads as Windows-1252", "[S]\nk=Caf\xe9 \x80 \x93x\x94\n", "S", "k", "d",
+     QString::fromUtf8("Café € “x”")},
+    {"no-break space ends an unquoted value", "[S]\nk=ab\xC2\xA0\n", "S", "k", "", QString::fromUtf8("ab\u00a0")},
+    {"what stands inside quotes is kept", "[S]\nk=\" ab\xC2\xA0 \"\n", "S", "k", "", QString::fromUtf8(" ab\u00a0 ")},
 };
 
 }
@@ -115,7 +119,9 @@ const WriteCase kWriteCases[] = {
     {"value with '=' and ';'", "x=1;y=2", "d", "x=1;y=2"},
     {"long value kept whole", kLong, "d", kLong},
     {"path between apostrophes comes back without them", "'/data/Stolvar11.sqlite'", "", "/data/Stolvar11.sqlite"},
-    {"blanks around the value dropped", "  padded  ", "", "padded"},
+    {"blanks around the value kept", "  padded  ", "", "  padded  "},
+    {"enciphered text ending in a no-break space", QString::fromUtf8("\u00e3b\u00a0"), "", QString::fromUtf8("\u00e3b\u00a0")},
+    {"a NUL costs only itself", QString::fromUtf8("a") + QChar(0) + "b", "", "ab"},
     {"line breaks stay inside the one key", "one\r\ntwo\nthree", "", "one  two three"},
     {"non-ASCII text", QString::fromUtf8("Grüße €"), "", QString::fromUtf8("Grüße €")},
 };
@@ -152,16 +158,69 @@ TEST(IniWrite, ReplacesTheKeyInPlaceAndKeepsEverythingElse)
     EXPECT_EQ(ReadINI(path, "Invoice", "Label0", ""), "Bill to:");
 }
 
-TEST(IniWrite, GarbledFileIsReplacedWhole)
+TEST(IniWrite, AWindowsFileKeepsEveryLineAndItsEncoding)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Brelmar.ini");
-    putFile(path, QByteArray("[S]\nk=old\n\0\x01\x02\xff garbage", 21));
-    EXPECT_EQ(ReadINI(path, "S", "k", "d"), "d");
+    const QByteArray original("; notes\r\n[InventoryMain]\r\nDatabase='C:\\Donn\xe9" "es\\x.sqlite'\r\n"
+                              "junk line \x80\r\n");
+    putFile(path, original);
 
+    // A value the code page holds: written back as Windows-1252, CR LF and all.
+    ASSERT_TRUE(WriteINI(path, "InventoryMain", "Type", QString::fromUtf8("Caf\u00e9")));
+    EXPECT_EQ(fileBytes(path), original + "Type=Caf\xe9\r\n");
+
+    // One it cannot hold turns the whole file to UTF-8; nothing else is lost.
+    ASSERT_TRUE(WriteINI(path, "InventoryMain", "Type", QString::fromUtf8("\u0141\u00f3d\u017a")));
+    EXPECT_EQ(fileBytes(path), "; notes\r\n[InventoryMain]\r\nDatabase='C:\\Donn\xC3\xA9"
+                               "es\\x.sqlite'\r\njunk line \xE2\x82\xAC\r\nType=\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n");
+    EXPECT_EQ(ReadINI(path, "InventoryMain", "Database", ""), QString::fromUtf8("C:\\Donn\u00e9es\\x.sqlite"));
+}
+
+TEST(IniWrite, AFileWithNulBytesKeepsItsSettings)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Brelmar.ini");
+    const char raw[] = "[S]\nk=old\0\nm=\xff\n";
+    putFile(path, QByteArray(raw, sizeof raw - 1));
     ASSERT_TRUE(WriteINI(path, "S", "j", "new"));
-    EXPECT_EQ(fileBytes(path), "[S]\nj=new\n");
-    EXPECT_EQ(ReadINI(path, "S", "k", "d"), "d");
+    EXPECT_EQ(fileBytes(path), "[S]\nk=old\nm=\xff\nj=new\n");
+    EXPECT_EQ(ReadINI(path, "S", "k", "d"), "old");
+}
+
+TEST(IniWrite, AnUnchangedValueLeavesTheFileAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Brelmar.ini");
+    putFile(path, "[InventoryMain]\nTYPE = 2\nDatabase='/d/x.sqlite'\nPad=\"  p \"\n");
+    ASSERT_TRUE(WriteINI(path, "InventoryMain", "Type", "2"));
+    ASSERT_TRUE(WriteINI(path, "InventoryMain", "Database", "'/d/x.sqlite'"));
+    ASSERT_TRUE(WriteINI(path, "InventoryMain", "Pad", "  p "));
+    EXPECT_EQ(fileBytes(path), "[InventoryMain]\nTYPE = 2\nDatabase='/d/x.sqlite'\nPad=\"  p \"\n");
+}
+
+TEST(IniWrite, ANewFileIsReadableByItsOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Brelmar.ini");
+    ASSERT_TRUE(WriteINI(path, "S", "k", "v"));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(path).permissions() & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+}
+
+TEST(IniWrite, AFileThatCannotBeReadIsNeverOverwritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Brelmar.ini");
+    putFile(path, "[S]\nk=mine\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    EXPECT_FALSE(WriteINI(path, "S", "j", "v"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(fileBytes(path), "[S]\nk=mine\n");
 }
 
 TEST(IniWrite, CreatesTheFileAndLeavesNoTemporaryFiles)

@@ -124,6 +124,17 @@ TEST(ValText, ReadsTheLeadingNumberExactly)
         EXPECT_EQ(ValText(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
+TEST(ValText, FarExponentsStillGivePlainDecimalText)
+{
+    for (int e : {309, 401, 500, 5000}) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(ValText(QStringLiteral("1e%1").arg(e)), QStringLiteral("1") + QString(e, u'0'));
+        EXPECT_EQ(ValText(QStringLiteral("-2.5E-%1").arg(e)),
+                  QStringLiteral("-0.") + QString(e - 1, u'0') + QStringLiteral("25"));
+    }
+    EXPECT_EQ(ValText(QStringLiteral("1e99999999999")).size(), 100001);
+}
+
 // The locale changes how a text converts, but a point-decimal text reads the
 // same everywhere; restored after each test.
 class LocaleTest : public ::testing::Test {

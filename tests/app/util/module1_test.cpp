@@ -64,7 +64,7 @@ protected:
 TEST_F(RowsTest, CsvOfEveryRowFromTheFirst)
 {
     QSqlQuery q = rows();
-    EXPECT_EQ(Module1::RecordsetToCsv(&q), "a,1.5\r\nb, c,2.25\r\nit's,\r\n");
+    EXPECT_EQ(Module1::RecordsetToCsv(&q), "a,1.5\r\n\"b, c\",2.25\r\nit's,\r\n");
     EXPECT_EQ(q.at(), QSql::AfterLastRow);
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_EQ(Module1::RecordsetToCsv(&q), "");   // at its end
@@ -75,7 +75,26 @@ TEST_F(RowsTest, CsvStartsAtTheCurrentRow)
     QSqlQuery q = rows();
     ASSERT_TRUE(q.next());
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(Module1::RecordsetToCsv(&q), "b, c,2.25\r\nit's,\r\n");
+    EXPECT_EQ(Module1::RecordsetToCsv(&q), "\"b, c\",2.25\r\nit's,\r\n");
+}
+
+TEST(CsvRow, QuotesOnlyWhatWouldBreakTheColumns)
+{
+    const struct {
+        QVariant value;
+        const char* field;
+    } cases[] = {
+        {QStringLiteral("plain text"), "plain text"},
+        {QStringLiteral("it's"), "it's"},
+        {QStringLiteral("Smith, Inc."), "\"Smith, Inc.\""},
+        {QStringLiteral("12\" pipe"), "\"12\"\" pipe\""},
+        {QStringLiteral("two\r\nlines"), "\"two\r\nlines\""},
+        {QStringLiteral("one\nline"), "\"one\nline\""},
+        {QVariant(), ""},
+        {2.5, "2.5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Module1::CsvRow({c.value, 7}), QString::fromUtf8(c.field) + ",7") << c.field;
 }
 
 TEST_F(RowsTest, CsvOfNothing)

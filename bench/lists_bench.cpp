@@ -1,0 +1,209 @@
+// The invoice list over 100,000 invoices with their lines and payments, in an
+// SQLite file made from the schema catalogue: opening it sorted by date until
+// the first screen can be read from the model, against the bare prepared
+// query of that page; Last on the freshly opened list, against the bare
+// query of the keys alone. With the ZORVEL_PG_* variables of scripts/pg-start
+// set, the same on PostgreSQL, which must stay within 1.5 times SQLite.
+// Prints the medians and exits with 1 when a bound is broken.
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/db/schemacatalogue.h"
+#include "app/db/viewdefinitions.h"
+#include "lists/listkind.h"
+#include "lists/listmodel.h"
+#include "lists/listquery.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kInvoices = 100000;
+constexpr int kRuns = 9;
+constexpr int kScreenRows = 40;
+
+void fail(Database& db, const char* what)
+{
+    std::fprintf(stderr, "%s failed:\n", what);
+    for (const DbError& e : db.errors())
+        std::fprintf(stderr, "  %s %s\n", qPrintable(e.number), qPrintable(e.description));
+    std::exit(2);
+}
+
+QString counted(int n, const QString& insert)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) %2")
+        .arg(n)
+        .arg(insert);
+}
+
+// Rows made by the database from a counter. Dates spread over eight years.
+bool fill(Database& db)
+{
+    const QString date = db.isPostgres() ? QStringLiteral("DATE '2018-01-01' + ((i * 7919) % 3000)")
+                                         : QStringLiteral("date('2018-01-01', '+' || ((i * 7919) % 3000) || ' days')");
+    const QStringList statements = {
+        counted(1000, QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) SELECT 'C' || i, 'Customer ' || i FROM n")),
+        counted(1000, QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice) "
+                                     "SELECT 'P' || i, 'Product ' || i, 10.0 FROM n")),
+        counted(kInvoices, QStringLiteral("INSERT INTO Invoice (InvNomer, Date, Customer, Total, KeyCode) "
+                                          "SELECT 'IN-' || i, %1, (i % 1000) + 1, (i % 500) + 0.5, 'G' FROM n")
+                               .arg(date)),
+        counted(kInvoices * 3, QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, Quantity, UnitPrice) "
+                                              "SELECT 'IN-' || ((i - 1) / 3 + 1), (i % 1000) + 1, 1, 10.0 FROM n")),
+        counted(kInvoices / 2, QStringLiteral("INSERT INTO Payment (PaymentNomer, Date, Customer, PaidAmount) "
+                                              "SELECT 'PM-' || i, %1, (i % 1000) + 1, 20.0 FROM n")
+                                   .arg(date)),
+        counted(kInvoices / 2, QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
+                                              "SELECT 'PM-' || i, 'Invoice', 2 * i, 20.0 FROM n")),
+    };
+    for (const QString& sql : statements)
+        if (!db.exec(sql))
+            return false;
+    return ViewDefinitions::createAll(db);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timeMs(const std::function<void()>& fn, const std::function<void()>& before = {})
+{
+    std::vector<double> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        if (before)
+            before();
+        QElapsedTimer t;
+        t.start();
+        fn();
+        runs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(runs);
+}
+
+struct Figures {
+    double barePage = 0;
+    double open = 0;
+    double bareKeys = 0;
+    double last = 0;
+    int pagesHeld = 0;
+};
+
+Figures measure(Database& db)
+{
+    const ListKind& kind = *ListKind::find(QStringLiteral("Invoice"));
+    ListQuery query(kind, db.engine());
+    query.setSort(ViewColumns::indexOf(query.columns(), QStringLiteral("Date")), false);
+    const int columns = static_cast<int>(query.columns().size());
+    Figures f;
+    volatile int sink = 0;
+
+    f.barePage = timeMs([&] {
+        QSqlQuery q(db.handle());
+        q.setForwardOnly(true);
+        q.prepare(query.pageSql(ListModel::PageSize));
+        q.exec();
+        while (q.next())
+            for (int c = 0; c < columns; ++c)
+                sink = sink + q.value(c).toString().size();
+    });
+    f.open = timeMs([&] {
+        ListModel m(db, query);
+        if (!m.open(false))
+            fail(db, "opening the list");
+        for (int r = 0; r < kScreenRows; ++r)
+            for (int c = 0; c < columns; ++c)
+                sink = sink + m.data(m.index(r, c)).toString().size();
+    });
+    f.bareKeys = timeMs([&] {
+        QSqlQuery q(db.handle());
+        q.setForwardOnly(true);
+        q.prepare(query.keysSql());
+        q.exec();
+        while (q.next())
+            sink = sink + static_cast<int>(q.value(0).toLongLong());
+    });
+    // Last on a list just opened: the open itself is not timed.
+    std::unique_ptr<ListModel> m;
+    f.last = timeMs(
+        [&] {
+            if (!m->fetchAllKeys())
+                fail(db, "reading the keys");
+            const int last = m->rowCount() - 1;
+            for (int c = 0; c < columns; ++c)
+                sink = sink + m->data(m->index(last, c)).toString().size();
+        },
+        [&] {
+            m = std::make_unique<ListModel>(db, query);
+            if (!m->open(false))
+                fail(db, "opening the list");
+        });
+    f.pagesHeld = m->cachedPageCount();
+    if (m->rowCount() != kInvoices)
+        fail(db, "counting the rows");
+    return f;
+}
+
+bool report(const char* engine, const Figures& f)
+{
+    const double openRatio = f.open / f.barePage;
+    const double lastRatio = f.last / f.bareKeys;
+    std::printf("%s: first screen %.2f ms (bare page query %.2f ms, %.2fx); Last %.2f ms (bare keys %.2f ms, %.2fx); "
+                "%d pages of rows held\n",
+                engine, f.open, f.barePage, openRatio, f.last, f.bareKeys, lastRatio, f.pagesHeld);
+    return openRatio <= 3.0 && lastRatio <= 3.0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bool ok = true;
+
+    QTemporaryDir dir;
+    // ZORVEL_BENCH_FILE keeps the SQLite file where it says, for a look at the plans.
+    const QString file = qEnvironmentVariable("ZORVEL_BENCH_FILE", dir.filePath(QStringLiteral("lists.sqlite")));
+    Database lite;
+    if (!SchemaCatalogue::get().createSqliteDatabase(lite, file, fill))
+        fail(lite, "building the SQLite file");
+    const Figures sqlite = measure(lite);
+    ok = report("SQLite", sqlite) && ok;
+
+    if (qEnvironmentVariableIsSet("ZORVEL_PG_PORT")) {
+        DbParams admin;
+        admin.engine = DbEngine::Postgres;
+        admin.host = qEnvironmentVariable("ZORVEL_PG_SOCKET");
+        admin.port = qEnvironmentVariableIntValue("ZORVEL_PG_PORT");
+        admin.user = qEnvironmentVariable("ZORVEL_PG_USER", QStringLiteral("postgres"));
+        admin.database = QStringLiteral("postgres");
+        const QString name = QStringLiteral("zbench_lists_%1").arg(QCoreApplication::applicationPid());
+        Database server;
+        if (!server.open(admin) || !server.exec(QStringLiteral("CREATE DATABASE %1").arg(name)))
+            fail(server, "creating the PostgreSQL database");
+        {
+            DbParams p = admin;
+            p.database = name;
+            Database pg;
+            if (!pg.open(p) || !SchemaCatalogue::get().createSchema(pg, fill) || !pg.exec(QStringLiteral("ANALYZE")))
+                fail(pg, "building the PostgreSQL database");
+            const Figures f = measure(pg);
+            ok = report("PostgreSQL", f) && ok;
+            const double openRatio = f.open / sqlite.open;
+            const double lastRatio = f.last / sqlite.last;
+            std::printf("PostgreSQL against SQLite: first screen %.2fx, Last %.2fx (bound 1.5x)\n", openRatio, lastRatio);
+            ok = ok && openRatio <= 1.5 && lastRatio <= 1.5;
+        }
+        server.exec(QStringLiteral("DROP DATABASE %1").arg(name));
+    }
+    std::printf(ok ? "within bounds\n" : "OUT OF BOUNDS\n");
+    return ok ? 0 : 1;
+}

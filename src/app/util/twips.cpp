@@ -1,0 +1,23 @@
+#include "app/util/twips.h"
+#include <QtMath>
+#include <QWidget>
+
+namespace Twips {
+
+double perPixel(const QWidget* widget)
+{
+    const int dpi = widget ? widget->logicalDpiX() : 0;
+    return 1440.0 / (dpi > 0 ? dpi : 96);
+}
+
+int toPixels(double twips, double twipsPerPixel)
+{
+    return qRound(twips / twipsPerPixel);
+}
+
+int fromPixels(int pixels, double twipsPerPixel)
+{
+    return qRound(pixels * twipsPerPixel);
+}
+
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "documents/cards/balancebox.h"
+#include <QDialog>
+#include <QVariantMap>
+
+class QLabel;
+
+// The balance box window ("CustomData"): shows a BalanceBox; "Close" is
+// the default and the cancel button. An opener may preset the captions and
+// values the box does not fill (a product's code, name and stock) as
+// members named after the labels (LblNomer, lNomer, lName, lblBalance,
+// lBalance, lblPhone, lblPayment).
+class BalanceBoxWindow : public QDialog {
+    Q_OBJECT
+public:
+    BalanceBoxWindow(Database& db, const QVariantMap& members, QWidget* parent = nullptr);
+
+    const BalanceBox& box() const { return m_box; }
+    QLabel* label(const QString& name) const;
+
+private:
+    BalanceBox m_box;
+    QHash<QString, QLabel*> m_labels;
+};

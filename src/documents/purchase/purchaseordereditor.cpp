@@ -1,0 +1,238 @@
+#include "documents/purchase/purchaseordereditor.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/conversions.h"
+#include "documents/calc/documenttotals.h"
+#include "documents/editor/displayformat.h"
+#include "documents/editor/documentkind.h"
+#include "documents/editor/editortotals.h"
+#include "documents/editor/lineeditor.h"
+#include "documents/editor/partychooser.h"
+#include "documents/editor/queryrow.h"
+#include "documents/editor/taxdefaults.h"
+#include "documents/purchase/purchaseorderconfig.h"
+
+namespace {
+
+EditorConfig configWith(std::function<void(DocumentEditor&)> loaded)
+{
+    EditorConfig c = PurchaseOrderConfig::make();
+    c.loaded = std::move(loaded);
+    return c;
+}
+
+QString amount(const QVariant& v)
+{
+    const QString f = appState().AmountFormat;
+    return DisplayFormat::apply(v, f.isEmpty() ? QStringLiteral("###,##0.00") : f);
+}
+
+const char* const kReceivedNote = "You already have received under this POrder";
+const char* const kPaidNote = "This POrder was already paid";
+
+}
+
+PurchaseOrderEditor::PurchaseOrderEditor(Database& db, DocumentServices& services)
+    : m_services(services)
+    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }), db, services)
+{
+}
+
+bool PurchaseOrderEditor::paymentHidden()
+{
+    return Ini::HidePayment().read().trimmed().toDouble() == 1;
+}
+
+bool PurchaseOrderEditor::taxRateEnabled()
+{
+    return m_editor.header().value(QStringLiteral("CalcTax")).toInt() != 0;
+}
+
+qint32 PurchaseOrderEditor::vendorKey()
+{
+    return static_cast<qint32>(BlankToZero(m_editor.header().value(QStringLiteral("Vendor"))).toDouble());
+}
+
+void PurchaseOrderEditor::readPaid()
+{
+    m_paid = amount(m_editor.paidSum());
+}
+
+// Runs at the end of every load, also the one after a save.
+void PurchaseOrderEditor::afterLoad()
+{
+    DocumentEditor& e = m_editor;
+    m_status.clear();
+    double received = 0;
+    if (e.isNew()) {
+        m_received = amount(e.header().value(QStringLiteral("PaidAmount")));
+    } else {
+        // The date of the last receipt is the latest date of the order's receiving lists.
+        const QVariantMap sums = QueryRow::first(e.database().query(
+            QStringLiteral("SELECT SUM(Total) AS Received, MAX(Date) AS LastDate FROM Receiver WHERE POrdKey = ?"),
+            {e.key()}));
+        const QVariant sum = sums.value(QStringLiteral("received"));
+        received = sum.toDouble();
+        m_received = amount(sum);
+        QVariant last = sums.value(QStringLiteral("lastdate"));
+        if (!last.isNull() && last.typeId() != QMetaType::QDate && last.typeId() != QMetaType::QDateTime)
+            last = QDate::fromString(last.toString().left(10), Qt::ISODate);
+        e.binder().setColumn(QStringLiteral("DateReceived"), last.isNull() ? QVariant() : QVariant(last.toDate()));
+    }
+    readPaid();
+    const bool paid = e.paidSum() != 0;
+    if (paid)
+        m_status = QString::fromLatin1(kPaidNote);
+    if (received != 0)
+        m_status = m_status.isEmpty() ? QString::fromLatin1(kReceivedNote)
+                                      : m_status + QLatin1Char(' ') + QString::fromLatin1(kReceivedNote);
+    m_vendorLocked = paid || received != 0;
+    if (e.party())
+        e.party()->setLocked(m_vendorLocked || e.party()->locked());
+}
+
+bool PurchaseOrderEditor::recalc()
+{
+    const DocumentTotals::Rules rules{DocumentTotals::TaxableMatch::YExact, true, 2};
+    return EditorTotals::documentTotals(m_editor, rules, m_paid);
+}
+
+void PurchaseOrderEditor::boxEdited(int box, const QString& text)
+{
+    if (!m_editor.state().loaded())
+        return;
+    m_editor.binder().setText(box, text);
+    if ((box >= 11 && box <= 19) || box == 23 || box == 24)
+        recalc();
+    else
+        m_editor.state().changed();
+}
+
+void PurchaseOrderEditor::checkClicked(const QString& column, bool on)
+{
+    m_editor.binder().setColumn(column, on ? 1 : 0);
+    if (m_editor.state().loaded())
+        recalc();
+}
+
+void PurchaseOrderEditor::cellEdited(int row, const QString& field)
+{
+    LineEditor& l = m_editor.lineEditor();
+    if (field == QLatin1String("ProductCode"))
+        l.codeEdited(row);
+    else if (field == QLatin1String("Taxable"))
+        l.normaliseTaxable(row);
+    recalc();
+}
+
+bool PurchaseOrderEditor::pickVendor()
+{
+    PartyChooser* p = m_editor.party();
+    if (!p || m_vendorLocked || !p->pick())
+        return false;
+    m_editor.state().changed();
+    return true;
+}
+
+bool PurchaseOrderEditor::vendorTyped(const QString& number)
+{
+    PartyChooser* p = m_editor.party();
+    if (!p || m_vendorLocked)
+        return false;
+    p->setNumberText(number);
+    if (!p->typed())
+        return false;
+    m_editor.state().changed();
+    return true;
+}
+
+bool PurchaseOrderEditor::pickProduct(bool onNewLineRow)
+{
+    const bool taken = m_editor.lineEditor().pickProduct(onNewLineRow, m_editor.number());
+    recalc();
+    return taken;
+}
+
+bool PurchaseOrderEditor::deleteLine()
+{
+    if (!m_editor.lineEditor().deleteCurrent())
+        return false;
+    recalc();
+    return true;
+}
+
+bool PurchaseOrderEditor::keyF4(int row, const QString& field, bool onNewLineRow)
+{
+    if (!m_editor.lineEditor().keyF4(row, field, onNewLineRow, m_editor.number()))
+        return false;
+    recalc();
+    return true;
+}
+
+bool PurchaseOrderEditor::doubleClick(int row, const QString& field, bool onNewLineRow)
+{
+    if (!m_editor.lineEditor().doubleClick(row, field, onNewLineRow, m_editor.number()))
+        return false;
+    recalc();
+    return true;
+}
+
+bool PurchaseOrderEditor::output(DocumentServices::Output what)
+{
+    // An order without a vendor has nothing to print.
+    if (vendorKey() == 0)
+        return false;
+    const int row = m_editor.lines().hasCurrent() ? m_editor.lines().bookmark() : -1;
+    m_services.output(what, m_editor.kind().word, m_editor.key());
+    if (row >= 0 && row < m_editor.lines().rowCount())
+        m_editor.lines().setBookmark(row);
+    return true;
+}
+
+bool PurchaseOrderEditor::print()
+{
+    return output(DocumentServices::Output::Print);
+}
+
+bool PurchaseOrderEditor::preview()
+{
+    return output(DocumentServices::Output::Preview);
+}
+
+void PurchaseOrderEditor::email()
+{
+    m_services.output(DocumentServices::Output::Email, m_editor.kind().word, m_editor.key());
+}
+
+void PurchaseOrderEditor::editTemplate()
+{
+    m_services.output(DocumentServices::Output::Template, m_editor.kind().word, m_editor.key());
+}
+
+void PurchaseOrderEditor::options()
+{
+    DocumentEditor& e = m_editor;
+    const QString section = e.kind().word;
+    e.labels().save(section);
+    TaxDefaults::save(section, e.header());
+    m_services.output(DocumentServices::Output::Options, section, e.key());
+    e.labels().load(section);
+    TaxDefaults::load(section, e.header());
+    e.binder().refresh();
+    recalc();
+}
+
+void PurchaseOrderEditor::showReceived()
+{
+    m_services.showPayments(QStringLiteral("Received"), m_editor.key(), m_editor.number().trimmed(), vendorKey());
+}
+
+void PurchaseOrderEditor::showPayments()
+{
+    if (!m_services.showPayments(QStringLiteral("PaymentVenOrd"), m_editor.key(), m_editor.number().trimmed(),
+                                 vendorKey()))
+        return;
+    readPaid();
+    recalc();
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "documents/editor/documenteditor.h"
+#include "documents/editor/documentservices.h"
+#include <QString>
+
+class Database;
+
+// The purchase order's logic without widgets: the shared editor configured
+// for purchase orders plus what only orders have — the received sum and
+// the date of the last receipt, the paid sum, the vendor locked once goods
+// were received or paid for, the order's totals rules (discount rounded to
+// cents, taxable only for "Y"), and the commands of its buttons.
+class PurchaseOrderEditor {
+public:
+    PurchaseOrderEditor(Database& db, DocumentServices& services);
+
+    DocumentEditor& editor() { return m_editor; }
+    bool load(const EditorRequest& request) { return m_editor.load(request); }
+    DocumentEditor::SaveResult save() { return m_editor.save(); }
+    bool close() { return m_editor.close(); }
+
+    // Box 18: the receiving lists' total (a new order: its PaidAmount).
+    QString receivedText() const { return m_received; }
+    QString paidText() const { return m_paid; }
+    bool vendorLocked() const { return m_vendorLocked; }
+    QString statusText() const { return m_status; }
+    // HidePayment 1 hides the paid box, its button and the balance.
+    static bool paymentHidden();
+    // The tax-rate box is enabled exactly while "Calc Tax" is on.
+    bool taxRateEnabled();
+
+    // Runs the totals (when their guard is open).
+    bool recalc();
+    // A box's text typed by the user: amounts recompute, the rest marks the order changed.
+    void boxEdited(int box, const QString& text);
+    // "Calc Tax" (CalcTax) or "Tax shipping" (TaxShipping) clicked.
+    void checkClicked(const QString& column, bool on);
+    // A cell of the grid was edited (by its line field).
+    void cellEdited(int row, const QString& field);
+
+    // The vendor through the picker, or by the number typed in its box.
+    bool pickVendor();
+    bool vendorTyped(const QString& number);
+
+    // Line commands that end in a recomputation.
+    bool pickProduct(bool onNewLineRow);
+    bool deleteLine();
+    bool keyF4(int row, const QString& field, bool onNewLineRow);
+    bool doubleClick(int row, const QString& field, bool onNewLineRow);
+
+    // Print and preview work on a stored order with a vendor; false when
+    // nothing was sent.
+    bool print();
+    bool preview();
+    void email();
+    void editTemplate();
+    // The print options; the open order takes the captions and tax settings
+    // they leave and is recomputed.
+    void options();
+    // The receiving lists made from the order.
+    void showReceived();
+    // The vendor payments applied to it; a saved payment reads the paid sum again.
+    void showPayments();
+
+private:
+    void afterLoad();
+    void readPaid();
+    bool output(DocumentServices::Output what);
+    qint32 vendorKey();
+
+    DocumentServices& m_services;
+    DocumentEditor m_editor;
+    QString m_received;
+    QString m_paid;
+    QString m_status;
+    bool m_vendorLocked = false;
+};

@@ -1,0 +1,24 @@
+#include "documents/purchase/purchaseorders.h"
+#include "app/core/appstate.h"
+#include "documents/editor/documentservices.h"
+#include "documents/editor/editorfactories.h"
+#include "documents/purchase/purchaseorderwindow.h"
+#include <QDialog>
+
+namespace PurchaseOrders {
+
+void install()
+{
+    EditorFactories::setEditor(QStringLiteral("POrder"),
+                               [](const EditorRequest& request, QWidget* owner) -> std::unique_ptr<QDialog> {
+                                   Database* db = appState().DbConnection.get();
+                                   if (!db)
+                                       return nullptr;
+                                   auto logic = std::make_unique<PurchaseOrderEditor>(*db, EditorServices::get());
+                                   if (!logic->load(request))
+                                       return nullptr;
+                                   return std::make_unique<PurchaseOrderWindow>(std::move(logic), owner);
+                               });
+}
+
+}

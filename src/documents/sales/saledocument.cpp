@@ -1,0 +1,433 @@
+#include "documents/sales/saledocument.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/db/rowset.h"
+#include "app/db/rowsetmodel.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/conversions.h"
+#include "app/util/module1.h"
+#include "documents/calc/documenttotals.h"
+#include "documents/calc/saleorderimport.h"
+#include "documents/editor/displayformat.h"
+#include "documents/editor/documentkind.h"
+#include "documents/editor/editortotals.h"
+#include "documents/editor/lineeditor.h"
+#include "documents/editor/partychooser.h"
+#include "documents/editor/paymentmove.h"
+#include "documents/editor/queryrow.h"
+#include "documents/editor/taxdefaults.h"
+#include "documents/sales/saledocumentconfig.h"
+#include "documents/sales/stockcheck.h"
+
+namespace {
+
+QString amountFormat()
+{
+    const QString f = appState().AmountFormat;
+    return f.isEmpty() ? QStringLiteral("###,##0.00") : f;
+}
+
+double numberOf(const QVariant& v)
+{
+    return Module1::ToDouble(BlankToZero(v));
+}
+
+}
+
+SaleDocument::SaleDocument(const QString& kind, Database& db, DocumentServices& services)
+    : m_kind(kind)
+    , m_db(db)
+    , m_services(services)
+{
+    EditorConfig c = SaleDocumentConfig::make(kind, db);
+    c.lines.afterFill = [this](int row) { checkStock(row); };
+    c.loaded = [this](DocumentEditor&) { loaded(); };
+    c.prepareLines = [](DocumentEditor& e) { e.lineEditor().dropTrailingBlankLine(); };
+    c.beforeWrite = [this](DocumentEditor& e) {
+        // The header remembers whether prices come from extensions.
+        e.header().setValue(QStringLiteral("Payment"), m_priceFromExtension ? QStringLiteral("Y") : QStringLiteral(" "));
+        if (!isOrder() && e.binder().text(SaleDocumentConfig::OrderNumberBox).trimmed().isEmpty())
+            e.header().setValue(QStringLiteral("OrdKey"), -1);
+    };
+    if (!SaleDocumentConfig::isOrder(kind))
+        c.afterCommit << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder);
+    m_editor = std::make_unique<DocumentEditor>(std::move(c), db, services);
+}
+
+SaleDocument::~SaleDocument() = default;
+
+bool SaleDocument::isOrder() const
+{
+    return SaleDocumentConfig::isOrder(m_kind);
+}
+
+bool SaleDocument::load(const EditorRequest& request)
+{
+    return m_editor->load(request);
+}
+
+void SaleDocument::loadCaptions()
+{
+    LabelCaptions& labels = m_editor->labels();
+    labels.load(m_kind);
+    labels.setCaption(1, SaleDocumentConfig::numberCaption(m_kind));
+}
+
+QString SaleDocument::caption(int label) const
+{
+    return m_editor->labels().caption(label);
+}
+
+// Runs inside every load, the reload after a save included.
+void SaleDocument::loaded()
+{
+    DocumentEditor& e = *m_editor;
+    m_status.clear();
+    m_extensionFormat = amountFormat();
+    e.labels().setCaption(1, SaleDocumentConfig::numberCaption(m_kind));
+    m_priceFromExtension = BlankToSpace(e.header().value(QStringLiteral("Payment"))).toString() == QLatin1String("Y");
+    readSold();
+    readPaid();
+    if (!e.isNew())
+        recompute();
+}
+
+void SaleDocument::lockCustomer(const QString& status)
+{
+    if (PartyChooser* p = m_editor->party())
+        p->setLocked(true);
+    m_status = status;
+}
+
+void SaleDocument::readSold()
+{
+    m_soldText.reset();
+    DocumentEditor& e = *m_editor;
+    if (!isOrder() || e.isNew())
+        return;
+    const QVariant sold = m_db.scalar(
+        QStringLiteral("SELECT SUM(Total) AS Received FROM Invoice WHERE OrdKey = ? GROUP BY OrdKey"), {e.key()});
+    m_soldText = DisplayFormat::apply(sold, amountFormat());
+    if (numberOf(sold) != 0)
+        lockCustomer(QStringLiteral("You already have sold under this Order "));
+}
+
+void SaleDocument::readPaid()
+{
+    const DocumentKind& k = m_editor->kind();
+    const qint32 key = m_editor->key();
+    const QVariant paid = key > 0
+        ? m_db.scalar(QStringLiteral("SELECT Paid FROM %1 WHERE InvKey = ?").arg(k.paidView), {key})
+        : QVariant();
+    m_paidText = DisplayFormat::apply(paid, amountFormat());
+    if (numberOf(paid) != 0)
+        lockCustomer(QStringLiteral("This %1 was already paid").arg(isOrder() ? QStringLiteral("Order") : QStringLiteral("Invoice")));
+}
+
+bool SaleDocument::hidePayment() const
+{
+    return Ini::HidePayment().read().trimmed() == QLatin1String("1");
+}
+
+bool SaleDocument::serialShown() const
+{
+    return m_editor->header().value(QStringLiteral("Serialized")).toInt() != 0;
+}
+
+bool SaleDocument::taxRateEnabled() const
+{
+    return m_editor->header().value(QStringLiteral("CalcTax")).toInt() != 0;
+}
+
+bool SaleDocument::recompute()
+{
+    DocumentTotals::Rules rules;
+    rules.taxable = DocumentTotals::TaxableMatch::YAnyCase;
+    return EditorTotals::documentTotals(*m_editor, rules, m_paidText, m_priceFromExtension);
+}
+
+void SaleDocument::boxEdited(int box, const QString& text)
+{
+    DocumentEditor& e = *m_editor;
+    e.binder().setText(box, text);
+    if (!e.state().loaded())
+        return;
+    switch (box) {
+    case 11: case 12: case 14: case 15: case 16: case 23: case 24:
+        recompute();
+        break;
+    default:
+        break;
+    }
+    e.state().changed();
+}
+
+bool SaleDocument::boxLeft(int box)
+{
+    return m_editor->binder().leaveBox(box, m_editor->config().numberBox);
+}
+
+void SaleDocument::checkBoxClicked(int index, bool on)
+{
+    static const char* const columns[] = {"CalcTax", "TaxShipping", "Serialized"};
+    if (index < 0 || index > 2)
+        return;
+    DocumentEditor& e = *m_editor;
+    e.header().setValue(QString::fromLatin1(columns[index]), on ? 1 : 0);
+    if (!e.state().loaded())
+        return;
+    if (index < 2)
+        recompute();
+    e.state().changed();
+}
+
+void SaleDocument::setPriceFromExtension(bool on)
+{
+    m_priceFromExtension = on;
+    recompute();
+    m_editor->state().changed();
+}
+
+void SaleDocument::setTemplateOption(bool on)
+{
+    m_editor->setTemplateOption(on);
+}
+
+bool SaleDocument::pickCustomer()
+{
+    PartyChooser* p = m_editor->party();
+    if (!p || p->locked() || !p->pick())
+        return false;
+    m_editor->state().changed();
+    return true;
+}
+
+void SaleDocument::customerNumberLeft(const QString& text)
+{
+    PartyChooser* p = m_editor->party();
+    if (!p || p->locked())
+        return;
+    // Leaving the box without changing anything leaves the document as it was.
+    const RowSet& h = m_editor->header();
+    QVariantList before;
+    for (int f = 0; f < h.fieldCount(); ++f)
+        before << h.value(f);
+    p->setNumberText(text);
+    if (!p->typed())
+        return;
+    for (int f = 0; f < h.fieldCount(); ++f) {
+        if (h.value(f) != before.value(f)) {
+            m_editor->state().changed();
+            return;
+        }
+    }
+}
+
+void SaleDocument::checkStock(int row)
+{
+    const RowSet& lines = m_editor->lines();
+    StockCheck::run(m_db, lines.value(row, lines.fieldIndex(QStringLiteral("ProductCode"))).toString(),
+                    lines.value(row, lines.fieldIndex(QStringLiteral("Quantity"))));
+}
+
+void SaleDocument::cellEdited(int row, const QString& field)
+{
+    LineEditor& l = m_editor->lineEditor();
+    if (field.compare(QLatin1String("ProductCode"), Qt::CaseInsensitive) == 0)
+        l.codeEdited(row);
+    else if (field.compare(QLatin1String("Taxable"), Qt::CaseInsensitive) == 0)
+        l.normaliseTaxable(row);
+    else if (field.compare(QLatin1String("Quantity"), Qt::CaseInsensitive) == 0)
+        checkStock(row);
+    m_editor->state().changed();
+    recompute();
+}
+
+void SaleDocument::newItem()
+{
+    m_editor->lineEditor().newItem(m_editor->number());
+}
+
+bool SaleDocument::deleteLine()
+{
+    if (!m_editor->lineEditor().deleteCurrent())
+        return false;
+    recompute();
+    return true;
+}
+
+void SaleDocument::pickProduct(bool onNewLineRow)
+{
+    m_editor->lineEditor().pickProduct(onNewLineRow, m_editor->number());
+    recompute();
+}
+
+void SaleDocument::keyF4(int row, const QString& field, bool onNewLineRow)
+{
+    if (m_editor->lineEditor().keyF4(row, field, onNewLineRow, m_editor->number()))
+        recompute();
+}
+
+void SaleDocument::doubleClick(int row, const QString& field, bool onNewLineRow)
+{
+    if (m_editor->lineEditor().doubleClick(row, field, onNewLineRow, m_editor->number()))
+        recompute();
+}
+
+int SaleDocument::find()
+{
+    return m_editor->lineEditor().findAsked();
+}
+
+qint32 SaleDocument::customerKey() const
+{
+    return static_cast<qint32>(numberOf(m_editor->header().value(QStringLiteral("Customer"))));
+}
+
+bool SaleDocument::importSaleOrder()
+{
+    DocumentEditor& e = *m_editor;
+    const qint32 customer = customerKey();
+    const qint32 order = m_services.pickDocument(QStringLiteral("Order"), customer > 0 ? customer : -1);
+    if (order < 1)
+        return false;
+    MessageRequest ask;
+    ask.text = QStringLiteral("Are you sure you want to add records from Sale Order?");
+    ask.title = QStringLiteral("Add  Order  ");
+    ask.buttons = MsgButtons::YesNo;
+    ask.icon = MsgIcon::Question;
+    ask.defaultButton = MsgResult::No;
+    ask.helpContext = 1000;
+    if (messages().show(ask) != MsgResult::Yes)
+        return false;
+
+    const QVariantMap found = QueryRow::first(m_db.query(
+        QStringLiteral("SELECT o.*, c.CompanyName AS PartyName, c.CustomNomer AS PartyNumber FROM SOrder o "
+                       "LEFT JOIN Customer c ON o.Customer = c.CustomerKey WHERE o.InvKey = ?"),
+        {order}));
+    PartyChooser* party = e.party();
+    if (found.isEmpty()) {
+        party->setNumberText(QStringLiteral(" "));
+        party->load();
+        e.state().changed();
+        return false;
+    }
+    SaleOrderImport::Values invoice;
+    SaleOrderImport::Values from;
+    QStringList columns = SaleOrderImport::textsTakenWhenBlank();
+    columns << QStringLiteral("Customer") << QStringLiteral("OrdNomer") << QStringLiteral("OrdKey")
+            << QStringLiteral("Shipping") << QStringLiteral("Discount") << QStringLiteral("InvKey")
+            << QStringLiteral("InvNomer");
+    for (const QString& c : columns) {
+        invoice[c] = e.header().value(c);
+        from[c] = found.value(c.toLower());
+    }
+    from[QStringLiteral("InvNomer")] = from.value(QStringLiteral("InvNomer")).toString().trimmed();
+    const SaleOrderImport::Values merged = SaleOrderImport::mergeHeader(invoice, from);
+    for (auto it = merged.begin(); it != merged.end(); ++it) {
+        if (it.key() != QLatin1String("InvKey") && it.key() != QLatin1String("InvNomer"))
+            e.binder().setColumn(it.key(), it.value());
+    }
+    party->load();
+    e.state().changed();
+
+    RowSet& lines = e.lines();
+    auto orderLines = m_db.query(QStringLiteral("SELECT InvDetKey, ProductKey, ProductCode, Description, Taxable, "
+                                                "Quantity, UnitPrice, InvNomer FROM OrderDetail WHERE InvNomer = ? "
+                                                "ORDER BY InvDetKey"),
+                                 {from.value(QStringLiteral("InvNomer"))});
+    if (!orderLines) {
+        Module1::ShowConnectionErrors(m_db);
+        m_db.clearErrors();
+        return false;
+    }
+    auto field = [&](const char* name) { return lines.fieldIndex(QString::fromLatin1(name)); };
+    while (orderLines->next()) {
+        int row = lines.hasCurrent() ? lines.bookmark() : -1;
+        if (row < 0
+            || !SaleOrderImport::isBlankLine(lines.value(row, field("ProductCode")), lines.value(row, field("Description")),
+                                             lines.value(row, field("UnitPrice")))) {
+            row = lines.addNew();
+            lines.setBookmark(row);
+        }
+        lines.setValue(row, field("OrdDetKey"), orderLines->value(0));
+        lines.setValue(row, field("InvNomer"), e.number());
+        lines.setValue(row, field("ProductCode"), orderLines->value(2));
+        lines.setValue(row, field("Description"), BlankToSpace(orderLines->value(3)));
+        lines.setValue(row, field("Taxable"), orderLines->value(4));
+        lines.setValue(row, field("Quantity"), orderLines->value(5));
+        lines.setValue(row, field("UnitPrice"), numberOf(orderLines->value(6)));
+        lines.setValue(row, field("ProductKey"), orderLines->value(1));
+    }
+    e.lineModel().reload();
+    recompute();
+    return true;
+}
+
+void SaleDocument::showPaid()
+{
+    DocumentEditor& e = *m_editor;
+    const qint32 key = static_cast<qint32>(numberOf(e.header().value(QStringLiteral("InvKey"))));
+    if (!m_services.showPayments(isOrder() ? QStringLiteral("PaymentOrd") : QStringLiteral("Payment"), key,
+                                 e.number(), customerKey()))
+        return;
+    readPaid();
+    recompute();
+}
+
+void SaleDocument::showSold()
+{
+    DocumentEditor& e = *m_editor;
+    m_services.showPayments(QStringLiteral("Sold"), static_cast<qint32>(numberOf(e.header().value(QStringLiteral("InvKey")))),
+                            e.number(), customerKey());
+}
+
+void SaleDocument::output(DocumentServices::Output what)
+{
+    appState().SelectedKeys = {m_editor->key()};
+    m_services.output(what, m_kind, m_editor->key());
+}
+
+void SaleDocument::printStored(DocumentServices::Output what)
+{
+    // A document without a customer has nothing to print.
+    if (customerKey() <= 0)
+        return;
+    const int line = m_editor->lines().bookmark();
+    output(what);
+    m_editor->lines().setBookmark(line);
+}
+
+void SaleDocument::print()
+{
+    printStored(DocumentServices::Output::Print);
+}
+
+void SaleDocument::preview()
+{
+    printStored(DocumentServices::Output::Preview);
+}
+
+void SaleDocument::openTemplate()
+{
+    m_services.output(DocumentServices::Output::Template, m_kind, m_editor->key());
+}
+
+void SaleDocument::email()
+{
+    output(DocumentServices::Output::Email);
+}
+
+void SaleDocument::options()
+{
+    DocumentEditor& e = *m_editor;
+    e.labels().save(m_kind);
+    TaxDefaults::save(m_kind, e.header(), true);
+    m_services.output(DocumentServices::Output::Options, m_kind, e.key());
+    loadCaptions();
+    m_extensionFormat = QStringLiteral("0.00");
+    TaxDefaults::load(m_kind, e.header(), true);
+    e.binder().refresh();
+    recompute();
+}

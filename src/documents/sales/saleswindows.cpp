@@ -1,0 +1,28 @@
+#include "documents/sales/saleswindows.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "documents/editor/documentservices.h"
+#include "documents/editor/editorfactories.h"
+#include "documents/sales/invoicewindow.h"
+#include "documents/sales/saledocument.h"
+#include "documents/sales/saledocumentconfig.h"
+#include <QDialog>
+
+namespace SalesWindows {
+
+void install()
+{
+    EditorFactories::setEditor(QStringLiteral("Invoice"), [](const EditorRequest& request, QWidget* owner)
+                                                              -> std::unique_ptr<QDialog> {
+        Database* db = appState().DbConnection.get();
+        if (!db || (request.kind != QLatin1String("Invoice") && !SaleDocumentConfig::isOrder(request.kind)))
+            return nullptr;
+        auto document = std::make_unique<SaleDocument>(request.kind, *db, EditorServices::get());
+        if (!document->load(request))
+            return nullptr;
+        return std::make_unique<InvoiceWindow>(std::move(document), owner);
+    });
+}
+
+}

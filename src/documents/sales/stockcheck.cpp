@@ -1,0 +1,41 @@
+#include "documents/sales/stockcheck.h"
+#include "app/core/appcontext.h"
+#include "app/db/database.h"
+#include "app/util/conversions.h"
+#include "documents/editor/queryrow.h"
+#include <QLocale>
+
+QString StockCheck::warning(Database& db, const QString& code, const QVariant& quantity)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QVariantMap product = QueryRow::first(
+        db.query(QStringLiteral("SELECT NonStock, NonDepleting FROM Product WHERE ") + db.ciEquals(QStringLiteral("ProductCode")),
+                 {trimmed}));
+    if (product.isEmpty() || product.value(QStringLiteral("nonstock")).toInt() != 0
+        || product.value(QStringLiteral("nondepleting")).toInt() != 0)
+        return {};
+    const QVariantMap stock = QueryRow::first(
+        db.query(QStringLiteral("SELECT On_Hand FROM Stock WHERE ") + db.ciEquals(QStringLiteral("CustomNomer")), {trimmed}));
+    if (stock.isEmpty())
+        return {};
+    const double onHand = Module1::ToDouble(BlankToZero(stock.value(QStringLiteral("on_hand"))));
+    const QString text = quantity.toString();
+    const double wanted = IsNumeric(text) ? Module1::ToDouble(text) : 1;
+    if (wanted <= onHand)
+        return {};
+    return QStringLiteral("We have only  %1 units of this product").arg(QLocale().toString(onHand, 'g', 15));
+}
+
+void StockCheck::run(Database& db, const QString& code, const QVariant& quantity)
+{
+    const QString text = warning(db, code, quantity);
+    if (text.isEmpty())
+        return;
+    MessageRequest r;
+    r.text = text;
+    r.title = QStringLiteral("Product is absent!");
+    r.icon = MsgIcon::Information;
+    messages().show(r);
+}

@@ -1,0 +1,289 @@
+#include "lists/filterlogic.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/settings/inifile.h"
+#include "lists/listlogic.h"
+#include <QLocale>
+
+namespace {
+
+const char* const kKeyNames[FilterLogic::KeyCount] = {
+    "chkLocation", "cmbLocation", "txtLocation", "chkDate", "txtDateFrom", "txtDateTo", "chkNumber",
+    "txtNumberFrom", "txtNumber", "chkName", "cmbName", "txtName", "chkTotal", "cmbTotal",
+    "txtTotal", "chkBalance", "cmbBalance", "txtBalance", "chkGroup", "txtGroup", "cmbGroup",
+};
+
+enum class Family { Document, Card, Product, None };
+
+Family familyOf(const QString& section)
+{
+    static const QStringList documents = {"InvoiceList", "OrderList", "POrderList",
+                                          "ReceiverList", "PaymentList", "PaymentVenList"};
+    if (documents.contains(section))
+        return Family::Document;
+    if (section == QLatin1String("CustomerList") || section == QLatin1String("VendorList"))
+        return Family::Card;
+    if (section == QLatin1String("ProductList") || section == QLatin1String(FilterLogic::ReportSection))
+        return Family::Product;
+    return Family::None;
+}
+
+// The view column a row compares in a section; empty: the row adds nothing there.
+QString columnOf(const QString& section, FilterLogic::Row row)
+{
+    using Row = FilterLogic::Row;
+    const Family f = familyOf(section);
+    if (f == Family::None)
+        return {};
+    switch (row) {
+    case Row::Location:
+        return f == Family::Product ? QStringLiteral("StorageLoc") : QString();
+    case Row::Date:
+        return f == Family::Document ? QStringLiteral("Date") : QString();
+    case Row::Number:
+        return f == Family::Document ? QStringLiteral("InvNomer") : QStringLiteral("CustomNomer");
+    case Row::Name:
+        return QStringLiteral("CompanyName");
+    case Row::Total:
+        return f == Family::Document ? QStringLiteral("Total")
+               : f == Family::Product ? QStringLiteral("On_Hand")
+                                      : QString();
+    case Row::Balance:
+        if (f == Family::Product)
+            return QStringLiteral("SalesPrice");
+        if (section == QLatin1String("PaymentList") || section == QLatin1String("PaymentVenList"))
+            return {};
+        return QStringLiteral("BalanceDue");
+    case Row::Group:
+        return QStringLiteral("KeyCode");
+    }
+    return {};
+}
+
+QString savedDate(const QString& text)
+{
+    const std::optional<QDate> d = FilterLogic::readDate(text);
+    return d ? d->toString(Qt::ISODate) : text;
+}
+
+}
+
+QString FilterLogic::keyName(Key key)
+{
+    return QString::fromLatin1(kKeyNames[key]);
+}
+
+bool FilterLogic::isCheck(Key key)
+{
+    return kKeyNames[key][0] == 'c' && kKeyNames[key][1] == 'h';
+}
+
+FilterLogic::Key FilterLogic::checkOf(Row row)
+{
+    static const Key checks[] = {chkLocation, chkDate, chkNumber, chkName, chkTotal, chkBalance, chkGroup};
+    return checks[static_cast<int>(row)];
+}
+
+FilterLogic::Row FilterLogic::rowOf(Key key)
+{
+    static const Row rows[] = {Row::Location, Row::Date, Row::Number, Row::Name, Row::Total, Row::Balance, Row::Group};
+    return rows[key / 3];
+}
+
+std::optional<QDate> FilterLogic::readDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (d.isValid())
+        return d;
+    d = QDate::fromString(t, QStringLiteral("M/d/yy"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("M/d/yyyy"));
+    if (!d.isValid())
+        d = QLocale().toDate(t, QLocale::ShortFormat);
+    if (!d.isValid())
+        return std::nullopt;
+    // Two-digit years: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
+    if (d.year() < 1930)
+        d = d.addYears(100);
+    return d;
+}
+
+std::optional<double> FilterLogic::readNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+void FilterLogic::Form_Load(const QString& section)
+{
+    m_section = section;
+    if (isStatement()) {
+        const QDate today = appClock().today();
+        m_values[txtDateTo] = QLocale().toString(today, QLocale::ShortFormat);
+        m_values[txtDateFrom] = QLocale().toString(today.addDays(1 - today.day()), QLocale::ShortFormat);
+        return;
+    }
+    const QString path = appState().iniPath();
+    for (int k = 0; k < KeyCount; ++k) {
+        const Key key = static_cast<Key>(k);
+        const QString text = ReadINI(path, section, keyName(key), isCheck(key) ? QStringLiteral("0") : QString());
+        if (isCheck(key))
+            setChecked(key, ListLogic::leadingNumber(text) != 0);
+        else
+            m_values[key] = text;
+    }
+}
+
+void FilterLogic::addTextMatch(ListFilter& f, const QString& column, Key op, Key value) const
+{
+    const QString text = m_values[value];
+    if (text.isEmpty())
+        return;
+    if (m_values[op] == QLatin1String("="))
+        f.terms << ListFilterTerm{column, ListFilterTerm::Op::Equal, text};
+    else if (m_values[op] == QLatin1String("Like"))
+        f.terms << ListFilterTerm{column, ListFilterTerm::Op::Like,
+                                  Database::likePattern(text, QStringLiteral("%"), QStringLiteral("%"))};
+}
+
+void FilterLogic::addComparison(ListFilter& f, const QString& column, Key op, Key value) const
+{
+    // Only the four operators of the box: a typed text is never an operator.
+    static const QList<QPair<QString, ListFilterTerm::Op>> ops = {
+        {">", ListFilterTerm::Op::Greater},
+        {"<", ListFilterTerm::Op::Less},
+        {"=", ListFilterTerm::Op::Equal},
+        {"<>", ListFilterTerm::Op::NotEqual},
+    };
+    const std::optional<double> number = readNumber(m_values[value]);
+    if (!number)
+        return;
+    for (const auto& [text, o] : ops)
+        if (m_values[op] == text)
+            f.terms << ListFilterTerm{column, o, *number};
+}
+
+ListFilter FilterLogic::cmdOK_Click()
+{
+    ListFilter f;
+    if (isStatement())
+        return f;
+    // Every key is saved before a condition is built, so the box's ceiling never reaches the file.
+    QList<QPair<QString, QString>> keys;
+    for (int k = 0; k < KeyCount; ++k) {
+        const Key key = static_cast<Key>(k);
+        const bool date = key == txtDateFrom || key == txtDateTo;
+        keys << qMakePair(keyName(key), date ? savedDate(m_values[key]) : m_values[key]);
+    }
+    IniFile(appState().iniPath()).writeKeys(m_section, keys);
+
+    const auto on = [this](Row row) { return checked(checkOf(row)) && !columnOf(m_section, row).isEmpty(); };
+    if (on(Row::Location))
+        addTextMatch(f, columnOf(m_section, Row::Location), cmbLocation, txtLocation);
+    if (on(Row::Date)) {
+        if (const auto from = readDate(m_values[txtDateFrom]))
+            f.terms << ListFilterTerm{QStringLiteral("Date"), ListFilterTerm::Op::GreaterOrEqual, *from};
+        if (const auto to = readDate(m_values[txtDateTo]))
+            f.terms << ListFilterTerm{QStringLiteral("Date"), ListFilterTerm::Op::LessOrEqual, *to};
+    }
+    if (on(Row::Number) && !m_values[txtNumberFrom].isEmpty()) {
+        if (m_values[txtNumber].trimmed().isEmpty())
+            m_values[txtNumber] = QString::fromLatin1(NumberCeiling);
+        const QString column = columnOf(m_section, Row::Number);
+        f.terms << ListFilterTerm{column, ListFilterTerm::Op::GreaterOrEqual, m_values[txtNumberFrom]}
+                << ListFilterTerm{column, ListFilterTerm::Op::LessOrEqual, m_values[txtNumber]};
+    }
+    if (on(Row::Name))
+        addTextMatch(f, columnOf(m_section, Row::Name), cmbName, txtName);
+    if (on(Row::Total))
+        addComparison(f, columnOf(m_section, Row::Total), cmbTotal, txtTotal);
+    if (on(Row::Balance))
+        addComparison(f, columnOf(m_section, Row::Balance), cmbBalance, txtBalance);
+    if (on(Row::Group))
+        addTextMatch(f, columnOf(m_section, Row::Group), cmbGroup, txtGroup);
+    return f;
+}
+
+bool FilterLogic::rowVisible(Row row) const
+{
+    const Family f = familyOf(m_section);
+    if (isStatement())
+        return row == Row::Date || row == Row::Name;
+    switch (row) {
+    case Row::Location:
+        return f == Family::Product;
+    case Row::Date:
+        return f == Family::Document || m_section == QLatin1String(ReportSection) || f == Family::None;
+    case Row::Total:
+        return f != Family::Card;
+    default:
+        return true;
+    }
+}
+
+QString FilterLogic::caption(Row row) const
+{
+    const bool product = familyOf(m_section) == Family::Product;
+    const bool report = m_section == QLatin1String(ReportSection);
+    switch (row) {
+    case Row::Location:
+        return QStringLiteral("Location:");
+    case Row::Date:
+        return isStatement() ? QStringLiteral("Date from:")
+               : report      ? QStringLiteral("Period from:")
+                             : QStringLiteral("Date  from:");
+    case Row::Number:
+        return QStringLiteral("Number: from");
+    case Row::Name:
+        return isStatement() ? QStringLiteral("Company Name")
+               : product     ? QStringLiteral("Description:")
+                             : QStringLiteral("Company Name:");
+    case Row::Total:
+        return !product ? QStringLiteral("Total:") : report ? QStringLiteral("On hand:") : QStringLiteral("On Hand:");
+    case Row::Balance:
+        return product ? QStringLiteral("Price:") : QStringLiteral("Balance Due");
+    case Row::Group:
+        return QStringLiteral("Group:");
+    }
+    return {};
+}
+
+QString FilterLogic::windowCaption() const
+{
+    return isStatement() ? QStringLiteral("Statement") : QStringLiteral("Filter");
+}
+
+std::optional<FilterLogic::Period> FilterLogic::statementPeriod(QString* missingBox) const
+{
+    const std::optional<QDate> from = readDate(m_values[txtDateFrom]);
+    const std::optional<QDate> to = readDate(m_values[txtDateTo]);
+    if (!from || !to) {
+        if (missingBox)
+            *missingBox = keyName(from ? txtDateTo : txtDateFrom);
+        return std::nullopt;
+    }
+    return Period{*from, *to};
+}
+
+void FilterLogic::leaveAmount(Key key)
+{
+    if (!m_values[key].isEmpty() && !readNumber(m_values[key]))
+        m_values[key].clear();
+}
+
+ListFilter FilterLogic::savedFilter(const QString& section)
+{
+    FilterLogic logic;
+    logic.Form_Load(section);
+    return logic.cmdOK_Click();
+}

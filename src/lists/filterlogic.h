@@ -1,0 +1,85 @@
+#pragma once
+#include "lists/listfilter.h"
+#include <QDate>
+#include <QString>
+#include <array>
+#include <optional>
+
+// The criteria dialog of every list, without widgets: the 21 saved keys of a
+// list's section, the rows each section shows, the conditions of the checked
+// rows as the list engine's structured filter (every value bound), and the
+// period of statement mode.
+class FilterLogic {
+public:
+    // The controls, each saved under its own name, in the order they are read.
+    enum Key {
+        chkLocation, cmbLocation, txtLocation,
+        chkDate, txtDateFrom, txtDateTo,
+        chkNumber, txtNumberFrom, txtNumber,
+        chkName, cmbName, txtName,
+        chkTotal, cmbTotal, txtTotal,
+        chkBalance, cmbBalance, txtBalance,
+        chkGroup, txtGroup, cmbGroup,
+        KeyCount
+    };
+    enum class Row { Location, Date, Number, Name, Total, Balance, Group };
+
+    static constexpr const char* StatementSection = "Statement";
+    static constexpr const char* ReportSection = "ProductListReport";
+    // What an empty upper number bound becomes.
+    static constexpr const char* NumberCeiling = "999999999999999";
+
+    static QString keyName(Key key);
+    static bool isCheck(Key key);
+
+    const QString& section() const { return m_section; }
+    bool isStatement() const { return m_section == QLatin1String(StatementSection); }
+
+    QString value(Key key) const { return m_values[key]; }
+    void setValue(Key key, const QString& text) { m_values[key] = text; }
+    bool checked(Key key) const { return m_values[key] == QLatin1String("1"); }
+    void setChecked(Key key, bool on) { m_values[key] = on ? QStringLiteral("1") : QStringLiteral("0"); }
+    // The check box that switches a row on, and the row of a key.
+    static Key checkOf(Row row);
+    static Row rowOf(Key key);
+
+    // Fills the controls for a section: the saved keys of a list section, or
+    // the current month for "Statement" (its name box keeps its text).
+    void Form_Load(const QString& section);
+    // List mode: saves the 21 keys, then builds the conditions of the checked
+    // rows. An empty upper number bound becomes the ceiling in the box only.
+    ListFilter cmdOK_Click();
+
+    // The section's layout: which rows show, and a row's caption.
+    bool rowVisible(Row row) const;
+    QString caption(Row row) const;
+    QString windowCaption() const;
+
+    // Statement mode: both bounds when both boxes hold dates; otherwise the
+    // name of the box that holds none.
+    struct Period {
+        QDate from;
+        QDate to;
+    };
+    std::optional<Period> statementPeriod(QString* missingBox = nullptr) const;
+
+    // Leaving Total or Balance: a text that is no number empties the box.
+    void leaveAmount(Key key);
+
+    // A date box's text as a date: the saved form yyyy-MM-dd, the older
+    // mm/dd/yy (years 1930 to 2029), mm/dd/yyyy or the locale's short form.
+    static std::optional<QDate> readDate(const QString& text);
+    // A number by the locale's rules (plain digits with a period too).
+    static std::optional<double> readNumber(const QString& text);
+
+    // The criteria saved for a list section, as the list's load re-applies
+    // them: load and OK without a window.
+    static ListFilter savedFilter(const QString& section);
+
+private:
+    void addTextMatch(ListFilter& f, const QString& column, Key op, Key value) const;
+    void addComparison(ListFilter& f, const QString& column, Key op, Key value) const;
+
+    QString m_section;
+    std::array<QString, KeyCount> m_values;
+};

@@ -1,0 +1,148 @@
+#include "lists/listcommands.h"
+#include "app/db/database.h"
+#include "app/util/module1.h"
+#include "lists/listformatter.h"
+#include "lists/listkind.h"
+#include "lists/listmodel.h"
+
+int ListCommands::navigate(int rows, int current, Move move, bool* beep)
+{
+    if (beep)
+        *beep = false;
+    if (rows <= 0)
+        return -1;
+    switch (move) {
+    case Move::First:
+        return 0;
+    case Move::Last:
+        return rows - 1;
+    case Move::Next:
+        if (current < 0)
+            return current;
+        if (current + 1 >= rows) {
+            if (beep)
+                *beep = true;
+            return rows - 1;
+        }
+        return current + 1;
+    case Move::Previous:
+        if (current < 0)
+            return current;
+        if (current - 1 < 0) {
+            if (beep)
+                *beep = true;
+            return 0;
+        }
+        return current - 1;
+    }
+    return current;
+}
+
+int ListCommands::toggleMark(ListModel& model, int current)
+{
+    const int rows = model.rowCount();
+    if (rows <= 0)
+        return -1;
+    if (current < 0 || current >= rows)
+        current = rows - 1;
+    if (model.isMarked(current)) {
+        model.toggleMark(current);
+        return current;
+    }
+    model.toggleMark(current);
+    return current + 1 < rows ? current + 1 : rows - 1;
+}
+
+MainCommands::Target ListCommands::editorTarget(const ListKind& kind, qint64 key)
+{
+    MainCommands::Target t;
+    t.window = kind.editor;
+    const qint32 k = static_cast<qint32>(key);
+    t.members = {
+        {QStringLiteral("pbRegim"), kind.editorRegim},
+        {kind.keyMember, kind.textKey ? QVariant(QString::number(k)) : QVariant(k)},
+        {QStringLiteral("pbNew"), key < 0},
+        {QStringLiteral("pbNeedSave"), false},
+        {kind.partyMember, qint32(-1)},
+    };
+    return t;
+}
+
+MainCommands::Target ListCommands::balanceTarget(const ListKind& kind, const ListModel& model, int row)
+{
+    MainCommands::Target t;
+    t.window = QStringLiteral("CustomData");
+    const qint32 key = static_cast<qint32>(model.key(row));
+    const qint32 party = kind.isCard() ? key : Module1::GetDocumentPartner(kind.partnerKind, key);
+    t.members = {{QStringLiteral("pbCustomerKey"), party}, {QStringLiteral("pbRegim"), kind.balanceRegim}};
+    if (kind.isCard() && kind.partyWord.isEmpty()) {
+        // A product has no balance: the box shows its stock facts instead.
+        auto text = [&](const char* column) { return model.value(row, QString::fromLatin1(column)).toString(); };
+        t.members.insert(QStringLiteral("lblBalance"), QStringLiteral("On Hand"));
+        t.members.insert(QStringLiteral("lBalance"), text("On_Hand"));
+        t.members.insert(QStringLiteral("LblNomer"), QStringLiteral("Product Code"));
+        t.members.insert(QStringLiteral("lNomer"), text("CustomNomer"));
+        t.members.insert(QStringLiteral("lName"), text("CompanyName"));
+        t.members.insert(QStringLiteral("lblPayment"), QStringLiteral("Last Receiver"));
+        t.members.insert(QStringLiteral("lblPhone"), QStringLiteral("Last POrder"));
+    }
+    return t;
+}
+
+int ListCommands::rowOfNumber(Database& db, const ListKind& kind, ListModel& model, const QString& number, int from)
+{
+    // Names come from the kind table; the number is bound.
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(kind.keyColumn, kind.view, kind.numberColumn);
+    std::optional<QSqlQuery> q = db.query(sql, {number});
+    if (!q)
+        return -1;
+    int best = -1;
+    while (q->next()) {
+        const int row = model.rowOfKey(q->value(0).toLongLong());
+        if (row >= std::max(from, 0) && (best < 0 || row < best))
+            best = row;
+    }
+    return best;
+}
+
+QString ListCommands::searchText(const QVariant& value, int viewClass)
+{
+    const auto cls = static_cast<ColumnClass>(viewClass);
+    if (cls == ColumnClass::Key || cls == ColumnClass::Int || cls == ColumnClass::Dbl) {
+        const double d = value.isNull() ? 0.0 : value.toString().trimmed().toDouble();
+        return QString::number(d, 'f', 2);
+    }
+    const QString text = ListFormatter::display(value, cls, QString());
+    return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
+}
+
+int ListCommands::searchStart(int rows, int current)
+{
+    if (rows <= 0)
+        return -1;
+    return current < 0 || current + 1 >= rows ? 0 : current + 1;
+}
+
+int ListCommands::search(ListModel& model, int start, const QString& text)
+{
+    if (start < 0)
+        return -1;
+    const QString wanted = text.toCaseFolded();
+    const QList<ViewColumn>& columns = model.query().columns();
+    const int key = model.query().keyIndex();
+    for (int row = start;; ++row) {
+        // Keys still on their way are read as the search reaches them.
+        while (row >= model.rowCount() && !model.keysComplete())
+            if (!model.fetchKeys(ListModel::KeyChunk))
+                return -1;
+        if (row >= model.rowCount())
+            return -1;
+        for (int c = 0; c < columns.size(); ++c) {
+            if (c == key)
+                continue;
+            const QString cell = searchText(model.value(row, c), static_cast<int>(columns[c].cls));
+            if (cell.toCaseFolded().contains(wanted))
+                return row;
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "app/mainwindow/maincommands.h"
+#include <QString>
+#include <QVariant>
+
+class Database;
+class ListModel;
+struct ListKind;
+
+// The list commands' decisions without widgets: where the navigator and the
+// select toggle move, what an editor or the balance box is given, where a
+// saved record is found again and which row a search finds. Both families
+// take the same code; their differences come from the kind table.
+class ListCommands {
+public:
+    enum class Move { First, Previous, Next, Last };
+
+    // The row a navigator button moves to from `current` (-1: none) in a list
+    // of `rows`; beep is set when the move ran off an end.
+    static int navigate(int rows, int current, Move move, bool* beep);
+    // F5: unmarks a marked current row (staying) or marks it and moves on
+    // (staying on the last row). The new current row; -1 for an empty list.
+    static int toggleMark(ListModel& model, int current);
+
+    // The editor of a kind with the members New (key -1) or Edit (the row's key) set.
+    static MainCommands::Target editorTarget(const ListKind& kind, qint64 key);
+    // The balance box of a row: the party key through the document's partner
+    // for documents, the row's own key for cards (products with their own
+    // captions). Shown only when its pbCustomerKey is above 0.
+    static MainCommands::Target balanceTarget(const ListKind& kind, const ListModel& model, int row);
+    // The row, at `from` or after it, of a record whose number is `number`;
+    // the keys of that number are asked of the database (bound), their rows
+    // taken from the model's key index. -1 when none is listed there.
+    static int rowOfNumber(Database& db, const ListKind& kind, ListModel& model, const QString& number, int from);
+
+    // What a search compares for one cell: numbers as "0.00" (empty as 0),
+    // everything else as its shown text (empty as " ").
+    static QString searchText(const QVariant& value, int viewClass);
+    // The first row from `start` to the end holding `text` in a column but
+    // the key, without regard to case; -1 when none.
+    static int search(ListModel& model, int start, const QString& text);
+    // The row a search begins on: after the current one, or the first when
+    // the current is the last or there is none; -1 for an empty list.
+    static int searchStart(int rows, int current);
+};

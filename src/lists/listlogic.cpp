@@ -1,0 +1,209 @@
+#include "lists/listlogic.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/settings/settingskeys.h"
+#include "lists/listkind.h"
+#include "lists/listmenus.h"
+#include "lists/listmodel.h"
+#include "lists/listquery.h"
+#include <QApplication>
+
+namespace {
+
+ListLogic::SavedFilter& savedFilter()
+{
+    static ListLogic::SavedFilter source;
+    return source;
+}
+
+QString lastError(const QString& fallback)
+{
+    if (!appState().DbConnection || db().errors().isEmpty())
+        return fallback;
+    const QString text = db().errors().last().description;
+    db().clearErrors();
+    return text;
+}
+
+}
+
+ListLogic::ListLogic(const ListKind& kind, ListMenus& menus, Host host)
+    : m_kind(kind)
+    , m_menus(menus)
+    , m_host(host)
+    , m_section(kind.section)
+{
+}
+
+ListLogic::~ListLogic() = default;
+
+void ListLogic::setSavedFilter(SavedFilter source)
+{
+    savedFilter() = std::move(source);
+}
+
+int ListLogic::leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype n = 0;
+    if (n < t.size() && (t[n] == QLatin1Char('-') || t[n] == QLatin1Char('+')))
+        ++n;
+    const qsizetype digits = n;
+    while (n < t.size() && t[n].isDigit() && n - digits < 9)
+        ++n;
+    return n > digits ? t.left(n).toInt() : 0;
+}
+
+QString ListLogic::sortField() const
+{
+    if (m_sortColumn < 0)
+        return QString();
+    const QString name = ViewColumns::of(m_kind.view).at(m_sortColumn).name;
+    return m_descending ? name + QStringLiteral(" Desc") : name;
+}
+
+bool ListLogic::Form_Load()
+{
+    // 1. The kind: section and the context items' captions (the window takes
+    // its caption, help context and tool tips from the kind too).
+    m_section = m_kind.section;
+    for (const auto& [item, caption] : m_kind.menuCaptions)
+        m_menus.setCaption(item, caption);
+
+    // 2. The criteria saved for the section, unless the filter dialog has
+    // just built the ones to keep.
+    if (!appState().pbFilterIni) {
+        if (savedFilter())
+            m_filter = savedFilter()(m_section);
+        else
+            m_filter = {};
+        appState().pbFilterIni = true;
+    }
+    // 3. The filter mark.
+    m_menus.setChecked(QStringLiteral("mnuFilter"), filterActive());
+    // 4. and 5. The sort order, then the sort column, which reads it.
+    readSortOrder();
+    SetSortKey(leadingNumber(Ini::SortKey(m_section).read()));
+    // 6. to 9.
+    return readRows();
+}
+
+void ListLogic::readSortOrder()
+{
+    const bool descending = Ini::SortOrder(m_section).read() != QLatin1String("Asc");
+    m_menus.setChecked(QStringLiteral("mnuSorting"), descending);
+    m_menus.setCaption(QStringLiteral("mnuSorting"),
+                       descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+}
+
+void ListLogic::SetSortKey(int n)
+{
+    for (const QString& item : ListKind::allSortItems())
+        m_menus.setChecked(item, false);
+    Ini::SortKey(m_section).write(n);
+    const QString item = m_kind.sortItem(n);
+    if (!item.isEmpty())
+        m_menus.setChecked(item, true);
+    // Card lists take the column from their fixed table, document lists the
+    // view's column at position n; a number that names no column of the
+    // view keeps the column of the previous load.
+    const QList<ViewColumn>& columns = ViewColumns::of(m_kind.view);
+    int column = -1;
+    if (m_kind.isCard()) {
+        if (n >= 1 && n <= m_kind.sortColumns.size())
+            column = ViewColumns::indexOf(columns, m_kind.sortColumns[n - 1]);
+    } else if (n >= 0 && n < columns.size()) {
+        column = n;
+    }
+    if (column >= 0)
+        m_sortColumn = column;
+    m_descending = m_sortColumn >= 0 && m_menus.isChecked(QStringLiteral("mnuSorting"));
+}
+
+bool ListLogic::readRows()
+{
+    if (!appState().DbConnection || !db().isOpen()) {
+        messages().info(QStringLiteral("Not connect with Database"));
+        return false;
+    }
+    ListQuery query(m_kind, db().engine());
+    query.setParty(pbCustomer);
+    query.setFilter(m_filter);
+    query.setSort(m_sortColumn, m_descending);
+    QString why;
+    if (!query.isValid(&why)) {
+        QApplication::restoreOverrideCursor();
+        messages().info(why);
+        return false;
+    }
+    auto model = std::make_unique<ListModel>(db(), query);
+    // Only ever the shared connection this list was read from.
+    model->setConnection([params = db().params()]() -> Database* {
+        const std::unique_ptr<Database>& shared = appState().DbConnection;
+        return shared && shared->isOpen() && shared->params() == params ? shared.get() : nullptr;
+    });
+    if (!model->open()) {
+        QApplication::restoreOverrideCursor();
+        messages().info(lastError(QStringLiteral("The list could not be read.")));
+        return false;
+    }
+    m_model = std::move(model);
+    m_layout = m_host == Host::Picker ? ColumnRules::Variant::Picker : ColumnRules::Variant::Load;
+    m_formats = ColumnRules::apply(m_kind, query.columns(), m_layout, appState().PriceFormat, appState().AmountFormat);
+    m_model->setFormats(m_formats);
+    position();
+    if (onLoaded)
+        onLoaded();
+    return true;
+}
+
+void ListLogic::position()
+{
+    const int rows = m_model->rowCount();
+    m_current = rows > 0 ? 0 : -1;
+    // The hosted card list returns to the card it last stood on.
+    if (m_kind.isCard() && m_host == Host::Hosted && pbInvKey > 0 && rows > 0) {
+        const int row = m_model->rowOfKey(pbInvKey);
+        m_current = row >= 0 ? row : 0;
+    }
+}
+
+void ListLogic::DataGrid1_HeadClick(int column)
+{
+    const SettingEntry key = Ini::SortKey(m_section);
+    if (column != leadingNumber(key.read())) {
+        key.write(column);
+    } else {
+        const SettingEntry order = Ini::SortOrder(m_section);
+        order.write(order.read() != QLatin1String("Asc") ? QStringLiteral("Asc") : QStringLiteral("Desc"));
+    }
+    Form_Load();
+}
+
+void ListLogic::mnuSorting_Click()
+{
+    Ini::SortOrder(m_section)
+        .write(m_menus.isChecked(QStringLiteral("mnuSorting")) ? QStringLiteral("Des") : QStringLiteral("Asc"));
+    Form_Load();
+}
+
+void ListLogic::FormatGridColumns()
+{
+    if (!m_model)
+        return;
+    m_layout = ColumnRules::Variant::Relayout;
+    m_formats = ColumnRules::apply(m_kind, m_model->query().columns(), m_layout, appState().PriceFormat,
+                                   appState().AmountFormat);
+    m_model->setFormats(m_formats);
+    if (onLoaded)
+        onLoaded();
+}
+
+bool ListLogic::applyFilter(const ListFilter& filter)
+{
+    if (filter == m_filter)
+        return true;
+    m_filter = filter;
+    return Form_Load();
+}

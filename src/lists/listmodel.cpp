@@ -1,0 +1,386 @@
+#include "lists/listmodel.h"
+#include "app/db/database.h"
+#include "lists/listformatter.h"
+#include <QBrush>
+#include <QPalette>
+#include <QSqlRecord>
+#include <QTimer>
+#include <algorithm>
+
+ListModel::ListModel(Database& db, const ListQuery& query, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_db(db)
+    , m_query(query)
+{
+    for (const ViewColumn& c : m_query.columns()) {
+        ColumnFormat f;
+        f.field = f.caption = c.name;
+        m_formats << f;
+    }
+}
+
+ListModel::~ListModel() = default;
+
+Database* ListModel::connection() const
+{
+    return m_connection ? m_connection() : &m_db;
+}
+
+bool ListModel::open(bool background)
+{
+    beginResetModel();
+    m_keys.clear();
+    m_index.clear();
+    m_indexed = 0;
+    m_pages.clear();
+    m_keyStream.reset();
+    m_keysRead = 0;
+    m_keysComplete = false;
+    m_failed = false;
+    m_marks.clear();
+    m_markSet.clear();
+    Database* db = connection();
+    auto q = db ? db->query(m_query.pageSql(PageSize), m_query.binds()) : std::nullopt;
+    if (!q) {
+        m_keysComplete = true;
+        m_failed = true;
+        endResetModel();
+        return false;
+    }
+    Page first;
+    const int keyIndex = m_query.keyIndex();
+    const int columns = static_cast<int>(m_query.columns().size());
+    while (q->next()) {
+        QVariantList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values << q->value(c);
+        m_keys << values[keyIndex].toLongLong();
+        first.rows << values;
+    }
+    q->finish();
+    // A first page that is not full is the whole list.
+    m_keysComplete = m_keys.size() < PageSize;
+    if (!m_keys.isEmpty())
+        m_pages.insert(0, first);
+    endResetModel();
+    m_background = background;
+    if (background)
+        scheduleKeys();
+    return true;
+}
+
+void ListModel::scheduleKeys()
+{
+    if (m_scheduled || m_keysComplete || !m_background)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_scheduled = false;
+        if (fetchKeys(KeyChunk))
+            scheduleKeys();
+    });
+}
+
+bool ListModel::fetchKeys(int max)
+{
+    if (m_keysComplete)
+        return true;
+    Database* db = connection();
+    if (!db)
+        m_keyStream.reset();
+    if (!m_keyStream) {
+        if (db)
+            m_keyStream = db->query(m_query.keysSql(), m_query.binds(), true);
+        if (!m_keyStream) {
+            m_failed = true;
+            m_keysComplete = true;
+            return false;
+        }
+    }
+    // The server's driver holds the connection while a result is read row by
+    // row, so there the keys are read to the end at once.
+    const bool drain = db->isPostgres();
+    QVector<qint64> fresh;
+    int read = 0;
+    bool ended = false;
+    while (drain || read < max) {
+        if (!m_keyStream->next()) {
+            ended = true;
+            break;
+        }
+        const qint64 k = m_keyStream->value(0).toLongLong();
+        ++read;
+        if (m_keysRead < m_keys.size()) {
+            // The first screen was read a moment before; a row that moved since
+            // takes the stream's key and is read again.
+            if (m_keys[m_keysRead] != k) {
+                m_index.remove(m_keys[m_keysRead]);
+                m_keys[m_keysRead] = k;
+                if (m_keysRead < m_indexed)
+                    m_index.insert(k, m_keysRead);
+                m_pages.remove(m_keysRead / PageSize);
+                const QModelIndex at = index(m_keysRead, 0);
+                emit dataChanged(at, at.siblingAtColumn(columnCount() - 1));
+            }
+        } else {
+            fresh << k;
+        }
+        ++m_keysRead;
+    }
+    appendKeys(fresh);
+    if (ended) {
+        m_keyStream->finish();
+        m_keyStream.reset();
+        m_keysComplete = true;
+        if (m_keysRead < m_keys.size()) {
+            beginRemoveRows({}, m_keysRead, static_cast<int>(m_keys.size()) - 1);
+            for (int r = m_keysRead; r < m_keys.size(); ++r)
+                m_index.remove(m_keys[r]);
+            m_keys.resize(m_keysRead);
+            m_indexed = std::min<int>(m_indexed, m_keysRead);
+            endRemoveRows();
+        }
+    }
+    return true;
+}
+
+bool ListModel::fetchAllKeys()
+{
+    while (!m_keysComplete)
+        if (!fetchKeys(KeyChunk * 8))
+            return false;
+    return !m_failed;
+}
+
+void ListModel::appendKeys(const QVector<qint64>& keys)
+{
+    if (keys.isEmpty())
+        return;
+    const int first = static_cast<int>(m_keys.size());
+    beginInsertRows({}, first, first + static_cast<int>(keys.size()) - 1);
+    m_keys.append(keys);
+    endInsertRows();
+}
+
+qint64 ListModel::key(int row) const
+{
+    return row >= 0 && row < m_keys.size() ? m_keys[row] : -1;
+}
+
+int ListModel::findIndexed(qint64 key) const
+{
+    const auto it = m_index.constFind(key);
+    return it != m_index.constEnd() && *it < m_indexed && m_keys[*it] == key ? *it : -1;
+}
+
+int ListModel::rowOfKey(qint64 key)
+{
+    int row = findIndexed(key);
+    if (row >= 0)
+        return row;
+    // The index is built when positioning first needs it, not while keys arrive.
+    if (!m_keysComplete)
+        fetchAllKeys();
+    for (; m_indexed < m_keys.size(); ++m_indexed)
+        m_index.insert(m_keys[m_indexed], m_indexed);
+    return findIndexed(key);
+}
+
+bool ListModel::loadPage(int page) const
+{
+    const int first = page * PageSize;
+    const int last = std::min<int>(first + PageSize, static_cast<int>(m_keys.size()));
+    if (first >= last)
+        return false;
+    QVariantList binds;
+    for (int r = first; r < last; ++r)
+        binds << m_keys[r];
+    Database* db = connection();
+    auto q = db ? db->query(m_query.rowsByKeysSql(last - first), binds) : std::nullopt;
+    if (!q) {
+        m_failed = true;
+        return false;
+    }
+    const int keyIndex = m_query.keyIndex();
+    const int columns = static_cast<int>(m_query.columns().size());
+    QHash<qint64, int> positions;
+    positions.reserve(last - first);
+    for (int r = first; r < last; ++r)
+        positions.insert(m_keys[r], r);
+    Page p;
+    p.rows.resize(last - first);
+    while (q->next()) {
+        const auto at = positions.constFind(q->value(keyIndex).toLongLong());
+        if (at == positions.constEnd())
+            continue;
+        QVariantList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values << q->value(c);
+        p.rows[*at - first] = values;
+    }
+    q->finish();
+    p.used = ++m_clock;
+    m_pages.insert(page, p);
+    evictFar(page);
+    return true;
+}
+
+void ListModel::evictFar(int page) const
+{
+    while (m_pages.size() > MaxPages) {
+        int farthest = page;
+        for (auto it = m_pages.constBegin(); it != m_pages.constEnd(); ++it)
+            if (std::abs(it.key() - page) > std::abs(farthest - page))
+                farthest = it.key();
+        if (farthest == page)
+            break;
+        m_pages.remove(farthest);
+    }
+}
+
+const QVariantList* ListModel::row(int r) const
+{
+    if (r < 0 || r >= m_keys.size())
+        return nullptr;
+    const int page = r / PageSize;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        if (!loadPage(page))
+            return nullptr;
+        it = m_pages.find(page);
+        if (it == m_pages.end())
+            return nullptr;
+    } else {
+        it->used = ++m_clock;
+    }
+    const QVariantList& values = it->rows[r - page * PageSize];
+    return values.isEmpty() ? nullptr : &values;
+}
+
+QVariant ListModel::value(int r, int column) const
+{
+    const QVariantList* values = row(r);
+    return values && column >= 0 && column < values->size() ? values->at(column) : QVariant();
+}
+
+QVariant ListModel::value(int r, const QString& column) const
+{
+    return value(r, columnOf(column));
+}
+
+int ListModel::columnOf(const QString& name) const
+{
+    return ViewColumns::indexOf(m_query.columns(), name);
+}
+
+void ListModel::setFormats(const QList<ColumnFormat>& formats)
+{
+    if (formats.size() != m_formats.size())
+        return;
+    m_formats = formats;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void ListModel::toggleMark(int r)
+{
+    const qint64 k = key(r);
+    if (r < 0 || r >= m_keys.size())
+        return;
+    if (m_markSet.remove(k))
+        m_marks.removeOne(k);
+    else {
+        m_markSet.insert(k);
+        m_marks << k;
+    }
+    emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+}
+
+bool ListModel::isMarked(int r) const
+{
+    return m_markSet.contains(key(r));
+}
+
+void ListModel::clearMarks()
+{
+    m_marks.clear();
+    m_markSet.clear();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool ListModel::removeKey(qint64 k)
+{
+    // Positions shift: every key must be known before one leaves.
+    if (!fetchAllKeys() && !m_keysComplete)
+        return false;
+    const int r = rowOfKey(k);
+    if (r < 0)
+        return false;
+    beginRemoveRows({}, r, r);
+    m_keys.remove(r);
+    m_index.remove(k);
+    // Positions after it are indexed again when next asked for.
+    m_indexed = r;
+    // Pages from the removed row on no longer match their positions.
+    for (auto it = m_pages.begin(); it != m_pages.end();)
+        it = it.key() >= r / PageSize ? m_pages.erase(it) : std::next(it);
+    if (m_markSet.remove(k))
+        m_marks.removeOne(k);
+    --m_keysRead;
+    endRemoveRows();
+    return true;
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_keys.size());
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_query.columns().size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return ListFormatter::display(value(index.row(), c), m_query.columns()[c].cls, m_formats[c].format);
+    case ValueRole:
+        return value(index.row(), c);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter | (m_formats[c].rightAligned ? Qt::AlignRight : Qt::AlignLeft));
+    case MarkedRole:
+        return isMarked(index.row());
+    case Qt::BackgroundRole:
+        return isMarked(index.row()) ? QVariant(QPalette().brush(QPalette::Highlight)) : QVariant();
+    case Qt::ForegroundRole:
+        return isMarked(index.row()) ? QVariant(QPalette().brush(QPalette::HighlightedText)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_formats.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_formats[section].caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (m_formats[section].rightAligned ? Qt::AlignRight : Qt::AlignLeft));
+    return {};
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
+{
+    // Every column is read-only.
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}

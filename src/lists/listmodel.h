@@ -1,0 +1,112 @@
+#pragma once
+#include "lists/columnformat.h"
+#include "lists/listquery.h"
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSqlQuery>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+class Database;
+
+// The rows of one list as a grid sees them, without ever holding the table:
+// the first screen comes from one page query; the ordered keys follow in
+// chunks (on the event loop, or at once when a jump needs them); rows are
+// read by key a page at a time and dropped again when far from where the
+// grid looks. A key -> row index serves positioning, marks are kept as keys
+// in marking order, and a deleted row can leave the list without a reload.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int PageSize = 128;   // rows read at a time (and the first screen)
+    static constexpr int KeyChunk = 8192;  // keys read per turn of the event loop
+    static constexpr int MaxPages = 6;     // row pages kept at most
+
+    // The raw value of a cell, and whether its row is marked.
+    static constexpr int ValueRole = Qt::UserRole + 1;
+    static constexpr int MarkedRole = Qt::UserRole + 2;
+
+    ListModel(Database& db, const ListQuery& query, QObject* parent = nullptr);
+    ~ListModel() override;
+
+    // Where the model finds its connection at each read: a list on the shared
+    // connection must not read through one that was closed (the database
+    // commands close it). Nullptr: none now, and nothing more is read.
+    using Connection = std::function<Database*()>;
+    void setConnection(Connection connection) { m_connection = std::move(connection); }
+
+    // Reads the first screen; false (errors kept on the connection) on failure.
+    // With background true the remaining keys follow on the event loop.
+    bool open(bool background = true);
+    const ListQuery& query() const { return m_query; }
+
+    void setFormats(const QList<ColumnFormat>& formats);
+    const QList<ColumnFormat>& formats() const { return m_formats; }
+    int columnOf(const QString& name) const;
+
+    // Keys: how many are known, whether all are, and reading more of them.
+    bool keysComplete() const { return m_keysComplete; }
+    // Reads up to max keys more (on PostgreSQL all of them); false on failure.
+    bool fetchKeys(int max);
+    bool fetchAllKeys();
+
+    qint64 key(int row) const;
+    // The row of a key, reading keys until it is found; -1 when it is not listed.
+    int rowOfKey(qint64 key);
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString& column) const;
+
+    // Marks, in the order they were set. Lost by every reload (a new model).
+    void toggleMark(int row);
+    bool isMarked(int row) const;
+    const QList<qint64>& marks() const { return m_marks; }
+    void clearMarks();
+
+    // Takes a row out of the list (a deleted record); false when it is not listed.
+    bool removeKey(qint64 key);
+
+    // Row pages held now.
+    int cachedPageCount() const { return static_cast<int>(m_pages.size()); }
+    // Whether reading failed since open (the grid then shows empty cells).
+    bool failed() const { return m_failed; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct Page {
+        QVector<QVariantList> rows;
+        quint64 used = 0;
+    };
+    const QVariantList* row(int r) const;
+    bool loadPage(int page) const;
+    void evictFar(int page) const;
+    void scheduleKeys();
+    void appendKeys(const QVector<qint64>& keys);
+    int findIndexed(qint64 key) const;
+    Database* connection() const;
+
+    Database& m_db;
+    Connection m_connection;
+    ListQuery m_query;
+    QList<ColumnFormat> m_formats;
+    QVector<qint64> m_keys;
+    QHash<qint64, int> m_index;   // key -> row for the first m_indexed rows
+    int m_indexed = 0;
+    std::optional<QSqlQuery> m_keyStream;
+    int m_keysRead = 0;
+    bool m_keysComplete = false;
+    bool m_background = false;
+    bool m_scheduled = false;
+    QList<qint64> m_marks;
+    QSet<qint64> m_markSet;
+    mutable QHash<int, Page> m_pages;
+    mutable quint64 m_clock = 0;
+    mutable bool m_failed = false;
+};

@@ -1,0 +1,121 @@
+#include "lists/recorddelete.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/util/conversions.h"
+#include "app/util/module1.h"
+#include "lists/deleteplan.h"
+#include "lists/listformatter.h"
+#include "lists/listmodel.h"
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlQuery>
+
+RecordDelete::RecordDelete(const DeletePlan& plan, ListModel& model)
+    : m_plan(plan)
+    , m_model(model)
+{
+}
+
+QString RecordDelete::dateText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    QDateTime t;
+    if (value.typeId() == QMetaType::QDate)
+        t = QDateTime(value.toDate(), QTime(0, 0));
+    else if (value.typeId() == QMetaType::QDateTime)
+        t = value.toDateTime();
+    else
+        t = QDateTime::fromString(value.toString().trimmed().replace(QLatin1Char(' '), QLatin1Char('T')),
+                                  Qt::ISODate);
+    if (!t.isValid()) {
+        const QDate d = QDate::fromString(value.toString().trimmed(), Qt::ISODate);
+        if (!d.isValid())
+            return value.toString();
+        t = QDateTime(d, QTime(0, 0));
+    }
+    const QLocale locale;
+    QString text = locale.toString(t.date(), QLocale::ShortFormat);
+    if (t.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + locale.toString(t.time(), QLocale::LongFormat);
+    return text;
+}
+
+QString RecordDelete::refusal(const DeleteProbe& probe, QSqlQuery& rows)
+{
+    QString text = probe.heading + QStringLiteral("\r\n");
+    if (!rows.isValid())
+        return text;
+    do {
+        text += probe.entry + BlankToSpace(rows.value(0)).toString();
+        if (!probe.date.isEmpty())
+            text += QStringLiteral(" from: ") + dateText(rows.value(1));
+        if (!probe.amount.isEmpty())
+            text += QStringLiteral(" Amount: ")
+                    + ListFormatter::number(NullToZero(rows.value(2)).toDouble(), QStringLiteral("0.00"));
+        text += probe.entryEnd;
+    } while (rows.next());
+    return text;
+}
+
+RecordDelete::Outcome RecordDelete::run(int row)
+{
+    if (row < 0 || row >= m_model.rowCount())
+        return Outcome::NoRow;
+    const qint64 key = m_model.key(row);
+    const QString name = NullToEmpty(m_model.value(row, m_plan.titleColumn)).toString();
+    if (!messages().askYesNo(QStringLiteral("Are you sure you want to delete this record?"),
+                             QStringLiteral("Delete ") + name))
+        return Outcome::Declined;
+    if (!appState().DbConnection || !db().isOpen()) {
+        messages().info(QStringLiteral("Not connect with Database"));
+        return Outcome::Failed;
+    }
+    const QString number = NullToEmpty(m_model.value(row, QStringLiteral("InvNomer"))).toString().trimmed();
+    Database& d = db();
+    d.clearErrors();
+    QString refused;
+    const Outcome outcome = deleteRecord(d, key, number, &refused);
+    // Boxes only once the transaction has ended, so no lock waits on the user.
+    if (outcome == Outcome::Failed) {
+        ShowDbErrors();
+        d.clearErrors();
+    } else if (outcome == Outcome::Refused) {
+        messages().info(refused);
+    } else {
+        m_model.removeKey(key);
+    }
+    return outcome;
+}
+
+RecordDelete::Outcome RecordDelete::deleteRecord(Database& d, qint64 key, const QString& number, QString* refused)
+{
+    // Probes and statements together: a document's lines never outlive its
+    // header, and nothing can come to refer to the record between the two.
+    Transaction t(d);
+    if (!t.started())
+        return Outcome::Failed;
+    for (const DeleteProbe& p : m_plan.probes) {
+        QStringList columns{p.number};
+        if (!p.date.isEmpty())
+            columns << p.date;
+        if (!p.amount.isEmpty())
+            columns << p.amount;
+        std::optional<QSqlQuery> rows = d.query(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QLatin1Char(',')), p.table, p.refersBy),
+            {key});
+        if (!rows)
+            return Outcome::Failed;
+        if (rows->next()) {
+            *refused = refusal(p, *rows);
+            return Outcome::Refused;
+        }
+    }
+    for (const DeleteStep& s : m_plan.steps) {
+        const QVariant value = s.byNumber ? QVariant(number) : QVariant(key);
+        if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(s.table, s.column), {value}))
+            return Outcome::Failed;
+    }
+    return t.commit() ? Outcome::Deleted : Outcome::Failed;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+class Database;
+class ListModel;
+class QSqlQuery;
+struct DeletePlan;
+struct DeleteProbe;
+
+// The Delete command of every list: asks, refuses while other rows still
+// refer to the current row (naming them), else deletes the record (a
+// document with its lines) and takes the row out of the list without a
+// reload. The probes and the statements run in one transaction, so a
+// failure anywhere leaves the database as it was.
+class RecordDelete {
+public:
+    enum class Outcome { NoRow, Declined, Refused, Deleted, Failed };
+
+    RecordDelete(const DeletePlan& plan, ListModel& model);
+    // Works on the given row of the model (-1 or past the end: nothing).
+    Outcome run(int row);
+
+    // The refusal for the rows a probe found (read from the current one on).
+    static QString refusal(const DeleteProbe& probe, QSqlQuery& rows);
+    // A date as the messages show it: the locale's short date, with the time
+    // when there is one; "" when missing.
+    static QString dateText(const QVariant& value);
+
+private:
+    // Probes, then deletes, in one transaction; the refusal text when a
+    // probe found rows.
+    Outcome deleteRecord(Database& db, qint64 key, const QString& number, QString* refused);
+
+    const DeletePlan& m_plan;
+    ListModel& m_model;
+};

@@ -1,0 +1,57 @@
+#pragma once
+#include "printing/layoutsettings.h"
+#include "printing/pageproducer.h"
+#include <QFont>
+
+class DocumentDataSource;
+
+// What the blocks of a fixed layout share while they lay out one key: the
+// preview's page state and display list, the batch's settings snapshot, the
+// measurer and the data source. Positions given to it are offsets from the
+// page state's left and top margins; every item lands on BuildPage.
+class LayoutContext {
+public:
+    LayoutContext(PreviewContext& preview, const LayoutSettings& settings, DocumentDataSource* source = nullptr)
+        : m_preview(preview), m_settings(settings), m_source(source)
+    {
+    }
+
+    PreviewPageState& state() const { return m_preview.state; }
+    const LayoutSettings& settings() const { return m_settings; }
+    DocumentDataSource& source() const { return *m_source; }
+    const QString& kind() const { return m_settings.kind(); }
+
+    // Label<index>, or the given text when the key is missing.
+    QString caption(int index, const QString& missing) const { return m_settings.caption(index, missing); }
+    // Check<index> read as a number, 0 when missing.
+    double check(int index) const;
+    bool checkOn(int index) const { return check(index) == 1; }
+    // The title of the kind: Label6, or the kind word when missing.
+    QString title() const { return caption(6, kind()); }
+
+    // Text in a font at an offset from the margins; align 0 left edge, 1 right edge.
+    void text(const LayoutFont& font, double x, double y, int align, const QString& text) const;
+    // Returns the line's position in the list, for moveLine().
+    int line(double x1, double y1, double x2, double y2, double drawWidth) const;
+    // Puts a line added before at a new place, on BuildPage.
+    void moveLine(int index, double x1, double y1, double x2, double y2, double drawWidth) const;
+    // The preview's logo.
+    void logo(double x, double y, double width, double height) const;
+
+    double width(const LayoutFont& font, const QString& text) const;
+    // Height of "A" in the font, or `failed` when it cannot be measured.
+    double letterHeight(const LayoutFont& font, double failed) const;
+
+    // Opens the next page of the document: BuildPage and DocPage + 1.
+    void nextPage() const;
+    // The continuation page header at the top right: "<title> # <number>      Page  <n>",
+    // size 8 in the face and italic of `face`, coloured `color`.
+    void pageHeader(const LayoutFont& face, quint32 color) const;
+
+private:
+    static QFont qfont(const LayoutFont& font);
+
+    PreviewContext& m_preview;
+    const LayoutSettings& m_settings;
+    DocumentDataSource* m_source;
+};

@@ -1,0 +1,81 @@
+#include "printing/layouts/layouttext.h"
+#include "app/core/appstate.h"
+#include "app/db/connection.h"
+#include "documents/editor/displayformat.h"
+#include <QDateTime>
+#include <QLocale>
+
+namespace {
+
+QString formatted(const QVariant& value, const QString& format)
+{
+    return DisplayFormat::apply(value, format.isEmpty() ? Module1::NumberFormat(2) : format);
+}
+
+}
+
+QString LayoutText::asText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString LayoutText::asDate(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    const QLocale locale;
+    QDateTime when = value.toDateTime();
+    if (value.typeId() == QMetaType::QString && !when.isValid()) {
+        when = QDateTime::fromString(value.toString(), Qt::ISODate);
+        if (!when.isValid())
+            when = QDateTime(QDate::fromString(value.toString(), Qt::ISODate), QTime());
+    }
+    if (!when.isValid())
+        return value.toString();
+    QString text = locale.toString(when.date(), QLocale::ShortFormat);
+    if (value.typeId() != QMetaType::QDate && when.time().isValid() && when.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + locale.toString(when.time(), QLocale::ShortFormat);
+    return text;
+}
+
+QString LayoutText::price(const QVariant& value)
+{
+    return formatted(value, appState().PriceFormat);
+}
+
+QString LayoutText::amount(const QVariant& value)
+{
+    return formatted(value, appState().AmountFormat);
+}
+
+QString LayoutText::taxRate(const QVariant& value)
+{
+    return QLocale().toString(value.toDouble(), 'f', 3) + QStringLiteral(" %");
+}
+
+QString LayoutText::plainRate(const QVariant& value)
+{
+    QString text = QString::number(value.toDouble(), 'g', 15);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text + QStringLiteral(" %");
+}
+
+bool LayoutText::isZero(const QVariant& value)
+{
+    if (value.isNull() || value.toString().trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    return ok && v == 0;
+}
+
+QString LayoutText::markControls(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 20)
+            c = QLatin1Char('|');
+    return text;
+}

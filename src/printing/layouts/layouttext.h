@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+// The text forms the fixed layouts print values in. Null prints empty unless
+// a form says otherwise.
+class LayoutText {
+public:
+    static QString asText(const QVariant& value);
+    // The locale's short date, followed by the time when the value has one.
+    static QString asDate(const QVariant& value);
+    // PriceFormat / AmountFormat of the open company, in the user's locale.
+    static QString price(const QVariant& value);
+    static QString amount(const QVariant& value);
+    // "0.000" in the locale, followed by " %".
+    static QString taxRate(const QVariant& value);
+    // The plain number form with a period and no zero before it (".5 %").
+    static QString plainRate(const QVariant& value);
+    // Null, blank or numerically 0.
+    static bool isZero(const QVariant& value);
+    // Every character below code 20 becomes the mark "|".
+    static QString markControls(QString text);
+};

@@ -1,0 +1,85 @@
+#include "printing/layouts/layoutwrap.h"
+#include <algorithm>
+
+namespace {
+
+const QChar mark = QLatin1Char('|');
+
+// The first pair of marks starting at a position 1..last (1-based), turned
+// into blanks; 0 when there is none.
+int takeBreakPair(QString& text, int last)
+{
+    for (int p = 1; p <= last && p < text.size(); ++p) {
+        if (text[p - 1] == mark && text[p] == mark) {
+            text[p - 1] = QLatin1Char(' ');
+            text[p] = QLatin1Char(' ');
+            return p;
+        }
+    }
+    return 0;
+}
+
+}
+
+QStringList LayoutWrap::description(QString text, double width, const Measure& measure)
+{
+    QStringList pieces;
+    bool first = true;
+    for (;;) {
+        const double measured = measure(text);
+        if (measured <= width && !text.contains(mark)) {
+            pieces << text;
+            break;
+        }
+        const int size = int(text.size());
+        int n = measured > 0 ? int(0.92 * width * size / measured) : size;
+        n = std::clamp(n, 1, std::max(size, 1));
+        int cut = takeBreakPair(text, n);
+        if (cut == 0) {
+            for (int p = std::min(n, size); p >= 1; --p) {
+                const QChar c = text[p - 1];
+                const bool blank = c == QLatin1Char(' ') && !(p < size && text[p] == QLatin1Char('#'));
+                if (c == QLatin1Char(';') || blank || (!first && c == QLatin1Char(','))) {
+                    cut = p;
+                    break;
+                }
+            }
+        }
+        if (cut < 2)
+            cut = n;
+        pieces << text.left(cut);
+        text = text.mid(cut);
+        first = false;
+        if (measure(text) <= 0)
+            break;
+    }
+    return pieces;
+}
+
+QStringList LayoutWrap::comments(QString text, int limit)
+{
+    QStringList lines;
+    for (;;) {
+        if (text.size() <= limit && !text.contains(mark)) {
+            lines << text;
+            break;
+        }
+        int cut = takeBreakPair(text, limit);
+        if (cut == 0) {
+            cut = limit - 1;
+            for (int p = std::min<int>(limit, int(text.size())); p >= 1; --p) {
+                const QChar c = text[p - 1];
+                if (c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(';')) {
+                    cut = p;
+                    break;
+                }
+            }
+        }
+        cut = std::max(cut, 1);
+        lines << text.left(cut);
+        text = text.mid(cut);
+        if (text.isEmpty())
+            break;
+    }
+    return lines;
+}

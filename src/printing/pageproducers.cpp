@@ -1,0 +1,33 @@
+#include "printing/pageproducers.h"
+#include <QHash>
+
+namespace {
+QHash<QString, PageProducers::Factory>& registry(PreviewMode mode)
+{
+    static QHash<QString, PageProducers::Factory> fixed;
+    static QHash<QString, PageProducers::Factory> templated;
+    return mode == PreviewMode::Fixed ? fixed : templated;
+}
+}
+
+void PageProducers::install(PreviewMode mode, const QString& kind, Factory factory)
+{
+    registry(mode).insert(kind, std::move(factory));
+}
+
+void PageProducers::uninstall(PreviewMode mode, const QString& kind)
+{
+    registry(mode).remove(kind);
+}
+
+bool PageProducers::has(PreviewMode mode, const QString& kind)
+{
+    return registry(mode).contains(kind);
+}
+
+std::unique_ptr<PageProducer> PageProducers::make(const PreviewBatch& batch)
+{
+    const auto& r = registry(batch.mode);
+    const auto it = r.constFind(batch.kind);
+    return it == r.constEnd() || !*it ? nullptr : (*it)(batch);
+}

@@ -1,0 +1,248 @@
+#include "printing/previewengine.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/settings/settingskeys.h"
+#include "printing/pagerenderer.h"
+#include "printing/pageproducers.h"
+#include <QFileInfo>
+#include <QLocale>
+#include <QPageSize>
+#include <QPrinter>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <exception>
+
+static void initPrintingResources()
+{
+    Q_INIT_RESOURCE(printing);
+}
+
+namespace {
+const char* const kMissingTemplate = "You should create template file before print or preview.Use button <Template>";
+
+// A whole number of section "Printer"; a value that does not convert keeps
+// the fallback.
+int32_t printerNumber(const SettingEntry& entry, int32_t fallback)
+{
+    return entry.readNumber().value_or(fallback);
+}
+}
+
+PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, QPrinter& printer)
+    : m_batch(std::move(batch)), m_kind(PreviewKind::find(m_batch.kind)), m_db(db),
+      m_logo(std::make_shared<PictureHolder>())
+{
+    Q_ASSERT(m_kind);
+    m_batch.kind = m_kind->word;
+    m_state.Zoom = 1;
+    m_state.CurrentPage = 1;
+    m_state.FirstActivation = true;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    if (m_batch.mode == PreviewMode::Template) {
+        readPrinterSection();
+        orientation = m_state.prOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+        printer.setPageOrientation(orientation);
+    } else {
+        // The fixed layouts print in portrait, so they are laid out in it too.
+        m_state.TopMargin = m_state.LeftMargin = m_state.BottomMargin = 700;
+    }
+    const QSizeF page = pageSizeTwips(printer.pageLayout(), orientation);
+    m_state.PageWidth = int32_t(qRound(page.width()));
+    m_state.PageHeight = int32_t(qRound(page.height()));
+    loadLogo(*m_logo);
+    m_state.BuildPage = 0;
+    m_state.LastPage = 0;
+    m_producer = PageProducers::make(m_batch);
+}
+
+PreviewEngine::~PreviewEngine() = default;
+
+void PreviewEngine::readPrinterSection()
+{
+    m_state.TopMargin = printerNumber(Ini::PrinterTopMargin(), 700);
+    m_state.LeftMargin = printerNumber(Ini::PrinterLeftMargin(), 700);
+    m_state.BottomMargin = printerNumber(Ini::PrinterBottomMargin(), 700);
+    const QString whole = Ini::PrinterWholeDoc().read().trimmed();
+    bool numeric = false;
+    const int n = whole.toInt(&numeric);
+    m_state.WholeDoc = numeric ? n != 0 : whole.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    m_state.prOrientation = printerNumber(Ini::PrinterOrientation(), 1) == 2 ? 2 : 1;
+}
+
+QSizeF PreviewEngine::pageSizeTwips(const QPageLayout& layout, QPageLayout::Orientation orientation)
+{
+    QPageSize size = layout.pageSize();
+    if (!size.isValid() || size.size(QPageSize::Point).isEmpty())
+        size = QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                               : QPageSize::A4);
+    // From the unit the paper is defined in: Qt's other units are rounded.
+    QSizeF twips = size.definitionSize();
+    switch (size.definitionUnits()) {
+    case QPageSize::Inch:
+        twips *= 1440.0;
+        break;
+    case QPageSize::Millimeter:
+        twips *= 1440.0 / 25.4;
+        break;
+    default:
+        twips = size.size(QPageSize::Point) * 20.0;
+        break;
+    }
+    if (orientation == QPageLayout::Landscape)
+        twips.transpose();
+    return twips;
+}
+
+QImage PreviewEngine::builtInLogo()
+{
+    initPrintingResources();
+    return QImage(QStringLiteral(":/printing/defaultlogo.png"));
+}
+
+void PreviewEngine::loadLogo(PictureHolder& holder)
+{
+    const QString path = Ini::Logo().read();
+    if (path.trimmed().isEmpty()) {
+        holder.clear();
+        return;
+    }
+    if (!QFileInfo(path).isFile() || !holder.load(path))
+        holder.setImage(builtInLogo());
+}
+
+bool PreviewEngine::openRecord(const QString& sql, qint32 key, QSqlRecord& record, bool& found)
+{
+    record = QSqlRecord();
+    found = false;
+    if (!m_db || !m_db->isOpen())
+        return false;
+    auto q = m_db->query(sql, {key});
+    if (!q)
+        return false;
+    if (q->next()) {
+        record = q->record();
+        found = true;
+    }
+    return true;
+}
+
+bool PreviewEngine::layoutNext()
+{
+    if (finished())
+        return false;
+    const qint32 key = m_batch.keys.at(m_next++);
+    const DisplayList::Mark mark = m_list.mark();
+    const int32_t lastBefore = m_state.LastPage;
+    m_state.BuildPage += 1;
+    m_state.DocPage = 1;
+    const int32_t firstPage = m_state.BuildPage;
+    bool ok = false;
+    try {
+        ok = layoutKey(key);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) {
+        // The key keeps one empty page, as a key without a row does.
+        m_list.truncate(mark);
+        m_state.BuildPage = firstPage;
+        m_state.LastPage = lastBefore;
+        m_failed.append(key);
+    }
+    if (m_batch.mode == PreviewMode::Fixed || !ok)
+        m_state.LastPage = std::max(m_state.LastPage, m_state.BuildPage);
+    if (finished())
+        reportFailures();
+    return true;
+}
+
+bool PreviewEngine::layoutKey(qint32 key)
+{
+    m_state.DocNumber.clear();
+    m_state.PaidRs = QSqlRecord();
+    bool found = false;
+    if (!openRecord(m_kind->headerQuery(), key, m_state.HeaderRs, found))
+        return false;
+    if (!found)
+        return true;
+    const bool templated = m_batch.mode == PreviewMode::Template;
+    PreviewContext context{m_batch, m_state, m_list, m_measurer, *m_db, m_logo, key};
+    if (templated)
+        return layoutTemplateKey(context);
+    if (!m_kind->paidView.isEmpty() && !openRecord(m_kind->paidQuery(false), key, m_state.PaidRs, found))
+        return false;
+    return !m_producer || m_producer->layoutKey(context);
+}
+
+bool PreviewEngine::layoutTemplateKey(PreviewContext& context)
+{
+    const QString defaultFile = appState().dataFile(m_kind->word + QStringLiteral(".dtm"));
+    QString file = Ini::Template(m_kind->word).read();
+    if (file.trimmed().isEmpty())
+        file = defaultFile;
+    // Documents get a second chance at the default name; payments and labels do not.
+    if (m_kind->family == PreviewKind::Family::Document && !QFileInfo::exists(file))
+        file = defaultFile;
+    if (!QFileInfo::exists(file)) {
+        messages().info(QString::fromLatin1(kMissingTemplate));
+        return true;
+    }
+    m_state.templateFile = file;
+    m_state.DocPage = 0;
+    bool found = false;
+    if (m_kind->family == PreviewKind::Family::Document
+        && !openRecord(m_kind->paidQuery(true), context.key, m_state.PaidRs, found))
+        return false;
+    if (m_kind->family == PreviewKind::Family::LabelRecord) {
+        // One page per record: the footer band alone, on a page of its own.
+        m_state.BandTop = m_state.TopMargin;
+        m_state.LastPage += 1;
+        const bool ok = !m_producer || m_producer->layoutKey(context);
+        m_state.BuildPage = m_state.LastPage;
+        return ok;
+    }
+    return !m_producer || m_producer->layoutKey(context);
+}
+
+void PreviewEngine::ensurePage(int page)
+{
+    while (!finished() && completedPages() < page)
+        layoutNext();
+}
+
+void PreviewEngine::finish()
+{
+    while (layoutNext()) {
+    }
+    reportFailures();
+}
+
+int PreviewEngine::completedPages() const
+{
+    if (finished())
+        return m_state.LastPage;
+    return std::max(m_state.BuildPage, m_state.LastPage);
+}
+
+void PreviewEngine::reportFailures()
+{
+    if (m_reported || !finished())
+        return;
+    m_reported = true;
+    if (m_failed.isEmpty())
+        return;
+    QStringList keys;
+    for (qint32 k : m_failed)
+        keys << QString::number(k);
+    messages().info(QStringLiteral("These records could not be read; their pages are left empty: %1")
+                        .arg(keys.join(QStringLiteral(", "))));
+}
+
+void PreviewEngine::drawPage(QPainter& painter, int page, double zoom) const
+{
+    PageRenderer renderer(m_list);
+    renderer.setZoom(zoom);
+    renderer.setPageSize(pageSize());
+    renderer.drawPage(painter, page);
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "printing/pageproducer.h"
+#include "printing/pagesource.h"
+#include "printing/previewkind.h"
+#include <QPageLayout>
+#include <QSizeF>
+#include <memory>
+
+class QPrinter;
+
+// The load of a preview window without its widgets: the page state, the
+// logo, and the layout of every key of the batch into the display list
+// through the kind's producer. The layout runs key by key, so a window can
+// show page 1 as soon as it is complete and lay out the rest while the user
+// looks at it; pages never change once a later key has begun.
+class PreviewEngine : public PageSource {
+public:
+    // The kind must be known (PreviewKind::find) and offered by the batch's
+    // mode. db may be null (no connection: every key fails). The printer
+    // gives the page size; a template batch applies its saved orientation to it.
+    PreviewEngine(PreviewBatch batch, Database* db, QPrinter& printer);
+    ~PreviewEngine() override;
+
+    const PreviewBatch& batch() const { return m_batch; }
+    const PreviewKind& kind() const { return *m_kind; }
+    PreviewPageState& state() { return m_state; }
+    const PreviewPageState& state() const { return m_state; }
+    const DisplayList& list() const { return m_list; }
+    const std::shared_ptr<PictureHolder>& logo() const { return m_logo; }
+
+    // Lays out the next key; false once every key is done.
+    bool layoutNext();
+    bool finished() const { return m_next >= m_batch.keys.size(); }
+    // Lays out keys until the page is complete or the batch ends.
+    void ensurePage(int page);
+    void finish();
+    // Pages no later key can change.
+    int completedPages() const;
+    // The keys whose layout failed so far.
+    const QList<qint32>& failedKeys() const { return m_failed; }
+
+    // PageSource: the pages laid out so far.
+    int pageCount() const override { return m_state.LastPage; }
+    QSizeF pageSize() const override { return {double(m_state.PageWidth), double(m_state.PageHeight)}; }
+    void drawPage(QPainter& painter, int page, double zoom) const override;
+
+    // The page of a printer layout in twips, in the orientation; the
+    // locale's paper (Letter or A4) when the layout has no usable page.
+    static QSizeF pageSizeTwips(const QPageLayout& layout, QPageLayout::Orientation orientation);
+    // The logo of the fixed layouts: the picture named by the setting, the
+    // built-in picture when that file is missing or unreadable, none when
+    // the setting is present but empty.
+    static void loadLogo(PictureHolder& holder);
+    static QImage builtInLogo();
+
+private:
+    void readPrinterSection();
+    bool layoutKey(qint32 key);
+    bool layoutTemplateKey(PreviewContext& context);
+    bool openRecord(const QString& sql, qint32 key, QSqlRecord& record, bool& found);
+    void reportFailures();
+
+    PreviewBatch m_batch;
+    const PreviewKind* m_kind;
+    Database* m_db;
+    PreviewPageState m_state;
+    DisplayList m_list;
+    std::shared_ptr<PictureHolder> m_logo;
+    TextMeasurer m_measurer;
+    std::unique_ptr<PageProducer> m_producer;
+    qsizetype m_next = 0;
+    QList<qint32> m_failed;
+    bool m_reported = false;
+};

@@ -1,0 +1,94 @@
+#pragma once
+#include "printing/pageproducer.h"
+#include "printing/previewengine.h"
+#include <QStringList>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// The logic of a preview window without its widgets: zoom, paging, the page
+// box, the page size line, Export, E-mail and Print, over a batch laid out
+// by the engine or over the label wizard's sheet.
+class PreviewLogic {
+public:
+    // A batch; db may be null. The printer gives the page size and prints.
+    PreviewLogic(const PreviewBatch& batch, Database* db, QPrinter& printer);
+    // The label wizard's sheet ("Label").
+    PreviewLogic(std::shared_ptr<PageSource> sheet, QPrinter& printer);
+    ~PreviewLogic();
+
+    bool isTemplate() const { return m_engine && m_engine->batch().mode == PreviewMode::Template; }
+    bool isLabelSheet() const { return !m_engine; }
+    // Export and E-mail are offered for documents, payments and statements.
+    bool offersExport() const;
+    QString kindWord() const;
+    PreviewEngine* engine() const { return m_engine.get(); }
+    const PageSource& pages() const;
+    PreviewPageState& state();
+    // The printer that gives the page size and prints.
+    QPrinter& printer() const { return m_printer; }
+    const PreviewPageState& state() const;
+
+    // Lays out the batch again (the page setup panel confirmed new margins):
+    // page 1 at 100 %.
+    void reload();
+    // Lays out keys for at most the budget; false when the batch is complete.
+    bool layoutSlice(std::chrono::milliseconds budget);
+    bool layoutFinished() const { return !m_engine || m_engine->finished(); }
+
+    // Zoom. The viewing area and the scroll bars, in twips.
+    struct ViewArea {
+        double width = 0;
+        double height = 0;
+        double scrollBarWidth = 0;   // of the vertical bar
+        double scrollBarHeight = 0;  // of the horizontal bar
+    };
+    static QStringList zoomEntries();
+    double zoom() const { return m_zoom; }
+    // A list entry: a number in percent or one of the fit entries; false
+    // for an entry it does not know.
+    bool chooseZoom(const QString& entry, const ViewArea& area);
+    // Typed text: the clamped text for the box (10 to 200), or nothing when
+    // the text is no number (the zoom stays).
+    std::optional<QString> typeZoom(const QString& text);
+    double fitWidthZoom(const ViewArea& area) const;
+    double fitHeightZoom(const ViewArea& area) const;
+    double fitPageZoom(const ViewArea& area) const;
+
+    // Pages.
+    enum class Nav { First, Previous, Next, Last };
+    void navigate(Nav nav);
+    // Enter in the page box: true when the page changed; otherwise the box
+    // should show pageBoxText() again.
+    bool typePage(const QString& text);
+    int currentPage() const { return state().CurrentPage; }
+    int lastPage() const { return pages().pageCount(); }
+    struct NavState {
+        bool first = false, previous = false, next = false, last = false;
+    };
+    NavState navState() const;
+    QString pageBoxText() const;
+    static QString recordText() { return QStringLiteral("Record:"); }
+    QString pageSizeText() const;
+
+    // Commands.
+    QString exportFileName();
+    void exportHtml(QWidget* owner);
+    void email();
+    bool print(QWidget* owner);
+
+private:
+    void setZoom(double zoom);
+    void finishLayout();
+
+    PreviewBatch m_batch;
+    Database* m_db = nullptr;
+    QPrinter& m_printer;
+    std::unique_ptr<PreviewEngine> m_engine;
+    std::shared_ptr<PageSource> m_sheet;
+    PreviewPageState m_sheetState;
+    double m_zoom = 1.0;
+};

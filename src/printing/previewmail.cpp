@@ -1,0 +1,25 @@
+#include "printing/previewmail.h"
+
+namespace {
+class NoMail : public PreviewMail {
+public:
+    QString toHtml(const QString&, const QList<qint32>&, const QDate&, const QDate&) override { return {}; }
+    void emailDocument(const QString&, qint32, const QDate&, const QDate&) override {}
+};
+
+std::unique_ptr<PreviewMail>& slot()
+{
+    static std::unique_ptr<PreviewMail> service = std::make_unique<NoMail>();
+    return service;
+}
+}
+
+PreviewMail& PreviewMail::instance()
+{
+    return *slot();
+}
+
+void PreviewMail::install(std::unique_ptr<PreviewMail> service)
+{
+    slot() = service ? std::move(service) : std::make_unique<NoMail>();
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <memory>
+
+// What the previews' Export and E-mail commands ask of the HTML and e-mail
+// subsystem. Until that subsystem installs its own, a stub answers: no HTML
+// and no mail, so both commands do nothing.
+class PreviewMail {
+public:
+    virtual ~PreviewMail() = default;
+    // The HTML of every key of the batch: documents, payments, or statements
+    // for the period.
+    virtual QString toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to) = 0;
+    // Writes the HTML of one record and opens the mail window.
+    virtual void emailDocument(const QString& kind, qint32 key, const QDate& from, const QDate& to) = 0;
+
+    static PreviewMail& instance();
+    // Installs the real service (or a test's); nullptr puts the stub back.
+    static void install(std::unique_ptr<PreviewMail> service);
+};

@@ -1,0 +1,198 @@
+#include "../app/enginefixture.h"
+#include "../app/securitydb.h"
+#include "app/core/appstate.h"
+#include "app/core/windowfactories.h"
+#include "app/db/database.h"
+#include "app/db/demodatabase.h"
+#include "app/db/viewdefinitions.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/maincommands.h"
+#include "documents/cards/balancebox.h"
+#include "documents/cards/balanceboxwindow.h"
+#include "documents/cards/partycardwindow.h"
+#include "documents/cards/productcardwindow.h"
+#include "documents/editor/editorfactories.h"
+#include "fakedocumentservices.h"
+#include "fakes.h"
+#include "testenv.h"
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types into a box as the user does: focus, keys, focus away.
+void type(QWidget* box, const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    if (!edit)
+        edit = qobject_cast<QComboBox*>(box)->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box, &out);
+}
+
+}
+
+// The demo database on each engine behind the main window, the card
+// windows installed as at start-up.
+class CardsDemoTest : public CatalogueEngineTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        {
+            Transaction t(db());
+            ASSERT_TRUE(ViewDefinitions::createAll(db()) && DemoDatabase(data.path()).fill(db(), QDate(2026, 3, 15)))
+                << errorText();
+            ASSERT_TRUE(t.commit());
+        }
+        clearPlacement();
+        w = std::make_unique<frmMain>();
+        appState().ConnectionString = m_params;
+        appState().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(appState().DbConnection->open(m_params));
+        Module1::InstallWindowFactories();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        appState().DbConnection.reset();
+        QStringList windows = EditorFactories::windows();
+        windows << QStringLiteral("CustomData");
+        for (const QString& name : windows) {
+            EditorFactories::setEditor(name, nullptr);
+            MainCommands::setDialogFactory(name, nullptr);
+        }
+    }
+    std::unique_ptr<QDialog> open(const QString& window, const QVariantMap& members)
+    {
+        return MainCommands::createDialog({window, members}, nullptr);
+    }
+    QVariant one(const QString& sql, const QVariantList& binds = {}) { return db().scalar(sql, binds); }
+
+    TempDataFolder data;
+    std::unique_ptr<frmMain> w;
+};
+
+TEST_P(CardsDemoTest, NewCustomerFromTheMainWindowIsStoredAndShowsItsBalance)
+{
+    const int before = one(QStringLiteral("SELECT COUNT(*) FROM Customer")).toInt();
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto& card = dynamic_cast<PartyCardWindow&>(d);
+        EXPECT_EQ(card.box(0)->text(), QStringLiteral("10"));
+        EXPECT_EQ(card.statusLine()->text(), QStringLiteral("Nem client"));
+        EXPECT_FALSE(card.okButton()->isEnabled());
+        card.ok();
+        EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("You have forgotten to enter a  Company Name")});
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Customer")).toInt(), before);
+        type(card.box(1), QStringLiteral("Acme Supply"));
+        EXPECT_TRUE(card.okButton()->isEnabled());
+        QTest::mouseClick(card.okButton(), Qt::LeftButton);
+        EXPECT_TRUE(d.property("pbNeedSave").toBool());
+        EXPECT_EQ(d.property("pbInvNomer").toString(), QStringLiteral("10"));
+        return d.result();
+    });
+    ASSERT_TRUE(w->runCommand(QStringLiteral("cmdNewCustomer")));
+    EXPECT_EQ(one(QStringLiteral("SELECT CompanyName FROM Customer WHERE CustomNomer = '10'")).toString(),
+              QStringLiteral("Acme Supply"));
+    EXPECT_EQ(one(QStringLiteral("SELECT CustomNomer FROM LastNum")).toString(), QStringLiteral("10"));
+
+    // Opened again as the customer list will.
+    const int key = one(QStringLiteral("SELECT CustomerKey FROM Customer WHERE CustomNomer = '10'")).toInt();
+    auto d = open(QStringLiteral("CustDet"), {{"pbRegim", "Customer"}, {"pbInvKey", key}, {"pbNew", false}});
+    auto* card = dynamic_cast<PartyCardWindow*>(d.get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->balanceLabel()->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(card->statusLine()->text(), QStringLiteral("Edit client information"));
+}
+
+TEST_P(CardsDemoTest, AVendorNumberInUseIsRefusedAndAVendorShowsItsBalance)
+{
+    const int before = one(QStringLiteral("SELECT COUNT(*) FROM Vendor")).toInt();
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto& card = dynamic_cast<PartyCardWindow&>(d);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Vendor"));
+        type(card.box(0), QStringLiteral(" 08 "));
+        type(card.box(1), QStringLiteral("Second Store"));
+        card.ok();
+        EXPECT_TRUE(d.isVisible() || d.result() == 0);
+        d.reject();
+        return d.result();
+    });
+    ASSERT_TRUE(w->runCommand(QStringLiteral("cmdNewVendor")));
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(fakeMessages().shown[0].text,
+              QStringLiteral("Sorry, but that  Number already exists.\r Try to use a different Number."));
+    EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Customer Number"));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Vendor")).toInt(), before);
+
+    const int key = one(QStringLiteral("SELECT VendorKey FROM Vendor WHERE VendorNomer = '08'")).toInt();
+    auto d = open(QStringLiteral("CustDet"), {{"pbRegim", "Vendor"}, {"pbInvKey", key}, {"pbNew", false}});
+    auto* card = dynamic_cast<PartyCardWindow*>(d.get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->balanceLabel()->text(), QStringLiteral("15.98"));
+}
+
+TEST_P(CardsDemoTest, ProductCardShowsStockAndANewProductIsStored)
+{
+    const int key = one(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = '012345678915'")).toInt();
+    {
+        auto d = open(QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", key}, {"pbNew", false}});
+        auto* card = dynamic_cast<ProductCardWindow*>(d.get());
+        ASSERT_NE(card, nullptr);
+        const QStringList names = {"lblOnhand", "lblAllocated", "lblOnOrder", "lblAvailable"};
+        QStringList shown;
+        for (const QString& n : names)
+            shown << card->figure(n)->text();
+        EXPECT_EQ(shown, (QStringList{"1", "0", "0", "1"}));
+    }
+
+    const int before = one(QStringLiteral("SELECT COUNT(*) FROM Product")).toInt();
+    const QString location = QStringLiteral("Aisle 7, upper shelf, left");   // 26 characters
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto& card = dynamic_cast<ProductCardWindow&>(d);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(card.box(ProductCard::Code))->text(), QStringLiteral("12345678920"));
+        type(card.box(ProductCard::Code), QStringLiteral("012345678915"));
+        card.card().editor().binder().setText(ProductCard::InvDescription, QStringLiteral("Cable"));
+        card.ok();
+        EXPECT_EQ(fakeMessages().shown.size(), 1);
+        type(card.box(ProductCard::Code), QStringLiteral("NEW-1"));
+        type(card.box(ProductCard::StorageLoc), location);
+        card.ok();
+        EXPECT_TRUE(d.property("pbRepeat").toBool());
+        EXPECT_TRUE(d.property("pbNeedSave").toBool());
+        return d.result();
+    });
+    ASSERT_TRUE(w->runCommand(QStringLiteral("cmdNewProduct")));
+    ASSERT_FALSE(fakeMessages().shown.isEmpty());
+    EXPECT_EQ(fakeMessages().shown[0].text,
+              QStringLiteral("Sorry, but that Product Code already exists.\r Try to use a different Code."));
+    EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Product Code"));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Product")).toInt(), before + 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT StorageLoc FROM Product WHERE ProductCode = 'NEW-1'")).toString(), location);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM location WHERE Location = ?"), {location.left(20)}).toInt(), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT ProductCode FROM LastNum")).toString(), QStringLiteral("NEW-1"));
+}
+
+TEST_P(CardsDemoTest, TheBalanceBoxOpensByItsName)
+{
+    const int key = one(QStringLiteral("SELECT VendorKey FROM Vendor WHERE VendorNomer = '08'")).toInt();
+    auto d = open(QStringLiteral("CustomData"), {{"pbCustomerKey", key}, {"pbRegim", "ReceiverList"}});
+    auto* box = dynamic_cast<BalanceBoxWindow*>(d.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Vendor Balance"));
+    EXPECT_EQ(box->label(QStringLiteral("lBalance"))->text(), QStringLiteral("15.98"));
+    EXPECT_EQ(box->label(QStringLiteral("lblInvoice"))->text(), QStringLiteral("Last Receiving List"));
+    EXPECT_TRUE(box->label(QStringLiteral("lInvoice"))->text().startsWith(QStringLiteral("Number: ")));
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(CardsDemoTest);

@@ -1,0 +1,287 @@
+#include "app/core/appstate.h"
+#include "app/core/windowfactories.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/maincommands.h"
+#include "demoshop.h"
+#include "documents/editor/documentservices.h"
+#include "documents/editor/editorfactories.h"
+#include "documents/editor/linegridview.h"
+#include "documents/editor/linetablemodel.h"
+#include "documents/sales/invoicewindow.h"
+#include "documents/sales/saledocument.h"
+#include "documents/sales/saledocumentconfig.h"
+#include "app/settings/settingskeys.h"
+#include "fakedocumentservices.h"
+#include "fakes.h"
+#include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using G = SaleDocumentConfig::GridColumn;
+
+void type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    emit box->editingFinished();
+}
+
+void typeCell(InvoiceWindow& w, int row, int column, const QString& text)
+{
+    ASSERT_TRUE(w.gridModel()->setData(w.gridModel()->index(row, column), text));
+    QCoreApplication::processEvents();
+}
+
+QPushButton* button(QWidget& w, const char* name)
+{
+    return w.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+}
+
+// The main road, driven through the widgets as a user would, from the main
+// window's New buttons over the demo database.
+class InvoiceWindowTest : public DemoShopTest {
+protected:
+    void SetUp() override
+    {
+        DemoShopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        main = std::make_unique<frmMain>();
+        appState().ConnectionString = m_params;
+        Module1::InstallWindowFactories();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        appState().DbConnection.reset();
+        for (const QString& w : EditorFactories::windows())
+            EditorFactories::setEditor(w, nullptr);
+    }
+
+    // Runs a main-window command whose modal window the handler drives.
+    void run(const QString& command, std::function<void(InvoiceWindow&)> drive)
+    {
+        bool reached = false;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto* w = dynamic_cast<InvoiceWindow*>(&d);
+            EXPECT_NE(w, nullptr) << d.metaObject()->className();
+            if (w) {
+                reached = true;
+                w->show();
+                drive(*w);
+            }
+            return d.result();
+        });
+        ASSERT_TRUE(main->runCommand(command));
+        EXPECT_TRUE(reached);
+    }
+
+    std::unique_ptr<frmMain> main;
+};
+
+TEST_P(InvoiceWindowTest, NewInvoiceTypedSavedAndReopened)
+{
+    const int flowers = customerKey(QStringLiteral("02"));
+    const double balanceBefore = sql(QStringLiteral("SELECT BalanceDue FROM CustomerBalance WHERE CustomerKey = ?"), {flowers}).toDouble();
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT On_Hand FROM Stock WHERE CustomNomer = ?"), {QString::fromLatin1(Cooler)}).toDouble(), 1.0);
+    int savedKey = 0;
+    run(QStringLiteral("cmdnewInvoice"), [&](InvoiceWindow& w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Invoice"));
+        EXPECT_EQ(w.box(1)->text(), QStringLiteral("2"));
+        EXPECT_EQ(w.box(3)->text(), fakeClock().today().toString(QStringLiteral("MM/dd/yy")));
+        EXPECT_EQ(w.document().editor().lines().rowCount(), 1);
+        EXPECT_FALSE(button(w, "cmdUpdate")->isEnabled());
+        EXPECT_TRUE(button(w, "cmdPrint")->isEnabled());
+
+        type(w.customerNumberBox(), QStringLiteral("02"));
+        EXPECT_EQ(w.customerNameBox()->text(), QStringLiteral("Flowers Industries"));
+        EXPECT_TRUE(button(w, "cmdUpdate")->isEnabled());
+        EXPECT_FALSE(button(w, "cmdPrint")->isEnabled());
+
+        typeCell(w, 0, G::CodeColumn, QString::fromLatin1(Cooler));
+        EXPECT_EQ(w.document().editor().lines().rowCount(), 2);   // a known code on the last line adds one
+        typeCell(w, 0, G::QuantityColumn, QStringLiteral("2"));
+        typeCell(w, 1, G::CodeColumn, QString::fromLatin1(Ashtray));
+        typeCell(w, 1, G::QuantityColumn, QStringLiteral("1"));
+        ASSERT_GE(fakeMessages().shown.size(), 1);
+        EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("We have only  1 units of this product"));
+        EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Product is absent!"));
+
+        type(w.box(11), QStringLiteral("10"));
+        w.findChild<QCheckBox*>(QStringLiteral("chkFields0"))->click();
+        EXPECT_TRUE(w.box(15)->isEnabled());
+        type(w.box(15), QStringLiteral("8"));
+        EXPECT_EQ(w.box(12)->text(), QStringLiteral("-3.10"));
+        EXPECT_EQ(w.box(13)->text(), QStringLiteral("27.90"));
+        EXPECT_EQ(w.box(16)->text(), QStringLiteral("2.23"));
+        EXPECT_EQ(w.box(17)->text(), QStringLiteral("30.13"));
+        EXPECT_EQ(w.box(18)->text(), QStringLiteral("30.13"));
+
+        fakeMessages().shown.clear();
+        button(w, "cmdUpdate")->click();
+        EXPECT_TRUE(fakeMessages().texts().isEmpty()) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+        // Reloaded clean from the database, the trailing blank line gone.
+        EXPECT_FALSE(button(w, "cmdUpdate")->isEnabled());
+        EXPECT_TRUE(button(w, "cmdPrint")->isEnabled());
+        EXPECT_EQ(w.document().editor().lines().rowCount(), 2);
+        EXPECT_EQ(w.box(17)->text(), QStringLiteral("30.13"));
+        savedKey = w.document().editor().key();
+        EXPECT_EQ(w.property("pbInvKey").toString(), QString::number(savedKey));
+        EXPECT_TRUE(w.property("pbNeedSave").toBool());
+        button(w, "cmdClose")->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    ASSERT_GT(savedKey, 0);
+
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = '2'")).toInt(), 1);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail WHERE InvNomer = '2'")).toInt(), 2);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Customer FROM Invoice WHERE InvKey = ?"), {savedKey}).toInt(), flowers);
+    EXPECT_NEAR(sql(QStringLiteral("SELECT Tax FROM Invoice WHERE InvKey = ?"), {savedKey}).toDouble(), 2.232, 1e-9);
+    EXPECT_NEAR(sql(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), {savedKey}).toDouble(), 30.13, 1e-9);
+    EXPECT_EQ(sql(QStringLiteral("SELECT InvNomer FROM LastNum")).toString(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT On_Hand FROM Stock WHERE CustomNomer = ?"), {QString::fromLatin1(Cooler)}).toDouble(), -1.0);
+    EXPECT_TRUE(sql(QStringLiteral("SELECT Paid FROM InvPay WHERE InvKey = ?"), {savedKey}).isNull());
+    EXPECT_NEAR(sql(QStringLiteral("SELECT BalanceDue FROM InvPay WHERE InvKey = ?"), {savedKey}).toDouble(), 30.13, 1e-9);
+    EXPECT_NEAR(sql(QStringLiteral("SELECT BalanceDue FROM CustomerBalance WHERE CustomerKey = ?"), {flowers}).toDouble(),
+                balanceBefore + 30.13, 1e-9);
+
+    // Reopened through the same factory, as the lists will.
+    MainCommands::Target t{QStringLiteral("Invoice"),
+                           {{QStringLiteral("pbRegim"), QStringLiteral("Invoice")},
+                            {QStringLiteral("pbInvKey"), QString::number(savedKey)},
+                            {QStringLiteral("pbNew"), false},
+                            {QStringLiteral("pbNeedSave"), false},
+                            {QStringLiteral("pbCustomer"), -1}}};
+    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    auto* again = dynamic_cast<InvoiceWindow*>(d.get());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->box(1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(again->customerNumberBox()->text(), QStringLiteral("02"));
+    EXPECT_EQ(again->customerNameBox()->text(), QStringLiteral("Flowers Industries"));
+    const std::pair<int, const char*> boxes[] = {{11, "10"}, {12, "-3.10"}, {13, "27.90"}, {15, "8"},
+                                                 {16, "2.23"}, {17, "30.13"}, {18, "30.13"}};
+    for (const auto& [box, text] : boxes)
+        EXPECT_EQ(again->box(box)->text(), QString::fromLatin1(text)) << box;
+    EXPECT_FALSE(button(*again, "cmdUpdate")->isEnabled());
+}
+
+TEST_P(InvoiceWindowTest, CloseAsksAboutChangesAndEscWaitsAfterNewItem)
+{
+    run(QStringLiteral("cmdNewOrder"), [&](InvoiceWindow& w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Sale Order"));
+        EXPECT_FALSE(button(w, "cmdSOrder")->isVisible());
+        button(w, "cmdAdd")->click();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+
+        fakeMessages().answers = {MsgResult::No};
+        button(w, "cmdClose")->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Are you sure you want to close the form without save?")});
+        // Still working: typing a discount recomputes.
+        typeCell(w, 0, G::PriceColumn, QStringLiteral("20"));
+        typeCell(w, 0, G::QuantityColumn, QStringLiteral("1"));
+        type(w.box(11), QStringLiteral("50"));
+        EXPECT_EQ(w.box(12)->text(), QStringLiteral("-10.00"));
+
+        fakeMessages().answers = {MsgResult::Yes};
+        button(w, "cmdClose")->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(InvoiceWindowTest);
+
+// What the window shows by kind and settings, on one engine.
+class InvoiceLayoutTest : public DemoShopTest {
+protected:
+    std::unique_ptr<InvoiceWindow> window(const QString& kind, qint32 key = -1)
+    {
+        auto d = std::make_unique<SaleDocument>(kind, db(), services);
+        EditorRequest r{kind};
+        r.key = key;
+        r.isNew = key <= 0;
+        EXPECT_TRUE(d->load(r));
+        auto w = std::make_unique<InvoiceWindow>(std::move(d));
+        w->show();
+        return w;
+    }
+    QWidget* child(QWidget& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); }
+
+    FakeDocumentServices services;
+};
+
+TEST_P(InvoiceLayoutTest, CaptionsPaymentsAndSoldBoxes)
+{
+    Ini::HidePayment().write(QStringLiteral("1"));
+    Ini::Label(QStringLiteral("Invoice"), 14, QString()).write(QStringLiteral("Freight"));
+    Ini::Label(QStringLiteral("Invoice"), 1, QString()).write(QStringLiteral("Bill No"));
+    auto invoice = window(QStringLiteral("Invoice"));
+    EXPECT_EQ(invoice->property("HelpContextID").toInt(), 1019);
+    EXPECT_EQ(child(*invoice, "lblLabels14")->property("text").toString(), QStringLiteral("Freight"));
+    EXPECT_EQ(child(*invoice, "lblLabels1")->property("text").toString(), QStringLiteral("Invoice Number"));
+    for (const char* hidden : {"txtPaid", "cmdPaid", "txtFields18", "lblLabels18", "lblLabels19", "txtSold"})
+        EXPECT_FALSE(child(*invoice, hidden)->isVisible()) << hidden;
+    EXPECT_TRUE(child(*invoice, "cmdSOrder")->isVisible());
+    EXPECT_TRUE(invoice->box(SaleDocumentConfig::OrderNumberBox)->isVisible());
+    // Box 15 takes a rate only while Calc Tax is on; Serial # shows its column.
+    EXPECT_FALSE(invoice->box(15)->isEnabled());
+    invoice->findChild<QCheckBox*>(QStringLiteral("chkFields2"))->click();
+    EXPECT_TRUE(invoice->gridModel()->column(SaleDocumentConfig::SerialColumn).visible);
+    EXPECT_FALSE(invoice->grid()->isColumnHidden(SaleDocumentConfig::SerialColumn));
+    EXPECT_TRUE(button(*invoice, "cmdUpdate")->isEnabled());
+
+    // A stored order from which an invoice was made shows its sold box.
+    auto order = std::make_unique<SaleDocument>(QStringLiteral("Order"), db(), services);
+    ASSERT_TRUE(order->load({QStringLiteral("Order")}));
+    order->customerNumberLeft(QStringLiteral("04"));
+    ASSERT_EQ(order->save(), DocumentEditor::SaveResult::Saved);
+    const int orderKey = order->editor().key();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, OrdKey, Total) VALUES ('9', ?, ?, 5)"),
+                          {customerKey(QStringLiteral("04")), orderKey}));
+    auto stored = window(QStringLiteral("Order"), orderKey);
+    EXPECT_EQ(stored->property("HelpContextID").toInt(), 1016);
+    EXPECT_TRUE(child(*stored, "txtSold")->isVisible());
+    EXPECT_EQ(stored->findChild<QLineEdit*>(QStringLiteral("txtSold"))->text(), QStringLiteral("5.00"));
+    EXPECT_FALSE(child(*stored, "txtPaid")->isVisible());
+    EXPECT_FALSE(child(*stored, "cmdSOrder")->isVisible());
+    EXPECT_FALSE(child(*stored, "cmdCustomer")->isEnabled());
+    EXPECT_FALSE(stored->customerNumberBox()->isEnabled());
+    EXPECT_EQ(stored->findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(),
+              QStringLiteral("You already have sold under this Order "));
+    stored->grab().save(testOutputDir() + QStringLiteral("/sale-order.png"));
+}
+
+TEST_P(InvoiceLayoutTest, PreviewOfAStoredInvoiceReachesThePreviewWindow)
+{
+    appState().DbConnection = std::make_unique<Database>();
+    ASSERT_TRUE(appState().DbConnection->open(m_params));
+    const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    auto d = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), *appState().DbConnection, EditorServices::get());
+    EditorRequest r{QStringLiteral("Invoice")};
+    r.key = demo;
+    r.isNew = false;
+    ASSERT_TRUE(d->load(r));
+    InvoiceWindow w(std::move(d));
+    QStringList shown;
+    fakeModal().handlers.push_back([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        return int(QDialog::Rejected);
+    });
+    button(w, "cmdPreview")->click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("frmPreview")});
+    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{demo});
+    appState().DbConnection.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLayoutTest, ::testing::Values(DbEngine::Sqlite), engineName);

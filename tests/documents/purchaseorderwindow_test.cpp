@@ -1,0 +1,244 @@
+#include "../app/enginefixture.h"
+#include "../app/securitydb.h"
+#include "app/core/windowfactories.h"
+#include "app/db/connection.h"
+#include "app/db/demodatabase.h"
+#include "app/db/viewdefinitions.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/maincommands.h"
+#include "app/mainwindow/statusline.h"
+#include "app/services/currentprinter.h"
+#include "app/settings/settingskeys.h"
+#include "documents/editor/editorfactories.h"
+#include "documents/editor/linegridview.h"
+#include "documents/editor/linetablemodel.h"
+#include "documents/purchase/purchaseorderwindow.h"
+#include "fakes.h"
+#include "testenv.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The purchase order as a user reaches it from the main window, on the
+// demonstration database in a SQLite file and on the PostgreSQL server.
+class PurchaseOrderWindowTest : public ::testing::TestWithParam<DbEngine> {
+protected:
+    void SetUp() override
+    {
+        clearPlacement();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        if (GetParam() == DbEngine::Postgres) {
+            REQUIRE_PG();
+            params = PgTestServer::createDatabase(QStringLiteral("zpo"));
+            Database d;
+            ASSERT_TRUE(d.open(params));
+            const QDate today = fakeClock().today();
+            ASSERT_TRUE(SchemaCatalogue::get(SchemaCatalogue::NarrowDescription).createSchema(d, [today](Database& db) {
+                return ViewDefinitions::createAll(db) && DemoDatabase(QString()).fill(db, today);
+            }));
+        } else {
+            ASSERT_EQ(DemoDatabase::createIfMissing(data.path()), DemoDatabase::Result::Created);
+            params.engine = DbEngine::Sqlite;
+            params.file = data.file(DemoDatabase::fileName());
+        }
+        appState().ConnectionString = params;
+        Module1::InstallWindowFactories();
+        main = std::make_unique<frmMain>();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        appState().DbConnection.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    Database& db() { return *appState().DbConnection; }
+    QVariant one(const QString& sql, const QVariantList& binds = {}) { return db().scalar(sql, binds); }
+    // Opens an order through the factory the lists use.
+    std::unique_ptr<PurchaseOrderWindow> reopen(qint32 key)
+    {
+        EditorRequest r;
+        r.kind = QStringLiteral("POrder");
+        r.key = key;
+        r.isNew = false;
+        std::unique_ptr<QDialog> d = MainCommands::createDialog({QStringLiteral("POrder"), r.members()}, nullptr);
+        auto* w = dynamic_cast<PurchaseOrderWindow*>(d.get());
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return nullptr;
+        d.release();
+        return std::unique_ptr<PurchaseOrderWindow>(w);
+    }
+    template <class T> static T* child(QWidget& w, const char* name)
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    // Types into a box as the user does and leaves it with Return.
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // Writes one cell of the line grid, as its editor does when left.
+    static void cell(PurchaseOrderWindow& w, int row, const char* field, const QVariant& value)
+    {
+        LineTableModel* m = w.grid()->lineModel();
+        const QModelIndex at = m->index(row, m->gridColumnOf(QString::fromLatin1(field)));
+        w.grid()->setCurrentIndex(at);
+        ASSERT_TRUE(m->setData(at, value)) << field;
+    }
+    qint32 orderKey(const char* number)
+    {
+        return one(QStringLiteral("SELECT POrdKey FROM POrder WHERE POrdNomer = ?"), {QString::fromLatin1(number)}).toInt();
+    }
+
+    TempDataFolder data;
+    DbParams params;
+    std::unique_ptr<frmMain> main;
+};
+
+TEST_P(PurchaseOrderWindowTest, ANewOrderFromTheMainWindow)
+{
+    bool ran = false;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto& w = dynamic_cast<PurchaseOrderWindow&>(d);
+        ran = true;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Purchase Order"));
+        EXPECT_EQ(w.box(1)->text(), QStringLiteral("2"));
+        EXPECT_FALSE(child<QPushButton>(w, "cmdUpdate")->isEnabled());
+
+        type(child<QLineEdit>(w, "txtVendorNomer"), QStringLiteral("08"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtCompanyName")->text(), QStringLiteral("Sun Microsystems"));
+        cell(w, 0, "ProductCode", QStringLiteral("012345678915"));
+        cell(w, 0, "Quantity", 3);
+        QTest::keyClick(w.grid(), Qt::Key_F2);
+        cell(w, 1, "ProductCode", QStringLiteral("012345678913"));
+        cell(w, 1, "Quantity", 5);
+        EXPECT_EQ(w.box(13)->text(), QStringLiteral("54.00"));
+        type(w.box(11), QStringLiteral("10"));
+        child<QCheckBox>(w, "chkFields0")->click();
+        EXPECT_TRUE(w.box(15)->isEnabled());
+        type(w.box(15), QStringLiteral("8"));
+        const QStringList shown = {w.box(12)->text(), w.box(13)->text(), w.box(16)->text(), w.box(17)->text()};
+        EXPECT_EQ(shown, (QStringList{"-5.40", "48.60", "3.89", "52.49"}));
+        EXPECT_FALSE(child<QPushButton>(w, "cmdPrint")->isEnabled());
+
+        child<QPushButton>(w, "cmdUpdate")->click();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+        EXPECT_FALSE(child<QPushButton>(w, "cmdUpdate")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(w, "cmdPrint")->isEnabled());
+        EXPECT_TRUE(w.property("pbNeedSave").toBool());
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdNewPorder")));
+    ASSERT_TRUE(ran);
+
+    const qint32 key = orderKey("2");
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM POrder")).toInt(), 2);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM POrderDetail WHERE POrdNomer = '2'")).toInt(), 2);
+    EXPECT_EQ(one(QStringLiteral("SELECT POrdNomer FROM LastNum")).toString(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT UnitPrice FROM POrderDetail WHERE POrdNomer = '2' AND ProductCode = '012345678915'")).toDouble(), 10.0);
+    // On order now: 3 can coolers and 5 ashtrays; the order owes its total.
+    const auto onOrder = [&](const char* code) {
+        return one(QStringLiteral("SELECT o.OnOrde FROM OnOrder2 o JOIN Product p ON p.ProductKey = o.ProductKey "
+                                  "WHERE p.ProductCode = ?"),
+                   {QString::fromLatin1(code)})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(onOrder("012345678915"), 3.0);
+    EXPECT_DOUBLE_EQ(onOrder("012345678913"), 5.0);
+    auto q = db().query(QStringLiteral("SELECT Paid, BalanceDue, Tax FROM POrderPay WHERE InvKey = ?"), {key});
+    ASSERT_TRUE(q && q->next());
+    EXPECT_TRUE(q->value(0).isNull());
+    EXPECT_NEAR(q->value(1).toDouble(), 52.49, 1e-9);
+    EXPECT_NEAR(q->value(2).toDouble(), 3.888, 1e-9);
+
+    // Opened again: the stored totals, nothing to save.
+    auto again = reopen(key);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->box(17)->text(), QStringLiteral("52.49"));
+    EXPECT_EQ(again->box(1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(again->grid()->lineModel()->rowCount(), 3);   // two lines and the new-line row
+    EXPECT_FALSE(child<QPushButton>(*again, "cmdUpdate")->isEnabled());
+    EXPECT_TRUE(child<QLineEdit>(*again, "txtVendorNomer")->isEnabled());
+
+    // The demo order was received: its received sum shows and its vendor is locked.
+    auto demo = reopen(orderKey("1"));
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->box(18)->text(), QStringLiteral("15.98"));
+    EXPECT_EQ(demo->box(25)->text(), demo->box(3)->text());
+    EXPECT_FALSE(child<QPushButton>(*demo, "cmdVendor")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(*demo, "txtVendorNomer")->isEnabled());
+    EXPECT_EQ(child<StatusLine>(*demo, "StatusBar1")->Stext(), QStringLiteral("You already have received under this POrder"));
+}
+
+TEST_P(PurchaseOrderWindowTest, PrintCloseAndTheHiddenPayments)
+{
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    QPrinter& printer = currentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(data.file(QStringLiteral("printed.pdf")));
+    // A new order has no vendor: Print and Preview do nothing.
+    EditorRequest r{QStringLiteral("POrder")};
+    std::unique_ptr<QDialog> d = MainCommands::createDialog({QStringLiteral("POrder"), r.members()}, nullptr);
+    auto& w = dynamic_cast<PurchaseOrderWindow&>(*d);
+    child<QPushButton>(w, "cmdPrint")->click();
+    child<QPushButton>(w, "cmdPreView")->click();
+    EXPECT_TRUE(fakeDialogs().printRequests.isEmpty());
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
+
+    // A stored one prints (through the print dialog, cancelled here) and
+    // previews in the fixed-layout preview.
+    const qint32 key = orderKey("1");
+    auto demo = reopen(key);
+    fakeDialogs().printers.push_back(std::nullopt);
+    child<QPushButton>(*demo, "cmdPrint")->click();
+    EXPECT_EQ(fakeDialogs().printRequests.size(), 1);
+    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{key});
+    QString previewed;
+    fakeModal().handlers.push_back([&](QDialog& preview) {
+        previewed = preview.objectName();
+        return int(QDialog::Rejected);
+    });
+    child<QPushButton>(*demo, "cmdPreView")->click();
+    EXPECT_EQ(previewed, QStringLiteral("frmPreview"));
+
+    // Closing with changes asks; No keeps the order open and its totals working.
+    QSignalSpy finished(demo.get(), &QDialog::finished);
+    type(demo->box(14), QStringLiteral("2"));
+    fakeMessages().answers = {MsgResult::No};
+    child<QPushButton>(*demo, "cmdClose")->click();
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Are you sure you want to close the form without save?")});
+    EXPECT_EQ(finished.size(), 0);
+    type(demo->box(14), QStringLiteral("4"));
+    EXPECT_EQ(demo->box(17)->text(), QStringLiteral("19.98"));   // 14.80 + 4.00 + 8 % of 14.80
+
+    // A date picker closed with Esc leaves the box as it was.
+    const QString expected = demo->box(26)->text();
+    fakeModal().handlers.push_back([](QDialog& picker) {
+        QTest::keyClick(&picker, Qt::Key_Escape);
+        return picker.result();
+    });
+    child<QPushButton>(*demo, "cmdCalendar26")->click();
+    EXPECT_EQ(fakeModal().ran.last(), QStringLiteral("Calendar"));
+    EXPECT_EQ(demo->box(26)->text(), expected);
+
+    // HidePayment hides the paid amount and the balance, not the received sum.
+    Ini::HidePayment().write(QStringLiteral("1"));
+    auto hidden = reopen(key);
+    for (const char* name : {"txtPaid", "cmdPaid", "txtFields19", "lblLabels18"})
+        EXPECT_FALSE(child<QWidget>(*hidden, name)->isVisibleTo(hidden.get())) << name;
+    EXPECT_TRUE(hidden->box(18)->isVisibleTo(hidden.get()));
+    EXPECT_TRUE(child<QWidget>(*demo, "txtPaid")->isVisibleTo(demo.get()));
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(PurchaseOrderWindowTest);

@@ -1,0 +1,210 @@
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/dialogs/calendar.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/settings/inifile.h"
+#include "listtestdb.h"
+#include "lists/filter.h"
+#include "lists/listmodel.h"
+#include "lists/listpage.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using K = FilterLogic::Key;
+using Row = FilterLogic::Row;
+
+TEST(FilterDialog, AmountBoxesRowsAndTheirColours)
+{
+    TempDataFolder data;
+    Filter f;
+    f.Form_Load("InvoiceList");
+    // Leaving an amount box with no number empties it.
+    for (const auto& [typed, left] : {std::pair{"12a", ""}, std::pair{"1500.5", "1500.5"}}) {
+        f.box(K::txtTotal)->setText(typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(f.box(K::txtTotal), &out);
+        EXPECT_EQ(f.box(K::txtTotal)->text(), left) << typed;
+    }
+    // A checked row is white and enabled, an unchecked one disabled in the window's colour.
+    f.check(Row::Total)->setChecked(true);
+    EXPECT_TRUE(f.box(K::txtTotal)->isEnabled());
+    EXPECT_EQ(f.box(K::txtTotal)->palette().color(QPalette::Base), QColor(Qt::white));
+    f.operatorBox(K::cmbTotal)->setEditText(">");
+    f.check(Row::Total)->setChecked(false);
+    EXPECT_FALSE(f.box(K::txtTotal)->isEnabled());
+    EXPECT_FALSE(f.operatorBox(K::cmbTotal)->isEnabled());
+    EXPECT_EQ(f.box(K::txtTotal)->palette().color(QPalette::Base), f.palette().color(QPalette::Window));
+    // OK still saves the texts of the unchecked row.
+    f.accept();
+    ASSERT_TRUE(f.result());
+    EXPECT_TRUE(f.result()->isEmpty());
+    const QString ini = appState().iniPath();
+    EXPECT_EQ(ReadINI(ini, "InvoiceList", "chkTotal", "?"), "0");
+    EXPECT_EQ(ReadINI(ini, "InvoiceList", "cmbTotal", "?"), ">");
+    EXPECT_EQ(ReadINI(ini, "InvoiceList", "txtTotal", "?"), "1500.5");
+}
+
+TEST(FilterDialog, ADateBoxOpensThePickerAndEscStillGivesItsDate)
+{
+    TempDataFolder data;
+    Filter f;
+    f.Form_Load("InvoiceList");
+    f.check(Row::Date)->setChecked(true);
+    int shown = 0;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        EXPECT_NE(qobject_cast<Calendar*>(&d), nullptr);
+        ++shown;
+        d.reject();
+        return 0;
+    });
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(f.box(K::txtDateFrom), &click);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(FilterLogic::readDate(f.box(K::txtDateFrom)->text()).value_or(QDate()), appClock().today());
+    // The calendar button starts the picker at the box's own date.
+    f.box(K::txtDateTo)->setText("2024-01-31");
+    QDate started;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        started = static_cast<Calendar&>(d).TekDate();
+        d.reject();
+        return 0;
+    });
+    f.calendarButton(K::txtDateTo)->click();
+    EXPECT_EQ(started, QDate(2024, 1, 31));
+    EXPECT_EQ(FilterLogic::readDate(f.box(K::txtDateTo)->text()).value_or(QDate()), QDate(2024, 1, 31));
+}
+
+TEST(FilterDialog, SectionLayoutsShowTheirRowsAndCaptions)
+{
+    TempDataFolder data;
+    Filter f;
+    f.Form_Load("ProductList");
+    EXPECT_FALSE(f.box(K::txtDateFrom)->isVisibleTo(&f));
+    EXPECT_TRUE(f.box(K::txtLocation)->isVisibleTo(&f));
+    EXPECT_EQ(f.check(Row::Location)->y(), f.check(Row::Date)->y());
+    EXPECT_EQ(f.check(Row::Name)->text(), "Description:");
+    EXPECT_EQ(f.check(Row::Total)->text(), "On Hand:");
+    EXPECT_EQ(f.check(Row::Balance)->text(), "Price:");
+    Filter c;
+    c.Form_Load("CustomerList");
+    EXPECT_FALSE(c.check(Row::Date)->isVisibleTo(&c));
+    EXPECT_FALSE(c.box(K::txtTotal)->isVisibleTo(&c));
+    EXPECT_TRUE(c.box(K::txtBalance)->isVisibleTo(&c));
+}
+
+TEST(FilterDialog, StatementGivesAPeriodOnlyFromTwoDates)
+{
+    TempDataFolder data;
+    fakeModal().handlers.push_back([](QDialog& d) {
+        auto& f = static_cast<Filter&>(d);
+        EXPECT_EQ(f.windowTitle(), "Statement");
+        EXPECT_EQ(f.box(K::txtName)->text(), "apple");
+        EXPECT_FALSE(f.check(Row::Name)->isVisibleTo(&f));
+        d.reject();
+        return 0;
+    });
+    EXPECT_FALSE(Filter::statementPeriod("apple", nullptr));
+
+    QString stayed;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto& f = static_cast<Filter&>(d);
+        f.box(K::txtDateFrom)->setText("");
+        f.accept();
+        stayed = f.result() || f.period() ? "closed" : "open";
+        f.box(K::txtDateFrom)->setText("2026-03-01");
+        f.accept();
+        return 1;
+    });
+    const auto period = Filter::statementPeriod("apple", nullptr);
+    EXPECT_EQ(stayed, "open");
+    EXPECT_EQ(fakeMessages().shown.size(), 1);
+    ASSERT_TRUE(period);
+    EXPECT_EQ(period->from, QDate(2026, 3, 1));
+    EXPECT_EQ(period->to, appClock().today());
+    EXPECT_FALSE(QFile::exists(appState().iniPath()));
+}
+
+// The invoice list of the real main window, with criteria saved for it.
+class FilterProgram : public HostedListTest {
+protected:
+    QStringList numbers(ListPage* page)
+    {
+        QStringList out;
+        ListModel* m = page->logic().model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->value(r, "InvNomer").toString();
+        out.sort();
+        return out;
+    }
+    QColor buttonColour(ListPage* page) { return page->button("cmdFilter")->palette().color(QPalette::Button); }
+};
+
+TEST_P(FilterProgram, SavedCriteriaAreReappliedKeptAndReplacedByTheFilterButton)
+{
+    setting("InvoiceList", "chkName", "1");
+    setting("InvoiceList", "cmbName", "Like");
+    setting("InvoiceList", "txtName", "B ST");
+    w->ChangeTab(8);
+    ListPage* page = hostedList(*w);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(numbers(page), (QStringList{"IN-2"}));
+    EXPECT_EQ(buttonColour(page), QColor(0, 0xC0, 0));   // 49152
+    EXPECT_TRUE(w->menuItem("mnuFilter")->isChecked());
+    emit page->grid()->horizontalHeader()->sectionClicked(6);
+    EXPECT_EQ(numbers(page), (QStringList{"IN-2"}));
+
+    // Criteria left as they were: no reload.
+    ListModel* before = page->logic().model();
+    fakeModal().handlers.push_back([](QDialog& d) {
+        static_cast<Filter&>(d).accept();
+        return 1;
+    });
+    page->button("cmdFilter")->click();
+    EXPECT_EQ(page->logic().model(), before);
+    EXPECT_FALSE(appState().pbFilterIni);
+
+    // Cancel keeps the list's criteria.
+    fakeModal().handlers.push_back([](QDialog& d) {
+        auto& f = static_cast<Filter&>(d);
+        f.check(Row::Name)->setChecked(false);
+        f.reject();
+        return 0;
+    });
+    page->button("cmdFilter")->click();
+    EXPECT_EQ(numbers(page), (QStringList{"IN-2"}));
+
+    // New criteria replace them, and are the ones saved.
+    fakeModal().handlers.push_back([](QDialog& d) {
+        auto& f = static_cast<Filter&>(d);
+        f.check(Row::Name)->setChecked(false);
+        f.accept();
+        return 1;
+    });
+    page->button("cmdFilter")->click();
+    EXPECT_EQ(numbers(page), (QStringList{"IN-1", "IN-2", "IN-3"}));
+    EXPECT_EQ(buttonColour(page), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_FALSE(w->menuItem("mnuFilter")->isChecked());
+    EXPECT_EQ(ReadINI(appState().iniPath(), "InvoiceList", "chkName", "?"), "0");
+
+    // Chosen again from its page button, the tab re-applies what is saved now.
+    setting("InvoiceList", "chkTotal", "1");
+    setting("InvoiceList", "cmbTotal", "<");
+    setting("InvoiceList", "txtTotal", "100");
+    ASSERT_TRUE(w->runCommand("cmdCustomer"));
+    ASSERT_TRUE(w->runCommand("cmdInvoice"));
+    EXPECT_EQ(numbers(hostedList(*w)), (QStringList{"IN-3"}));
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(FilterProgram);

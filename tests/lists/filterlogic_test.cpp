@@ -1,0 +1,239 @@
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/settings/inifile.h"
+#include "listtestdb.h"
+#include "lists/filterlogic.h"
+#include "lists/listkind.h"
+#include "lists/listlogic.h"
+#include "lists/listmodel.h"
+#include "lists/viewcolumns.h"
+#include <QHash>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Keys = QList<QPair<QString, QString>>;
+
+struct SavedCase {
+    const char* name;
+    const char* section;
+    Keys keys;              // written into the section before the load
+    QStringList numbers;    // the invoice numbers listed; empty: the filter is empty
+};
+
+// Invoices 100, 2, 99, 1 and 10 besides the shop's IN-1 to IN-3.
+const QList<SavedCase> kSaved = {
+    {"number range as text, empty upper bound", "InvoiceList",
+     {{"chkNumber", "1"}, {"txtNumberFrom", "100"}, {"txtNumber", ""}}, {"100", "2", "99"}},
+    {"name equal with an apostrophe, any case", "InvoiceList",
+     {{"chkName", "1"}, {"cmbName", "="}, {"txtName", "l'atelier LTD"}}, {"100"}},
+    {"name contains", "InvoiceList", {{"chkName", "1"}, {"cmbName", "Like"}, {"txtName", "atel"}}, {"100", "2"}},
+    {"a percent sign is literal", "InvoiceList",
+     {{"chkName", "1"}, {"cmbName", "Like"}, {"txtName", "50%"}}, {"99"}},
+    {"total greater", "InvoiceList", {{"chkTotal", "1"}, {"cmbTotal", ">"}, {"txtTotal", "1500.5"}}, {"99"}},
+    {"period in the saved and in the older date form", "InvoiceList",
+     {{"chkDate", "1"}, {"txtDateFrom", "2024-01-31"}, {"txtDateTo", "01/31/24"}}, {"100", "10"}},
+    {"group equal, with the number row left unchecked", "InvoiceList",
+     {{"chkGroup", "1"}, {"cmbGroup", "="}, {"txtGroup", "z"}, {"txtNumberFrom", "5"}}, {"2", "1"}},
+    {"check box read as its leading number", "InvoiceList",
+     {{"chkName", "1 yes"}, {"cmbName", "="}, {"txtName", "Latelier"}}, {"2"}},
+    // No condition at all:
+    {"never saved", "InvoiceList", {}, {}},
+    {"payments have no balance row", "PaymentList", {{"chkBalance", "1"}, {"cmbBalance", ">"}, {"txtBalance", "0"}}, {}},
+    {"products have no date row", "ProductList",
+     {{"chkDate", "1"}, {"txtDateFrom", "2024-01-01"}, {"txtDateTo", "2024-12-31"}}, {}},
+    {"customers have no total row", "CustomerList", {{"chkTotal", "1"}, {"cmbTotal", ">"}, {"txtTotal", "5"}}, {}},
+    {"a typed operator is never used", "InvoiceList", {{"chkTotal", "1"}, {"cmbTotal", ">="}, {"txtTotal", "5"}}, {}},
+    {"an amount that is no number", "InvoiceList", {{"chkTotal", "1"}, {"cmbTotal", ">"}, {"txtTotal", "abc"}}, {}},
+    {"an empty lower bound", "InvoiceList", {{"chkNumber", "1"}, {"txtNumberFrom", ""}, {"txtNumber", "50"}}, {}},
+    {"an unknown name operator", "InvoiceList", {{"chkName", "1"}, {"cmbName", "Is"}, {"txtName", "x"}}, {}},
+    {"a box that holds no date", "InvoiceList", {{"chkDate", "1"}, {"txtDateFrom", "soon"}}, {}},
+};
+
+class FilterSaved : public ListDbTest {
+protected:
+    void SetUp() override
+    {
+        ListDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QList<QVariantList> customers = {
+            {"C-5", "L'Atelier Ltd", "X"}, {"C-6", "Latelier", "Z"}, {"C-7", "Sale 50% off", "X"},
+            {"C-8", "Sale 500 off", "Z"}};
+        for (const QVariantList& c : customers)
+            ASSERT_TRUE(shop().exec("INSERT INTO Customer (CustomNomer, CompanyName, KeyCode) VALUES (?, ?, ?)", c))
+                << shopErrors();
+        // Number, customer key, total, date, group.
+        const QList<QVariantList> invoices = {
+            {"100", 5, 10, QDate(2024, 1, 31), "X"}, {"2", 6, 1500.5, QDate(2024, 2, 1), "Z"},
+            {"99", 7, 2000, QDate(2024, 1, 15), "X"}, {"1", 8, 5, QDate(2024, 1, 30), "Z"},
+            {"10", 8, 5, QDate(2024, 1, 31), "X"}};
+        for (const QVariantList& i : invoices)
+            ASSERT_TRUE(shop().exec(
+                "INSERT INTO Invoice (InvNomer, Customer, Total, Date, KeyCode) VALUES (?, ?, ?, ?, ?)", i))
+                << shopErrors();
+        ListLogic::setSavedFilter(&FilterLogic::savedFilter);
+    }
+    void TearDown() override
+    {
+        ListLogic::setSavedFilter({});
+        ListDbTest::TearDown();
+    }
+
+    // The invoice numbers the invoice list shows after its load.
+    QStringList listedInvoices()
+    {
+        FakeMenus menus;
+        ListLogic list(*ListKind::find(QStringLiteral("Invoice")), menus);
+        appState().pbFilterIni = false;
+        EXPECT_TRUE(list.Form_Load()) << shopErrors();
+        EXPECT_TRUE(appState().pbFilterIni);
+        QStringList out;
+        if (!list.model())
+            return out;
+        const int col = ViewColumns::indexOf(list.model()->query().columns(), QStringLiteral("InvNomer"));
+        for (int r = 0; r < list.model()->rowCount(); ++r)
+            out << list.model()->data(list.model()->index(r, col)).toString();
+        out.sort();
+        return out;
+    }
+};
+
+TEST_P(FilterSaved, SavedKeysGiveTheListedRows)
+{
+    const QString ini = appState().iniPath();
+    for (const SavedCase& c : kSaved) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini);
+        for (const auto& [key, value] : c.keys)
+            setting(QString::fromLatin1(c.section), key, value);
+        const ListFilter filter = FilterLogic::savedFilter(QString::fromLatin1(c.section));
+        EXPECT_EQ(filter.isEmpty(), c.numbers.isEmpty());
+        // The OK wrote all 21 keys.
+        EXPECT_EQ(IniFile(ini).readSection(QString::fromLatin1(c.section)).size(), FilterLogic::KeyCount);
+        if (c.numbers.isEmpty())
+            continue;
+        QStringList expected = c.numbers;
+        expected.sort();
+        EXPECT_EQ(listedInvoices(), expected);
+    }
+}
+
+TEST_P(FilterSaved, FirstOkWritesEveryKeyAndLeavesOtherSectionsAlone)
+{
+    setting("OrderList", "chkName", "1");
+    EXPECT_TRUE(FilterLogic::savedFilter("InvoiceList").isEmpty());
+    Keys expected;
+    for (int k = 0; k < FilterLogic::KeyCount; ++k) {
+        const auto key = static_cast<FilterLogic::Key>(k);
+        expected << qMakePair(FilterLogic::keyName(key), FilterLogic::isCheck(key) ? QString("0") : QString());
+    }
+    EXPECT_EQ(IniFile(appState().iniPath()).readSection("InvoiceList"), expected);
+    EXPECT_EQ(IniFile(appState().iniPath()).readSection("OrderList"), (Keys{{"chkName", "1"}}));
+}
+
+TEST_P(FilterSaved, EmptyUpperBoundShowsTheCeilingButIsSavedEmpty)
+{
+    setting("InvoiceList", "chkNumber", "1");
+    setting("InvoiceList", "txtNumberFrom", "100");
+    setting("InvoiceList", "txtDateTo", "01/31/24");
+    FilterLogic logic;
+    logic.Form_Load("InvoiceList");
+    logic.cmdOK_Click();
+    EXPECT_EQ(logic.value(FilterLogic::txtNumber), FilterLogic::NumberCeiling);
+    const QString ini = appState().iniPath();
+    EXPECT_EQ(ReadINI(ini, "InvoiceList", "txtNumber", "?"), "");
+    // Dates are saved in one unambiguous form.
+    EXPECT_EQ(ReadINI(ini, "InvoiceList", "txtDateTo", "?"), "2024-01-31");
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(FilterSaved);
+
+TEST(FilterLogicTest, DatesInEveryFormTheBoxesMayHold)
+{
+    const struct {
+        const char* text;
+        QDate date;
+    } cases[] = {
+        {"2024-01-31", QDate(2024, 1, 31)}, {"01/31/24", QDate(2024, 1, 31)}, {"12/31/29", QDate(2029, 12, 31)},
+        {"01/01/30", QDate(1930, 1, 1)},    {"1/5/2031", QDate(2031, 1, 5)},  {"02/30/24", QDate()},
+        {"", QDate()},                      {"abc", QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto d = FilterLogic::readDate(c.text);
+        EXPECT_EQ(d.value_or(QDate()), c.date);
+    }
+    EXPECT_EQ(FilterLogic::readDate(QLocale().toString(QDate(2025, 7, 4), QLocale::ShortFormat)).value_or(QDate()),
+              QDate(2025, 7, 4));
+}
+
+TEST(FilterLogicTest, SectionLayouts)
+{
+    using Row = FilterLogic::Row;
+    const struct {
+        const char* section;
+        QList<Row> hidden;
+        QStringList captions;   // Date, Name, Total, Balance
+    } cases[] = {
+        {"InvoiceList", {Row::Location}, {"Date  from:", "Company Name:", "Total:", "Balance Due"}},
+        {"CustomerList", {Row::Location, Row::Date, Row::Total}, {"Date  from:", "Company Name:", "Total:", "Balance Due"}},
+        {"ProductList", {Row::Date}, {"Date  from:", "Description:", "On Hand:", "Price:"}},
+        {"ProductListReport", {}, {"Period from:", "Description:", "On hand:", "Price:"}},
+        {"Statement", {Row::Location, Row::Number, Row::Total, Row::Balance, Row::Group},
+         {"Date from:", "Company Name", "Total:", "Balance Due"}},
+    };
+    TempDataFolder data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        FilterLogic logic;
+        logic.Form_Load(c.section);
+        for (Row r : {Row::Location, Row::Date, Row::Number, Row::Name, Row::Total, Row::Balance, Row::Group})
+            EXPECT_EQ(logic.rowVisible(r), !c.hidden.contains(r)) << static_cast<int>(r);
+        EXPECT_EQ((QStringList{logic.caption(Row::Date), logic.caption(Row::Name), logic.caption(Row::Total),
+                               logic.caption(Row::Balance)}),
+                  c.captions);
+    }
+}
+
+TEST(FilterLogicTest, StatementModeGivesThePeriodOnlyFromTwoDates)
+{
+    TempDataFolder data;
+    FilterLogic logic;
+    logic.setValue(FilterLogic::txtName, "apple");
+    logic.Form_Load("Statement");
+    EXPECT_EQ(logic.windowCaption(), "Statement");
+    EXPECT_EQ(logic.value(FilterLogic::txtName), "apple");
+    const QDate today = appClock().today();
+    auto p = logic.statementPeriod();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->from, QDate(today.year(), today.month(), 1));
+    EXPECT_EQ(p->to, today);
+    EXPECT_TRUE(logic.cmdOK_Click().isEmpty());
+    EXPECT_FALSE(QFile::exists(appState().iniPath()));
+
+    QString missing;
+    logic.setValue(FilterLogic::txtDateTo, "later");
+    EXPECT_FALSE(logic.statementPeriod(&missing));
+    EXPECT_EQ(missing, "txtDateTo");
+    logic.setValue(FilterLogic::txtDateFrom, "");
+    EXPECT_FALSE(logic.statementPeriod(&missing));
+    EXPECT_EQ(missing, "txtDateFrom");
+}
+
+TEST(FilterLogicTest, LeavingAnAmountBoxEmptiesWhatIsNoNumber)
+{
+    const struct {
+        const char* typed;
+        const char* left;
+    } cases[] = {{"12a", ""}, {"1500.5", "1500.5"}, {"-3", "-3"}, {"abc", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        FilterLogic logic;
+        logic.setValue(FilterLogic::txtBalance, c.typed);
+        logic.leaveAmount(FilterLogic::txtBalance);
+        EXPECT_EQ(logic.value(FilterLogic::txtBalance), c.left) << c.typed;
+    }
+}
+
+}

@@ -1,0 +1,108 @@
+#include "app/core/appstate.h"
+#include "listtestdb.h"
+#include "lists/listkind.h"
+#include "lists/listmodel.h"
+#include "lists/listquery.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+class ListModelTest : public ListDbTest {
+protected:
+    // The invoice list by descending total: the generated invoices run from
+    // 1000 down to 1 (keys 1003 down to 4), the three of the shop among them.
+    std::unique_ptr<ListModel> open(bool background = false)
+    {
+        ListQuery q(*ListKind::find("Invoice"), shop().engine());
+        q.setSort(6, true);
+        auto m = std::make_unique<ListModel>(shop(), q);
+        EXPECT_TRUE(m->open(background)) << shopErrors();
+        return m;
+    }
+    static constexpr int kGenerated = 1000;
+};
+
+TEST_P(ListModelTest, TheFirstScreenComesBeforeTheKeysAndTheKeysFollowInOrder)
+{
+    addInvoices(kGenerated);
+    auto m = open();
+    EXPECT_EQ(m->rowCount(), ListModel::PageSize);
+    EXPECT_FALSE(m->keysComplete());
+    EXPECT_EQ(m->cachedPageCount(), 1);
+    EXPECT_EQ(m->value(0, "InvNomer").toString(), "IN-2");     // 1,234.50
+    EXPECT_EQ(m->value(1, "InvNomer").toString(), "GEN-1000");
+
+    QSignalSpy inserted(m.get(), &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(m->fetchKeys(100));
+    if (!shop().isPostgres()) {
+        EXPECT_EQ(m->rowCount(), ListModel::PageSize);   // the first 100 keys were known
+    }
+    ASSERT_TRUE(m->fetchAllKeys());
+    EXPECT_TRUE(m->keysComplete());
+    EXPECT_EQ(m->rowCount(), kGenerated + 3);
+    EXPECT_GE(inserted.count(), 1);
+    // Rows read by key land on their positions.
+    for (int r : {0, 200, 500, 1000, kGenerated + 2}) {
+        const qint64 key = m->key(r);
+        EXPECT_EQ(m->rowOfKey(key), r);
+        EXPECT_EQ(m->value(r, "InvKey").toLongLong(), key) << r;
+    }
+    EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
+    EXPECT_EQ(m->value(901, "InvNomer").toString(), "IN-1");       // 100, before GEN-100 by its key
+    EXPECT_EQ(m->value(kGenerated + 2, "InvNomer").toString(), "GEN-1");
+    EXPECT_EQ(m->rowOfKey(99999), -1);
+}
+
+TEST_P(ListModelTest, TheKeysFollowOnTheEventLoop)
+{
+    addInvoices(kGenerated);
+    auto m = open(true);
+    QElapsedTimer t;
+    t.start();
+    while (!m->keysComplete() && t.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(m->keysComplete());
+    EXPECT_EQ(m->rowCount(), kGenerated + 3);
+}
+
+TEST_P(ListModelTest, JumpingAroundKeepsOnlyAFewPagesOfRows)
+{
+    addInvoices(kGenerated);
+    auto m = open();
+    // Last on the freshly opened list.
+    const int last = m->rowOfKey(4);
+    EXPECT_EQ(last, kGenerated + 2);
+    EXPECT_EQ(m->data(m->index(last, 1)).toString(), "GEN-1");
+    EXPECT_EQ(m->cachedPageCount(), 2);
+    for (int r = 0; r < m->rowCount(); r += 37)
+        m->data(m->index(r, 1));
+    EXPECT_LE(m->cachedPageCount(), ListModel::MaxPages);
+    // A page dropped on the way is read again when the grid comes back.
+    EXPECT_EQ(m->value(0, "InvNomer").toString(), "IN-2");
+}
+
+TEST_P(ListModelTest, MarksKeepTheirOrderAndADeletedRowLeaves)
+{
+    auto m = open();
+    ASSERT_EQ(m->rowCount(), 3);   // IN-2, IN-1, IN-3
+    m->toggleMark(2);
+    m->toggleMark(0);
+    m->toggleMark(1);
+    m->toggleMark(0);
+    EXPECT_EQ(m->marks(), QList<qint64>({3, 1}));
+    EXPECT_TRUE(m->isMarked(2));
+    EXPECT_FALSE(m->isMarked(0));
+    EXPECT_TRUE(m->data(m->index(1, 1), ListModel::MarkedRole).toBool());
+
+    ASSERT_TRUE(shop().exec("DELETE FROM Invoice WHERE InvKey = 1"));
+    ASSERT_TRUE(m->removeKey(1));
+    EXPECT_FALSE(m->removeKey(1));
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->marks(), QList<qint64>({3}));
+    EXPECT_EQ(m->rowOfKey(3), 1);
+    EXPECT_EQ(m->value(1, "InvNomer").toString(), "IN-3");
+    EXPECT_TRUE(m->isMarked(1));
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(ListModelTest);

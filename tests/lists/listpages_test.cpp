@@ -1,0 +1,126 @@
+#include "app/core/appstate.h"
+#include "app/db/demodatabase.h"
+#include "app/db/viewdefinitions.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/maincommands.h"
+#include "app/mainwindow/mainpages.h"
+#include "app/mainwindow/placeholderdialog.h"
+#include "app/settings/inifile.h"
+#include "listtestdb.h"
+#include "lists/listkind.h"
+#include "lists/listmodel.h"
+#include "lists/listpage.h"
+#include "lists/lists.h"
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+class ListPages : public HostedListTest {};
+
+TEST_P(ListPages, EverySortItemSortsTheListOfItsTabByTheCommandsColumn)
+{
+    for (int tab = 2; tab <= 10; ++tab) {
+        w->ChangeTab(tab);
+        ListPage* page = hostedList(*w);
+        ASSERT_NE(page, nullptr) << tab;
+        const ListKind& kind = page->logic().kind();
+        EXPECT_EQ(kind.regim, MainPages::page(tab)->regim);
+        for (const MainCommands::Command& c : MainCommands::table()) {
+            const int column = MainCommands::sortColumn(c, tab);
+            if (c.kind != MainCommands::Kind::SortBy || column == 0)
+                continue;
+            SCOPED_TRACE(QStringLiteral("tab %1 %2").arg(tab).arg(c.name).toStdString());
+            w->menuItem(c.name)->trigger();
+            page = hostedList(*w);
+            const QString expected = kind.isCard() ? kind.sortColumns[column - 1]
+                                                   : ViewColumns::of(kind.view)[column].name;
+            EXPECT_EQ(page->logic().sortField(), expected);
+            EXPECT_EQ(ReadINI(appState().iniPath(), kind.section, "SortKey", ""), QString::number(column));
+            EXPECT_TRUE(w->menuItem(c.name)->isChecked());
+            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+        }
+    }
+}
+
+TEST_P(ListPages, TheSortOrderItemAndTheHeaderReachTheHostedList)
+{
+    w->ChangeTab(8);
+    ListPage* page = hostedList(*w);
+    ASSERT_NE(page, nullptr);
+    emit page->grid()->horizontalHeader()->sectionClicked(6);
+    EXPECT_EQ(page->logic().sortField(), "Total");
+    w->menuItem("mnuSorting")->trigger();
+    EXPECT_EQ(ReadINI(appState().iniPath(), "InvoiceList", "SortOrder", ""), "Des");
+    EXPECT_EQ(page->logic().sortField(), "Total Desc");
+    EXPECT_EQ(w->menuItem("mnuSorting")->text(), "Sort Descending");
+    ListModel* m = page->logic().model();
+    EXPECT_EQ(m->value(page->currentRow(), "InvNomer").toString(), "IN-2");
+    // Hidden columns and widths from the rules.
+    EXPECT_TRUE(page->grid()->isColumnHidden(0));
+    EXPECT_FALSE(page->grid()->isColumnHidden(1));
+}
+
+TEST_P(ListPages, ACommandStillToComeReachesAPlaceholderThatNamesIt)
+{
+    w->ChangeTab(6);
+    QString shown;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        shown = d.objectName();
+        return 0;
+    });
+    hostedList(*w)->mnuExport_Click();
+    EXPECT_EQ(shown, "CustomerList1.mnuExport_Click");
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(ListPages);
+
+// The program on its demonstration database.
+class DemoLists : public ::testing::TestWithParam<DbEngine> {
+protected:
+    TempDataFolder data;
+    InstalledLists lists;
+};
+
+TEST_P(DemoLists, TheInvoiceAndCustomerTabsListTheDemoRecords)
+{
+    DbParams pg;
+    if (GetParam() == DbEngine::Postgres) {
+        REQUIRE_PG();
+        pg = PgTestServer::createDatabase(QStringLiteral("zdemo"));
+        Database d;
+        ASSERT_TRUE(d.open(pg));
+        ASSERT_TRUE(SchemaCatalogue::get(SchemaCatalogue::NarrowDescription).createSchema(d, [&](Database& x) {
+            return ViewDefinitions::createAll(x) && DemoDatabase(data.path()).fill(x, QDate(2026, 3, 15));
+        }));
+    }
+    frmMain w;
+    if (GetParam() == DbEngine::Postgres)
+        appState().ConnectionString = pg;
+    w.resize(1000, 600);
+    w.show();
+
+    w.ChangeTab(6);
+    ListPage* customers = hostedList(w);
+    ASSERT_NE(customers, nullptr);
+    customers->logic().model()->fetchAllKeys();
+    EXPECT_EQ(customers->logic().model()->rowCount(), 9);
+
+    w.ChangeTab(8);
+    ListPage* invoices = hostedList(w);
+    ASSERT_NE(invoices, nullptr);
+    ListModel* m = invoices->logic().model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(invoices->currentRow(), 0);
+    EXPECT_FALSE(m->data(m->index(0, 1)).toString().isEmpty());
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+
+    const QString shot = QDir(testOutputDir())
+                             .filePath(QStringLiteral("invoice-list-%1.png")
+                                           .arg(GetParam() == DbEngine::Postgres ? "postgres" : "sqlite"));
+    EXPECT_TRUE(w.grab().save(shot));
+    appState().DbConnection.reset();
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(DemoLists);
