@@ -36,6 +36,15 @@ QString paidFor(const QString& rows, const QString& documentKey)
     return sumFor(QStringLiteral("x.PaidAmount"), rows + QStringLiteral(" x"), QStringLiteral("x.InvKey = ") + documentKey);
 }
 
+// The payment rows applied to one kind of document. The program writes the
+// kind in one spelling, so it is compared exactly on both engines: the first
+// test reaches the index (case-blind on SQLite), the second, with no column on
+// its left, compares byte for byte there as PostgreSQL does.
+QString paymentRowsOfKind(const QString& table, const QString& kind)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE Payment = '%2' AND Payment || '' = '%2'").arg(table, kind);
+}
+
 // Per product p: received and sold quantities, cost of what was received and
 // value of what was sold.
 const QString kReceived = sumFor(QStringLiteral("r.ToDayReceiv"), QStringLiteral("ReceiverDetail r"),
@@ -187,10 +196,10 @@ QList<ViewDefinition> buildViews()
         partyBalance(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
                      customerTotal, customerPaid, false));
 
-    add("PaymentDetaili", QStringLiteral("SELECT * FROM PaymentDetail WHERE Payment = 'Invoice'"));
-    add("PaymentDetailO", QStringLiteral("SELECT * FROM PaymentDetail WHERE Payment = 'Order'"));
-    add("PaymentDetailVenO", QStringLiteral("SELECT * FROM PaymentDetailVen WHERE Payment = 'POrder'"));
-    add("PaymentDetailVenR", QStringLiteral("SELECT * FROM PaymentDetailVen WHERE Payment = 'Receive'"));
+    add("PaymentDetaili", paymentRowsOfKind(QStringLiteral("PaymentDetail"), QStringLiteral("Invoice")));
+    add("PaymentDetailO", paymentRowsOfKind(QStringLiteral("PaymentDetail"), QStringLiteral("Order")));
+    add("PaymentDetailVenO", paymentRowsOfKind(QStringLiteral("PaymentDetailVen"), QStringLiteral("POrder")));
+    add("PaymentDetailVenR", paymentRowsOfKind(QStringLiteral("PaymentDetailVen"), QStringLiteral("Receive")));
 
     const QString invPaid = paidFor(QStringLiteral("PaymentDetaili"), QStringLiteral("i.InvKey"));
     const QString invBalance = round4(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(%1, 0)").arg(invPaid));

@@ -539,6 +539,35 @@ TEST_P(ViewsTest, ASoldOutProductHasExactlyNoStock)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Sum_Quantity FROM Stock")).toDouble(), 0.3);
 }
 
+TEST_P(ViewsTest, KindWordsAreComparedExactlyOnBothEngines)
+{
+    const struct {
+        const char* view;
+        const char* table;
+        const char* kind;
+    } cases[] = {
+        {"PaymentDetaili", "PaymentDetail", "Invoice"},      {"PaymentDetailO", "PaymentDetail", "Order"},
+        {"PaymentDetailVenO", "PaymentDetailVen", "POrder"}, {"PaymentDetailVenR", "PaymentDetailVen", "Receive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        const QString kind = QString::fromLatin1(c.kind);
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table))));
+        ASSERT_TRUE(insert(db(), c.table, {{"Payment", kind}, {"InvKey", 1}, {"PaidAmount", 1.0}}));
+        ASSERT_TRUE(insert(db(), c.table, {{"Payment", kind.toLower()}, {"InvKey", 1}, {"PaidAmount", 2.0}}));
+        ASSERT_TRUE(insert(db(), c.table, {{"Payment", kind.toUpper()}, {"InvKey", 1}, {"PaidAmount", 4.0}}));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(PaidAmount) FROM %1 WHERE InvKey = 1")
+                                  .arg(QLatin1String(c.view))).toDouble(),
+                  1.0);
+    }
+    // And so in what reads them.
+    ASSERT_TRUE(insert(db(), "Invoice", {{"InvKey", 1}, {"InvNomer", "IN-1"}, {"Total", 10.0}}));
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM PaymentDetail")));
+    ASSERT_TRUE(insert(db(), "PaymentDetail", {{"Payment", "Invoice"}, {"InvKey", 1}, {"PaidAmount", 3.0}}));
+    ASSERT_TRUE(insert(db(), "PaymentDetail", {{"Payment", "invoice"}, {"InvKey", 1}, {"PaidAmount", 5.0}}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT BalanceDue FROM InvPay WHERE InvKey = 1")).toDouble(), 7.0);
+}
+
 TEST_P(ViewsTest, OneRoundingOnBothEnginesAndInTheProgram)
 {
     struct Case {
