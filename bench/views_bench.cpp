@@ -5,7 +5,8 @@
 //   every product, against one hand-written aggregate over the lines;
 // - one record at a time, as editors, cards and previews read: a product's
 //   stock figures, a stock check for an invoice line, an invoice's paid sum,
-//   a customer's balance, and the product list's first screen (50 rows by code).
+//   a customer's balance, a payment's applied sum, and the product list's
+//   first screen (50 rows by code).
 // Each view figure should stay within 3x of its hand-written query.
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -241,6 +242,10 @@ const Single kSingles[] = {
                     "(SELECT SUM(PaidAmount) FROM Payment WHERE Customer = c.CustomerKey) "
                     "FROM Customer c WHERE c.CustomerKey = ?"),
      kCustomers},
+    {"PaymentApplied", QStringLiteral("SELECT ApplyAmount, BalanceDue FROM PaymentApply WHERE InvKey = ?"),
+     QStringLiteral("SELECT SUM(d.PaidAmount), SUM(d.BalanceDue) FROM Payment p "
+                    "JOIN PaymentDetail d ON d.PaymentNomer = p.PaymentNomer WHERE p.PaymentKey = ?"),
+     kInvoices},
     // The key only shifts the screen's start, so each read is a first screen.
     {"FirstScreen", QStringLiteral("SELECT On_Hand, CustomNomer FROM Stock WHERE CustomerKey > ? - 1000000 "
                                    "ORDER BY CustomNomer LIMIT 50"),

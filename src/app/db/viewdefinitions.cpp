@@ -222,19 +222,23 @@ QList<ViewDefinition> buildViews()
             invSources,
         {QStringLiteral("PaymentDetaili")});
 
-    const QString applySources = QStringLiteral(
-        " LEFT JOIN (SELECT PaymentNomer, %2 AS ApplyAmount, %3 AS BalanceDue "
-        "FROM %1 GROUP BY PaymentNomer) d ON d.PaymentNomer = p.PaymentNomer");
-    const QString appliedBalance = round4(QStringLiteral("d.BalanceDue"));
+    // A payment's applied rows, summed per payment so one payment reads only
+    // its own rows. The plain comparison reaches SQLite's (case-blind) index
+    // of the number, the lower() one PostgreSQL's; together they pair the
+    // numbers exactly as PostgreSQL always did, and SQLite for every number
+    // written in plain letters.
+    const auto appliedSum = [](const QString& rows, const QString& column) {
+        return sumFor(QStringLiteral("x.") + column, rows + QStringLiteral(" x"),
+                      QStringLiteral("x.PaymentNomer = p.PaymentNomer AND lower(x.PaymentNomer) = lower(p.PaymentNomer)"));
+    };
     add("PaymentApply",
         QStringLiteral("SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
                        "c.CompanyName AS CompanyName, c.CustomNomer AS CustomNomer, p.PaidAmount AS Total, "
-                       "d.ApplyAmount AS ApplyAmount, p.Deposit AS Deposit, p.KeyCode AS KeyCode, "
+                       "%1 AS ApplyAmount, p.Deposit AS Deposit, p.KeyCode AS KeyCode, "
                        "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
-                       "p.DateEdit AS DateEdit, %1 AS BalanceDue FROM Payment p")
-                .arg(appliedBalance) +
-            applySources.arg(QStringLiteral("PaymentDetail"), sum(QStringLiteral("PaidAmount")),
-                             sum(QStringLiteral("BalanceDue"))) +
+                       "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM Payment p")
+                .arg(appliedSum(QStringLiteral("PaymentDetail"), QStringLiteral("PaidAmount")),
+                     appliedSum(QStringLiteral("PaymentDetail"), QStringLiteral("BalanceDue"))) +
             QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
 
     add("OnOrdered1",
@@ -264,12 +268,11 @@ QList<ViewDefinition> buildViews()
     add("PaymentAppVen",
         QStringLiteral("SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
                        "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, p.PaidAmount AS Total, "
-                       "d.ApplyAmount AS ApplyAmount, p.KeyCode AS KeyCode, p.Deposit AS Deposit, "
+                       "%1 AS ApplyAmount, p.KeyCode AS KeyCode, p.Deposit AS Deposit, "
                        "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
-                       "p.DateEdit AS DateEdit, %1 AS BalanceDue FROM PaymentVen p")
-                .arg(appliedBalance) +
-            applySources.arg(QStringLiteral("PaymentDetailVen"), sum(QStringLiteral("PaidAmount")),
-                             sum(QStringLiteral("BalanceDue"))) +
+                       "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM PaymentVen p")
+                .arg(appliedSum(QStringLiteral("PaymentDetailVen"), QStringLiteral("PaidAmount")),
+                     appliedSum(QStringLiteral("PaymentDetailVen"), QStringLiteral("BalanceDue"))) +
             QStringLiteral(" LEFT JOIN Vendor v ON v.VendorKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
 
     add("ReceivbyPO", QStringLiteral("SELECT POrdKey, %1 AS SumTotal FROM Receiver GROUP BY POrdKey")
