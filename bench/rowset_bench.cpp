@@ -92,6 +92,8 @@ void BM_RowSetWrite(benchmark::State& state)
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         record(state, "row set write", took.count());
+        // The written million rows freed first: kept alive they would halve the read.
+        rs.clear();
 
         const auto readStart = std::chrono::steady_clock::now();
         RowSet back;

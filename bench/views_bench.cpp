@@ -1,7 +1,13 @@
-// The product list's three stock figures (on hand, allocated, on order) for
-// every product, read through the views, against one hand-written aggregate
-// over the same lines. 100,000 products and 1,000,000 document lines in an
-// SQLite file made from the schema catalogue (with its indexes).
+// The views against hand-written queries over the same tables, in an SQLite
+// file made from the schema catalogue (with its indexes): 100,000 products,
+// 1,000,000 document lines, 100,000 invoices with their payments.
+// - the product list's three stock figures (on hand, allocated, on order) for
+//   every product, against one hand-written aggregate over the lines;
+// - one record at a time, as editors, cards and previews read: a product's
+//   stock figures, a stock check for an invoice line, an invoice's paid sum,
+//   a customer's balance, a payment's applied sum, and the product list's
+//   first screen (50 rows by code).
+// Each view figure should stay within 3x of its hand-written query.
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
@@ -18,6 +24,8 @@ namespace {
 constexpr int kProducts = 100000;
 constexpr int kHeaders = 25000;      // of each document kind
 constexpr int kLinesPerKind = 250000; // four kinds: 1,000,000 lines
+constexpr int kInvoices = 100000;      // the first kHeaders of them carry the invoice lines
+constexpr int kCustomers = 1000;
 
 // Rows made by the database itself from a counter, so building the file
 // takes seconds rather than a million round trips.
@@ -62,8 +70,18 @@ struct BenchDatabase {
             counted(kHeaders, QStringLiteral("INSERT INTO Receiver (ReceiverNomer, POrdKey, Vendor, Total) "
                                              "SELECT 'RL-' || i, i, 1, 50.0 FROM n")),
             counted(kHeaders, QStringLiteral("INSERT INTO SOrder (InvNomer, Customer, Total) SELECT 'SO-' || i, 1, 70.0 FROM n")),
-            counted(kHeaders, QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, OrdKey, Total) "
-                                             "SELECT 'IN-' || i, 1, i, 40.0 FROM n")),
+            counted(kCustomers, QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) "
+                                               "SELECT 'C-' || i, 'Customer ' || i FROM n")),
+            counted(kInvoices, QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, OrdKey, Total) "
+                                              "SELECT 'IN-' || i, (i % 1000) + 1, "
+                                              "CASE WHEN i <= 25000 THEN i END, 40.0 FROM n")),
+            // Two payments on most invoices, one on the rest, some on sale orders.
+            counted(kInvoices, QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount) "
+                                              "SELECT 'PM-' || i, (i % 1000) + 1, 30.0 FROM n")),
+            counted(2 * kInvoices, QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
+                                                  "SELECT 'PM-' || ((i + 1) / 2), "
+                                                  "CASE WHEN i % 10 = 0 THEN 'Order' ELSE 'Invoice' END, "
+                                                  "((i * 7) % 100000) + 1, 15.0 FROM n")),
             counted(kLinesPerKind,
                     QStringLiteral("INSERT INTO POrderDetail (POrdNomer, ProductKey, Description, Quantity, UnitPrice) "
                                    "SELECT 'PO-' || ((i - 1) / 10 + 1), %1, 'Product', (i % 9) + 1, 5.0 FROM n")
@@ -174,8 +192,83 @@ void BM_StockFiguresHandWritten(benchmark::State& state)
     readAll(state, kHandWritten);
 }
 
+// One record read again and again, a different key each time.
+void readOne(benchmark::State& state, const QString& sql, int keys)
+{
+    Database& db = bench().db;
+    int key = 1;
+    for (auto _ : state) {
+        key = (key * 7919) % keys + 1;
+        auto q = db.query(sql, {key});
+        if (!q)
+            fail(db, "the query");
+        int rows = 0;
+        double sum = 0;
+        while (q->next()) {
+            ++rows;
+            sum += q->value(0).toDouble();
+        }
+        benchmark::DoNotOptimize(sum);
+        if (rows == 0)
+            state.SkipWithError("no row");
+    }
+}
+
+struct Single {
+    const char* name;
+    QString viaViews;
+    QString byHand;
+    int keys;
+};
+
+QString productSums(const QString& key)
+{
+    return QStringLiteral("(SELECT SUM(ToDayReceiv) FROM ReceiverDetail WHERE ProductKey = %1), "
+                          "(SELECT SUM(Quantity) FROM InvoiceDetail WHERE ProductKey = %1)")
+        .arg(key);
+}
+
+const Single kSingles[] = {
+    {"ProductCard", QStringLiteral("SELECT On_Hand, Sum_ToDayReceiv, Sum_Quantity FROM Stock WHERE CustomerKey = ?"),
+     QStringLiteral("SELECT p.NonStock, %1 FROM Product p WHERE p.ProductKey = ?").arg(productSums("p.ProductKey")),
+     kProducts},
+    {"StockCheck", QStringLiteral("SELECT OnHand FROM ProdOnHand WHERE ProductKey = ?"),
+     QStringLiteral("SELECT p.NonStock, %1 FROM Product p WHERE p.ProductKey = ?").arg(productSums("p.ProductKey")),
+     kProducts},
+    {"InvoicePaid", QStringLiteral("SELECT Paid, BalanceDue FROM InvPay0 WHERE InvKey = ?"),
+     QStringLiteral("SELECT SUM(PaidAmount) FROM PaymentDetail WHERE Payment = 'Invoice' AND InvKey = ?"), kInvoices},
+    {"CustomerBalance", QStringLiteral("SELECT BalanceDue FROM CustomerBalance0 WHERE CustomerKey = ?"),
+     QStringLiteral("SELECT (SELECT SUM(Total) FROM Invoice WHERE Customer = c.CustomerKey) - "
+                    "(SELECT SUM(PaidAmount) FROM Payment WHERE Customer = c.CustomerKey) "
+                    "FROM Customer c WHERE c.CustomerKey = ?"),
+     kCustomers},
+    {"PaymentApplied", QStringLiteral("SELECT ApplyAmount, BalanceDue FROM PaymentApply WHERE InvKey = ?"),
+     QStringLiteral("SELECT SUM(d.PaidAmount), SUM(d.BalanceDue) FROM Payment p "
+                    "JOIN PaymentDetail d ON d.PaymentNomer = p.PaymentNomer WHERE p.PaymentKey = ?"),
+     kInvoices},
+    // The key only shifts the screen's start, so each read is a first screen.
+    {"FirstScreen", QStringLiteral("SELECT On_Hand, CustomNomer FROM Stock WHERE CustomerKey > ? - 1000000 "
+                                   "ORDER BY CustomNomer LIMIT 50"),
+     QStringLiteral("SELECT %1, p.ProductCode FROM Product p WHERE p.ProductKey > ? - 1000000 "
+                    "ORDER BY p.ProductCode LIMIT 50")
+         .arg(productSums("p.ProductKey")),
+     kProducts},
+};
+
 BENCHMARK(BM_StockFiguresThroughViews)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StockFiguresHandWritten)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void registerSingles()
+{
+    for (const Single& s : kSingles) {
+        benchmark::RegisterBenchmark((std::string("BM_") + s.name + "ThroughViews").c_str(),
+                                     [&s](benchmark::State& st) { readOne(st, s.viaViews, s.keys); })
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("BM_") + s.name + "HandWritten").c_str(),
+                                     [&s](benchmark::State& st) { readOne(st, s.byHand, s.keys); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
 
 } // namespace
 
@@ -185,6 +278,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    registerSingles();
     bench(); // built before the clock starts
     const QString viaViews = totals(kThroughViews);
     const QString byHand = totals(kHandWritten);

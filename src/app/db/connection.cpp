@@ -104,7 +104,9 @@ bool readCompany(Database& db, bool* refused)
 bool openShared()
 {
     AppState& s = appState();
-    s.DbConnection = std::make_unique<Database>();
+    // Opened again in place: editors holding the connection keep working.
+    if (!s.DbConnection)
+        s.DbConnection = std::make_unique<Database>();
     reopenRequested = false;
     if (!s.DbConnection->open(s.ConnectionString))
         return false;

@@ -1,10 +1,12 @@
 #include "app/db/database.h"
+#include "app/db/enginefunctions.h"
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
 #include <cmath>
 
 namespace {
@@ -33,16 +35,15 @@ bool Database::open(const DbParams& params)
     m_errors.clear();
     QSqlDatabase db;
     if (params.engine == DbEngine::Sqlite) {
-        // Qt's driver here has no "open, never create" flag: look first, so a
-        // missing file is an error and never a new empty database.
+        // Looked at first only for a clear message: the URI's mode=rw is what
+        // makes sure a file removed meanwhile is never created empty.
         if (!QFileInfo(params.file).isFile()) {
             addError(QStringLiteral("-1"), QStringLiteral("Could not find file '%1'.").arg(params.file));
             return false;
         }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(params.file);
-        // The file must exist: a missing file is an error, never a new empty database.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setDatabaseName(sqliteUri(params.file));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         db.setHostName(params.host);
@@ -60,11 +61,46 @@ bool Database::open(const DbParams& params)
         return false;
     }
     if (params.engine == DbEngine::Sqlite) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        if (!prepareSqlite(db)) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            return false;
+        }
     } else {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+    return true;
+}
+
+QString Database::sqliteUri(const QString& file)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=rw");
+}
+
+bool Database::prepareSqlite(QSqlDatabase& db)
+{
+    QString error;
+    if (!EngineFunctions::installOnSqlite(db, &error)) {
+        addError(QStringLiteral("-1"), error);
+        return false;
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    // A damaged file is refused before anything is written to it.
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        addError(q.lastError());
+        return false;
+    }
+    QStringList problems;
+    while (q.next())
+        problems << q.value(0).toString();
+    if (problems != QStringList{QStringLiteral("ok")}) {
+        addError(QStringLiteral("-1"),
+                 QStringLiteral("The database file '%1' is damaged and was not opened: %2")
+                     .arg(m_params.file, problems.mid(0, 3).join(QStringLiteral("; "))));
+        return false;
     }
     return true;
 }
@@ -73,6 +109,7 @@ void Database::close()
 {
     if (!QSqlDatabase::contains(m_name))
         return;
+    m_failedStatements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -117,7 +154,10 @@ double Database::round4(double v)
 {
     if (!std::isfinite(v))
         return v;
-    return std::round(v * 10000.0) / 10000.0;
+    // Half away from zero, in the very steps the round4 of both engines takes,
+    // so a figure rounds alike wherever it is computed; + 0.0 drops a -0.
+    const double sign = v < 0 ? -1.0 : (v > 0 ? 1.0 : 0.0);
+    return sign * std::floor(std::abs(v) * 10000.0 + 0.5) / 10000.0 + 0.0;
 }
 
 QVariant Database::toBindValue(const QVariant& value) const
@@ -165,8 +205,10 @@ bool Database::exec(const QString& sql, const QVariantList& binds)
     bool ok = false;
     if (binds.isEmpty()) {
         ok = q.exec(sql);
-        if (!ok)
+        if (!ok) {
             addError(q.lastError());
+            keepFailed(std::move(q));
+        }
         return ok;
     }
     prepareAndBind(q, sql, binds, ok);
@@ -174,6 +216,7 @@ bool Database::exec(const QString& sql, const QVariantList& binds)
         return false;
     if (!q.exec()) {
         addError(q.lastError());
+        keepFailed(std::move(q));
         return false;
     }
     return true;
@@ -193,6 +236,7 @@ std::optional<QSqlQuery> Database::query(const QString& sql, const QVariantList&
         return std::nullopt;
     if (!q.exec()) {
         addError(q.lastError());
+        keepFailed(std::move(q));
         return std::nullopt;
     }
     return q;
@@ -225,11 +269,8 @@ bool Database::begin()
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return false;
     }
-    QSqlDatabase db = handle();
-    if (!db.transaction()) {
-        addError(db.lastError());
+    if (!beginOnServer())
         return false;
-    }
     m_depth = 1;
     m_rollbackOnly = false;
     return true;
@@ -241,20 +282,21 @@ bool Database::commit()
         return false;
     if (--m_depth > 0)
         return !m_rollbackOnly;
-    QSqlDatabase db = handle();
     if (m_rollbackOnly) {
-        db.rollback();
+        rollbackOnServer();
         m_rollbackOnly = false;
         rolledBack();
         return false;
     }
+    QSqlDatabase db = handle();
     if (!db.commit()) {
         addError(db.lastError());
-        db.rollback();
+        rollbackOnServer();
         rolledBack();
         return false;
     }
     m_afterRollback.clear();
+    m_failedStatements.clear();
     const auto settled = std::move(m_afterCommit);
     m_afterCommit.clear();
     for (const auto& fn : settled)
@@ -278,7 +320,7 @@ void Database::rollback()
         m_rollbackOnly = true;
         return;
     }
-    handle().rollback();
+    rollbackOnServer();
     m_rollbackOnly = false;
     rolledBack();
 }
@@ -298,6 +340,40 @@ void Database::rolledBack()
         (*it)();
 }
 
+bool Database::beginOnServer()
+{
+    QSqlDatabase db = handle();
+    if (isPostgres()) {
+        if (!db.transaction()) {
+            addError(db.lastError());
+            return false;
+        }
+        return true;
+    }
+    // Takes the write lock at once: a deferred transaction that reads and then
+    // writes gets "database is locked" at once when another writer came
+    // between, whatever the busy timeout.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        addError(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+void Database::rollbackOnServer()
+{
+    handle().rollback();
+    // Now the server takes their prepared forms back.
+    m_failedStatements.clear();
+}
+
+void Database::keepFailed(QSqlQuery&& q)
+{
+    if (m_depth > 0)
+        m_failedStatements.push_back(std::move(q));
+}
+
 QString Database::ciEquals(const QString& column) const
 {
     if (isPostgres())
@@ -309,8 +385,8 @@ QString Database::ciLike(const QString& column) const
 {
     if (isPostgres())
         return QStringLiteral("%1 ILIKE ? ESCAPE '\\'").arg(column);
-    // SQLite's LIKE ignores case (for ASCII letters) already.
-    return QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column);
+    // SQLite's LIKE ignores the case of ASCII letters only: both sides folded.
+    return QStringLiteral("fold(%1) LIKE fold(?) ESCAPE '\\'").arg(column);
 }
 
 QString Database::likePattern(const QString& text, const QString& prefix, const QString& suffix)

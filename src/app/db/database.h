@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,14 @@ public:
     // first); dropped when it commits. Lets a writer undo what it changed in
     // memory for data that was never kept. Outside a transaction: dropped.
     void afterRollback(std::function<void()> fn);
+    // Holds a statement that failed inside a transaction until the transaction
+    // ends: PostgreSQL refuses to free its prepared form before the rollback,
+    // and one freed too early stays on the session for good. Outside a
+    // transaction the statement is simply dropped.
+    void keepFailed(QSqlQuery&& q);
+
+    // Expires when this object is destroyed, for holders that may outlive it.
+    std::weak_ptr<int> lifetime() const { return m_lifetime; }
 
     const QList<DbError>& errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
@@ -80,8 +89,15 @@ public:
     QVariant toBindValue(const QVariant& value) const;
     static double round4(double v);
 
+    // A file name as the SQLite URI that opens it for reading and writing,
+    // never creating it.
+    static QString sqliteUri(const QString& file);
+
 private:
     void rolledBack();
+    bool prepareSqlite(QSqlDatabase& db);
+    bool beginOnServer();
+    void rollbackOnServer();
     void prepareAndBind(QSqlQuery& q, const QString& sql, const QVariantList& binds, bool& ok);
 
     QString m_name;
@@ -91,6 +107,8 @@ private:
     bool m_rollbackOnly = false;
     std::vector<std::function<void()>> m_afterCommit;
     std::vector<std::function<void()>> m_afterRollback;
+    std::vector<QSqlQuery> m_failedStatements;
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 // Begins on construction, rolls back on destruction unless commit() ran.

@@ -18,6 +18,13 @@ int leadingInt(const QString& text)
     return t.left(n).toInt();
 }
 
+// The advisory lock the clients of one PostgreSQL database take to upgrade it
+// one at a time (any number of the program's own).
+const qlonglong kUpgradeLock = 0x5a6f7276656c3031LL;
+
+// PRAGMA user_version of an SQLite file whose indexes follow the folding NOCASE.
+constexpr int kCaseFoldedIndexes = 1;
+
 std::optional<QString> registryValue(const QString& name)
 {
     return modReg::ReadRegistryString(
@@ -76,29 +83,98 @@ DatabaseUpgrade::DatabaseUpgrade(Database& db, DatabaseViews& views)
 {
 }
 
-bool DatabaseUpgrade::createMissingIndexes()
+bool DatabaseUpgrade::lockAgainstOtherClients()
 {
-    // Databases made before an index joined the catalogue get it here.
-    return SchemaCatalogue::get().createMissingIndexes(m_db);
+    // SQLite: every write transaction of the program begins IMMEDIATE, so the
+    // second client waits (busy timeout) for the first one's commit.
+    if (!m_db.isPostgres())
+        return true;
+    // Held until the transaction ends; what follows reads the database only
+    // after it, so the second client sees what the first one made.
+    return m_db.query(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kUpgradeLock}).has_value();
+}
+
+bool DatabaseUpgrade::reorderCaseFoldedIndexes()
+{
+    // An SQLite file indexed before NOCASE folded every letter keeps its
+    // codes in the older order: sorted once again, and marked as done.
+    if (!needsCaseFoldReindex())
+        return true;
+    if (!m_db.exec(QStringLiteral("REINDEX NOCASE"))) {
+        m_db.addError(QStringLiteral("-1"),
+                      QStringLiteral("Codes or numbers that differ only in the case of a letter are stored twice; "
+                                     "change one of them with the program of the earlier version."));
+        return false;
+    }
+    return m_db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kCaseFoldedIndexes));
+}
+
+bool DatabaseUpgrade::needsCaseFoldReindex()
+{
+    return !m_db.isPostgres() && m_db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kCaseFoldedIndexes;
+}
+
+std::optional<DatabaseUpgrade::CompanyVersion> DatabaseUpgrade::readCompany()
+{
+    auto q = m_db.query(QStringLiteral("SELECT CompanyKey, TaxHead FROM Company ORDER BY CompanyKey"));
+    if (!q)
+        return std::nullopt;
+    CompanyVersion c;
+    c.hasRow = q->next();
+    if (c.hasRow) {
+        c.key = q->value(0);
+        c.stored = q->value(1).toString().trimmed();
+    }
+    q->finish();
+    return c;
+}
+
+QStringList DatabaseUpgrade::outdatedFor(const Version& version)
+{
+    QStringList outdated = outdatedViews(version);
+    // Views that later versions built over two newer ones.
+    if (!ModuleSQL::ViewExists(QStringLiteral("ReceivbyPO"), m_db))
+        outdated << QStringLiteral("ReceivbyPO") << QStringLiteral("POrderPay");
+    if (!ModuleSQL::ViewExists(QStringLiteral("OnOrder2"), m_db))
+        outdated << QStringLiteral("OnOrder2") << QStringLiteral("InvReport");
+    return outdated;
+}
+
+std::optional<bool> DatabaseUpgrade::anythingToDo()
+{
+    const auto company = readCompany();
+    if (!company)
+        return std::nullopt;
+    if (!company->hasRow || company->stored != versionText())
+        return true;
+    if (needsCaseFoldReindex() || !m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty())
+        return true;
+    const auto indexes = SchemaCatalogue::get().missingIndexes(m_db);
+    if (!indexes)
+        return std::nullopt;
+    return !indexes->isEmpty();
 }
 
 bool DatabaseUpgrade::run()
 {
-    Transaction t(m_db);
-    if (!t.started())
+    // Looked at first without any lock: a current database (nearly every
+    // connect) then never waits for, or fails on, another user's open write.
+    const std::optional<bool> needed = anythingToDo();
+    if (!needed)
         return false;
+    if (!*needed)
+        return true;
 
-    auto q = m_db.query(QStringLiteral("SELECT CompanyKey, TaxHead FROM Company ORDER BY CompanyKey"));
-    if (!q)
+    Transaction t(m_db);
+    if (!t.started() || !lockAgainstOtherClients())
         return false;
-    const bool hasRow = q->next();
-    const QVariant key = hasRow ? q->value(0) : QVariant();
-    const QString stored = hasRow ? q->value(1).toString().trimmed() : QString();
-    q->finish();
-    q.reset();
+    // Read again under the lock: another client may have upgraded meanwhile.
+    const auto company = readCompany();
+    if (!company)
+        return false;
 
     Version version;
-    if (!hasRow) {
+    if (!company->hasRow) {
         version = {Major, Minor, 0};
         const MailDefaults mail = mailDefaults();
         if (!m_db.exec(QStringLiteral("INSERT INTO Company (CompanyNomer, BarCode, DataProvider, SMTP, Email, "
@@ -106,23 +182,19 @@ bool DatabaseUpgrade::run()
                        {QStringLiteral("01"), 2, 2, orNull(mail.server), orNull(mail.email), versionText()}))
             return false;
     } else {
-        version = parseVersion(stored);
+        version = parseVersion(company->stored);
     }
 
-    QStringList outdated = outdatedViews(version);
-    // Views that later versions built over two newer ones.
-    if (!ModuleSQL::ViewExists(QStringLiteral("ReceivbyPO"), m_db))
-        outdated << QStringLiteral("ReceivbyPO") << QStringLiteral("POrderPay");
-    if (!ModuleSQL::ViewExists(QStringLiteral("OnOrder2"), m_db))
-        outdated << QStringLiteral("OnOrder2") << QStringLiteral("InvReport");
-    if (!m_views.createMissingOrOutdated(m_db, outdated))
+    if (!reorderCaseFoldedIndexes() || !m_views.createMissingOrOutdated(m_db, outdatedFor(version)))
         return false;
-    if (!createMissingIndexes())
+    // Databases made before an index joined the catalogue get it here.
+    if (!SchemaCatalogue::get().createMissingIndexes(m_db))
         return false;
 
-    // Written only when it differs, so a current database sees no write at all.
-    if (hasRow && stored != versionText()
-        && !m_db.exec(QStringLiteral("UPDATE Company SET TaxHead = ? WHERE CompanyKey = ?"), {versionText(), key}))
+    // Written only when it differs.
+    if (company->hasRow && company->stored != versionText()
+        && !m_db.exec(QStringLiteral("UPDATE Company SET TaxHead = ? WHERE CompanyKey = ?"),
+                      {versionText(), company->key}))
         return false;
     return t.commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 class Database;
@@ -9,8 +10,9 @@ class DatabaseViews;
 // Brings a database up to the program's version on every connect: adds the
 // Company row when there is none, re-creates the views that the stored
 // version or a probe says are missing or outdated, and stores the version.
-// All of it is one transaction: a failure leaves the database as it was, and
-// the next connect tries again. A current database is left untouched.
+// A current database is only read: no lock, no write. Otherwise all of it is
+// one transaction, taken by one client at a time: a failure leaves the
+// database as it was, and the next connect tries again.
 class DatabaseUpgrade {
 public:
     static constexpr int Major = 1;
@@ -44,7 +46,21 @@ public:
     bool run();
 
 private:
-    bool createMissingIndexes();
+    struct CompanyVersion {
+        bool hasRow = false;
+        QVariant key;
+        QString stored;   // the version text, trimmed
+    };
+    std::optional<CompanyVersion> readCompany();
+    // The views the version and the probes for newer views ask for.
+    QStringList outdatedFor(const Version& version);
+    // Whether the database needs anything at all; reads only. Nothing on a
+    // provider failure (errors kept).
+    std::optional<bool> anythingToDo();
+    // Makes clients that connect at the same time upgrade one after another.
+    bool lockAgainstOtherClients();
+    bool needsCaseFoldReindex();
+    bool reorderCaseFoldedIndexes();
 
     Database& m_db;
     DatabaseViews& m_views;

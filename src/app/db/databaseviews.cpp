@@ -8,36 +8,27 @@ QStringList DatabaseViews::names() const
     return ViewDefinitions::names();
 }
 
-namespace {
-// The names (lower case) of every view the database holds, in one query:
-// the upgrade runs at every connect, so it must stay cheap.
-QSet<QString> existingViews(Database& db)
+QStringList DatabaseViews::toDo(Database& db, const QStringList& outdated) const
 {
-    const QString sql = db.isPostgres()
-        ? QStringLiteral("SELECT lower(viewname) FROM pg_views WHERE schemaname = current_schema()")
-        : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'view'");
-    QSet<QString> names;
-    if (auto q = db.query(sql)) {
-        while (q->next())
-            names.insert(q->value(0).toString());
-    }
-    return names;
-}
-}
-
-bool DatabaseViews::createMissingOrOutdated(Database& db, const QStringList& outdated)
-{
-    const QSet<QString> existing = existingViews(db);
+    // One query: the upgrade runs at every connect, so it must stay cheap.
+    const QHash<QString, QString> stored = ViewDefinitions::stored(db);
     QStringList todo;
     for (const QString& name : outdated) {
         if (ViewDefinitions::find(name) && !todo.contains(name, Qt::CaseInsensitive))
             todo << name;
     }
+    // A view that is missing or holds another form than the program's.
     for (const QString& name : ViewDefinitions::names()) {
-        if (!todo.contains(name, Qt::CaseInsensitive) && !existing.contains(name.toLower()))
+        const auto it = stored.constFind(name.toLower());
+        const bool current = it != stored.cend() && *it == ViewDefinitions::signature(name, db.engine());
+        if (!todo.contains(name, Qt::CaseInsensitive) && !current)
             todo << name;
     }
-    if (todo.isEmpty())
-        return true;
-    return ViewDefinitions::recreate(db, todo);
+    return todo;
+}
+
+bool DatabaseViews::createMissingOrOutdated(Database& db, const QStringList& outdated)
+{
+    const QStringList todo = toDo(db, outdated);
+    return todo.isEmpty() || ViewDefinitions::recreate(db, todo);
 }

@@ -74,7 +74,8 @@ void RowSet::clear()
 bool RowSet::open(Database& db, const QString& table, const QString& sql, const QVariantList& binds)
 {
     clear();
-    const TableDef* def = SchemaCatalogue::get().table(table);
+    // The database's own form: a narrow file holds shorter descriptions.
+    const TableDef* def = SchemaCatalogue::of(db).table(table);
     if (!def) {
         db.addError(QStringLiteral("-1"), QStringLiteral("Unknown table %1.").arg(table));
         return false;
@@ -83,6 +84,7 @@ bool RowSet::open(Database& db, const QString& table, const QString& sql, const 
     if (!q)
         return false;
     m_db = &db;
+    m_dbAlive = db.lifetime();
     m_tableDef = def;
     m_table = def->name;
     const QSqlRecord rec = q->record();
@@ -104,6 +106,7 @@ bool RowSet::open(Database& db, const QString& table, const QString& sql, const 
         row.values.reserve(n);
         for (int i = 0; i < n; ++i)
             row.values.append(fromDb(i, q->value(i)));
+        row.original = row.values; // shared until the first edit
         row.id = m_nextId++;
         m_rows.push_back(std::move(row));
     }
@@ -233,7 +236,6 @@ bool RowSet::setValue(const QString& name, const QVariant& v)
 
 void RowSet::touch(Row& row)
 {
-    ++row.version;
     if (row.state == RowState::Unchanged)
         row.state = RowState::Changed;
 }
@@ -399,75 +401,118 @@ QVariant RowSet::toField(int field, const QVariant& v, bool* ok) const
     return {};
 }
 
+QString RowSet::conflictMessage()
+{
+    return QStringLiteral("The record was changed or deleted by another user after you opened it. "
+                          "Nothing was saved and your changes are still here; open the record again "
+                          "to see the other user's work.");
+}
+
+bool RowSet::conflict()
+{
+    m_conflict = true;
+    m_db->addError(QStringLiteral("-1"), conflictMessage());
+    return false;
+}
+
+namespace {
+
+// A value read from the database, bound to find its row again: doubles as
+// read, not rounded, so a figure another program stored with more places
+// still matches.
+QVariant whereValue(const Database& db, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return v;
+    return db.toBindValue(v);
+}
+
+} // namespace
+
 bool RowSet::save()
 {
-    if (!m_db)
+    m_conflict = false;
+    // A connection closed for good since the rows were read has nothing to save to.
+    if (!m_db || m_dbAlive.expired())
         return false;
     if (!hasChanges())
         return true;
     Database& db = *m_db;
     const QString key = m_tableDef->keyColumn();
-    std::vector<int> written; // fields an INSERT or UPDATE writes
+    std::vector<int> written; // fields an INSERT writes
     for (int i = 0; i < fieldCount(); ++i) {
         if (m_fields[i] && !m_fields[i]->isKey())
             written.push_back(i);
     }
-    auto fail = [&db](const QSqlQuery& q) {
+    // The failed statement stays with the connection until the rollback: a
+    // server frees a prepared statement only outside a failed transaction.
+    auto fail = [&db](QSqlQuery& q) {
         db.addError(q.lastError());
+        db.keepFailed(std::move(q));
         return false;
     };
 
-    // The statements outlive the transaction guard: a server refuses to free
-    // a prepared statement inside a failed transaction that is not yet rolled back.
-    QSqlQuery del(db.handle()), upd(db.handle()), ins(db.handle());
     Transaction tx(db);
     if (!tx.started())
         return false;
-    const int deletes = m_deletedKeys.size();
-    std::vector<Settled> settled;
+    std::vector<Written> done;
+    QVariantList newKeys;
 
-    if (deletes > 0) {
-        QSqlQuery& q = del;
+    if (!m_deletedKeys.isEmpty()) {
+        QSqlQuery q(db.handle());
         if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, key)))
             return fail(q);
         for (const QVariant& k : std::as_const(m_deletedKeys)) {
             q.bindValue(0, k);
             if (!q.exec())
                 return fail(q);
+            if (q.numRowsAffected() != 1)
+                return conflict();
         }
     }
 
-    bool anyChanged = false, anyAdded = false;
-    for (const Row& r : m_rows) {
-        anyChanged |= r.state == RowState::Changed;
-        anyAdded |= r.state == RowState::Added;
-    }
-    if (anyChanged) {
+    // NULL-safe equality, which finds a field read as Null as well.
+    const QString same = db.isPostgres() ? QStringLiteral("%1 IS NOT DISTINCT FROM ?") : QStringLiteral("%1 IS ?");
+    for (int i = 0; i < rowCount(); ++i) {
+        const Row& r = m_rows[i];
+        if (r.state != RowState::Changed)
+            continue;
         if (m_keyField < 0) {
             db.addError(QStringLiteral("-1"),
                         QStringLiteral("Rows of %1 read without their key cannot be changed.").arg(m_table));
             return false;
         }
-        QStringList sets;
-        for (int f : written)
-            sets.append(m_names[f] + QStringLiteral(" = ?"));
-        QSqlQuery& q = upd;
-        if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                           .arg(m_table, sets.join(QStringLiteral(", ")), key)))
-            return fail(q);
-        const int keyPos = static_cast<int>(written.size());
-        for (int i = 0; i < rowCount(); ++i) {
-            const Row& r = m_rows[i];
-            if (r.state != RowState::Changed)
+        QStringList sets, checks{QStringLiteral("%1 = ?").arg(key)};
+        QVariantList setBinds, checkBinds{r.values[m_keyField]};
+        for (int f : written) {
+            if (r.values[f] == r.original[f])
                 continue;
-            for (int p = 0; p < keyPos; ++p)
-                q.bindValue(p, db.toBindValue(r.values[written[p]]));
-            q.bindValue(keyPos, r.values[m_keyField]);
+            sets << m_names[f] + QStringLiteral(" = ?");
+            setBinds << db.toBindValue(r.values[f]);
+            checks << same.arg(m_names[f]);
+            checkBinds << whereValue(db, r.original[f]);
+        }
+        if (!sets.isEmpty()) {
+            QSqlQuery q(db.handle());
+            if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                               .arg(m_table, sets.join(QStringLiteral(", ")), checks.join(QStringLiteral(" AND ")))))
+                return fail(q);
+            int p = 0;
+            for (const QVariant& v : std::as_const(setBinds))
+                q.bindValue(p++, v);
+            for (const QVariant& v : std::as_const(checkBinds))
+                q.bindValue(p++, v);
             if (!q.exec())
                 return fail(q);
-            settled.push_back({r.id, r.version, i, {}});
+            if (q.numRowsAffected() != 1)
+                return conflict();
         }
+        done.push_back({r.id, i, false, r.original, {}});
     }
+
+    bool anyAdded = false;
+    for (const Row& r : m_rows)
+        anyAdded |= r.state == RowState::Added;
     if (anyAdded) {
         QStringList cols, marks;
         for (int f : written) {
@@ -481,7 +526,7 @@ bool RowSet::save()
                   .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         if (returning)
             sql += QStringLiteral(" RETURNING ") + key;
-        QSqlQuery& q = ins;
+        QSqlQuery q(db.handle());
         q.setForwardOnly(true);
         if (!q.prepare(sql))
             return fail(q);
@@ -496,21 +541,36 @@ bool RowSet::save()
                 return fail(q);
             QVariant newKey;
             if (returning) {
-                if (!q.next())
+                if (!q.next()) {
+                    if (!q.lastError().isValid())
+                        db.addError(QStringLiteral("-1"),
+                                    QStringLiteral("A new row of %1 was not given its key.").arg(m_table));
                     return fail(q);
+                }
                 newKey = q.value(0).toInt();
+                newKeys << newKey;
             }
-            settled.push_back({r.id, r.version, i, std::move(newKey)});
+            // SQLite refuses to commit while a RETURNING statement is still open.
+            q.finish();
+            done.push_back({r.id, i, true, {}, std::move(newKey)});
         }
     }
 
-    // SQLite refuses to commit while a RETURNING statement is still open.
-    ins.finish();
-    // Settle the states only once the data is kept for good.
+    // The rows read as saved from here on; a rollback of the enclosing
+    // transaction puts them back.
+    const QVariantList deletedKeys = m_deletedKeys;
+    m_deletedKeys.clear();
+    for (const Written& w : done) {
+        Row& r = m_rows[w.hint];
+        if (w.key.isValid())
+            r.values[m_keyField] = w.key;
+        r.original = r.values;
+        r.state = RowState::Unchanged;
+    }
     std::weak_ptr<int> alive = m_alive;
-    db.afterCommit([this, alive, settled = std::move(settled), deletes] {
+    db.afterRollback([this, alive, done = std::move(done), deletedKeys, newKeys] {
         if (alive.lock())
-            settle(settled, deletes);
+            undo(done, deletedKeys, newKeys);
     });
     return tx.commit();
 }
@@ -526,17 +586,23 @@ int RowSet::findRow(quint64 id, int hint) const
     return -1;
 }
 
-void RowSet::settle(const std::vector<Settled>& rows, int deletes)
+void RowSet::undo(const std::vector<Written>& rows, const QVariantList& deletedKeys, const QVariantList& newKeys)
 {
-    m_deletedKeys.erase(m_deletedKeys.begin(), m_deletedKeys.begin() + qMin(deletes, int(m_deletedKeys.size())));
-    for (const Settled& s : rows) {
-        const int i = findRow(s.id, s.hint);
+    // A row added by the save and deleted since was never kept.
+    QVariantList stillDeleted;
+    for (const QVariant& k : std::as_const(m_deletedKeys)) {
+        if (!newKeys.contains(k))
+            stillDeleted << k;
+    }
+    m_deletedKeys = deletedKeys + stillDeleted;
+    for (const Written& w : rows) {
+        const int i = findRow(w.id, w.hint);
         if (i < 0)
             continue;
         Row& r = m_rows[i];
-        if (s.key.isValid() && m_keyField >= 0)
-            r.values[m_keyField] = s.key;
-        // An edit made after the write stays a change to save.
-        r.state = r.version == s.version ? RowState::Unchanged : RowState::Changed;
+        r.original = w.original;
+        if (w.inserted && m_keyField >= 0)
+            r.values[m_keyField] = QVariant();
+        r.state = w.inserted ? RowState::Added : RowState::Changed;
     }
 }

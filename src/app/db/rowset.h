@@ -29,8 +29,9 @@ public:
 
     // Runs a SELECT on one table of the catalogue and holds its rows. Fields
     // the catalogue does not know (computed columns) are read-only. False
-    // (errors kept in db) on failure; the row set is then empty. db must
-    // outlive the row set.
+    // (errors kept in db) on failure; the row set is then empty. Column
+    // sizes are those of the database's own form. A save after db is gone
+    // fails; db re-opened in place keeps serving the rows.
     bool open(Database& db, const QString& table, const QString& sql, const QVariantList& binds = {});
     void clear();
     bool isOpen() const { return m_db != nullptr; }
@@ -87,34 +88,48 @@ public:
     bool deleteCurrent();
 
     // Writes every deletion, change and addition in one transaction (nested
-    // in the caller's when one is open): DELETE and UPDATE by key, INSERT
-    // filling the new key back into the row. The row states are settled only
-    // when the outermost transaction commits; on failure the database stays
-    // as it was, the row set keeps every change for a retry and the
-    // provider's errors are kept in the database.
+    // in the caller's when one is open): DELETE by key, UPDATE of the changed
+    // fields only, INSERT filling the new key back into the row. An UPDATE
+    // finds the row by its key and the changed fields' values as read, so a
+    // row another user changed or deleted meanwhile is never overwritten:
+    // the save then fails with conflictMessage() and lastSaveConflict().
+    // After a save the rows read as saved (new keys included, so a second
+    // save inside the same transaction writes nothing twice); when the
+    // outermost transaction rolls back instead, they return to their earlier
+    // states. On failure the database stays as it was, the row set keeps
+    // every change for a retry and the provider's errors are kept in the
+    // database.
     bool save();
+    // Whether the last save failed because another user had changed or
+    // deleted one of the rows.
+    bool lastSaveConflict() const { return m_conflict; }
+    static QString conflictMessage();
 
 private:
     struct Row {
         QVariantList values;
+        QVariantList original; // as the database holds it (empty for a new row)
         RowState state = RowState::Unchanged;
-        quint64 id = 0;      // identity across positions
-        quint32 version = 0; // counts edits, so a settle never hides a later one
+        quint64 id = 0; // identity across positions
     };
-    struct Settled {
+    // A row written by a save, to be put back when the transaction rolls back.
+    struct Written {
         quint64 id;
-        quint32 version;
-        int hint;     // its position when written
-        QVariant key; // the new key of an added row
+        int hint;              // its position when written
+        bool inserted;
+        QVariantList original; // before the save
+        QVariant key;          // the new key of an added row
     };
 
     QVariant toField(int field, const QVariant& value, bool* ok) const;
     QVariant fromDb(int field, const QVariant& value) const;
     void touch(Row& row);
-    void settle(const std::vector<Settled>& rows, int deletes);
+    void undo(const std::vector<Written>& rows, const QVariantList& deletedKeys, const QVariantList& newKeys);
     int findRow(quint64 id, int hint) const;
+    bool conflict();
 
     Database* m_db = nullptr;
+    std::weak_ptr<int> m_dbAlive;
     QString m_table;
     const TableDef* m_tableDef = nullptr;
     std::vector<const ColumnDef*> m_fields;
@@ -126,5 +141,6 @@ private:
     int m_pos = -1;
     bool m_currentDeleted = false;
     quint64 m_nextId = 1;
+    bool m_conflict = false;
     std::shared_ptr<int> m_alive;
 };

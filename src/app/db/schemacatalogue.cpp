@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QDateTime>
 #include <QTemporaryFile>
 
 QVariant ColumnDef::newRowValue() const
@@ -627,24 +628,54 @@ bool SchemaCatalogue::createSchema(Database& db, const Populate& populate) const
     return tx.commit();
 }
 
-bool SchemaCatalogue::createMissingIndexes(Database& db) const
+namespace {
+
+// The temporary file of a creation that crashed stays behind; one untouched
+// for a while is no creation still running in another program.
+void removeStaleTemporaries(const QFileInfo& target)
+{
+    const QDir dir = target.absoluteDir();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-600);
+    const QStringList patterns{QStringLiteral(".") + target.fileName() + QStringLiteral(".*.tmp"),
+                               QStringLiteral(".") + target.fileName() + QStringLiteral(".*.tmp-journal")};
+    for (const QFileInfo& f : dir.entryInfoList(patterns, QDir::Files | QDir::Hidden)) {
+        if (f.lastModified().toUTC() < before)
+            QFile::remove(f.absoluteFilePath());
+    }
+}
+
+} // namespace
+
+std::optional<QList<IndexDef>> SchemaCatalogue::missingIndexes(Database& db) const
 {
     const QString sql = db.isPostgres()
         ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
         : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'");
     auto q = db.query(sql);
     if (!q)
-        return false;
+        return std::nullopt;
     QSet<QString> present;
     while (q->next())
         present.insert(q->value(0).toString().toLower());
     q->finish();
+    QList<IndexDef> missing;
     for (const IndexDef& ix : m_indexes) {
         // A table made only on first use (the pictures) gets its indexes then.
         // A unique index is never added afterwards: rows stored without it may
         // break it, and the database would then refuse every connect.
         if (ix.unique || present.contains(ix.name.toLower()) || !ModuleSQL::TableExists(ix.table, db))
             continue;
+        missing << ix;
+    }
+    return missing;
+}
+
+bool SchemaCatalogue::createMissingIndexes(Database& db) const
+{
+    const auto missing = missingIndexes(db);
+    if (!missing)
+        return false;
+    for (const IndexDef& ix : *missing) {
         if (!db.exec(createIndexSql(ix, db.engine())))
             return false;
     }
@@ -660,6 +691,7 @@ bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, co
         db.addError(QStringLiteral("-1"), QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(file)));
         return false;
     }
+    removeStaleTemporaries(target);
     QString tempPath;
     {
         QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()

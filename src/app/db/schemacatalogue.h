@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -102,8 +103,10 @@ public:
     // false (errors kept in db) on failure.
     bool createSchema(Database& db, const Populate& populate = {}) const;
 
-    // Creates the catalogue's non-unique indexes an existing database lacks
-    // (on the tables it has); false (errors kept in db) on failure.
+    // The catalogue's non-unique indexes an existing database lacks (on the
+    // tables it has), read only; nothing (errors kept in db) on failure.
+    std::optional<QList<IndexDef>> missingIndexes(Database& db) const;
+    // Creates them; false (errors kept in db) on failure.
     bool createMissingIndexes(Database& db) const;
 
     // A new empty SQLite file database. It is built in a temporary file in the

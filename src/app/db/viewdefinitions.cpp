@@ -1,16 +1,80 @@
 #include "app/db/viewdefinitions.h"
 #include "app/db/modulesql.h"
 #include "app/db/database.h"
+#include "app/db/enginefunctions.h"
+#include <QCryptographicHash>
 #include <QSet>
 
 namespace {
 
-// A balance rounded to four places, the precision amounts are stored with, so
-// that a document paid in full shows exactly 0 (and never -0) on both engines.
+// A figure rounded to four places, the precision amounts and quantities are
+// stored with, so that a document paid in full or a sold-out product shows
+// exactly 0 (never -0 or -5.55e-17) on both engines; round4 is the program's
+// own function on both, so near-ties round alike.
 QString round4(const QString& expr)
 {
-    return QStringLiteral("(CAST(ROUND(CAST(%1 AS NUMERIC), 4) AS DOUBLE PRECISION) + 0.0)").arg(expr);
+    return QStringLiteral("round4(%1)").arg(expr);
 }
+
+// A sum of amounts or quantities, rounded as above.
+QString sum(const QString& expr)
+{
+    return round4(QStringLiteral("SUM(%1)").arg(expr));
+}
+
+// The sum over the rows that belong to one record, as a subquery per row: a
+// condition on the record's key reaches the index on `where`'s column, so one
+// record costs a few index reads instead of summing the whole table first.
+QString sumFor(const QString& expr, const QString& from, const QString& where)
+{
+    return round4(QStringLiteral("(SELECT SUM(%1) FROM %2 WHERE %3)").arg(expr, from, where));
+}
+
+// What was paid on one document, from the payment rows of its kind.
+QString paidFor(const QString& rows, const QString& documentKey)
+{
+    return sumFor(QStringLiteral("x.PaidAmount"), rows + QStringLiteral(" x"), QStringLiteral("x.InvKey = ") + documentKey);
+}
+
+// The payment rows applied to one kind of document. The program writes the
+// kind in one spelling, so it is compared exactly on both engines: the first
+// test reaches the index (case-blind on SQLite), the second, with no column on
+// its left, compares byte for byte there as PostgreSQL does.
+QString paymentRowsOfKind(const QString& table, const QString& kind)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE Payment = '%2' AND Payment || '' = '%2'").arg(table, kind);
+}
+
+// Per product p: received and sold quantities, cost of what was received and
+// value of what was sold.
+const QString kReceived = sumFor(QStringLiteral("r.ToDayReceiv"), QStringLiteral("ReceiverDetail r"),
+                                 QStringLiteral("r.ProductKey = p.ProductKey"));
+const QString kReceivedCost = sumFor(QStringLiteral("r.ToDayReceiv * r.Costs"), QStringLiteral("ReceiverDetail r"),
+                                     QStringLiteral("r.ProductKey = p.ProductKey"));
+const QString kSold = sumFor(QStringLiteral("d.Quantity"), QStringLiteral("InvoiceDetail d"),
+                             QStringLiteral("d.ProductKey = p.ProductKey"));
+const QString kSoldValue = sumFor(QStringLiteral("d.Quantity * d.UnitPrice"), QStringLiteral("InvoiceDetail d"),
+                                  QStringLiteral("d.ProductKey = p.ProductKey"));
+
+// Per product p: the open quantities of its order lines, each never below 0:
+// ordered less what was taken from the line (received or invoiced).
+QString openFor(const QString& lines, const QString& lineKey, const QString& taken, const QString& takenKey,
+                const QString& takenQuantity)
+{
+    const QString takenSum =
+        sumFor(QStringLiteral("t.") + takenQuantity, taken + QStringLiteral(" t"),
+               QStringLiteral("t.%1 = d.%2").arg(takenKey, lineKey));
+    return round4(QStringLiteral("(SELECT SUM(CASE WHEN o.q < 0 THEN 0 ELSE o.q END) FROM "
+                                 "(SELECT COALESCE(d.Quantity, 0) - COALESCE(%1, 0) AS q FROM %2 d "
+                                 "WHERE d.ProductKey = p.ProductKey) o)")
+                      .arg(takenSum, lines));
+}
+const QString kOnOrder = openFor(QStringLiteral("POrderDetail"), QStringLiteral("POrdDetKey"),
+                                 QStringLiteral("ReceiverDetail"), QStringLiteral("POrdDetKey"),
+                                 QStringLiteral("ToDayReceiv"));
+const QString kAllocated = openFor(QStringLiteral("OrderDetail"), QStringLiteral("InvDetKey"),
+                                   QStringLiteral("InvoiceDetail"), QStringLiteral("OrdDetKey"),
+                                   QStringLiteral("Quantity"));
 
 // "Description; Serial #Serial", the suffix left out only for an empty serial.
 QString descriptionS(const QString& t)
@@ -29,26 +93,32 @@ QString openQuantity(const QString& line, const QString& taken)
 
 // On-hand rule of the product list: receipts of non-stock products and sales
 // of non-depleting products do not count.
-const QString kOnHand = QStringLiteral(
-    "(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(pp.Sum_ToDayReceiv, 0) END) - "
-    "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(sp.Sum_Quantity, 0) END)");
+const QString kOnHand = round4(QStringLiteral(
+    "(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(%1, 0) END) - "
+    "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(%2, 0) END)").arg(kReceived, kSold));
 
 // Party totals and balances; the vendor twins differ only in their tables.
+QString partySum(const QString& key, const QString& docs, const QString& partyColumn, const QString& amount)
+{
+    return sumFor(QStringLiteral("d.") + amount, docs + QStringLiteral(" d"),
+                  QStringLiteral("d.%1 = c.%2").arg(partyColumn, key));
+}
+
 QString partyTotal(const QString& party, const QString& key, const QString& docs, const QString& partyColumn,
                    const QString& amount, const QString& sumName)
 {
-    return QStringLiteral("SELECT c.%2 AS %2, c.CompanyName AS CompanyName, SUM(d.%5) AS %6 "
-                          "FROM %1 c LEFT JOIN %3 d ON d.%4 = c.%2 GROUP BY c.%2, c.CompanyName")
-        .arg(party, key, docs, partyColumn, amount, sumName);
+    return QStringLiteral("SELECT c.%2 AS %2, c.CompanyName AS CompanyName, %3 AS %4 FROM %1 c")
+        .arg(party, key, partySum(key, docs, partyColumn, amount), sumName);
 }
 
 QString partyBalance(const QString& party, const QString& key, const QString& nomer, const QString& total,
                      const QString& paid, bool full)
 {
     QString cols = QStringLiteral("c.%1 AS CustomerKey, c.%2 AS CustomNomer, c.CompanyName AS CompanyName, "
-                                  "c.Phone1 AS Phone1, t.Sum_Total AS Sum_Total, pd.Sum_PaidAmount AS Sum_PaidAmount, "
+                                  "c.Phone1 AS Phone1, %4 AS Sum_Total, %5 AS Sum_PaidAmount, "
                                   "%3 AS BalanceDue, c.KeyCode AS KeyCode, ")
-                       .arg(key, nomer, round4(QStringLiteral("COALESCE(t.Sum_Total, 0) - COALESCE(pd.Sum_PaidAmount, 0)")));
+                       .arg(key, nomer,
+                            round4(QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(total, paid)), total, paid);
     if (full)
         cols += QStringLiteral("c.BillingAddress1 AS BillingAddress1, c.BillingAddress2 AS BillingAddress2, "
                                "c.BillingAddress3 AS BillingAddress3, c.BillingAddress4 AS BillingAddress4, "
@@ -56,36 +126,26 @@ QString partyBalance(const QString& party, const QString& key, const QString& no
                                "u.UserName AS UserName, c.DateEdit AS DateEdit, c.Web AS Web");
     else
         cols += QStringLiteral("c.Email AS Email");
-    QString sql = QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 pd ON pd.%4 = c.%4 LEFT JOIN %5 t ON t.%4 = c.%4")
-                      .arg(cols, party, paid, key, total);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 c").arg(cols, party);
     if (full)
         sql += QStringLiteral(" LEFT JOIN Users u ON u.UserKey = c.UserKey");
     return sql;
 }
 
-// Paid sums per document, summed before the join so that no other one-to-many
-// join can multiply them.
-QString paidPerDocument(const QString& rows, const QString& alias)
-{
-    return QStringLiteral("(SELECT InvKey, SUM(PaidAmount) AS Paid FROM %1 GROUP BY InvKey) %2").arg(rows, alias);
-}
-
 QString saleOrderSums()
 {
+    const QString paid = paidFor(QStringLiteral("PaymentDetailO"), QStringLiteral("o.InvKey"));
     return QStringLiteral(
                "SELECT o.InvKey AS InvKey, o.InvNomer AS InvNomer, o.Date AS Date, c.CompanyName AS CompanyName, "
-               "o.Total AS Total, s.Sold AS Sold, pd.Paid AS Paid, %1 AS BalanceDue, o.Customer AS Customer, "
+               "o.Total AS Total, %2 AS Sold, %3 AS Paid, %1 AS BalanceDue, o.Customer AS Customer, "
                "o.KeyCode AS KeyCode, c.CustomNomer AS CustomNomer")
-        .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(pd.Paid, 0)")));
+        .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(%1, 0)").arg(paid)),
+             sumFor(QStringLiteral("s.Total"), QStringLiteral("Invoice s"), QStringLiteral("s.OrdKey = o.InvKey")), paid);
 }
 
 QString saleOrderSources()
 {
-    return QStringLiteral(" FROM SOrder o LEFT JOIN %1 ON pd.InvKey = o.InvKey "
-                          "LEFT JOIN Customer c ON c.CustomerKey = o.Customer "
-                          "LEFT JOIN (SELECT OrdKey, SUM(Total) AS Sold FROM Invoice GROUP BY OrdKey) s "
-                          "ON s.OrdKey = o.InvKey")
-        .arg(paidPerDocument(QStringLiteral("PaymentDetailO"), QStringLiteral("pd")));
+    return QStringLiteral(" FROM SOrder o LEFT JOIN Customer c ON c.CustomerKey = o.Customer");
 }
 
 // Open quantities per product: purchase-order lines less what was received
@@ -94,10 +154,11 @@ QString openPerProduct(const QString& lines, const QString& taken, const QString
                        const QString& sumName, bool byDescription)
 {
     const QString open = openQuantity(QStringLiteral("d"), QStringLiteral("t"));
-    return QStringLiteral("SELECT d.ProductKey AS ProductKey, %1SUM(%2) AS %3, SUM((%2) * d.UnitPrice) AS Sum_OnOrder "
+    return QStringLiteral("SELECT d.ProductKey AS ProductKey, %1%2 AS %3, %9 AS Sum_OnOrder "
                           "FROM %4 d LEFT JOIN %5 t ON t.%6 = d.%7 GROUP BY d.ProductKey%8")
-        .arg(byDescription ? QStringLiteral("d.Description AS Description, ") : QString(), open, sumName, lines,
-             taken, takenKey, lineKey, byDescription ? QStringLiteral(", d.Description") : QString());
+        .arg(byDescription ? QStringLiteral("d.Description AS Description, ") : QString(), sum(open), sumName, lines,
+             taken, takenKey, lineKey, byDescription ? QStringLiteral(", d.Description") : QString(),
+             sum(QStringLiteral("(%1) * d.UnitPrice").arg(open)));
 }
 
 QString lineView(const QString& table)
@@ -116,64 +177,75 @@ QList<ViewDefinition> buildViews()
         v.append({QString::fromLatin1(name), select, std::move(deps)});
     };
 
+    const QString customerTotal = partySum(QStringLiteral("CustomerKey"), QStringLiteral("Invoice"),
+                                           QStringLiteral("Customer"), QStringLiteral("Total"));
+    const QString customerPaid = partySum(QStringLiteral("CustomerKey"), QStringLiteral("Payment"),
+                                          QStringLiteral("Customer"), QStringLiteral("PaidAmount"));
+    const QString vendorTotal = partySum(QStringLiteral("VendorKey"), QStringLiteral("Receiver"),
+                                         QStringLiteral("Vendor"), QStringLiteral("Total"));
+    const QString vendorPaid = partySum(QStringLiteral("VendorKey"), QStringLiteral("PaymentVen"),
+                                        QStringLiteral("Customer"), QStringLiteral("PaidAmount"));
     add("CustomerTotal", partyTotal(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("Invoice"),
                                     QStringLiteral("Customer"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
     add("CustomerPaid", partyTotal(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("Payment"),
                                    QStringLiteral("Customer"), QStringLiteral("PaidAmount"), QStringLiteral("Sum_PaidAmount")));
     add("CustomerBalance",
         partyBalance(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
-                     QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid"), true),
-        {QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid")});
+                     customerTotal, customerPaid, true));
     add("CustomerBalance0",
         partyBalance(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
-                     QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid"), false),
-        {QStringLiteral("CustomerTotal"), QStringLiteral("CustomerPaid")});
+                     customerTotal, customerPaid, false));
 
-    add("PaymentDetaili", QStringLiteral("SELECT * FROM PaymentDetail WHERE Payment = 'Invoice'"));
-    add("PaymentDetailO", QStringLiteral("SELECT * FROM PaymentDetail WHERE Payment = 'Order'"));
-    add("PaymentDetailVenO", QStringLiteral("SELECT * FROM PaymentDetailVen WHERE Payment = 'POrder'"));
-    add("PaymentDetailVenR", QStringLiteral("SELECT * FROM PaymentDetailVen WHERE Payment = 'Receive'"));
+    add("PaymentDetaili", paymentRowsOfKind(QStringLiteral("PaymentDetail"), QStringLiteral("Invoice")));
+    add("PaymentDetailO", paymentRowsOfKind(QStringLiteral("PaymentDetail"), QStringLiteral("Order")));
+    add("PaymentDetailVenO", paymentRowsOfKind(QStringLiteral("PaymentDetailVen"), QStringLiteral("POrder")));
+    add("PaymentDetailVenR", paymentRowsOfKind(QStringLiteral("PaymentDetailVen"), QStringLiteral("Receive")));
 
-    const QString invBalance = round4(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(pd.Paid, 0)"));
-    const QString invSources = QStringLiteral(" FROM Invoice i LEFT JOIN %1 ON pd.InvKey = i.InvKey "
-                                              "LEFT JOIN Customer c ON c.CustomerKey = i.Customer")
-                                   .arg(paidPerDocument(QStringLiteral("PaymentDetaili"), QStringLiteral("pd")));
+    const QString invPaid = paidFor(QStringLiteral("PaymentDetaili"), QStringLiteral("i.InvKey"));
+    const QString invBalance = round4(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(%1, 0)").arg(invPaid));
+    const QString invSources = QStringLiteral(" FROM Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer");
     add("InvPay",
-        QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, pd.Paid AS Paid, c.CustomNomer AS CustomNomer, "
+        QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, %2 AS Paid, c.CustomNomer AS CustomNomer, "
                        "c.CompanyName AS CompanyName, c.KeyCode AS CustGroup, i.Total AS Total, %1 AS BalanceDue, "
                        "i.Date AS Date, i.Customer AS Customer, i.KeyCode AS KeyCode, i.Discount AS Discount, "
                        "i.SubTotal AS SubTotal, i.Shipping AS Shipping, i.TaxRate AS TaxRate, i.Tax AS Tax, "
                        "i.OrdNomer AS OrdNomer, i.TaxRate2 AS TaxRate2, i.Tax2 AS Tax2, u.UserName AS UserName, "
                        "i.DateEdit AS DateEdit")
-                .arg(invBalance) +
+                .arg(invBalance, invPaid) +
             invSources + QStringLiteral(" LEFT JOIN Users u ON u.UserKey = i.UserKey"),
         {QStringLiteral("PaymentDetaili")});
     add("InvPay0",
         QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, i.Date AS Date, i.Customer AS Customer, "
-                       "c.CompanyName AS CompanyName, %1 AS BalanceDue, i.Total AS Total, pd.Paid AS Paid, "
+                       "c.CompanyName AS CompanyName, %1 AS BalanceDue, i.Total AS Total, %2 AS Paid, "
                        "i.KeyCode AS KeyCode, i.OrdNomer AS OrdNomer")
-                .arg(invBalance) +
+                .arg(invBalance, invPaid) +
             invSources,
         {QStringLiteral("PaymentDetaili")});
 
-    const QString applySources = QStringLiteral(
-        " LEFT JOIN (SELECT PaymentNomer, SUM(PaidAmount) AS ApplyAmount, SUM(BalanceDue) AS BalanceDue "
-        "FROM %1 GROUP BY PaymentNomer) d ON d.PaymentNomer = p.PaymentNomer");
-    const QString appliedBalance = round4(QStringLiteral("d.BalanceDue"));
+    // A payment's applied rows, summed per payment so one payment reads only
+    // its own rows. The plain comparison reaches SQLite's (case-blind) index
+    // of the number, the lower() one PostgreSQL's; together they pair the
+    // numbers exactly as PostgreSQL always did, and SQLite for every number
+    // written in plain letters.
+    const auto appliedSum = [](const QString& rows, const QString& column) {
+        return sumFor(QStringLiteral("x.") + column, rows + QStringLiteral(" x"),
+                      QStringLiteral("x.PaymentNomer = p.PaymentNomer AND lower(x.PaymentNomer) = lower(p.PaymentNomer)"));
+    };
     add("PaymentApply",
         QStringLiteral("SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
                        "c.CompanyName AS CompanyName, c.CustomNomer AS CustomNomer, p.PaidAmount AS Total, "
-                       "d.ApplyAmount AS ApplyAmount, p.Deposit AS Deposit, p.KeyCode AS KeyCode, "
+                       "%1 AS ApplyAmount, p.Deposit AS Deposit, p.KeyCode AS KeyCode, "
                        "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
-                       "p.DateEdit AS DateEdit, %1 AS BalanceDue FROM Payment p")
-                .arg(appliedBalance) +
-            applySources.arg(QStringLiteral("PaymentDetail")) +
+                       "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM Payment p")
+                .arg(appliedSum(QStringLiteral("PaymentDetail"), QStringLiteral("PaidAmount")),
+                     appliedSum(QStringLiteral("PaymentDetail"), QStringLiteral("BalanceDue"))) +
             QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
 
     add("OnOrdered1",
         // Received quantities count: a receiving line's Quantity is the quantity
         // ordered on its purchase-order line, the same for every partial receipt.
-        QStringLiteral("SELECT POrdDetKey, SUM(ToDayReceiv) AS Sum_Quantity FROM ReceiverDetail GROUP BY POrdDetKey"));
+        QStringLiteral("SELECT POrdDetKey, %1 AS Sum_Quantity FROM ReceiverDetail GROUP BY POrdDetKey")
+            .arg(sum(QStringLiteral("ToDayReceiv"))));
     add("OnOrder",
         openPerProduct(QStringLiteral("POrderDetail"), QStringLiteral("OnOrdered1"), QStringLiteral("POrdDetKey"),
                        QStringLiteral("POrdDetKey"), QStringLiteral("OnOrde"), true),
@@ -186,7 +258,8 @@ QList<ViewDefinition> buildViews()
     add("OrderSale", saleOrderSums() + saleOrderSources(), {QStringLiteral("PaymentDetailO")});
 
     add("pAllocated1",
-        QStringLiteral("SELECT OrdDetKey, SUM(Quantity) AS Sum_Quantity FROM InvoiceDetail GROUP BY OrdDetKey"));
+        QStringLiteral("SELECT OrdDetKey, %1 AS Sum_Quantity FROM InvoiceDetail GROUP BY OrdDetKey")
+            .arg(sum(QStringLiteral("Quantity"))));
     add("pAllocated",
         openPerProduct(QStringLiteral("OrderDetail"), QStringLiteral("pAllocated1"), QStringLiteral("OrdDetKey"),
                        QStringLiteral("InvDetKey"), QStringLiteral("sAllocated"), false),
@@ -195,26 +268,27 @@ QList<ViewDefinition> buildViews()
     add("PaymentAppVen",
         QStringLiteral("SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
                        "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, p.PaidAmount AS Total, "
-                       "d.ApplyAmount AS ApplyAmount, p.KeyCode AS KeyCode, p.Deposit AS Deposit, "
+                       "%1 AS ApplyAmount, p.KeyCode AS KeyCode, p.Deposit AS Deposit, "
                        "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
-                       "p.DateEdit AS DateEdit, %1 AS BalanceDue FROM PaymentVen p")
-                .arg(appliedBalance) +
-            applySources.arg(QStringLiteral("PaymentDetailVen")) +
+                       "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM PaymentVen p")
+                .arg(appliedSum(QStringLiteral("PaymentDetailVen"), QStringLiteral("PaidAmount")),
+                     appliedSum(QStringLiteral("PaymentDetailVen"), QStringLiteral("BalanceDue"))) +
             QStringLiteral(" LEFT JOIN Vendor v ON v.VendorKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
 
-    add("ReceivbyPO", QStringLiteral("SELECT POrdKey, SUM(Total) AS SumTotal FROM Receiver GROUP BY POrdKey"));
+    add("ReceivbyPO", QStringLiteral("SELECT POrdKey, %1 AS SumTotal FROM Receiver GROUP BY POrdKey")
+                          .arg(sum(QStringLiteral("Total"))));
+    const QString poPaid = paidFor(QStringLiteral("PaymentDetailVenO"), QStringLiteral("o.POrdKey"));
     add("POrderPay",
         QStringLiteral("SELECT o.POrdKey AS InvKey, o.POrdNomer AS InvNomer, o.Date AS Date, o.DateRequired AS DateRequired, "
                        "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, %1 AS BalanceDue, o.Total AS Total, "
-                       "pd.Paid AS Paid, rb.SumTotal AS Received, o.KeyCode AS KeyCode, o.Vendor AS Customer, "
+                       "%2 AS Paid, %3 AS Received, o.KeyCode AS KeyCode, o.Vendor AS Customer, "
                        "o.Discount AS Discount, o.SubTotal AS SubTotal, o.Shipping AS Shipping, o.Tax AS Tax, "
                        "o.Tax2 AS Tax2, u.UserName AS UserName, o.DateEdit AS DateEdit "
-                       "FROM POrder o LEFT JOIN %2 ON pd.InvKey = o.POrdKey "
-                       "LEFT JOIN Vendor v ON v.VendorKey = o.Vendor LEFT JOIN Users u ON u.UserKey = o.UserKey "
-                       "LEFT JOIN ReceivbyPO rb ON rb.POrdKey = o.POrdKey")
-            .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(pd.Paid, 0)")),
-                 paidPerDocument(QStringLiteral("PaymentDetailVenO"), QStringLiteral("pd"))),
-        {QStringLiteral("PaymentDetailVenO"), QStringLiteral("ReceivbyPO")});
+                       "FROM POrder o "
+                       "LEFT JOIN Vendor v ON v.VendorKey = o.Vendor LEFT JOIN Users u ON u.UserKey = o.UserKey")
+            .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(%1, 0)").arg(poPaid)), poPaid,
+                 sumFor(QStringLiteral("rb.Total"), QStringLiteral("Receiver rb"), QStringLiteral("rb.POrdKey = o.POrdKey"))),
+        {QStringLiteral("PaymentDetailVenO")});
 
     add("POrderReport",
         QStringLiteral("SELECT p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, d.ProductCode AS ProductCode, "
@@ -226,26 +300,25 @@ QList<ViewDefinition> buildViews()
                        "LEFT JOIN ReceiverDetail r ON r.POrdDetKey = d.POrdDetKey "
                        "LEFT JOIN Product p ON p.ProductKey = d.ProductKey"));
 
-    add("PurchasePr", QStringLiteral("SELECT ProductKey, SUM(ToDayReceiv) AS Sum_ToDayReceiv, "
-                                     "SUM(ToDayReceiv * Costs) AS Sum_Paid FROM ReceiverDetail GROUP BY ProductKey"));
-    add("SalePr", QStringLiteral("SELECT ProductKey, SUM(Quantity) AS Sum_Quantity, "
-                                 "SUM(Quantity * UnitPrice) AS Sum_Sale FROM InvoiceDetail GROUP BY ProductKey"));
-    const QString stockSources = QStringLiteral(" FROM Product p LEFT JOIN PurchasePr pp ON pp.ProductKey = p.ProductKey "
-                                                "LEFT JOIN SalePr sp ON sp.ProductKey = p.ProductKey");
+    add("PurchasePr", QStringLiteral("SELECT ProductKey, %1 AS Sum_ToDayReceiv, %2 AS Sum_Paid "
+                                     "FROM ReceiverDetail GROUP BY ProductKey")
+                          .arg(sum(QStringLiteral("ToDayReceiv")), sum(QStringLiteral("ToDayReceiv * Costs"))));
+    add("SalePr", QStringLiteral("SELECT ProductKey, %1 AS Sum_Quantity, %2 AS Sum_Sale "
+                                 "FROM InvoiceDetail GROUP BY ProductKey")
+                      .arg(sum(QStringLiteral("Quantity")), sum(QStringLiteral("Quantity * UnitPrice"))));
+    const QString stockSources = QStringLiteral(" FROM Product p");
     add("ProdOnHand",
-        QStringLiteral("SELECT p.ProductKey AS ProductKey, pp.Sum_ToDayReceiv AS Sum_ToDayReceiv, pp.Sum_Paid AS Sum_Paid, "
-                       "sp.Sum_Quantity AS Sum_Quantity, sp.Sum_Sale AS Sum_Sale, %1 AS OnHand")
-                .arg(kOnHand) +
-            stockSources,
-        {QStringLiteral("PurchasePr"), QStringLiteral("SalePr")});
+        QStringLiteral("SELECT p.ProductKey AS ProductKey, %2 AS Sum_ToDayReceiv, %3 AS Sum_Paid, "
+                       "%4 AS Sum_Quantity, %5 AS Sum_Sale, %1 AS OnHand")
+                .arg(kOnHand, kReceived, kReceivedCost, kSold, kSoldValue) +
+            stockSources);
     add("Stock",
         QStringLiteral("SELECT p.ProductKey AS CustomerKey, p.ProductCode AS CustomNomer, p.InvDescription AS CompanyName, "
                        "p.SalesPrice AS SalesPrice, %1 AS On_Hand, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
-                       "p.ListPrice AS ListPrice, pp.Sum_ToDayReceiv AS Sum_ToDayReceiv, sp.Sum_Quantity AS Sum_Quantity, "
-                       "pp.Sum_Paid AS Sum_Paid, sp.Sum_Sale AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv")
-                .arg(kOnHand) +
-            stockSources,
-        {QStringLiteral("PurchasePr"), QStringLiteral("SalePr")});
+                       "p.ListPrice AS ListPrice, %2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity, "
+                       "%4 AS Sum_Paid, %5 AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv")
+                .arg(kOnHand, kReceived, kSold, kReceivedCost, kSoldValue) +
+            stockSources);
 
     add("InvoiceDetailq", lineView(QStringLiteral("InvoiceDetail")));
     add("OrderDetailq", lineView(QStringLiteral("OrderDetail")));
@@ -271,25 +344,25 @@ QList<ViewDefinition> buildViews()
                        "LEFT JOIN Invoice i ON i.InvNomer = d.InvNomer LEFT JOIN Customer c ON c.CustomerKey = i.Customer")
             .arg(salesReal, d));
 
-    const QString receivBalance = round4(QStringLiteral("COALESCE(r.Total, 0) - COALESCE(pd.Paid, 0)"));
-    const QString receivPaid = paidPerDocument(QStringLiteral("PaymentDetailVenR"), QStringLiteral("pd"));
+    const QString receivPaid = paidFor(QStringLiteral("PaymentDetailVenR"), QStringLiteral("r.ReceiverKey"));
+    const QString receivBalance = round4(QStringLiteral("COALESCE(r.Total, 0) - COALESCE(%1, 0)").arg(receivPaid));
     add("ReceivListReport",
-        QStringLiteral("SELECT r.ReceiverKey AS ReceiverKey, r.ReceiverNomer AS ReceiverNomer, pd.Paid AS Paid, "
+        QStringLiteral("SELECT r.ReceiverKey AS ReceiverKey, r.ReceiverNomer AS ReceiverNomer, %2 AS Paid, "
                        "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, v.KeyCode AS VendGroup, "
                        "r.Total AS Total, r.Date AS Date, %1 AS BalanceDue, r.DateReceived AS DateReceived, "
                        "r.Vendor AS Vendor, r.VendorInv AS VendorInv, r.Discount AS Discount, r.SubTotal AS SubTotal, "
                        "r.Shipping AS Shipping, r.Tax AS Tax, r.POrdNomer AS POrdNomer, r.KeyCode AS KeyCode, "
                        "r.DateEdit AS DateEdit, u.UserName AS UserName, o.Total AS POTotal, o.Date AS PODate, "
                        "o.DateRequired AS DateRequired "
-                       "FROM Receiver r LEFT JOIN Vendor v ON v.VendorKey = r.Vendor LEFT JOIN %2 ON pd.InvKey = r.ReceiverKey "
+                       "FROM Receiver r LEFT JOIN Vendor v ON v.VendorKey = r.Vendor "
                        "LEFT JOIN POrder o ON o.POrdKey = r.POrdKey LEFT JOIN Users u ON u.UserKey = r.UserKey")
             .arg(receivBalance, receivPaid),
         {QStringLiteral("PaymentDetailVenR")});
     add("ReceivPay",
         QStringLiteral("SELECT r.ReceiverKey AS InvKey, r.ReceiverNomer AS InvNomer, r.Date AS Date, "
-                       "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, r.Total AS Total, pd.Paid AS Paid, "
+                       "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, r.Total AS Total, %2 AS Paid, "
                        "r.Vendor AS Customer, r.VendorInv AS VendorInv, r.KeyCode AS KeyCode, %1 AS BalanceDue "
-                       "FROM Receiver r LEFT JOIN %2 ON pd.InvKey = r.ReceiverKey LEFT JOIN Vendor v ON v.VendorKey = r.Vendor")
+                       "FROM Receiver r LEFT JOIN Vendor v ON v.VendorKey = r.Vendor")
             .arg(receivBalance, receivPaid),
         {QStringLiteral("PaymentDetailVenR")});
     add("ReceivReport",
@@ -313,24 +386,22 @@ QList<ViewDefinition> buildViews()
                        "FROM InvoiceDetail d LEFT JOIN Invoice i ON i.InvNomer = d.InvNomer "
                        "LEFT JOIN Customer c ON c.CustomerKey = i.Customer LEFT JOIN Product p ON p.ProductKey = d.ProductKey"));
 
-    // Reads the per-product on-order figures: grouped by description as well,
-    // a product ordered under two descriptions would give two report rows.
+    // Per-product on-order figures: grouped by description as well (as
+    // OnOrder is), a product ordered under two descriptions would give two rows.
     add("ReorderReport",
         QStringLiteral("SELECT p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, p.ProductCode AS ProductCode, "
                        "p.InvDescription AS InvDescription, p.PODescription AS PODescription, p.PrefVendor AS PrefVendor, "
                        "p.YourCost AS YourCost, p.ListPrice AS ListPrice, %1 AS OnHand, "
-                       "CASE WHEN p.TaxPo = 0 THEN 'N' ELSE 'Y' END AS Tax, COALESCE(oo.OnOrde, 0) AS OnOrdered, "
+                       "CASE WHEN p.TaxPo = 0 THEN 'N' ELSE 'Y' END AS Tax, COALESCE(%3, 0) AS OnOrdered, "
                        "p.MinQuantity AS MinQuantity, p.MaxQuantity AS MaxQuantity, p.TargetQuantity AS TargetQuantity, "
                        "%2 AS Reorder, COALESCE(p.YourCost, 0) * (%2) AS ReorderAmount, "
-                       "(%1) - p.MaxQuantity AS Overstock, COALESCE(p.YourCost, 0) * ((%1) - p.MaxQuantity) AS OverstockAmount "
-                       "FROM Product p LEFT JOIN PurchasePr pp ON pp.ProductKey = p.ProductKey "
-                       "LEFT JOIN SalePr sp ON sp.ProductKey = p.ProductKey "
-                       "LEFT JOIN OnOrder2 oo ON oo.ProductKey = p.ProductKey "
-                       "LEFT JOIN pAllocated pa ON pa.ProductKey = p.ProductKey")
-            .arg(QStringLiteral("COALESCE(pp.Sum_ToDayReceiv, 0) - COALESCE(sp.Sum_Quantity, 0)"),
-                 QStringLiteral("p.TargetQuantity - COALESCE(pp.Sum_ToDayReceiv, 0) + COALESCE(sp.Sum_Quantity, 0) "
-                                "- COALESCE(oo.OnOrde, 0)")),
-        {QStringLiteral("PurchasePr"), QStringLiteral("SalePr"), QStringLiteral("OnOrder2"), QStringLiteral("pAllocated")});
+                       "round4((%1) - p.MaxQuantity) AS Overstock, "
+                       "COALESCE(p.YourCost, 0) * round4((%1) - p.MaxQuantity) AS OverstockAmount "
+                       "FROM Product p")
+            .arg(round4(QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(kReceived, kSold)),
+                 round4(QStringLiteral("p.TargetQuantity - COALESCE(%1, 0) + COALESCE(%2, 0) - COALESCE(%3, 0)")
+                            .arg(kReceived, kSold, kOnOrder)),
+                 kOnOrder));
 
     add("VendorTotal", partyTotal(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("Receiver"),
                                   QStringLiteral("Vendor"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
@@ -338,12 +409,10 @@ QList<ViewDefinition> buildViews()
                                  QStringLiteral("Customer"), QStringLiteral("PaidAmount"), QStringLiteral("Sum_PaidAmount")));
     add("VendorBalance0",
         partyBalance(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
-                     QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid"), false),
-        {QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid")});
+                     vendorTotal, vendorPaid, false));
     add("VendorBalance",
         partyBalance(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
-                     QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid"), true),
-        {QStringLiteral("VendorTotal"), QStringLiteral("VendorPaid")});
+                     vendorTotal, vendorPaid, true));
 
     add("SOrderReport",
         saleOrderSums() +
@@ -355,15 +424,12 @@ QList<ViewDefinition> buildViews()
     add("InvReport",
         QStringLiteral("SELECT p.ProductKey AS ProductKey, p.ProductCode AS ProductCode, p.InvDescription AS InvDescription, "
                        "p.SalesPrice AS SalesPrice, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
-                       "p.ListPrice AS ListPrice, u.UserName AS UserName, p.DateEdit AS DateEdit, oh.OnHand AS OnHand, "
-                       "oh.Sum_Paid AS Sum_Paid, oh.Sum_Sale AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv, "
-                       "COALESCE(p.YourCost, 0) * oh.OnHand AS CostValue, oo.OnOrde AS OnOrde, "
-                       "pa.sAllocated AS sAllocated, COALESCE(p.SalesPrice, 0) * oh.OnHand AS SalesValue "
-                       "FROM Product p LEFT JOIN OnOrder2 oo ON oo.ProductKey = p.ProductKey "
-                       "LEFT JOIN pAllocated pa ON pa.ProductKey = p.ProductKey "
-                       "LEFT JOIN ProdOnHand oh ON oh.ProductKey = p.ProductKey "
-                       "LEFT JOIN Users u ON u.UserKey = p.UserKey"),
-        {QStringLiteral("OnOrder2"), QStringLiteral("pAllocated"), QStringLiteral("ProdOnHand")});
+                       "p.ListPrice AS ListPrice, u.UserName AS UserName, p.DateEdit AS DateEdit, %1 AS OnHand, "
+                       "%2 AS Sum_Paid, %3 AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv, "
+                       "COALESCE(p.YourCost, 0) * %1 AS CostValue, %4 AS OnOrde, "
+                       "%5 AS sAllocated, COALESCE(p.SalesPrice, 0) * %1 AS SalesValue "
+                       "FROM Product p LEFT JOIN Users u ON u.UserKey = p.UserKey")
+            .arg(kOnHand, kReceivedCost, kSoldValue, kOnOrder, kAllocated));
     return v;
 }
 
@@ -423,6 +489,62 @@ bool ViewDefinitions::createAll(Database& db)
     return recreate(db, names());
 }
 
+QString ViewDefinitions::signature(const QString& name, DbEngine engine)
+{
+    const QString create = createStatement(name);
+    if (create.isEmpty())
+        return {};
+    // SQLite keeps the statement's own text; PostgreSQL rewrites it, so it
+    // keeps a digest of it (and of the rounding function the views call).
+    if (engine == DbEngine::Sqlite)
+        return create;
+    const QByteArray digest =
+        QCryptographicHash::hash((create + EngineFunctions::postgresRound4()).toUtf8(), QCryptographicHash::Sha1);
+    return QStringLiteral("zorvel view ") + QString::fromLatin1(digest.toHex());
+}
+
+QHash<QString, QString> ViewDefinitions::stored(Database& db)
+{
+    const QString sql = db.isPostgres()
+        ? QStringLiteral("SELECT lower(c.relname), obj_description(c.oid, 'pg_class') FROM pg_class c "
+                         "WHERE c.relkind = 'v' AND c.relnamespace = current_schema()::regnamespace")
+        : QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type = 'view'");
+    QHash<QString, QString> out;
+    if (auto q = db.query(sql)) {
+        while (q->next())
+            out.insert(q->value(0).toString(), q->value(1).toString());
+    }
+    return out;
+}
+
+namespace {
+
+// Views of the schema that read the given ones and are no views of ours, as
+// "reader (reads view)"; PostgreSQL keeps the dependencies.
+QStringList foreignReaders(Database& db, const QSet<QString>& chosen)
+{
+    auto q = db.query(QStringLiteral(
+        "SELECT DISTINCT v.relname, s.relname FROM pg_depend d "
+        "JOIN pg_rewrite r ON r.oid = d.objid JOIN pg_class v ON v.oid = r.ev_class "
+        "JOIN pg_class s ON s.oid = d.refobjid "
+        "WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass "
+        "AND s.relkind = 'v' AND v.oid <> s.oid AND s.relnamespace = current_schema()::regnamespace"));
+    QSet<QString> chosenLower;
+    for (const QString& n : chosen)
+        chosenLower.insert(n.toLower());
+    QStringList out;
+    while (q && q->next()) {
+        const QString reader = q->value(0).toString();
+        const QString read = q->value(1).toString();
+        if (chosenLower.contains(read.toLower()) && !ViewDefinitions::find(reader))
+            out << QStringLiteral("%1 (reads %2)").arg(reader, read);
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
 bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
 {
     QSet<QString> chosen;
@@ -441,10 +563,25 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
     if (!tx.started())
         return false;
     const QList<ViewDefinition>& views = all();
+    const bool pg = db.isPostgres();
+    if (pg) {
+        // Dropping our views would take a user's own view that reads one of
+        // them along, for good.
+        const QStringList foreign = foreignReaders(db, chosen);
+        if (!foreign.isEmpty()) {
+            db.addError(QStringLiteral("-1"),
+                        QStringLiteral("The program must re-create its views, but these views of the database "
+                                       "read them and would be lost: %1. Remove or change them and connect again.")
+                            .arg(foreign.join(QStringLiteral(", "))));
+            return false;
+        }
+        if (!db.exec(EngineFunctions::postgresRound4()))
+            return false;
+    }
     // Readers go before what they read. PostgreSQL refuses to drop a view that
-    // another still reads; an older database may have readers we do not know
-    // of, so it drops them along and they are made again below.
-    const QString cascade = db.isPostgres() ? QStringLiteral(" CASCADE") : QString();
+    // another still reads; an older database may hold our views in another
+    // shape, reading each other otherwise: they go along and are made again below.
+    const QString cascade = pg ? QStringLiteral(" CASCADE") : QString();
     for (auto it = views.crbegin(); it != views.crend(); ++it) {
         if (chosen.contains(it->name) && !db.exec(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(it->name, cascade)))
             return false;
@@ -454,7 +591,11 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
             chosen.insert(v.name);
     }
     for (const ViewDefinition& v : views) {
-        if (chosen.contains(v.name) && !db.exec(createStatement(v.name)))
+        if (!chosen.contains(v.name))
+            continue;
+        if (!db.exec(createStatement(v.name)))
+            return false;
+        if (pg && !db.exec(QStringLiteral("COMMENT ON VIEW %1 IS '%2'").arg(v.name, signature(v.name, db.engine()))))
             return false;
     }
     return tx.commit();

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/db/dbparams.h"
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,12 @@ public:
     // the same transaction rules as createAll. An unknown name fails.
     static bool recreate(Database& db, const QStringList& names);
     static bool recreate(Database& db, const QString& name) { return recreate(db, QStringList{name}); }
+    // What a current view of ours holds in the database to tell its form:
+    // on SQLite its CREATE statement, on PostgreSQL a digest of it kept as
+    // the view's comment. Empty for an unknown name.
+    static QString signature(const QString& name, DbEngine engine);
+    // The database's views (lower-case names) with what they hold as above.
+    static QHash<QString, QString> stored(Database& db);
     // Whether the database holds a view of that name (case-insensitive).
     static bool exists(Database& db, const QString& name);
 };

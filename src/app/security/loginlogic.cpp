@@ -15,10 +15,12 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
             return r;
         }
         if (!PasswordDigest::isDigest(pbAdminPwd) && s.DbConnection) {
-            // Replace the plain-text password by its digest now that it is known.
+            // Replace the plain-text password by its digest now that it is known,
+            // in the row it was read from (stored with blanks around it too).
             const QString digest = PasswordDigest::make(pbAdminPwd);
-            if (db().exec(QStringLiteral("UPDATE Company SET AdminPwd = ? WHERE AdminPwd = ?"),
-                          {digest, pbAdminPwd}))
+            if (db().exec(QStringLiteral("UPDATE Company SET AdminPwd = ? "
+                                         "WHERE CompanyKey = (SELECT MIN(CompanyKey) FROM Company)"),
+                          {digest}))
                 pbAdminPwd = digest;
             db().clearErrors();
         }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -44,7 +45,8 @@ Sample sampleFor(const ColumnDef& c, int seed)
         return {dt, QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58))};
     }
     case ColumnClass::Bytes: {
-        const QByteArray b("\x89PNG\r\n\x1a\n\x00\xff'\"", 14);
+        static const char raw[] = "\x89PNG\r\n\x1a\n\x00\xff'\"";
+        const QByteArray b(raw, sizeof raw - 1);
         return {b, b};
     }
     case ColumnClass::Key:
@@ -257,31 +259,148 @@ TEST_P(RowSetOnEngine, FailedSaveLeavesTheDatabaseAsItWasAndKeepsTheChanges)
     EXPECT_EQ(db().scalar("SELECT Notes FROM Invoice WHERE InvNomer = 'A1'").toString(), QStringLiteral("changed"));
 }
 
-TEST_P(RowSetOnEngine, InsideALargerSaveStatesSettleOnlyWhenItCommits)
+TEST_P(RowSetOnEngine, InsideALargerSaveARollbackPutsTheRowsBack)
 {
+    addInvoices({"A1"});
+    RowSet head;
+    ASSERT_TRUE(head.open(db(), "Invoice", "SELECT * FROM Invoice"));
+    head.setValue("Notes", QStringLiteral("first"));
     RowSet lines;
     ASSERT_TRUE(lines.open(db(), "InvoiceDetail", "SELECT * FROM InvoiceDetail"));
     lines.addNew();
     lines.setValue("InvNomer", QStringLiteral("1"));
 
     ASSERT_TRUE(db().begin());
+    ASSERT_TRUE(head.save()) << errorText();
     ASSERT_TRUE(lines.save()) << errorText();
+    // The new key is there at once, for the rows that refer to it.
+    EXPECT_FALSE(lines.value(0, lines.keyField()).isNull());
+    lines.setValue("Quantity", 3); // typed while the save is still open
     // Something later in the same save fails: the whole save is undone.
     db().rollback();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM InvoiceDetail").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT Notes FROM Invoice").toString(), QString());
     EXPECT_EQ(lines.rowState(0), RowSet::RowState::Added);
     EXPECT_TRUE(lines.value(0, lines.keyField()).isNull());
+    EXPECT_EQ(lines.value("Quantity").toDouble(), 3.0);
+    EXPECT_EQ(head.rowState(0), RowSet::RowState::Changed);
 
-    ASSERT_TRUE(db().begin());
+    ASSERT_TRUE(head.save()) << errorText();
     ASSERT_TRUE(lines.save()) << errorText();
-    EXPECT_EQ(lines.rowState(0), RowSet::RowState::Added); // not yet kept
-    lines.setValue("Quantity", 3); // typed while the save is still open
-    ASSERT_TRUE(db().commit());
-    EXPECT_FALSE(lines.value(0, lines.keyField()).isNull());
-    EXPECT_EQ(lines.rowState(0), RowSet::RowState::Changed);
-    ASSERT_TRUE(lines.save()) << errorText();
+    EXPECT_EQ(db().scalar("SELECT Notes FROM Invoice").toString(), QStringLiteral("first"));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM InvoiceDetail").toInt(), 1);
     EXPECT_EQ(db().scalar("SELECT Quantity FROM InvoiceDetail").toDouble(), 3.0);
+}
+
+TEST_P(RowSetOnEngine, SavingTwiceInOneTransactionWritesEachRowOnce)
+{
+    RowSet lines;
+    ASSERT_TRUE(lines.open(db(), "InvoiceDetail", "SELECT * FROM InvoiceDetail"));
+    lines.addNew();
+    lines.setValue("InvNomer", QStringLiteral("1"));
+    ASSERT_TRUE(db().begin());
+    ASSERT_TRUE(lines.save()) << errorText();
+    lines.setValue("Quantity", 2);
+    lines.addNew();
+    lines.setValue("InvNomer", QStringLiteral("2"));
+    ASSERT_TRUE(lines.save()) << errorText();
+    ASSERT_TRUE(db().commit()) << errorText();
+    EXPECT_FALSE(lines.hasChanges());
+    auto q = db().query("SELECT InvNomer, Quantity FROM InvoiceDetail ORDER BY InvDetKey");
+    QStringList rows;
+    while (q && q->next())
+        rows << q->value(0).toString() + "=" + q->value(1).toString();
+    EXPECT_EQ(rows, (QStringList{"1=2", "2=0"}));
+}
+
+TEST_P(RowSetOnEngine, FailedStatementsInsideATransactionLeaveNoPreparedStatementBehind)
+{
+    if (!isPg())
+        GTEST_SKIP() << "prepared statements are kept by the server only";
+    addInvoices({"A1"});
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements");
+    const int before = db().scalar(count).toInt();
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(db().begin());
+        RowSet rs;
+        ASSERT_TRUE(rs.open(db(), "Invoice", "SELECT * FROM Invoice WHERE 1 = 0"));
+        rs.addNew();
+        rs.setValue("InvNomer", QStringLiteral("a1"));
+        EXPECT_FALSE(rs.save());
+        EXPECT_FALSE(db().exec("UPDATE Invoice SET NoSuchColumn = ? WHERE InvKey = ?", {1, 1}));
+        db().rollback();
+    }
+    EXPECT_EQ(db().scalar(count).toInt(), before);
+}
+
+// Two users on one database: the second connection is another client.
+class TwoUsers : public RowSetOnEngine {
+protected:
+    void SetUp() override
+    {
+        RowSetOnEngine::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(other.open(m_params));
+        addInvoices({"A1", "A2"});
+        ASSERT_TRUE(db().exec("UPDATE Invoice SET Total = 10, Notes = 'old'"));
+        ASSERT_TRUE(mine.open(db(), "Invoice", "SELECT * FROM Invoice ORDER BY InvKey"));
+    }
+    Database other;
+    RowSet mine;
+};
+
+TEST_P(TwoUsers, AChangeOfOtherFieldsIsKeptAndAClashIsRefused)
+{
+    ASSERT_TRUE(other.exec("UPDATE Invoice SET Total = 99 WHERE InvNomer = 'A1'"));
+    // My edit of another field keeps the other user's price.
+    mine.setValue(0, mine.fieldIndex("Notes"), QStringLiteral("mine"));
+    ASSERT_TRUE(mine.save()) << errorText();
+    EXPECT_FALSE(mine.lastSaveConflict());
+    EXPECT_EQ(db().scalar("SELECT Total FROM Invoice WHERE InvNomer = 'A1'").toDouble(), 99.0);
+    EXPECT_EQ(db().scalar("SELECT Notes FROM Invoice WHERE InvNomer = 'A1'").toString(), QStringLiteral("mine"));
+
+    // My edit of the field the other user changed is refused, whole.
+    const QStringList before = dump("Invoice");
+    mine.setValue(1, mine.fieldIndex("Notes"), QStringLiteral("second row"));
+    mine.setValue(0, mine.fieldIndex("Total"), 50);
+    db().clearErrors();
+    EXPECT_FALSE(mine.save());
+    EXPECT_TRUE(mine.lastSaveConflict());
+    ASSERT_FALSE(db().errors().isEmpty());
+    EXPECT_EQ(db().errors().last().description, RowSet::conflictMessage());
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(dump("Invoice"), before);
+    EXPECT_EQ(mine.rowState(0), RowSet::RowState::Changed);
+    EXPECT_EQ(mine.rowState(1), RowSet::RowState::Changed);
+    EXPECT_EQ(mine.value(0, mine.fieldIndex("Total")).toDouble(), 50.0);
+}
+
+TEST_P(TwoUsers, ARowTheOtherUserDeletedIsNeitherSavedNorDeletedSilently)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RowSet&)> edit;
+    };
+    const Case cases[] = {
+        {"edit", [](RowSet& rs) { rs.setValue(0, rs.fieldIndex("Notes"), QStringLiteral("lost")); }},
+        {"delete", [](RowSet& rs) { rs.deleteRow(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RowSet rs;
+        ASSERT_TRUE(rs.open(db(), "Invoice", "SELECT * FROM Invoice ORDER BY InvKey"));
+        ASSERT_TRUE(other.exec("DELETE FROM Invoice WHERE InvKey = ?", {rs.value(0, rs.keyField())}));
+        c.edit(rs);
+        rs.setValue(rs.rowCount() - 1, rs.fieldIndex("Notes"), QStringLiteral("kept back too"));
+        const QStringList before = dump("Invoice");
+        EXPECT_FALSE(rs.save());
+        EXPECT_TRUE(rs.lastSaveConflict());
+        EXPECT_EQ(dump("Invoice"), before);
+        EXPECT_TRUE(rs.hasChanges());
+        // What is left for the next case.
+        addInvoices({QStringLiteral("B%1").arg(&c - cases)});
+    }
 }
 
 TEST_P(RowSetOnEngine, MovesThroughRowsAndSkipsDeletedOnes)
@@ -359,4 +478,33 @@ TEST_P(RowSetOnEngine, GridModelEditsThroughTheRowSet)
     EXPECT_EQ(rows, (QStringList{"7=12.3457", "8=0"}));
 }
 
+// A database of the narrow form, reached through a connection that is
+// opened again and then closed for good while the rows are held.
+class RowSetOnNarrowFile : public EngineTest {};
+
+TEST_P(RowSetOnNarrowFile, TakesItsDatabasesFormAndOutlivesItsConnection)
+{
+    ASSERT_TRUE(SchemaCatalogue::get(SchemaCatalogue::NarrowDescription).createSchema(db())) << errorText();
+    auto conn = std::make_unique<Database>();
+    ASSERT_TRUE(conn->open(m_params));
+    RowSet rs;
+    ASSERT_TRUE(rs.open(*conn, "Product", "SELECT * FROM Product"));
+    EXPECT_EQ(rs.fieldColumn(rs.fieldIndex("InvDescription"))->size, 50);
+
+    // Opened again in place, as a reconnect does: the rows save through it.
+    ASSERT_TRUE(conn->open(m_params));
+    rs.addNew();
+    rs.setValue("ProductCode", QStringLiteral("P1"));
+    ASSERT_TRUE(rs.save());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Product").toInt(), 1);
+
+    // Closed for good: a save fails instead of reaching a dead connection.
+    conn.reset();
+    rs.setValue("ProductCode", QStringLiteral("P2"));
+    EXPECT_FALSE(rs.save());
+    EXPECT_TRUE(rs.hasChanges());
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(RowSetOnEngine);
+INSTANTIATE_ON_BOTH_ENGINES(RowSetOnNarrowFile);
+INSTANTIATE_ON_BOTH_ENGINES(TwoUsers);

@@ -3,6 +3,7 @@
 #include "app/db/modulesql.h"
 #include "enginefixture.h"
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
@@ -171,18 +172,36 @@ TEST_P(SchemaOnEngine, DocumentNumbersAreUniqueWithoutRegardToCaseCardNumbersAre
         {"POrder", "POrdNomer"},     {"Receiver", "ReceiverNomer"}, {"SOrder", "InvNomer"},
         {"Invoice", "InvNomer"},     {"Payment", "PaymentNomer"},   {"PaymentVen", "PaymentNomer"},
     };
+    // The same number in other cases, accented and other letters too: one
+    // number on both engines.
+    const char* const spellings[][3] = {
+        {"Ab-1", "aB-1", "AB-1"}, {"Ä-1", "ä-1", "Ä-1"}, {"Ωmega-ß", "ωMEGA-ß", "ΩMEGA-ß"}, {"Éa-1", "éA-1", "ÉA-1"},
+    };
     for (const auto& d : documents) {
         const QString ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(d[0], d[1]);
-        EXPECT_TRUE(db().exec(ins, {QStringLiteral("Ab-1")})) << d[0];
-        db().clearErrors();
-        EXPECT_FALSE(db().exec(ins, {QStringLiteral("aB-1")})) << d[0];
-        EXPECT_FALSE(db().errors().isEmpty());
+        for (const auto& sp : spellings) {
+            SCOPED_TRACE(std::string(d[0]) + " " + sp[0]);
+            EXPECT_TRUE(db().exec(ins, {QString::fromUtf8(sp[0])}));
+            db().clearErrors();
+            EXPECT_FALSE(db().exec(ins, {QString::fromUtf8(sp[1])}));
+            EXPECT_FALSE(db().errors().isEmpty());
+            // Lookups by number ignore case too.
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciEquals(d[1])),
+                                  {QString::fromUtf8(sp[2])})
+                          .toInt(),
+                      1);
+        }
         EXPECT_TRUE(db().exec(ins, {QStringLiteral("Ab-2")})) << d[0];
-        // Lookups by number ignore case too.
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciEquals(d[1])),
-                              {QStringLiteral("AB-1")})
+        // A search for part of a number, in the other case.
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciLike(d[1])),
+                              {Database::likePattern(QStringLiteral("ä"), QStringLiteral("%"), QStringLiteral("%"))})
                       .toInt(),
                   1)
+            << d[0];
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciLike(d[1])),
+                              {Database::likePattern(QStringLiteral("ωmega_"), QStringLiteral(""), QStringLiteral("%"))})
+                      .toInt(),
+                  0)
             << d[0];
     }
     const char* const cards[][2] = {
@@ -289,6 +308,28 @@ TEST(NewDatabase, FailedSqliteCreationLeavesNoFile)
     EXPECT_FALSE(SchemaCatalogue::get().createSqliteDatabase(db, dir.filePath("no/such/folder/x.sqlite")));
     EXPECT_FALSE(db.errors().isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("no")));
+}
+
+TEST(NewDatabase, ACrashedCreationsTemporaryFileIsRemovedByTheNext)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("books.sqlite");
+    const auto leave = [&dir](const char* name, int ageSeconds) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a database");
+        f.flush();
+        EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    leave(".books.sqlite.Ab12Cd.tmp", 3600);       // a crash an hour ago
+    leave(".books.sqlite.Ab12Cd.tmp-journal", 3600);
+    leave(".books.sqlite.Zz99Yy.tmp", 5);          // another program creating it now
+    leave(".other.sqlite.Ab12Cd.tmp", 3600);       // not ours to touch
+    Database db;
+    ASSERT_TRUE(SchemaCatalogue::get().createSqliteDatabase(db, file));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".books.sqlite.Zz99Yy.tmp", ".other.sqlite.Ab12Cd.tmp", "books.sqlite"}));
 }
 
 TEST(NewDatabase, PostgresDatabaseIsCreatedUnderAQuotedNameAndDroppedOnFailure)

@@ -514,6 +514,97 @@ TEST_P(ViewsTest, AFailureLeavesTheViewsAsTheyWere)
     EXPECT_TRUE(ViewDefinitions::exists(db(), QStringLiteral("InvReport")));
 }
 
+TEST_P(ViewsTest, ASoldOutProductHasExactlyNoStock)
+{
+    // Received 0.3, sold 0.1 and 0.2: in doubles 0.3 - 0.30000000000000004.
+    ASSERT_TRUE(insert(db(), "Product", {{"ProductKey", 1}, {"ProductCode", "P1"}, {"TargetQuantity", 0.0},
+                                          {"MaxQuantity", 0.0}}));
+    ASSERT_TRUE(insert(db(), "ReceiverDetail", {{"ProductKey", 1}, {"ToDayReceiv", 0.3}, {"Costs", 1.0}}));
+    ASSERT_TRUE(insert(db(), "InvoiceDetail", {{"ProductKey", 1}, {"Quantity", 0.1}, {"UnitPrice", 1.0}}));
+    ASSERT_TRUE(insert(db(), "InvoiceDetail", {{"ProductKey", 1}, {"Quantity", 0.2}, {"UnitPrice", 1.0}}));
+    const char* figures[][2] = {
+        {"Stock", "On_Hand"},          {"ProdOnHand", "OnHand"},        {"InvReport", "OnHand"},
+        {"ReorderReport", "OnHand"},   {"ReorderReport", "Reorder"},    {"ReorderReport", "Overstock"},
+        {"InvReport", "CostValue"},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(std::string(f[0]) + "." + f[1]);
+        const QVariant v = db().scalar(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(f[1]), QLatin1String(f[0])));
+        EXPECT_EQ(v.toDouble(), 0.0);
+        EXPECT_FALSE(std::signbit(v.toDouble()));
+    }
+    // A filter for stock below zero does not find it.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Stock WHERE On_Hand < 0")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Sum_Quantity FROM Stock")).toDouble(), 0.3);
+}
+
+TEST_P(ViewsTest, KindWordsAreComparedExactlyOnBothEngines)
+{
+    const struct {
+        const char* view;
+        const char* table;
+        const char* kind;
+    } cases[] = {
+        {"PaymentDetaili", "PaymentDetail", "Invoice"},      {"PaymentDetailO", "PaymentDetail", "Order"},
+        {"PaymentDetailVenO", "PaymentDetailVen", "POrder"}, {"PaymentDetailVenR", "PaymentDetailVen", "Receive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        const QString kind = QString::fromLatin1(c.kind);
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table))));
+        ASSERT_TRUE(insert(db(), c.table, {{"Payment", kind}, {"InvKey", 1}, {"PaidAmount", 1.0}}));
+        ASSERT_TRUE(insert(db(), c.table, {{"Payment", kind.toLower()}, {"InvKey", 1}, {"PaidAmount", 2.0}}));
+        ASSERT_TRUE(insert(db(), c.table, {{"Payment", kind.toUpper()}, {"InvKey", 1}, {"PaidAmount", 4.0}}));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(PaidAmount) FROM %1 WHERE InvKey = 1")
+                                  .arg(QLatin1String(c.view))).toDouble(),
+                  1.0);
+    }
+    // And so in what reads them.
+    ASSERT_TRUE(insert(db(), "Invoice", {{"InvKey", 1}, {"InvNomer", "IN-1"}, {"Total", 10.0}}));
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM PaymentDetail")));
+    ASSERT_TRUE(insert(db(), "PaymentDetail", {{"Payment", "Invoice"}, {"InvKey", 1}, {"PaidAmount", 3.0}}));
+    ASSERT_TRUE(insert(db(), "PaymentDetail", {{"Payment", "invoice"}, {"InvKey", 1}, {"PaidAmount", 5.0}}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT BalanceDue FROM InvPay WHERE InvKey = 1")).toDouble(), 7.0);
+}
+
+TEST_P(ViewsTest, OneRoundingOnBothEnginesAndInTheProgram)
+{
+    struct Case {
+        double in;
+        double out;
+    };
+    const Case cases[] = {
+        {-6.314149999999998, -6.3141}, // PostgreSQL's numeric cast made this -6.3142
+        {6.31415, 6.3142},             // a tie goes away from zero
+        {-6.31415, -6.3142},
+        {0.30000000000000004, 0.3},
+        {-0.00004, 0.0},               // and never a -0
+        {1234567.12345, 1234567.1235},
+        {2.00005, 2.0001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        const double inProgram = Database::round4(c.in);
+        const double inView = db().scalar(QStringLiteral("SELECT round4(?)"), {c.in}).toDouble();
+        EXPECT_EQ(inProgram, inView);
+        EXPECT_EQ(inView, c.out);
+        EXPECT_EQ(std::signbit(inView), std::signbit(c.out));
+    }
+}
+
+TEST_P(ViewsTest, AUsersOwnViewOverOneOfOursIsNeverDroppedAlong)
+{
+    if (!isPg())
+        GTEST_SKIP() << "SQLite drops no reader along with a view";
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE VIEW MyStock AS SELECT CustomNomer, On_Hand FROM Stock")));
+    db().clearErrors();
+    EXPECT_FALSE(ViewDefinitions::recreate(db(), QStringLiteral("Stock")));
+    ASSERT_FALSE(db().errors().isEmpty());
+    EXPECT_TRUE(db().errors().last().description.contains(QStringLiteral("mystock (reads stock)")))
+        << errorText();
+    EXPECT_TRUE(db().query(QStringLiteral("SELECT * FROM MyStock")).has_value());
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(ViewsTest);
 
 TEST(ViewDefinitionsTest, FortyViewsEachAfterWhatItReads)
@@ -538,10 +629,11 @@ TEST(ViewDefinitionsTest, FortyViewsEachAfterWhatItReads)
     }
     EXPECT_TRUE(names.contains(QStringLiteral("OnOrder")));
     EXPECT_TRUE(names.contains(QStringLiteral("OnOrder2")));
-    EXPECT_TRUE(ViewDefinitions::find(QStringLiteral("INVREPORT"))->dependsOn.contains(QStringLiteral("OnOrder2")));
+    EXPECT_TRUE(ViewDefinitions::find(QStringLiteral("CUSTOMERBALANCE"))->dependsOn.isEmpty());
     EXPECT_EQ(ViewDefinitions::dependents(QStringLiteral("OnOrdered1")),
-              (QStringList{QStringLiteral("OnOrder"), QStringLiteral("OnOrder2"), QStringLiteral("ReorderReport"),
-                           QStringLiteral("InvReport")}));
+              (QStringList{QStringLiteral("OnOrder"), QStringLiteral("OnOrder2")}));
+    EXPECT_EQ(ViewDefinitions::dependents(QStringLiteral("PaymentDetaili")),
+              (QStringList{QStringLiteral("InvPay"), QStringLiteral("InvPay0")}));
 }
 
 } // namespace

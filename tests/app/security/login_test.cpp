@@ -194,7 +194,7 @@ TEST(LoginEmptyUsers, AnyOtherNameIsUnknown)
 TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
 {
     SecurityDb sdb;
-    sdb.setAdmin(QStringLiteral("boss"), QStringLiteral("adminpw"));
+    sdb.setAdmin(QStringLiteral("boss"), QStringLiteral(" adminpw "));
     const int key = sdb.addUser(QStringLiteral("ann"), QStringLiteral(" annpw "));
     ASSERT_TRUE(SecurityDb::connectLoggedIn());
     LoginLogic logic;
