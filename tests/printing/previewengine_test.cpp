@@ -10,15 +10,6 @@
 #include <QPrinter>
 
 namespace {
-QPrinter& letterPrinter(QPageLayout::Orientation o = QPageLayout::Portrait)
-{
-    static QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(o);
-    return printer;
-}
-
 PreviewBatch batch(const QString& kind, QList<qint32> keys, PreviewMode mode = PreviewMode::Fixed)
 {
     PreviewBatch b;
@@ -38,14 +29,13 @@ QStringList wordsOn(const PreviewEngine& e, int page)
 }
 }
 
-class PreviewEngineTest : public CatalogueEngineTest {
+class PreviewEngineTest : public ViewsEngineTest {
 protected:
     void SetUp() override
     {
-        CatalogueEngineTest::SetUp();
+        ViewsEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
         appState().DataFolder = data.path();
         insertInvoice(db(), 1, QStringLiteral("1001"));
         insertInvoice(db(), 3, QStringLiteral("1003"));
