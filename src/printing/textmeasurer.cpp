@@ -1,7 +1,7 @@
 #include "printing/textmeasurer.h"
+#include "app/util/fontfaces.h"
 #include <QFontMetricsF>
 #include <cmath>
-#include <mutex>
 
 TextMeasurer::TextMeasurer()
 {
@@ -10,14 +10,7 @@ TextMeasurer::TextMeasurer()
 
 void TextMeasurer::installFontSubstitutes()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const QString sans = QStringLiteral("Liberation Sans");
-        QFont::insertSubstitution(QStringLiteral("Arial"), sans);
-        QFont::insertSubstitution(QStringLiteral("Helvetica"), sans);
-        QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    });
+    FontFaces::installSubstitutes();
 }
 
 QFont TextMeasurer::font(const QString& face, double pointSize, bool bold, bool italic, bool underline,

@@ -135,6 +135,8 @@ bool AddMissingProducts::ask()
                 return false;
             }
         }
+        // Kept on purpose: a user the product card refuses a new product may
+        // not add one through a document's save either.
         if (mayAdd == 0) {
             messages().info(QStringLiteral("The Product:   Code- %1\n  is absent in the table 'Product'.\n"
                                            "You have no right to add products, so the document is not saved.")

@@ -101,6 +101,19 @@ bool readCompany(Database& db, bool* refused)
     return true;
 }
 
+// A failed connect says which database it was for: the provider's own text
+// often names neither the file nor the database.
+void nameTheDatabase(Database& db, const DbParams& params)
+{
+    const QString target = params.describe();
+    const QList<DbError> errors = db.errors();
+    db.clearErrors();
+    for (const DbError& e : errors) {
+        const bool named = params.engine == DbEngine::Sqlite && e.description.contains(params.file);
+        db.addError(e.number, named ? e.description : target + QStringLiteral(": ") + e.description);
+    }
+}
+
 bool openShared()
 {
     AppState& s = appState();
@@ -144,8 +157,10 @@ bool ConnectDatabase()
     if (ok)
         return true;
 
-    if (!refused)
+    if (!refused) {
+        nameTheDatabase(*s.DbConnection, s.ConnectionString);
         ShowDbErrors();
+    }
     setCaption(s.AppTitle);
     if (!refused)
         messages().info(QStringLiteral("Not connect with Database"));

@@ -17,6 +17,7 @@ struct DbParams {
 
     bool operator==(const DbParams&) const = default;
     bool isEmpty() const { return file.isEmpty() && database.isEmpty(); }
-    // For captions and messages; never holds the password.
+    // Names the database for messages ("Database file ..." or "PostgreSQL
+    // server ..., database ..."); never holds the user or the password.
     QString describe() const;
 };

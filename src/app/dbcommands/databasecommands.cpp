@@ -23,7 +23,7 @@ std::function<bool(Database&)> DatabaseCommands::afterBuild;
 namespace {
 
 const QString kDatabaseFilter = QStringLiteral("Database Files (*.sqlite)|*.sqlite");
-const QString kServerTitle = QStringLiteral("SQL Server ");
+const QString kServerTitle = QStringLiteral("PostgreSQL Server ");
 constexpr int kServerHelpContext = 1000;
 
 bool populate(Database& db)

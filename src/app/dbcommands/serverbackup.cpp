@@ -91,7 +91,7 @@ void ServerBackup::backup()
     }
     const QString stored = Ini::DatabaseCSQL().read();
     const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
-                                                       QStringLiteral("Backup SQL Server database As"), kBackupFilter,
+                                                       QStringLiteral("Backup PostgreSQL database As"), kBackupFilter,
                                                        Module1::ExtractFolder(stored), Module1::ExtractFileName(stored),
                                                        QStringLiteral("zip"));
     if (archive.isEmpty())
@@ -142,7 +142,7 @@ void ServerBackup::restore()
 {
     const QString stored = Ini::DatabaseCSQL().read();
     const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
-                                                       QStringLiteral("Restore SQL Server database from"), kBackupFilter,
+                                                       QStringLiteral("Restore PostgreSQL database from"), kBackupFilter,
                                                        Module1::ExtractFolder(stored), Module1::ExtractFileName(stored));
     if (archive.isEmpty())
         return;

@@ -1,4 +1,6 @@
 #include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/toolbaricons.h"
+#include "app/util/colorvalue.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
@@ -34,6 +36,10 @@ const QColor kTeal(0x00, 0x80, 0x80);
 const QColor kOlive(0x80, 0x80, 0x00);
 const QColor kCurrentPage(0x00, 0xFF, 0x00);
 const QColor kNewBarButton(0xC0, 0xC0, 0x00);
+
+// Where a main-page link keeps its target and its words.
+const char* const kLinkUrl = "linkUrl";
+const char* const kLinkCaption = "linkCaption";
 
 const char* const kPaymentButtons[] = {"cmdPayment", "cmdPaymentVen", "cmdNewPayment", "cmdNewPay"};
 
@@ -110,18 +116,20 @@ void frmMain::buildMenus()
 {
     QMenu* file = addMenu(nullptr, "mnuFile", "&Database");
     QMenu* fileNew = addMenu(file, "mnuFileNew", "&New Database");
-    addItem(fileNew, "mnuNewAccess", "&MS Access Product description 50 characters");
-    addItem(fileNew, "mnuNewAccess250", "&MS Access Product description 250 characters");
-    addItem(fileNew, "mnuNewSQL", "MS S&QL 7.0");
+    // The items name the kinds of database this system uses: an SQLite file
+    // and a PostgreSQL server.
+    addItem(fileNew, "mnuNewAccess", "&SQLite file Product description 50 characters");
+    addItem(fileNew, "mnuNewAccess250", "S&QLite file Product description 250 characters");
+    addItem(fileNew, "mnuNewSQL", "&PostgreSQL server");
     QMenu* fileOpen = addMenu(file, "mnuFileOpen", "C&onnect");
-    addItem(fileOpen, "mnuAccess7", "&MS Access ")->setCheckable(true);
-    addItem(fileOpen, "mnuSQL7", "MS S&QL 7.0")->setCheckable(true);
+    addItem(fileOpen, "mnuAccess7", "&SQLite file")->setCheckable(true);
+    addItem(fileOpen, "mnuSQL7", "&PostgreSQL server")->setCheckable(true);
     QMenu* backup = addMenu(file, "mnuBackup", "&Backup");
-    addItem(backup, "mnuFileSaveAs", "&MS Access");
-    addItem(backup, "mnuBackupSQL", "MS S&QL 7.0");
+    addItem(backup, "mnuFileSaveAs", "&SQLite file");
+    addItem(backup, "mnuBackupSQL", "&PostgreSQL server");
     QMenu* restore = addMenu(file, "mnuRestore", "&Restore");
-    addItem(restore, "mnuRestoreAccess", "&MS Access");
-    addItem(restore, "mnuRestoreSQL", "MS S&QL 7.0");
+    addItem(restore, "mnuRestoreAccess", "&SQLite file");
+    addItem(restore, "mnuRestoreSQL", "&PostgreSQL server");
     file->addSeparator();
     addItem(file, "mnuSecurity", "Securit&y");
     file->addSeparator();
@@ -214,22 +222,23 @@ void frmMain::buildToolbar(QWidget* central)
         const char* name;
         const char* text;
         const char* tip;
-        QStyle::StandardPixmap icon;
+        const char* icon;
+        QStyle::StandardPixmap fallback;
     };
     const PageButton buttons[] = {
-        {"cmdCompany", "Company", "Your  Company", QStyle::SP_DirHomeIcon},
-        {"cmdVendor", "Vendors", "List of Vendors", QStyle::SP_FileDialogListView},
-        {"cmdOrder", "P.Orders", "List of Purchase Orders", QStyle::SP_FileDialogDetailedView},
-        {"cmdReceivers", "Receiving", "List of the Receiving lists", QStyle::SP_ArrowDown},
-        {"cmdPaymentVen", "Pay Vend.", "List of your Payments to Vendors", QStyle::SP_ArrowLeft},
-        {"cmdCustomer", "Customers", "List of Customers", QStyle::SP_FileDialogListView},
-        {"cmdSaleOrder", "S.Orders", "List of Sale Orders", QStyle::SP_FileDialogDetailedView},
-        {"cmdInvoice", "Invoices", "List of Invoices", QStyle::SP_FileIcon},
-        {"cmdPayment", "Payments", "List of Payments from customers", QStyle::SP_ArrowRight},
-        {"cmdProduct", "Products", "List of Products", QStyle::SP_DriveHDIcon},
-        {"cmdReports", "Reports", "Reports Wizard", QStyle::SP_FileDialogContentsView},
-        {"cmdMainForm", "Main", "Main form", QStyle::SP_DesktopIcon},
-        {"cmdExit", "Exit", "", QStyle::SP_DialogCloseButton},
+        {"cmdCompany", "Company", "Your  Company", "x-office-address-book", QStyle::SP_DirHomeIcon},
+        {"cmdVendor", "Vendors", "List of Vendors", "avatar-default", QStyle::SP_FileDialogListView},
+        {"cmdOrder", "P.Orders", "List of Purchase Orders", "document-send", QStyle::SP_FileDialogDetailedView},
+        {"cmdReceivers", "Receiving", "List of the Receiving lists", "emblem-downloads", QStyle::SP_ArrowDown},
+        {"cmdPaymentVen", "Pay Vend.", "List of your Payments to Vendors", "go-previous", QStyle::SP_ArrowLeft},
+        {"cmdCustomer", "Customers", "List of Customers", "system-users", QStyle::SP_DirIcon},
+        {"cmdSaleOrder", "S.Orders", "List of Sale Orders", "x-office-document", QStyle::SP_FileDialogInfoView},
+        {"cmdInvoice", "Invoices", "List of Invoices", "x-office-spreadsheet", QStyle::SP_FileIcon},
+        {"cmdPayment", "Payments", "List of Payments from customers", "go-next", QStyle::SP_ArrowRight},
+        {"cmdProduct", "Products", "List of Products", "package-x-generic", QStyle::SP_DriveHDIcon},
+        {"cmdReports", "Reports", "Reports Wizard", "document-print-preview", QStyle::SP_FileDialogContentsView},
+        {"cmdMainForm", "Main", "Main form", "go-home", QStyle::SP_DesktopIcon},
+        {"cmdExit", "Exit", "", "application-exit", QStyle::SP_DialogCloseButton},
     };
     int page = 1;
     for (const PageButton& b : buttons) {
@@ -237,8 +246,8 @@ void frmMain::buildToolbar(QWidget* central)
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromLatin1(b.text));
         button->setToolTip(QString::fromLatin1(b.tip));
-        button->setIcon(style()->standardIcon(b.icon));
-        button->setIconSize(QSize(24, 24));
+        button->setIcon(ToolbarIcons::icon(b.icon, b.fallback, style()));
+        button->setIconSize(ToolbarIcons::size());
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setMinimumSize(46, 42);
         button->setAutoFillBackground(true);
@@ -301,9 +310,11 @@ void frmMain::buildMainPage()
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     // The support address and the home page, as links.
+    // Their text, coloured for the page, comes with the edition's colours.
     auto link = [this](const char* name, const QString& caption, const QString& url) {
-        auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), caption.toHtmlEscaped()),
-                                 m_mainPage);
+        auto* label = new QLabel(m_mainPage);
+        label->setProperty(kLinkUrl, url);
+        label->setProperty(kLinkCaption, caption);
         label->setObjectName(QLatin1String(name));
         label->setTextFormat(Qt::RichText);
         label->setOpenExternalLinks(false);
@@ -359,6 +370,16 @@ void frmMain::applyEdition()
     m_helpFile = appState().dataFile(access ? QStringLiteral("Vosko.hlp") : QStringLiteral("Pandro.hlp"));
     for (QWidget* w : {static_cast<QWidget*>(Picture1), Picture2, static_cast<QWidget*>(Frame1), m_mainPage})
         fillWith(w, m_backColor);
+    // The usual link blue is hard to read on either page colour. A rich-text
+    // label takes its link colour from the text, not from its palette.
+    const QString link = ColorValue::readableOn(m_backColor).name();
+    for (QLabel* label : m_mainPage->findChildren<QLabel*>()) {
+        const QString url = label->property(kLinkUrl).toString();
+        if (!url.isEmpty())
+            label->setText(QStringLiteral("<a href=\"%1\" style=\"color: %2\">%3</a>")
+                               .arg(url.toHtmlEscaped(), link,
+                                    label->property(kLinkCaption).toString().toHtmlEscaped()));
+    }
 }
 
 void frmMain::applyHidePayment()

@@ -7,7 +7,7 @@
 // left (the password excepted: it is never kept).
 class LoginSql {
 public:
-    QString caption = QStringLiteral("Login SQL Server");
+    QString caption = QStringLiteral("Login PostgreSQL Server");
     QString userId;
     QString database;
     QString server;

@@ -1,6 +1,7 @@
 #include "app/services/qtcommondialogs.h"
 #include "app/core/appcontext.h"
 #include "app/util/colorvalue.h"
+#include "app/util/fontfaces.h"
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -72,7 +73,7 @@ std::optional<CommonDialogs::FontChoice> QtCommonDialogs::chooseFont(QWidget* ow
     font.setUnderline(start.underline);
     font.setStrikeOut(start.strikeOut);
 
-    QFontDialog dlg(font, owner);
+    QFontDialog dlg(FontFaces::installed(font), owner);
     if (modalRunner().run(dlg) != QDialog::Accepted)
         return std::nullopt;
     const QFont chosen = dlg.currentFont();

@@ -1,4 +1,6 @@
 #include "app/util/colorvalue.h"
+#include <algorithm>
+#include <cmath>
 
 namespace ColorValue {
 
@@ -11,6 +13,29 @@ quint32 fromQColor(const QColor& color)
 {
     const QColor c = color.toRgb();
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+namespace {
+double luminance(const QColor& color)
+{
+    const QColor c = color.toRgb();
+    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& background)
+{
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return contrast(white, background) >= contrast(black, background) ? white : black;
 }
 
 }

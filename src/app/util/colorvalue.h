@@ -7,4 +7,10 @@
 namespace ColorValue {
 QColor toQColor(quint32 value);          // the byte above blue is ignored
 quint32 fromQColor(const QColor& color); // alpha is dropped
+
+// How far apart two colours are to the eye: the ratio of their relative
+// luminances (plus a little glare), from 1 (the same) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b);
+// White or black, whichever reads better on the background.
+QColor readableOn(const QColor& background);
 }

@@ -1,5 +1,17 @@
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/core/startup.h"
+#include "app/db/database.h"
+#include "app/db/demodatabase.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/util/windows1252.h"
+#include "fakes.h"
+#include "testenv.h"
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -78,4 +90,65 @@ TEST(Program, EndedByTheSessionKeepsThePlacementWrittenAtClose)
     store.beginGroup(QStringLiteral("Settings"));
     for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
         EXPECT_TRUE(store.contains(QLatin1String(key))) << key << " in " << store.allKeys().join(" ").toStdString();
+}
+
+// The program's own start, on a home whose settings file came from a Windows
+// machine: Windows-1252 bytes, and a database path with accented letters.
+// The first page the user opens connects to that very database.
+TEST(Program, OpensTheDatabaseAWindows1252SettingsFileNames)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    const QString oldName = QCoreApplication::applicationName();
+    const QString oldOrganisation = QCoreApplication::organizationName();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+
+    const QString dataFolder = home.filePath(QStringLiteral("Zorvel Inventory System"));
+    const QString bookFolder = dataFolder + QStringLiteral("/B\u00fccher Caf\u00e9");
+    ASSERT_TRUE(QDir().mkpath(bookFolder));
+    QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(DemoDatabase(bookFolder).createIfMissing(), DemoDatabase::Result::Created);
+    const QString book = bookFolder + QStringLiteral("/M\u00fcller & S\u00f6hne.sqlite");
+    ASSERT_TRUE(QFile::rename(DemoDatabase(bookFolder).filePath(), book));
+    {
+        Database db;
+        DbParams p;
+        p.file = book;
+        ASSERT_TRUE(db.open(p));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Company SET CompanyName = ?"), {QStringLiteral("Caf\u00e9 M\u00fcller")}));
+    }
+    const QByteArray ini = "[InventoryMain]\r\nType=1\r\nDatabase='" + Windows1252::encode(book) + "'\r\n";
+    ASSERT_FALSE(QString::fromUtf8(ini).toUtf8() == ini) << "the bytes are no UTF-8";
+    testFile::put(dataFolder + QStringLiteral("/Brelmar.ini"), ini);
+
+    // The real end of the program, so the event loop stops when the window closes.
+    appContext().programExit = std::make_unique<ProgramExit>();
+    QString openedFile;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        QWidget* main = appState().MainForm;
+        auto* company = main ? main->findChild<QAbstractButton*>(QStringLiteral("cmdCompany")) : nullptr;
+        if (!company) {
+            QCoreApplication::exit(9);
+            return;
+        }
+        company->click();
+        if (appState().DbConnection && appState().DbConnection->isOpen())
+            openedFile = appState().DbConnection->params().file;
+        caption = main->windowTitle();
+        main->close();
+    });
+    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+
+    qputenv("XDG_DATA_HOME", oldDataHome);
+    QCoreApplication::setApplicationName(oldName);
+    QCoreApplication::setOrganizationName(oldOrganisation);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(openedFile, book) << fakeMessages().texts().join(QStringLiteral(" | ")).toStdString();
+    // The page shows the company of that database.
+    EXPECT_TRUE(caption.contains(QStringLiteral("Caf\u00e9 M\u00fcller"))) << caption.toStdString();
+    // Nothing changed in the settings, so the file keeps its Windows bytes.
+    EXPECT_EQ(testFile::bytes(dataFolder + QStringLiteral("/Brelmar.ini")), ini);
 }

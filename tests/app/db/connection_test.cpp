@@ -136,7 +136,7 @@ TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
     EXPECT_FALSE(Module1::ConnectDatabase());
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_FALSE(texts[0].trimmed().isEmpty());   // the provider's error
+    EXPECT_TRUE(texts[0].contains(path)) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
     EXPECT_FALSE(appState().DbConnection);
@@ -220,6 +220,25 @@ TEST_F(ConnectFile, ATypedFileNameOpensExactlyThatFile)
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Typed");
     // Opened for writing: the upgrade can store its version there.
     EXPECT_TRUE(db().exec("UPDATE Company SET Phone1 = ?", {"1"}));
+}
+
+// Whatever the provider says, the user learns which file could not be used.
+TEST_F(ConnectFile, AFileThatIsNoDatabaseIsNamedInTheErrors)
+{
+    const QString path = useFile("letter.sqlite");
+    QFile letter(path);
+    ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+    letter.write(QByteArray("Dear supplier,\n").repeated(400));
+    letter.close();
+    mainForm.setWindowTitle(kTitle + " of Earlier");
+
+    EXPECT_FALSE(Module1::ConnectDatabase());
+    const QStringList texts = fakeMessages().texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains("Database file '" + path + "'")) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], "Not connect with Database");
+    EXPECT_EQ(mainForm.windowTitle(), kTitle);
+    EXPECT_FALSE(appState().DbConnection);
 }
 
 TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConnectUpgrades)

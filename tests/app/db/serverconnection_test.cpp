@@ -97,6 +97,8 @@ TEST_F(ConnectServer, ARefusedPasswordFailsCleanlyAndTheRightOneConnectsAndUpgra
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains("password authentication failed")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("PostgreSQL server '" + server + "', database '" + name + "'"))
+        << texts[0].toStdString();
     EXPECT_FALSE(texts[0].contains("wrong-pw"));
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_FALSE(appState().DbConnection);

@@ -120,7 +120,7 @@ TEST_F(ServerCommandsTest, NewDatabaseUnderAnOddNameWhileTheProgramStaysOnItsOwn
     activate("mnuNewSQL");
     ASSERT_FALSE(fakeMessages().shown.isEmpty());
     EXPECT_EQ(fakeMessages().shown.first().text, "Are you sure you want to create Database inv'test]?");
-    EXPECT_EQ(fakeMessages().shown.first().title, "SQL Server ");
+    EXPECT_EQ(fakeMessages().shown.first().title, "PostgreSQL Server ");
     EXPECT_EQ(fakeMessages().texts().last(), "Database create");
     EXPECT_TRUE(databases().contains(name)) << "created by the role under that name";
     EXPECT_TRUE(sharedOpenOn(databaseFile())) << "the program stays on its database";

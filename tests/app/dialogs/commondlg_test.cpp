@@ -378,3 +378,41 @@ TEST(QtCommonDialogs, FontChoiceIsFollowedByTheColourStep)
     EXPECT_EQ(qt.chooseFont(nullptr, start), std::nullopt);
     EXPECT_EQ(fakeModal().ran.size(), 5);
 }
+
+// Accepted unchanged, the font dialog gives back the face the user had, as
+// the system draws it: the Windows faces as their Liberation equivalents,
+// never another style of the family.
+TEST(QtCommonDialogs, AFontAcceptedUnchangedComesBackAsItWas)
+{
+    struct Case {
+        const char* face;
+        int weight;
+        bool italic;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", 400, false, "DejaVu Sans"},
+        {"DejaVu Sans", 700, true, "DejaVu Sans"},
+        {"DejaVu Serif", 400, true, "DejaVu Serif"},
+        {"Liberation Sans", 700, false, "Liberation Sans"},
+        {"Arial", 400, false, "Liberation Sans"},
+        {"Arial", 700, true, "Liberation Sans"},
+        {"Times New Roman", 400, false, "Liberation Serif"},
+        {"Courier New", 400, true, "Liberation Mono"},
+    };
+    QtCommonDialogs qt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + (c.italic ? " italic " : " ") + std::to_string(c.weight));
+        const FontChoice start{QString::fromLatin1(c.face), 120, c.weight, c.italic, true, false, 0x0000FF};
+        fakeModal().handlers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+        fakeModal().handlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+        const auto chosen = qt.chooseFont(nullptr, start);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->name, QString::fromLatin1(c.expected));
+        EXPECT_EQ(chosen->italic, c.italic);
+        EXPECT_EQ(chosen->weight, c.weight);
+        EXPECT_EQ(chosen->pointSizeTenths, 120);
+        EXPECT_TRUE(chosen->underline);
+        EXPECT_FALSE(chosen->strikeOut);
+    }
+}

@@ -8,6 +8,7 @@
 #include "app/settings/modreg.h"
 #include "app/mainwindow/placeholderpage.h"
 #include "app/mainwindow/statusline.h"
+#include "app/util/colorvalue.h"
 #include "fakes.h"
 #include "securitydb.h"
 #include "testenv.h"
@@ -19,6 +20,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
+#include <QToolButton>
+#include <QLabel>
+#include <QIcon>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -332,6 +338,86 @@ TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
     for (const char* item : {"mnuInvoice", "mnuSortingN", "mnuReport", "mnuFonts"})
         EXPECT_FALSE(visible(item)) << item;
     EXPECT_TRUE(green("cmdMainForm"));
+}
+
+// A user tells the commands apart by their pictures: no two share one, and
+// all are drawn at one size.
+TEST_F(MainWindowTest, EveryToolbarCommandHasItsOwnIconAtOneSize)
+{
+    auto w = makeWindow();
+    REQUIRE_UNDER_CI(!QIcon::fromTheme(QStringLiteral("x-office-spreadsheet")).isNull(),
+                     QStringLiteral("Adwaita icon theme"));
+    const QStringList commands{"cmdCompany", "cmdVendor",   "cmdOrder",   "cmdReceivers", "cmdPaymentVen",
+                               "cmdCustomer", "cmdSaleOrder", "cmdInvoice", "cmdPayment",   "cmdProduct",
+                               "cmdReports",  "cmdMainForm",  "cmdExit"};
+    QSet<QString> pictures;
+    for (const QString& name : commands) {
+        SCOPED_TRACE(name.toStdString());
+        auto* button = qobject_cast<QToolButton*>(w->button(name));
+        ASSERT_TRUE(button);
+        const QIcon icon = button->icon();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_FALSE(icon.name().isEmpty()) << "a picture of the icon theme";
+        EXPECT_EQ(button->iconSize(), QSize(24, 24));
+        EXPECT_EQ(icon.actualSize(button->iconSize()), QSize(24, 24));
+        const QImage image = icon.pixmap(button->iconSize()).toImage();
+        pictures.insert(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                                                       image.sizeInBytes()).toBase64()));
+    }
+    EXPECT_EQ(pictures.size(), commands.size());
+}
+
+// The support address and the home page read well on both page colours.
+TEST_F(MainWindowTest, LinksOnTheMainPageAreReadableInBothEditions)
+{
+    for (const bool access : {true, false}) {
+        SCOPED_TRACE(access ? "file edition" : "server edition");
+        appState().IsAccessEdition = access;
+        auto w = makeWindow();
+        w->resize(900, 520);
+        w->show();
+        for (const char* name : {"Label2", "Label3"}) {
+            auto* label = w->findChild<QLabel*>(QLatin1String(name));
+            ASSERT_TRUE(label) << name;
+            EXPECT_TRUE(label->text().contains(QStringLiteral("href="))) << name;
+            // The strokes of the letters as drawn, against the page.
+            const QImage drawn = label->grab().toImage();
+            double best = 1;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    best = std::max(best, ColorValue::contrast(drawn.pixelColor(x, y), w->backColor()));
+            EXPECT_GE(best, 4.5) << name;
+        }
+    }
+}
+
+// The database commands name what the program uses: an SQLite file or a
+// PostgreSQL server, never the products of another system.
+TEST_F(MainWindowTest, DatabaseCommandsNameAnSqliteFileOrAPostgresqlServer)
+{
+    appState().IsAccessEdition = false;
+    auto w = makeWindow();
+    const QList<QPair<const char*, const char*>> items{
+        {"mnuNewAccess", "SQLite file Product description 50 characters"},
+        {"mnuNewAccess250", "SQLite file Product description 250 characters"},
+        {"mnuNewSQL", "PostgreSQL server"},
+        {"mnuAccess7", "SQLite file"},
+        {"mnuSQL7", "PostgreSQL server"},
+        {"mnuFileSaveAs", "SQLite file"},
+        {"mnuBackupSQL", "PostgreSQL server"},
+        {"mnuRestoreAccess", "SQLite file"},
+        {"mnuRestoreSQL", "PostgreSQL server"},
+    };
+    for (const auto& [name, caption] : items) {
+        QAction* item = w->menuItem(QLatin1String(name));
+        ASSERT_TRUE(item) << name;
+        EXPECT_EQ(item->text().remove(QLatin1Char('&')), QLatin1String(caption)) << name;
+    }
+    for (QAction* item : w->findChildren<QAction*>()) {
+        const QString text = item->text().remove(QLatin1Char('&'));
+        EXPECT_FALSE(text.contains("MS Access") || text.contains("MS SQL") || text.contains("SQL Server"))
+            << text.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, ExitButtonAndMenuCloseTheWindow)

@@ -44,7 +44,7 @@ TEST(LoginSqlWindow, StoresTheBoxesAndTheEncipheredPasswordAndShowsThePasswordEm
     QStringList first;
     fakeModal().handlers.push_back(answer("db.example:6543", "shop", "clerk", "pa ss'w=rd;", "cmdOK", &first));
     EXPECT_TRUE(frmLoginSQL::showLogin(logic));
-    EXPECT_EQ(first, (QStringList{"Login SQL Server", "", "inventory", "sa", "", "masked"}));
+    EXPECT_EQ(first, (QStringList{"Login PostgreSQL Server", "", "inventory", "sa", "", "masked"}));
     EXPECT_EQ(setting("Server"), "db.example:6543");
     EXPECT_EQ(setting("DatabaseSQL"), "shop");
     EXPECT_EQ(setting("UserID"), "clerk");
