@@ -10,6 +10,7 @@
 #include "app/settings/settingskeys.h"
 #include "lists/deleteplan.h"
 #include "app/util/module1.h"
+#include "csv/cardcsvcommands.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editoroutcome.h"
 #include "lists/finddialog.h"
@@ -295,8 +296,22 @@ void ListPage::cmdDelete_Click()
 
 void ListPage::cmdViewInv_Click() { notYet(QStringLiteral("cmdViewInv_Click")); }
 void ListPage::cmdBatchPrint_Click() { notYet(QStringLiteral("cmdBatchPrint_Click")); }
-void ListPage::mnuExport_Click() { notYet(QStringLiteral("mnuExport_Click")); }
-void ListPage::mnuImport_Click() { notYet(QStringLiteral("mnuImport_Click")); }
+void ListPage::mnuExport_Click()
+{
+    if (m_logic.kind().isCard())
+        guarded([this] { CardCsvCommands::exportList(m_logic.kind().regim, this); });
+}
+
+void ListPage::mnuImport_Click()
+{
+    if (!m_logic.kind().isCard())
+        return;
+    guarded([this] {
+        // The list shows what the import appended, back on the row it stood on.
+        if (CardCsvCommands::importList(m_logic.kind().regim, this))
+            cmdRefresh_Click();
+    });
+}
 
 void ListPage::cmdFilter_Click()
 {
