@@ -11,13 +11,15 @@ class frmImport;
 // lists' test shop, with the file dialog, the questions and the import
 // window answered by the test.
 class CardCsvTest : public HostedListTest {
+public:
+    // The exported columns of a kind, in file order.
+    static const QStringList& columnsOf(const QString& regim);
+
 protected:
     static constexpr int VendorTab = 2;
     static constexpr int CustomerTab = 6;
     static constexpr int ProductTab = 10;
 
-    // The exported columns of a kind, in file order.
-    static const QStringList& columnsOf(const QString& regim);
     static int tabOf(const QString& regim);
 
     // The Export item on a tab, the save dialog answering `file` (nullopt: Cancel).
