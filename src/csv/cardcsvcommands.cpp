@@ -21,22 +21,29 @@ struct Hourglass {
     ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
 
-// The main window's common-dialog control when the list sits in it.
-class SharedDialog {
-public:
-    explicit SharedDialog(QWidget* owner)
-    {
-        frmMain* main = owner ? qobject_cast<frmMain*>(owner->window()) : nullptr;
-        if (!main)
-            m_own = std::make_unique<CommonDlg>(owner);
-        m_dlg = main ? &main->commonDialog() : m_own.get();
-    }
-    CommonDlg* operator->() { return m_dlg; }
-
-private:
-    std::unique_ptr<CommonDlg> m_own;
-    CommonDlg* m_dlg;
-};
+// Runs the file dialog of the main window's common-dialog control (when the
+// list sits in the main window) as the commands set it up; the chosen path,
+// or "" when the dialog was closed without a file.
+QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& regim)
+{
+    frmMain* main = owner ? qobject_cast<frmMain*>(owner->window()) : nullptr;
+    std::unique_ptr<CommonDlg> own = main ? nullptr : std::make_unique<CommonDlg>(owner);
+    CommonDlg& dlg = main ? main->commonDialog() : *own;
+    dlg.DialogTitle = title;
+    dlg.CancelError = false;
+    dlg.Filter = filter;
+    dlg.InitialDir = appState().DataFolder;
+    dlg.Filename = regim + QStringLiteral("List");
+    // An opened file keeps the name it was chosen by; the export's "csv"
+    // would otherwise point a name without extension at another file.
+    dlg.DefaultExt = save ? QStringLiteral("csv") : QString();
+    dlg.FLAGS = 0;
+    if (save)
+        dlg.ShowSave();
+    else
+        dlg.ShowOpen();
+    return dlg.FLAGS == 0 ? QString() : dlg.Filename;
+}
 
 // Every provider error of the shared connection as one description.
 QString errorDescription(const Database& db)
@@ -70,17 +77,9 @@ void exportList(const QString& regim, QWidget* owner)
 {
     if (!appState().DbConnection || !CardTable::find(regim, *appState().DbConnection))
         return;
-    SharedDialog dlg(owner);
-    dlg->DialogTitle = QStringLiteral("Save Table '") + regim + QStringLiteral("' As .csv file");
-    dlg->CancelError = false;
-    dlg->Filter = QStringLiteral("Excel Files (*.csv)|*.csv");
-    dlg->InitialDir = appState().DataFolder;
-    dlg->Filename = regim + QStringLiteral("List");
-    dlg->DefaultExt = QStringLiteral("csv");
-    dlg->FLAGS = 0;
-    dlg->ShowSave();
-    const QString path = dlg->Filename;
-    if (path.isEmpty() || dlg->FLAGS == 0)
+    const QString path = chooseFile(owner, true, QStringLiteral("Save Table '") + regim + QStringLiteral("' As .csv file"),
+                                    QStringLiteral("Excel Files (*.csv)|*.csv"), regim);
+    if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)
         && !messages().askYesNo(QStringLiteral("Are you sure you want to replace existing file?"), QStringLiteral("Save")))
@@ -111,19 +110,10 @@ bool importList(const QString& regim, QWidget* owner)
     const CardTable* target = CardTable::find(regim, db);
     if (!target)
         return false;
-    SharedDialog dlg(owner);
-    dlg->DialogTitle = QStringLiteral("Import Table '") + regim + QStringLiteral("' from .csv file");
-    dlg->CancelError = false;
-    dlg->Filter = QStringLiteral("Excel Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-    dlg->InitialDir = appState().DataFolder;
-    dlg->Filename = regim + QStringLiteral("List");
-    // An opened file keeps the name it was chosen by; the export's "csv"
-    // would otherwise point a name without extension at another file.
-    dlg->DefaultExt.clear();
-    dlg->FLAGS = 0;
-    dlg->ShowOpen();
-    const QString path = dlg->Filename;
-    if (path.isEmpty() || dlg->FLAGS == 0 || !QFileInfo::exists(path))
+    const QString path =
+        chooseFile(owner, false, QStringLiteral("Import Table '") + regim + QStringLiteral("' from .csv file"),
+                   QStringLiteral("Excel Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), regim);
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     if (!messages().askYesNo(QStringLiteral("Are you sure you want append records to the database?"),
                              QStringLiteral("Import")))
