@@ -12,6 +12,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/inifile.h"
+#include "benchserver.h"
 #include "lists/filterlogic.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
@@ -209,34 +210,20 @@ int main(int argc, char** argv)
     const Figures sqlite = measure(lite);
     ok = report("SQLite", sqlite) && ok;
 
-    if (qEnvironmentVariableIsSet("ZORVEL_PG_PORT")) {
-        DbParams admin;
-        admin.engine = DbEngine::Postgres;
-        admin.host = qEnvironmentVariable("ZORVEL_PG_SOCKET");
-        admin.port = qEnvironmentVariableIntValue("ZORVEL_PG_PORT");
-        admin.user = qEnvironmentVariable("ZORVEL_PG_USER", QStringLiteral("postgres"));
-        admin.database = QStringLiteral("postgres");
-        const QString name = QStringLiteral("zbench_lists_%1").arg(QCoreApplication::applicationPid());
-        Database server;
-        if (!server.open(admin) || !server.exec(QStringLiteral("CREATE DATABASE %1").arg(name)))
-            fail(server, "creating the PostgreSQL database");
-        {
-            DbParams p = admin;
-            p.database = name;
-            Database pg;
-            if (!pg.open(p) || !SchemaCatalogue::get().createSchema(pg, fill) || !pg.exec(QStringLiteral("ANALYZE")))
-                fail(pg, "building the PostgreSQL database");
-            const Figures f = measure(pg);
-            ok = report("PostgreSQL", f) && ok;
-            const double openRatio = f.open / sqlite.open;
-            const double lastRatio = f.last / sqlite.last;
-            const double filterRatio = f.filtered / sqlite.filtered;
-            std::printf("PostgreSQL against SQLite: first screen %.2fx, Last %.2fx, filtered %.2fx (bound 1.5x)\n",
-                        openRatio, lastRatio, filterRatio);
-            ok = ok && openRatio <= 1.5 && lastRatio <= 1.5 && filterRatio <= 1.5;
-        }
-        server.exec(QStringLiteral("DROP DATABASE %1").arg(name));
-    }
+    ok = onBenchServer(QStringLiteral("zbench_lists"), [&](const DbParams& p) {
+             Database pg;
+             if (!pg.open(p) || !SchemaCatalogue::get().createSchema(pg, fill) || !pg.exec(QStringLiteral("ANALYZE")))
+                 fail(pg, "building the PostgreSQL database");
+             const Figures f = measure(pg);
+             const bool within = report("PostgreSQL", f);
+             const double openRatio = f.open / sqlite.open;
+             const double lastRatio = f.last / sqlite.last;
+             const double filterRatio = f.filtered / sqlite.filtered;
+             std::printf("PostgreSQL against SQLite: first screen %.2fx, Last %.2fx, filtered %.2fx (bound 1.5x)\n",
+                         openRatio, lastRatio, filterRatio);
+             return within && openRatio <= 1.5 && lastRatio <= 1.5 && filterRatio <= 1.5;
+         })
+        && ok;
     std::printf(ok ? "within bounds\n" : "OUT OF BOUNDS\n");
     return ok ? 0 : 1;
 }

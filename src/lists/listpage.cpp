@@ -3,6 +3,7 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
+#include "csv/cardcsvcommands.h"
 #include "lists/listcommands.h"
 #include "lists/listkind.h"
 #include "lists/listmenus.h"
@@ -76,8 +77,22 @@ void ListPage::runButton(const QString& name)
 
 void ListPage::cmdViewInv_Click() { notYet(QStringLiteral("cmdViewInv_Click")); }
 void ListPage::cmdBatchPrint_Click() { notYet(QStringLiteral("cmdBatchPrint_Click")); }
-void ListPage::mnuExport_Click() { notYet(QStringLiteral("mnuExport_Click")); }
-void ListPage::mnuImport_Click() { notYet(QStringLiteral("mnuImport_Click")); }
+void ListPage::mnuExport_Click()
+{
+    if (m_logic.kind().isCard())
+        guarded([this] { CardCsvCommands::exportList(m_logic.kind().regim, this); });
+}
+
+void ListPage::mnuImport_Click()
+{
+    if (!m_logic.kind().isCard())
+        return;
+    guarded([this] {
+        // The list shows what the import appended, back on the row it stood on.
+        if (CardCsvCommands::importList(m_logic.kind().regim, this))
+            cmdRefresh_Click();
+    });
+}
 
 void ListPage::cmdSelect_Click()
 {

@@ -70,8 +70,8 @@ TEST_P(ListPages, ACommandStillToComeReachesAPlaceholderThatNamesIt)
         shown = d.objectName();
         return 0;
     });
-    hostedList(*w)->mnuExport_Click();
-    EXPECT_EQ(shown, "CustomerList1.mnuExport_Click");
+    hostedList(*w)->cmdBatchPrint_Click();
+    EXPECT_EQ(shown, "CustomerList1.cmdBatchPrint_Click");
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListPages);

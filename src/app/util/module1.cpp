@@ -2,7 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include <QRegularExpression>
+#include "csv/csvcodec.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,23 +56,12 @@ bool ConfirmCloseWithoutSave()
 
 QString CsvField(const QString& text)
 {
-    // Only a value that would break the columns is quoted, so files without
-    // such values stay as they always were.
-    static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
-    if (!text.contains(special))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return CsvCodec::field(text);
 }
 
 QString CsvRow(const QVariantList& values)
 {
-    QStringList fields;
-    fields.reserve(values.size());
-    for (const QVariant& v : values)
-        fields.append(v.isNull() ? QString() : CsvField(v.toString()));
-    return fields.join(QLatin1Char(','));
+    return CsvCodec::row(values);
 }
 
 QString RecordsetToCsv(QSqlQuery* rows)

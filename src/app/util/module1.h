@@ -22,8 +22,8 @@ QString FormatConnectionErrors(const Database& connection);
 bool ConfirmCloseWithoutSave();
 
 // The rows from the current one to the end as comma-separated text, each row
-// followed by CR LF, Null as nothing, no header; a value holding a comma, a
-// quote or a line break between double quotes, its quotes doubled. No query:
+// followed by CR LF, no header, each row written by CsvCodec::row (Null as
+// nothing, a value holding a comma, a quote or a line break quoted). No query:
 // the "Report is empty" box and "". A query that was just run (before its
 // first row) starts at its first row; an empty one, or one past its end,
 // gives "". The query is left past its end.

@@ -1,0 +1,137 @@
+#include "csv/cardcsvcommands.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/dialogs/commondlg.h"
+#include "app/mainwindow/frmmain.h"
+#include "app/util/module1.h"
+#include "csv/cardtable.h"
+#include "csv/csvcodec.h"
+#include "csv/frmimport.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
+
+namespace {
+
+// Restores the normal pointer however a command ends.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+// Runs the file dialog of the main window's common-dialog control (when the
+// list sits in the main window) as the commands set it up; the chosen path,
+// or "" when the dialog was closed without a file.
+QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& regim)
+{
+    frmMain* main = owner ? qobject_cast<frmMain*>(owner->window()) : nullptr;
+    std::unique_ptr<CommonDlg> own = main ? nullptr : std::make_unique<CommonDlg>(owner);
+    CommonDlg& dlg = main ? main->commonDialog() : *own;
+    dlg.DialogTitle = title;
+    dlg.CancelError = false;
+    dlg.Filter = filter;
+    dlg.InitialDir = appState().DataFolder;
+    dlg.Filename = regim + QStringLiteral("List");
+    // An opened file keeps the name it was chosen by; the export's "csv"
+    // would otherwise point a name without extension at another file.
+    dlg.DefaultExt = save ? QStringLiteral("csv") : QString();
+    dlg.FLAGS = 0;
+    if (save)
+        dlg.ShowSave();
+    else
+        dlg.ShowOpen();
+    return dlg.FLAGS == 0 ? QString() : dlg.Filename;
+}
+
+// Every provider error of the shared connection as one description.
+QString errorDescription(const Database& db)
+{
+    QStringList lines;
+    for (const DbError& e : db.errors())
+        lines << e.description;
+    return lines.join(QLatin1Char('\n'));
+}
+
+}
+
+namespace CardCsvCommands {
+
+bool exportText(const QString& regim, QString* text)
+{
+    Database& db = *appState().DbConnection;
+    const CardTable* target = CardTable::find(regim, db);
+    if (!target)
+        return false;
+    std::optional<QSqlQuery> rows = db.query(target->selectSql());
+    if (!rows)
+        return false;
+    // The header takes the catalogue's spelling: a server reports names in lower case.
+    *text = target->columns.join(QLatin1Char(',')) + QStringLiteral("\r\n") + Module1::RecordsetToCsv(&*rows)
+          + QStringLiteral("\r\n");
+    return true;
+}
+
+void exportList(const QString& regim, QWidget* owner)
+{
+    if (!appState().DbConnection || !CardTable::find(regim, *appState().DbConnection))
+        return;
+    const QString path = chooseFile(owner, true, QStringLiteral("Save Table '") + regim + QStringLiteral("' As .csv file"),
+                                    QStringLiteral("Excel Files (*.csv)|*.csv"), regim);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path)
+        && !messages().askYesNo(QStringLiteral("Are you sure you want to replace existing file?"), QStringLiteral("Save")))
+        return;
+
+    Hourglass wait;
+    Database& db = *appState().DbConnection;
+    db.clearErrors();
+    QString text;
+    if (!exportText(regim, &text)) {
+        messages().error(errorDescription(db));
+        return;
+    }
+    // Written aside and renamed into place: a failure leaves the old file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(CsvCodec::encode(text)) < 0 || !file.commit()) {
+        const QString failure = file.errorString();
+        file.cancelWriting();
+        messages().error(failure);
+    }
+}
+
+bool importList(const QString& regim, QWidget* owner)
+{
+    if (!appState().DbConnection)
+        return false;
+    Database& db = *appState().DbConnection;
+    const CardTable* target = CardTable::find(regim, db);
+    if (!target)
+        return false;
+    const QString path =
+        chooseFile(owner, false, QStringLiteral("Import Table '") + regim + QStringLiteral("' from .csv file"),
+                   QStringLiteral("Excel Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), regim);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    if (!messages().askYesNo(QStringLiteral("Are you sure you want append records to the database?"),
+                             QStringLiteral("Import")))
+        return false;
+
+    frmImport window(db, *target, owner);
+    window.logic().pbFileName = path;
+    window.logic().pbKeyField = target->numberColumn;
+    QString failure;
+    {
+        Hourglass wait;
+        if (!window.load(&failure)) {
+            messages().error(failure);
+            return false;
+        }
+    }
+    modalRunner().run(window);
+    return true;
+}
+
+}
