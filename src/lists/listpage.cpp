@@ -18,7 +18,9 @@
 #include "lists/listkind.h"
 #include "lists/listmenus.h"
 #include "lists/listmodel.h"
+#include "lists/listoutput.h"
 #include "lists/recorddelete.h"
+#include "printing/printdocument.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -32,6 +34,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -206,11 +209,9 @@ void ListPage::runButton(const QString& name)
         {"cmdNext", &ListPage::cmdNext_Click},             {"cmdLast", &ListPage::cmdLast_Click},
         {"cmdOptions", &ListPage::cmdOptions_Click},       {"cmdHelp", &ListPage::cmdHelp_Click},
         {"cmdClose", &ListPage::cmdClose_Click},           {"cmdFilter", &ListPage::cmdFilter_Click},
+        {"cmdTemplate", &ListPage::cmdTemplate_Click},     {"cmdViewInv", &ListPage::cmdViewInv_Click},
+        {"cmdPrintLabel", &ListPage::cmdPrintLabel_Click}, {"cmdStatement", &ListPage::cmdStatement_Click},
     };
-    if (name == QLatin1String("cmdTemplate") && !m_logic.kind().isCard()) {
-        cmdTemplate_Click();
-        return;
-    }
     for (const auto& [button, op] : commands) {
         if (name == QLatin1String(button)) {
             (this->*op)();
@@ -293,8 +294,77 @@ void ListPage::cmdDelete_Click()
     }
 }
 
-void ListPage::cmdViewInv_Click() { notYet(QStringLiteral("cmdViewInv_Click")); }
-void ListPage::cmdBatchPrint_Click() { notYet(QStringLiteral("cmdBatchPrint_Click")); }
+QList<qint32> ListPage::selectKeys()
+{
+    ListModel* model = m_logic.model();
+    if (!model || model->rowCount() == 0)
+        return {};
+    appState().SelectedKeys = ListOutput::selectedKeys(*model, currentRow());
+    return appState().SelectedKeys;
+}
+
+void ListPage::cmdBatchPrint_Click()
+{
+    guarded([this] {
+        const QList<qint32> keys = selectKeys();
+        if (!keys.isEmpty())
+            Printing::printDocuments(m_logic.kind().regim, keys);
+    });
+}
+
+void ListPage::cmdViewInv_Click()
+{
+    if (!m_logic.kind().isCard()) {
+        PrintOrPreviewDocument(false);
+        return;
+    }
+    guarded([this] {
+        ListModel* model = m_logic.model();
+        if (!model)
+            throw std::runtime_error(ListOutput::noCurrentRecord().toStdString());
+        const MainCommands::Target t = ListOutput::labelWizardTarget(*appState().DbConnection, m_logic.kind(), *model, currentRow());
+        if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, this))
+            modalRunner().run(*d);
+    });
+}
+
+void ListPage::PrintOrPreviewDocument(bool print)
+{
+    guarded([this, print] {
+        ListModel* model = m_logic.model();
+        const int at = currentRow();
+        if (!model || at < 0)
+            return;
+        tekzap = model->key(at);
+        Printing::printDocument(m_logic.kind().regim, qint32(tekzap),
+                                print ? Printing::OutputMode::Print : Printing::OutputMode::Preview);
+    });
+}
+
+void ListPage::cmdPrintLabel_Click()
+{
+    guarded([this] {
+        const QList<qint32> keys = selectKeys();
+        if (!keys.isEmpty())
+            Printing::printDocuments(ListOutput::labelKind(m_logic.kind()), keys);
+    });
+}
+
+void ListPage::cmdStatement_Click()
+{
+    guarded([this] {
+        ListModel* model = m_logic.model();
+        const int at = currentRow();
+        const QString name = model && at >= 0 ? model->value(at, QStringLiteral("CompanyName")).toString() : QString();
+        const std::optional<FilterLogic::Period> period = Filter::statementPeriod(name, this);
+        if (!period || !period->from.isValid() || !period->to.isValid())
+            return;
+        const QList<qint32> keys = selectKeys();
+        if (!keys.isEmpty())
+            Printing::printStatements(m_logic.kind().partyWord, keys, period->from, period->to);
+    });
+}
+
 void ListPage::mnuExport_Click() { notYet(QStringLiteral("mnuExport_Click")); }
 void ListPage::mnuImport_Click() { notYet(QStringLiteral("mnuImport_Click")); }
 
@@ -544,15 +614,12 @@ void ListPage::cmdOptions_Click()
 void ListPage::cmdTemplate_Click()
 {
     guarded([this] {
-        const QString regim = m_logic.kind().regim;
-        MainCommands::Target t;
-        t.window = QStringLiteral("frmNewProperties");
-        t.members = {{QStringLiteral("iFile"), Ini::Template(regim).read()},
-                     {QStringLiteral("mbCurrent_Form"), regim},
-                     {QStringLiteral("pbRegim"), regim},
-                     {QStringLiteral("Caption"), regim + QStringLiteral(" Template")}};
+        const MainCommands::Target t = ListOutput::designerTarget(m_logic.kind(), m_logic.model(), currentRow());
         if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, this))
             modalRunner().run(*d);
+        // The designer may have closed the connection the rows were read on.
+        if (!m_logic.model())
+            m_logic.Form_Load();
     });
 }
 
@@ -576,18 +643,24 @@ void ListPage::showOptionsButton()
         button(QStringLiteral("cmdOptions"))->setVisible(Ini::Label6Stored(m_logic.kind().regim));
 }
 
+void ListPage::activated()
+{
+    // The Options button follows whether the kind's options were stored.
+    showOptionsButton();
+    ListOutput::statementCaptionDefaults(m_logic.kind());
+}
+
 void ListPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Each activation: the Options button follows whether the kind's options were stored.
-    showOptionsButton();
+    activated();
 }
 
 void ListPage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
-        showOptionsButton();
+        activated();
 }
 
 bool ListPage::keyCommand(int key)
@@ -598,8 +671,10 @@ bool ListPage::keyCommand(int key)
     case Qt::Key_F3:
         if (!card)
             cmdBatchPrint_Click();
+        else if (!m_logic.kind().partyWord.isEmpty())
+            cmdStatement_Click();
         else
-            notYet(m_logic.kind().partyWord.isEmpty() ? QStringLiteral("cmdPrint2_Click") : QStringLiteral("cmdStatement_Click"));
+            notYet(QStringLiteral("cmdPrint2_Click"));
         return true;
     case Qt::Key_F4: cmdEdit_Click(); return true;
     case Qt::Key_F5: cmdSelect_Click(); return true;

@@ -52,6 +52,11 @@ public:
     void cmdLast_Click();
     void cmdOptions_Click();
     void cmdTemplate_Click();
+    // Card lists: the marked rows' labels, and the parties' statements for a period.
+    void cmdPrintLabel_Click();
+    void cmdStatement_Click();
+    // Document lists: the current row's document printed or previewed alone.
+    void PrintOrPreviewDocument(bool print);
     void cmdHelp_Click();
     // Document lists: gives way to the main page.
     void cmdClose_Click();
@@ -85,6 +90,11 @@ private:
     void showOptionsButton();
     // The last row, once every key is known; -1 for an empty list.
     int lastRow();
+    // SelectedKeys from the marks (or the current row, then marked); empty
+    // when the list has no rows.
+    QList<qint32> selectKeys();
+    // What each activation refreshes: the Options button, the statement captions.
+    void activated();
 
     std::unique_ptr<ListMenus> m_menus;
     ListLogic m_logic;
