@@ -490,9 +490,11 @@ protected:
 
 TEST_P(DemoStatementTest, TheDemoCustomersStatementForTheInvoicesMonthHoldsTheInvoiceAndThePayment)
 {
+    // Read before printing: the preview may connect afresh.
     Database& shop = *appState().DbConnection;
     const qint32 customer = shop.scalar(QStringLiteral("SELECT Customer FROM Invoice WHERE InvNomer = '1'")).toInt();
     ASSERT_GT(customer, 0);
+    const QString name = shop.scalar(QStringLiteral("SELECT CompanyName FROM Customer WHERE CustomerKey = ?"), {customer}).toString();
     w->ChangeTab(CustomerTab);
     ListPage* page = hostedList(*w);
     ASSERT_NE(page, nullptr);
@@ -511,7 +513,6 @@ TEST_P(DemoStatementTest, TheDemoCustomersStatementForTheInvoicesMonthHoldsTheIn
     const pdfOracle::Document doc = printFrom(*windows[0], pdf);
     ASSERT_GE(doc.pages(), 1);
     const QString text = doc.textOf(1);
-    const QString name = shop.scalar(QStringLiteral("SELECT CompanyName FROM Customer WHERE CustomerKey = ?"), {customer}).toString();
     EXPECT_TRUE(text.contains(name.section(QLatin1Char(' '), 0, 0))) << text.toStdString();
     // The invoice's line and the payment's line, each dated and numbered, with their amounts.
     EXPECT_TRUE(text.contains(QStringLiteral("Invoice # Comment Total 15 Mar 2026 1 "))) << text.toStdString();
