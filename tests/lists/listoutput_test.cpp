@@ -96,7 +96,25 @@ struct RecordedWindows {
     QList<MainCommands::Target> opened;
 };
 
-// The lists' output commands with every window the program installs at start-up.
+// Every window the program installs at start-up, and its printer writing a
+// PDF, for one test; the previews left open are closed after it.
+struct ProgramWindows {
+    explicit ProgramWindows(const QString& pdfFile)
+        : pdf(pdfFile)
+    {
+        Module1::InstallWindowFactories();
+        printTest::usePdfPrinter(pdf);
+    }
+    ~ProgramWindows()
+    {
+        closePreviewWindows();
+        MainCommands::resetDialogFactories();
+        MainPages::resetFactories();
+    }
+    QString pdf;
+};
+
+// The lists' output commands over the shop.
 class ListOutputTest : public HostedListTest {
 protected:
     void SetUp() override
@@ -104,15 +122,12 @@ protected:
         HostedListTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Module1::InstallWindowFactories();
-        pdf = data.file(QStringLiteral("printed.pdf"));
-        printTest::usePdfPrinter(pdf);
+        program = std::make_unique<ProgramWindows>(data.file(QStringLiteral("printed.pdf")));
+        pdf = program->pdf;
     }
     void TearDown() override
     {
-        closePreviewWindows();
-        MainCommands::resetDialogFactories();
-        MainPages::resetFactories();
+        program.reset();
         HostedListTest::TearDown();
     }
     ListPage* open(int tab)
@@ -132,6 +147,7 @@ protected:
         page->setCurrentRow(current);
     }
 
+    std::unique_ptr<ProgramWindows> program;
     QString pdf;
 };
 
@@ -463,29 +479,25 @@ protected:
         ViewsEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Module1::InstallWindowFactories();
+        program = std::make_unique<ProgramWindows>(data.file(QStringLiteral("statement.pdf")));
         ASSERT_TRUE(db().begin());
         ASSERT_TRUE(DemoDatabase(data.path()).fill(db(), day)) << errorText();
         ASSERT_TRUE(db().commit()) << errorText();
         appState().DbConnection = std::move(m_db);
         w = std::make_unique<frmMain>();
         appState().ConnectionString = appState().OpenedConnectionString = m_params;
-        pdf = data.file(QStringLiteral("statement.pdf"));
-        printTest::usePdfPrinter(pdf);
     }
     void TearDown() override
     {
-        closePreviewWindows();
+        program.reset();
         w.reset();
-        MainCommands::resetDialogFactories();
-        MainPages::resetFactories();
         appState().DbConnection.reset();
     }
 
     const QDate day{2026, 3, 15};
     TempDataFolder data;
+    std::unique_ptr<ProgramWindows> program;
     std::unique_ptr<frmMain> w;
-    QString pdf;
 };
 
 TEST_P(DemoStatementTest, TheDemoCustomersStatementForTheInvoicesMonthHoldsTheInvoiceAndThePayment)
@@ -510,7 +522,7 @@ TEST_P(DemoStatementTest, TheDemoCustomersStatementForTheInvoicesMonthHoldsTheIn
     const QList<PreviewWindow*> windows = previewWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(openedWith(*windows[0]).kind, "Customer");
-    const pdfOracle::Document doc = printFrom(*windows[0], pdf);
+    const pdfOracle::Document doc = printFrom(*windows[0], program->pdf);
     ASSERT_GE(doc.pages(), 1);
     const QString text = doc.textOf(1);
     EXPECT_TRUE(text.contains(name.section(QLatin1Char(' '), 0, 0))) << text.toStdString();
