@@ -2,7 +2,9 @@
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QPointer>
 
 EditorWindow::EditorWindow(DocumentEditor& editor, QWidget* parent)
     : QDialog(parent)
@@ -42,4 +44,27 @@ void EditorWindow::reject()
 {
     if (mayClose())
         QDialog::reject();
+}
+
+void EditorWindow::placePickers(QWidget* partyBox, QAbstractItemView* lines, DocumentPickerAt documents)
+{
+    const QPointer<QWidget> box(partyBox);
+    const QPointer<QAbstractItemView> grid(lines);
+    m_editor.setPickerPlace([this, box, grid, documents](const QString& regim) {
+        PickerPlace place;
+        place.owner = this;
+        const auto under = [](const QWidget& w, const QRect& r) { return w.mapToGlobal(r.bottomLeft()); };
+        const bool product = regim == QLatin1String("Product");
+        const bool party = regim == QLatin1String("Customer") || regim == QLatin1String("Vendor");
+        if (party && box) {
+            place.topLeft = under(*box, box->rect());
+        } else if (grid && (product || (!party && documents == DocumentPickerAt::UnderCurrentLine))) {
+            const QRect line = grid->visualRect(grid->currentIndex());
+            place.topLeft = line.isValid() ? under(*grid->viewport(), QRect(0, line.top(), 1, line.height()))
+                                           : under(*grid, QRect(0, 0, 1, 1));
+        } else if (grid) {
+            place.topLeft = under(*grid, grid->rect());
+        }
+        return place;
+    });
 }
