@@ -1,5 +1,6 @@
 #include "lists/listpage.h"
 #include "app/core/appcontext.h"
+#include "app/core/appstate.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
@@ -7,7 +8,10 @@
 #include "lists/listcommands.h"
 #include "lists/listkind.h"
 #include "lists/listmenus.h"
+#include "lists/filter.h"
 #include "lists/listmodel.h"
+#include "lists/listoutput.h"
+#include "printing/printdocument.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
@@ -15,6 +19,7 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QTableView>
+#include <stdexcept>
 
 ListPage::ListPage(const ListKind& kind, qint32 pbCustomer, std::unique_ptr<ListMenus> menus, QWidget* parent)
     : ListPane(kind, pbCustomer, ListLogic::Host::Hosted, std::move(menus), parent)
@@ -60,12 +65,10 @@ void ListPage::runButton(const QString& name)
     const std::pair<const char*, void (ListPage::*)()> commands[] = {
         {"cmdCustomerData", &ListPage::cmdCustomerData_Click}, {"cmdBatchPrint", &ListPage::cmdBatchPrint_Click},
         {"cmdSelect", &ListPage::cmdSelect_Click},             {"cmdOptions", &ListPage::cmdOptions_Click},
-        {"cmdClose", &ListPage::cmdClose_Click},
+        {"cmdClose", &ListPage::cmdClose_Click},               {"cmdTemplate", &ListPage::cmdTemplate_Click},
+        {"cmdViewInv", &ListPage::cmdViewInv_Click},           {"cmdPrintLabel", &ListPage::cmdPrintLabel_Click},
+        {"cmdStatement", &ListPage::cmdStatement_Click},
     };
-    if (name == QLatin1String("cmdTemplate") && !logic().kind().isCard()) {
-        cmdTemplate_Click();
-        return;
-    }
     for (const auto& [button, op] : commands) {
         if (name == QLatin1String(button)) {
             (this->*op)();
@@ -75,8 +78,78 @@ void ListPage::runButton(const QString& name)
     ListPane::runButton(name);
 }
 
-void ListPage::cmdViewInv_Click() { notYet(QStringLiteral("cmdViewInv_Click")); }
-void ListPage::cmdBatchPrint_Click() { notYet(QStringLiteral("cmdBatchPrint_Click")); }
+QList<qint32> ListPage::selectKeys()
+{
+    ListModel* model = logic().model();
+    if (!model || model->rowCount() == 0)
+        return {};
+    appState().SelectedKeys = ListOutput::selectedKeys(*model, currentRow());
+    return appState().SelectedKeys;
+}
+
+void ListPage::cmdBatchPrint_Click()
+{
+    guarded([this] {
+        const QList<qint32> keys = selectKeys();
+        if (!keys.isEmpty())
+            Printing::printDocuments(logic().kind().regim, keys);
+    });
+}
+
+void ListPage::cmdViewInv_Click()
+{
+    if (!logic().kind().isCard()) {
+        PrintOrPreviewDocument(false);
+        return;
+    }
+    guarded([this] {
+        ListModel* model = logic().model();
+        if (!model)
+            throw std::runtime_error(ListOutput::noCurrentRecord().toStdString());
+        const MainCommands::Target t = ListOutput::labelWizardTarget(*appState().DbConnection, logic().kind(), *model, currentRow());
+        if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, this))
+            modalRunner().run(*d);
+    });
+}
+
+void ListPage::PrintOrPreviewDocument(bool print)
+{
+    guarded([this, print] {
+        ListModel* model = logic().model();
+        const int at = currentRow();
+        if (!model || at < 0)
+            return;
+        tekzap = model->key(at);
+        Printing::printDocument(logic().kind().regim, qint32(tekzap),
+                                print ? Printing::OutputMode::Print : Printing::OutputMode::Preview);
+    });
+}
+
+void ListPage::cmdPrintLabel_Click()
+{
+    guarded([this] {
+        const QList<qint32> keys = selectKeys();
+        if (!keys.isEmpty())
+            Printing::printDocuments(ListOutput::labelKind(logic().kind()), keys);
+    });
+}
+
+void ListPage::cmdStatement_Click()
+{
+    guarded([this] {
+        ListModel* model = logic().model();
+        const int at = currentRow();
+        const QString name = model && at >= 0 ? model->value(at, QStringLiteral("CompanyName")).toString() : QString();
+        const std::optional<FilterLogic::Period> period = Filter::statementPeriod(name, this);
+        if (!period || !period->from.isValid() || !period->to.isValid())
+            return;
+        const QList<qint32> keys = selectKeys();
+        if (!keys.isEmpty())
+            Printing::printStatements(logic().kind().partyWord, keys, period->from, period->to);
+    });
+}
+
+
 void ListPage::mnuExport_Click()
 {
     if (m_logic.kind().isCard())
@@ -142,15 +215,12 @@ void ListPage::cmdOptions_Click()
 void ListPage::cmdTemplate_Click()
 {
     guarded([this] {
-        const QString regim = logic().kind().regim;
-        MainCommands::Target t;
-        t.window = QStringLiteral("frmNewProperties");
-        t.members = {{QStringLiteral("iFile"), Ini::Template(regim).read()},
-                     {QStringLiteral("mbCurrent_Form"), regim},
-                     {QStringLiteral("pbRegim"), regim},
-                     {QStringLiteral("Caption"), regim + QStringLiteral(" Template")}};
+        const MainCommands::Target t = ListOutput::designerTarget(logic().kind(), logic().model(), currentRow());
         if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, this))
             modalRunner().run(*d);
+        // The designer may have closed the connection the rows were read on.
+        if (!logic().model())
+            logic().Form_Load();
     });
 }
 
@@ -169,18 +239,24 @@ void ListPage::showOptionsButton()
         button(QStringLiteral("cmdOptions"))->setVisible(Ini::Label6Stored(logic().kind().regim));
 }
 
+void ListPage::activated()
+{
+    // The Options button follows whether the kind's options were stored.
+    showOptionsButton();
+    ListOutput::statementCaptionDefaults(logic().kind());
+}
+
 void ListPage::showEvent(QShowEvent* event)
 {
     ListPane::showEvent(event);
-    // Each activation: the Options button follows whether the kind's options were stored.
-    showOptionsButton();
+    activated();
 }
 
 void ListPage::changeEvent(QEvent* event)
 {
     ListPane::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
-        showOptionsButton();
+        activated();
 }
 
 bool ListPage::keyCommand(int key)
@@ -191,8 +267,10 @@ bool ListPage::keyCommand(int key)
     case Qt::Key_F3:
         if (!card)
             cmdBatchPrint_Click();
+        else if (!logic().kind().partyWord.isEmpty())
+            cmdStatement_Click();
         else
-            notYet(logic().kind().partyWord.isEmpty() ? QStringLiteral("cmdPrint2_Click") : QStringLiteral("cmdStatement_Click"));
+            notYet(QStringLiteral("cmdPrint2_Click"));
         return true;
     case Qt::Key_F4: cmdEdit_Click(); return true;
     case Qt::Key_F5: cmdSelect_Click(); return true;

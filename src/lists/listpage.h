@@ -33,6 +33,11 @@ public:
     void cmdSelect_Click();
     void cmdOptions_Click();
     void cmdTemplate_Click();
+    // Card lists: the marked rows' labels, and the parties' statements for a period.
+    void cmdPrintLabel_Click();
+    void cmdStatement_Click();
+    // Document lists: the current row's document printed or previewed alone.
+    void PrintOrPreviewDocument(bool print);
     // Document lists: gives way to the main page.
     void cmdClose_Click();
     // The F2 to F8 keys of the grid and the buttons; true when one ran.
@@ -48,4 +53,9 @@ protected:
 private:
     // Document lists: Options shows once the kind stored its print options.
     void showOptionsButton();
+    // SelectedKeys from the marks (or the current row, then marked); empty
+    // when the list has no rows.
+    QList<qint32> selectKeys();
+    // What each activation refreshes: the Options button, the statement captions.
+    void activated();
 };

@@ -1,0 +1,130 @@
+#include "lists/listoutput.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/conversions.h"
+#include "documents/editor/displayformat.h"
+#include "lists/listkind.h"
+#include "lists/listmodel.h"
+#include "printing/layoutsettings.h"
+#include <stdexcept>
+
+namespace {
+
+bool isProduct(const ListKind& kind)
+{
+    return kind.isCard() && kind.partyWord.isEmpty();
+}
+
+QString cell(const ListModel& model, int row, const char* column)
+{
+    return model.value(row, QString::fromLatin1(column)).toString();
+}
+
+QString price(const ListModel& model, int row)
+{
+    return DisplayFormat::apply(Module1::ToDouble(BlankToZero(model.value(row, QStringLiteral("SalesPrice")))),
+                                QStringLiteral("#0.00"));
+}
+
+void requireRow(const ListModel* model, int row)
+{
+    if (!model || row < 0 || row >= model->rowCount())
+        throw std::runtime_error(ListOutput::noCurrentRecord().toStdString());
+}
+
+}
+
+QList<qint32> ListOutput::selectedKeys(ListModel& model, int currentRow)
+{
+    if (model.marks().isEmpty() && currentRow >= 0 && currentRow < model.rowCount())
+        model.toggleMark(currentRow);
+    QList<qint32> keys;
+    // A mark whose record left the list since is no longer printed.
+    for (const qint64 key : QList<qint64>(model.marks()))
+        if (model.rowOfKey(key) >= 0)
+            keys.append(qint32(key));
+    return keys;
+}
+
+QString ListOutput::labelKind(const ListKind& kind)
+{
+    return isProduct(kind) ? kind.regim : kind.partyWord + QStringLiteral("Label");
+}
+
+MainCommands::Target ListOutput::designerTarget(const ListKind& kind, const ListModel* model, int row)
+{
+    MainCommands::Target t;
+    t.window = QStringLiteral("frmNewProperties");
+    if (!kind.isCard()) {
+        t.members = {{QStringLiteral("iFile"), Ini::Template(kind.regim).read()},
+                     {QStringLiteral("mbCurrent_Form"), kind.regim},
+                     {QStringLiteral("pbRegim"), kind.regim},
+                     {QStringLiteral("Caption"), kind.regim + QStringLiteral(" Template")}};
+        return t;
+    }
+    requireRow(model, row);
+    const bool product = isProduct(kind);
+    const QString section = labelKind(kind);
+    // A party's label file is named by the party word and a small "label".
+    const QString fileBase = product ? kind.regim : kind.partyWord + QStringLiteral("label");
+    t.members = {{QStringLiteral("iFile"), Ini::Template(section).read(appState().dataFile(fileBase + QStringLiteral(".dtm")))},
+                 {QStringLiteral("mbCurrent_Form"), section},
+                 {QStringLiteral("pbRegim"), section},
+                 {QStringLiteral("Caption"), (product ? kind.regim : kind.partyWord) + QStringLiteral(" Label Template")},
+                 {QStringLiteral("pbProductCode"), BlankToSpace(model->value(row, QStringLiteral("CustomNomer"))).toString()},
+                 {QStringLiteral("pbInvDescription"), cell(*model, row, "CompanyName")},
+                 {QStringLiteral("HelpContextID"), 1024}};
+    if (product)
+        t.members.insert(QStringLiteral("pbSalesPrice"), price(*model, row));
+    return t;
+}
+
+MainCommands::Target ListOutput::labelWizardTarget(Database& db, const ListKind& kind, const ListModel& model, int row)
+{
+    requireRow(&model, row);
+    MainCommands::Target t;
+    t.window = QStringLiteral("LabelBC");
+    const QString number = cell(model, row, "CustomNomer");
+    const QString name = cell(model, row, "CompanyName");
+    if (isProduct(kind)) {
+        t.members = {{QStringLiteral("pbProductCode"), number},
+                     {QStringLiteral("pbInvDescription"), name},
+                     {QStringLiteral("pbSalesPrice"), price(model, row)}};
+        return t;
+    }
+    const bool vendor = kind.isVendorSide();
+    const QString sql = QStringLiteral("SELECT BillingAddress1, BillingAddress2, BillingAddress3, BillingAddress4, "
+                                       "Phone1 FROM %1 WHERE %2 = ?")
+                            .arg(vendor ? QStringLiteral("Vendor") : QStringLiteral("Customer"),
+                                 vendor ? QStringLiteral("VendorKey") : QStringLiteral("CustomerKey"));
+    std::optional<QSqlQuery> q = db.query(sql, {model.key(row)});
+    if (!q)
+        throw std::runtime_error(db.errors().isEmpty() ? std::string("The card could not be read.")
+                                                       : db.errors().last().description.toStdString());
+    QStringList parts{name};
+    QString phone;
+    if (q->next()) {
+        for (int i = 0; i < 4; ++i)
+            parts << BlankToSpace(q->value(i)).toString();
+        phone = BlankToSpace(q->value(4)).toString();
+    } else {
+        parts << QString() << QString() << QString() << QString();
+    }
+    t.members = {{QStringLiteral("pbProductCode"), number},
+                 {QStringLiteral("pbInvDescription"), parts.join(QStringLiteral("\r\n"))},
+                 {QStringLiteral("pbSalesPrice"), phone}};
+    return t;
+}
+
+void ListOutput::statementCaptionDefaults(const ListKind& kind)
+{
+    if (kind.isCard() && !kind.partyWord.isEmpty() && !Ini::Label6Stored(kind.partyWord))
+        LayoutSettings::seedStatementCaptions(kind.partyWord);
+}
+
+QString ListOutput::noCurrentRecord()
+{
+    return QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                          "Requested operation requires a current record.");
+}
