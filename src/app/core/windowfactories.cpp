@@ -3,6 +3,7 @@
 #include "app/dbcommands/databasemenu.h"
 #include "documents/cards/cardwindows.h"
 #include "documents/editor/editorfactories.h"
+#include "documents/payments/payments.h"
 #include "documents/purchase/purchaseorders.h"
 #include "documents/sales/saleswindows.h"
 #include "printing/pagesetuppanel.h"
@@ -20,6 +21,7 @@ void InstallWindowFactories()
     EditorFactories::install();
     PurchaseOrders::install();
     SalesWindows::install();
+    Payments::install();
     CardWindows::install();
     Printing::installOptionsDialogs();
     PageSetupPanel::install();
