@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -299,6 +300,55 @@ TEST_P(PaymentWindowTest, CloseAsksAboutChangesAndEscWaitsAfterNewItem)
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Payment")).toInt(), 1);
+}
+
+TEST_P(PaymentWindowTest, OutputsOptionsDatesAndTheMainWindowsEsc)
+{
+    // Esc in the main window opens a new payment to a vendor.
+    bool reached = false;
+    expect<PaymentWindow>([](PaymentWindow& w) {
+        EXPECT_EQ(w.logic().mode().word, QStringLiteral("PaymentVen"));
+        button(w, "cmdClose")->click();
+    }, &reached);
+    auto* esc = main->findChild<QShortcut*>(QStringLiteral("escNewPay"));
+    ASSERT_NE(esc, nullptr);
+    emit esc->activated();
+    ASSERT_TRUE(reached);
+
+    // The demo's stored payment, as the payments list opens it.
+    const int key = sql(QStringLiteral("SELECT PaymentKey FROM Payment WHERE PaymentNomer = '1'")).toInt();
+    MainCommands::Target t{QStringLiteral("Payment"),
+                           {{QStringLiteral("pbRegim"), QStringLiteral("PaymentOrd")},
+                            {QStringLiteral("pbPaymentKey"), QString::number(key)},
+                            {QStringLiteral("pbNew"), false},
+                            {QStringLiteral("pbNeedSave"), false},
+                            {QStringLiteral("pbCustomer"), -1}}};
+    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    auto* w = dynamic_cast<PaymentWindow*>(d.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QStringList shown;
+    auto record = [&](QDialog& dialog) {
+        shown << dialog.objectName() + QLatin1Char('|') + dialog.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    // Preview by the table kind, the options dialog by the mode word.
+    fakeModal().handlers = {record, record};
+    button(*w, "cmdPreview")->click();
+    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{key});
+    button(*w, "cmdOptions")->click();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(QLatin1String("frmPreview|"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], QStringLiteral("frmPropPay|PaymentOrd Options"));
+
+    // A click into the date paid box opens the date picker; a date taken marks the payment changed.
+    fakeModal().handlers = {[](QDialog& picker) {
+        EXPECT_STREQ(picker.metaObject()->className(), "Calendar");
+        return int(QDialog::Rejected);
+    }};
+    QTest::mouseClick(w->box(B::DatePaidBox), Qt::LeftButton);
+    EXPECT_TRUE(fakeModal().handlers.empty());
+    EXPECT_FALSE(button(*w, "cmdUpdate")->isEnabled());
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(PaymentWindowTest);

@@ -131,8 +131,6 @@ void PaymentWindow::build()
     m_boxes[B::DatePaidBox]->setToolTip(QStringLiteral("Date of the payment"));
     m_boxes[B::DateBox]->setToolTip(QStringLiteral("Date of the document"));
     m_boxes[B::GroupBox]->setToolTip(QStringLiteral("Classification of the payment"));
-    for (int index : {int(B::DatePaidBox), int(B::DateBox)})
-        m_boxes[index]->installEventFilter(this);
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cmbPaymentKind"));
     m_kind->setEditable(true);
@@ -241,6 +239,18 @@ void PaymentWindow::build()
     m_status = new StatusLine(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     top->addWidget(m_status);
+
+    // Boxes the user types in show where the focus is; the date boxes open the date picker.
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        if (it.key() != B::TotalBox && it.key() != B::PaidAmountBox)
+            it.value()->installEventFilter(this);
+    }
+    m_grid->installEventFilter(this);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (auto* menu = findChild<QMenu*>(QStringLiteral("mnuEdit")))
+            menu->popup(m_grid->viewport()->mapToGlobal(at));
+    });
 
     // The key and the party's key stay in hidden boxes; label 6 titles the receipt.
     for (int index : {int(B::KeyBox), int(B::PartyBox)})
@@ -365,20 +375,65 @@ void PaymentWindow::keyPressEvent(QKeyEvent* event)
     EditorWindow::keyPressEvent(event);
 }
 
+namespace {
+
+// The keys that open the date picker in a date box: everything but the
+// editing and moving keys (Tab, Enter, Esc, blank, the arrows, Home, End,
+// the page keys, Backspace and the modifiers).
+bool opensDatePicker(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape:
+    case Qt::Key_Space: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Backspace:
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_CapsLock:
+        return false;
+    default:
+        return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+}
+
+}
+
 bool PaymentWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_partyName) {
-            if (m_party->isEnabled())
-                m_party->click();
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const int index = edit ? m_boxes.key(edit, -1) : -1;
+    const bool dateBox = index == B::DatePaidBox || index == B::DateBox;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (index >= 0)
+            edit->setStyleSheet(QStringLiteral("background-color: #C0FFFF;"));
+        break;
+    case QEvent::FocusOut:
+        if (index >= 0) {
+            edit->setStyleSheet(QStringLiteral("background-color: white;"));
+            m_logic->setStatusText(QStringLiteral("   "));
+            m_status->setStext(m_logic->statusText());
+        } else if (watched == m_grid) {
+            m_logic->setStatusText(QStringLiteral(" "));
+            m_status->setStext(m_logic->statusText());
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (dateBox) {
+            chooseDate(index);
             return true;
         }
-        for (int index : {int(B::DatePaidBox), int(B::DateBox)}) {
-            if (watched == m_boxes.value(index)) {
-                chooseDate(index);
-                return true;
-            }
+        break;
+    case QEvent::KeyPress:
+        if (dateBox && opensDatePicker(*static_cast<QKeyEvent*>(event))) {
+            chooseDate(index);
+            return true;
         }
+        break;
+    default:
+        break;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_partyName) {
+        if (m_party->isEnabled())
+            m_party->click();
+        return true;
     }
     return EditorWindow::eventFilter(watched, event);
 }
