@@ -222,8 +222,15 @@ TEST_P(PaymentEditorTest, DocumentsChosenThroughThePicker)
     EXPECT_EQ(textAt(rows, 0, "InvNomer"), QStringLiteral("B-1"));
     EXPECT_EQ(textAt(rows, 1, "InvNomer"), QStringLiteral("A-1"));
     EXPECT_EQ(e.binder().text(B::TotalBox), QStringLiteral("110.00"));
+    // The same document chosen again makes a row of its own.
+    p->newItem();
+    services.documents = {a};
+    ASSERT_TRUE(p->chooseDocument(false));
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(textAt(rows, 2, "InvNomer"), QStringLiteral("A-1"));
+    EXPECT_EQ(e.binder().text(B::TotalBox), QStringLiteral("150.00"));
 
-    // The orders button of a customer payment: sale orders from OrderSale, rows of kind "Order".
+    // The orders button of a vendor payment: purchase orders from POrderPay, rows of kind "POrder".
     auto order = std::make_unique<PaymentEditor>(QStringLiteral("PaymentVen"), db(), services);
     ASSERT_TRUE(order->load({QStringLiteral("PaymentVen")}));
     const int porder = sql(QStringLiteral("SELECT POrdKey FROM POrder WHERE POrdNomer = '1'")).toInt();
@@ -236,7 +243,7 @@ TEST_P(PaymentEditorTest, DocumentsChosenThroughThePicker)
     services.documents = {-1};
     EXPECT_FALSE(p->chooseDocument(true));
     EXPECT_EQ(services.documentRequests.last().first, QStringLiteral("Order"));
-    EXPECT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.rowCount(), 3);
 }
 
 TEST_P(PaymentEditorTest, SaveChecksWritesAndRelabels)

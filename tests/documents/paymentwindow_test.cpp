@@ -15,6 +15,7 @@
 #include "documents/sales/saledocument.h"
 #include "fakedocumentservices.h"
 #include "fakes.h"
+#include "widgetinput.h"
 #include "lists/listpage.h"
 #include "lists/listlogic.h"
 #include "lists/listmodel.h"
@@ -29,27 +30,11 @@
 
 namespace {
 
+using WidgetInput::button;
+using WidgetInput::type;
+using WidgetInput::typeCell;
+
 using B = PaymentConfig::Box;
-
-void type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-    emit box->editingFinished();
-}
-
-void typeCell(PaymentWindow& w, int row, int column, const QString& text)
-{
-    ASSERT_TRUE(w.gridModel()->setData(w.gridModel()->index(row, column), text));
-    QCoreApplication::processEvents();
-}
-
-QPushButton* button(QWidget& w, const char* name)
-{
-    return w.findChild<QPushButton*>(QString::fromLatin1(name));
-}
 
 QString cell(PaymentWindow& w, int row, int column)
 {

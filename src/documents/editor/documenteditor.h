@@ -69,6 +69,10 @@ public:
     // The date picker for a date box; the box takes the date only when the
     // user confirmed one. True when it did.
     bool chooseDate(int box, const QPoint& place = {}, QWidget* parent = nullptr);
+    // The party through the picker, or by the number typed in its box; a
+    // party taken marks the document changed. False when nothing changed.
+    bool pickParty();
+    bool partyTyped(const QString& number);
     // The document's paid sum from the kind's paid view (0 when none).
     double paidSum();
     EditorOutcome outcome() const;

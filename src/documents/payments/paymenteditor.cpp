@@ -31,7 +31,7 @@ PaymentEditor::PaymentEditor(const QString& mode, Database& db, DocumentServices
 {
 }
 
-void PaymentEditor::loadCaptions()
+void PaymentEditor::creditCaption()
 {
     // The vendor side calls the deposit a credit, whatever the settings say.
     if (m_mode.vendor)
@@ -57,7 +57,7 @@ qint32 PaymentEditor::partyKey()
 void PaymentEditor::afterLoad()
 {
     DocumentEditor& e = m_editor;
-    loadCaptions();
+    creditCaption();
     RowSet& rows = e.lines();
     const bool stored = rows.rowCount() > 0;
     m_status = stored ? QString::fromLatin1(kConnected) : QString();
@@ -213,23 +213,12 @@ bool PaymentEditor::chooseDocument(bool orders)
 
 bool PaymentEditor::pickParty()
 {
-    PartyChooser* p = m_editor.party();
-    if (!p || m_locked || !p->pick())
-        return false;
-    m_editor.state().changed();
-    return true;
+    return !m_locked && m_editor.pickParty();
 }
 
 bool PaymentEditor::partyTyped(const QString& number)
 {
-    PartyChooser* p = m_editor.party();
-    if (!p || m_locked)
-        return false;
-    p->setNumberText(number);
-    if (!p->typed())
-        return false;
-    m_editor.state().changed();
-    return true;
+    return !m_locked && m_editor.partyTyped(number);
 }
 
 bool PaymentEditor::output(DocumentServices::Output what)
@@ -270,5 +259,5 @@ void PaymentEditor::options()
     m_editor.labels().save(section);
     m_services.output(DocumentServices::Output::Options, section, m_editor.key());
     m_editor.labels().load(section);
-    loadCaptions();
+    creditCaption();
 }

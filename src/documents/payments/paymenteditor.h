@@ -63,7 +63,7 @@ public:
 
 private:
     void afterLoad();
-    void loadCaptions();
+    void creditCaption();
     qint32 partyKey();
     QVariantMap document(const QString& view, qint32 key);
     void fillRow(int row, const QVariantMap& document, const QString& rowKind);

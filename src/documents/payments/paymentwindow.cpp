@@ -47,15 +47,6 @@ PaymentWindow::~PaymentWindow()
     editor().state().setOnDirtyChanged({});
 }
 
-QPushButton* PaymentWindow::button(const QString& name, const QString& caption, const QString& tip)
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void PaymentWindow::build()
 {
     DocumentEditor& e = editor();
@@ -261,33 +252,22 @@ void PaymentWindow::build()
 QMenuBar* PaymentWindow::buildMenus()
 {
     auto* bar = new QMenuBar(this);
-    auto item = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> run) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [run] { run(); });
-    };
-    auto click = [this](const char* name) {
-        return [this, name] {
-            if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)); b && b->isEnabled())
-                b->click();
-        };
-    };
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    item(file, "mnuSave", "&Save", click("cmdUpdate"));
-    item(file, "mnuOptions", "&Page Options", click("cmdOptions"));
-    item(file, "mnuPreview", "Pre&view", click("cmdPreview"));
-    item(file, "mnuPrint", "P&rint", click("cmdPrint"));
-    item(file, "mnuEmail", "E&mail", click("cmdEmail"));
-    item(file, "mnuClose", "&Close", click("cmdClose"));
+    menuItem(file, "mnuSave", "&Save", clickOf("cmdUpdate"));
+    menuItem(file, "mnuOptions", "&Page Options", clickOf("cmdOptions"));
+    menuItem(file, "mnuPreview", "Pre&view", clickOf("cmdPreview"));
+    menuItem(file, "mnuPrint", "P&rint", clickOf("cmdPrint"));
+    menuItem(file, "mnuEmail", "E&mail", clickOf("cmdEmail"));
+    menuItem(file, "mnuClose", "&Close", clickOf("cmdClose"));
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    item(edit, "mnuCustomer", "&Customer List", click("cmdCustomer"));
-    item(edit, "mnuNew", "&New Item", click("cmdAdd"));
-    item(edit, "mnuInvoice", "&Invoice List", click("cmdProduct"));
-    item(edit, "mnuOrder", "&Order List", click("cmdOrder"));
-    item(edit, "mnuDelete", "&Delete", click("cmdDelete"));
+    menuItem(edit, "mnuCustomer", "&Customer List", clickOf("cmdCustomer"));
+    menuItem(edit, "mnuNew", "&New Item", clickOf("cmdAdd"));
+    menuItem(edit, "mnuInvoice", "&Invoice List", clickOf("cmdProduct"));
+    menuItem(edit, "mnuOrder", "&Order List", clickOf("cmdOrder"));
+    menuItem(edit, "mnuDelete", "&Delete", clickOf("cmdDelete"));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    item(help, "mnuOverview", "&Overview", [this] { HelpPages::show(editor().kind().helpContext, windowTitle()); });
+    menuItem(help, "mnuOverview", "&Overview", [this] { HelpPages::show(editor().kind().helpContext, windowTitle()); });
     return bar;
 }
 

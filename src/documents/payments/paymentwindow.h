@@ -42,7 +42,6 @@ protected:
 private:
     void build();
     QMenuBar* buildMenus();
-    QPushButton* button(const QString& name, const QString& caption, const QString& tip);
     void rowCommand(const std::function<void()>& run);
     void save();
     void chooseDate(int box);

@@ -47,15 +47,6 @@ PurchaseOrderWindow::~PurchaseOrderWindow()
     editor().state().setOnDirtyChanged({});
 }
 
-QPushButton* PurchaseOrderWindow::button(const QString& name, const QString& caption, const QString& tip)
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void PurchaseOrderWindow::build()
 {
     DocumentEditor& e = editor();
@@ -280,33 +271,22 @@ void PurchaseOrderWindow::build()
 QMenuBar* PurchaseOrderWindow::buildMenus()
 {
     auto* bar = new QMenuBar(this);
-    auto item = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> run) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [run] { run(); });
-    };
-    auto click = [this](const char* name) {
-        return [this, name] {
-            if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)); b && b->isEnabled())
-                b->click();
-        };
-    };
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    item(file, "mnuSave", "&Save", click("cmdUpdate"));
-    item(file, "mnuOptions", "Page &Options", click("cmdOptions"));
-    item(file, "mnuPreview", "Pre&view", click("cmdPreView"));
-    item(file, "mnuPrint", "&Print", click("cmdPrint"));
-    item(file, "mnuEmail", "E&mail", click("cmdEmail"));
-    item(file, "mnuClose", "&Close", click("cmdClose"));
+    menuItem(file, "mnuSave", "&Save", clickOf("cmdUpdate"));
+    menuItem(file, "mnuOptions", "Page &Options", clickOf("cmdOptions"));
+    menuItem(file, "mnuPreview", "Pre&view", clickOf("cmdPreView"));
+    menuItem(file, "mnuPrint", "&Print", clickOf("cmdPrint"));
+    menuItem(file, "mnuEmail", "E&mail", clickOf("cmdEmail"));
+    menuItem(file, "mnuClose", "&Close", clickOf("cmdClose"));
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    item(edit, "mnuVendorList", "&Vendor List", click("cmdVendor"));
-    item(edit, "mnuNewItem", "&New Item", click("cmdAdd"));
-    item(edit, "mnuProductList", "&Product List", click("cmdProduct"));
-    item(edit, "mnuFindItem", "&Find Item", click("cmdFind"));
-    item(edit, "mnuDeleteItem", "&Delete Item", click("cmdDelete"));
-    item(edit, "mnuPayment", "&Payment under the POrder", click("cmdPaid"));
+    menuItem(edit, "mnuVendorList", "&Vendor List", clickOf("cmdVendor"));
+    menuItem(edit, "mnuNewItem", "&New Item", clickOf("cmdAdd"));
+    menuItem(edit, "mnuProductList", "&Product List", clickOf("cmdProduct"));
+    menuItem(edit, "mnuFindItem", "&Find Item", clickOf("cmdFind"));
+    menuItem(edit, "mnuDeleteItem", "&Delete Item", clickOf("cmdDelete"));
+    menuItem(edit, "mnuPayment", "&Payment under the POrder", clickOf("cmdPaid"));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    item(help, "mnuOverview", "&Ovreview", [this] { HelpPages::show(editor().kind().helpContext, windowTitle()); });
+    menuItem(help, "mnuOverview", "&Ovreview", [this] { HelpPages::show(editor().kind().helpContext, windowTitle()); });
     return bar;
 }
 

@@ -38,7 +38,6 @@ protected:
 private:
     void build();
     QMenuBar* buildMenus();
-    QPushButton* button(const QString& name, const QString& caption, const QString& tip);
     void lineCommand(const std::function<void()>& run);
     void save();
     void newItem();
