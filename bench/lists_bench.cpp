@@ -2,13 +2,17 @@
 // SQLite file made from the schema catalogue: opening it sorted by date until
 // the first screen can be read from the model, against the bare prepared
 // query of that page; Last on the freshly opened list, against the bare
-// query of the keys alone. With the ZORVEL_PG_* variables of scripts/pg-start
+// query of the keys alone; the list filtered by a name containing "12", its
+// criteria built by the filter dialog's logic from saved keys, against the
+// bare query with the same condition, order and limit. With the ZORVEL_PG_* variables of scripts/pg-start
 // set, the same on PostgreSQL, which must stay within 1.5 times SQLite.
 // Prints the medians and exits with 1 when a bound is broken.
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
+#include "app/settings/inifile.h"
+#include "lists/filterlogic.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
@@ -95,7 +99,35 @@ struct Figures {
     double bareKeys = 0;
     double last = 0;
     int pagesHeld = 0;
+    double bareFiltered = 0;
+    double filtered = 0;
 };
+
+// The first screen of a list query: the bare prepared page, then the model.
+void firstScreen(Database& db, const ListQuery& query, double& bare, double& open)
+{
+    const int columns = static_cast<int>(query.columns().size());
+    volatile int sink = 0;
+    bare = timeMs([&] {
+        QSqlQuery q(db.handle());
+        q.setForwardOnly(true);
+        q.prepare(query.pageSql(ListModel::PageSize));
+        for (const QVariant& v : query.binds())
+            q.addBindValue(v);
+        q.exec();
+        while (q.next())
+            for (int c = 0; c < columns; ++c)
+                sink = sink + q.value(c).toString().size();
+    });
+    open = timeMs([&] {
+        ListModel m(db, query);
+        if (!m.open(false))
+            fail(db, "opening the list");
+        for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
+            for (int c = 0; c < columns; ++c)
+                sink = sink + m.data(m.index(r, c)).toString().size();
+    });
+}
 
 Figures measure(Database& db)
 {
@@ -106,23 +138,7 @@ Figures measure(Database& db)
     Figures f;
     volatile int sink = 0;
 
-    f.barePage = timeMs([&] {
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        q.prepare(query.pageSql(ListModel::PageSize));
-        q.exec();
-        while (q.next())
-            for (int c = 0; c < columns; ++c)
-                sink = sink + q.value(c).toString().size();
-    });
-    f.open = timeMs([&] {
-        ListModel m(db, query);
-        if (!m.open(false))
-            fail(db, "opening the list");
-        for (int r = 0; r < kScreenRows; ++r)
-            for (int c = 0; c < columns; ++c)
-                sink = sink + m.data(m.index(r, c)).toString().size();
-    });
+    firstScreen(db, query, f.barePage, f.open);
     f.bareKeys = timeMs([&] {
         QSqlQuery q(db.handle());
         q.setForwardOnly(true);
@@ -149,6 +165,17 @@ Figures measure(Database& db)
     f.pagesHeld = m->cachedPageCount();
     if (m->rowCount() != kInvoices)
         fail(db, "counting the rows");
+
+    // The saved criteria of the invoice list, as the filter dialog left them.
+    WriteINI(appState().iniPath(), QStringLiteral("InvoiceList"), QStringLiteral("chkName"), QStringLiteral("1"));
+    WriteINI(appState().iniPath(), QStringLiteral("InvoiceList"), QStringLiteral("cmbName"), QStringLiteral("Like"));
+    WriteINI(appState().iniPath(), QStringLiteral("InvoiceList"), QStringLiteral("txtName"), QStringLiteral("12"));
+    ListQuery filtered(kind, db.engine());
+    filtered.setSort(ViewColumns::indexOf(filtered.columns(), QStringLiteral("Date")), false);
+    filtered.setFilter(FilterLogic::savedFilter(QStringLiteral("InvoiceList")));
+    if (filtered.binds().isEmpty())
+        fail(db, "building the saved criteria");
+    firstScreen(db, filtered, f.bareFiltered, f.filtered);
     return f;
 }
 
@@ -156,10 +183,13 @@ bool report(const char* engine, const Figures& f)
 {
     const double openRatio = f.open / f.barePage;
     const double lastRatio = f.last / f.bareKeys;
+    const double filterRatio = f.filtered / f.bareFiltered;
+    std::printf("%s: filtered first screen %.2f ms (bare filtered page %.2f ms, %.2fx)\n", engine, f.filtered,
+                f.bareFiltered, filterRatio);
     std::printf("%s: first screen %.2f ms (bare page query %.2f ms, %.2fx); Last %.2f ms (bare keys %.2f ms, %.2fx); "
                 "%d pages of rows held\n",
                 engine, f.open, f.barePage, openRatio, f.last, f.bareKeys, lastRatio, f.pagesHeld);
-    return openRatio <= 3.0 && lastRatio <= 3.0;
+    return openRatio <= 3.0 && lastRatio <= 3.0 && filterRatio <= 3.0;
 }
 
 }
@@ -170,6 +200,7 @@ int main(int argc, char** argv)
     bool ok = true;
 
     QTemporaryDir dir;
+    appState().DataFolder = dir.path();
     // ZORVEL_BENCH_FILE keeps the SQLite file where it says, for a look at the plans.
     const QString file = qEnvironmentVariable("ZORVEL_BENCH_FILE", dir.filePath(QStringLiteral("lists.sqlite")));
     Database lite;
@@ -199,8 +230,10 @@ int main(int argc, char** argv)
             ok = report("PostgreSQL", f) && ok;
             const double openRatio = f.open / sqlite.open;
             const double lastRatio = f.last / sqlite.last;
-            std::printf("PostgreSQL against SQLite: first screen %.2fx, Last %.2fx (bound 1.5x)\n", openRatio, lastRatio);
-            ok = ok && openRatio <= 1.5 && lastRatio <= 1.5;
+            const double filterRatio = f.filtered / sqlite.filtered;
+            std::printf("PostgreSQL against SQLite: first screen %.2fx, Last %.2fx, filtered %.2fx (bound 1.5x)\n",
+                        openRatio, lastRatio, filterRatio);
+            ok = ok && openRatio <= 1.5 && lastRatio <= 1.5 && filterRatio <= 1.5;
         }
         server.exec(QStringLiteral("DROP DATABASE %1").arg(name));
     }

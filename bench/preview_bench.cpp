@@ -1,15 +1,13 @@
 // Preview speed: the time until the first page of a preview is drawn, and
-// the time of a page change, for a batch of 2000 document pages against a
-// batch of one. The layout is lazy, so both ratios must stay under 1.5.
+// the time of a page change, for a batch of 2000 invoices of 20 lines (one
+// page each in the fixed layout, read from the database) against a batch of
+// one. The layout is lazy, so both ratios must stay under 1.5.
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/db/database.h"
-#include "app/db/schemacatalogue.h"
-#include "app/db/viewdefinitions.h"
-#include "printing/pageproducers.h"
+#include "documentbenchdata.h"
+#include "printing/layouts/documentlayout.h"
 #include "printing/previewlogic.h"
 #include <QApplication>
-#include <QFile>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -18,64 +16,7 @@
 
 namespace {
 constexpr int kLargeBatch = 2000;
-
-// About 300 items, as a document page holds them: head texts, 48 rows of
-// five cells with measured descriptions and right-aligned amounts, row
-// dividers, the logo and a totals block.
-class DocumentLikeProducer : public PageProducer {
-public:
-    bool layoutKey(PreviewContext& c) override
-    {
-        const int page = c.state.BuildPage;
-        const QFont font = TextMeasurer::font(QStringLiteral("Arial"), 10);
-        for (int row = 0; row < 48; ++row) {
-            const float top = 2500 + row * 260;
-            for (int col = 0; col < 5; ++col) {
-                TextItem t;
-                t.Page = page;
-                t.Kind = 1;
-                t.FontName = QStringLiteral("Arial");
-                t.FontSize = 10;
-                t.Top = top;
-                t.Align = col >= 3 ? 1 : 0;
-                t.Left = col >= 3 ? 8000 + (col - 3) * 3400 : 700 + col * 2400;
-                t.Text = col >= 3 ? QString::number(1234.5 * row + col, 'f', 2)
-                                  : QStringLiteral("Item %1-%2 text").arg(c.key).arg(row * 5 + col);
-                // The layouts measure every cell to wrap it.
-                if (c.measurer.width(font, t.Text) > 2300)
-                    t.Text.chop(1);
-                c.list.addText(t);
-            }
-            LineItem divider;
-            divider.Page = page;
-            divider.X1 = 700;
-            divider.X2 = 11500;
-            divider.Y1 = divider.Y2 = top + 250;
-            divider.DrawWidth = 1;
-            c.list.addLine(divider);
-        }
-        PictureItem logo;
-        logo.Page = page;
-        logo.Left = 9360;
-        logo.Top = 700;
-        logo.Width = logo.Height = 1440;
-        logo.Picture = c.logo;
-        c.list.addPicture(logo);
-        for (int k = 0; k < 10; ++k) {
-            TextItem t;
-            t.Page = page;
-            t.FontName = QStringLiteral("Arial");
-            t.FontSize = 12;
-            t.Bold = true;
-            t.Top = 14000 + k * 100;
-            t.Left = 700 + k * 1000;
-            t.Text = QStringLiteral("Total%1").arg(k);
-            c.list.addText(t);
-        }
-        c.state.DocNumber = QString::number(c.key);
-        return true;
-    }
-};
+constexpr int kLines = 20;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -86,21 +27,7 @@ struct Fixture {
     Fixture()
     {
         appState().DataFolder = dir.path();
-        DbParams p;
-        p.engine = DbEngine::Sqlite;
-        p.file = dir.filePath(QStringLiteral("bench.sqlite"));
-        QFile(p.file).open(QIODevice::WriteOnly);
-        db.open(p);
-        const bool made = SchemaCatalogue::get().createSchema(db, [](Database& d) {
-            if (!ViewDefinitions::createAll(d))
-                return false;
-            for (int k = 1; k <= kLargeBatch; ++k)
-                if (!d.exec(QStringLiteral("insert into Invoice (InvKey, InvNomer) values (?, ?)"),
-                            {k, QString::number(1000 + k)}))
-                    return false;
-            return true;
-        });
-        if (!made) {
+        if (!benchData::createInvoices(db, dir.filePath(QStringLiteral("bench.sqlite")), kLargeBatch, kLines)) {
             for (const DbError& e : db.errors())
                 qFatal("%s - %s", qPrintable(e.number), qPrintable(e.description));
         }
@@ -108,8 +35,7 @@ struct Fixture {
         printer.setPageSize(QPageSize(QPageSize::Letter));
         for (int k = 1; k <= kLargeBatch; ++k)
             keys.append(k);
-        PageProducers::install(PreviewMode::Fixed, QStringLiteral("Invoice"),
-                               [](const PreviewBatch&) { return std::make_unique<DocumentLikeProducer>(); });
+        DocumentLayout::install();
     }
 
     PreviewBatch batch(int size) const

@@ -235,7 +235,9 @@ void Filter::accept()
             return;
         }
     } else {
-        m_filter = m_logic.cmdOK_Click();
+        if (m_logic.section() == QLatin1String(FilterLogic::ReportSection))
+            m_report = m_logic.reportCriteria();
+        m_filter = m_report ? m_report->filter : m_logic.cmdOK_Click();
         // The box shows the upper bound the condition used.
         box(K::txtNumber)->setText(m_logic.value(K::txtNumber));
     }
@@ -288,4 +290,12 @@ std::optional<FilterLogic::Period> Filter::statementPeriod(const QString& compan
     dialog.Form_Load(QString::fromLatin1(FilterLogic::StatementSection));
     modalRunner().run(dialog);
     return dialog.period();
+}
+
+std::optional<FilterLogic::ReportCriteria> Filter::reportCriteria(QWidget* parent)
+{
+    Filter dialog(parent);
+    dialog.Form_Load(QString::fromLatin1(FilterLogic::ReportSection));
+    modalRunner().run(dialog);
+    return dialog.m_report;
 }

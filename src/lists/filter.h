@@ -23,6 +23,10 @@ public:
     // The statement command: the period confirmed, or nothing after Cancel.
     static std::optional<FilterLogic::Period> statementPeriod(const QString& companyName, QWidget* parent);
 
+    // The inventory report: its saved product criteria and period as confirmed,
+    // or nothing after Cancel.
+    static std::optional<FilterLogic::ReportCriteria> reportCriteria(QWidget* parent);
+
     // Fills the controls for a section (the name box keeps its text in statement mode).
     void Form_Load(const QString& section);
     FilterLogic& logic() { return m_logic; }
@@ -55,4 +59,5 @@ private:
     QLabel* Label2 = nullptr;
     std::optional<ListFilter> m_filter;
     std::optional<FilterLogic::Period> m_period;
+    std::optional<FilterLogic::ReportCriteria> m_report;
 };

@@ -275,6 +275,18 @@ std::optional<FilterLogic::Period> FilterLogic::statementPeriod(QString* missing
     return Period{*from, *to};
 }
 
+FilterLogic::ReportCriteria FilterLogic::reportCriteria()
+{
+    ReportCriteria c;
+    c.filter = cmdOK_Click();
+    c.periodOn = checked(chkDate);
+    if (c.periodOn) {
+        c.from = readDate(m_values[txtDateFrom]);
+        c.to = readDate(m_values[txtDateTo]);
+    }
+    return c;
+}
+
 void FilterLogic::leaveAmount(Key key)
 {
     if (!m_values[key].isEmpty() && !readNumber(m_values[key]))

@@ -63,6 +63,16 @@ public:
     };
     std::optional<Period> statementPeriod(QString* missingBox = nullptr) const;
 
+    // The inventory report's criteria: the product conditions, and the period
+    // when its date row is checked (a bound that reads as no date is open).
+    struct ReportCriteria {
+        ListFilter filter;
+        bool periodOn = false;
+        std::optional<QDate> from;
+        std::optional<QDate> to;
+    };
+    ReportCriteria reportCriteria();
+
     // Leaving Total or Balance: a text that is no number empties the box.
     void leaveAmount(Key key);
 

@@ -2,6 +2,7 @@
 #include "app/db/database.h"
 #include "app/db/dbparams.h"
 #include "app/db/schemacatalogue.h"
+#include "app/db/viewdefinitions.h"
 #include "testenv.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,6 +52,18 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(SchemaCatalogue::get().createSchema(db())) << errorText();
+    }
+};
+
+// The same with the views made too.
+class ViewsEngineTest : public CatalogueEngineTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
     }
 };
 

@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 // The balance box's facts from the balance views and the documents, on both engines.
-class BalanceBoxTest : public CatalogueEngineTest {
+class BalanceBoxTest : public ViewsEngineTest {
 protected:
     void SetUp() override
     {
-        CatalogueEngineTest::SetUp();
+        ViewsEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
         const QStringList sql = {
             "INSERT INTO Customer (CustomNomer, CompanyName, Phone1) VALUES ('C1', 'Acme', '555-1'), ('C2', 'Quiet', NULL)",
             "INSERT INTO Vendor (VendorNomer, CompanyName, Phone1) VALUES ('V1', 'Supplier', '555-9')",

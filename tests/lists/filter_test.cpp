@@ -135,6 +135,62 @@ TEST(FilterDialog, StatementGivesAPeriodOnlyFromTwoDates)
     EXPECT_FALSE(QFile::exists(appState().iniPath()));
 }
 
+TEST(FilterDialog, InventoryReportGetsItsSavedCriteriaAndPeriod)
+{
+    TempDataFolder data;
+    fakeModal().handlers.push_back([](QDialog& d) {
+        d.reject();
+        return 0;
+    });
+    EXPECT_FALSE(Filter::reportCriteria(nullptr));
+    EXPECT_FALSE(QFile::exists(appState().iniPath()));
+
+    // The period counts only while its row is checked; a bound that is no date stays open.
+    const struct {
+        bool dateOn;
+        const char* from;
+        const char* to;
+        std::optional<QDate> wantFrom;
+        std::optional<QDate> wantTo;
+    } cases[] = {
+        {true, "2024-02-01", "2024-03-31", QDate(2024, 2, 1), QDate(2024, 3, 31)},
+        {true, "", "03/31/24", std::nullopt, QDate(2024, 3, 31)},
+        {false, "2024-02-01", "2024-03-31", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto& f = static_cast<Filter&>(d);
+            EXPECT_EQ(f.check(Row::Date)->text(), "Period from:");
+            EXPECT_TRUE(f.box(K::txtLocation)->isVisibleTo(&f));
+            f.check(Row::Date)->setChecked(c.dateOn);
+            f.box(K::txtDateFrom)->setText(c.from);
+            f.box(K::txtDateTo)->setText(c.to);
+            f.check(Row::Name)->setChecked(true);
+            f.operatorBox(K::cmbName)->setEditText("Like");
+            f.box(K::txtName)->setText("cooler");
+            f.accept();
+            return 1;
+        });
+        const auto got = Filter::reportCriteria(nullptr);
+        ASSERT_TRUE(got) << c.from;
+        EXPECT_EQ(got->periodOn, c.dateOn);
+        EXPECT_EQ(got->from, c.wantFrom) << c.from;
+        EXPECT_EQ(got->to, c.wantTo) << c.to;
+        // No date condition reaches the product rows; the description does.
+        ASSERT_EQ(got->filter.terms.size(), 1);
+        EXPECT_EQ(got->filter.terms[0].column, "CompanyName");
+    }
+    // What was confirmed is saved in the report's own section and shown again.
+    EXPECT_EQ(ReadINI(appState().iniPath(), "ProductListReport", "txtName", "?"), "cooler");
+    EXPECT_EQ(ReadINI(appState().iniPath(), "ProductList", "txtName", "?"), "?");
+    fakeModal().handlers.push_back([](QDialog& d) {
+        EXPECT_EQ(static_cast<Filter&>(d).box(K::txtName)->text(), "cooler");
+        d.reject();
+        return 0;
+    });
+    EXPECT_FALSE(Filter::reportCriteria(nullptr));
+}
+
 // The invoice list of the real main window, with criteria saved for it.
 class FilterProgram : public HostedListTest {
 protected:

@@ -429,15 +429,15 @@ TEST(DocumentTotalsTest, BlockAndLongCommentsMoveToNewPages)
 
 }
 
+#include "../app/enginefixture.h"
 #include "printing/layouts/sqldocumentdatasource.h"
 #include "previewtestsupport.h"
 
-namespace {
+class SqlDocumentDataSourceTest : public ViewsEngineTest {};
 
-TEST(SqlDocumentDataSourceTest, ReadsPartnerCompanyLinesInOrderAndComments)
+TEST_P(SqlDocumentDataSourceTest, ReadsPartnerCompanyLinesInOrderAndComments)
 {
-    PreviewDatabase data;
-    Database& db = data.db();
+    Database& db = this->db();
     insertCustomer(db, 7, "C-7");
     ASSERT_TRUE(db.exec("insert into Product (ProductKey, ProductCode, Comments) values (1, 'P''1', 'card text')"));
     for (const auto& [key, description] : {std::pair{2, "second"}, std::pair{1, "first"}})
@@ -459,4 +459,4 @@ TEST(SqlDocumentDataSourceTest, ReadsPartnerCompanyLinesInOrderAndComments)
     EXPECT_EQ(source.productComments("nope"), "");
 }
 
-}
+INSTANTIATE_ON_BOTH_ENGINES(SqlDocumentDataSourceTest);

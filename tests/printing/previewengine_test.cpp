@@ -38,14 +38,13 @@ QStringList wordsOn(const PreviewEngine& e, int page)
 }
 }
 
-class PreviewEngineTest : public CatalogueEngineTest {
+class PreviewEngineTest : public ViewsEngineTest {
 protected:
     void SetUp() override
     {
-        CatalogueEngineTest::SetUp();
+        ViewsEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
         appState().DataFolder = data.path();
         insertInvoice(db(), 1, QStringLiteral("1001"));
         insertInvoice(db(), 3, QStringLiteral("1003"));

@@ -4,7 +4,9 @@
 #include "app/services/currentprinter.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
+#include "pdforacle.h"
 #include "previewtestsupport.h"
+#include "printing/layouts/documentlayout.h"
 #include "printing/printdocument.h"
 #include "printing/previewwindow.h"
 #include "testenv.h"
@@ -289,4 +291,27 @@ TEST_F(PrintDocumentTest, LabelRunsGetOnePagePerRecordWithoutExport)
     EXPECT_FALSE(w->findChild<QToolButton*>(QStringLiteral("cmdEmail"))->isVisible());
     EXPECT_TRUE(w->findChild<QToolButton*>(QStringLiteral("cmdPrintOptions"))->isVisible());
     EXPECT_EQ(labels.plan().laidOut, keys);
+}
+
+// The demo database's invoice in the real fixed layout: one page in the
+// preview, and one printed page that carries its total.
+TEST_F(PrintDocumentTest, DemoInvoicePreviewsAndPrintsOnOnePage)
+{
+    REQUIRE_TOOL("pdftotext");
+    const qint32 invoice = firstKey(QStringLiteral("select min(InvKey) from Invoice"));
+    ASSERT_EQ(invoice, 1);
+    DocumentLayout::install();
+    expectModal();
+    Printing::printDocument(QStringLiteral("Invoice"), invoice, Printing::OutputMode::Preview);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].pageBox, "1 / 1");
+
+    CommonDialogs::PrintChoice all;
+    all.flags = 4;
+    fakes.dialogs->printers.push_back(all);
+    Printing::printDocument(QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
+    const pdfOracle::Document pdf = pdfOracle::read(data.file(QStringLiteral("printed.pdf")));
+    ASSERT_EQ(pdf.pages(), 1);
+    EXPECT_TRUE(pdf.textOf(1).contains(QStringLiteral("6.48"))) << pdf.textOf(1).toStdString();
+    EXPECT_TRUE(fakes.messages->shown.isEmpty());
 }

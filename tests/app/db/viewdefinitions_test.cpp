@@ -344,14 +344,13 @@ const QList<ViewCase>& viewCases()
     return cases;
 }
 
-class ViewsTest : public CatalogueEngineTest {
+class ViewsTest : public ViewsEngineTest {
 protected:
     void SetUp() override
     {
-        CatalogueEngineTest::SetUp();
+        ViewsEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(ViewDefinitions::createAll(db())) << errorText();
     }
 
     QStringList viewColumns(const QString& view)
