@@ -128,5 +128,8 @@ LayoutDefaults::Font LayoutDefaults::font(LayoutFamily family, LayoutReader read
     }
     if (n == 1)
         return family == LayoutFamily::Statement ? Font{14, true} : Font{12, false};
+    // Statement table heads are bold unless their font says otherwise.
+    if (n == 3 && family == LayoutFamily::Statement)
+        return {10, true};
     return {10, false};
 }

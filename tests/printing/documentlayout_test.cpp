@@ -1,31 +1,11 @@
 #include "app/db/database.h"
+#include "layouttestsupport.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/layoutwrap.h"
-#include <QSqlField>
 #include <gtest/gtest.h>
 
 namespace {
-
-// "A" is 240 high in every font and every character is 100 wide.
-class FM240 : public TextMeasurer {
-public:
-    double width(const QFont&, const QString& text) const override { return 100.0 * text.size(); }
-    double ascent(const QFont&) const override { return 200; }
-    double lineHeight(const QFont&) const override { return 240; }
-};
-
-using Values = QList<QPair<QString, QVariant>>;
-
-QSqlRecord record(const Values& values)
-{
-    QSqlRecord r;
-    for (const auto& [name, value] : values) {
-        r.append(QSqlField(name, value.metaType()));
-        r.setValue(name, value);
-    }
-    return r;
-}
 
 struct FakeSource : DocumentDataSource {
     QSqlRecord partnerRow;
@@ -54,9 +34,6 @@ QSqlRecord line(const QString& description, const QString& descriptionS = {})
     return record({{"ProductCode", "P1"}, {"Description", description}, {"DescriptionS", descriptionS},
                    {"Taxable", "Y"}, {"Quantity", 2.0}, {"Price", 5.0}, {"Extention", 10.0}});
 }
-
-constexpr int letter = 15840;
-constexpr int a4 = 16838;
 
 // Lays out one document with FM240 and a fake source; positions read back
 // as offsets from the 700-twip margins.
@@ -95,26 +72,11 @@ struct LayoutRun {
         ASSERT_TRUE(layout->layoutKey(context));
     }
     // The first text with this text (and on this page when given).
-    const TextItem* text(const QString& t, int page = 0) const
-    {
-        for (const TextItem& item : list.texts())
-            if (item.Text == t && (page == 0 || item.Page == page))
-                return &item;
-        return nullptr;
-    }
-    const TextItem* textAt(double x, double y) const
-    {
-        for (const TextItem& item : list.texts())
-            if (item.Left == 700 + x && item.Top == 700 + y)
-                return &item;
-        return nullptr;
-    }
+    const TextItem* text(const QString& t, int page = 0) const { return layoutItems::text(list, t, page); }
+    const TextItem* textAt(double x, double y) const { return layoutItems::textAt(list, x, y); }
     bool hasLine(double x1, double y1, double x2, double y2, int page = 1) const
     {
-        for (const LineItem& l : list.lines())
-            if (l.X1 == 700 + x1 && l.Y1 == 700 + y1 && l.X2 == 700 + x2 && l.Y2 == 700 + y2 && l.Page == page)
-                return true;
-        return false;
+        return layoutItems::hasLine(list, x1, y1, x2, y2, page);
     }
 };
 

@@ -147,6 +147,9 @@ TEST(LayoutDefaults, FontSizesPerReader)
     }
     EXPECT_EQ(LayoutDefaults::font(LayoutFamily::Document, LayoutReader::Layout, 1).size, 12);
     EXPECT_FALSE(LayoutDefaults::font(LayoutFamily::Payment, LayoutReader::Layout, 1).bold);
+    EXPECT_TRUE(LayoutDefaults::font(LayoutFamily::Statement, LayoutReader::Layout, 3).bold);
+    EXPECT_FALSE(LayoutDefaults::font(LayoutFamily::Document, LayoutReader::Layout, 3).bold);
+    EXPECT_FALSE(LayoutDefaults::font(LayoutFamily::Statement, LayoutReader::Layout, 4).bold);
 }
 
 TEST(LayoutValues, ConvertLeniently)

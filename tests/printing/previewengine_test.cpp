@@ -10,15 +10,6 @@
 #include <QPrinter>
 
 namespace {
-QPrinter& letterPrinter(QPageLayout::Orientation o = QPageLayout::Portrait)
-{
-    static QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(o);
-    return printer;
-}
-
 PreviewBatch batch(const QString& kind, QList<qint32> keys, PreviewMode mode = PreviewMode::Fixed)
 {
     PreviewBatch b;

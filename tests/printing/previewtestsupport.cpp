@@ -4,7 +4,12 @@
 #include "app/db/viewdefinitions.h"
 #include "printing/previewkind.h"
 #include "testenv.h"
+#include "printing/previewwindow.h"
+#include <QApplication>
 #include <QDate>
+#include <QPageSize>
+#include <QPointer>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +114,24 @@ void insertCustomer(Database& db, qint32 key, const QString& number)
 void insertProduct(Database& db, qint32 key, const QString& code)
 {
     ASSERT_TRUE(db.exec(QStringLiteral("insert into Product (ProductKey, ProductCode) values (?, ?)"), {key, code}));
+}
+
+QPrinter& letterPrinter(QPageLayout::Orientation o)
+{
+    static QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(o);
+    return printer;
+}
+
+void closePreviewWindows()
+{
+    QList<QPointer<PreviewWindow>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewWindow*>(w))
+            windows.append(p);
+    qDeleteAll(windows);
 }
 
 PreviewDatabase::PreviewDatabase()

@@ -2,6 +2,7 @@
 #include "app/db/database.h"
 #include "printing/pageproducers.h"
 #include <QHash>
+#include <QPageLayout>
 #include <QList>
 #include <QSet>
 #include <QTemporaryDir>
@@ -42,6 +43,13 @@ void insertInvoice(Database& db, qint32 key, const QString& number);
 void insertPayment(Database& db, qint32 key, const QString& number);
 void insertCustomer(Database& db, qint32 key, const QString& number);
 void insertProduct(Database& db, qint32 key, const QString& code);
+
+// A PDF printer on Letter in the orientation, for engines that only need its page.
+class QPrinter;
+QPrinter& letterPrinter(QPageLayout::Orientation o = QPageLayout::Portrait);
+
+// Deletes every preview window a test left open.
+void closePreviewWindows();
 
 // A SQLite database with the schema and the views, made the program's
 // shared connection for the test; the data folder is a temporary one too.

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPageSize>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -47,11 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        QList<QPointer<PreviewWindow>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<PreviewWindow*>(w))
-                windows.append(p);
-        qDeleteAll(windows);
+        closePreviewWindows();
         appState().DbConnection.reset();
     }
 

@@ -8,6 +8,7 @@
 #include "documents/sales/saleswindows.h"
 #include "printing/pagesetuppanel.h"
 #include "printing/layouts/documentlayout.h"
+#include "printing/layouts/statementlayout.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
 
@@ -26,6 +27,7 @@ void InstallWindowFactories()
     Printing::installOptionsDialogs();
     PageSetupPanel::install();
     DocumentLayout::install();
+    StatementLayout::install();
     Lists::InstallWindowFactories();
 }
 

@@ -78,10 +78,8 @@ QString formatted(const QVariant& value, Form form)
     switch (form) {
     case Form::Date:
         return LayoutText::asDate(value);
-    case Form::BlankAsSpace: {
-        const QString text = LayoutText::asText(value);
-        return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
-    }
+    case Form::BlankAsSpace:
+        return LayoutText::blankToSpace(value);
     case Form::Text:
         break;
     }

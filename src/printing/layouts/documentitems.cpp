@@ -27,12 +27,6 @@ struct Divider {
 
 constexpr Divider dividers[] = {{1515, 0}, {5550, 1}, {6210, -1}, {7245, -1}, {8490, 2}};
 
-QString blankToSpace(const QVariant& value)
-{
-    const QString text = LayoutText::asText(value);
-    return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
-}
-
 // Blanks only: a line break at the end of a description still makes a row.
 QString trimBlanks(const QString& text)
 {
@@ -131,7 +125,7 @@ void DocumentItems::addItemLines(const LayoutContext& layout, const QString& num
             fits ? QStringList{description} : LayoutWrap::description(marked, wrapWidth, measure);
 
         const double top = y + 50 + r * h;
-        layout.text(font, 0, top, 0, noCode ? QString() : blankToSpace(row.value("ProductCode")));
+        layout.text(font, 0, top, 0, noCode ? QString() : LayoutText::blankToSpace(row.value("ProductCode")));
         layout.text(font, descX, top, 0, pieces.value(0));
         layout.text(font, 5745, top, 0, layout.checkOn(1) ? QString() : LayoutText::asText(row.value("Taxable")));
         layout.text(font, 7200, top, 1, LayoutText::asText(row.value("Quantity")));

@@ -86,11 +86,16 @@ void LayoutContext::nextPage() const
 
 void LayoutContext::pageHeader(const LayoutFont& face, quint32 color) const
 {
+    pageLine(face, color, QStringLiteral("%1 # %2").arg(title(), state().DocNumber));
+}
+
+void LayoutContext::pageLine(const LayoutFont& face, quint32 color, const QString& lead) const
+{
     LayoutFont f;
     f.name = face.name;
     f.italic = face.italic;
     f.size = 8;
     f.color = color;
-    text(f, 9600, 0, 1,
-         QStringLiteral("%1 # %2      Page  %3").arg(title(), state().DocNumber).arg(state().DocPage));
+    // Joined, not formatted: a caption may hold "%".
+    text(f, 9600, 0, 1, lead + QStringLiteral("      Page  ") + QString::number(state().DocPage));
 }

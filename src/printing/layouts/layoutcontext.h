@@ -47,6 +47,8 @@ public:
     // The continuation page header at the top right: "<title> # <number>      Page  <n>",
     // size 8 in the face and italic of `face`, coloured `color`.
     void pageHeader(const LayoutFont& face, quint32 color) const;
+    // The same with any text before "      Page  <n>".
+    void pageLine(const LayoutFont& face, quint32 color, const QString& lead) const;
 
 private:
     static QFont qfont(const LayoutFont& font);

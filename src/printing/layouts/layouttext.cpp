@@ -19,17 +19,42 @@ QString LayoutText::asText(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
-QString LayoutText::asDate(const QVariant& value)
+QString LayoutText::blankToSpace(const QVariant& value)
 {
-    if (value.isNull())
-        return {};
-    const QLocale locale;
+    const QString text = asText(value);
+    return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
+}
+
+namespace {
+
+// A date value as the engines give it: a date, a date and time, or ISO text.
+QDateTime toDateTime(const QVariant& value)
+{
     QDateTime when = value.toDateTime();
     if (value.typeId() == QMetaType::QString && !when.isValid()) {
         when = QDateTime::fromString(value.toString(), Qt::ISODate);
         if (!when.isValid())
             when = QDateTime(QDate::fromString(value.toString(), Qt::ISODate), QTime());
     }
+    return when;
+}
+
+}
+
+QString LayoutText::asDay(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    const QDateTime when = toDateTime(value);
+    return when.isValid() ? QLocale().toString(when.date(), QLocale::ShortFormat) : value.toString();
+}
+
+QString LayoutText::asDate(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    const QLocale locale;
+    const QDateTime when = toDateTime(value);
     if (!when.isValid())
         return value.toString();
     QString text = locale.toString(when.date(), QLocale::ShortFormat);

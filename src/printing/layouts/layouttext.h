@@ -7,8 +7,12 @@
 class LayoutText {
 public:
     static QString asText(const QVariant& value);
+    // Null or blank text gives one blank.
+    static QString blankToSpace(const QVariant& value);
     // The locale's short date, followed by the time when the value has one.
     static QString asDate(const QVariant& value);
+    // The locale's short date alone, also of a value with a time of day.
+    static QString asDay(const QVariant& value);
     // PriceFormat / AmountFormat of the open company, in the user's locale.
     static QString price(const QVariant& value);
     static QString amount(const QVariant& value);

@@ -56,15 +56,15 @@ QStringList LayoutWrap::description(QString text, double width, const Measure& m
     return pieces;
 }
 
-QStringList LayoutWrap::comments(QString text, int limit)
+QStringList LayoutWrap::comments(QString text, int limit, bool marks)
 {
     QStringList lines;
     for (;;) {
-        if (text.size() <= limit && !text.contains(mark)) {
+        if (text.size() <= limit && !(marks && text.contains(mark))) {
             lines << text;
             break;
         }
-        int cut = takeBreakPair(text, limit);
+        int cut = marks ? takeBreakPair(text, limit) : 0;
         if (cut == 0) {
             cut = limit - 1;
             for (int p = std::min<int>(limit, int(text.size())); p >= 1; --p) {

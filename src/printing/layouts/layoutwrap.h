@@ -14,6 +14,7 @@ public:
 
     // Cuts a description into pieces of at most about `width` twips.
     static QStringList description(QString text, double width, const Measure& measure);
-    // Cuts comments into lines of at most `limit` characters.
-    static QStringList comments(QString text, int limit);
+    // Cuts comments into lines of at most `limit` characters; without
+    // `marks`, "|" is an ordinary character.
+    static QStringList comments(QString text, int limit, bool marks = true);
 };

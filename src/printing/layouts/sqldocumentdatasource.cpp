@@ -1,6 +1,4 @@
 #include "printing/layouts/sqldocumentdatasource.h"
-#include "app/db/database.h"
-#include <QSqlError>
 
 namespace {
 
@@ -29,28 +27,6 @@ QString linesSql(const QString& kind)
 
 }
 
-QSqlQuery* SqlDocumentDataSource::run(const QString& sql, const QVariantList& binds)
-{
-    auto it = m_queries.find(sql);
-    if (it == m_queries.end()) {
-        QSqlQuery q(m_db.handle());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            m_db.addError(q.lastError());
-            return nullptr;
-        }
-        it = m_queries.insert(sql, q);
-    }
-    QSqlQuery& q = it.value();
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, m_db.toBindValue(binds[i]));
-    if (!q.exec()) {
-        m_db.addError(q.lastError());
-        return nullptr;
-    }
-    return &q;
-}
-
 QSqlRecord SqlDocumentDataSource::partner(const QString& kind, qint64 key)
 {
     const QString sql = isVendorKind(kind)
@@ -58,52 +34,25 @@ QSqlRecord SqlDocumentDataSource::partner(const QString& kind, qint64 key)
                          " BillingAddress3, BillingAddress4 from Vendor where VendorKey = ?")
         : QStringLiteral("select CustomNomer as Nomer, CompanyName, BillingAddress1, BillingAddress2,"
                          " BillingAddress3, BillingAddress4 from Customer where CustomerKey = ?");
-    QSqlQuery* q = run(sql, {key});
-    QSqlRecord row;
-    if (q && q->next())
-        row = q->record();
-    if (q)
-        q->finish();
-    return row;
+    return m_queries.firstRow(sql, {key}).value_or(QSqlRecord());
 }
 
 QSqlRecord SqlDocumentDataSource::company()
 {
-    if (!m_company) {
-        QSqlQuery* q = run(QStringLiteral("select CompanyName, BillingAddress1, BillingAddress2, BillingAddress3,"
-                                          " BillingAddress4, Phone1 from Company"),
-                           {});
-        QSqlRecord row;
-        if (q && q->next())
-            row = q->record();
-        if (q)
-            q->finish();
-        m_company = row;
-    }
-    return *m_company;
+    return m_queries.company();
 }
 
 std::vector<QSqlRecord> SqlDocumentDataSource::lines(const QString& kind, const QString& number)
 {
-    std::vector<QSqlRecord> rows;
     const QString sql = linesSql(kind);
     if (sql.isEmpty())
-        return rows;
-    if (QSqlQuery* q = run(sql, {number})) {
-        while (q->next())
-            rows.push_back(q->record());
-        q->finish();
-    }
-    return rows;
+        return {};
+    return m_queries.rows(sql, {number}).value_or(std::vector<QSqlRecord>());
 }
 
 QString SqlDocumentDataSource::productComments(const QString& productCode)
 {
-    QSqlQuery* q = run(QStringLiteral("select Comments from Product where ProductCode = ?"), {productCode});
-    QString comments;
-    if (q && q->next())
-        comments = q->value(0).toString();
-    if (q)
-        q->finish();
-    return comments;
+    const std::optional<QSqlRecord> row =
+        m_queries.firstRow(QStringLiteral("select Comments from Product where ProductCode = ?"), {productCode});
+    return row ? row->value(0).toString() : QString();
 }

@@ -1,0 +1,59 @@
+#include "printing/layouts/layoutqueries.h"
+#include "app/db/database.h"
+#include <QSqlError>
+
+QSqlQuery* LayoutQueries::run(const QString& sql, const QVariantList& binds)
+{
+    auto it = m_queries.find(sql);
+    if (it == m_queries.end()) {
+        QSqlQuery q(m_db.handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            m_db.addError(q.lastError());
+            return nullptr;
+        }
+        it = m_queries.insert(sql, q);
+    }
+    QSqlQuery& q = it.value();
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, m_db.toBindValue(binds[i]));
+    if (!q.exec()) {
+        m_db.addError(q.lastError());
+        return nullptr;
+    }
+    return &q;
+}
+
+std::optional<QSqlRecord> LayoutQueries::firstRow(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery* q = run(sql, binds);
+    if (!q)
+        return std::nullopt;
+    QSqlRecord row;
+    if (q->next())
+        row = q->record();
+    q->finish();
+    return row;
+}
+
+std::optional<std::vector<QSqlRecord>> LayoutQueries::rows(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery* q = run(sql, binds);
+    if (!q)
+        return std::nullopt;
+    std::vector<QSqlRecord> out;
+    while (q->next())
+        out.push_back(q->record());
+    q->finish();
+    return out;
+}
+
+QSqlRecord LayoutQueries::company()
+{
+    if (!m_company)
+        m_company = firstRow(QStringLiteral("select CompanyName, BillingAddress1, BillingAddress2, BillingAddress3,"
+                                            " BillingAddress4, Phone1 from Company"),
+                             {})
+                        .value_or(QSqlRecord());
+    return *m_company;
+}

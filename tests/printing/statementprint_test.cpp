@@ -1,0 +1,124 @@
+#include "app/core/appstate.h"
+#include "app/core/windowfactories.h"
+#include "app/mainwindow/maincommands.h"
+#include "app/services/currentprinter.h"
+#include "fakes.h"
+#include "goldenpage.h"
+#include "pdforacle.h"
+#include "pdfplaces.h"
+#include "previewtestsupport.h"
+#include "printing/frmprintoptions.h"
+#include "printing/printdocument.h"
+#include "printing/previewwindow.h"
+#include "printing/textmeasurer.h"
+#include "printtesttools.h"
+#include "statementfixture.h"
+#include "testenv.h"
+#include <QApplication>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StatementPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Module1::InstallWindowFactories();
+        ASSERT_NO_FATAL_FAILURE(StatementFixture::insert(data.db(), StatementFixture::parties()[0]));
+        pdf = data.dataFile(QStringLiteral("statement.pdf"));
+        printTest::usePdfPrinter(pdf);
+    }
+    void TearDown() override { closePreviewWindows(); }
+
+    // The statement of the fixture's customer through the lists' statement
+    // form, printed from its preview; the preview stays for inspection.
+    PreviewWindow* printStatement()
+    {
+        closePreviewWindows();
+        Printing::printStatements(QStringLiteral("Customer"), {StatementFixture::partyKey}, StatementFixture::from,
+                                  StatementFixture::to);
+        PreviewWindow* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
+                window = p;
+        if (!window)
+            return nullptr;
+        CommonDialogs::PrintChoice all;
+        all.flags = 4;
+        all.fromPage = 1;
+        all.toPage = 1;
+        all.copies = 1;
+        fakes.dialogs->printers.push_back(all);
+        window->findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+        return window;
+    }
+
+    // OK on the statement options dialog of a kind, as its user would.
+    void okOnOptions(const QString& kind)
+    {
+        MainCommands::Target target;
+        target.window = QStringLiteral("frmPropStatement");
+        target.members = {{QStringLiteral("pbRegim"), kind}};
+        std::unique_ptr<QDialog> dialog = MainCommands::createDialog(target, nullptr);
+        ASSERT_TRUE(dialog);
+        fakes.modal->handlers.push_back([](QDialog& d) {
+            qobject_cast<frmPrintOptions*>(&d)->button(QStringLiteral("cmdOk"))->click();
+            return d.result();
+        });
+        modalRunner().run(*dialog);
+    }
+
+    Fakes fakes;
+    PreviewDatabase data;
+    QString pdf;
+};
+
+
+}
+
+TEST_F(StatementPrintTest, EveryTextIsPrintedWhereTheLayoutPutIt)
+{
+    REQUIRE_TOOL("pdftotext");
+    PreviewWindow* window = printStatement();
+    ASSERT_TRUE(window);
+    const pdfOracle::Document doc = pdfOracle::read(pdf);
+    ASSERT_EQ(doc.pages(), 1);
+    expectTextsAtTheirPlaces(window->logic().engine()->list(), doc, 40);
+    const QString text = doc.textOf(1);
+    for (const char* figure : {"50.00", "430.00", "200.00", "120.00", "80.00", "300.00", "500.00", "380.00"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(figure))) << figure;
+}
+
+// The options dialog's own defaults reach the printed title: 12 points, not bold.
+TEST_F(StatementPrintTest, OkOnAFreshOptionsDialogPrintsTheTitleAtTwelvePointsRegular)
+{
+    REQUIRE_TOOL("pdftotext");
+    const auto titleWidth = [&] {
+        const pdfOracle::Document doc = pdfOracle::read(pdf);
+        const pdfOracle::Word* title = doc.find(1, QStringLiteral("Statement"));
+        return title ? title->xMax - title->xMin : -1.0;
+    };
+    ASSERT_TRUE(printStatement());
+    const double before = titleWidth();
+    EXPECT_NEAR(before, TextMeasurer().width(TextMeasurer::font("Arial", 14, true), "Statement") / 20, 0.5);
+
+    ASSERT_NO_FATAL_FAILURE(okOnOptions(QStringLiteral("Customer")));
+    PreviewWindow* window = printStatement();
+    ASSERT_TRUE(window);
+    EXPECT_NEAR(titleWidth(), TextMeasurer().width(TextMeasurer::font("Arial", 12, false), "Statement") / 20, 0.5);
+    for (const TextItem& item : window->logic().engine()->list().texts())
+        if (item.Text == QLatin1String("Statement")) {
+            EXPECT_EQ(item.FontSize, 12);
+            EXPECT_FALSE(item.Bold);
+        }
+}
+
+TEST_F(StatementPrintTest, PrintedStatementMatchesItsGoldenPage)
+{
+    REQUIRE_TOOL("pdftoppm");
+    ASSERT_TRUE(printStatement());
+    ASSERT_EQ(pdfOracle::pageCount(pdf), 1);
+    EXPECT_TRUE(matchesGolden(pdfOracle::raster(pdf, 1, 50), QStringLiteral("statement-page")));
+}
