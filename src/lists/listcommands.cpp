@@ -146,3 +146,11 @@ int ListCommands::search(ListModel& model, int start, const QString& text)
         }
     }
 }
+
+int ListCommands::activationRow(ListModel& model, int current, qint64 key)
+{
+    if (current < 0 || key <= 0)
+        return current;
+    const int row = model.rowOfKey(key);
+    return row >= 0 ? row : current;
+}

@@ -33,6 +33,11 @@ public:
     // taken from the model's key index. -1 when none is listed there.
     static int rowOfNumber(Database& db, const ListKind& kind, ListModel& model, const QString& number, int from);
 
+    // Where a card picker stands when it is shown again: on the card of
+    // `key` when it is listed, else (and without a current row or a key
+    // above 0) where it stood.
+    static int activationRow(ListModel& model, int current, qint64 key);
+
     // What a search compares for one cell: numbers as "0.00" (empty as 0),
     // everything else as its shown text (empty as " ").
     static QString searchText(const QVariant& value, int viewClass);

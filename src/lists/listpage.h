@@ -1,94 +1,51 @@
 #pragma once
 #include "app/mainwindow/pagecommands.h"
-#include "lists/listlogic.h"
-#include <QWidget>
-#include <functional>
+#include "lists/listpane.h"
 #include <memory>
 
 class ListMenus;
 class QKeyEvent;
 class QShowEvent;
-class QTableView;
-class QToolButton;
 struct ListKind;
 
 // A list hosted in the main window's work area (CustomerList1 for the card
-// kinds, InvoiceList1 for the document kinds): the grid over the list's
-// model, its button bar, and the commands the main window forwards to it.
-// Its logic is ListLogic; this widget only shows it.
-class ListPage : public QWidget, public PageCommands {
+// kinds, InvoiceList1 for the document kinds): the shared list pane with
+// the hosted list's own buttons, its function keys and the commands the
+// main window forwards to it.
+class ListPage : public ListPane, public PageCommands {
     Q_OBJECT
 public:
     // Loads at once, as the main window's first access does.
     ListPage(const ListKind& kind, qint32 pbCustomer, std::unique_ptr<ListMenus> menus, QWidget* parent = nullptr);
-    ~ListPage() override;
 
-    ListLogic& logic() { return m_logic; }
-    QTableView* grid() const { return m_grid; }
-    QToolButton* button(const QString& name) const;
-    // The row the grid stands on, -1 for none.
-    int currentRow() const;
-
-    void cmdNew_Click() override;
-    void cmdEdit_Click() override;
-    void cmdDelete_Click() override;
-    void cmdFind_Click() override;
+    void cmdNew_Click() override { ListPane::cmdNew_Click(); }
+    void cmdEdit_Click() override { ListPane::cmdEdit_Click(); }
+    void cmdDelete_Click() override { ListPane::cmdDelete_Click(); }
+    void cmdFind_Click() override { ListPane::cmdFind_Click(); }
+    void mnuSorting_Click() override { ListPane::mnuSorting_Click(); }
+    void DataGrid1_HeadClick(int column) override { ListPane::DataGrid1_HeadClick(column); }
     void cmdCustomerData_Click() override;
     void cmdViewInv_Click() override;
     void cmdBatchPrint_Click() override;
     void mnuExport_Click() override;
     void mnuImport_Click() override;
-    void mnuSorting_Click() override;
-    void DataGrid1_HeadClick(int column) override;
-    // The criteria dialog for the list's section; reloads when they changed.
-    void cmdFilter_Click();
-    // Reload, back on the row it stood on.
-    void cmdRefresh_Click();
     // F5: marks or unmarks the current row for printing.
     void cmdSelect_Click();
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
     void cmdOptions_Click();
     void cmdTemplate_Click();
-    void cmdHelp_Click();
     // Document lists: gives way to the main page.
     void cmdClose_Click();
     // The F2 to F8 keys of the grid and the buttons; true when one ran.
     bool keyCommand(int key);
-    // Moves the grid to a row (-1: none).
-    void setCurrentRow(int row);
-
-    // What the last editor returned.
-    QString pbInvNomer;
-    qint64 tekzap = -1;
 
 protected:
+    void runButton(const QString& name) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void buildButtons();
-    void runButton(const QString& name);
-    void showLoaded();
-    // A command whose window is still to come: the placeholder that names it.
-    void notYet(const QString& command);
-    // Runs a command; a failure shows its description and leaves the list as it was.
-    void guarded(const std::function<void()>& command);
-    void newRecord();
-    void editRecord();
-    void move(int how);
     // Document lists: Options shows once the kind stored its print options.
     void showOptionsButton();
-    // The last row, once every key is known; -1 for an empty list.
-    int lastRow();
-
-    std::unique_ptr<ListMenus> m_menus;
-    ListLogic m_logic;
-    QWidget* m_bar = nullptr;
-    QWidget* m_navigator = nullptr;
-    QTableView* m_grid = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "lists/lists.h"
+#include "documents/editor/documentservices.h"
+#include "lists/listpickerservices.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/mainpages.h"
 #include "app/mainwindow/placeholderpage.h"
@@ -23,6 +25,8 @@ void InstallWindowFactories()
     };
     MainPages::setFactory(MainPages::Kind::CardList, list);
     MainPages::setFactory(MainPages::Kind::DocumentList, list);
+    // The editors choose cards and documents through the lists' pickers.
+    EditorServices::install(std::make_unique<ListPickerServices>());
 }
 
 }

@@ -3,6 +3,7 @@
 #include "app/mainwindow/maincommands.h"
 #include "app/mainwindow/mainpages.h"
 #include "app/services/currentprinter.h"
+#include "documents/editor/documentservices.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@ class FreshContext : public ::testing::EmptyTestEventListener {
         MainPages::resetFactories();
         MainCommands::resetDialogFactories();
         resetCurrentPrinter();
+        // Editors start with the stand-in pickers until a test installs others.
+        EditorServices::install(nullptr);
     }
 };
 }

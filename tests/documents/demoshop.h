@@ -3,6 +3,14 @@
 #include "app/core/appcontext.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
+#include "app/core/appstate.h"
+#include "app/core/windowfactories.h"
+#include "app/mainwindow/frmmain.h"
+#include "documents/editor/editorfactories.h"
+#include "fakes.h"
+#include <QDialog>
+#include <functional>
+#include <memory>
 
 // The first-start demo records (customers "01".."09", products
 // "012345678911".."012345678919", invoice "1" selling the ashtray, the can
@@ -32,4 +40,47 @@ protected:
     static constexpr const char* Ashtray = "012345678913";
 
     TempDataFolder data;
+};
+
+// The real main window over the demo shop with every window installed; a
+// main-window command's modal window is driven by a test's handler.
+class DemoMainWindowTest : public DemoShopTest {
+protected:
+    void SetUp() override
+    {
+        DemoShopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        main = std::make_unique<frmMain>();
+        appState().ConnectionString = m_params;
+        Module1::InstallWindowFactories();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        appState().DbConnection.reset();
+        for (const QString& w : EditorFactories::windows())
+            EditorFactories::setEditor(w, nullptr);
+    }
+
+    // Runs a main-window command whose modal window (of class Window) the handler drives.
+    template <typename Window>
+    void runWindow(const QString& command, std::function<void(Window&)> drive)
+    {
+        bool reached = false;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto* w = dynamic_cast<Window*>(&d);
+            EXPECT_NE(w, nullptr) << d.metaObject()->className();
+            if (w) {
+                reached = true;
+                w->show();
+                drive(*w);
+            }
+            return d.result();
+        });
+        ASSERT_TRUE(main->runCommand(command));
+        EXPECT_TRUE(reached);
+    }
+
+    std::unique_ptr<frmMain> main;
 };

@@ -33,44 +33,12 @@ using G = SaleDocumentConfig::GridColumn;
 
 // The main road, driven through the widgets as a user would, from the main
 // window's New buttons over the demo database.
-class InvoiceWindowTest : public DemoShopTest {
+class InvoiceWindowTest : public DemoMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        DemoShopTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        main = std::make_unique<frmMain>();
-        appState().ConnectionString = m_params;
-        Module1::InstallWindowFactories();
-    }
-    void TearDown() override
-    {
-        main.reset();
-        appState().DbConnection.reset();
-        for (const QString& w : EditorFactories::windows())
-            EditorFactories::setEditor(w, nullptr);
-    }
-
-    // Runs a main-window command whose modal window the handler drives.
     void run(const QString& command, std::function<void(InvoiceWindow&)> drive)
     {
-        bool reached = false;
-        fakeModal().handlers.push_back([&](QDialog& d) {
-            auto* w = dynamic_cast<InvoiceWindow*>(&d);
-            EXPECT_NE(w, nullptr) << d.metaObject()->className();
-            if (w) {
-                reached = true;
-                w->show();
-                drive(*w);
-            }
-            return d.result();
-        });
-        ASSERT_TRUE(main->runCommand(command));
-        EXPECT_TRUE(reached);
+        runWindow<InvoiceWindow>(command, std::move(drive));
     }
-
-    std::unique_ptr<frmMain> main;
 };
 
 TEST_P(InvoiceWindowTest, NewInvoiceTypedSavedAndReopened)

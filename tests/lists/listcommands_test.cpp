@@ -16,34 +16,6 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
-
-// Editors and boxes the lists open, replaced by plain dialogs that record
-// the members they were given; a test's modal handler "saves" by writing a
-// row and setting the out-members.
-struct FakeWindows {
-    explicit FakeWindows(const QStringList& windows)
-        : names(windows)
-    {
-        for (const QString& w : names)
-            MainCommands::setDialogFactory(w, [this](const MainCommands::Target& t, QWidget* owner) {
-                opened << t;
-                auto d = std::make_unique<QDialog>(owner);
-                d->setObjectName(t.window);
-                return d;
-            });
-    }
-    ~FakeWindows()
-    {
-        for (const QString& w : names)
-            MainCommands::setDialogFactory(w, {});
-    }
-    QStringList names;
-    QList<MainCommands::Target> opened;
-};
-
-}
-
 class ListCommandsTest : public HostedListTest {
 protected:
     ListPage* open(int tab)

@@ -169,16 +169,6 @@ TEST(DocumentHeadTest, PurchaseOrderWithoutVendorRowOrNumber)
     EXPECT_TRUE(run.hasLine(7000, 6140, 9750, 6140));
 }
 
-// Where the rows of n one-row lines land.
-struct PagingCase {
-    int lines;
-    int pageHeight;
-    int onPageOne;
-    int lastPage;
-    double totalsY0;
-    int totalsPage;
-};
-
 class DocumentItemsPaging : public testing::TestWithParam<PagingCase> {};
 
 TEST_P(DocumentItemsPaging, BreaksWhereTheRowsNoLongerFit)
@@ -186,11 +176,11 @@ TEST_P(DocumentItemsPaging, BreaksWhereTheRowsNoLongerFit)
     const PagingCase c = GetParam();
     LayoutRun run;
     run.pageHeight = c.pageHeight;
-    for (int i = 1; i <= c.lines; ++i)
+    for (int i = 1; i <= c.rows; ++i)
         run.source->lineRows.push_back(line(QStringLiteral("L%1").arg(i)));
     run.go();
     int pageOne = 0;
-    for (int i = 1; i <= c.lines; ++i) {
+    for (int i = 1; i <= c.rows; ++i) {
         const TextItem* item = run.text(QStringLiteral("L%1").arg(i));
         ASSERT_TRUE(item);
         if (item->Page == 1)
@@ -198,7 +188,7 @@ TEST_P(DocumentItemsPaging, BreaksWhereTheRowsNoLongerFit)
     }
     EXPECT_EQ(pageOne, c.onPageOne);
     EXPECT_EQ(run.state.BuildPage, c.lastPage);
-    EXPECT_TRUE(run.hasLine(0, c.totalsY0, 9750, c.totalsY0, c.totalsPage));
+    EXPECT_TRUE(run.hasLine(0, c.totalsY, 9750, c.totalsY, c.totalsPage));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentItemsPaging,

@@ -1,4 +1,6 @@
 #include "layouttestsupport.h"
+#include "printing/layouts/paymentlayout.h"
+#include "printing/pageproducers.h"
 #include <QSqlField>
 
 QSqlRecord record(const Values& values)
@@ -37,4 +39,15 @@ bool hasLine(const DisplayList& list, double x1, double y1, double x2, double y2
     return false;
 }
 
+}
+
+PaymentLayoutScope::PaymentLayoutScope()
+{
+    PaymentLayout::install();
+}
+
+PaymentLayoutScope::~PaymentLayoutScope()
+{
+    PageProducers::uninstall(PreviewMode::Fixed, QStringLiteral("Payment"));
+    PageProducers::uninstall(PreviewMode::Fixed, QStringLiteral("PaymentVen"));
 }

@@ -38,3 +38,20 @@ const TextItem* text(const DisplayList& list, const QString& t, int page = 0);
 const TextItem* textAt(const DisplayList& list, double x, double y, int page = 0);
 bool hasLine(const DisplayList& list, double x1, double y1, double x2, double y2, int page = 1);
 }
+
+// Where the rows of a table of n one-row lines and the totals block land.
+struct PagingCase {
+    int rows;
+    int pageHeight;
+    int onPageOne;
+    int lastPage;
+    double totalsY;
+    int totalsPage;
+};
+
+// Installs the fixed payment layout for "Payment" and "PaymentVen" for one scope.
+class PaymentLayoutScope {
+public:
+    PaymentLayoutScope();
+    ~PaymentLayoutScope();
+};

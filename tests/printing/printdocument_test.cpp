@@ -4,6 +4,7 @@
 #include "app/services/currentprinter.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
+#include "layouttestsupport.h"
 #include "pdforacle.h"
 #include "previewtestsupport.h"
 #include "printing/layouts/documentlayout.h"
@@ -51,6 +52,16 @@ protected:
     }
 
     qint32 firstKey(const QString& sql) { return appState().DbConnection->scalar(sql).toInt(); }
+
+    // The editor's Print of a stored record, every page, read back from the PDF.
+    pdfOracle::Document printAll(const QString& kind, qint32 key)
+    {
+        CommonDialogs::PrintChoice all;
+        all.flags = 4;
+        fakes.dialogs->printers.push_back(all);
+        Printing::printDocument(kind, key, Printing::OutputMode::Print);
+        return pdfOracle::read(data.file(QStringLiteral("printed.pdf")));
+    }
 
     // Records the next modal preview and closes it.
     void expectModal()
@@ -127,6 +138,34 @@ TEST_F(PrintDocumentTest, EditorsOpenTheRightPreviewModally)
     Printing::printDocument(QStringLiteral("Invoice"), invoice, Printing::OutputMode::Preview);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].window, QStringLiteral("frmPreview"));
+}
+
+// The editor's Print on the demonstration database: the fixed payment layout
+// prints the demo payment on one page, applying its amount to invoice 1.
+TEST_F(PrintDocumentTest, TheDemoPaymentPrintsOnePageInItsFixedLayout)
+{
+    REQUIRE_TOOL("pdftotext");
+    PaymentLayoutScope layout;
+    const qint32 payment = firstKey(QStringLiteral("select min(PaymentKey) from Payment"));
+    ASSERT_GT(payment, 0);
+    const pdfOracle::Document d = printAll(QStringLiteral("Payment"), payment);
+    ASSERT_EQ(d.pages(), 1);
+    // The first row, 50 twips under the head band: kind, number and applied amount.
+    const pdfOracle::Word* kind = d.find(1, QStringLiteral("Invoice"));
+    ASSERT_TRUE(kind);
+    EXPECT_NEAR(kind->xMin, 700 / 20.0, 0.5);
+    EXPECT_NEAR(kind->yMin, (700 + 4090 + 50) / 20.0, 0.5);
+    QList<pdfOracle::Word> row;
+    for (const pdfOracle::Word& w : d.wordsOn(1))
+        if (std::abs(w.yMin - kind->yMin) < 0.5)
+            row << w;
+    std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    ASSERT_GE(row.size(), 4);
+    EXPECT_EQ(row[1].text, "1");
+    EXPECT_NEAR(row[1].xMax, (700 + 2200) / 20.0, 0.5);
+    EXPECT_EQ(row.last().text, "6.48");
+    EXPECT_NEAR(row.last().xMax, (700 + 6780) / 20.0, 0.5);
+    EXPECT_TRUE(fakes.messages->shown.isEmpty());
 }
 
 TEST_F(PrintDocumentTest, TemplatesShowTheTemplatePreviewForPrintAndPreview)
@@ -301,11 +340,7 @@ TEST_F(PrintDocumentTest, DemoInvoicePreviewsAndPrintsOnOnePage)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].pageBox, "1 / 1");
 
-    CommonDialogs::PrintChoice all;
-    all.flags = 4;
-    fakes.dialogs->printers.push_back(all);
-    Printing::printDocument(QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
-    const pdfOracle::Document pdf = pdfOracle::read(data.file(QStringLiteral("printed.pdf")));
+    const pdfOracle::Document pdf = printAll(QStringLiteral("Invoice"), invoice);
     ASSERT_EQ(pdf.pages(), 1);
     EXPECT_TRUE(pdf.textOf(1).contains(QStringLiteral("6.48"))) << pdf.textOf(1).toStdString();
     EXPECT_TRUE(fakes.messages->shown.isEmpty());

@@ -8,6 +8,7 @@
 #include "documents/sales/saleswindows.h"
 #include "printing/pagesetuppanel.h"
 #include "printing/layouts/documentlayout.h"
+#include "printing/layouts/paymentlayout.h"
 #include "printing/layouts/statementlayout.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
@@ -27,6 +28,7 @@ void InstallWindowFactories()
     Printing::installOptionsDialogs();
     PageSetupPanel::install();
     DocumentLayout::install();
+    PaymentLayout::install();
     StatementLayout::install();
     Lists::InstallWindowFactories();
 }

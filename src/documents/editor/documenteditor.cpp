@@ -17,20 +17,20 @@ DocumentEditor::DocumentEditor(EditorConfig config, Database& db, DocumentServic
     : m_config(std::move(config))
     , m_kind(DocumentKinds::find(m_config.kind))
     , m_db(db)
-    , m_services(services)
+    , m_placed(std::make_unique<PlacedServices>(services))
     , m_lineModel(std::make_unique<RowSetModel>(m_lines))
     , m_binder(m_config.boxes)
     , m_labels(m_config.labels)
     , m_lastNumber(m_kind ? m_kind->lastNumColumn : QString())
 {
     Q_ASSERT(m_kind);
-    m_lineEditor = std::make_unique<LineEditor>(m_lines, db, m_config.lines, services);
+    m_lineEditor = std::make_unique<LineEditor>(m_lines, db, m_config.lines, *m_placed);
     m_lineEditor->setOnChanged([this] {
         m_lineModel->reload();
         m_state.changed();
     });
     if (m_kind->party)
-        m_party = std::make_unique<PartyChooser>(*m_kind->party, m_binder, m_kind->partyColumn, db, services,
+        m_party = std::make_unique<PartyChooser>(*m_kind->party, m_binder, m_kind->partyColumn, db, *m_placed,
                                                  m_config.party);
 }
 

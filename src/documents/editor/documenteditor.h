@@ -7,6 +7,7 @@
 #include "documents/editor/editorstate.h"
 #include "documents/editor/headerbinder.h"
 #include "documents/editor/labelcaptions.h"
+#include "documents/editor/placedservices.h"
 #include <QDateTime>
 #include <QPoint>
 #include <memory>
@@ -48,7 +49,10 @@ public:
     const EditorConfig& config() const { return m_config; }
     const DocumentKind& kind() const { return *m_kind; }
     Database& database() const { return m_db; }
-    DocumentServices& services() const { return m_services; }
+    // The services as this editor uses them: its pickers placed and kept by its window.
+    DocumentServices& services() const { return *m_placed; }
+    // The window says where each of its pickers opens and keeps its card pickers.
+    void setPickerPlace(PlacedServices::Place place) { m_placed->setPlace(std::move(place)); }
     RowSet& header() { return m_header; }
     RowSet& lines() { return m_lines; }
     RowSetModel& lineModel() { return *m_lineModel; }
@@ -85,7 +89,7 @@ private:
     EditorConfig m_config;
     const DocumentKind* m_kind;
     Database& m_db;
-    DocumentServices& m_services;
+    std::unique_ptr<PlacedServices> m_placed;
     RowSet m_header;
     RowSet m_lines;
     std::unique_ptr<RowSetModel> m_lineModel;

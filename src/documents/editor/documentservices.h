@@ -1,7 +1,19 @@
 #pragma once
+#include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
 #include <optional>
+
+// Where a picker opens and who keeps it. The owner is the editor window:
+// it keeps its card pickers, one per kind, until it is destroyed; without
+// an owner every choice gets a picker of its own. The corner is a screen
+// position; without one the picker opens where the window system puts it.
+struct PickerPlace {
+    QPointer<QWidget> owner;
+    std::optional<QPoint> topLeft;
+};
 
 // What the editors use of other subsystems: the card and document pickers,
 // the find dialog, the payments-of-a-document window and the outputs of a
@@ -19,6 +31,18 @@ public:
     // Document picker: regim "Invoice", "Order", "POrder" or "Receiver";
     // a party above 0 restricts it to that party's documents.
     virtual qint32 pickDocument(const QString& regim, qint32 party) = 0;
+    // The two pickers as an editor places and keeps them; services without
+    // windows of their own ignore the place.
+    virtual qint32 pickCardAt(const QString& regim, qint32 currentKey, const PickerPlace& place)
+    {
+        (void)place;
+        return pickCard(regim, currentKey);
+    }
+    virtual qint32 pickDocumentAt(const QString& regim, qint32 party, const PickerPlace& place)
+    {
+        (void)place;
+        return pickDocument(regim, party);
+    }
     // Find dialog: the text to search for, nothing when no search was asked.
     virtual std::optional<QString> askFind() = 0;
     // Payments of a document (mode "Payment", "PaymentOrd", "PaymentVen",

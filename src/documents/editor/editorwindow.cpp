@@ -2,8 +2,10 @@
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 EditorWindow::EditorWindow(DocumentEditor& editor, QWidget* parent)
@@ -69,4 +71,27 @@ std::function<void()> EditorWindow::clickOf(const char* buttonName)
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(buttonName)); b && b->isEnabled())
             b->click();
     };
+}
+
+void EditorWindow::placePickers(QWidget* partyBox, QAbstractItemView* lines, DocumentPickerAt documents)
+{
+    const QPointer<QWidget> box(partyBox);
+    const QPointer<QAbstractItemView> grid(lines);
+    m_editor.setPickerPlace([this, box, grid, documents](const QString& regim) {
+        PickerPlace place;
+        place.owner = this;
+        const auto under = [](const QWidget& w, const QRect& r) { return w.mapToGlobal(r.bottomLeft()); };
+        const bool product = regim == QLatin1String("Product");
+        const bool party = regim == QLatin1String("Customer") || regim == QLatin1String("Vendor");
+        if (party && box) {
+            place.topLeft = under(*box, box->rect());
+        } else if (grid && (product || (!party && documents == DocumentPickerAt::UnderCurrentLine))) {
+            const QRect line = grid->visualRect(grid->currentIndex());
+            place.topLeft = line.isValid() ? under(*grid->viewport(), QRect(0, line.top(), 1, line.height()))
+                                           : under(*grid, QRect(0, 0, 1, 1));
+        } else if (grid) {
+            place.topLeft = under(*grid, grid->rect());
+        }
+        return place;
+    });
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 class DocumentEditor;
+class QAbstractItemView;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -19,6 +20,15 @@ public:
     DocumentEditor& editor() const { return m_editor; }
     // Publishes the outcome now (after a save the lists may read it early).
     void publishOutcome();
+
+    // Where this window's pickers open; the window keeps its card pickers
+    // (one per kind) while it lives. The party picker lies under the party's
+    // name box, the product picker under the grid's current line, a document
+    // picker under the grid, or under its current line for editors that
+    // choose a document per line.
+    enum class DocumentPickerAt { UnderGrid, UnderCurrentLine };
+    void placePickers(QWidget* partyBox, QAbstractItemView* lines,
+                      DocumentPickerAt documents = DocumentPickerAt::UnderGrid);
 
     // Esc, the close button, the close box (QDialog routes it here).
     void reject() override;

@@ -37,6 +37,8 @@ PaymentWindow::PaymentWindow(std::unique_ptr<PaymentEditor> logic, QWidget* pare
     setWindowTitle(m_logic->mode().caption);
     setProperty("HelpContextID", editor().kind().helpContext);
     build();
+    // The party picker over the name box, the document picker under the current row.
+    placePickers(m_partyName, m_grid, DocumentPickerAt::UnderCurrentLine);
     editor().state().setOnDirtyChanged([this](bool) { showAll(); });
     showAll();
     AccessibleNames::apply(*this);

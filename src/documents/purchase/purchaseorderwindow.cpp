@@ -38,6 +38,7 @@ PurchaseOrderWindow::PurchaseOrderWindow(std::unique_ptr<PurchaseOrderEditor> lo
     setStyleSheet(QStringLiteral("QDialog#POrder { background-color: #FFC080; }"));
     build();
     editor().state().setOnDirtyChanged([this](bool) { showAll(); });
+    placePickers(m_vendorName, m_grid);
     showAll();
     AccessibleNames::apply(*this);
 }

@@ -253,6 +253,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
             refresh();
     });
     resize(900, 640);
+    placePickers(m_customerName, m_grid);
     refresh();
     AccessibleNames::apply(*this);
 }

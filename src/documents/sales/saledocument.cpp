@@ -289,7 +289,8 @@ bool SaleDocument::importSaleOrder()
 {
     DocumentEditor& e = *m_editor;
     const qint32 customer = customerKey();
-    const qint32 order = m_services.pickDocument(QStringLiteral("Order"), customer > 0 ? customer : -1);
+    // Through the editor's services, so the picker opens where the window places it.
+    const qint32 order = e.services().pickDocument(QStringLiteral("Order"), customer > 0 ? customer : -1);
     if (order < 1)
         return false;
     MessageRequest ask;

@@ -45,7 +45,7 @@ constexpr Caption captions[] = {
     {All, 5445, 3465, 0, 2, "Salesperson:"},
 };
 
-enum class Form { Text, Date, BlankAsSpace };
+using Form = LayoutText::Form;
 
 struct Value {
     unsigned kinds;
@@ -58,7 +58,7 @@ struct Value {
 // Header values, from the header row.
 constexpr Value values[] = {
     {All, 9500, 885, 1, "Date", Form::Date},
-    {R, 9500, 1185, 1, "POrdNomer", Form::BlankAsSpace},
+    {R, 9500, 1185, 1, "POrdNomer", Form::BlankToSpace},
     {R, 9500, 1485, 1, "DateReceived", Form::Date},
     {OIP, 5505, 2130, 0, "ShipTo1", Form::Text},
     {OIP, 5235, 2370, 0, "ShipTo2", Form::Text},
@@ -72,19 +72,6 @@ constexpr Value values[] = {
 
 // Full-width rules: under the company, under the partner blocks, around the column heads.
 constexpr double ruleTops[] = {1800, 3135, 3800, 4200};
-
-QString formatted(const QVariant& value, Form form)
-{
-    switch (form) {
-    case Form::Date:
-        return LayoutText::asDate(value);
-    case Form::BlankAsSpace:
-        return LayoutText::blankToSpace(value);
-    case Form::Text:
-        break;
-    }
-    return LayoutText::asText(value);
-}
 
 QString numberColumn(unsigned kind)
 {
@@ -167,7 +154,7 @@ void DocumentHead::addDocumentHeadFields(const LayoutContext& layout)
     const LayoutFont font = layout.settings().font(2);
     for (const Value& v : values)
         if (v.kinds & kind)
-            layout.text(font, v.x, v.y, v.align, formatted(header.value(v.column), v.form));
+            layout.text(font, v.x, v.y, v.align, LayoutText::formatted(header.value(v.column), v.form));
     addPartner(layout, kind, font);
     addCompany(layout, font);
 

@@ -65,8 +65,7 @@ QString formatted(const QVariant& value, Form form)
         return LayoutText::taxRate(value);
     case Form::Amount:
     case Form::PaidAmount:
-        // A missing amount prints as 0.
-        return LayoutText::amount(value.isNull() ? QVariant(0.0) : value);
+        return LayoutText::amountOrZero(value);
     case Form::None:
         break;
     }
@@ -81,22 +80,12 @@ LayoutFont captionFont(const LayoutContext& layout)
     return font;
 }
 
-void newPage(const LayoutContext& layout)
-{
-    layout.nextPage();
-    layout.pageHeader(layout.settings().font(3), layout.settings().font(4).color);
-}
-
 }
 
 void DocumentTotals::addTotalsLabels(const LayoutContext& layout)
 {
-    PreviewPageState& state = layout.state();
-    if (state.CursorY + blockHeight + state.TopMargin >= state.PageHeight - state.BottomMargin) {
-        newPage(layout);
-        state.CursorY = 300;
-    }
-    const double y0 = state.CursorY;
+    layout.fitTotals(blockHeight);
+    const double y0 = layout.state().CursorY;
     const LayoutFont font = captionFont(layout);
     layout.text(font, 0, y0 + 50, 0, layout.caption(20, QStringLiteral("Comments:")));
     const bool receiver = isReceiver(layout);
@@ -148,7 +137,7 @@ void DocumentTotals::addTotalsValues(const LayoutContext& layout)
 
     double closing = commentsHeight <= blockHeight ? y0 + blockHeight : y0 + commentsHeight + 200;
     if (onFirstPage < lines.size()) {
-        newPage(layout);
+        layout.nextTotalsPage();
         const double top = 300;
         qsizetype t = 0;
         for (qsizetype i = onFirstPage; i < lines.size(); ++i)

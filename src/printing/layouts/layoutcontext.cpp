@@ -5,6 +5,14 @@ double LayoutContext::check(int index) const
     return LayoutSettings::toSwitch(m_settings.value(LayoutSettings::checkKey(index), QStringLiteral("0")));
 }
 
+LayoutFont LayoutContext::font(int n, std::optional<bool> bold) const
+{
+    LayoutFont f = m_settings.font(n);
+    if (bold)
+        f.bold = *bold;
+    return f;
+}
+
 void LayoutContext::text(const LayoutFont& font, double x, double y, int align, const QString& text) const
 {
     TextItem item;
@@ -98,4 +106,19 @@ void LayoutContext::pageLine(const LayoutFont& face, quint32 color, const QStrin
     f.color = color;
     // Joined, not formatted: a caption may hold "%".
     text(f, 9600, 0, 1, lead + QStringLiteral("      Page  ") + QString::number(state().DocPage));
+}
+
+void LayoutContext::nextTotalsPage() const
+{
+    nextPage();
+    pageHeader(font(3), font(4).color);
+}
+
+void LayoutContext::fitTotals(double height) const
+{
+    PreviewPageState& s = state();
+    if (s.CursorY + height + s.TopMargin >= s.PageHeight - s.BottomMargin) {
+        nextTotalsPage();
+        s.CursorY = 300;
+    }
 }

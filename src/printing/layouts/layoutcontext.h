@@ -2,6 +2,7 @@
 #include "printing/layoutsettings.h"
 #include "printing/pageproducer.h"
 #include <QFont>
+#include <optional>
 
 class DocumentDataSource;
 
@@ -28,6 +29,8 @@ public:
     bool checkOn(int index) const { return check(index) == 1; }
     // The title of the kind: Label6, or the kind word when missing.
     QString title() const { return caption(6, kind()); }
+    // Font group n of the settings; a given `bold` overrides the group's weight.
+    LayoutFont font(int n, std::optional<bool> bold = std::nullopt) const;
 
     // Text in a font at an offset from the margins; align 0 left edge, 1 right edge.
     void text(const LayoutFont& font, double x, double y, int align, const QString& text) const;
@@ -47,6 +50,12 @@ public:
     // The continuation page header at the top right: "<title> # <number>      Page  <n>",
     // size 8 in the face and italic of `face`, coloured `color`.
     void pageHeader(const LayoutFont& face, quint32 color) const;
+    // The page a totals block or its comments go on to: the next page with
+    // the page header alone, in font 3's face and font 4's colour.
+    void nextTotalsPage() const;
+    // A totals block of `height` twips that does not fit above the bottom
+    // margin at CursorY starts at 300 on the next totals page.
+    void fitTotals(double height) const;
     // The same with any text before "      Page  <n>".
     void pageLine(const LayoutFont& face, quint32 color, const QString& lead) const;
 

@@ -7,11 +7,26 @@
 
 namespace {
 
-QString formatted(const QVariant& value, const QString& format)
+QString withFormat(const QVariant& value, const QString& format)
 {
     return DisplayFormat::apply(value, format.isEmpty() ? Module1::NumberFormat(2) : format);
 }
 
+}
+
+QString LayoutText::formatted(const QVariant& value, Form form)
+{
+    switch (form) {
+    case Form::BlankToSpace:
+        return blankToSpace(value);
+    case Form::Date:
+        return asDate(value);
+    case Form::Amount:
+        return amountOrZero(value);
+    case Form::Text:
+        break;
+    }
+    return asText(value);
 }
 
 QString LayoutText::asText(const QVariant& value)
@@ -65,12 +80,17 @@ QString LayoutText::asDate(const QVariant& value)
 
 QString LayoutText::price(const QVariant& value)
 {
-    return formatted(value, appState().PriceFormat);
+    return withFormat(value, appState().PriceFormat);
 }
 
 QString LayoutText::amount(const QVariant& value)
 {
-    return formatted(value, appState().AmountFormat);
+    return withFormat(value, appState().AmountFormat);
+}
+
+QString LayoutText::amountOrZero(const QVariant& value)
+{
+    return amount(value.isNull() || value.toString().trimmed().isEmpty() ? QVariant(0.0) : value);
 }
 
 QString LayoutText::taxRate(const QVariant& value)

@@ -6,6 +6,10 @@
 // a form says otherwise.
 class LayoutText {
 public:
+    // The forms the layouts' tables name for a value.
+    enum class Form { Text, BlankToSpace, Date, Amount };
+    static QString formatted(const QVariant& value, Form form);
+
     static QString asText(const QVariant& value);
     // Null or blank text gives one blank.
     static QString blankToSpace(const QVariant& value);
@@ -16,6 +20,8 @@ public:
     // PriceFormat / AmountFormat of the open company, in the user's locale.
     static QString price(const QVariant& value);
     static QString amount(const QVariant& value);
+    // An amount that is Null or blank prints as the formatted zero.
+    static QString amountOrZero(const QVariant& value);
     // "0.000" in the locale, followed by " %".
     static QString taxRate(const QVariant& value);
     // The plain number form with a period and no zero before it (".5 %").

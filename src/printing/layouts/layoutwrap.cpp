@@ -19,6 +19,22 @@ int takeBreakPair(QString& text, int last)
     return 0;
 }
 
+// The comments' cut of a text longer than the limit: after the last blank,
+// comma or semicolon within the limit, else after limit - 1 characters, and
+// never fewer than one character.
+int commentCut(const QString& text, int limit)
+{
+    int cut = limit - 1;
+    for (int p = std::min<int>(limit, int(text.size())); p >= 1; --p) {
+        const QChar c = text[p - 1];
+        if (c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(';')) {
+            cut = p;
+            break;
+        }
+    }
+    return std::max(cut, 1);
+}
+
 }
 
 QStringList LayoutWrap::description(QString text, double width, const Measure& measure)
@@ -65,21 +81,22 @@ QStringList LayoutWrap::comments(QString text, int limit, bool marks)
             break;
         }
         int cut = marks ? takeBreakPair(text, limit) : 0;
-        if (cut == 0) {
-            cut = limit - 1;
-            for (int p = std::min<int>(limit, int(text.size())); p >= 1; --p) {
-                const QChar c = text[p - 1];
-                if (c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(';')) {
-                    cut = p;
-                    break;
-                }
-            }
-        }
-        cut = std::max(cut, 1);
+        if (cut == 0)
+            cut = commentCut(text, limit);
         lines << text.left(cut);
         text = text.mid(cut);
         if (text.isEmpty())
             break;
     }
+    return lines;
+}
+
+QStringList LayoutWrap::typedComments(const QString& text, int limit)
+{
+    QString rest = text;
+    rest.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString& line : rest.split(QLatin1Char('\n')))
+        lines << comments(line, limit, false);
     return lines;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+class LayoutContext;
+
+// The foot of a payment: its comments at the left, the total and the
+// deposit at the right, between two rules.
+class PaymentTotalsBlock {
+public:
+    // Lays the block out at CursorY, or at the top of a new page when it
+    // does not fit; leaves CursorY where the block begins.
+    static void addPaymentTotals(const LayoutContext& layout);
+};

@@ -1,0 +1,130 @@
+#include "../documents/demoshop.h"
+#include "app/core/appstate.h"
+#include "app/core/windowfactories.h"
+#include "app/mainwindow/frmmain.h"
+#include "documents/editor/editorfactories.h"
+#include "documents/editor/linegridview.h"
+#include "documents/editor/linetablemodel.h"
+#include "documents/purchase/purchaseorderwindow.h"
+#include "documents/sales/invoicewindow.h"
+#include "documents/sales/saledocument.h"
+#include "documents/sales/saledocumentconfig.h"
+#include "fakes.h"
+#include "lists/listmodel.h"
+#include "lists/listpane.h"
+#include "lists/listpicker.h"
+#include "lists/listpickerservices.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The pickers as the editors open them: from the main window's New
+// commands over the demo database, every window through the fake runner.
+class PickerEditorTest : public DemoMainWindowTest {
+protected:
+    // The next picker stands on the row of `key` and chooses it with Enter; what it listed is kept.
+    void choose(qint64 key, const char* listedColumn = "CustomerKey")
+    {
+        fakeModal().handlers.push_back([this, key, listedColumn](QDialog& d) {
+            auto* p = dynamic_cast<ListPicker*>(&d);
+            EXPECT_NE(p, nullptr) << d.metaObject()->className();
+            if (!p)
+                return 0;
+            picker = p;
+            p->show();
+            pickerAt = p->pos();
+            ListModel* m = p->pane().logic().model();
+            m->fetchAllKeys();
+            listed.clear();
+            for (int r = 0; r < m->rowCount(); ++r)
+                listed << m->value(r, QString::fromLatin1(listedColumn)).toString().trimmed();
+            p->pane().setCurrentRow(m->rowOfKey(key));
+            QTest::keyClick(p->pane().grid(), Qt::Key_Return);
+            return d.result();
+        });
+    }
+    static void click(QWidget& w, const char* name)
+    {
+        auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    static QPoint under(const QWidget& box) { return box.mapToGlobal(box.rect().bottomLeft()); }
+    int productKey(const char* code)
+    {
+        return sql(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = ?"), {QString::fromLatin1(code)})
+            .toInt();
+    }
+
+    ListPicker* picker = nullptr;
+    QPoint pickerAt;
+    QStringList listed;
+};
+
+TEST_P(PickerEditorTest, TheSaleEditorChoosesItsCustomerProductAndSaleOrderThroughThePickers)
+{
+    const int flowers = customerKey(QStringLiteral("02"));
+    const int other = customerKey(QStringLiteral("01"));
+    for (const auto& [number, customer] : {std::pair{"SO-F", flowers}, std::pair{"SO-X", other}})
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO SOrder (InvNomer, Date, Customer, Total) VALUES (?, ?, ?, 10)"),
+                              {QString::fromLatin1(number), QDate(2026, 3, 1), customer}))
+            << errorText();
+    const int order = sql(QStringLiteral("SELECT InvKey FROM SOrder WHERE InvNomer = 'SO-F'")).toInt();
+
+    runWindow<InvoiceWindow>(QStringLiteral("cmdnewInvoice"), [&](InvoiceWindow& w) {
+        // The customer through the customer picker, opened under the name box.
+        choose(flowers);
+        click(w, "cmdCustomer");
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->objectName(), QStringLiteral("CustomerListN"));
+        EXPECT_EQ(pickerAt, under(*w.customerNameBox()));
+        EXPECT_EQ(w.customerNumberBox()->text(), QStringLiteral("02"));
+        EXPECT_EQ(w.customerNameBox()->text(), QStringLiteral("Flowers Industries"));
+        // The editor keeps it and shows it again, on its customer.
+        ListPicker* customers = picker;
+        EXPECT_EQ(ListPickerServices::keptPicker(w, QStringLiteral("Customer")), customers);
+        choose(flowers);
+        click(w, "cmdCustomer");
+        EXPECT_EQ(picker, customers);
+
+        // A product line through the product picker.
+        w.grid()->setCurrentIndex(w.gridModel()->index(0, SaleDocumentConfig::CodeColumn));
+        choose(productKey(Cooler));
+        click(w, "cmdProduct");
+        EXPECT_EQ(picker->objectName(), QStringLiteral("CustomerListN"));
+        EXPECT_NE(picker, customers);
+        EXPECT_EQ(w.gridModel()->data(w.gridModel()->index(0, SaleDocumentConfig::CodeColumn)).toString().trimmed(),
+                  QString::fromLatin1(Cooler));
+
+        // The sale order to import, from a picker of that customer's orders only, below the grid.
+        fakeMessages().answers.push_back(MsgResult::Yes);
+        choose(order, "Customer");
+        click(w, "cmdSOrder");
+        EXPECT_EQ(listed, QStringList{QString::number(flowers)});
+        EXPECT_EQ(pickerAt, under(*w.grid()));
+        EXPECT_EQ(w.document().editor().header().value(QStringLiteral("OrdNomer")).toString().trimmed(),
+                  QStringLiteral("SO-F"));
+    });
+    EXPECT_TRUE(fakeModal().handlers.empty());
+}
+
+TEST_P(PickerEditorTest, ThePurchaseOrderEditorChoosesItsVendorThroughThePicker)
+{
+    const int vendor = sql(QStringLiteral("SELECT MIN(VendorKey) FROM Vendor")).toInt();
+    ASSERT_GT(vendor, 0);
+    const QString name = sql(QStringLiteral("SELECT CompanyName FROM Vendor WHERE VendorKey = ?"), {vendor}).toString();
+    runWindow<PurchaseOrderWindow>(QStringLiteral("cmdNewPorder"), [&](PurchaseOrderWindow& w) {
+        choose(vendor);
+        click(w, "cmdVendor");
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("Vendors"));
+        auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtCompanyName"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(pickerAt, under(*box));
+        EXPECT_EQ(box->text().trimmed(), name.trimmed());
+    });
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(PickerEditorTest);

@@ -1,0 +1,256 @@
+#include "../app/enginefixture.h"
+#include "app/core/appstate.h"
+#include "app/services/currentprinter.h"
+#include "documents/calc/paymenttotals.h"
+#include "fakes.h"
+#include "goldenpage.h"
+#include "layouttestsupport.h"
+#include "pdforacle.h"
+#include "pdfplaces.h"
+#include "printing/layouts/layouttext.h"
+#include "printing/layouts/sqlpaymentdatasource.h"
+#include "printing/previewengine.h"
+#include "printing/previewprinter.h"
+#include "printtesttools.h"
+#include <QPrinter>
+#include <cmath>
+
+namespace {
+
+const QDate paymentDate(2026, 3, 4);
+const QDate paidDate(2026, 3, 5);
+const QDate documentDate(2026, 2, 1);
+
+void insertParties(Database& db)
+{
+    ASSERT_TRUE(db.exec("insert into Company (CompanyKey, CompanyName, BillingAddress1, BillingAddress2, Phone1)"
+                        " values (1, 'Own Trading Co', '1 Main Street', 'Springfield', '555-0100')"));
+    ASSERT_TRUE(db.exec("insert into Customer (CustomerKey, CustomNomer, CompanyName, BillingAddress1, Phone1)"
+                        " values (7, 'C-7', 'Buyer Ltd', '7 Market Square', '555-0107')"));
+    ASSERT_TRUE(db.exec("insert into Vendor (VendorKey, VendorNomer, CompanyName, BillingAddress1, Phone1)"
+                        " values (3, 'V-3', 'Maker Inc', '3 Mill Lane', '555-0103')"));
+}
+
+struct Application {
+    QString kind;
+    QString number;
+    double applied;
+};
+
+class SqlPaymentDataSourceTest : public CatalogueEngineTest {};
+
+TEST_P(SqlPaymentDataSourceTest, ReadsPartnersCompanyAndApplicationsInOrder)
+{
+    insertParties(db());
+    for (const auto& [key, number, invoice] :
+         {std::tuple{2, "P'1", "second"}, std::tuple{1, "P'1", "first"}, std::tuple{3, "other", "third"}})
+        ASSERT_TRUE(db().exec("insert into PaymentDetail (PayDetKey, PaymentNomer, Payment, InvNomer, Date,"
+                              " BalanceDue, PaidAmount, Notes) values (?, ?, 'Invoice', ?, ?, 80, 60.5, 'n')",
+                              {key, QString::fromUtf8(number), QString::fromUtf8(invoice), documentDate}))
+            << errorText();
+    ASSERT_TRUE(db().exec("insert into PaymentDetailVen (PayDetKey, PaymentNomer, Payment, InvNomer)"
+                          " values (1, 'P''1', 'Receive', 'R-1')"));
+    SqlPaymentDataSource source(db());
+
+    const auto customer = source.partner("Payment", 7);
+    ASSERT_TRUE(customer);
+    EXPECT_EQ(customer->value("Nomer").toString(), "C-7");
+    EXPECT_EQ(customer->value("Phone1").toString(), "555-0107");
+    const auto vendor = source.partner("PaymentVen", 3);
+    ASSERT_TRUE(vendor);
+    EXPECT_EQ(vendor->value("Nomer").toString(), "V-3");
+    EXPECT_EQ(vendor->value("CompanyName").toString(), "Maker Inc");
+    const auto missing = source.partner("Payment", 3);
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->isEmpty());
+    EXPECT_EQ(source.company().value("BillingAddress2").toString(), "Springfield");
+
+    for (int round = 0; round < 2; ++round) { // the prepared statements serve every payment of a batch
+        SCOPED_TRACE(round);
+        const auto rows = source.applications("Payment", "P'1");
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), 2u);
+        EXPECT_EQ((*rows)[0].value("InvNomer").toString(), "first");
+        EXPECT_EQ((*rows)[1].value("InvNomer").toString(), "second");
+        EXPECT_EQ((*rows)[0].value("Payment").toString(), "Invoice");
+        EXPECT_EQ(LayoutText::asDate((*rows)[0].value("Date")), QLocale().toString(documentDate, QLocale::ShortFormat));
+        EXPECT_EQ(LayoutText::amount((*rows)[0].value("BalanceDue")), "80.00");
+        EXPECT_EQ(LayoutText::amount((*rows)[0].value("PaidAmount")), "60.50");
+        EXPECT_EQ((*rows)[0].value("Notes").toString(), "n");
+    }
+    const auto vendorRows = source.applications("PaymentVen", "P'1");
+    ASSERT_TRUE(vendorRows);
+    ASSERT_EQ(vendorRows->size(), 1u);
+    EXPECT_EQ(vendorRows->front().value("Payment").toString(), "Receive");
+    const auto none = source.applications("Payment", "none");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+}
+
+TEST_P(SqlPaymentDataSourceTest, AFailedReadGivesNothingAndKeepsItsError)
+{
+    ASSERT_TRUE(db().exec("drop table PaymentDetailVen"));
+    SqlPaymentDataSource source(db());
+    db().clearErrors();
+    EXPECT_FALSE(source.applications("PaymentVen", "1"));
+    EXPECT_FALSE(db().errors().isEmpty());
+    EXPECT_TRUE(source.applications("Payment", "1"));
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(SqlPaymentDataSourceTest);
+
+// Payments stored as the editor stores them, laid out by the preview with
+// real fonts and printed to a PDF that pdftotext reads back.
+class PaymentPrintTest : public CatalogueEngineTest {
+protected:
+    void SetUp() override
+    {
+        // Dates print in a known form, as on the golden page.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        CatalogueEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        appState().DataFolder = data.path();
+        insertParties(db());
+        pdf = data.file(QStringLiteral("payment.pdf"));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    // A payment with its rows; total and paid amount as the editor's totals give them.
+    void insertPayment(const QString& kind, qint32 key, const QString& number, qint32 partner,
+                       const QList<Application>& rows, const QString& deposit, const QString& comments = {})
+    {
+        QList<std::optional<double>> applied;
+        for (const Application& a : rows)
+            applied << a.applied;
+        const PaymentTotals::Result totals = PaymentTotals::compute(applied, deposit);
+        ASSERT_TRUE(totals.ok);
+        const bool customer = kind == QLatin1String("Payment");
+        ASSERT_TRUE(db().exec(QStringLiteral("insert into %1 (PaymentKey, PaymentNomer, Customer, Date, DatePaid,"
+                                             " PaymentKind, CreditCard, Comments, Total, PaidAmount, Deposit)"
+                                             " values (?, ?, ?, ?, ?, 'Cheque', 'Cheque 4711', ?, ?, ?, ?)")
+                                  .arg(kind),
+                              {key, number, partner, paymentDate, paidDate, comments, totals.total, totals.paidAmount,
+                               deposit.toDouble()}))
+            << errorText();
+        for (const Application& a : rows)
+            ASSERT_TRUE(db().exec(QStringLiteral("insert into %1 (PaymentNomer, Payment, InvNomer, Date, BalanceDue,"
+                                                 " PaidAmount) values (?, ?, ?, ?, ?, ?)")
+                                      .arg(customer ? "PaymentDetail" : "PaymentDetailVen"),
+                                  {number, a.kind, a.number, documentDate, a.applied, a.applied}))
+                << errorText();
+    }
+
+    // Lays the payments out and prints every page.
+    std::unique_ptr<PreviewEngine> print(const QString& kind, const QList<qint32>& keys)
+    {
+        printTest::usePdfPrinter(pdf);
+        PreviewBatch batch;
+        batch.kind = kind;
+        batch.keys = keys;
+        auto engine = std::make_unique<PreviewEngine>(batch, &db(), currentPrinter());
+        engine->finish();
+        EXPECT_TRUE(engine->failedKeys().isEmpty()) << errorText();
+        QString error;
+        EXPECT_TRUE(PreviewPrinter::printPages(currentPrinter(), *engine, {1, engine->pageCount()}, true, &error))
+            << error.toStdString();
+        return engine;
+    }
+
+    // The word of the page whose text matches and whose left edge (or, for
+    // `right`, right edge) and top stand at these twips.
+    static const pdfOracle::Word* wordAt(const pdfOracle::Document& d, int page, const QString& text, double x,
+                                         double y, bool right = false)
+    {
+        for (const pdfOracle::Word& w : d.words) {
+            const bool matches = right ? w.text.endsWith(text) : w.text.startsWith(text);
+            if (w.page == page && matches && std::abs((right ? w.xMax : w.xMin) - x / 20) <= 0.5
+                && std::abs(w.yMin - y / 20) <= 0.5)
+                return &w;
+        }
+        return nullptr;
+    }
+
+    // The row height of the application lines in the default font 6.
+    static double rowHeight() { return TextMeasurer().lineHeight(TextMeasurer::font("Arial", 10)) + 100; }
+
+    Fakes fakes;
+    TempDataFolder data;
+    PaymentLayoutScope layout;
+    QString pdf;
+};
+
+TEST_P(PaymentPrintTest, TheExamplePaymentPrintsItsTotalsInPlace)
+{
+    REQUIRE_TOOL("pdftotext");
+    REQUIRE_TOOL("pdftoppm");
+    insertPayment("Payment", 1, "P-1", 7, {{"Invoice", "1001", 100}, {"Invoice", "1002", 50}}, "25",
+                  "Thank you for your business");
+    const auto engine = print("Payment", {1});
+    const pdfOracle::Document d = pdfOracle::read(pdf);
+    ASSERT_EQ(d.pages(), 1);
+    expectTextsAtTheirPlaces(engine->list(), d);
+
+    const double m = 700;
+    const double y0 = 4090 + 2 * rowHeight();
+    EXPECT_TRUE(wordAt(d, 1, "Amount:", m + 7125, m + 2535, true));
+    EXPECT_TRUE(wordAt(d, 1, "175.00", m + 8500, m + 2535, true));
+    EXPECT_TRUE(wordAt(d, 1, "Total:", m + 4000, m + y0 + 50));
+    EXPECT_TRUE(wordAt(d, 1, "150.00", m + 6780, m + y0 + 50, true));
+    EXPECT_TRUE(wordAt(d, 1, "Deposit:", m + 4000, m + y0 + 405));
+    EXPECT_TRUE(wordAt(d, 1, "25.00", m + 6780, m + y0 + 405, true));
+    EXPECT_TRUE(wordAt(d, 1, "Buyer", m + 1215, m + 1725));
+    EXPECT_TRUE(wordAt(d, 1, "Invoice", m, m + 4090 + rowHeight() + 50));
+    EXPECT_TRUE(wordAt(d, 1, "1002", m + 2200, m + 4090 + rowHeight() + 50, true));
+    EXPECT_TRUE(matchesGolden(pdfOracle::raster(pdf, 1, 50), QStringLiteral("payment-example")));
+}
+
+TEST_P(PaymentPrintTest, AVendorPaymentNamesReceivingListsAndPurchaseOrders)
+{
+    REQUIRE_TOOL("pdftotext");
+    insertPayment("PaymentVen", 4, "V-1", 3, {{"Receive", "R-1", 30}, {"POrder", "PO-1", 20}}, "0");
+    const auto engine = print("PaymentVen", {4});
+    const pdfOracle::Document d = pdfOracle::read(pdf);
+    ASSERT_EQ(d.pages(), 1);
+    expectTextsAtTheirPlaces(engine->list(), d);
+    const double m = 700;
+    EXPECT_TRUE(wordAt(d, 1, "Receive", m, m + 4090 + 50));
+    EXPECT_TRUE(wordAt(d, 1, "POrder", m, m + 4090 + rowHeight() + 50));
+    EXPECT_TRUE(wordAt(d, 1, "PaymentVen", m + 8000, m + 405, true));
+    EXPECT_TRUE(wordAt(d, 1, "Maker", m + 1215, m + 1725));
+    EXPECT_TRUE(wordAt(d, 1, "V-3", m + 8500, m + 1995, true));
+}
+
+TEST_P(PaymentPrintTest, FortyRowsBreakWhereTheMeasuredRowsNoLongerFit)
+{
+    REQUIRE_TOOL("pdftotext");
+    QList<Application> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.append({"Invoice", QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0')), double(i)});
+    insertPayment("Payment", 2, "P-40", 7, rows, "0");
+    const auto engine = print("Payment", {2});
+    const pdfOracle::Document d = pdfOracle::read(pdf);
+    ASSERT_EQ(d.pages(), 2);
+
+    // A row goes to a new page when its bottom and one more row would pass
+    // 50 twips above the bottom margin.
+    const double h = rowHeight();
+    int onPageOne = 0;
+    while (4090 + 50 + (onPageOne + 2) * h + 700 < 15840 - 700)
+        ++onPageOne;
+    ASSERT_LT(onPageOne, 40);
+    for (int i = 1; i <= 40; ++i) {
+        SCOPED_TRACE(i);
+        const QString number = QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'));
+        const bool first = i <= onPageOne;
+        const double top = first ? 4090 + (i - 1) * h + 50 : 650 + (i - 1 - onPageOne) * h + 50;
+        EXPECT_TRUE(wordAt(d, first ? 1 : 2, number, 700 + 2200, 700 + top, true));
+    }
+    EXPECT_TRUE(wordAt(d, 2, "2", 700 + 9600, 700, true)); // "Payment # P-40      Page  2"
+    EXPECT_TRUE(wordAt(d, 2, "Document", 700 + 100, 700 + 300));
+    expectTextsAtTheirPlaces(engine->list(), d);
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(PaymentPrintTest);
+
+}
