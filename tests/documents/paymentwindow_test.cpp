@@ -17,6 +17,8 @@
 #include "fakes.h"
 #include "widgetinput.h"
 #include "lists/listpage.h"
+#include "lists/listpane.h"
+#include "lists/listpicker.h"
 #include "lists/listlogic.h"
 #include "lists/listmodel.h"
 #include <QComboBox>
@@ -35,6 +37,26 @@ using WidgetInput::type;
 using WidgetInput::typeCell;
 
 using B = PaymentConfig::Box;
+
+// The next document picker shown chooses the document of that number.
+void pickDocument(const QString& number)
+{
+    fakeModal().handlers.push_back([number](QDialog& d) {
+        auto* picker = dynamic_cast<ListPicker*>(&d);
+        EXPECT_NE(picker, nullptr) << d.metaObject()->className();
+        if (!picker)
+            return 0;
+        picker->show();
+        ListModel* m = picker->pane().logic().model();
+        m->fetchAllKeys();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            if (m->value(r, QStringLiteral("InvNomer")).toString().trimmed() == number)
+                picker->pane().setCurrentRow(r);
+        }
+        QTest::keyClick(picker->pane().grid(), Qt::Key_Return);
+        return d.result();
+    });
+}
 
 QString cell(PaymentWindow& w, int row, int column)
 {
@@ -132,9 +154,8 @@ TEST_P(PaymentWindowTest, CustomerPaymentsFromTheMainWindowAndFromTheInvoice)
         EXPECT_EQ(button(w, "cmdProduct")->text(), QStringLiteral("&Invoice"));
 
         // The invoice through the document picker (its number typed).
-        fakeMessages().inputs = {QStringLiteral("2")};
+        pickDocument(QStringLiteral("2"));
         button(w, "cmdProduct")->click();
-        fakeMessages().shown.clear();
         EXPECT_EQ(w.partyNumberBox()->text(), QStringLiteral("02"));
         EXPECT_EQ(w.partyNameBox()->text(), QStringLiteral("Flowers Industries"));
         EXPECT_FALSE(w.partyNumberBox()->isEnabled());
@@ -225,10 +246,8 @@ TEST_P(PaymentWindowTest, VendorPaymentForTheReceivingList)
         EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblLabels19"))->text(), QStringLiteral("Credit:"));
         EXPECT_EQ(button(w, "cmdCustomer")->text(), QStringLiteral("Vendor"));
         EXPECT_EQ(button(w, "cmdProduct")->text(), QStringLiteral("Receiver"));
-        fakeMessages().inputs = {QStringLiteral("1")};
+        pickDocument(QStringLiteral("1"));
         button(w, "cmdProduct")->click();
-        EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Receiver number:")});
-        fakeMessages().shown.clear();
         EXPECT_EQ(w.partyNumberBox()->text(), QStringLiteral("08"));
         EXPECT_EQ(cell(w, 0, PaymentConfig::KindColumn), QStringLiteral("Receive"));
         button(w, "cmdUpdate")->click();
