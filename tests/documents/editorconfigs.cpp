@@ -2,6 +2,7 @@
 #include "app/db/schemacatalogue.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/lineeditor.h"
+#include "documents/payments/paymentconfig.h"
 #include "documents/purchase/purchaseorderconfig.h"
 #include "documents/receiving/receiverconfig.h"
 
@@ -122,21 +123,10 @@ EditorConfig receiving()
     return ReceiverConfig::make();
 }
 
+// The real one, in the mode given.
 EditorConfig payment(const QString& mode)
 {
-    EditorConfig c;
-    c.kind = mode;
-    c.taxes = EditorConfig::Taxes::None;
-    c.numberOneWithoutLastNum = false;
-    c.boxes = {{0, QStringLiteral("PaymentKey"), -1, true}, {1, QStringLiteral("PaymentNomer"), 1},
-               {6, QStringLiteral("Total"), 17, true, F::Amount}, {7, QStringLiteral("PaidAmount"), 18, true, F::Amount},
-               {8, QStringLiteral("Deposit"), 19, false, F::Amount}, {10, QStringLiteral("Customer"), 0, true}};
-    c.lineFields = {QStringLiteral("PayDetKey"), QStringLiteral("PaymentNomer"), QStringLiteral("InvKey"),
-                    QStringLiteral("Payment"),   QStringLiteral("InvNomer"),     QStringLiteral("Date"),
-                    QStringLiteral("BalanceDue"), QStringLiteral("PaidAmount"),  QStringLiteral("Notes"),
-                    QStringLiteral("PaidAmount AS OldPaid")};
-    c.lines.numberField = QStringLiteral("PaymentNomer");
-    return c;
+    return PaymentConfig::make(mode);
 }
 
 }

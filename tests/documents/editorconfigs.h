@@ -2,8 +2,8 @@
 #include "documents/editor/editorconfig.h"
 
 // Editors' configurations as the tests drive them: a sale document
-// (invoice or sale order), a purchase order, and the header and lines of a
-// receiving list (the real one) and a payment as far as their totals need them.
+// (invoice or sale order), a purchase order, a receiving list and a payment
+// as they ship.
 namespace TestConfigs {
 EditorConfig sale(const QString& kind);
 EditorConfig purchaseOrder();

@@ -13,6 +13,7 @@
 #include "app/settings/settingskeys.h"
 #include "fakedocumentservices.h"
 #include "fakes.h"
+#include "widgetinput.h"
 #include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -22,27 +23,11 @@
 
 namespace {
 
+using WidgetInput::button;
+using WidgetInput::type;
+using WidgetInput::typeCell;
+
 using G = SaleDocumentConfig::GridColumn;
-
-void type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-    emit box->editingFinished();
-}
-
-void typeCell(InvoiceWindow& w, int row, int column, const QString& text)
-{
-    ASSERT_TRUE(w.gridModel()->setData(w.gridModel()->index(row, column), text));
-    QCoreApplication::processEvents();
-}
-
-QPushButton* button(QWidget& w, const char* name)
-{
-    return w.findChild<QPushButton*>(QString::fromLatin1(name));
-}
 
 }
 

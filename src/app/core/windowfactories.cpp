@@ -3,6 +3,7 @@
 #include "app/dbcommands/databasemenu.h"
 #include "documents/cards/cardwindows.h"
 #include "documents/editor/editorfactories.h"
+#include "documents/payments/payments.h"
 #include "documents/purchase/purchaseorders.h"
 #include "documents/receiving/receivers.h"
 #include "documents/sales/saleswindows.h"
@@ -24,6 +25,7 @@ void InstallWindowFactories()
     PurchaseOrders::install();
     Receivers::install();
     SalesWindows::install();
+    Payments::install();
     CardWindows::install();
     Printing::installOptionsDialogs();
     PageSetupPanel::install();

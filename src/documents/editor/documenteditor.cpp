@@ -169,6 +169,25 @@ bool DocumentEditor::paymentsHidden()
     return Ini::HidePayment().read().trimmed().toDouble() == 1;
 }
 
+bool DocumentEditor::pickParty()
+{
+    if (!m_party || !m_party->pick())
+        return false;
+    m_state.changed();
+    return true;
+}
+
+bool DocumentEditor::partyTyped(const QString& number)
+{
+    if (!m_party)
+        return false;
+    m_party->setNumberText(number);
+    if (!m_party->typed())
+        return false;
+    m_state.changed();
+    return true;
+}
+
 double DocumentEditor::paidSum()
 {
     if (m_kind->paidView.isEmpty() || m_key <= 0)

@@ -77,6 +77,10 @@ public:
     qint32 partyKey();
     // HidePayment 1 hides the payment controls of the document editors.
     static bool paymentsHidden();
+    // The party through the picker, or by the number typed in its box; a
+    // party taken marks the document changed. False when nothing changed.
+    bool pickParty();
+    bool partyTyped(const QString& number);
     // The document's paid sum from the kind's paid view (0 when none).
     double paidSum();
     EditorOutcome outcome() const;

@@ -24,30 +24,6 @@ DocumentWindow::DocumentWindow(DocumentEditor& editor, EditorCommands& commands,
     setProperty("HelpContextID", editor.kind().helpContext);
 }
 
-QPushButton* DocumentWindow::button(const QString& name, const QString& caption, const QString& tip)
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
-void DocumentWindow::menuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> run)
-{
-    QAction* a = menu->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    connect(a, &QAction::triggered, this, [run] { run(); });
-}
-
-std::function<void()> DocumentWindow::clickOn(const char* name)
-{
-    return [this, name] {
-        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)); b && b->isEnabled())
-            b->click();
-    };
-}
-
 int DocumentWindow::boxLabel(int box) const
 {
     const BoxBinding* b = editor().binder().binding(box);

@@ -48,10 +48,6 @@ protected:
     void ready();
 
     void keyPressEvent(QKeyEvent* event) override;
-    QPushButton* button(const QString& name, const QString& caption, const QString& tip);
-    void menuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> run);
-    // Clicks a button of the window when it is enabled (the menus' commands).
-    std::function<void()> clickOn(const char* name);
     // A header box (txtFields<index>) and, when it has a label not yet
     // made, its label (lblLabels<label>); the label, else nullptr.
     QLabel* makeBox(int index);

@@ -4,7 +4,9 @@
 #include "documents/editor/lineeditor.h"
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 
 EditorWindow::EditorWindow(DocumentEditor& editor, QWidget* parent)
     : QDialog(parent)
@@ -44,6 +46,31 @@ void EditorWindow::reject()
 {
     if (mayClose())
         QDialog::reject();
+}
+
+QPushButton* EditorWindow::button(const QString& name, const QString& caption, const QString& tip)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QAction* EditorWindow::menuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> run)
+{
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return a;
+}
+
+std::function<void()> EditorWindow::clickOf(const char* buttonName)
+{
+    return [this, buttonName] {
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(buttonName)); b && b->isEnabled())
+            b->click();
+    };
 }
 
 void EditorWindow::placePickers(QWidget* partyBox, QAbstractItemView* lines, DocumentPickerAt documents)

@@ -1,8 +1,12 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class DocumentEditor;
 class QAbstractItemView;
+class QAction;
+class QMenu;
+class QPushButton;
 
 // The base of the editor windows: one close path for the close button, the
 // menu, Esc and the window's own close box. Esc does nothing while a line
@@ -31,6 +35,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A command button of the window (no auto-default: Enter stays in the boxes).
+    QPushButton* button(const QString& name, const QString& caption, const QString& tip);
+    // A menu item that runs a command.
+    QAction* menuItem(QMenu* menu, const char* name, const char* caption, std::function<void()> run);
+    // A menu item's command: clicks the window's button of that name while it is enabled.
+    std::function<void()> clickOf(const char* buttonName);
 
 private:
     bool mayClose();

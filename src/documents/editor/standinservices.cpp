@@ -90,7 +90,8 @@ void StandInServices::output(Output what, const QString& kind, qint32 key)
         t.members = {{QStringLiteral("pbRegim"), kind}, {QStringLiteral("pbInvKey"), key}};
         break;
     case Output::Options:
-        t.window = QStringLiteral("frmProperties");
+        // Payments have their own options dialog; it takes the mode word.
+        t.window = kind.startsWith(QLatin1String("Payment")) ? QStringLiteral("frmPropPay") : QStringLiteral("frmProperties");
         t.members = {{QStringLiteral("pbRegim"), kind}, {QStringLiteral("Caption"), kind + QStringLiteral(" Options")}};
         break;
     default:

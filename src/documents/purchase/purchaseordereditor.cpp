@@ -106,23 +106,12 @@ void PurchaseOrderEditor::checkClicked(const QString& column, bool on)
 
 bool PurchaseOrderEditor::pickVendor()
 {
-    PartyChooser* p = m_editor.party();
-    if (!p || m_vendorLocked || !p->pick())
-        return false;
-    m_editor.state().changed();
-    return true;
+    return !m_vendorLocked && m_editor.pickParty();
 }
 
 bool PurchaseOrderEditor::vendorTyped(const QString& number)
 {
-    PartyChooser* p = m_editor.party();
-    if (!p || m_vendorLocked)
-        return false;
-    p->setNumberText(number);
-    if (!p->typed())
-        return false;
-    m_editor.state().changed();
-    return true;
+    return !m_vendorLocked && m_editor.partyTyped(number);
 }
 
 void PurchaseOrderEditor::options()

@@ -174,23 +174,23 @@ QMenuBar* ReceiverWindow::buildMenus()
 {
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    menuItem(file, "mnuSave", "&Save", clickOn("cmdUpdate"));
-    menuItem(file, "mnuOptions", "&Page Options", clickOn("cmdOptions"));
-    menuItem(file, "mnuPreview", "Previe&w", clickOn("cmdPreview"));
-    menuItem(file, "mnuPrint", "P&rint", clickOn("cmdPrint"));
-    menuItem(file, "mnuEmail", "E&mail", clickOn("cmdEmail"));
-    menuItem(file, "mnuClose", "&Close", clickOn("cmdClose"));
+    menuItem(file, "mnuSave", "&Save", clickOf("cmdUpdate"));
+    menuItem(file, "mnuOptions", "&Page Options", clickOf("cmdOptions"));
+    menuItem(file, "mnuPreview", "Previe&w", clickOf("cmdPreview"));
+    menuItem(file, "mnuPrint", "P&rint", clickOf("cmdPrint"));
+    menuItem(file, "mnuEmail", "E&mail", clickOf("cmdEmail"));
+    menuItem(file, "mnuClose", "&Close", clickOf("cmdClose"));
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     // The vendor list opens also once the list is paid for, when the button is locked.
     menuItem(edit, "mnuVendorList", "Vendor List", [this] {
         m_logic->pickVendor();
         showAll();
     });
-    menuItem(edit, "mnuNewItem", "&New Item", clickOn("cmdAdd"));
-    menuItem(edit, "mnuProductList", "&Product List", clickOn("cmdProduct"));
-    menuItem(edit, "mnuFindItem", "&Find Item", clickOn("cmdFind"));
-    menuItem(edit, "mnuDeleteItem", "&Delete Item", clickOn("cmdDelete"));
-    menuItem(edit, "mnuPayment", "Pa&yment under the Received", clickOn("cmdPaid"));
+    menuItem(edit, "mnuNewItem", "&New Item", clickOf("cmdAdd"));
+    menuItem(edit, "mnuProductList", "&Product List", clickOf("cmdProduct"));
+    menuItem(edit, "mnuFindItem", "&Find Item", clickOf("cmdFind"));
+    menuItem(edit, "mnuDeleteItem", "&Delete Item", clickOf("cmdDelete"));
+    menuItem(edit, "mnuPayment", "Pa&yment under the Received", clickOf("cmdPaid"));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     menuItem(help, "mnuOverview", "Overview", [this] { this->help(); });
     return bar;
