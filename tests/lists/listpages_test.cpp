@@ -70,8 +70,8 @@ TEST_P(ListPages, ACommandStillToComeReachesAPlaceholderThatNamesIt)
         shown = d.objectName();
         return 0;
     });
-    hostedList(*w)->cmdBatchPrint_Click();
-    EXPECT_EQ(shown, "CustomerList1.cmdBatchPrint_Click");
+    hostedList(*w)->cmdPrint_Click();
+    EXPECT_EQ(shown, "CustomerList1.cmdPrint_Click");
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListPages);
