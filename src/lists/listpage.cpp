@@ -152,17 +152,17 @@ void ListPage::cmdStatement_Click()
 
 void ListPage::mnuExport_Click()
 {
-    if (m_logic.kind().isCard())
-        guarded([this] { CardCsvCommands::exportList(m_logic.kind().regim, this); });
+    if (logic().kind().isCard())
+        guarded([this] { CardCsvCommands::exportList(logic().kind().regim, this); });
 }
 
 void ListPage::mnuImport_Click()
 {
-    if (!m_logic.kind().isCard())
+    if (!logic().kind().isCard())
         return;
     guarded([this] {
         // The list shows what the import appended, back on the row it stood on.
-        if (CardCsvCommands::importList(m_logic.kind().regim, this))
+        if (CardCsvCommands::importList(logic().kind().regim, this))
             cmdRefresh_Click();
     });
 }
