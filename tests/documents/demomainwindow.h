@@ -21,7 +21,7 @@
 // The main window on the demonstration database, in a SQLite file and on
 // the PostgreSQL server, with the helpers that drive an editor as a user
 // does: type into a box, write a grid cell, open a stored document.
-class DemoMainWindowTest : public ::testing::TestWithParam<DbEngine> {
+class DemoEditorWindowTest : public ::testing::TestWithParam<DbEngine> {
 protected:
     void SetUp() override
     {

@@ -33,30 +33,11 @@
 namespace {
 
 using WidgetInput::button;
+using WidgetInput::pickDocument;
 using WidgetInput::type;
 using WidgetInput::typeCell;
 
 using B = PaymentConfig::Box;
-
-// The next document picker shown chooses the document of that number.
-void pickDocument(const QString& number)
-{
-    fakeModal().handlers.push_back([number](QDialog& d) {
-        auto* picker = dynamic_cast<ListPicker*>(&d);
-        EXPECT_NE(picker, nullptr) << d.metaObject()->className();
-        if (!picker)
-            return 0;
-        picker->show();
-        ListModel* m = picker->pane().logic().model();
-        m->fetchAllKeys();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            if (m->value(r, QStringLiteral("InvNomer")).toString().trimmed() == number)
-                picker->pane().setCurrentRow(r);
-        }
-        QTest::keyClick(picker->pane().grid(), Qt::Key_Return);
-        return d.result();
-    });
-}
 
 QString cell(PaymentWindow& w, int row, int column)
 {

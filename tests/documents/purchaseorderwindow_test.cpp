@@ -10,11 +10,11 @@
 
 // The purchase order as a user reaches it from the main window, on the
 // demonstration database in a SQLite file and on the PostgreSQL server.
-class PurchaseOrderWindowTest : public DemoMainWindowTest {
+class PurchaseOrderWindowTest : public DemoEditorWindowTest {
 protected:
     std::unique_ptr<PurchaseOrderWindow> reopen(qint32 key)
     {
-        return DemoMainWindowTest::reopen<PurchaseOrderWindow>(QStringLiteral("POrder"), key);
+        return DemoEditorWindowTest::reopen<PurchaseOrderWindow>(QStringLiteral("POrder"), key);
     }
 };
 

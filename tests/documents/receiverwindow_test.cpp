@@ -1,6 +1,7 @@
 #include "app/mainwindow/statusline.h"
 #include "app/settings/settingskeys.h"
 #include "demomainwindow.h"
+#include "widgetinput.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/purchase/purchaseorderwindow.h"
 #include "documents/receiving/receiverwindow.h"
@@ -12,7 +13,7 @@
 
 // The receiving list as a user reaches it from the main window, on the
 // demonstration database in a SQLite file and on the PostgreSQL server.
-class ReceiverWindowTest : public DemoMainWindowTest {
+class ReceiverWindowTest : public DemoEditorWindowTest {
 protected:
     static constexpr const char* Cooler = "012345678915";
     static constexpr const char* Ashtray = "012345678913";
@@ -38,7 +39,7 @@ protected:
     // "P&Order #" on order "2" through the document picker, answering the replace question Yes.
     static void takeOrderTwo(ReceiverWindow& w)
     {
-        fakeMessages().inputs = {QStringLiteral("2")};
+        WidgetInput::pickDocument(QStringLiteral("2"));
         fakeMessages().answers = {MsgResult::Yes};
         child<QPushButton>(w, "cmdPOrder")->click();
     }

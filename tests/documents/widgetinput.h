@@ -1,4 +1,8 @@
 #pragma once
+#include "fakes.h"
+#include "lists/listmodel.h"
+#include "lists/listpane.h"
+#include "lists/listpicker.h"
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +33,26 @@ void typeCell(Window& w, int row, int column, const QString& text)
 inline QPushButton* button(QWidget& w, const char* name)
 {
     return w.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// The next document picker shown chooses the document of that number.
+inline void pickDocument(const QString& number)
+{
+    fakeModal().handlers.push_back([number](QDialog& d) {
+        auto* picker = dynamic_cast<ListPicker*>(&d);
+        EXPECT_NE(picker, nullptr) << d.metaObject()->className();
+        if (!picker)
+            return 0;
+        picker->show();
+        ListModel* m = picker->pane().logic().model();
+        m->fetchAllKeys();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            if (m->value(r, QStringLiteral("InvNomer")).toString().trimmed() == number)
+                picker->pane().setCurrentRow(r);
+        }
+        QTest::keyClick(picker->pane().grid(), Qt::Key_Return);
+        return d.result();
+    });
 }
 
 }
