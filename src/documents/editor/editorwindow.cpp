@@ -4,6 +4,8 @@
 #include "documents/editor/lineeditor.h"
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -94,4 +96,22 @@ void EditorWindow::placePickers(QWidget* partyBox, QAbstractItemView* lines, Doc
         }
         return place;
     });
+}
+
+void EditorWindow::showBoxes(const HeaderBinder& binder, const QMap<int, QLineEdit*>& boxes,
+                             const std::function<QString(int)>& textOf)
+{
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
+        const QString text = textOf ? textOf(it.key()) : binder.text(it.key());
+        if (it.value()->text() != text)
+            it.value()->setText(text);
+        if (const int max = binder.maxLength(it.key()); max > 0)
+            it.value()->setMaxLength(max);
+    }
+}
+
+void EditorWindow::showText(QPlainTextEdit* edit, const QString& text)
+{
+    if (edit->toPlainText() != text)
+        edit->setPlainText(text);
 }

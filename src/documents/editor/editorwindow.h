@@ -1,8 +1,12 @@
 #pragma once
 #include <QDialog>
+#include <QMap>
 #include <functional>
 
 class DocumentEditor;
+class HeaderBinder;
+class QLineEdit;
+class QPlainTextEdit;
 class QAbstractItemView;
 class QAction;
 class QMenu;
@@ -34,6 +38,12 @@ public:
     void reject() override;
 
 protected:
+    // Every header box shows its text (the binding's unless textOf gives
+    // one) within the binding's length; unchanged texts are not set again,
+    // so the cursor stays where the user is typing.
+    static void showBoxes(const HeaderBinder& binder, const QMap<int, QLineEdit*>& boxes,
+                          const std::function<QString(int)>& textOf = {});
+    static void showText(QPlainTextEdit* edit, const QString& text);
     void keyPressEvent(QKeyEvent* event) override;
     // A command button of the window (no auto-default: Enter stays in the boxes).
     QPushButton* button(const QString& name, const QString& caption, const QString& tip);

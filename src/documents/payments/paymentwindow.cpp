@@ -312,15 +312,8 @@ void PaymentWindow::showAll()
     m_showing = true;
     DocumentEditor& e = editor();
     const HeaderBinder& b = e.binder();
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        const QString text = b.text(it.key());
-        if (it.value()->text() != text)
-            it.value()->setText(text);
-        if (const int max = b.maxLength(it.key()); max > 0)
-            it.value()->setMaxLength(max);
-    }
-    if (m_comments->toPlainText() != b.text(B::CommentsBox))
-        m_comments->setPlainText(b.text(B::CommentsBox));
+    showBoxes(b, m_boxes);
+    showText(m_comments, b.text(B::CommentsBox));
     if (m_kind->currentText() != b.text(B::KindBox))
         m_kind->setCurrentText(b.text(B::KindBox));
     for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)

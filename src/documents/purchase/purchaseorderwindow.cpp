@@ -176,15 +176,8 @@ void PurchaseOrderWindow::showAll()
     m_showing = true;
     DocumentEditor& e = editor();
     const HeaderBinder& b = e.binder();
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        const QString text = it.key() == 18 ? m_logic->receivedText() : b.text(it.key());
-        if (it.value()->text() != text)
-            it.value()->setText(text);
-        if (const int max = b.maxLength(it.key()); max > 0)
-            it.value()->setMaxLength(max);
-    }
-    if (m_comments->toPlainText() != b.text(20))
-        m_comments->setPlainText(b.text(20));
+    showBoxes(b, m_boxes, [&](int box) { return box == 18 ? m_logic->receivedText() : b.text(box); });
+    showText(m_comments, b.text(20));
     for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
         it.value()->setText(e.labels().caption(it.key()));
     for (int c = 0; c < m_model->columnCount(); ++c) {

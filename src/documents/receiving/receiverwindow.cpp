@@ -217,15 +217,8 @@ void ReceiverWindow::showAll()
     m_showing = true;
     DocumentEditor& e = editor();
     const HeaderBinder& b = e.binder();
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        const QString text = b.text(it.key());
-        if (it.value()->text() != text)
-            it.value()->setText(text);
-        if (const int max = b.maxLength(it.key()); max > 0)
-            it.value()->setMaxLength(max);
-    }
-    if (m_comments->toPlainText() != b.text(19))
-        m_comments->setPlainText(b.text(19));
+    showBoxes(b, m_boxes);
+    showText(m_comments, b.text(19));
     for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
         it.value()->setText(e.labels().caption(it.key()));
     showGrid();
