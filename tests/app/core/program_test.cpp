@@ -20,29 +20,37 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+namespace {
+// Starts the real program on an empty home and waits until it has made its
+// demo database there; the database's path.
+QString startOnEmptyHome(QProcess& program, const QTemporaryDir& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZORVEL_PROGRAM), {});
+    EXPECT_TRUE(program.waitForStarted(10000));
+    const QString database = home.filePath(QStringLiteral("data/Zorvel Inventory System/Stolvar11.sqlite"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(database) && waited.elapsed() < 30000 && program.state() == QProcess::Running)
+        QThread::msleep(50);
+    return database;
+}
+}
+
 // The real program, started as a user would start it (offscreen): it makes
 // its private data folder and the demo database, and stays up until closed.
 TEST(Program, FirstStartMakesThePrivateDataFolderAndStaysUp)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ZORVEL_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-
-    const QString folder = home.filePath(QStringLiteral("data/Zorvel Inventory System"));
-    const QString database = folder + QStringLiteral("/Stolvar11.sqlite");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(database) && waited.elapsed() < 30000
-           && program.state() == QProcess::Running)
-        QThread::msleep(50);
+    const QString database = startOnEmptyHome(program, home);
     ASSERT_TRUE(QFileInfo::exists(database)) << program.readAllStandardError().toStdString();
+    const QString folder = QFileInfo(database).path();
 
     // Still up a while later: nothing ends it but closing it.
     EXPECT_FALSE(program.waitForFinished(1500));
@@ -64,19 +72,8 @@ TEST(Program, EndedByTheSessionKeepsThePlacementWrittenAtClose)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ZORVEL_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const QString database = home.filePath(QStringLiteral("data/Zorvel Inventory System/Stolvar11.sqlite"));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(database) && waited.elapsed() < 30000 && program.state() == QProcess::Running)
-        QThread::msleep(50);
+    const QString database = startOnEmptyHome(program, home);
     ASSERT_TRUE(QFileInfo::exists(database)) << program.readAllStandardError().toStdString();
     QThread::msleep(300);
 
