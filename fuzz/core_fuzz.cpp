@@ -1,9 +1,11 @@
-// Feeds arbitrary bytes to the settings file, the value conversions and the
-// barcode encoder, and stops at the first broken promise (abort), so a
+// Feeds arbitrary bytes to the settings file, the value conversions, the
+// barcode encoder and the template reader, and stops at the first broken promise (abort), so a
 // sanitizer or the loop below shows the input.
 #include "app/settings/inifile.h"
 #include "app/util/conversions.h"
 #include "templates/barcode/clsbarcode.h"
+#include "templates/templatedocument.h"
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -85,12 +87,44 @@ void fuzzBarcode(const QByteArray& bytes)
     }
 }
 
+// Any bytes read as a template; what the writer makes of them reads back to
+// the same design (the writer's output is a fixed point).
+void fuzzTemplate(const QByteArray& bytes)
+{
+    TemplateDocument doc;
+    doc.parse(bytes);
+    QString error;
+    const QByteArray written = doc.serialize(&error);
+    if (written.isEmpty()) {
+        require(!error.isEmpty(), "template written empty without a message", bytes);
+        return;
+    }
+    TemplateDocument again;
+    require(again.parse(written).status == TemplateDocument::ReadStatus::Ok, "written template refused", bytes);
+    require(again.serialize() == written, "template did not read back as written", bytes);
+}
+
 void fuzzOne(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     fuzzIni(bytes);
     fuzzValText(bytes);
     fuzzBarcode(bytes);
+    fuzzTemplate(bytes);
+}
+
+// The golden template files, which the loop mutates as often as it makes
+// inputs from nothing.
+QList<QByteArray> templateSeeds()
+{
+    QList<QByteArray> seeds;
+    const QDir dir(QStringLiteral(ZORVEL_SOURCE_DIR "/tests/templates/golden"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.dtm")}, QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            seeds << f.readAll();
+    }
+    return seeds;
 }
 
 }
@@ -110,14 +144,22 @@ int main(int argc, char** argv)
     std::printf("seed %u, %ld inputs\n", seed, iterations);
     std::mt19937 rng(seed);
     // Bytes that matter to the readers are drawn more often than the rest.
-    const char interesting[] = "[]=;'\" \t\r\n\0eE+-.0123456789\xA0\xC2\xCB\xCC\xCD\xC6\xC7\xC8\xFF";
+    const char interesting[] = "[]=;'\" \t\r\n\0eE+-.,~0123456789\xA0\xA6\xC2\xCB\xCC\xCD\xC6\xC7\xC8\xEF\xBB\xBF\xFF";
+    auto pick = [&] { return static_cast<uint8_t>(interesting[rng() % (sizeof interesting - 1)]); };
+    const QList<QByteArray> seeds = templateSeeds();
     std::vector<uint8_t> buf;
     for (long i = 0; i < iterations; ++i) {
-        const size_t size = rng() % (i % 1000 == 0 ? 20000 : 200);
-        buf.resize(size);
-        for (uint8_t& b : buf)
-            b = rng() % 3 == 0 ? static_cast<uint8_t>(interesting[rng() % (sizeof interesting - 1)])
-                               : static_cast<uint8_t>(rng());
+        if (!seeds.isEmpty() && i % 2 == 1) {
+            const QByteArray& seed = seeds.at(static_cast<qsizetype>(rng() % seeds.size()));
+            buf.assign(seed.begin(), seed.end());
+            for (int n = 1 + static_cast<int>(rng() % 8); n > 0 && !buf.empty(); --n)
+                buf[rng() % buf.size()] = rng() % 2 ? pick() : static_cast<uint8_t>(rng());
+        } else {
+            const size_t size = rng() % (i % 1000 == 0 ? 20000 : 200);
+            buf.resize(size);
+            for (uint8_t& b : buf)
+                b = rng() % 3 == 0 ? pick() : static_cast<uint8_t>(rng());
+        }
         fuzzOne(buf.data(), buf.size());
     }
     std::printf("done\n");

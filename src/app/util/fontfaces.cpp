@@ -9,6 +9,8 @@ void FontFaces::installSubstitutes()
         const QString sans = QStringLiteral("Liberation Sans");
         QFont::insertSubstitution(QStringLiteral("Arial"), sans);
         QFont::insertSubstitution(QStringLiteral("Helvetica"), sans);
+        // The face old template designs name as their default.
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans);
         QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
         QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     });

@@ -1,0 +1,85 @@
+#include "templates/modfunctions.h"
+#include "app/util/modlocale.h"
+#include <QLocale>
+
+namespace modFunctions {
+
+namespace {
+constexpr QChar kBrokenBar(0x00A6);
+}
+
+QString EncodeTemplateText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u',')
+            out += u'~';
+        else if (c == u'\r')
+            out += kBrokenBar;
+        else if (c != u'\n')
+            out += c;
+    }
+    return out;
+}
+
+QString DecodeTemplateText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (QChar c : text) {
+        if (c == kBrokenBar)
+            out += QStringLiteral("\r\n");
+        else if (c == u'~')
+            out += u',';
+        else
+            out += c;
+    }
+    return out;
+}
+
+double ToDoubleLocale(const QString& text)
+{
+    QString t = text;
+    if (modLocale::GetMoneyDecimalSeparator() == QLatin1String(","))
+        t.replace(u'.', u',');
+    bool ok = false;
+    const double value = QLocale().toDouble(t.trimmed(), &ok);
+    return ok ? value : 0.0;
+}
+
+std::optional<clsBarCode::Symbology> BarcodeTypeCode(const QString& name)
+{
+    static const struct {
+        const char* name;
+        clsBarCode::Symbology type;
+    } names[] = {
+        {"CODABAR", clsBarCode::Codabar}, {"CODE128", clsBarCode::Code128}, {"CODE25", clsBarCode::Code25},
+        {"CODE39", clsBarCode::Code39},   {"EAN8", clsBarCode::Ean8},       {"EAN13", clsBarCode::Ean13},
+        {"ITF", clsBarCode::Itf},         {"MSI", clsBarCode::Msi},         {"POSTNET", clsBarCode::PostNet},
+        {"UPCA", clsBarCode::UpcA},       {"UPCE", clsBarCode::UpcE},
+    };
+    const QString upper = name.toUpper();
+    for (const auto& n : names)
+        if (upper == QLatin1String(n.name))
+            return n.type;
+    return std::nullopt;
+}
+
+QList<QPoint> GridDotPositions(const QSize& band, int step)
+{
+    QList<QPoint> dots;
+    if (step <= 0)
+        return dots;
+    for (int y = 0; y < band.height(); y += step) {
+        int x = step;
+        for (;; x += step) {
+            dots.append(QPoint(x, y));
+            if (x >= band.width())
+                break;
+        }
+    }
+    return dots;
+}
+
+}

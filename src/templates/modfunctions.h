@@ -1,0 +1,32 @@
+#pragma once
+#include "templates/barcode/clsbarcode.h"
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// Small routines the template designer, the template renderer and the
+// printing layouts share.
+namespace modFunctions {
+
+// Label and field text in a template file: "," becomes "~", CR the broken bar
+// (byte A6), LF is dropped, so the text never splits a record.
+QString EncodeTemplateText(const QString& text);
+// "¦" becomes CR LF, "~" becomes ",".
+QString DecodeTemplateText(const QString& text);
+
+// A number typed with either decimal sign; 0 when the text is no number.
+double ToDoubleLocale(const QString& text);
+
+// The symbology of a barcode's stored name, compared in capitals; none for an
+// empty or unknown name, so callers draw an empty box instead of guessing.
+std::optional<clsBarCode::Symbology> BarcodeTypeCode(const QString& name);
+
+// Where the designer's grid dots go on a band of the given size (twips): rows
+// from the top edge at every step while inside the band, columns from one step
+// in up to and including the first one at or past the right edge. No dots for
+// a step of 0 or less.
+QList<QPoint> GridDotPositions(const QSize& band, int step);
+
+}
