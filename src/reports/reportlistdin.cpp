@@ -6,6 +6,7 @@
 #include "app/mainwindow/mainpages.h"
 #include "app/util/twips.h"
 #include "lists/filterlogic.h"
+#include "reports/reportcsvexport.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -276,7 +277,10 @@ void ReportListDin::fontCommand(ReportPageLogic::Font font)
     m_logic.chooseFont(font, dialog());
 }
 
-void ReportListDin::mnuSaveAs_Click() {}
+void ReportListDin::mnuSaveAs_Click()
+{
+    ReportCsvExport::mnuSaveAs_Click(m_logic.rows(), this);
+}
 
 void ReportListDin::mnuRHeader_Click()
 {
