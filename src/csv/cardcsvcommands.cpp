@@ -21,30 +21,6 @@ struct Hourglass {
     ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
 
-// Runs the file dialog of the main window's common-dialog control (when the
-// list sits in the main window) as the commands set it up; the chosen path,
-// or "" when the dialog was closed without a file.
-QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& regim)
-{
-    frmMain* main = owner ? qobject_cast<frmMain*>(owner->window()) : nullptr;
-    std::unique_ptr<CommonDlg> own = main ? nullptr : std::make_unique<CommonDlg>(owner);
-    CommonDlg& dlg = main ? main->commonDialog() : *own;
-    dlg.DialogTitle = title;
-    dlg.CancelError = false;
-    dlg.Filter = filter;
-    dlg.InitialDir = appState().DataFolder;
-    dlg.Filename = regim + QStringLiteral("List");
-    // An opened file keeps the name it was chosen by; the export's "csv"
-    // would otherwise point a name without extension at another file.
-    dlg.DefaultExt = save ? QStringLiteral("csv") : QString();
-    dlg.FLAGS = 0;
-    if (save)
-        dlg.ShowSave();
-    else
-        dlg.ShowOpen();
-    return dlg.FLAGS == 0 ? QString() : dlg.Filename;
-}
-
 // Every provider error of the shared connection as one description.
 QString errorDescription(const Database& db)
 {
@@ -57,6 +33,36 @@ QString errorDescription(const Database& db)
 }
 
 namespace CardCsvCommands {
+
+QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& fileName)
+{
+    frmMain* main = owner ? qobject_cast<frmMain*>(owner->window()) : nullptr;
+    std::unique_ptr<CommonDlg> own = main ? nullptr : std::make_unique<CommonDlg>(owner);
+    CommonDlg& dlg = main ? main->commonDialog() : *own;
+    dlg.DialogTitle = title;
+    dlg.CancelError = false;
+    dlg.Filter = filter;
+    dlg.InitialDir = appState().DataFolder;
+    dlg.Filename = fileName;
+    // An opened file keeps the name it was chosen by; the export's "csv"
+    // would otherwise point a name without extension at another file.
+    dlg.DefaultExt = save ? QStringLiteral("csv") : QString();
+    // The replace question is the caller's.
+    dlg.ConfirmOverwrite = false;
+    dlg.FLAGS = 0;
+    if (save)
+        dlg.ShowSave();
+    else
+        dlg.ShowOpen();
+    return dlg.FLAGS == 0 ? QString() : dlg.Filename;
+}
+
+bool confirmReplace(const QString& path)
+{
+    return !QFileInfo::exists(path)
+        || messages().askYesNo(QStringLiteral("Are you sure you want to replace existing file?"), QStringLiteral("Save"),
+                               1000);
+}
 
 bool exportText(const QString& regim, QString* text)
 {
@@ -78,11 +84,8 @@ void exportList(const QString& regim, QWidget* owner)
     if (!appState().DbConnection || !CardTable::find(regim, *appState().DbConnection))
         return;
     const QString path = chooseFile(owner, true, QStringLiteral("Save Table '") + regim + QStringLiteral("' As .csv file"),
-                                    QStringLiteral("Excel Files (*.csv)|*.csv"), regim);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo::exists(path)
-        && !messages().askYesNo(QStringLiteral("Are you sure you want to replace existing file?"), QStringLiteral("Save")))
+                                    QStringLiteral("Excel Files (*.csv)|*.csv"), regim + QStringLiteral("List"));
+    if (path.isEmpty() || !confirmReplace(path))
         return;
 
     Hourglass wait;
@@ -112,7 +115,8 @@ bool importList(const QString& regim, QWidget* owner)
         return false;
     const QString path =
         chooseFile(owner, false, QStringLiteral("Import Table '") + regim + QStringLiteral("' from .csv file"),
-                   QStringLiteral("Excel Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), regim);
+                   QStringLiteral("Excel Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"),
+                   regim + QStringLiteral("List"));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     if (!messages().askYesNo(QStringLiteral("Are you sure you want append records to the database?"),

@@ -8,6 +8,15 @@ class QWidget;
 // questions, the export itself and the import window.
 namespace CardCsvCommands {
 
+// The file dialog of the main window's common-dialog control (when the
+// owner sits in the main window) for the comma-separated exports and the
+// import: Excel-file filter, the data folder, the proposed name; the chosen
+// path, or "" after Cancel. A save dialog leaves the replace question to
+// confirmReplace, so it is asked once.
+QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& fileName);
+// True when the file is missing, or the user answers Yes to replacing it.
+bool confirmReplace(const QString& path);
+
 // Exports every row of the kind's table to a file the user chooses.
 void exportList(const QString& regim, QWidget* owner);
 // Lets the user choose a file and stage it in the import window; true when

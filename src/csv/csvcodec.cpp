@@ -1,5 +1,7 @@
 #include "csv/csvcodec.h"
 #include "app/util/windows1252.h"
+#include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QStringDecoder>
 
@@ -36,6 +38,11 @@ QString CsvCodec::value(const QVariant& value)
     case QMetaType::Float:
         // 'f' keeps 1000000 from turning into 1e+06 in a spreadsheet.
         return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    // As the file database stores them, so both engines write one file.
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default:
         return field(value.toString());
     }

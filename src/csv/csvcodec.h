@@ -21,7 +21,9 @@ public:
     // One value of a row: quoted only when it must be.
     static QString field(const QString& text);
     // A database value as written: Null as nothing, yes/no as 1/0, numbers
-    // with "." whatever the locale (and without an exponent), the rest as text.
+    // with "." whatever the locale (and without an exponent), dates and
+    // date-times as the file database stores them ("2024-01-31",
+    // "2024-01-31 10:00:00"), the rest as text.
     static QString value(const QVariant& value);
     // The values joined by ",", without the line end.
     static QString row(const QVariantList& values);

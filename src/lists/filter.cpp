@@ -265,14 +265,9 @@ bool Filter::eventFilter(QObject* watched, QEvent* event)
 void Filter::pickDate(K key)
 {
     QLineEdit* edit = box(key);
-    Calendar picker(this);
-    const std::optional<QDate> current = FilterLogic::readDate(edit->text());
-    picker.setTekDate(current.value_or(appClock().today()));
-    const QPoint below = edit->mapToGlobal(QPoint(0, edit->height()));
-    picker.move(below.x() - picker.width() / 3, below.y());
-    picker.showModal();
+    const QDate picked = Calendar::pickBelow(edit, FilterLogic::readDate(edit->text()).value_or(appClock().today()));
     // Also after Esc: the box then takes the date the picker started with.
-    edit->setText(QLocale().toString(picker.TekDate(), QLocale::ShortFormat));
+    edit->setText(QLocale().toString(picked, QLocale::ShortFormat));
 }
 
 std::optional<ListFilter> Filter::editCriteria(const QString& section, QWidget* parent)

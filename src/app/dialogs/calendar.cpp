@@ -55,6 +55,17 @@ int Calendar::showModal()
     return modalRunner().run(*this);
 }
 
+QDate Calendar::pickBelow(QWidget* box, const QDate& start)
+{
+    Calendar picker(box->window());
+    picker.setTekDate(start);
+    // Screen coordinates of the box, whatever frames it sits in.
+    const QPoint below = box->mapToGlobal(QPoint(0, box->height()));
+    picker.move(below.x() - picker.width() / 3, below.y());
+    picker.showModal();
+    return picker.TekDate();
+}
+
 void Calendar::syncBoxes()
 {
     m_syncing = true;

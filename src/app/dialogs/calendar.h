@@ -22,6 +22,10 @@ public:
 
     // Shows the window modally through the modal runner.
     int showModal();
+    // The picker of a date box: starts at `start`, opens below the box (its
+    // left a third of the picker's width before the box's) and gives the
+    // date it shows when it closes, also after Esc.
+    static QDate pickBelow(QWidget* box, const QDate& start);
     const CalendarLogic& logic() const { return m_logic; }
 
     void reject() override;   // Esc and the close button

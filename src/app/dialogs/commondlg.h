@@ -38,6 +38,9 @@ public:
     int Max = 0;
     bool CancelError = false;
     bool MultiSelect = false;
+    // Save: the dialog asks before replacing a file. Off for callers that ask
+    // their own question, so the user is asked once.
+    bool ConfirmOverwrite = true;
     // One value under two names: the proposal before a file dialog, the
     // chosen path after it.
     QString Filename;

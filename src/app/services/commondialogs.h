@@ -15,7 +15,8 @@ class QWidget;
 class CommonDialogs {
 public:
     struct FileRequest {
-        bool save = false;            // save dialog (asks before replacing a file); else open
+        bool save = false;            // save dialog; else open
+        bool confirmOverwrite = true; // save only: the dialog asks before replacing a file
         bool multiSelect = false;     // open only
         QWidget* owner = nullptr;
         QString title;

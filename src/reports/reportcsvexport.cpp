@@ -1,0 +1,141 @@
+#include "reports/reportcsvexport.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/util/module1.h"
+#include "csv/cardcsvcommands.h"
+#include "csv/csvcodec.h"
+#include <QApplication>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlRecord>
+
+ReportCsvExport::ReportCsvExport(const ReportRows& rows, Database& db)
+    : m_rows(rows)
+    , m_db(db)
+{
+}
+
+QString ReportCsvExport::BuildCsvQuery()
+{
+    m_statement = {};
+    if (!m_rows.kind())
+        return {};
+    const ReportQuery query(m_rows, m_db);
+    const int group = query.groupRow();
+    QList<const ReportColumn*> exported;
+    bool anyColumn = false;
+    for (int i = 0; i < ReportRows::Count; ++i) {
+        const ReportRow& r = m_rows.row(i);
+        if (r.column == 0)
+            continue;
+        anyColumn = true;
+        // The group row's column leads.
+        if (r.show)
+            exported.insert(i == group ? 0 : exported.size(), &m_rows.columnOf(i));
+    }
+    if (!anyColumn)
+        return {};
+    if (exported.isEmpty()) {
+        messages().info(QStringLiteral("Report is empty"));
+        return {};
+    }
+
+    QStringList fields;
+    QStringList captions;
+    QStringList orderOfFields;
+    for (const ReportColumn* c : exported) {
+        fields << c->field;
+        captions << CsvCodec::field(c->caption);
+        orderOfFields << ReportQuery::orderExpression(*c, m_db);
+    }
+    const QString fieldList = fields.join(QLatin1Char(','));
+    ReportQuery::Statement where = query.where();
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fieldList, query.kind().view);
+    const ReportColumn* sort = query.sortColumn();
+    QString order = sort ? ReportQuery::orderExpression(*sort, m_db) : QString();
+    if (query.grouped()) {
+        // Every condition before the grouping: the database refuses a HAVING
+        // on columns that are not grouped.
+        if (!query.groupCondition().isEmpty()) {
+            if (!where.isEmpty())
+                where.sql += QStringLiteral(" AND ");
+            where.sql += query.groupCondition().sql;
+            where.binds += query.groupCondition().binds;
+        }
+        // Only a grouped column can order the groups.
+        if (!sort || !fields.contains(sort->field))
+            order = orderOfFields.join(QStringLiteral(", "));
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.sql;
+    if (query.grouped())
+        sql += QStringLiteral(" GROUP BY ") + fieldList;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    m_statement = {sql, where.binds};
+
+    return captions.join(QLatin1Char(','));
+}
+
+bool ReportCsvExport::write(const QString& captionLine, const QString& path, QString* failure)
+{
+    std::optional<QSqlQuery> rows = m_db.query(m_statement.sql, m_statement.binds);
+    if (!rows) {
+        *failure = Module1::FormatConnectionErrors(m_db);
+        return false;
+    }
+    // Written aside and renamed into place when whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *failure = file.errorString();
+        return false;
+    }
+    bool ok = file.write(CsvCodec::encode(captionLine + QStringLiteral("\r\n"))) >= 0;
+    const int columns = rows->record().count();
+    while (ok && rows->next()) {
+        QVariantList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values.append(rows->value(c));
+        ok = file.write(CsvCodec::encode(CsvCodec::row(values) + QStringLiteral("\r\n"))) >= 0;
+    }
+    if (ok && rows->lastError().isValid()) {
+        m_db.addError(rows->lastError());
+        *failure = Module1::FormatConnectionErrors(m_db);
+        file.cancelWriting();
+        return false;
+    }
+    if (!ok || !file.commit()) {
+        *failure = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void ReportCsvExport::mnuSaveAs_Click(const ReportRows& rows, QWidget* owner)
+{
+    if (!appState().DbConnection)
+        return;
+    const QString path = CardCsvCommands::chooseFile(owner, true, QStringLiteral("Save Report As .csv file"),
+                                                     QStringLiteral("Excel Files (*.csv)|*.csv"), QStringLiteral("Report"));
+    if (path.isEmpty() || !CardCsvCommands::confirmReplace(path))
+        return;
+    Database& db = *appState().DbConnection;
+    db.clearErrors();
+    ReportCsvExport exporter(rows, db);
+    const QString captions = exporter.BuildCsvQuery();
+    if (captions.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    const bool written = exporter.write(captions, path, &failure);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        if (!db.errors().isEmpty())
+            ShowDbErrors();
+        else
+            messages().error(failure);
+    }
+}

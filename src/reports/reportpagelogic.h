@@ -1,0 +1,57 @@
+#pragma once
+#include "reports/reportrows.h"
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class CommonDlg;
+
+// The report page's logic without widgets: the kind list, the kind in
+// effect with its rows, the seven report fonts, the title and the comment.
+class ReportPageLogic {
+public:
+    enum Font { TitleFont, FilterFont, ColumnHeaderFont, PageNumberFont, DataFont, GroupFont, TotalsFont, FontCount };
+
+    // The kind list as the page shows it (HidePayment read from Brelmar.ini;
+    // a value that is no number reads as 0).
+    static QStringList kindList();
+    // The layout's fonts, which every kind change brings back.
+    static QFont designFont(Font font);
+
+    // Loads the kind of that list text: its rows as never saved, the layout
+    // fonts and the kind's title, then its saved selection from InvReport.ini.
+    // False for a text that is no kind. A saved index that is no position of
+    // its list gives the "Error Message" box and the other rows load.
+    bool chooseKind(const QString& listText);
+    const ReportKind* kind() const { return m_rows.kind(); }
+    // The chosen kind's list text.
+    QString pbCurrent_Form() const { return m_current; }
+
+    ReportRows& rows() { return m_rows; }
+    const ReportRows& rows() const { return m_rows; }
+    // Writes the rows into the kind's section (the print command's first step).
+    bool saveRows() const;
+
+    const QFont& font(Font font) const { return m_fonts[font]; }
+    QString title() const { return m_title; }
+    QString comment() const { return m_comment; }
+
+    // A font command through the common-dialog control; Cancel leaves the
+    // font. "Column Header Font" also sets the page-number font, not bold.
+    void chooseFont(Font font, CommonDlg& dialog);
+    // "Report Header" and "Report Comments": an empty answer or Cancel keeps the text.
+    void editTitle();
+    void editComment();
+
+    static QString iniPath();
+
+private:
+    void initReportFonts();
+
+    ReportRows m_rows;
+    QString m_current;
+    QString m_title;
+    QString m_comment;
+    std::array<QFont, FontCount> m_fonts;
+};
