@@ -163,11 +163,15 @@ TEST_P(PaymentEditorTest, RowsAndTotals)
     EXPECT_EQ(e.binder().text(B::PaidAmountBox), QStringLiteral("125.00"));
     EXPECT_TRUE(e.state().saveEnabled());
 
-    // A deposit that is no number: its message, the totals stay; the next valid one recomputes.
+    // A deposit that is no number: no message while typing, the totals stay;
+    // leaving the box names it; the next valid one recomputes.
     p->boxEdited(B::DepositBox, QStringLiteral("abc"));
-    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Type mismatch")});
+    EXPECT_TRUE(fakeMessages().texts().isEmpty());
     EXPECT_EQ(e.binder().text(B::PaidAmountBox), QStringLiteral("125.00"));
     EXPECT_TRUE(e.state().calcOn());
+    EXPECT_TRUE(p->boxLeft(B::DepositBox));
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("The Deposit:  must be numeric")});
+    EXPECT_EQ(e.binder().text(B::DepositBox), QStringLiteral("abc"));
     p->boxEdited(B::DepositBox, QStringLiteral("5"));
     EXPECT_EQ(e.binder().text(B::PaidAmountBox), QStringLiteral("105.00"));
 

@@ -196,13 +196,17 @@ TEST_P(ReceiverTest, LandedCostAsTheUserTypesIt)
         EXPECT_TRUE(r->editor().state().dirty());
     }
 
-    // Emptying the percent box shows the conversion message; the totals stay
+    // Emptying the percent box while typing counts as 0, with no message in
+    // the way of the next keys; a text that is no number leaves the totals
     // until the box holds a number again.
     auto r = open();
     workedExample(*r);
     r->boxEdited(11, QString());
-    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Type mismatch")});
-    EXPECT_EQ(r->editor().binder().text(17), QStringLiteral("113.60"));
+    EXPECT_TRUE(fakeMessages().texts().isEmpty());
+    const QString undiscounted = r->editor().binder().text(17);
+    r->boxEdited(11, QStringLiteral("-"));
+    EXPECT_TRUE(fakeMessages().texts().isEmpty());
+    EXPECT_EQ(r->editor().binder().text(17), undiscounted);
     EXPECT_TRUE(r->editor().state().calcOn());
     r->boxEdited(11, QStringLiteral("20"));
     EXPECT_EQ(r->editor().binder().text(12), QStringLiteral("-20.00"));
@@ -433,10 +437,11 @@ TEST_P(ReceiverTest, TheOrdersVendorPaymentsMoveOnYes)
         EXPECT_EQ(rows->value(2).toString(), QStringLiteral("R5"));
         EXPECT_DOUBLE_EQ(rows->value(3).toDouble(), balance);
     }
-    // The reload reads the paid sum: the list is paid, its vendor locked.
+    // The reload reads the paid sum: the list is partly paid, its vendor locked.
     EXPECT_EQ(r->paidText(), QStringLiteral("50.00"));
     EXPECT_TRUE(r->paid());
-    EXPECT_EQ(r->statusText(), QStringLiteral("This Receiving List was already paid"));
+    EXPECT_EQ(r->statusText(), QStringLiteral("This Receiving List was partly paid"));
+    EXPECT_FALSE(r->pickVendor());
 }
 
 TEST_P(ReceiverTest, OutputsAndThePaymentsWindow)

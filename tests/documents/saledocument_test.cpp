@@ -168,7 +168,7 @@ TEST_P(SaleDocumentTest, AnOrderImportedIntoAnInvoiceHandsOverItsPayments)
     EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT Paid FROM InvPay WHERE InvKey = ?"), {invoiceKey}).toDouble(), 10.0);
     // The reloaded invoice shows the moved payments.
     EXPECT_EQ(invoice->paidText(), QStringLiteral("10.00"));
-    EXPECT_EQ(invoice->statusText(), QStringLiteral("This Invoice was already paid"));
+    EXPECT_EQ(invoice->statusText(), QStringLiteral("This Invoice was partly paid"));
     EXPECT_TRUE(invoice->editor().party()->locked());
     EXPECT_EQ(invoice->editor().binder().text(18), QStringLiteral("17.50"));
 
