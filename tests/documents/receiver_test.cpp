@@ -487,3 +487,34 @@ TEST_P(ReceiverTest, OutputsAndThePaymentsWindow)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ReceiverTest);
+
+// Two users receiving one order on two connections: the second save re-reads
+// what stands open, asks naming the order and the figure, and writes nothing
+// when declined.
+TEST_P(ReceiverTest, TwoListsFromOneOrderAskBeforeReceivingTwice)
+{
+    otherListReceived();
+    Database other;
+    ASSERT_TRUE(other.open(m_params));
+    auto mine = open();
+    ReceiverEditor theirs(other, services);
+    EditorRequest q;
+    q.kind = QStringLiteral("Receiver");
+    ASSERT_TRUE(theirs.load(q));
+    ASSERT_TRUE(fromOrder(*mine, MsgResult::Yes));
+    ASSERT_TRUE(fromOrder(theirs, MsgResult::Yes));
+    mine->editor().binder().setText(1, QStringLiteral("R1"));
+    theirs.editor().binder().setText(1, QStringLiteral("R2"));
+    fakeMessages().shown.clear();
+    ASSERT_EQ(mine->save(), DocumentEditor::SaveResult::Saved) << shown();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << shown();
+
+    fakeMessages().answers = {MsgResult::No};
+    EXPECT_EQ(theirs.save(), DocumentEditor::SaveResult::Stopped);
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(fakeMessages().shown[0].text,
+              QStringLiteral("Purchase Order PO1: 0 of A stand open now, and this Receiving List receives 6. Save anyway?"));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Receiver WHERE ReceiverNomer = 'R2'").toInt(), 0);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM ReceiverDetail WHERE ReceiverNomer = 'R2'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(one("SELECT SUM(ToDayReceiv) FROM ReceiverDetail WHERE POrdDetKey = ?", {lineA}).toDouble(), 10.0);
+}
