@@ -4,7 +4,9 @@
 // query of that page; Last on the freshly opened list, against the bare
 // query of the keys alone; the list filtered by a name containing "12", its
 // criteria built by the filter dialog's logic from saved keys, against the
-// bare query with the same condition, order and limit. With the ZORVEL_PG_* variables of scripts/pg-start
+// bare query with the same condition, order and limit; the open list read
+// again after one save (a payment applied to a shown invoice), against the
+// first screen of a list just opened, the two timed in turn. With the ZORVEL_PG_* variables of scripts/pg-start
 // set, the same on PostgreSQL, which must stay within 1.5 times SQLite.
 // Prints the medians and exits with 1 when a bound is broken.
 #include "app/core/appstate.h"
@@ -102,6 +104,8 @@ struct Figures {
     int pagesHeld = 0;
     double bareFiltered = 0;
     double filtered = 0;
+    double screenAgain = 0;   // first screen, timed in turn with the reread
+    double reread = 0;
 };
 
 // The first screen of a list query: the bare prepared page, then the model.
@@ -128,6 +132,45 @@ void firstScreen(Database& db, const ListQuery& query, double& bare, double& ope
             for (int c = 0; c < columns; ++c)
                 sink = sink + m.data(m.index(r, c)).toString().size();
     });
+}
+
+// A save elsewhere, then the open list reads its shown rows again; timed in
+// turn with opening the list to its first screen, so both meet the same machine.
+void rereadAfterSave(Database& db, const ListQuery& query, double& open, double& reread)
+{
+    const int columns = static_cast<int>(query.columns().size());
+    volatile int sink = 0;
+    auto readScreen = [&](ListModel& m) {
+        for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
+            for (int c = 0; c < columns; ++c)
+                sink = sink + m.data(m.index(r, c)).toString().size();
+    };
+    ListModel shown(db, query);
+    if (!shown.open(false))
+        fail(db, "opening the list");
+    readScreen(shown);
+    std::vector<double> opens, rereads;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        {
+            ListModel m(db, query);
+            if (!m.open(false))
+                fail(db, "opening the list");
+            readScreen(m);
+        }
+        opens.push_back(t.nsecsElapsed() / 1e6);
+        if (!db.exec(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
+                                    "VALUES ('PB', 'Invoice', ?, 1)"),
+                     {shown.key(i % kScreenRows)}))
+            fail(db, "saving a payment");
+        t.restart();
+        shown.reread();
+        readScreen(shown);
+        rereads.push_back(t.nsecsElapsed() / 1e6);
+    }
+    open = median(opens);
+    reread = median(rereads);
 }
 
 Figures measure(Database& db)
@@ -177,6 +220,7 @@ Figures measure(Database& db)
     if (filtered.binds().isEmpty())
         fail(db, "building the saved criteria");
     firstScreen(db, filtered, f.bareFiltered, f.filtered);
+    rereadAfterSave(db, query, f.screenAgain, f.reread);
     return f;
 }
 
@@ -190,7 +234,10 @@ bool report(const char* engine, const Figures& f)
     std::printf("%s: first screen %.2f ms (bare page query %.2f ms, %.2fx); Last %.2f ms (bare keys %.2f ms, %.2fx); "
                 "%d pages of rows held\n",
                 engine, f.open, f.barePage, openRatio, f.last, f.bareKeys, lastRatio, f.pagesHeld);
-    return openRatio <= 3.0 && lastRatio <= 3.0 && filterRatio <= 3.0;
+    const double rereadRatio = f.reread / f.screenAgain;
+    std::printf("%s: reread after a save %.2f ms (first screen %.2f ms, %.2fx, bound 2x)\n", engine, f.reread,
+                f.screenAgain, rereadRatio);
+    return openRatio <= 3.0 && lastRatio <= 3.0 && filterRatio <= 3.0 && rereadRatio <= 2.0;
 }
 
 }

@@ -116,7 +116,8 @@ void Filter::Form_Load(const QString& section)
         if (auto* c = qobject_cast<QCheckBox*>(m_controls[k]))
             c->setChecked(m_logic.checked(key));
         else if (auto* c = qobject_cast<QComboBox*>(m_controls[k]))
-            c->setEditText(m_logic.value(key));
+            // With none saved, the first operator: a ticked row with a value then filters.
+            c->setEditText(m_logic.value(key).isEmpty() ? c->itemText(0) : m_logic.value(key));
         else
             box(key)->setText(m_logic.value(key));
     }

@@ -1,4 +1,5 @@
 #include "lists/listcommands.h"
+#include "app/util/amountformatter.h"
 #include "app/db/database.h"
 #include "app/util/module1.h"
 #include "lists/listformatter.h"
@@ -110,7 +111,7 @@ QString ListCommands::searchText(const QVariant& value, int viewClass)
     const auto cls = static_cast<ColumnClass>(viewClass);
     if (cls == ColumnClass::Key || cls == ColumnClass::Int || cls == ColumnClass::Dbl) {
         const double d = value.isNull() ? 0.0 : value.toString().trimmed().toDouble();
-        return QString::number(d, 'f', 2);
+        return AmountFormatter::text(d, QStringLiteral("0.00"), QLocale::c());
     }
     const QString text = ListFormatter::display(value, cls, QString());
     return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;

@@ -1,41 +1,12 @@
 #include "lists/listformatter.h"
+#include "app/util/amountformatter.h"
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <cmath>
 
 QString ListFormatter::number(double value, const QString& format, const QLocale& locale)
 {
-    const qsizetype point = format.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? format : format.left(point);
-    const QString fraction = point < 0 ? QString() : format.mid(point + 1);
-    const int minDecimals = static_cast<int>(fraction.count(QLatin1Char('0')));
-    const int maxDecimals = minDecimals + static_cast<int>(fraction.count(QLatin1Char('#')));
-    const int minDigits = static_cast<int>(whole.count(QLatin1Char('0')));
-    const bool group = whole.contains(QLatin1Char(','));
-
-    QString digits = QString::number(std::fabs(value), 'f', maxDecimals);
-    QString intPart = digits.section(QLatin1Char('.'), 0, 0);
-    QString decPart = digits.section(QLatin1Char('.'), 1);
-    while (decPart.size() > minDecimals && decPart.endsWith(QLatin1Char('0')))
-        decPart.chop(1);
-    // "#0.00" shows 0.5 as "0.50", "#.##" as ".5".
-    if (intPart == QLatin1String("0") && minDigits == 0)
-        intPart.clear();
-    while (intPart.size() < minDigits)
-        intPart.prepend(QLatin1Char('0'));
-    if (group) {
-        const QString sep = locale.groupSeparator();
-        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, sep);
-    }
-    QString out = intPart;
-    if (!decPart.isEmpty())
-        out += locale.decimalPoint() + decPart;
-    const bool zero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (value < 0 && !zero)
-        out.prepend(locale.negativeSign());
-    return out;
+    return AmountFormatter::text(value, format, locale);
 }
 
 QString ListFormatter::display(const QVariant& value, ColumnClass cls, const QString& format, const QLocale& locale)

@@ -285,6 +285,13 @@ void ListModel::setFormats(const QList<ColumnFormat>& formats)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void ListModel::reread()
+{
+    m_pages.clear();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void ListModel::toggleMark(int r)
 {
     const qint64 k = key(r);

@@ -65,6 +65,11 @@ public:
     const QList<qint64>& marks() const { return m_marks; }
     void clearMarks();
 
+    // Reads again the rows the grid shows (after a save elsewhere): the held
+    // pages are dropped, so only the rows looked at are read; keys, order and
+    // marks stay.
+    void reread();
+
     // Takes a row out of the list (a deleted record); false when it is not listed.
     bool removeKey(qint64 key);
 

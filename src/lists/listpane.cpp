@@ -1,6 +1,7 @@
 #include "lists/listpane.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/datachanges.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/services/helppages.h"
 #include "documents/editor/documentkind.h"
@@ -113,6 +114,11 @@ ListPane::ListPane(const ListKind& kind, qint32 pbCustomer, ListLogic::Host host
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { DataGrid1_HeadClick(column); });
+    // A save anywhere may change what this list shows (a balance after a payment).
+    connect(&DataChanges::instance(), &DataChanges::saved, this, [this] {
+        if (ListModel* model = m_logic.model())
+            model->reread();
+    });
     buildNavigator();
     // The hosted list's bar stands above its grid, the picker's along its bottom edge.
     if (!isPicker())

@@ -100,11 +100,14 @@ TEST_F(DocumentTotalsTest, PurchaseOrderExampleAndTheRoundedDiscount)
     h.taxShipping = true;
     EXPECT_NEAR(*DocumentTotals::compute(kPurchase, h, lines).tax, 1.68, 1e-9);
 
-    // A percent giving -3.3333: an order keeps two decimals, an invoice every digit.
+    // A percent giving -3.3333: the discount is money, kept to the amount's
+    // places on every document, and the totals add up from what is shown.
     h.discountPercent = QStringLiteral("10");
     const QList<Line> odd{{1.0, 33.333, {}, QStringLiteral("N")}};
     EXPECT_DOUBLE_EQ(*DocumentTotals::compute(kPurchase, h, odd).discount, -3.33);
-    EXPECT_NEAR(*DocumentTotals::compute(kSale, h, odd).discount, -3.3333, 1e-12);
+    const DocumentTotals::Result sale = DocumentTotals::compute(kSale, h, odd);
+    EXPECT_DOUBLE_EQ(*sale.discount, -3.33);
+    EXPECT_DOUBLE_EQ(sale.subTotal, 30.0);
 }
 
 TEST_F(DocumentTotalsTest, TaxableMarkAndTypedValues)
@@ -230,9 +233,12 @@ TEST_F(LandedCostTest, EdgeCases)
     EXPECT_NEAR(*r.lines[0].extension + *r.lines[1].extension, *r.total, 1e-9);
     EXPECT_NEAR(*r.total, 115.0, 1e-9);
 
-    // A percent box left empty fails the run.
+    // A percent box the user has just emptied counts as 0; one holding no number fails the run.
     h = example();
     h.discountPercent.clear();
+    EXPECT_TRUE(LandedCost::compute(h, {line(1, 1, "Y")}).ok);
+    EXPECT_FALSE(LandedCost::compute(h, {line(1, 1, "Y")}).discount);
+    h.discountPercent = QStringLiteral("1a");
     EXPECT_FALSE(LandedCost::compute(h, {line(1, 1, "Y")}).ok);
 }
 

@@ -40,16 +40,19 @@ TEST_F(EditorHeaderTest, BoxesWhenTheyLoseTheFocus)
         int box;
         const char* typed;
         const char* after;
-        bool beep;
+        bool notNumber;
     };
+    // An amount box shows its value in the amount format once left; text
+    // that is no number stays for the user to mend.
     const Case cases[] = {
-        {14, "", "0", false},   {14, "abc", "0", true}, {14, "12", "12", false}, {10, "", "0", false},
+        {14, "", "0.00", false}, {14, "abc", "abc", true}, {14, "12", "12.00", false}, {14, "5.555", "5.56", false},
+        {10, "", "0", false},
         {9, "", " ", false},    {9, "x", "x", false},   {1, " A1 ", "A1", false}, {1, "", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.box) + " " + c.typed);
         e->binder().setText(c.box, QString::fromLatin1(c.typed));
-        EXPECT_EQ(e->binder().leaveBox(c.box), c.beep);
+        EXPECT_EQ(e->binder().leaveBox(c.box), c.notNumber);
         EXPECT_EQ(e->binder().text(c.box), QString::fromLatin1(c.after));
     }
     EXPECT_EQ(e->binder().maxLength(1), SchemaCatalogue::get().columnSize(QStringLiteral("Invoice"), QStringLiteral("InvNomer")));
@@ -199,10 +202,14 @@ TEST_F(EditorHeaderTest, LandedCostAndPaymentTotalsFromAnEditor)
     EXPECT_EQ(r.binder().text(17), QStringLiteral("113.60"));
     EXPECT_NEAR(l.value(0, l.fieldIndex(QStringLiteral("Costs"))).toDouble(), 5.9, 1e-9);
     EXPECT_NEAR(l.value(1, l.fieldIndex(QStringLiteral("Costs"))).toDouble(), 10.92, 1e-9);
-    // An empty percent box fails with a message; the guard opens again.
+    // An emptied percent box counts as 0 while the user types; one holding
+    // no number fails the run without a message (the box gets its own when
+    // left); the guard opens again.
     r.binder().setText(11, QString());
+    EXPECT_TRUE(EditorTotals::landedCost(r, QStringLiteral("0.00")));
+    r.binder().setText(11, QStringLiteral("-"));
     EXPECT_FALSE(EditorTotals::landedCost(r, QStringLiteral("0.00")));
-    EXPECT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_TRUE(r.state().calcOn());
 
     // A payment: rows of 100 and 50 and a deposit of 25. Without a LastNum

@@ -1,4 +1,5 @@
 #include "../app/securitydb.h"
+#include "app/db/rowset.h"
 #include "documents/editor/accessiblenames.h"
 #include "documents/editor/cellbuttondelegate.h"
 #include "documents/editor/documenteditor.h"
@@ -120,6 +121,69 @@ TEST_F(EditorWidgetsTest, GridShowsTheColumnsAndTheirWarnings)
     EXPECT_EQ(find.size(), 1);
     ASSERT_EQ(f4.size(), 1);
     EXPECT_EQ(f4[0][1].toInt(), 2);
+}
+
+// A number cell is typed into its real cell editor: every decimal stays, the
+// user's locale is read, and a text that is no number gets a message naming
+// the column while the cell keeps its value.
+TEST_F(EditorWidgetsTest, NumberCellsKeepEveryDecimalInTheUsersLocale)
+{
+    const QLocale before;
+    struct Case {
+        const char* locale;
+        const char* typed;
+        double stored;
+        const char* editorShows;   // the cell editor opened again
+        bool refused;
+    };
+    const Case cases[] = {
+        {"en_US", "1.2345", 1.2345, "1.2345", false},
+        {"en_US", "3.125", 3.125, "3.125", false},
+        {"de_DE", "2,5", 2.5, "2,5", false},
+        {"de_DE", "1,2345", 1.2345, "1,2345", false},
+        {"en_US", "abc", 7.0, "7", true},
+        {"de_DE", "abc", 7.0, "7", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        fakeMessages().shown.clear();
+        LineTableModel model(editor->lineModel(), editor->config().lineColumns);
+        LineGridView grid;
+        grid.setLineModel(&model);
+        grid.resize(900, 300);
+        grid.show();
+        const int column = model.gridColumnOf(QStringLiteral("UnitPrice"));
+        RowSet& lines = editor->lines();
+        lines.setValue(0, lines.fieldIndex(QStringLiteral("UnitPrice")), 7.0);
+        const QModelIndex cell = model.index(0, column);
+        auto typeInto = [&](const QString& text) {
+            grid.setCurrentIndex(cell);
+            grid.edit(cell);
+            auto* box = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+            EXPECT_NE(box, nullptr);
+            if (!box)
+                return QString();
+            const QString shown = box->text();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+            return shown;
+        };
+        EXPECT_EQ(typeInto(QString::fromLatin1(c.typed)), QStringLiteral("7"));
+        EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("UnitPrice"))).toDouble(), c.stored);
+        if (c.refused) {
+            ASSERT_EQ(fakeMessages().shown.size(), 1);
+            EXPECT_EQ(fakeMessages().shown[0].text,
+                      QStringLiteral("The %1  must be numeric").arg(model.column(column).caption));
+        } else {
+            EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        }
+        // Leaving the cell and coming back loses no place.
+        EXPECT_EQ(typeInto(QString::fromLatin1(c.editorShows)), QString::fromLatin1(c.editorShows));
+        EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("UnitPrice"))).toDouble(), c.stored);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(AccessibleNamesTest, EveryControlIsNamedByWhatItShows)

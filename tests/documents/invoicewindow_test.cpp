@@ -98,7 +98,8 @@ TEST_P(InvoiceWindowTest, NewInvoiceTypedSavedAndReopened)
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = '2'")).toInt(), 1);
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail WHERE InvNomer = '2'")).toInt(), 2);
     EXPECT_EQ(sql(QStringLiteral("SELECT Customer FROM Invoice WHERE InvKey = ?"), {savedKey}).toInt(), flowers);
-    EXPECT_NEAR(sql(QStringLiteral("SELECT Tax FROM Invoice WHERE InvKey = ?"), {savedKey}).toDouble(), 2.232, 1e-9);
+    // The tax is money: stored as shown (2.232 -> 2.23).
+    EXPECT_NEAR(sql(QStringLiteral("SELECT Tax FROM Invoice WHERE InvKey = ?"), {savedKey}).toDouble(), 2.23, 1e-9);
     EXPECT_NEAR(sql(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), {savedKey}).toDouble(), 30.13, 1e-9);
     EXPECT_EQ(sql(QStringLiteral("SELECT InvNomer FROM LastNum")).toString(), QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT On_Hand FROM Stock WHERE CustomNomer = ?"), {QString::fromLatin1(Cooler)}).toDouble(), -1.0);

@@ -1,6 +1,7 @@
 #include "../app/enginefixture.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
+#include "documents/calc/amounttext.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/linetablemodel.h"
@@ -141,7 +142,8 @@ TEST_P(LineEditorTest, GridTakesOnlyWhatTheColumnAllows)
         {"Description", QString(e->config().lineColumns[1].maxLength + 1, QLatin1Char('d')), false,
          "Too large Product Description"},
         {"Taxable", QStringLiteral("YN"), false, ""},
-        {"Quantity", QStringLiteral("abc"), false, ""},
+        // A number column names itself when it refuses a text.
+        {"Quantity", QStringLiteral("abc"), false, "number"},
         {"Quantity", QStringLiteral("3"), true, ""},
     };
     for (const Case& c : cases) {
@@ -155,7 +157,10 @@ TEST_P(LineEditorTest, GridTakesOnlyWhatTheColumnAllows)
         EXPECT_EQ(edited.size(), c.taken ? 1 : 0);
         EXPECT_EQ(refused.size(), *c.message ? 1 : 0);
         if (*c.message) {
-            EXPECT_EQ(refused[0][2].toString(), QString::fromLatin1(c.message));
+            const QString message = QLatin1String(c.message) == QLatin1String("number")
+                ? AmountText::mustBeNumeric(grid.column(column).caption)
+                : QString::fromLatin1(c.message);
+            EXPECT_EQ(refused[0][2].toString(), message);
         }
     }
     EXPECT_EQ(grid.data(grid.index(0, grid.gridColumnOf(QStringLiteral("Quantity"))), Qt::TextAlignmentRole)

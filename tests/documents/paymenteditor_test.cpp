@@ -163,11 +163,15 @@ TEST_P(PaymentEditorTest, RowsAndTotals)
     EXPECT_EQ(e.binder().text(B::PaidAmountBox), QStringLiteral("125.00"));
     EXPECT_TRUE(e.state().saveEnabled());
 
-    // A deposit that is no number: its message, the totals stay; the next valid one recomputes.
+    // A deposit that is no number: no message while typing, the totals stay;
+    // leaving the box names it; the next valid one recomputes.
     p->boxEdited(B::DepositBox, QStringLiteral("abc"));
-    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Type mismatch")});
+    EXPECT_TRUE(fakeMessages().texts().isEmpty());
     EXPECT_EQ(e.binder().text(B::PaidAmountBox), QStringLiteral("125.00"));
     EXPECT_TRUE(e.state().calcOn());
+    EXPECT_TRUE(p->boxLeft(B::DepositBox));
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("The Deposit:  must be numeric")});
+    EXPECT_EQ(e.binder().text(B::DepositBox), QStringLiteral("abc"));
     p->boxEdited(B::DepositBox, QStringLiteral("5"));
     EXPECT_EQ(e.binder().text(B::PaidAmountBox), QStringLiteral("105.00"));
 
@@ -340,3 +344,56 @@ TEST_P(PaymentEditorTest, OutputsByTableKind)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(PaymentEditorTest);
+
+// Two users on two connections: what one saves, the other's save re-reads.
+TEST_P(PaymentEditorTest, TwoUsersPayingOneInvoiceOrOneDeletedMeanwhile)
+{
+    const int key = invoice(QStringLiteral("I-30"), QStringLiteral("03"), 30);
+    const qint32 party = customerKey(QStringLiteral("03"));
+    Database other;
+    ASSERT_TRUE(other.open(m_params));
+    auto mine = open(QStringLiteral("Payment"), -1, party, key);
+    PaymentEditor theirs(QStringLiteral("Payment"), other, services);
+    EditorRequest r{QStringLiteral("Payment")};
+    r.party = party;
+    r.document = key;
+    ASSERT_TRUE(theirs.load(r));
+    EXPECT_DOUBLE_EQ(at(theirs.editor().lines(), 0, "PaidAmount"), 30.0);
+
+    ASSERT_EQ(mine->save(), DocumentEditor::SaveResult::Saved);
+    const QString paidOnly = QStringLiteral("SELECT COUNT(*) FROM PaymentDetail WHERE InvKey = ?");
+    EXPECT_EQ(sql(paidOnly, {key}).toInt(), 1);
+
+    // The second user is asked, with the figure that stands now; No writes nothing.
+    theirs.editor().binder().setText(B::NumberBox, QStringLiteral("P-2"));
+    fakeMessages().answers = {MsgResult::No};
+    EXPECT_EQ(theirs.save(), DocumentEditor::SaveResult::Stopped);
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(fakeMessages().shown[0].text,
+              QStringLiteral("Invoice I-30 has 0.00 open now, and this payment applies 30.00 to it. Save anyway?"));
+    EXPECT_EQ(sql(paidOnly, {key}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT BalanceDue FROM InvPay WHERE InvKey = ?"), {key}).toDouble(), 0.0);
+    // Yes: the user meant it.
+    fakeMessages().shown.clear();
+    fakeMessages().answers = {MsgResult::Yes};
+    EXPECT_EQ(theirs.save(), DocumentEditor::SaveResult::Saved);
+    EXPECT_EQ(sql(paidOnly, {key}).toInt(), 2);
+
+    // Editing a stored payment counts what it applied itself: no question.
+    fakeMessages().shown.clear();
+    auto again = open(QStringLiteral("Payment"), mine->editor().key());
+    again->editor().binder().setText(B::CommentsBox, QStringLiteral("checked"));
+    EXPECT_EQ(again->save(), DocumentEditor::SaveResult::Saved);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+
+    // A document deleted after the window opened stops the save, naming it.
+    const int gone = invoice(QStringLiteral("I-GONE"), QStringLiteral("03"), 12);
+    auto late = open(QStringLiteral("Payment"), -1, party, gone);
+    ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM Invoice WHERE InvKey = ?"), {gone}));
+    const int payments = sql(QStringLiteral("SELECT COUNT(*) FROM Payment")).toInt();
+    EXPECT_EQ(late->save(), DocumentEditor::SaveResult::Stopped);
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_TRUE(fakeMessages().shown[0].text.startsWith(QStringLiteral("Invoice I-GONE was deleted by another user")));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Payment")).toInt(), payments);
+    EXPECT_EQ(sql(paidOnly, {gone}).toInt(), 0);
+}

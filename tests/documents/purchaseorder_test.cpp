@@ -164,8 +164,8 @@ TEST_F(PurchaseOrderTest, Totals)
              o.editor().binder().setColumn(QStringLiteral("Signature"), QStringLiteral("1"));
              o.boxEdited(24, QStringLiteral("5"));
          },
-         // The total takes the second tax as its box shows it.
-         -2.5, 22.5, 1.44, (18 + 1.44) * 5 / 100, 27.91},
+         // The second tax is money: stored as its box shows it (0.972 -> 0.97).
+         -2.5, 22.5, 1.44, 0.97, 27.91},
         {"only an exact Y is taxable", [](PurchaseOrderEditor& o) {
              set(o, 0, "Taxable", QStringLiteral("y"));
              o.recalc();
@@ -175,7 +175,7 @@ TEST_F(PurchaseOrderTest, Totals)
              line(o, 0, 1, 33.333, "N");
              o.recalc();
          },
-         -3.83, 34.503, 0.0, 0, 37.503},
+         -3.83, 34.50, 0.0, 0, 37.50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,11 +211,11 @@ TEST_F(PurchaseOrderTest, DiscountAmountsAndTheirPercent)
     o->boxEdited(11, QString());
     EXPECT_DOUBLE_EQ(o->editor().header().value(QStringLiteral("Discount")).toDouble(), -3.33);
     o->boxEdited(12, QStringLiteral("-1"));
-    EXPECT_NEAR(o->editor().header().value(QStringLiteral("Total")).toDouble(), 32.333, 1e-9);
+    EXPECT_NEAR(o->editor().header().value(QStringLiteral("Total")).toDouble(), 32.33, 1e-9);
     // Changes before the load finished are not the user's.
     o->editor().state().setLoaded(false);
     o->boxEdited(12, QStringLiteral("-2"));
-    EXPECT_NEAR(o->editor().header().value(QStringLiteral("Total")).toDouble(), 32.333, 1e-9);
+    EXPECT_NEAR(o->editor().header().value(QStringLiteral("Total")).toDouble(), 32.33, 1e-9);
 }
 
 TEST_F(PurchaseOrderTest, ATypedCodeAndThePickerFillTheSameLine)
@@ -418,7 +418,8 @@ TEST_F(PurchaseOrderTest, ReceivedAndPaidLockTheVendor)
     o = open(order);
     EXPECT_EQ(o->paidText(), QStringLiteral("40.00"));
     EXPECT_TRUE(o->vendorLocked());
-    EXPECT_EQ(o->statusText(), QStringLiteral("This POrder was already paid"));
+    // 40 of the order's total: partly paid.
+    EXPECT_EQ(o->statusText(), QStringLiteral("This POrder was partly paid"));
 }
 
 TEST_F(PurchaseOrderTest, OutputsAndTheWindowsOfTheOrder)

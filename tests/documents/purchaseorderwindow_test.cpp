@@ -73,7 +73,7 @@ TEST_P(PurchaseOrderWindowTest, ANewOrderFromTheMainWindow)
     ASSERT_TRUE(q && q->next());
     EXPECT_TRUE(q->value(0).isNull());
     EXPECT_NEAR(q->value(1).toDouble(), 52.49, 1e-9);
-    EXPECT_NEAR(q->value(2).toDouble(), 3.888, 1e-9);
+    EXPECT_NEAR(q->value(2).toDouble(), 3.89, 1e-9);   // money, as shown
 
     // Opened again: the stored totals, nothing to save.
     auto again = reopen(key);

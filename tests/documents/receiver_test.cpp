@@ -196,13 +196,17 @@ TEST_P(ReceiverTest, LandedCostAsTheUserTypesIt)
         EXPECT_TRUE(r->editor().state().dirty());
     }
 
-    // Emptying the percent box shows the conversion message; the totals stay
+    // Emptying the percent box while typing counts as 0, with no message in
+    // the way of the next keys; a text that is no number leaves the totals
     // until the box holds a number again.
     auto r = open();
     workedExample(*r);
     r->boxEdited(11, QString());
-    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Type mismatch")});
-    EXPECT_EQ(r->editor().binder().text(17), QStringLiteral("113.60"));
+    EXPECT_TRUE(fakeMessages().texts().isEmpty());
+    const QString undiscounted = r->editor().binder().text(17);
+    r->boxEdited(11, QStringLiteral("-"));
+    EXPECT_TRUE(fakeMessages().texts().isEmpty());
+    EXPECT_EQ(r->editor().binder().text(17), undiscounted);
     EXPECT_TRUE(r->editor().state().calcOn());
     r->boxEdited(11, QStringLiteral("20"));
     EXPECT_EQ(r->editor().binder().text(12), QStringLiteral("-20.00"));
@@ -433,10 +437,11 @@ TEST_P(ReceiverTest, TheOrdersVendorPaymentsMoveOnYes)
         EXPECT_EQ(rows->value(2).toString(), QStringLiteral("R5"));
         EXPECT_DOUBLE_EQ(rows->value(3).toDouble(), balance);
     }
-    // The reload reads the paid sum: the list is paid, its vendor locked.
+    // The reload reads the paid sum: the list is partly paid, its vendor locked.
     EXPECT_EQ(r->paidText(), QStringLiteral("50.00"));
     EXPECT_TRUE(r->paid());
-    EXPECT_EQ(r->statusText(), QStringLiteral("This Receiving List was already paid"));
+    EXPECT_EQ(r->statusText(), QStringLiteral("This Receiving List was partly paid"));
+    EXPECT_FALSE(r->pickVendor());
 }
 
 TEST_P(ReceiverTest, OutputsAndThePaymentsWindow)
@@ -482,3 +487,34 @@ TEST_P(ReceiverTest, OutputsAndThePaymentsWindow)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ReceiverTest);
+
+// Two users receiving one order on two connections: the second save re-reads
+// what stands open, asks naming the order and the figure, and writes nothing
+// when declined.
+TEST_P(ReceiverTest, TwoListsFromOneOrderAskBeforeReceivingTwice)
+{
+    otherListReceived();
+    Database other;
+    ASSERT_TRUE(other.open(m_params));
+    auto mine = open();
+    ReceiverEditor theirs(other, services);
+    EditorRequest q;
+    q.kind = QStringLiteral("Receiver");
+    ASSERT_TRUE(theirs.load(q));
+    ASSERT_TRUE(fromOrder(*mine, MsgResult::Yes));
+    ASSERT_TRUE(fromOrder(theirs, MsgResult::Yes));
+    mine->editor().binder().setText(1, QStringLiteral("R1"));
+    theirs.editor().binder().setText(1, QStringLiteral("R2"));
+    fakeMessages().shown.clear();
+    ASSERT_EQ(mine->save(), DocumentEditor::SaveResult::Saved) << shown();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << shown();
+
+    fakeMessages().answers = {MsgResult::No};
+    EXPECT_EQ(theirs.save(), DocumentEditor::SaveResult::Stopped);
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(fakeMessages().shown[0].text,
+              QStringLiteral("Purchase Order PO1: 0 of A stand open now, and this Receiving List receives 6. Save anyway?"));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Receiver WHERE ReceiverNomer = 'R2'").toInt(), 0);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM ReceiverDetail WHERE ReceiverNomer = 'R2'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(one("SELECT SUM(ToDayReceiv) FROM ReceiverDetail WHERE POrdDetKey = ?", {lineA}).toDouble(), 10.0);
+}

@@ -3,10 +3,13 @@
 #include "demoshop.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
+#include "documents/payments/paymentconfig.h"
+#include "documents/payments/paymenteditor.h"
 #include "documents/sales/saledocument.h"
 #include "documents/sales/stockcheck.h"
 #include "fakedocumentservices.h"
 #include "fakes.h"
+#include "lists/listformatter.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,7 +171,7 @@ TEST_P(SaleDocumentTest, AnOrderImportedIntoAnInvoiceHandsOverItsPayments)
     EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT Paid FROM InvPay WHERE InvKey = ?"), {invoiceKey}).toDouble(), 10.0);
     // The reloaded invoice shows the moved payments.
     EXPECT_EQ(invoice->paidText(), QStringLiteral("10.00"));
-    EXPECT_EQ(invoice->statusText(), QStringLiteral("This Invoice was already paid"));
+    EXPECT_EQ(invoice->statusText(), QStringLiteral("This Invoice was partly paid"));
     EXPECT_TRUE(invoice->editor().party()->locked());
     EXPECT_EQ(invoice->editor().binder().text(18), QStringLiteral("17.50"));
 
@@ -360,3 +363,44 @@ TEST_P(SaleDocumentTest, LinesStockAndPricesFromExtensions)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(SaleDocumentTest);
+
+// Cents that add up: an invoice whose exact total is 45.435 stores 45.44, and
+// paying that printed total leaves exactly 0 open in the view, the list's
+// figures and the reopened editor, which says it is paid.
+TEST_P(SaleDocumentTest, PayingThePrintedTotalLeavesNothingOpen)
+{
+    auto invoice = open(QStringLiteral("Invoice"));
+    invoice->customerNumberLeft(QStringLiteral("02"));
+    typeCode(*invoice, 0, QString::fromLatin1(Cooler));
+    typeCell(*invoice, 0, QStringLiteral("Taxable"), QStringLiteral("N"));
+    typeCell(*invoice, 0, QStringLiteral("Quantity"), 1);
+    typeCell(*invoice, 0, QStringLiteral("UnitPrice"), 45.435);
+    EXPECT_EQ(invoice->editor().binder().text(17), QStringLiteral("45.44"));
+    ASSERT_EQ(invoice->save(), DocumentEditor::SaveResult::Saved) << errorText();
+    const int key = invoice->editor().key();
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), {key}).toDouble(), 45.44);
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT UnitPrice FROM InvoiceDetail WHERE InvNomer = ?"),
+                         {invoice->editor().number()}).toDouble(), 45.435);
+
+    PaymentEditor pay(QStringLiteral("Payment"), db(), services);
+    EditorRequest r{QStringLiteral("Payment")};
+    r.party = customerKey(QStringLiteral("02"));
+    r.document = key;
+    ASSERT_TRUE(pay.load(r));
+    EXPECT_EQ(pay.editor().binder().text(PaymentConfig::PaidAmountBox), QStringLiteral("45.44"));
+    ASSERT_EQ(pay.save(), DocumentEditor::SaveResult::Saved) << errorText();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+
+    auto q = db().query(QStringLiteral("SELECT Total, Paid, BalanceDue FROM InvPay WHERE InvKey = ?"), {key});
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(2).toDouble(), 0.0);
+    const QString f = QStringLiteral("###,##0.00");
+    EXPECT_EQ(ListFormatter::number(q->value(0).toDouble(), f), QStringLiteral("45.44"));
+    EXPECT_EQ(ListFormatter::number(q->value(1).toDouble(), f), QStringLiteral("45.44"));
+    EXPECT_EQ(ListFormatter::number(q->value(2).toDouble(), f), QStringLiteral("0.00"));
+    auto again = open(QStringLiteral("Invoice"), key);
+    EXPECT_EQ(again->editor().binder().text(18), QStringLiteral("0.00"));
+    EXPECT_EQ(again->paidText(), QStringLiteral("45.44"));
+    EXPECT_EQ(again->statusText(), QStringLiteral("This Invoice was already paid"));
+    EXPECT_FALSE(again->editor().state().dirty());
+}

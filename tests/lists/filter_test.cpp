@@ -54,6 +54,24 @@ TEST(FilterDialog, AmountBoxesRowsAndTheirColours)
     EXPECT_EQ(ReadINI(ini, "InvoiceList", "txtTotal", "?"), "1500.5");
 }
 
+// With no operator saved, each operator box opens on its first operator, so
+// a ticked row with a value filters instead of doing nothing in silence.
+TEST(FilterDialog, ARowWithNoSavedOperatorFiltersByTheFirst)
+{
+    TempDataFolder data;
+    Filter f;
+    f.Form_Load("InvoiceList");
+    EXPECT_EQ(f.operatorBox(K::cmbTotal)->currentText(), ">");
+    EXPECT_EQ(f.operatorBox(K::cmbBalance)->currentText(), ">");
+    f.check(Row::Total)->setChecked(true);
+    f.box(K::txtTotal)->setText("100");
+    f.accept();
+    ASSERT_TRUE(f.result());
+    ASSERT_EQ(f.result()->terms.size(), 1);
+    EXPECT_EQ(f.result()->terms[0].op, ListFilterTerm::Op::Greater);
+    EXPECT_EQ(f.result()->terms[0].value.toDouble(), 100.0);
+}
+
 TEST(FilterDialog, ADateBoxOpensThePickerAndEscStillGivesItsDate)
 {
     TempDataFolder data;

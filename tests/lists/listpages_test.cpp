@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/datachanges.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
 #include "app/mainwindow/frmmain.h"
@@ -7,6 +8,7 @@
 #include "app/mainwindow/placeholderdialog.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
+#include "lists/listformatter.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
@@ -72,6 +74,37 @@ TEST_P(ListPages, ACommandStillToComeReachesAPlaceholderThatNamesIt)
     });
     hostedList(*w)->cmdPrint_Click();
     EXPECT_EQ(shown, "CustomerList1.cmdPrint_Click");
+}
+
+// A save anywhere (here a payment written by another window) makes the open
+// list read its shown rows again: the new balance shows without Refresh, and
+// the current row and the marks stay.
+TEST_P(ListPages, AListShowsWhatStandsAfterASaveElsewhere)
+{
+    w->ChangeTab(8);
+    ListPage* page = hostedList(*w);
+    ASSERT_NE(page, nullptr);
+    ListModel* m = page->logic().model();
+    ASSERT_GT(m->rowCount(), 1);
+    const int row = 1;
+    page->setCurrentRow(row);
+    m->toggleMark(0);
+    const qint64 key = m->key(row);
+    const double total = m->value(row, "Total").toDouble();
+    const double before = m->value(row, "BalanceDue").toDouble();
+    ASSERT_GT(total, 0.0);
+    ASSERT_TRUE(shop().exec(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount) "
+                                           "VALUES ('P-X', 'Invoice', ?, ?, 1)"),
+                            {key, m->value(row, "InvNomer")}));
+    EXPECT_DOUBLE_EQ(m->value(row, "BalanceDue").toDouble(), before);   // held until told
+    DataChanges::notifySaved();
+    EXPECT_EQ(page->logic().model(), m);
+    EXPECT_DOUBLE_EQ(m->value(row, "BalanceDue").toDouble(), before - 1);
+    EXPECT_EQ(page->currentRow(), row);
+    EXPECT_TRUE(m->isMarked(0));
+    const QString f = QStringLiteral("###,##0.00");
+    EXPECT_EQ(ListFormatter::number(m->value(row, "Total").toDouble() - m->value(row, "Paid").toDouble(), f),
+              ListFormatter::number(m->value(row, "BalanceDue").toDouble(), f));
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListPages);

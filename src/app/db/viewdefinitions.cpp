@@ -380,11 +380,13 @@ QList<ViewDefinition> buildViews()
                        "d.Description AS Description, d.Quantity AS Quantity, d.UnitPrice AS UnitPrice, "
                        "d.Extention AS Extention, d.Taxable AS Taxable, d.InvNomer AS InvNomer, i.Date AS Date, "
                        "c.CustomNomer AS CustomNomer, c.CompanyName AS CompanyName, d.Serial AS Serial, "
-                       "i.DiscountProc AS DiscountProc, (1 - i.DiscountProc / 100.0) * d.UnitPrice AS DiscountPrice, "
-                       "(1 - i.DiscountProc / 100.0) * d.UnitPrice * d.Quantity AS DiscountExtention, "
+                       "i.DiscountProc AS DiscountProc, %1 AS DiscountPrice, %2 AS DiscountExtention, "
                        "i.Salesperson AS Salesperson "
                        "FROM InvoiceDetail d LEFT JOIN Invoice i ON i.InvNomer = d.InvNomer "
-                       "LEFT JOIN Customer c ON c.CustomerKey = i.Customer LEFT JOIN Product p ON p.ProductKey = d.ProductKey"));
+                       "LEFT JOIN Customer c ON c.CustomerKey = i.Customer LEFT JOIN Product p ON p.ProductKey = d.ProductKey")
+            // Rounded like every other figure of the views (no -0, no 122.92500000000001).
+            .arg(round4(QStringLiteral("(1 - i.DiscountProc / 100.0) * d.UnitPrice")),
+                 round4(QStringLiteral("(1 - i.DiscountProc / 100.0) * d.UnitPrice * d.Quantity"))));
 
     // Per-product on-order figures: grouped by description as well (as
     // OnOrder is), a product ordered under two descriptions would give two rows.

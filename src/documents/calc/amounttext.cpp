@@ -1,6 +1,6 @@
 #include "documents/calc/amounttext.h"
+#include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
-#include <cmath>
 
 namespace AmountText {
 
@@ -18,10 +18,12 @@ std::optional<double> strict(const QString& text)
 
 double displayed(double value, int decimals)
 {
-    if (decimals < 0)
-        return value;
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
+    return AmountFormatter::round(value, decimals);
+}
+
+QString mustBeNumeric(const QString& caption)
+{
+    return QStringLiteral("The %1  must be numeric").arg(caption);
 }
 
 }

@@ -21,5 +21,7 @@ std::optional<double> strict(const QString& text);
 // A value as a box showing `decimals` places gives it back (half away from
 // zero); a negative count keeps every digit.
 double displayed(double value, int decimals);
+// The message of a box or grid column that must hold a number.
+QString mustBeNumeric(const QString& caption);
 
 }

@@ -28,34 +28,38 @@ DocumentTotals::Result DocumentTotals::compute(const Rules& rules, const Header&
             t += line.extension.value_or(0);
     }
 
-    double d = lenient(h.discount);
+    // Money totals keep the amount format's places (what is shown, printed
+    // and paid); the parts are rounded before they are added, so they add up.
+    const int places = rules.amountDecimals;
+    double d = displayed(lenient(h.discount), places);
     const double pct = lenient(h.discountPercent);
     if (pct != 0) {
         double discount = -s * pct / 100;
         if (rules.roundDiscount)
             discount = displayed(discount, 2);
-        r.discount = discount;
-        d = displayed(discount, rules.amountDecimals);
+        d = displayed(discount, places);
+        r.discount = d;
     }
-    r.subTotal = s + d;
+    r.subTotal = displayed(s + d, places);
     const double base = s != 0 ? t + d * t / s : t;
     r.taxableBase = base;
 
-    const double ship = lenient(h.shipping);
-    double tax = lenient(h.tax);
+    const double ship = displayed(lenient(h.shipping), places);
+    double tax = displayed(lenient(h.tax), places);
     if (h.calcTax) {
         const double rate = lenient(h.taxRate);
-        r.tax = (h.taxShipping ? base + ship : base) * rate / 100;
-        tax = displayed(*r.tax, rules.amountDecimals);
+        tax = displayed((h.taxShipping ? base + ship : base) * rate / 100, places);
+        r.tax = tax;
     }
-    double tax2 = lenient(h.tax2);
+    double tax2 = displayed(lenient(h.tax2), places);
     if (h.calcTax2) {
         const double rate2 = lenient(h.taxRate2);
-        r.tax2 = h.signature.trimmed() == QLatin1String("1") ? (base + tax) * rate2 / 100
-                                                              : (h.taxShipping2 ? base + ship : base) * rate2 / 100;
-        tax2 = displayed(*r.tax2, rules.amountDecimals);
+        tax2 = displayed(h.signature.trimmed() == QLatin1String("1") ? (base + tax) * rate2 / 100
+                                                                       : (h.taxShipping2 ? base + ship : base) * rate2 / 100,
+                         places);
+        r.tax2 = tax2;
     }
-    r.total = r.subTotal + ship + tax + tax2;
-    r.balanceDue = r.total - lenient(h.paid);
+    r.total = displayed(r.subTotal + ship + tax + tax2, places);
+    r.balanceDue = displayed(r.total - lenient(h.paid), places);
     return r;
 }

@@ -3,9 +3,14 @@
 
 namespace {
 
-// The strict conversion of a box whose text must be a number.
+// The strict conversion of a box whose text must be a number; a box the
+// user has just emptied counts as 0.
 bool strictNumber(const QString& text, double* value, QString* error)
 {
+    if (text.trimmed().isEmpty()) {
+        *value = 0;
+        return true;
+    }
     const std::optional<double> v = AmountText::strict(text);
     if (!v) {
         *error = QStringLiteral("Type mismatch");
@@ -41,18 +46,19 @@ LandedCost::Result LandedCost::compute(const Header& h, const QList<Line>& lines
     QString error;
     if (!strictNumber(h.discountPercent, &pct, &error))
         return fail(error);
-    double d = lenient(h.discount);
+    // Money totals keep the amount format's places, as DocumentTotals does.
+    const int places = h.amountDecimals;
+    double d = displayed(lenient(h.discount), places);
     if (pct != 0) {
-        r.discount = -s * pct / 100;
-        d = displayed(*r.discount, h.amountDecimals);
+        d = displayed(-s * pct / 100, places);
+        r.discount = d;
     }
-    const double subTotal = s + d;
+    const double subTotal = displayed(s + d, places);
     if (subTotal != 0)
         t = s != 0 ? t + d * t / s : t + d;
     r.subTotal = subTotal;
 
-    double tax = lenient(h.tax);
-    double storedTax = tax;
+    double tax = displayed(lenient(h.tax), places);
     if (h.calcTax) {
         double rate = 0;
         if (!strictNumber(h.taxRate, &rate, &error))
@@ -64,13 +70,12 @@ LandedCost::Result LandedCost::compute(const Header& h, const QList<Line>& lines
                 return fail(error);
             base += ship;
         }
-        r.tax = base * rate / 100;
-        storedTax = *r.tax;
-        tax = displayed(*r.tax, h.amountDecimals);
+        tax = displayed(base * rate / 100, places);
+        r.tax = tax;
     }
-    const double total = subTotal + lenient(h.shipping) + tax;
+    const double total = displayed(subTotal + displayed(lenient(h.shipping), places) + tax, places);
     r.total = total;
-    r.balanceDue = total - lenient(h.paid);
+    r.balanceDue = displayed(total - lenient(h.paid), places);
 
     double f = 0;
     if (s != 0) {
@@ -79,7 +84,7 @@ LandedCost::Result LandedCost::compute(const Header& h, const QList<Line>& lines
             return fail(error);
         f = (subTotal + ship) / s;
     }
-    const double rTax = t != 0 ? storedTax / t : 0;
+    const double rTax = t != 0 ? tax / t : 0;
 
     double v = 0;
     for (Line& l : r.lines) {

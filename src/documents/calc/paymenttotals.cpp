@@ -1,7 +1,8 @@
 #include "documents/calc/paymenttotals.h"
 #include "documents/calc/amounttext.h"
 
-PaymentTotals::Result PaymentTotals::compute(const QList<std::optional<double>>& applied, const QString& depositText)
+PaymentTotals::Result PaymentTotals::compute(const QList<std::optional<double>>& applied, const QString& depositText,
+                                             int amountDecimals)
 {
     Result r;
     double deposit = 0;
@@ -12,10 +13,11 @@ PaymentTotals::Result PaymentTotals::compute(const QList<std::optional<double>>&
             r.error = QStringLiteral("Type mismatch");
             return r;
         }
-        deposit = *d;
+        deposit = AmountText::displayed(*d, amountDecimals);
     }
     for (const std::optional<double>& a : applied)
-        r.total += a.value_or(0);
-    r.paidAmount = r.total + deposit;
+        r.total += AmountText::displayed(a.value_or(0), amountDecimals);
+    r.total = AmountText::displayed(r.total, amountDecimals);
+    r.paidAmount = AmountText::displayed(r.total + deposit, amountDecimals);
     return r;
 }

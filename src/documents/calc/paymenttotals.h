@@ -14,6 +14,8 @@ public:
         double paidAmount = 0;
     };
     // An empty row amount counts 0; a blank deposit 0; a deposit that is no
-    // number fails and changes nothing.
-    static Result compute(const QList<std::optional<double>>& applied, const QString& depositText);
+    // number fails and changes nothing. Amounts and totals are money: rounded
+    // to the amount format's places.
+    static Result compute(const QList<std::optional<double>>& applied, const QString& depositText,
+                          int amountDecimals = 2);
 };

@@ -105,7 +105,7 @@ bool CardFields::eventFilter(QObject* watched, QEvent* event)
     }
     if (m_focusColour.isValid())
         w->setPalette(QPalette());
-    m_editor.binder().leaveBox(box, m_editor.config().numberBox);
+    m_editor.leaveBox(box);
     m_refreshing = true;
     show(box);
     m_refreshing = false;

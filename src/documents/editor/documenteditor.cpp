@@ -7,6 +7,7 @@
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
 #include "app/util/module1.h"
+#include "documents/calc/amounttext.h"
 #include "documents/editor/datebox.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/documentsave.h"
@@ -185,6 +186,19 @@ bool DocumentEditor::partyTyped(const QString& number)
     if (!m_party->typed())
         return false;
     m_state.changed();
+    return true;
+}
+
+bool DocumentEditor::leaveBox(int box)
+{
+    if (!m_binder.leaveBox(box, m_config.numberBox))
+        return false;
+    const BoxBinding* b = m_binder.binding(box);
+    const QString caption = m_labels.caption(b ? b->label : box);
+    MessageRequest r;
+    r.text = AmountText::mustBeNumeric(caption);
+    r.title = caption;
+    messages().show(r);
     return true;
 }
 

@@ -81,9 +81,15 @@ public:
     // party taken marks the document changed. False when nothing changed.
     bool pickParty();
     bool partyTyped(const QString& number);
+    // Leaving a header box: the binder's rules; a number box left holding no
+    // number gets a message naming it (its text kept). True then.
+    bool leaveBox(int box);
     // The document's paid sum from the kind's paid view (0 when none).
     double paidSum();
     EditorOutcome outcome() const;
+    // A step inside the save's transaction that stops the save names why;
+    // the message shows after the rollback, so no transaction waits on a person.
+    void stopSave(const QString& message) { m_stopMessage = message; }
 
 private:
     friend class DocumentSave;
@@ -109,5 +115,6 @@ private:
     bool m_template = false;
     int m_focus = -1;
     QVariant m_loadedDateEdit;
+    QString m_stopMessage;
     EditorRequest m_request;
 };

@@ -2,10 +2,14 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/addmissingproducts.h"
+#include "app/db/datachanges.h"
 #include "app/db/database.h"
 #include "app/db/rowsetmodel.h"
 #include "app/settings/settingskeys.h"
+#include "app/util/amountformatter.h"
+#include "app/util/conversions.h"
 #include "app/util/module1.h"
+#include "documents/calc/amounttext.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
@@ -71,7 +75,7 @@ bool DocumentSave::check()
     if (const std::optional<int> box = e.m_binder.firstNonNumeric(e.m_config.numericFrom, e.m_config.numericTo)) {
         const BoxBinding* b = e.m_binder.binding(*box);
         const QString caption = e.m_labels.caption(b ? b->label : *box);
-        return stop(QStringLiteral("The %1  must be numeric").arg(caption), caption, *box);
+        return stop(AmountText::mustBeNumeric(caption), caption, *box);
     }
     return !e.m_config.checks || e.m_config.checks(e);
 }
@@ -112,6 +116,7 @@ DocumentEditor::SaveResult DocumentSave::run()
     const DocumentKind& k = e.kind();
     db.clearErrors();
     e.m_focus = -1;
+    e.m_stopMessage.clear();
     const int remembered = e.m_lines.hasCurrent() ? e.m_lines.bookmark() : -1;
     if (!check())
         return R::Stopped;
@@ -135,6 +140,12 @@ DocumentEditor::SaveResult DocumentSave::run()
     e.m_header.setValue(QStringLiteral("DateEdit"), appClock().now());
     if (e.m_config.beforeWrite)
         e.m_config.beforeWrite(e);
+    // Money totals are stored as the user sees, prints and pays them.
+    for (const BoxBinding& b : e.m_binder.boxes()) {
+        const QVariant v = e.m_binder.column(b.column);
+        if (b.format == BoxBinding::Format::Amount && IsNumeric(v) && AmountFormatter::money(v.toDouble()) != v.toDouble())
+            e.m_binder.setColumn(b.column, AmountFormatter::money(v.toDouble()));
+    }
 
     bool ok = false;
     bool changedMeanwhile = false;
@@ -156,6 +167,8 @@ DocumentEditor::SaveResult DocumentSave::run()
     if (!ok) {
         if (changedMeanwhile)
             messages().info(changedByOtherUser());
+        else if (!e.m_stopMessage.isEmpty())
+            messages().info(e.m_stopMessage);
         else if (isUniqueViolation(db))
             stop(k.duplicateNumber, k.duplicateTitle, e.m_config.numberBox);
         else
@@ -170,6 +183,7 @@ DocumentEditor::SaveResult DocumentSave::run()
     e.m_lineEditor->clearLineAdded();
     for (const auto& step : e.m_config.afterCommit)
         step(e);
+    DataChanges::notifySaved();
     Ini::optTemplate(k.word).write(e.m_template ? QStringLiteral("True") : QStringLiteral("False"));
 
     EditorRequest again = e.m_request;

@@ -56,7 +56,7 @@ QLabel* DocumentWindow::makeBox(int index)
     });
     connect(edit, &QLineEdit::editingFinished, this, [this, index] {
         if (!box(index)->isReadOnly())
-            editor().binder().leaveBox(index);
+            editor().leaveBox(index);
         showAll();
     });
     const int label = boxLabel(index);

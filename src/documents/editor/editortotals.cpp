@@ -1,11 +1,9 @@
 #include "documents/editor/editortotals.h"
-#include "app/core/appcontext.h"
-#include "app/core/appstate.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
+#include "app/util/amountformatter.h"
 #include "documents/calc/landedcost.h"
 #include "documents/calc/paymenttotals.h"
-#include "documents/editor/displayformat.h"
 #include "documents/editor/documenteditor.h"
 
 namespace {
@@ -45,12 +43,12 @@ QVariant orNull(const std::optional<double>& v)
     return v ? QVariant(*v) : QVariant();
 }
 
-// Writes what a run computed and ends it: the grid follows, the document is changed.
-bool finish(DocumentEditor& e, bool ok, const QString& error)
+// Writes what a run computed and ends it: the grid follows, the document is
+// changed. A run fails only on a box holding no number while the user types;
+// that box gets its message when it is left, so no box interrupts the keys.
+bool finish(DocumentEditor& e, bool ok)
 {
     e.lineModel().reload();
-    if (!ok)
-        messages().info(error);
     e.state().setDirty(true);
     return ok;
 }
@@ -59,8 +57,15 @@ bool finish(DocumentEditor& e, bool ok, const QString& error)
 
 int EditorTotals::amountDecimals()
 {
-    const QString f = appState().AmountFormat;
-    return f.isEmpty() ? 2 : DisplayFormat::decimals(f);
+    return AmountFormatter::amountDecimals();
+}
+
+QString EditorTotals::paidNote(const QString& what, double total, double paid)
+{
+    if (AmountFormatter::money(paid) == 0)
+        return {};
+    const bool full = AmountFormatter::money(total - paid) <= 0;
+    return QStringLiteral("This %1 was %2").arg(what, full ? QStringLiteral("already paid") : QStringLiteral("partly paid"));
 }
 
 bool EditorTotals::documentTotals(DocumentEditor& e, const DocumentTotals::Rules& given, const QString& paidText,
@@ -103,7 +108,7 @@ bool EditorTotals::documentTotals(DocumentEditor& e, const DocumentTotals::Rules
         b.setColumn(QStringLiteral("Total"), r.total);
         b.setColumn(QStringLiteral("BalanceDue"), r.balanceDue);
     }
-    return finish(e, r.ok, r.error);
+    return finish(e, r.ok);
 }
 
 bool EditorTotals::landedCost(DocumentEditor& e, const QString& paidText)
@@ -139,7 +144,7 @@ bool EditorTotals::landedCost(DocumentEditor& e, const QString& paidText)
             lines.setValue(row, lines.fieldIndex(QStringLiteral("Extention")), orNull(r.lines[row].extension));
         }
     }
-    return finish(e, r.ok, r.error);
+    return finish(e, r.ok);
 }
 
 bool EditorTotals::paymentTotals(DocumentEditor& e)
@@ -151,12 +156,10 @@ bool EditorTotals::paymentTotals(DocumentEditor& e)
     QList<std::optional<double>> applied;
     for (int row = 0; row < rows.rowCount(); ++row)
         applied << number(rows, row, "PaidAmount");
-    const PaymentTotals::Result r = PaymentTotals::compute(applied, box(e, "Deposit"));
+    const PaymentTotals::Result r = PaymentTotals::compute(applied, box(e, "Deposit"), amountDecimals());
     if (r.ok) {
         e.binder().setColumn(QStringLiteral("Total"), r.total);
         e.binder().setColumn(QStringLiteral("PaidAmount"), r.paidAmount);
-    } else {
-        messages().info(r.error);
     }
     return r.ok;
 }

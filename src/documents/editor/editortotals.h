@@ -8,8 +8,8 @@ class DocumentEditor;
 // header amounts are the boxes' texts (as the user sees them), the lines
 // the line row set's fields; results go to the columns and show in their
 // boxes. Each run happens only while the totals guard is open, closes it
-// while it runs, and leaves the document changed; a failure shows its
-// description, keeps what was written before it and opens the guard again.
+// while it runs, and leaves the document changed; a failure (a box holding
+// no number) keeps what was written before it and opens the guard again.
 class EditorTotals {
 public:
     // Sale documents and purchase orders. paidText: the paid box's text.
@@ -21,4 +21,7 @@ public:
     static bool paymentTotals(DocumentEditor& editor);
     // The places the amount boxes show (from AmountFormat; 2 when unset).
     static int amountDecimals();
+    // The status line of a document with payments ("This Invoice was
+    // already paid" or "... partly paid"); "" when nothing was paid.
+    static QString paidNote(const QString& what, double total, double paid);
 };

@@ -1,9 +1,9 @@
 #include "documents/editor/headerbinder.h"
 #include "app/db/rowset.h"
 #include "app/db/schemacatalogue.h"
+#include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
 #include "documents/editor/displayformat.h"
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 
@@ -145,12 +145,10 @@ HeaderBinder::Leave HeaderBinder::leave(int box, const QString& text, int number
 {
     Leave out{text};
     if (isNumeric(box)) {
-        if (text.trimmed().isEmpty()) {
+        if (text.trimmed().isEmpty())
             out.text = QStringLiteral("0");
-        } else if (!IsNumeric(text)) {
-            out.text = QStringLiteral("0");
-            out.beep = true;
-        }
+        else if (!IsNumeric(text))
+            out.notNumber = true;
     } else if (text.trimmed().isEmpty()) {
         out.text = QStringLiteral(" ");
     }
@@ -164,9 +162,12 @@ bool HeaderBinder::leaveBox(int box, int numberBox)
     const Leave l = leave(box, text(box), numberBox);
     if (l.text != text(box))
         setText(box, l.text);
-    if (l.beep)
-        QApplication::beep();
-    return l.beep;
+    const BoxBinding* b = binding(box);
+    if (!l.notNumber && b && b->format != BoxBinding::Format::None && isNumeric(box)) {
+        const double v = Module1::ToDouble(text(box));
+        setColumn(b->column, b->format == BoxBinding::Format::Amount ? AmountFormatter::money(v) : v);
+    }
+    return l.notNumber;
 }
 
 std::optional<int> HeaderBinder::firstNonNumeric(int from, int to) const

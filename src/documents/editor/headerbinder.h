@@ -56,16 +56,18 @@ public:
     // key, not yes/no).
     bool isNumeric(int box) const;
 
-    // What a box's text becomes when it loses the focus: a number box turns
-    // a blank text into "0" and a text that is no number into "0" with a
-    // beep; any other box turns a blank text into one blank; the number box
-    // (numberBox) is trimmed.
+    // What a box's text becomes when it loses the focus: a blank number box
+    // shows "0"; a text that is no number stays as typed (notNumber, for the
+    // editor's message); any other box turns a blank text into one blank;
+    // the number box (numberBox) is trimmed.
     struct Leave {
         QString text;
-        bool beep = false;
+        bool notNumber = false;
     };
     Leave leave(int box, const QString& text, int numberBox = 1) const;
-    // Applies leave() to the box's own text and beeps when it says so; true then.
+    // Applies leave() to the box's own text; an amount or price box then
+    // shows its value in its format (an amount rounded as it is stored).
+    // True when the box holds no number.
     bool leaveBox(int box, int numberBox = 1);
 
     // The first box between from and to (by index) whose number column holds

@@ -1,5 +1,6 @@
 #include "documents/editor/linecolumn.h"
 #include "app/util/conversions.h"
+#include "documents/calc/amounttext.h"
 
 LineColumn::Verdict LineColumn::verdict(const QString& text) const
 {
@@ -7,7 +8,10 @@ LineColumn::Verdict LineColumn::verdict(const QString& text) const
     case Check::None:
         return {};
     case Check::Number:
-        return {IsNumeric(text), {}};
+        // A cleared cell holds no value; any other text must be a number.
+        if (text.trimmed().isEmpty() || IsNumeric(text))
+            return {};
+        return {false, AmountText::mustBeNumeric(caption)};
     case Check::Length:
         if (text.size() > maxLength)
             return {false, tooLong};

@@ -7,7 +7,7 @@ struct LineColumn {
     // What a cell must hold before the grid takes it.
     enum class Check {
         None,
-        Number,      // numbers only, refused without a message
+        Number,      // numbers in the user's locale (or blank), else refused naming the column
         Length       // at most maxLength characters; tooLong shown when set
     };
 

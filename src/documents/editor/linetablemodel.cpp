@@ -1,7 +1,9 @@
 #include "documents/editor/linetablemodel.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
+#include "app/util/conversions.h"
 #include "documents/editor/displayformat.h"
+#include <QLocale>
 
 LineTableModel::LineTableModel(RowSetModel& source, QList<LineColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)
@@ -95,8 +97,20 @@ QVariant LineTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return c.format.isEmpty() ? m_source.data(m_source.index(index.row(), sourceColumn(index.column())))
                                   : QVariant(DisplayFormat::apply(v, c.format));
-    if (role == Qt::EditRole)
+    if (role == Qt::EditRole) {
+        // A number cell is edited as text in the user's locale with every
+        // decimal the line holds, so no place is lost on leaving the cell.
+        bool number = false;
+        const double d = v.toDouble(&number);
+        if (c.check == LineColumn::Check::Number && (v.isNull() || number)) {
+            if (v.isNull())
+                return QString();
+            QLocale locale;
+            locale.setNumberOptions(QLocale::OmitGroupSeparator);
+            return locale.toString(d, 'f', QLocale::FloatingPointShortest);
+        }
         return m_source.data(m_source.index(index.row(), sourceColumn(index.column())), Qt::EditRole);
+    }
     return {};
 }
 
@@ -113,13 +127,16 @@ bool LineTableModel::setData(const QModelIndex& index, const QVariant& value, in
             emit cellRefused(index.row(), index.column(), v.message);
         return false;
     }
+    QVariant taken = value;
+    if (c.check == LineColumn::Check::Number && value.typeId() == QMetaType::QString)
+        taken = value.toString().trimmed().isEmpty() ? QVariant() : QVariant(Module1::ToDouble(value));
     int row = index.row();
     if (isNewLineRow(row)) {
         if (!m_source.insertRows(m_source.rowCount(), 1))
             return false;
         row = m_source.rowCount() - 1;
     }
-    if (!m_source.setData(m_source.index(row, sourceColumn(index.column())), value, Qt::EditRole))
+    if (!m_source.setData(m_source.index(row, sourceColumn(index.column())), taken, Qt::EditRole))
         return false;
     m_source.rowSet().setBookmark(row);
     emit cellEdited(row, index.column());

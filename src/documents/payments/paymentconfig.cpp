@@ -1,5 +1,7 @@
 #include "documents/payments/paymentconfig.h"
-#include "app/core/appstate.h"
+#include "app/db/rowset.h"
+#include "app/util/amountformatter.h"
+#include "documents/editor/documenteditor.h"
 
 namespace {
 
@@ -8,12 +10,6 @@ using F = BoxBinding::Format;
 QString s(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-QString amountFormat()
-{
-    const QString f = appState().AmountFormat;
-    return f.isEmpty() ? s("###,##0.00") : f;
 }
 
 LineColumn locked(const char* field, const char* caption, int width)
@@ -61,7 +57,7 @@ EditorConfig PaymentConfig::make(const QString& mode)
     c.numericTo = DepositBox;
     c.lineFields = {s("PayDetKey"), s("PaymentNomer"), s("InvKey"),     s("Payment"), s("InvNomer"),
                     s("Date"),      s("BalanceDue"),   s("PaidAmount"), s("Notes"),   s("PaidAmount AS OldPaid")};
-    LineColumn balance = LineColumn::number(s("BalanceDue"), s("Balance Due:"), 1200, amountFormat());
+    LineColumn balance = LineColumn::number(s("BalanceDue"), s("Balance Due:"), 1200, AmountFormatter::amountFormat());
     balance.locked = true;
     LineColumn notes;
     notes.field = s("Notes");
@@ -74,9 +70,21 @@ EditorConfig PaymentConfig::make(const QString& mode)
                      locked("InvNomer", "Number:", 1200),
                      locked("Date", "Date:", 1200),
                      balance,
-                     LineColumn::number(s("PaidAmount"), s("Applied Amount:"), 1200, amountFormat()),
+                     LineColumn::number(s("PaidAmount"), s("Applied Amount:"), 1200, AmountFormatter::amountFormat()),
                      notes,
                      LineColumn::hidden(s("OldPaid"))};
     c.lines.numberField = s("PaymentNomer");
+    // Applied amounts are money: stored as they are shown and paid.
+    c.beforeWrite = [](DocumentEditor& e) {
+        RowSet& rows = e.lines();
+        for (const char* field : {"PaidAmount", "BalanceDue"}) {
+            const int f = rows.fieldIndex(s(field));
+            for (int row = 0; row < rows.rowCount(); ++row) {
+                const QVariant v = rows.value(row, f);
+                if (!v.isNull() && AmountFormatter::money(v.toDouble()) != v.toDouble())
+                    rows.setValue(row, f, AmountFormatter::money(v.toDouble()));
+            }
+        }
+    };
     return c;
 }

@@ -8,15 +8,17 @@
 #include "documents/editor/partychooser.h"
 #include "documents/editor/queryrow.h"
 #include "documents/payments/paymentconfig.h"
+#include "documents/payments/paymentstanding.h"
 
 namespace {
 
 const char* const kConnected = "This payment is already connected to the invoices";
 
-EditorConfig configWith(const QString& mode, std::function<void(DocumentEditor&)> loaded)
+EditorConfig configWith(const QString& mode, std::function<void(DocumentEditor&)> loaded, StandingCheck& standing)
 {
     EditorConfig c = PaymentConfig::make(mode);
     c.loaded = std::move(loaded);
+    standing.install(c);
     // Both dates of a new payment are today.
     c.newHeader = [](DocumentEditor& e) { e.header().setValue(QStringLiteral("DatePaid"), e.header().value(QStringLiteral("Date"))); };
     return c;
@@ -27,7 +29,10 @@ EditorConfig configWith(const QString& mode, std::function<void(DocumentEditor&)
 PaymentEditor::PaymentEditor(const QString& mode, Database& db, DocumentServices& services)
     : m_mode(PaymentMode::of(mode))
     , m_services(services)
-    , m_editor(configWith(mode, [this](DocumentEditor&) { afterLoad(); }), db, services)
+    , m_standing(db, [this](bool lock, QList<StandingCheck::Item>* items) {
+        return PaymentStanding::read(m_editor, lock, items);
+    })
+    , m_editor(configWith(mode, [this](DocumentEditor&) { afterLoad(); }, m_standing), db, services)
 {
 }
 
@@ -117,7 +122,7 @@ void PaymentEditor::boxEdited(int box, const QString& text)
 
 bool PaymentEditor::boxLeft(int box)
 {
-    return m_editor.binder().leaveBox(box, PaymentConfig::NumberBox);
+    return m_editor.leaveBox(box);
 }
 
 void PaymentEditor::cellEdited(int row, const QString& field)

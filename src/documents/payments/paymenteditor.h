@@ -2,6 +2,7 @@
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentservices.h"
 #include "documents/payments/paymentmode.h"
+#include "documents/editor/standingcheck.h"
 #include <QString>
 #include <QVariantMap>
 
@@ -12,7 +13,8 @@ class Database;
 // payment without rows, the row made for the document a new payment is
 // opened for, the party locked once a row holds a document, the totals of
 // the rows and the deposit, documents chosen through the document picker,
-// and the outputs by the mode's table kind.
+// and the outputs by the mode's table kind. Its save re-reads what the
+// documents it pays stand at now (PaymentStanding, StandingCheck).
 class PaymentEditor {
 public:
     PaymentEditor(const QString& mode, Database& db, DocumentServices& services);
@@ -72,6 +74,7 @@ private:
 
     const PaymentMode& m_mode;
     DocumentServices& m_services;
+    StandingCheck m_standing;   // before the editor, whose save holds its steps
     DocumentEditor m_editor;
     EditorRequest m_request;
     QString m_status;

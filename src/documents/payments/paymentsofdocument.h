@@ -40,10 +40,10 @@ public:
     // The sum of the amount column, "#0.00".
     QString totalText() const;
 
-    // New and Edit exist in the payment modes; New only for a user with the
-    // side's right (the administrator always).
+    // New and Edit exist in the payment modes, for a user with the side's
+    // payment right (the administrator always); without it the window only shows.
     bool newOffered() const;
-    bool editOffered() const { return isPaymentMode(); }
+    bool editOffered() const { return newOffered(); }
     // Opens the payment editor for a new payment for the document; true when
     // it was saved (the list is read again). The row to show then: the last.
     bool newPayment();

@@ -1,6 +1,7 @@
 #include "documents/purchase/purchaseordereditor.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/util/conversions.h"
 #include "documents/calc/documenttotals.h"
 #include "documents/editor/displayformat.h"
 #include "documents/editor/documentkind.h"
@@ -26,7 +27,6 @@ QString amount(const QVariant& v)
 }
 
 const char* const kReceivedNote = "You already have received under this POrder";
-const char* const kPaidNote = "This POrder was already paid";
 
 }
 
@@ -69,9 +69,10 @@ void PurchaseOrderEditor::afterLoad()
         e.binder().setColumn(QStringLiteral("DateReceived"), last.isNull() ? QVariant() : QVariant(last.toDate()));
     }
     readPaid();
-    const bool paid = e.paidSum() != 0;
-    if (paid)
-        m_status = QString::fromLatin1(kPaidNote);
+    const double paidSum = e.paidSum();
+    const bool paid = paidSum != 0;
+    m_status = EditorTotals::paidNote(QStringLiteral("POrder"),
+                                      Module1::ToDouble(BlankToZero(e.header().value(QStringLiteral("Total")))), paidSum);
     if (received != 0)
         m_status = m_status.isEmpty() ? QString::fromLatin1(kReceivedNote)
                                       : m_status + QLatin1Char(' ') + QString::fromLatin1(kReceivedNote);
@@ -137,6 +138,9 @@ void PurchaseOrderEditor::showPayments()
     if (!m_services.showPayments(QStringLiteral("PaymentVenOrd"), m_editor.key(), m_editor.number().trimmed(),
                                  m_editor.partyKey()))
         return;
+    // The new paid sum changes the balance shown, not the order.
+    const bool dirty = m_editor.state().dirty();
     readPaid();
     recalc();
+    m_editor.state().setDirty(dirty);
 }

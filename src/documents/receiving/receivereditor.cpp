@@ -17,10 +17,11 @@
 
 namespace {
 
-EditorConfig configWith(std::function<void(DocumentEditor&)> loaded)
+EditorConfig configWith(std::function<void(DocumentEditor&)> loaded, StandingCheck& standing)
 {
     EditorConfig c = ReceiverConfig::make();
     c.loaded = std::move(loaded);
+    standing.install(c);
     return c;
 }
 
@@ -41,7 +42,8 @@ const char* const kCheckColumns[] = {"CalcTax", "TaxShipping", "Serialized"};
 
 ReceiverEditor::ReceiverEditor(Database& db, DocumentServices& services)
     : m_services(services)
-    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }), db, services)
+    , m_standing(db, [this](bool lock, QList<StandingCheck::Item>* items) { return readOpenQuantities(lock, items); })
+    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }, m_standing), db, services)
     , m_commands(m_editor, services, [this] { return recalc(); })
 {
 }
@@ -68,7 +70,56 @@ void ReceiverEditor::readPaid()
         : QVariant();
     m_paid = DisplayFormat::apply(paid, amountFormat());
     m_isPaid = !m_paid.trimmed().isEmpty() && numberOf(paid) != 0;
-    m_status = m_isPaid ? QStringLiteral("This Receiving List was already paid") : QString();
+    m_status = EditorTotals::paidNote(QStringLiteral("Receiving List"), numberOf(e.header().value(QStringLiteral("Total"))),
+                                      numberOf(paid));
+    if (m_isPaid && e.party())
+        e.party()->setLocked(true);
+}
+
+bool ReceiverEditor::readOpenQuantities(bool lock, QList<StandingCheck::Item>* items)
+{
+    DocumentEditor& e = m_editor;
+    Database& db = e.database();
+    const qint32 order = static_cast<qint32>(numberOf(e.header().value(QStringLiteral("POrdKey"))));
+    if (order <= 0)
+        return true;
+    // A second list from the same order waits on the server until this save ends.
+    if (lock && db.isPostgres() && !db.query(QStringLiteral("SELECT POrdKey FROM POrder WHERE POrdKey = ? FOR UPDATE"), {order}))
+        return false;
+    const QString orderNumber = e.header().value(QStringLiteral("POrdNomer")).toString().trimmed();
+    // Ordered less what the other receiving lists took of the line.
+    const QString sql = QStringLiteral("SELECT d.Quantity, (SELECT SUM(r.ToDayReceiv) FROM ReceiverDetail r "
+                                       "WHERE r.POrdDetKey = d.POrdDetKey AND (r.ReceiverNomer IS NULL OR NOT (%1))) "
+                                       "FROM POrderDetail d WHERE d.POrdDetKey = ?")
+                            .arg(db.ciEquals(QStringLiteral("r.ReceiverNomer")));
+    RowSet& lines = e.lines();
+    auto field = [&](const char* name) { return lines.fieldIndex(QString::fromLatin1(name)); };
+    const QString qty = QStringLiteral("#0.####");
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QVariant line = lines.value(row, field("POrdDetKey"));
+        const double taken = numberOf(lines.value(row, field("ToDayReceiv")));
+        if (line.isNull() || numberOf(line) <= 0 || taken <= 0)
+            continue;
+        // Inside the transaction this list's lines stand under the number just written.
+        auto q = db.query(sql, {lock ? e.number().trimmed() : m_loadedNumber, line});
+        if (!q)
+            return false;
+        StandingCheck::Item item;
+        item.id = line.toString();
+        item.taken = taken;
+        if (q->next())
+            item.open = std::max(0.0, Database::round4(numberOf(q->value(0)) - numberOf(q->value(1))));
+        const QString what = QStringLiteral("Purchase Order %1: %2 of %3")
+                                 .arg(orderNumber, DisplayFormat::apply(item.open.value_or(0), qty),
+                                      lines.value(row, field("ProductCode")).toString().trimmed());
+        item.over = QStringLiteral("%1 stand open now, and this Receiving List receives %2. Save anyway?")
+                        .arg(what, DisplayFormat::apply(taken, qty));
+        item.changed = QStringLiteral("%1 stand open now: another user received from the order while you were asked. "
+                                      "Save again to be asked about the new figure.")
+                           .arg(what);
+        *items << item;
+    }
+    return db.errors().isEmpty();
 }
 
 QString ReceiverEditor::gridCaption(const QString& field)
@@ -153,7 +204,8 @@ bool ReceiverEditor::pickVendor()
 {
     PartyChooser* p = m_editor.party();
     const qint32 before = m_editor.partyKey();
-    if (!p || !p->pick())
+    // A paid list keeps its vendor, whichever way the picker is asked for.
+    if (!p || m_isPaid || !p->pick())
         return false;
     // Another vendor's goods are not received under this purchase order.
     if (m_editor.partyKey() != before && numberOf(m_editor.header().value(QStringLiteral("POrdKey"))) > 0)
@@ -165,7 +217,7 @@ bool ReceiverEditor::pickVendor()
 bool ReceiverEditor::vendorTyped(const QString& number)
 {
     PartyChooser* p = m_editor.party();
-    if (!p)
+    if (!p || m_isPaid)
         return false;
     p->setNumberText(number);
     if (!p->typed())
@@ -276,6 +328,9 @@ void ReceiverEditor::showPayments()
     const QString number = BlankToSpace(e.header().value(e.kind().numberColumn)).toString();
     if (!m_services.showPayments(QStringLiteral("PaymentVen"), key, number, m_editor.partyKey()))
         return;
+    // The new paid sum changes the balance shown, not the list.
+    const bool dirty = e.state().dirty();
     readPaid();
     recalc();
+    e.state().setDirty(dirty);
 }

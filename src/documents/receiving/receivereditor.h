@@ -2,6 +2,7 @@
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentservices.h"
 #include "documents/editor/editorcommands.h"
+#include "documents/editor/standingcheck.h"
 #include <QString>
 
 class Database;
@@ -72,8 +73,11 @@ private:
     void setOrderLink(qint32 key, const QString& number);
     void layOutGrid();
     QString lineText(const char* field, bool amount);
+    // What each order line stands open at now, for the save's check.
+    bool readOpenQuantities(bool lock, QList<StandingCheck::Item>* items);
 
     DocumentServices& m_services;
+    StandingCheck m_standing;   // before the editor, whose save holds its steps
     DocumentEditor m_editor;
     EditorCommands m_commands;
     QString m_paid;

@@ -181,7 +181,6 @@ QMenuBar* ReceiverWindow::buildMenus()
     menuItem(file, "mnuEmail", "E&mail", clickOf("cmdEmail"));
     menuItem(file, "mnuClose", "&Close", clickOf("cmdClose"));
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    // The vendor list opens also once the list is paid for, when the button is locked.
     menuItem(edit, "mnuVendorList", "Vendor List", [this] {
         m_logic->pickVendor();
         showAll();

@@ -122,7 +122,8 @@ void SaleDocument::readPaid()
         : QVariant();
     m_paidText = DisplayFormat::apply(paid, amountFormat());
     if (numberOf(paid) != 0)
-        lockCustomer(QStringLiteral("This %1 was already paid").arg(isOrder() ? QStringLiteral("Order") : QStringLiteral("Invoice")));
+        lockCustomer(EditorTotals::paidNote(isOrder() ? QStringLiteral("Order") : QStringLiteral("Invoice"),
+                                            numberOf(m_editor->header().value(QStringLiteral("Total"))), numberOf(paid)));
 }
 
 bool SaleDocument::hidePayment() const
@@ -165,7 +166,7 @@ void SaleDocument::boxEdited(int box, const QString& text)
 
 bool SaleDocument::boxLeft(int box)
 {
-    return m_editor->binder().leaveBox(box, m_editor->config().numberBox);
+    return m_editor->leaveBox(box);
 }
 
 void SaleDocument::checkBoxClicked(int index, bool on)
@@ -373,8 +374,11 @@ void SaleDocument::showPaid()
     if (!m_services.showPayments(isOrder() ? QStringLiteral("PaymentOrd") : QStringLiteral("Payment"), key,
                                  e.number(), customerKey()))
         return;
+    // The new paid sum changes the balance shown, not the document.
+    const bool dirty = e.state().dirty();
     readPaid();
     recompute();
+    e.state().setDirty(dirty);
 }
 
 void SaleDocument::showSold()

@@ -1,0 +1,28 @@
+#pragma once
+#include <QLocale>
+#include <QString>
+
+// The one place a figure becomes the text a user reads: every list, editor,
+// picker, balance box and layout formats numbers here, so Total - Paid always
+// equals the Balance shown beside them. Formats are the program's "###,##0.00",
+// "0.00", "#0.####": a "0" is a digit always shown, a "#" one shown when it is
+// not a trailing zero, a "," groups thousands; the locale gives the signs.
+class AmountFormatter {
+public:
+    // Half away from zero at `decimals` places, as the decimal figure the
+    // user reads: a binary 45.435 (45.43499999...) gives 45.44. A negative
+    // count keeps the value.
+    static double round(double value, int decimals);
+    // A money total as it is shown, stored and paid: rounded to the amount
+    // format's places.
+    static double money(double value);
+    // The places the amount format shows (2 when it is unset).
+    static int amountDecimals();
+    // The amount format of the connection ("###,##0.00" when unset).
+    static QString amountFormat();
+
+    static QString text(double value, const QString& format, const QLocale& locale = QLocale());
+    // The places always shown, and the most places shown.
+    static int decimals(const QString& format);
+    static int maxDecimals(const QString& format);
+};
