@@ -8,9 +8,15 @@
 // again after one save (a payment applied to a shown invoice), against the
 // first screen of a list just opened, the two timed in turn. With the ZORVEL_PG_* variables of scripts/pg-start
 // set, the same on PostgreSQL, which must stay within 1.5 times SQLite.
+// The first screen of a session: opening the database (with the check
+// that refuses a damaged file and the connect's upgrade look) and the invoice
+// list's first screen, on a file of 128 MB or more against the demo file, in
+// turns: within 1.3 times.
 // Prints the medians and exits with 1 when a bound is broken.
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/db/demodatabase.h"
+#include "app/db/modulesql.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/inifile.h"
@@ -20,7 +26,9 @@
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -224,6 +232,68 @@ Figures measure(Database& db)
     return f;
 }
 
+// A session's first screen: the connection opened as the connect opens it,
+// the upgrade's look, the invoice list's first screen read, the connection
+// closed again.
+void sessionFirstScreen(const QString& file)
+{
+    DbParams p;
+    p.file = file;
+    Database db;
+    if (!db.open(p) || !ModuleSQL::UpgradeDatabase(db))
+        fail(db, "opening the file");
+    const ListKind& kind = *ListKind::find(QStringLiteral("Invoice"));
+    ListQuery query(kind, db.engine());
+    ListModel m(db, query);
+    if (!m.open(false))
+        fail(db, "opening the list");
+    volatile int sink = 0;
+    const int columns = static_cast<int>(query.columns().size());
+    for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
+        for (int c = 0; c < columns; ++c)
+            sink = sink + m.data(m.index(r, c)).toString().size();
+}
+
+// The big file: the list's rows and a million more invoice lines.
+bool fillBig(Database& db)
+{
+    return fill(db)
+        && db.exec(counted(1000000, QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, Description, "
+                                                   "Quantity, UnitPrice) SELECT 'IN-' || ((i - 1) / 10 + 1), "
+                                                   "(i % 1000) + 1, 'Product number ' || i || ', boxed in cartons', "
+                                                   "1, 10.0 FROM n")));
+}
+
+bool sessions(const QTemporaryDir& dir)
+{
+    const QString demo = dir.filePath(QStringLiteral("demo.sqlite"));
+    const QString big = dir.filePath(QStringLiteral("big.sqlite"));
+    Database db;
+    if (!SchemaCatalogue::get(SchemaCatalogue::NarrowDescription).createSqliteDatabase(db, demo, [](Database& d) {
+            return ViewDefinitions::createAll(d) && DemoDatabase(QString()).fill(d, QDate::currentDate());
+        }))
+        fail(db, "building the demo file");
+    if (!SchemaCatalogue::get().createSqliteDatabase(db, big, fillBig))
+        fail(db, "building the big file");
+    // The first opening of each, as after the files were made.
+    sessionFirstScreen(demo);
+    sessionFirstScreen(big);
+    std::vector<double> onDemo;
+    std::vector<double> onBig;
+    for (int i = 0; i < kRuns; ++i) {
+        for (const bool isBig : {i % 2 == 0, i % 2 != 0}) {
+            QElapsedTimer t;
+            t.start();
+            sessionFirstScreen(isBig ? big : demo);
+            (isBig ? onBig : onDemo).push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    const double ratio = median(onBig) / median(onDemo);
+    std::printf("SQLite: a session's first screen %.2f ms on the %.0f MB file, %.2f ms on the demo file (%.2fx, bound 1.3x)\n",
+                median(onBig), QFileInfo(big).size() / 1048576.0, median(onDemo), ratio);
+    return ratio <= 1.3 && QFileInfo(big).size() >= 128LL * 1024 * 1024;
+}
+
 bool report(const char* engine, const Figures& f)
 {
     const double openRatio = f.open / f.barePage;
@@ -256,6 +326,7 @@ int main(int argc, char** argv)
         fail(lite, "building the SQLite file");
     const Figures sqlite = measure(lite);
     ok = report("SQLite", sqlite) && ok;
+    ok = sessions(dir) && ok;
 
     ok = onBenchServer(QStringLiteral("zbench_lists"), [&](const DbParams& p) {
              Database pg;

@@ -7,11 +7,19 @@
 //   stock figures, a stock check for an invoice line, an invoice's paid sum,
 //   a customer's balance, a payment's applied sum, and the product list's
 //   first screen (50 rows by code).
-// Each view figure should stay within 3x of its hand-written query.
+//   The product card's own query is among them, against the four keyed sums.
+// Each per-record read runs through the program's facade (its statement
+// cache), the hand-written query as one reused prepared statement, the two
+// alternating in one benchmark; the ratio counter must stay within 3x.
+// With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
+// PostgreSQL.
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
+#include "benchserver.h"
+#include "documents/cards/productcard.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -44,84 +52,71 @@ void fail(Database& db, const char* what)
     std::exit(1);
 }
 
-struct BenchDatabase {
-    QTemporaryDir dir;
-    Database db;
-
-    BenchDatabase()
-    {
-        const auto populate = [](Database& d) { return ViewDefinitions::createAll(d); };
-        if (!SchemaCatalogue::get().createSqliteDatabase(db, dir.filePath(QStringLiteral("bench.sqlite")), populate))
-            fail(db, "creating the database");
-        // Purchase-order lines: product p(i), 1..9 ordered. Receiving lines:
-        // the first 200,000 purchase-order lines received once, the first
-        // 50,000 of them a second time, 1..5 each (sometimes beyond the order).
-        // Sale-order lines: product q(i), 1..7. Invoice lines: the first
-        // 150,000 invoice a sale-order line, the rest sell without an order.
-        const QString p = QStringLiteral("((%1 * 7919) % 100000) + 1");
-        const QString q = QStringLiteral("((%1 * 104729) % 100000) + 1");
-        const QString rk = QStringLiteral("(CASE WHEN i <= 200000 THEN i ELSE i - 200000 END)");
-        const QStringList statements = {
-            counted(kProducts, QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, "
-                                              "NonStock, NonDepleting) SELECT 'P' || i, 'Product ' || i, 10.0, 4.0, "
-                                              "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, "
-                                              "CASE WHEN i % 97 = 0 THEN 1 ELSE 0 END FROM n")),
-            counted(kHeaders, QStringLiteral("INSERT INTO POrder (POrdNomer, Vendor, Total) SELECT 'PO-' || i, 1, 100.0 FROM n")),
-            counted(kHeaders, QStringLiteral("INSERT INTO Receiver (ReceiverNomer, POrdKey, Vendor, Total) "
-                                             "SELECT 'RL-' || i, i, 1, 50.0 FROM n")),
-            counted(kHeaders, QStringLiteral("INSERT INTO SOrder (InvNomer, Customer, Total) SELECT 'SO-' || i, 1, 70.0 FROM n")),
-            counted(kCustomers, QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) "
-                                               "SELECT 'C-' || i, 'Customer ' || i FROM n")),
-            counted(kInvoices, QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, OrdKey, Total) "
-                                              "SELECT 'IN-' || i, (i % 1000) + 1, "
-                                              "CASE WHEN i <= 25000 THEN i END, 40.0 FROM n")),
-            // Two payments on most invoices, one on the rest, some on sale orders.
-            counted(kInvoices, QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount) "
-                                              "SELECT 'PM-' || i, (i % 1000) + 1, 30.0 FROM n")),
-            counted(2 * kInvoices, QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
-                                                  "SELECT 'PM-' || ((i + 1) / 2), "
-                                                  "CASE WHEN i % 10 = 0 THEN 'Order' ELSE 'Invoice' END, "
-                                                  "((i * 7) % 100000) + 1, 15.0 FROM n")),
-            counted(kLinesPerKind,
-                    QStringLiteral("INSERT INTO POrderDetail (POrdNomer, ProductKey, Description, Quantity, UnitPrice) "
-                                   "SELECT 'PO-' || ((i - 1) / 10 + 1), %1, 'Product', (i % 9) + 1, 5.0 FROM n")
-                        .arg(p.arg(QStringLiteral("i")))),
-            counted(kLinesPerKind,
-                    QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, POrdDetKey, ProductKey, Quantity, "
-                                   "ToDayReceiv, Costs) SELECT 'RL-' || ((i - 1) / 10 + 1), %1, %2, (%1 % 9) + 1, "
-                                   "(i % 5) + 1, 5.0 FROM n")
-                        .arg(rk, p.arg(rk))),
-            counted(kLinesPerKind,
-                    QStringLiteral("INSERT INTO OrderDetail (InvNomer, ProductKey, Quantity, UnitPrice) "
-                                   "SELECT 'SO-' || ((i - 1) / 10 + 1), %1, (i % 7) + 1, 10.0 FROM n")
-                        .arg(q.arg(QStringLiteral("i")))),
-            counted(kLinesPerKind,
-                    QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, OrdDetKey, ProductKey, Quantity, UnitPrice) "
-                                   "SELECT 'IN-' || ((i - 1) / 10 + 1), CASE WHEN i <= 150000 THEN i END, "
-                                   "CASE WHEN i <= 150000 THEN %1 ELSE ((i * 31) % 100000) + 1 END, (i % 4) + 1, 10.0 "
-                                   "FROM n")
-                        .arg(q.arg(QStringLiteral("i")))),
-        };
-        if (!db.begin())
-            fail(db, "begin");
-        for (const QString& sql : statements)
-            if (!db.exec(sql))
-                fail(db, "filling the database");
-        if (!db.commit())
-            fail(db, "commit");
-    }
-};
-
-BenchDatabase& bench()
+// Fills an empty database (tables and views made) with the shop.
+bool fill(Database& db)
 {
-    static BenchDatabase b;
-    return b;
+    // Purchase-order lines: product p(i), 1..9 ordered. Receiving lines:
+    // the first 200,000 purchase-order lines received once, the first
+    // 50,000 of them a second time, 1..5 each (sometimes beyond the order).
+    // Sale-order lines: product q(i), 1..7. Invoice lines: the first
+    // 150,000 invoice a sale-order line, the rest sell without an order.
+    const QString p = QStringLiteral("((%1 * 7919) % 100000) + 1");
+    const QString q = QStringLiteral("((%1 * 104729) % 100000) + 1");
+    const QString rk = QStringLiteral("(CASE WHEN i <= 200000 THEN i ELSE i - 200000 END)");
+    const QStringList statements = {
+        counted(kProducts, QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, "
+                                          "NonStock, NonDepleting) SELECT 'P' || i, 'Product ' || i, 10.0, 4.0, "
+                                          "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, "
+                                          "CASE WHEN i % 97 = 0 THEN 1 ELSE 0 END FROM n")),
+        counted(kHeaders, QStringLiteral("INSERT INTO POrder (POrdNomer, Vendor, Total) SELECT 'PO-' || i, 1, 100.0 FROM n")),
+        counted(kHeaders, QStringLiteral("INSERT INTO Receiver (ReceiverNomer, POrdKey, Vendor, Total) "
+                                         "SELECT 'RL-' || i, i, 1, 50.0 FROM n")),
+        counted(kHeaders, QStringLiteral("INSERT INTO SOrder (InvNomer, Customer, Total) SELECT 'SO-' || i, 1, 70.0 FROM n")),
+        counted(kCustomers, QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) "
+                                           "SELECT 'C-' || i, 'Customer ' || i FROM n")),
+        counted(kInvoices, QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, OrdKey, Total) "
+                                          "SELECT 'IN-' || i, (i % 1000) + 1, "
+                                          "CASE WHEN i <= 25000 THEN i END, 40.0 FROM n")),
+        // Two payments on most invoices, one on the rest, some on sale orders.
+        counted(kInvoices, QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount) "
+                                          "SELECT 'PM-' || i, (i % 1000) + 1, 30.0 FROM n")),
+        counted(2 * kInvoices, QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
+                                              "SELECT 'PM-' || ((i + 1) / 2), "
+                                              "CASE WHEN i % 10 = 0 THEN 'Order' ELSE 'Invoice' END, "
+                                              "((i * 7) % 100000) + 1, 15.0 FROM n")),
+        counted(kLinesPerKind,
+                QStringLiteral("INSERT INTO POrderDetail (POrdNomer, ProductKey, Description, Quantity, UnitPrice) "
+                               "SELECT 'PO-' || ((i - 1) / 10 + 1), %1, 'Product', (i % 9) + 1, 5.0 FROM n")
+                    .arg(p.arg(QStringLiteral("i")))),
+        counted(kLinesPerKind,
+                QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, POrdDetKey, ProductKey, Quantity, "
+                               "ToDayReceiv, Costs) SELECT 'RL-' || ((i - 1) / 10 + 1), %1, %2, (%1 % 9) + 1, "
+                               "(i % 5) + 1, 5.0 FROM n")
+                    .arg(rk, p.arg(rk))),
+        counted(kLinesPerKind,
+                QStringLiteral("INSERT INTO OrderDetail (InvNomer, ProductKey, Quantity, UnitPrice) "
+                               "SELECT 'SO-' || ((i - 1) / 10 + 1), %1, (i % 7) + 1, 10.0 FROM n")
+                    .arg(q.arg(QStringLiteral("i")))),
+        counted(kLinesPerKind,
+                QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, OrdDetKey, ProductKey, Quantity, UnitPrice) "
+                               "SELECT 'IN-' || ((i - 1) / 10 + 1), CASE WHEN i <= 150000 THEN i END, "
+                               "CASE WHEN i <= 150000 THEN %1 ELSE ((i * 31) % 100000) + 1 END, (i % 4) + 1, 10.0 "
+                               "FROM n")
+                    .arg(q.arg(QStringLiteral("i")))),
+    };
+    for (const QString& sql : statements)
+        if (!db.exec(sql))
+            return false;
+    return ViewDefinitions::createAll(db);
 }
+
+// The database the benchmarks read: the SQLite file first, then the server's.
+Database* current = nullptr;
 
 // Reads every row and every figure, as the product list does.
 void readAll(benchmark::State& state, const QString& sql)
 {
-    Database& db = bench().db;
+    Database& db = *current;
     for (auto _ : state) {
         auto q = db.query(sql);
         if (!q) {
@@ -157,10 +152,12 @@ const QString kHandWritten = QStringLiteral(
     "  SELECT ProductKey, ToDayReceiv AS Received, NULL AS Sold, NULL AS Allocated, NULL AS OnOrder "
     "  FROM ReceiverDetail"
     "  UNION ALL SELECT ProductKey, NULL, Quantity, NULL, NULL FROM InvoiceDetail"
-    "  UNION ALL SELECT d.ProductKey, NULL, NULL, MAX(0, d.Quantity - COALESCE(x.Q, 0)), NULL"
+    "  UNION ALL SELECT d.ProductKey, NULL, NULL, CASE WHEN d.Quantity - COALESCE(x.Q, 0) < 0 THEN 0 "
+    "  ELSE d.Quantity - COALESCE(x.Q, 0) END, NULL"
     "  FROM OrderDetail d LEFT JOIN (SELECT OrdDetKey, SUM(Quantity) AS Q FROM InvoiceDetail"
     "  GROUP BY OrdDetKey) x ON x.OrdDetKey = d.InvDetKey"
-    "  UNION ALL SELECT d.ProductKey, NULL, NULL, NULL, MAX(0, d.Quantity - COALESCE(x.Q, 0))"
+    "  UNION ALL SELECT d.ProductKey, NULL, NULL, NULL, CASE WHEN d.Quantity - COALESCE(x.Q, 0) < 0 THEN 0 "
+    "  ELSE d.Quantity - COALESCE(x.Q, 0) END"
     "  FROM POrderDetail d LEFT JOIN (SELECT POrdDetKey, SUM(ToDayReceiv) AS Q FROM ReceiverDetail"
     "  GROUP BY POrdDetKey) x ON x.POrdDetKey = d.POrdDetKey"
     " ) l GROUP BY ProductKey"
@@ -169,7 +166,7 @@ const QString kHandWritten = QStringLiteral(
 // The three figures summed over all products, to show both queries do the same work.
 QString totals(const QString& sql)
 {
-    auto q = bench().db.query(sql);
+    auto q = *current.query(sql);
     if (!q)
         return {};
     int rows = 0;
@@ -192,34 +189,93 @@ void BM_StockFiguresHandWritten(benchmark::State& state)
     readAll(state, kHandWritten);
 }
 
-// One record read again and again, a different key each time.
-void readOne(benchmark::State& state, const QString& sql, int keys)
-{
-    Database& db = bench().db;
-    int key = 1;
-    for (auto _ : state) {
-        key = (key * 7919) % keys + 1;
-        auto q = db.query(sql, {key});
-        if (!q)
-            fail(db, "the query");
-        int rows = 0;
-        double sum = 0;
-        while (q->next()) {
-            ++rows;
-            sum += q->value(0).toDouble();
-        }
-        benchmark::DoNotOptimize(sum);
-        if (rows == 0)
-            state.SkipWithError("no row");
-    }
-}
-
 struct Single {
     const char* name;
     QString viaViews;
     QString byHand;
     int keys;
+    int viewBinds = 1;
+    int handBinds = 1;
 };
+
+// Reads every row of a result, summing its first column; the number of rows.
+int drain(QSqlQuery& q)
+{
+    int rows = 0;
+    double sum = 0;
+    while (q.next()) {
+        ++rows;
+        sum += q.value(0).toDouble();
+    }
+    benchmark::DoNotOptimize(sum);
+    return rows;
+}
+
+// One record read again and again, a different key each time: through the
+// views by the program's facade, and by the hand-written query as one
+// prepared statement, in turns. The time is the views' side; the counters
+// give both sides and their ratio.
+void readOnePair(benchmark::State& state, const Single& s)
+{
+    Database& db = *current;
+    QSqlQuery hand(db.handle());
+    hand.setForwardOnly(true);
+    if (!hand.prepare(s.byHand)) {
+        db.addError(hand.lastError());
+        fail(db, "preparing the hand-written query");
+    }
+    qint64 viewNs = 0;
+    qint64 handNs = 0;
+    int key = 1;
+    bool viewFirst = true;
+    for (auto _ : state) {
+        key = (key * 7919) % s.keys + 1;
+        QElapsedTimer t;
+        const auto views = [&] {
+            t.start();
+            auto q = db.query(s.viaViews, QVariantList(s.viewBinds, key));
+            if (!q)
+                fail(db, "the query through the views");
+            if (drain(*q) == 0)
+                state.SkipWithError("no row");
+            viewNs += t.nsecsElapsed();
+        };
+        const auto byHand = [&] {
+            t.start();
+            for (int i = 0; i < s.handBinds; ++i)
+                hand.bindValue(i, key);
+            if (!hand.exec()) {
+                db.addError(hand.lastError());
+                fail(db, "the hand-written query");
+            }
+            drain(hand);
+            hand.finish();
+            handNs += t.nsecsElapsed();
+        };
+        if (viewFirst) {
+            views();
+            byHand();
+        } else {
+            byHand();
+            views();
+        }
+        viewFirst = !viewFirst;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["views_us"] = viewNs / n / 1000.0;
+    state.counters["hand_us"] = handNs / n / 1000.0;
+    state.counters["ratio"] = handNs > 0 ? double(viewNs) / double(handNs) : 0.0;
+}
+
+// The open quantities of one product's order lines, never below 0.
+QString openSum(const QString& lines, const QString& lineKey, const QString& taken, const QString& takenKey,
+                const QString& quantity)
+{
+    const QString open = QStringLiteral("d.Quantity - COALESCE((SELECT SUM(x.%1) FROM %2 x WHERE x.%3 = d.%4), 0)")
+                             .arg(quantity, taken, takenKey, lineKey);
+    return QStringLiteral("(SELECT SUM(CASE WHEN %1 < 0 THEN 0 ELSE %1 END) FROM %2 d WHERE d.ProductKey = ?)")
+        .arg(open, lines);
+}
 
 QString productSums(const QString& key)
 {
@@ -229,6 +285,14 @@ QString productSums(const QString& key)
 }
 
 const Single kSingles[] = {
+    {"ProductCardQuery", QString::fromLatin1(ProductCard::StockSql),
+     QStringLiteral("SELECT (SELECT SUM(ToDayReceiv) FROM ReceiverDetail WHERE ProductKey = ?), "
+                    "(SELECT SUM(Quantity) FROM InvoiceDetail WHERE ProductKey = ?), %1, %2")
+         .arg(openSum(QStringLiteral("OrderDetail"), QStringLiteral("InvDetKey"), QStringLiteral("InvoiceDetail"),
+                      QStringLiteral("OrdDetKey"), QStringLiteral("Quantity")),
+              openSum(QStringLiteral("POrderDetail"), QStringLiteral("POrdDetKey"), QStringLiteral("ReceiverDetail"),
+                      QStringLiteral("POrdDetKey"), QStringLiteral("ToDayReceiv"))),
+     kProducts, 3, 4},
     {"ProductCard", QStringLiteral("SELECT On_Hand, Sum_ToDayReceiv, Sum_Quantity FROM Stock WHERE CustomerKey = ?"),
      QStringLiteral("SELECT p.NonStock, %1 FROM Product p WHERE p.ProductKey = ?").arg(productSums("p.ProductKey")),
      kProducts},
@@ -255,22 +319,34 @@ const Single kSingles[] = {
      kProducts},
 };
 
-BENCHMARK(BM_StockFiguresThroughViews)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StockFiguresHandWritten)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StockFiguresThroughViews)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockFiguresHandWritten)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void registerSingles()
 {
     for (const Single& s : kSingles) {
-        benchmark::RegisterBenchmark((std::string("BM_") + s.name + "ThroughViews").c_str(),
-                                     [&s](benchmark::State& st) { readOne(st, s.viaViews, s.keys); })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("BM_") + s.name + "HandWritten").c_str(),
-                                     [&s](benchmark::State& st) { readOne(st, s.byHand, s.keys); })
+        benchmark::RegisterBenchmark((std::string("BM_") + s.name).c_str(),
+                                     [&s](benchmark::State& st) { readOnePair(st, s); })
             ->Unit(benchmark::kMicrosecond);
     }
 }
 
 } // namespace
+
+// Checks that the views and the hand-written query give the same totals, then runs every benchmark.
+bool runOn(const char* engine, Database& db)
+{
+    current = &db;
+    const QString viaViews = totals(kThroughViews);
+    const QString byHand = totals(kHandWritten);
+    std::printf("%s: products, on hand, allocated, on order: views %s / by hand %s\n", engine, qPrintable(viaViews),
+                qPrintable(byHand));
+    std::fflush(stdout);
+    if (viaViews.isEmpty() || viaViews != byHand)
+        return false;
+    benchmark::RunSpecifiedBenchmarks();
+    return true;
+}
 
 int main(int argc, char** argv)
 {
@@ -279,14 +355,25 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     registerSingles();
-    bench(); // built before the clock starts
-    const QString viaViews = totals(kThroughViews);
-    const QString byHand = totals(kHandWritten);
-    std::printf("products, on hand, allocated, on order: views %s / by hand %s\n", qPrintable(viaViews),
-                qPrintable(byHand));
-    if (viaViews.isEmpty() || viaViews != byHand)
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bool ok = true;
+    {
+        QTemporaryDir dir;
+        Database lite;
+        if (!SchemaCatalogue::get().createSqliteDatabase(lite, dir.filePath(QStringLiteral("bench.sqlite")), fill))
+            fail(lite, "creating the database");
+        DbParams p;
+        p.file = dir.filePath(QStringLiteral("bench.sqlite"));
+        if (!lite.open(p))
+            fail(lite, "opening the database");
+        ok = runOn("SQLite", lite);
+    }
+    ok = onBenchServer(QStringLiteral("zbench_views"), [](const DbParams& p) {
+             Database pg;
+             if (!pg.open(p) || !SchemaCatalogue::get().createSchema(pg, fill) || !pg.exec(QStringLiteral("ANALYZE")))
+                 fail(pg, "building the PostgreSQL database");
+             return runOn("PostgreSQL", pg);
+         })
+        && ok;
     benchmark::Shutdown();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -70,7 +70,7 @@ bool exportText(const QString& regim, QString* text)
     const CardTable* target = CardTable::find(regim, db);
     if (!target)
         return false;
-    std::optional<QSqlQuery> rows = db.query(target->selectSql());
+    DbQuery rows = db.query(target->selectSql());
     if (!rows)
         return false;
     // The header takes the catalogue's spelling: a server reports names in lower case.

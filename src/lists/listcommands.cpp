@@ -94,7 +94,7 @@ int ListCommands::rowOfNumber(Database& db, const ListKind& kind, ListModel& mod
 {
     // Names come from the kind table; the number is bound.
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(kind.keyColumn, kind.view, kind.numberColumn);
-    std::optional<QSqlQuery> q = db.query(sql, {number});
+    DbQuery q = db.query(sql, {number});
     if (!q)
         return -1;
     int best = -1;

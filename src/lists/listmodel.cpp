@@ -40,7 +40,7 @@ bool ListModel::open(bool background)
     m_marks.clear();
     m_markSet.clear();
     Database* db = connection();
-    auto q = db ? db->query(m_query.pageSql(PageSize), m_query.binds()) : std::nullopt;
+    auto q = db ? db->query(m_query.pageSql(PageSize), m_query.binds()) : DbQuery();
     if (!q) {
         m_keysComplete = true;
         m_failed = true;
@@ -197,7 +197,7 @@ bool ListModel::loadPage(int page) const
     for (int r = first; r < last; ++r)
         binds << m_keys[r];
     Database* db = connection();
-    auto q = db ? db->query(m_query.rowsByKeysSql(last - first), binds) : std::nullopt;
+    auto q = db ? db->query(m_query.rowsByKeysSql(last - first), binds) : DbQuery();
     if (!q) {
         m_failed = true;
         return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/db/dbquery.h"
 #include "lists/columnformat.h"
 #include "lists/listquery.h"
 #include <QAbstractTableModel>
@@ -104,7 +105,7 @@ private:
     QVector<qint64> m_keys;
     QHash<qint64, int> m_index;   // key -> row for the first m_indexed rows
     int m_indexed = 0;
-    std::optional<QSqlQuery> m_keyStream;
+    DbQuery m_keyStream;
     int m_keysRead = 0;
     bool m_keysComplete = false;
     bool m_background = false;

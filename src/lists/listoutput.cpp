@@ -98,7 +98,7 @@ MainCommands::Target ListOutput::labelWizardTarget(Database& db, const ListKind&
                                        "Phone1 FROM %1 WHERE %2 = ?")
                             .arg(vendor ? QStringLiteral("Vendor") : QStringLiteral("Customer"),
                                  vendor ? QStringLiteral("VendorKey") : QStringLiteral("CustomerKey"));
-    std::optional<QSqlQuery> q = db.query(sql, {model.key(row)});
+    DbQuery q = db.query(sql, {model.key(row)});
     if (!q)
         throw std::runtime_error(db.errors().isEmpty() ? std::string("The card could not be read.")
                                                        : db.errors().last().description.toStdString());

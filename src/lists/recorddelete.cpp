@@ -102,7 +102,7 @@ RecordDelete::Outcome RecordDelete::deleteRecord(Database& d, qint64 key, const 
             columns << p.date;
         if (!p.amount.isEmpty())
             columns << p.amount;
-        std::optional<QSqlQuery> rows = d.query(
+        DbQuery rows = d.query(
             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QLatin1Char(',')), p.table, p.refersBy),
             {key});
         if (!rows)

@@ -1,16 +1,70 @@
 #include "app/db/database.h"
 #include "app/db/enginefunctions.h"
+#include "app/settings/modreg.h"
 #include <QAtomicInt>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 QAtomicInt connectionCounter;
+
+// The files last closed cleanly, remembered per user (the few most recent,
+// so switching between two company files keeps both).
+const QString kStore = QStringLiteral("Zorvel Inventory System");
+const QString kCleanSection = QStringLiteral("CleanlyClosedFiles");
+constexpr int kCleanFiles = 8;
+
+// Size and modification time to the nanosecond of the file and of its
+// write-ahead log, if any: a writer that has touched either since changes them.
+QString fileStamp(const QString& file)
+{
+    QStringList parts;
+    for (const QString& f : {file, file + QStringLiteral("-wal")}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f).constData(), &st) != 0) {
+            parts << QStringLiteral("-");
+            continue;
+        }
+        parts << QStringLiteral("%1 %2.%3 %4")
+                     .arg(qint64(st.st_size))
+                     .arg(qint64(st.st_mtim.tv_sec))
+                     .arg(qint64(st.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'))
+                     .arg(quint64(st.st_ino));
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+QString fileKey(const QString& file)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+bool closedCleanlyAsItIs(const QString& file)
+{
+    const QString stored = modReg::GetSetting(kStore, kCleanSection, fileKey(file), {});
+    return !stored.isEmpty() && stored == file + QLatin1Char('|') + fileStamp(file);
+}
+
+void rememberCleanClose(const QString& file)
+{
+    const QString key = fileKey(file);
+    QStringList order = modReg::GetSetting(kStore, kCleanSection, QStringLiteral("Order"), {})
+                            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    order.removeAll(key);
+    order.prepend(key);
+    while (order.size() > kCleanFiles)
+        modReg::DeleteSetting(kStore, kCleanSection, order.takeLast());
+    modReg::SaveSetting(kStore, kCleanSection, QStringLiteral("Order"), order.join(QLatin1Char(',')));
+    modReg::SaveSetting(kStore, kCleanSection, key, file + QLatin1Char('|') + fileStamp(file));
+}
 }
 
 Database::Database()
@@ -88,7 +142,12 @@ bool Database::prepareSqlite(QSqlDatabase& db)
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    // A damaged file is refused before anything is written to it.
+    // A damaged file is refused before anything is written to it. Reading a
+    // large file in full takes long, so the file this user's program closed
+    // last, unchanged since, is trusted as it was checked then.
+    m_checkedInFull = !closedCleanlyAsItIs(QFileInfo(m_params.file).absoluteFilePath());
+    if (!m_checkedInFull)
+        return true;
     if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
         addError(q.lastError());
         return false;
@@ -107,15 +166,22 @@ bool Database::prepareSqlite(QSqlDatabase& db)
 
 void Database::close()
 {
+    ++m_generation;
     if (!QSqlDatabase::contains(m_name))
         return;
+    m_statements.clear();
     m_failedStatements.clear();
+    bool wasOpen = false;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
+        wasOpen = db.isOpen();
+        if (wasOpen)
             db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+    // Only a file that passed the check at its opening gets here open.
+    if (wasOpen && m_params.engine == DbEngine::Sqlite)
+        rememberCleanClose(QFileInfo(m_params.file).absoluteFilePath());
     const bool open = m_depth > 0;
     m_depth = 0;
     m_rollbackOnly = false;
@@ -184,15 +250,72 @@ QVariant Database::toBindValue(const QVariant& value) const
     }
 }
 
-void Database::prepareAndBind(QSqlQuery& q, const QString& sql, const QVariantList& binds, bool& ok)
+namespace {
+
+// Statements kept prepared per connection: the program's recurring reads and
+// writes are a few dozen.
+constexpr int kCachedStatements = 64;
+
+// Schema changes drop the prepared statements: PostgreSQL refuses to run one
+// whose result columns have changed since it was prepared.
+bool changesSchema(const QString& sql)
 {
-    ok = q.prepare(sql);
-    if (!ok) {
-        addError(q.lastError());
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP"))
+        || head.startsWith(QLatin1String("ALTER"));
+}
+
+}
+
+std::optional<QSqlQuery> Database::statement(const QString& key, const QString& sql, const QVariantList& binds,
+                                             bool forwardOnly)
+{
+    std::optional<QSqlQuery> q;
+    const auto cached = m_statements.find(key);
+    if (cached != m_statements.end()) {
+        q.emplace(std::move(cached->second.query));
+        m_statements.erase(cached);
+    } else {
+        q.emplace(handle());
+        q->setForwardOnly(forwardOnly);
+        if (!q->prepare(sql)) {
+            addError(q->lastError());
+            keepFailed(std::move(*q));
+            return std::nullopt;
+        }
+    }
+    for (int i = 0; i < binds.size(); ++i)
+        q->bindValue(i, toBindValue(binds[i]));
+    return q;
+}
+
+void Database::giveBack(const QString& key, quint64 generation, QSqlQuery&& q)
+{
+    if (generation != m_generation || !isOpen())
+        return;
+    // Ends the read: an SQLite statement left stepping would hold its read
+    // lock (and snapshot) for as long as it waits here.
+    q.finish();
+    if (m_statements.count(key) > 0) {
+        keepFailed(std::move(q));   // a second one, from a nested run of the same SQL
         return;
     }
-    for (const QVariant& v : binds)
-        q.addBindValue(toBindValue(v));
+    if (m_statements.size() >= std::size_t(kCachedStatements)) {
+        auto oldest = m_statements.begin();
+        for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        keepFailed(std::move(oldest->second.query));
+        m_statements.erase(oldest);
+    }
+    m_statements.emplace(key, CachedStatement{std::move(q), ++m_uses});
+}
+
+void Database::clearStatements()
+{
+    for (auto& entry : m_statements)
+        keepFailed(std::move(entry.second.query));
+    m_statements.clear();
 }
 
 bool Database::exec(const QString& sql, const QVariantList& binds)
@@ -201,45 +324,38 @@ bool Database::exec(const QString& sql, const QVariantList& binds)
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return false;
     }
-    QSqlQuery q(handle());
-    bool ok = false;
     if (binds.isEmpty()) {
-        ok = q.exec(sql);
+        if (changesSchema(sql))
+            clearStatements();
+        QSqlQuery q(handle());
+        const bool ok = q.exec(sql);
         if (!ok) {
             addError(q.lastError());
             keepFailed(std::move(q));
         }
         return ok;
     }
-    prepareAndBind(q, sql, binds, ok);
-    if (!ok)
-        return false;
-    if (!q.exec()) {
-        addError(q.lastError());
-        keepFailed(std::move(q));
-        return false;
-    }
-    return true;
+    DbQuery q = query(sql, binds);
+    return q.has_value();
 }
 
-std::optional<QSqlQuery> Database::query(const QString& sql, const QVariantList& binds, bool forwardOnly)
+DbQuery Database::query(const QString& sql, const QVariantList& binds, bool forwardOnly)
 {
     if (!isOpen()) {
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
-        return std::nullopt;
+        return {};
     }
-    QSqlQuery q(handle());
-    q.setForwardOnly(forwardOnly);
-    bool ok = false;
-    prepareAndBind(q, sql, binds, ok);
-    if (!ok)
-        return std::nullopt;
-    if (!q.exec()) {
-        addError(q.lastError());
-        keepFailed(std::move(q));
-        return std::nullopt;
+    const QString key = (forwardOnly ? QLatin1Char('f') : QLatin1Char('s')) + sql;
+    std::optional<QSqlQuery> q = statement(key, sql, binds, forwardOnly);
+    if (!q)
+        return {};
+    if (!q->exec()) {
+        // Never cached again: a failed statement is freed once its transaction ends.
+        addError(q->lastError());
+        keepFailed(std::move(*q));
+        return {};
     }
-    return q;
+    return DbQuery(std::move(*q), this, key, m_generation);
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& binds, const QVariant& fallback)

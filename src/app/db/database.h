@@ -1,5 +1,6 @@
 #pragma once
 #include "app/db/dbparams.h"
+#include "app/db/dbquery.h"
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QSqlError;
@@ -34,12 +36,15 @@ public:
     bool isPostgres() const { return m_params.engine == DbEngine::Postgres; }
     const DbParams& params() const { return m_params; }
     QSqlDatabase handle() const;
+    // Whether the last opening of an SQLite file read it in full for damage
+    // (skipped for the file closed last by this user and unchanged since).
+    bool checkedInFull() const { return m_checkedInFull; }
 
     // Runs one statement; false (and the error kept) on failure.
     bool exec(const QString& sql, const QVariantList& binds = {});
-    // Runs a SELECT; nullopt (and the error kept) on failure.
-    std::optional<QSqlQuery> query(const QString& sql, const QVariantList& binds = {},
-                                   bool forwardOnly = true);
+    // Runs a SELECT; empty (and the error kept) on failure. Statements with
+    // the same SQL reuse one prepared form while it is not in use.
+    DbQuery query(const QString& sql, const QVariantList& binds = {}, bool forwardOnly = true);
     // First column of the first row, or the fallback when there is no row or on failure.
     QVariant scalar(const QString& sql, const QVariantList& binds = {}, const QVariant& fallback = {});
     // Runs an INSERT and gives the generated key of the new row (both engines
@@ -61,11 +66,13 @@ public:
     // first); dropped when it commits. Lets a writer undo what it changed in
     // memory for data that was never kept. Outside a transaction: dropped.
     void afterRollback(std::function<void()> fn);
-    // Holds a statement that failed inside a transaction until the transaction
-    // ends: PostgreSQL refuses to free its prepared form before the rollback,
-    // and one freed too early stays on the session for good. Outside a
-    // transaction the statement is simply dropped.
+    // Holds a statement that failed (or is let go) inside a transaction until
+    // the transaction ends: PostgreSQL refuses to free its prepared form in a
+    // failed transaction, and one freed too early stays on the session for
+    // good. Outside a transaction the statement is simply dropped.
     void keepFailed(QSqlQuery&& q);
+    // How many prepared statements wait in the cache for their next run.
+    int cachedStatements() const { return static_cast<int>(m_statements.size()); }
 
     // Expires when this object is destroyed, for holders that may outlive it.
     std::weak_ptr<int> lifetime() const { return m_lifetime; }
@@ -94,11 +101,20 @@ public:
     static QString sqliteUri(const QString& file);
 
 private:
+    friend class DbQuery;
+    struct CachedStatement {
+        QSqlQuery query;
+        quint64 lastUse = 0;
+    };
+    // A prepared statement for the SQL, from the cache or new; binds set.
+    std::optional<QSqlQuery> statement(const QString& key, const QString& sql, const QVariantList& binds,
+                                       bool forwardOnly);
+    void giveBack(const QString& key, quint64 generation, QSqlQuery&& q);
+    void clearStatements();
     void rolledBack();
     bool prepareSqlite(QSqlDatabase& db);
     bool beginOnServer();
     void rollbackOnServer();
-    void prepareAndBind(QSqlQuery& q, const QString& sql, const QVariantList& binds, bool& ok);
 
     QString m_name;
     DbParams m_params;
@@ -108,6 +124,12 @@ private:
     std::vector<std::function<void()>> m_afterCommit;
     std::vector<std::function<void()>> m_afterRollback;
     std::vector<QSqlQuery> m_failedStatements;
+    std::unordered_map<QString, CachedStatement> m_statements;
+    quint64 m_uses = 0;
+    // Counts openings and closings: a statement given back from an earlier
+    // connection is dropped.
+    quint64 m_generation = 0;
+    bool m_checkedInFull = false;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 

@@ -84,13 +84,6 @@ QString descriptionS(const QString& t)
         .arg(t);
 }
 
-// Open quantity of a line, never below 0: ordered less what was taken from it.
-QString openQuantity(const QString& line, const QString& taken)
-{
-    const QString diff = QStringLiteral("COALESCE(%1.Quantity, 0) - COALESCE(%2.Sum_Quantity, 0)").arg(line, taken);
-    return QStringLiteral("CASE WHEN %1 < 0 THEN 0 ELSE %1 END").arg(diff);
-}
-
 // On-hand rule of the product list: receipts of non-stock products and sales
 // of non-depleting products do not count.
 const QString kOnHand = round4(QStringLiteral(
@@ -148,16 +141,34 @@ QString saleOrderSources()
     return QStringLiteral(" FROM SOrder o LEFT JOIN Customer c ON c.CustomerKey = o.Customer");
 }
 
+// What was taken from each order line (received or invoiced): one row per
+// line key among the taking lines, the first of them standing for its key.
+// Written without GROUP BY, a reader asking for one line key (a correlated
+// subquery of the open quantities) reaches the index instead of summing every
+// line first.
+QString takenPerLine(const QString& taken, const QString& rowKey, const QString& lineKey, const QString& quantity)
+{
+    return QStringLiteral("SELECT r.%2 AS %2, %4 AS Sum_Quantity FROM %1 r "
+                          "WHERE r.%3 = (SELECT MIN(y.%3) FROM %1 y WHERE y.%2 = r.%2)")
+        .arg(taken, lineKey, rowKey,
+             sumFor(QStringLiteral("x.") + quantity, taken + QStringLiteral(" x"),
+                    QStringLiteral("x.%1 = r.%1").arg(lineKey)));
+}
+
 // Open quantities per product: purchase-order lines less what was received
-// under them, sale-order lines less what was invoiced from them.
+// under them, sale-order lines less what was invoiced from them. What was
+// taken is read per line, so the read of one product touches only its lines.
 QString openPerProduct(const QString& lines, const QString& taken, const QString& takenKey, const QString& lineKey,
                        const QString& sumName, bool byDescription)
 {
-    const QString open = openQuantity(QStringLiteral("d"), QStringLiteral("t"));
-    return QStringLiteral("SELECT d.ProductKey AS ProductKey, %1%2 AS %3, %9 AS Sum_OnOrder "
-                          "FROM %4 d LEFT JOIN %5 t ON t.%6 = d.%7 GROUP BY d.ProductKey%8")
+    const QString takenSum = QStringLiteral("(SELECT t.Sum_Quantity FROM %1 t WHERE t.%2 = d.%3)")
+                                 .arg(taken, takenKey, lineKey);
+    const QString diff = QStringLiteral("COALESCE(d.Quantity, 0) - COALESCE(%1, 0)").arg(takenSum);
+    const QString open = QStringLiteral("CASE WHEN %1 < 0 THEN 0 ELSE %1 END").arg(diff);
+    return QStringLiteral("SELECT d.ProductKey AS ProductKey, %1%2 AS %3, %6 AS Sum_OnOrder "
+                          "FROM %4 d GROUP BY d.ProductKey%5")
         .arg(byDescription ? QStringLiteral("d.Description AS Description, ") : QString(), sum(open), sumName, lines,
-             taken, takenKey, lineKey, byDescription ? QStringLiteral(", d.Description") : QString(),
+             byDescription ? QStringLiteral(", d.Description") : QString(),
              sum(QStringLiteral("(%1) * d.UnitPrice").arg(open)));
 }
 
@@ -244,8 +255,8 @@ QList<ViewDefinition> buildViews()
     add("OnOrdered1",
         // Received quantities count: a receiving line's Quantity is the quantity
         // ordered on its purchase-order line, the same for every partial receipt.
-        QStringLiteral("SELECT POrdDetKey, %1 AS Sum_Quantity FROM ReceiverDetail GROUP BY POrdDetKey")
-            .arg(sum(QStringLiteral("ToDayReceiv"))));
+        takenPerLine(QStringLiteral("ReceiverDetail"), QStringLiteral("RecDetKey"), QStringLiteral("POrdDetKey"),
+                     QStringLiteral("ToDayReceiv")));
     add("OnOrder",
         openPerProduct(QStringLiteral("POrderDetail"), QStringLiteral("OnOrdered1"), QStringLiteral("POrdDetKey"),
                        QStringLiteral("POrdDetKey"), QStringLiteral("OnOrde"), true),
@@ -258,8 +269,8 @@ QList<ViewDefinition> buildViews()
     add("OrderSale", saleOrderSums() + saleOrderSources(), {QStringLiteral("PaymentDetailO")});
 
     add("pAllocated1",
-        QStringLiteral("SELECT OrdDetKey, %1 AS Sum_Quantity FROM InvoiceDetail GROUP BY OrdDetKey")
-            .arg(sum(QStringLiteral("Quantity"))));
+        takenPerLine(QStringLiteral("InvoiceDetail"), QStringLiteral("InvDetKey"), QStringLiteral("OrdDetKey"),
+                     QStringLiteral("Quantity")));
     add("pAllocated",
         openPerProduct(QStringLiteral("OrderDetail"), QStringLiteral("pAllocated1"), QStringLiteral("OrdDetKey"),
                        QStringLiteral("InvDetKey"), QStringLiteral("sAllocated"), false),

@@ -79,4 +79,10 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     s.setValue(section + QLatin1Char('/') + key, value);
 }
 
+void DeleteSetting(const QString& appName, const QString& section, const QString& key)
+{
+    QSettings s = store(appName);
+    s.remove(section + QLatin1Char('/') + key);
+}
+
 }

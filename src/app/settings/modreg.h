@@ -24,5 +24,6 @@ QString GetSetting(const QString& appName, const QString& section, const QString
                    const QString& defaultValue);
 void SaveSetting(const QString& appName, const QString& section, const QString& key,
                  const QString& value);
+void DeleteSetting(const QString& appName, const QString& section, const QString& key);
 
 }

@@ -139,7 +139,7 @@ qint32 GetDocumentPartner(const QString& kind, qint32 recordKey)
             sql = q.sql;
     if (!sql || !appState().DbConnection || !db().isOpen())
         return -1;
-    std::optional<QSqlQuery> q = db().query(QString::fromLatin1(sql), {recordKey});
+    DbQuery q = db().query(QString::fromLatin1(sql), {recordKey});
     if (!q || !q->next())
         return -1;
     const QVariant v = q->value(0);

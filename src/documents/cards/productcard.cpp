@@ -147,16 +147,19 @@ ProductCard::Stock ProductCard::show(const StockFigures::Result& f)
     return {figure(f.onHand), figure(f.allocated), figure(f.onOrder), figure(f.available)};
 }
 
+const char* const ProductCard::StockSql =
+    "SELECT s.Sum_ToDayReceiv, s.Sum_Quantity, (SELECT a.sAllocated FROM pAllocated a WHERE a.ProductKey = ?), "
+    "(SELECT o.OnOrde FROM OnOrder2 o WHERE o.ProductKey = ?) FROM Stock s WHERE s.CustomerKey = ?";
+
 void ProductCard::readStock()
 {
     const auto flag = [this](const char* column) {
         return m_editor.header().value(QLatin1String(column)).toInt() != 0;
     };
-    auto q = m_editor.database().query(
-        QStringLiteral("SELECT s.Sum_ToDayReceiv, s.Sum_Quantity, a.sAllocated, o.OnOrde FROM Stock s "
-                       "LEFT JOIN OnOrder2 o ON s.CustomerKey = o.ProductKey "
-                       "LEFT JOIN pAllocated a ON s.CustomerKey = a.ProductKey WHERE s.CustomerKey = ?"),
-        {m_editor.key()});
+    // Each view asked for the one product by the key itself: a join condition
+    // would make SQLite build the grouped views for every product first.
+    const QVariant key = m_editor.key();
+    auto q = m_editor.database().query(QString::fromLatin1(StockSql), {key, key, key});
     if (!q || !q->next())
         return;
     m_stock = show(StockFigures::compute(q->value(0), q->value(1), q->value(2), q->value(3), flag("NonStock"),

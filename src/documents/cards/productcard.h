@@ -77,6 +77,10 @@ public:
     // True after a new product was saved (the list opens another at once).
     bool repeat() const { return m_repeat; }
 
+    // The four stock figures' query: received, sold, allocated, on order of
+    // the product whose key is bound three times.
+    static const char* const StockSql;
+
 private:
     bool afterLoad();
     void readStock();

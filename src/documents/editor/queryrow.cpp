@@ -1,7 +1,7 @@
 #include "documents/editor/queryrow.h"
 #include <QSqlRecord>
 
-QVariantMap QueryRow::first(std::optional<QSqlQuery> q)
+QVariantMap QueryRow::first(DbQuery q)
 {
     QVariantMap row;
     if (!q || !q->next())

@@ -120,7 +120,7 @@ bool PaymentsOfDocument::load()
         return false;
     }
     m_db.clearErrors();
-    std::optional<QSqlQuery> q = m_db.query(l->second, {m_key});
+    DbQuery q = m_db.query(l->second, {m_key});
     if (!q) {
         Module1::ShowConnectionErrors(m_db);
         return false;

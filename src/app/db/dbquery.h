@@ -1,0 +1,41 @@
+#pragma once
+#include <QSqlQuery>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class Database;
+
+// The result of Database::query: used as an optional QSqlQuery (empty after a
+// failure). When it goes, its prepared statement goes back to the database's
+// statement cache, so the next run of the same SQL skips the prepare (on
+// PostgreSQL a round trip each for prepare and deallocate). The QSqlQuery
+// must stay in it: moved out, it would never return to the cache.
+class DbQuery {
+public:
+    DbQuery() = default;
+    ~DbQuery();
+    DbQuery(DbQuery&& other) noexcept;
+    DbQuery& operator=(DbQuery&& other) noexcept;
+    DbQuery(const DbQuery&) = delete;
+    DbQuery& operator=(const DbQuery&) = delete;
+
+    bool has_value() const { return m_query.has_value(); }
+    explicit operator bool() const { return has_value(); }
+    QSqlQuery* operator->() { return &*m_query; }
+    const QSqlQuery* operator->() const { return &*m_query; }
+    QSqlQuery& operator*() { return *m_query; }
+    const QSqlQuery& operator*() const { return *m_query; }
+    // Gives the statement back now.
+    void reset();
+
+private:
+    friend class Database;
+    DbQuery(QSqlQuery&& query, Database* db, const QString& key, quint64 generation);
+
+    std::optional<QSqlQuery> m_query;
+    Database* m_db = nullptr;
+    std::weak_ptr<int> m_lifetime;
+    QString m_key;
+    quint64 m_generation = 0;
+};
