@@ -1,4 +1,5 @@
 #include "csv/cardcsvcommands.h"
+#include "csv/module1csv.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
@@ -38,6 +39,7 @@ QString chooseFile(QWidget* owner, bool save, const QString& title, const QStrin
     // would otherwise point a name without extension at another file.
     dlg.DefaultExt = save ? QStringLiteral("csv") : QString();
     dlg.FLAGS = 0;
+    dlg.ConfirmOverwrite = true;
     if (save)
         dlg.ShowSave();
     else

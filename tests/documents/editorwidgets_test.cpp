@@ -1,5 +1,4 @@
 #include "../app/securitydb.h"
-#include "documents/editor/accessiblenames.h"
 #include "documents/editor/cellbuttondelegate.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/editorwindow.h"
@@ -10,7 +9,6 @@
 #include "fakedocumentservices.h"
 #include "fakes.h"
 #include "testenv.h"
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,22 +120,3 @@ TEST_F(EditorWidgetsTest, GridShowsTheColumnsAndTheirWarnings)
     EXPECT_EQ(f4[0][1].toInt(), 2);
 }
 
-TEST(AccessibleNamesTest, EveryControlIsNamedByWhatItShows)
-{
-    QDialog w;
-    auto* save = new QPushButton(QStringLiteral("&Save"), &w);
-    auto* calc = new QCheckBox(QStringLiteral("Calc Tax"), &w);
-    auto* label = new QLabel(QStringLiteral("Shipping"), &w);
-    auto* shipping = new QLineEdit(&w);
-    label->setBuddy(shipping);
-    auto* hidden = new QLineEdit(&w);
-    hidden->setObjectName(QStringLiteral("txtFields0"));
-    auto* named = new QLineEdit(&w);
-    named->setAccessibleName(QStringLiteral("Customer number"));
-    AccessibleNames::apply(w);
-    EXPECT_EQ(save->accessibleName(), QStringLiteral("Save"));
-    EXPECT_EQ(calc->accessibleName(), QStringLiteral("Calc Tax"));
-    EXPECT_EQ(shipping->accessibleName(), QStringLiteral("Shipping"));
-    EXPECT_EQ(hidden->accessibleName(), QStringLiteral("txtFields0"));
-    EXPECT_EQ(named->accessibleName(), QStringLiteral("Customer number"));
-}

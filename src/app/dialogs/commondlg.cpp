@@ -58,8 +58,10 @@ bool CommonDlg::showFile(bool save)
     request.fileName = Filename;
     request.filters = ConvertFilter(Filter);
     request.filterIndex = FilterIndex;
-    if (save)
+    if (save) {
         request.defaultExt = DefaultExt;
+        request.confirmOverwrite = ConfirmOverwrite;
+    }
 
     Filename.clear();
     const std::optional<QStringList> chosen = commonDialogs().chooseFile(request);

@@ -38,6 +38,9 @@ public:
     int Max = 0;
     bool CancelError = false;
     bool MultiSelect = false;
+    // Whether the save dialog asks before a file is replaced; off where the
+    // caller asks its own question, so the user is asked once.
+    bool ConfirmOverwrite = true;
     // One value under two names: the proposal before a file dialog, the
     // chosen path after it.
     QString Filename;

@@ -51,6 +51,8 @@ std::optional<QStringList> QtCommonDialogs::chooseFile(const FileRequest& reques
         const int index = qBound(1, request.filterIndex, int(filters.size()));
         dlg.selectNameFilter(filters.at(index - 1));
     }
+    if (request.save && !request.confirmOverwrite)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (request.save && !request.defaultExt.isEmpty())
         dlg.setDefaultSuffix(request.defaultExt);
     if (!request.fileName.isEmpty())

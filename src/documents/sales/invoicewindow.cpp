@@ -1,7 +1,7 @@
 #include "documents/sales/invoicewindow.h"
 #include "app/core/appcontext.h"
 #include "app/services/helppages.h"
-#include "documents/editor/accessiblenames.h"
+#include "app/dialogs/accessiblenames.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
