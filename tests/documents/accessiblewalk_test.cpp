@@ -110,7 +110,7 @@ TEST_P(AccessibleWalk, EveryControlOfEveryWindowHasAName)
         filter->click();
     }
     unnamed.removeDuplicates();
-    EXPECT_EQ(unnamed, QStringList());
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(walked.size(), 20) << walked.join(QLatin1Char(' ')).toStdString();
 }
 

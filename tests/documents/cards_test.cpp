@@ -17,6 +17,7 @@
 #include "testenv.h"
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +35,13 @@ void type(QWidget* box, const QString& text)
         edit = qobject_cast<QComboBox*>(box)->lineEdit();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    // Key by key, with the letter's text: QTest maps ASCII letters only.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+        QCoreApplication::sendEvent(edit, &release);
+    }
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(box, &out);
 }

@@ -92,15 +92,58 @@ QString labelInLayout(QLayout* layout, QWidget* w)
     return {};
 }
 
+QGridLayout* gridHolding(QLayout* layout, QWidget* w)
+{
+    if (layout->indexOf(w) >= 0)
+        return qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* inner = layout->itemAt(i)->layout()) {
+            if (QGridLayout* found = gridHolding(inner, w))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+QString boxLabel(QWidget* w, const QHash<QWidget*, QString>& buddies)
+{
+    QString name = buddies.value(w);
+    if (name.isEmpty() && w->parentWidget() && w->parentWidget()->layout())
+        name = labelInLayout(w->parentWidget()->layout(), w);
+    return name;
+}
+
+// A box stacked under others of its kind with one label for all (the lines
+// of an address): that label and the line it is.
+QString stackedLine(QWidget* w, const QHash<QWidget*, QString>& buddies)
+{
+    QGridLayout* grid = w->parentWidget() && w->parentWidget()->layout()
+        ? gridHolding(w->parentWidget()->layout(), w) : nullptr;
+    if (!grid)
+        return {};
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
+    for (int r = row - 1, line = 2; r >= 0; --r, ++line) {
+        QLayoutItem* item = grid->itemAtPosition(r, column);
+        QWidget* above = item ? item->widget() : nullptr;
+        if (!above || above->metaObject() != w->metaObject())
+            return {};
+        const QString label = boxLabel(above, buddies);
+        if (!label.isEmpty())
+            return QStringLiteral("%1, line %2").arg(label).arg(line);
+    }
+    return {};
+}
+
 QString nameFor(QWidget* w, const QHash<QWidget*, QString>& buddies)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         const QString text = caption(b->text());
         return text.isEmpty() ? caption(b->toolTip()) : text;
     }
-    QString name = buddies.value(w);
-    if (name.isEmpty() && w->parentWidget() && w->parentWidget()->layout())
-        name = labelInLayout(w->parentWidget()->layout(), w);
+    QString name = boxLabel(w, buddies);
+    if (name.isEmpty())
+        name = stackedLine(w, buddies);
     if (name.isEmpty())
         name = caption(w->toolTip());
     if (name.isEmpty()) {
