@@ -1,4 +1,5 @@
 #include "csv/cardcsvcommands.h"
+#include "csv/module1csv.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"

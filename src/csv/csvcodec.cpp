@@ -64,12 +64,14 @@ QByteArray CsvCodec::encode(const QString& text)
     return text.toUtf8();
 }
 
-QString CsvCodec::decode(const QByteArray& bytes)
+QString CsvCodec::decode(const QByteArray& bytes, bool* windows1252)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
     const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(body);
+    if (windows1252)
+        *windows1252 = utf8.hasError();
     if (utf8.hasError())
         return Windows1252::decode(body);
     return text;
@@ -100,6 +102,8 @@ CsvCodec::Parsed CsvCodec::parse(const QString& text)
                     if (i >= n)
                         return refuse(record.line, "a quoted value is never closed.");
                     const QChar c = s[i];
+                    if (c.isNull())
+                        return refuse(line, "it holds a NUL character.");
                     if (c == QLatin1Char('"')) {
                         if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
                             value += c;
@@ -120,8 +124,11 @@ CsvCodec::Parsed CsvCodec::parse(const QString& text)
                 lastQuoted = true;
             } else {
                 const qsizetype start = i;
-                while (i < n && s[i] != QLatin1Char(',') && s[i] != QLatin1Char('\r') && s[i] != QLatin1Char('\n'))
+                while (i < n && s[i] != QLatin1Char(',') && s[i] != QLatin1Char('\r') && s[i] != QLatin1Char('\n')
+                       && !s[i].isNull())
                     ++i;
+                if (i < n && s[i].isNull())
+                    return refuse(line, "it holds a NUL character.");
                 record.fields.append(text.mid(start, i - start));
                 lastQuoted = false;
             }

@@ -31,8 +31,9 @@ public:
     // UTF-8 without a byte-order mark.
     static QByteArray encode(const QString& text);
     // A leading byte-order mark is dropped; UTF-8 when the bytes are valid
-    // UTF-8, else Windows-1252 (files saved by older spreadsheets).
-    static QString decode(const QByteArray& bytes);
+    // UTF-8, else Windows-1252 (files saved by older spreadsheets), which
+    // `windows1252` then tells.
+    static QString decode(const QByteArray& bytes, bool* windows1252 = nullptr);
 
     struct Record {
         QStringList fields;
@@ -46,7 +47,8 @@ public:
     };
     // Every record of the text. A quoted value never closed, or text after a
     // closing quote, refuses the whole text: no records, the line where the
-    // faulty record starts and the reason.
+    // faulty record starts and the reason. So does a NUL character (no text
+    // column of either engine holds one), with its own line.
     static Parsed parse(const QString& text);
     // The refusal as the user reads it ("" when the text was read).
     static QString errorMessage(const Parsed& parsed);

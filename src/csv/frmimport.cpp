@@ -88,6 +88,7 @@ frmImport::frmImport(Database& db, const CardTable& target, QWidget* parent)
     connect(refresh, &QPushButton::clicked, this, [this] {
         hideFieldList();
         m_logic.cmdRefresh_Click();
+        m_status->setStext(m_logic.statusLine());
     });
     connect(import, &QPushButton::clicked, this, [this] {
         hideFieldList();
@@ -108,7 +109,7 @@ bool frmImport::load(QString* failure)
         return false;
     m_combo->clear();
     m_combo->addItems(m_logic.comboItems());
-    m_status->setStext(ImportLogic::statusText());
+    m_status->setStext(m_logic.statusLine());
     return true;
 }
 

@@ -23,14 +23,21 @@ QString ImportLogic::statusText()
     return QStringLiteral("You can change a title of column if will click on the grid header");
 }
 
-std::optional<QList<QStringList>> ImportLogic::readFile(QString* failure) const
+QString ImportLogic::statusLine() const
+{
+    if (!m_windows1252)
+        return statusText();
+    return QStringLiteral("The file is not UTF-8 and was read as Windows-1252. ") + statusText();
+}
+
+std::optional<QList<QStringList>> ImportLogic::readFile(QString* failure)
 {
     QFile file(pbFileName);
     if (!file.open(QIODevice::ReadOnly)) {
         *failure = file.errorString();
         return std::nullopt;
     }
-    const CsvCodec::Parsed parsed = CsvCodec::parse(CsvCodec::decode(file.readAll()));
+    const CsvCodec::Parsed parsed = CsvCodec::parse(CsvCodec::decode(file.readAll(), &m_windows1252));
     if (!parsed.ok()) {
         *failure = CsvCodec::errorMessage(parsed);
         return std::nullopt;

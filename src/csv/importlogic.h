@@ -48,9 +48,12 @@ public:
     ImportStaging& staging() { return m_staging; }
     int lastStagedColumn() const { return m_columns - 1; }
     static QString statusText();
+    // The status line after the file was read: the hint, and what the file
+    // was read as when it was no valid UTF-8.
+    QString statusLine() const;
 
 private:
-    std::optional<QList<QStringList>> readFile(QString* failure) const;
+    std::optional<QList<QStringList>> readFile(QString* failure);
     int sizeOf(const QString& field) const;
 
     Database& m_db;
@@ -58,4 +61,5 @@ private:
     ImportStaging m_staging;
     int m_columns = 0;
     int m_clicked = -1;
+    bool m_windows1252 = false;
 };

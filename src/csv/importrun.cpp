@@ -108,8 +108,10 @@ ImportRun::Outcome ImportRun::run(Database& db, const CardTable& target, ImportS
         return fail(insert);
     std::vector<int> appended;
     for (int r = 0; r < staging.rowCount(); ++r) {
-        const QString& nomer = staging.cell(r, keyColumn);
-        if (nomer.trimmed().isEmpty())
+        // Stored and looked up without the spaces around it, so "C001 " is
+        // the C001 the table already has.
+        const QString nomer = staging.cell(r, keyColumn).trimmed();
+        if (nomer.isEmpty())
             continue;
         // Rows appended earlier in this run are in the table already, within
         // the transaction: a number twice in the file is appended once.
@@ -122,8 +124,11 @@ ImportRun::Outcome ImportRun::run(Database& db, const CardTable& target, ImportS
             out.skippedNumbers = true;
             continue;
         }
-        for (size_t f = 0; f < feeds.size(); ++f)
-            insert.bindValue(int(f), db.toBindValue(convert(*feeds[f].column, staging.cell(r, feeds[f].staged))));
+        for (size_t f = 0; f < feeds.size(); ++f) {
+            const int c = feeds[f].staged;
+            const QString staged = c == keyColumn ? nomer : staging.cell(r, c);
+            insert.bindValue(int(f), db.toBindValue(convert(*feeds[f].column, staged)));
+        }
         if (!insert.exec())
             return fail(insert);
         appended.push_back(r);

@@ -159,6 +159,7 @@ void Filter::layOut()
         if (auto* c = qobject_cast<QCheckBox*>(m_controls[k]))
             c->setText(m_logic.caption(FilterLogic::rowOf(key)));
     }
+    nameControls();
     const bool date = m_logic.rowVisible(Row::Date);
     lblTo->setVisible(date);
     m_calendar[0]->setVisible(date);
@@ -189,6 +190,27 @@ void Filter::layOut()
         m_calendar[0]->setEnabled(true);
         m_calendar[1]->setEnabled(true);
     }
+}
+
+void Filter::nameControls()
+{
+    // The boxes stand at fixed places beside their row's check box: named by
+    // its caption, so a screen reader tells the rows apart.
+    for (int k = 0; k < FilterLogic::KeyCount; ++k) {
+        const K key = static_cast<K>(k);
+        if (FilterLogic::isCheck(key))
+            continue;
+        QString name = m_logic.caption(FilterLogic::rowOf(key)).remove(QLatin1Char('&')).trimmed();
+        if (qobject_cast<QComboBox*>(m_controls[k]))
+            name += QStringLiteral(" comparison");
+        else if (key == K::txtDateFrom || key == K::txtNumberFrom)
+            name += QStringLiteral(" from");
+        else if (key == K::txtDateTo || key == K::txtNumber)
+            name += QStringLiteral(" to");
+        m_controls[k]->setAccessibleName(name);
+    }
+    m_calendar[0]->setAccessibleName(QStringLiteral("Choose the first date"));
+    m_calendar[1]->setAccessibleName(QStringLiteral("Choose the last date"));
 }
 
 void Filter::enableRow(Row row)

@@ -46,6 +46,7 @@ protected:
 private:
     void build();
     void layOut();
+    void nameControls();
     void enableRow(FilterLogic::Row row);
     void toLogic();
     // The date picker below a date box; its date goes into the box, also after Esc.

@@ -22,6 +22,7 @@ FindDialog::FindDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_text = new QLineEdit(keptText(), this);
     m_text->setObjectName(QStringLiteral("txtFind"));
+    m_text->setAccessibleName(QStringLiteral("Find what"));
     m_text->selectAll();
     layout->addWidget(m_text);
     auto* row = new QHBoxLayout;

@@ -102,6 +102,7 @@ ListPane::ListPane(const ListKind& kind, qint32 pbCustomer, ListLogic::Host host
     buildButtons();
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    m_grid->setAccessibleName(kind.caption);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setShowGrid(false);
     m_grid->setSortingEnabled(false);

@@ -1,4 +1,5 @@
 #include "lists/listquery.h"
+#include "app/db/enginefunctions.h"
 #include "lists/listkind.h"
 #include <QStringList>
 
@@ -73,7 +74,8 @@ QString ListQuery::where(QVariantList* binds) const
                 else if (m_engine == DbEngine::Postgres)
                     parts << QStringLiteral("lower(%1) %2 lower(?)").arg(c.name, op);
                 else
-                    parts << QStringLiteral("%1 %2 ? COLLATE NOCASE").arg(c.name, op);
+                    parts << QStringLiteral("%1 %2 ? COLLATE %3")
+                                 .arg(c.name, op, QLatin1String(EngineFunctions::FoldCollation));
             }
             *binds << t.value;
         }

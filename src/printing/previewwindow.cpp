@@ -3,18 +3,42 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
 // The layout of a large batch gives way to the user this often.
 constexpr std::chrono::milliseconds kSlice(15);
+
+// The desktop's printer icon; where the theme has none, a printer drawn here
+// (the style's own icons hold no printer, and a disk would say "save").
+QIcon printIcon()
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("document-print"));
+    if (!themed.isNull())
+        return themed;
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 7, 5);      // the sheet going in
+    p.setBrush(QColor(0x90, 0x90, 0x90));
+    p.drawRect(1, 5, 13, 6);     // the body
+    p.setBrush(Qt::white);
+    p.drawRect(4, 9, 7, 5);      // the sheet coming out
+    p.end();
+    return QIcon(pm);
+}
 
 PreviewWindow::PageSetupHook& pageSetupPanel()
 {
@@ -41,6 +65,7 @@ PreviewWindow::PreviewWindow(std::unique_ptr<PreviewLogic> logic, QWidget* paren
     m_slices->setInterval(0);
     connect(m_slices, &QTimer::timeout, this, &PreviewWindow::layoutSlice);
     refresh();
+    fitToScreen();
     if (!m_logic->layoutFinished())
         m_slices->start();
 }
@@ -54,6 +79,27 @@ PreviewWindow::~PreviewWindow()
         child->disconnect(this);
 }
 
+QSize PreviewWindow::openingSize(const QSize& page, const QSize& chrome, const QRect& available)
+{
+    // Room is left for the window's frame and title bar, which resize() does not count.
+    const QSize room = available.size() - QSize(16, 48);
+    const QSize wanted = page + chrome;
+    return {std::max(1, std::min(wanted.width(), room.width())), std::max(1, std::min(wanted.height(), room.height()))};
+}
+
+void PreviewWindow::fitToScreen()
+{
+    QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+    if (!on || m_doc->pixmap().isNull())
+        return;
+    const int frame = 2 * m_cont->frameWidth();
+    const QSize chrome(m_cont->verticalScrollBar()->sizeHint().width() + frame,
+                       layout()->sizeHint().height() - m_cont->sizeHint().height()
+                           + m_cont->horizontalScrollBar()->sizeHint().height() + frame);
+    const QSize size = openingSize(m_doc->size(), chrome, on->availableGeometry());
+    resize(std::max(size.width(), width()), std::max(size.height(), height()));
+}
+
 double PreviewWindow::dpi() const
 {
     return logicalDpiX() > 0 ? logicalDpiX() : 96.0;
@@ -64,6 +110,7 @@ QToolButton* PreviewWindow::toolButton(const QString& name, const QString& tip, 
     auto* b = new QToolButton(this);
     b->setObjectName(name);
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     b->setIcon(icon);
     b->setAutoRaise(true);
     return b;
@@ -90,6 +137,8 @@ void PreviewWindow::buildControls()
     m_zoom->setInsertPolicy(QComboBox::NoInsert);
     m_zoom->addItems(PreviewLogic::zoomEntries());
     m_zoom->setCurrentText(QStringLiteral("100"));
+    m_zoom->setAccessibleName(QStringLiteral("Zoom"));
+    view->setBuddy(m_zoom);
     top->addWidget(m_zoom);
 
     const char* const navText[] = {"<<", "<", ">", ">>"};
@@ -99,12 +148,14 @@ void PreviewWindow::buildControls()
         m_nav[i]->setObjectName(QStringLiteral("cmdNavigate%1").arg(i));
         m_nav[i]->setText(QString::fromLatin1(navText[i]));
         m_nav[i]->setToolTip(QString::fromLatin1(navTips[i]));
+        m_nav[i]->setAccessibleName(QString::fromLatin1(navTips[i]));
         top->addWidget(m_nav[i]);
         if (i == 1) {
             m_page = new QLineEdit(strip);
             m_page->setObjectName(QStringLiteral("txtPage"));
             m_page->setAlignment(Qt::AlignCenter);
             m_page->setMaximumWidth(90);
+            m_page->setAccessibleName(QStringLiteral("Page"));
             top->addWidget(m_page);
         }
     }
@@ -118,7 +169,7 @@ void PreviewWindow::buildControls()
         m_printOptions->setEnabled(bool(pageSetupPanel()));
         connect(m_printOptions, &QToolButton::clicked, this, &PreviewWindow::printOptions);
     }
-    m_print = toolButton(QStringLiteral("cmdPrint"), QStringLiteral("Print"), s->standardIcon(QStyle::SP_DialogSaveButton));
+    m_print = toolButton(QStringLiteral("cmdPrint"), QStringLiteral("Print"), printIcon());
     m_email = toolButton(QStringLiteral("cmdEmail"), QStringLiteral("Send Email"),
                          s->standardIcon(QStyle::SP_ArrowForward));
     m_close = toolButton(QStringLiteral("cmdClose"), QStringLiteral("Exit"), s->standardIcon(QStyle::SP_DialogCloseButton));

@@ -38,6 +38,11 @@ public:
     // Draws the current page at the zoom and updates page box and buttons.
     void refresh();
 
+    // The window's size when it opens: the page at 100 % with the controls
+    // around it (`chrome`), so its whole width shows, within the screen's
+    // free area.
+    static QSize openingSize(const QSize& page, const QSize& chrome, const QRect& available);
+
     // The controls, by their names (tests drive them).
     QComboBox* zoomBox() const { return m_zoom; }
     QLineEdit* pageBox() const { return m_page; }
@@ -45,6 +50,8 @@ public:
     QLabel* pageView() const { return m_doc; }
     QLabel* pageSizeLabel() const { return m_pageSize; }
     QToolButton* printOptionsButton() const { return m_printOptions; }
+    QToolButton* printButton() const { return m_print; }
+    QScrollArea* pageArea() const { return m_cont; }
 
 private:
     void buildControls();
@@ -57,6 +64,7 @@ private:
     void layoutSlice();
     void printOptions();
     double dpi() const;
+    void fitToScreen();
     QToolButton* toolButton(const QString& name, const QString& tip, const QIcon& icon);
 
     std::unique_ptr<PreviewLogic> m_logic;

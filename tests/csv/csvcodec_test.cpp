@@ -101,11 +101,30 @@ TEST(CsvCodec, RefusesAMalformedTextNamingTheLineItsRecordStartsOn)
     }
 }
 
+TEST(CsvCodec, RefusesANulCharacterNamingItsOwnLine)
+{
+    static const char quoted[] = "h\r\n\"two\r\nli\0nes\",1\r\n";
+    static const char plain[] = "h\r\na,b\r\nc\0,d\r\n";
+    const std::pair<QByteArray, int> cases[] = {{QByteArray(quoted, sizeof quoted - 1), 3},
+                                                {QByteArray(plain, sizeof plain - 1), 3}};
+    for (const auto& [bytes, line] : cases) {
+        const CsvCodec::Parsed p = CsvCodec::parse(CsvCodec::decode(bytes));
+        EXPECT_TRUE(p.records.isEmpty());
+        EXPECT_EQ(p.errorLine, line);
+        EXPECT_EQ(CsvCodec::errorMessage(p), QStringLiteral("The file cannot be read: on line 3 it holds a NUL character."));
+    }
+}
+
 TEST(CsvCodec, DecodesUtf8WithoutItsMarkAndFallsBackToWindows1252)
 {
     EXPECT_EQ(CsvCodec::decode("\xEF\xBB\xBF" "Caf\xC3\xA9"), QStringLiteral("Caf\u00E9"));
     EXPECT_EQ(CsvCodec::decode("Caf\xC3\xA9"), QStringLiteral("Caf\u00E9"));
     EXPECT_EQ(CsvCodec::decode("Caf\xE9 \x80"), QStringLiteral("Caf\u00E9 \u20AC"));
+    bool windows1252 = false;
+    CsvCodec::decode("Caf\xE9", &windows1252);
+    EXPECT_TRUE(windows1252);
+    CsvCodec::decode("Caf\xC3\xA9", &windows1252);
+    EXPECT_FALSE(windows1252);
     EXPECT_EQ(CsvCodec::encode(QStringLiteral("Caf\u00E9")), QByteArray("Caf\xC3\xA9"));
 }
 

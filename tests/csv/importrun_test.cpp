@@ -3,6 +3,7 @@
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
 #include "pythoncsv.h"
+#include "app/mainwindow/statusline.h"
 #include <QColor>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,16 @@ TEST_P(ImportRunTest, AppendsTheRowsWithNewNumbersAndSaysHowMany)
          1,
          5,
          {{"N-1", "CompanyName", "Caf\u00E9 \u00E0 la carte"}}},
+        {"a number with spaces around it is the one the table has, or is stored without them",
+         {},
+         customersFile({customer({{"CustomNomer", "C-1 "}}), customer({{"CustomNomer", " N-9 "}, {"CompanyName", "Nine"}})}),
+         "utf-8",
+         {},
+         "Append 1 records. " + kWarning,
+         true,
+         2,
+         5,
+         {{"N-9", "CustomNomer", "N-9"}, {"N-9", "CompanyName", "Nine"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +180,10 @@ TEST_P(ImportRunTest, AppendsTheRowsWithNewNumbersAndSaysHowMany)
         const QString file = data.file("run.csv");
         PythonCsv::write(file, c.file, QString::fromLatin1(c.encoding));
         EXPECT_TRUE(importTab(CustomerTab, file, [&](frmImport& w) {
+            const bool windows1252 = QLatin1String(c.encoding) == QLatin1String("cp1252");
+            EXPECT_EQ(w.findChild<StatusLine*>(QStringLiteral("StatusBar1"))->Stext().startsWith(
+                          QStringLiteral("The file is not UTF-8 and was read as Windows-1252.")),
+                      windows1252);
             if (c.before)
                 c.before(w);
             clickImport(w);

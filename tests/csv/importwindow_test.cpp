@@ -171,4 +171,15 @@ TEST_P(ImportWindow, AQuoteLeftOpenIsRefusedNamingItsLineAndNothingIsStaged)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Customer").toInt(), 4);
 }
 
+TEST_P(ImportWindow, ANulCharacterIsRefusedNamingItsLineAndNothingIsImported)
+{
+    const QString file = data.file("nul.csv");
+    testFile::put(file, QByteArray("CustomNomer,CompanyName\r\nN-1,a\r\nN-2,b\0c\r\nN-3,\"d\0\"\r\n", 51));
+    EXPECT_FALSE(importTab(CustomerTab, file, {}));
+    ASSERT_EQ(fakeMessages().shown.size(), 2);
+    const MessageRequest& refusal = fakeMessages().shown.last();
+    EXPECT_EQ(refusal.text, "The file cannot be read: on line 3 it holds a NUL character.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Customer").toInt(), 4);
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(ImportWindow);

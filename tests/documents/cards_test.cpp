@@ -1,7 +1,7 @@
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
 #include "app/core/appstate.h"
-#include "app/core/windowfactories.h"
+#include "windowfactories.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
@@ -17,11 +17,13 @@
 #include "testenv.h"
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "../app/sqliteshell.h"
 
 namespace {
 
@@ -33,7 +35,13 @@ void type(QWidget* box, const QString& text)
         edit = qobject_cast<QComboBox*>(box)->lineEdit();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    // Key by key, with the letter's text: QTest maps ASCII letters only.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+        QCoreApplication::sendEvent(edit, &release);
+    }
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(box, &out);
 }
@@ -113,6 +121,35 @@ TEST_P(CardsDemoTest, NewCustomerFromTheMainWindowIsStoredAndShowsItsBalance)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->balanceLabel()->text(), QStringLiteral("0.00"));
     EXPECT_EQ(card->statusLine()->text(), QStringLiteral("Edit client information"));
+}
+
+TEST_P(CardsDemoTest, CardsWithAccentedNumbersLeaveAFileEverySQLiteToolReadsAndChecks)
+{
+    if (isPg())
+        GTEST_SKIP() << "a file of SQLite only";
+    // Numbers whose order differs between ASCII and full case folding.
+    for (const char* number : {"\u00C4b-1", "\u00E4a-2", "B-3", "\u00C9cole-4"}) {
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto& card = dynamic_cast<PartyCardWindow&>(d);
+            type(card.box(0), QString::fromUtf8(number));
+            type(card.box(1), QStringLiteral("M\u00FCller \u00D6l"));
+            QTest::mouseClick(card.okButton(), Qt::LeftButton);
+            return d.result();
+        });
+        ASSERT_TRUE(w->runCommand(QStringLiteral("cmdNewCustomer")));
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Customer WHERE CompanyName = ?"), {QStringLiteral("M\u00FCller \u00D6l")})
+                  .toInt(),
+              4);
+    // The program's own lookup still folds every letter.
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Customer WHERE ") + db().ciEquals(QStringLiteral("CustomNomer")),
+                  {QStringLiteral("\u00E4B-1")})
+                  .toInt(),
+              1);
+    appState().DbConnection.reset();
+    db().close();
+    EXPECT_EQ(SqliteShell::integrityCheck(m_params.file), QStringLiteral("ok"));
+    EXPECT_EQ(SqliteShell::unreadableViews(m_params.file), QStringList());
 }
 
 TEST_P(CardsDemoTest, AVendorNumberInUseIsRefusedAndAVendorShowsItsBalance)

@@ -2,7 +2,7 @@
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
 #include "app/core/appstate.h"
-#include "app/core/windowfactories.h"
+#include "windowfactories.h"
 #include "app/db/connection.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"

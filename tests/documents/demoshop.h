@@ -4,7 +4,7 @@
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
 #include "app/core/appstate.h"
-#include "app/core/windowfactories.h"
+#include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "documents/editor/editorfactories.h"
 #include "fakes.h"

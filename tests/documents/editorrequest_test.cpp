@@ -1,7 +1,7 @@
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
 #include "app/core/appstate.h"
-#include "app/core/windowfactories.h"
+#include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/mainwindow/placeholderdialog.h"

@@ -1,6 +1,5 @@
 #include "../app/securitydb.h"
 #include "app/db/rowset.h"
-#include "documents/editor/accessiblenames.h"
 #include "documents/editor/cellbuttondelegate.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/editorwindow.h"
@@ -11,7 +10,6 @@
 #include "fakedocumentservices.h"
 #include "fakes.h"
 #include "testenv.h"
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,24 +182,4 @@ TEST_F(EditorWidgetsTest, NumberCellsKeepEveryDecimalInTheUsersLocale)
         EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("UnitPrice"))).toDouble(), c.stored);
     }
     QLocale::setDefault(before);
-}
-
-TEST(AccessibleNamesTest, EveryControlIsNamedByWhatItShows)
-{
-    QDialog w;
-    auto* save = new QPushButton(QStringLiteral("&Save"), &w);
-    auto* calc = new QCheckBox(QStringLiteral("Calc Tax"), &w);
-    auto* label = new QLabel(QStringLiteral("Shipping"), &w);
-    auto* shipping = new QLineEdit(&w);
-    label->setBuddy(shipping);
-    auto* hidden = new QLineEdit(&w);
-    hidden->setObjectName(QStringLiteral("txtFields0"));
-    auto* named = new QLineEdit(&w);
-    named->setAccessibleName(QStringLiteral("Customer number"));
-    AccessibleNames::apply(w);
-    EXPECT_EQ(save->accessibleName(), QStringLiteral("Save"));
-    EXPECT_EQ(calc->accessibleName(), QStringLiteral("Calc Tax"));
-    EXPECT_EQ(shipping->accessibleName(), QStringLiteral("Shipping"));
-    EXPECT_EQ(hidden->accessibleName(), QStringLiteral("txtFields0"));
-    EXPECT_EQ(named->accessibleName(), QStringLiteral("Customer number"));
 }

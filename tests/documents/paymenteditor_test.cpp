@@ -242,6 +242,8 @@ TEST_P(PaymentEditorTest, DocumentsChosenThroughThePicker)
     ASSERT_TRUE(order->chooseDocument(true));
     EXPECT_EQ(services.documentRequests.last().first, QStringLiteral("POrder"));
     EXPECT_EQ(textAt(order->editor().lines(), 0, "Payment"), QStringLiteral("POrder"));
+    EXPECT_EQ(order->statusText(), QStringLiteral("This payment is already connected to the documents"));
+    EXPECT_EQ(p->statusText(), QStringLiteral("This payment is already connected to the invoices"));
 
     // A closed picker changes nothing.
     services.documents = {-1};

@@ -1,5 +1,5 @@
 #include "app/core/appstate.h"
-#include "app/core/windowfactories.h"
+#include "windowfactories.h"
 #include "app/mainwindow/statusline.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"

@@ -1,6 +1,6 @@
 #include "../documents/demoshop.h"
 #include "app/core/appstate.h"
-#include "app/core/windowfactories.h"
+#include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/editor/linegridview.h"

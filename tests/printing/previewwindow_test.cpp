@@ -11,6 +11,9 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -274,4 +277,41 @@ TEST_F(PreviewWindowTest, EscClosesTheWindow)
     w->show();
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(PreviewWindowTest, OpensWideEnoughForAPagesWholeWidthOnItsScreen)
+{
+    auto w = open(QStringLiteral("Invoice"), {1});
+    const QSize page = w->pageView()->size();
+    EXPECT_EQ(page.width(), qRound(8.5 * w->logicalDpiX())) << "a Letter page at 100 %";
+    // On a 1400 x 1000 screen the whole width shows, and as much height as there is.
+    const QSize chrome(24, 80);
+    const QSize large = PreviewWindow::openingSize(page, chrome, QRect(0, 0, 1400, 1000));
+    EXPECT_EQ(large.width(), page.width() + chrome.width());
+    EXPECT_EQ(large.height(), 1000 - 48);
+    // A smaller screen bounds it.
+    EXPECT_EQ(PreviewWindow::openingSize(page, chrome, QRect(0, 0, 800, 600)), QSize(800 - 16, 600 - 48));
+
+    // As it opens here: the page's whole width in view, or the screen's width taken.
+    w->show();
+    const QRect available = w->screen()->availableGeometry();
+    if (w->width() < available.width() - 16)
+        EXPECT_GE(w->pageArea()->viewport()->width(), page.width());
+    else
+        EXPECT_EQ(w->width(), available.width() - 16);
+}
+
+TEST_F(PreviewWindowTest, ThePrintButtonShowsAPrinterAndIsNamedPrint)
+{
+    auto w = open(QStringLiteral("Invoice"), {1});
+    QToolButton* print = w->printButton();
+    EXPECT_EQ(print->toolTip(), QStringLiteral("Print"));
+    EXPECT_EQ(print->accessibleName(), QStringLiteral("Print"));
+    ASSERT_FALSE(print->icon().isNull());
+    const QImage disk = w->style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16).toImage();
+    EXPECT_NE(print->icon().pixmap(16).toImage(), disk);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->navButton(i)->accessibleName(), w->navButton(i)->toolTip());
+    EXPECT_EQ(w->zoomBox()->accessibleName(), QStringLiteral("Zoom"));
+    EXPECT_EQ(w->pageBox()->accessibleName(), QStringLiteral("Page"));
 }

@@ -3,8 +3,8 @@
 #include "app/core/appstate.h"
 #include "app/core/terminationsignals.h"
 #include "app/db/database.h"
+#include "app/dialogs/accessiblenames.h"
 #include "app/services/currentprinter.h"
-#include "app/core/windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/modreg.h"
 #include "app/settings/settingskeys.h"
@@ -34,12 +34,13 @@ bool StartUp()
     return true;
 }
 
-int Main(QApplication& app)
+int Main(QApplication& app, void (*installWindows)())
 {
     appContext().installDefaults();
     if (!StartUp())
         return 1;
-    InstallWindowFactories();
+    installWindows();
+    AccessibleNames::applyToEveryWindow();
     TerminationSignals endSignals;
     QPointer<frmMain> main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);

@@ -494,7 +494,8 @@ QString Database::ciEquals(const QString& column) const
 {
     if (isPostgres())
         return QStringLiteral("lower(%1) = lower(?)").arg(column);
-    return QStringLiteral("%1 = ? COLLATE NOCASE").arg(column);
+    // Not the indexes' NOCASE, which folds ASCII letters only.
+    return QStringLiteral("%1 = ? COLLATE %2").arg(column, QLatin1String(EngineFunctions::FoldCollation));
 }
 
 QString Database::ciLike(const QString& column) const

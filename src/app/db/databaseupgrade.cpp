@@ -22,8 +22,10 @@ int leadingInt(const QString& text)
 // one at a time (any number of the program's own).
 const qlonglong kUpgradeLock = 0x5a6f7276656c3031LL;
 
-// PRAGMA user_version of an SQLite file whose indexes follow the folding NOCASE.
-constexpr int kCaseFoldedIndexes = 1;
+// PRAGMA user_version of an SQLite file whose indexes follow SQLite's built-in
+// NOCASE. Version 1 marked files whose program overrode NOCASE to fold every
+// letter: their indexes hold accented codes in another order.
+constexpr int kBuiltInNocaseIndexes = 2;
 
 std::optional<QString> registryValue(const QString& name)
 {
@@ -94,24 +96,25 @@ bool DatabaseUpgrade::lockAgainstOtherClients()
     return m_db.query(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kUpgradeLock}).has_value();
 }
 
-bool DatabaseUpgrade::reorderCaseFoldedIndexes()
+bool DatabaseUpgrade::reindexByBuiltInNocase(Database& db)
 {
-    // An SQLite file indexed before NOCASE folded every letter keeps its
-    // codes in the older order: sorted once again, and marked as done.
-    if (!needsCaseFoldReindex())
+    // A file indexed under another NOCASE than SQLite's own keeps its codes in
+    // that order, which other SQLite tools report as damage: sorted once
+    // again by the built-in one, and marked as done.
+    if (!needsNocaseReindex(db))
         return true;
-    if (!m_db.exec(QStringLiteral("REINDEX NOCASE"))) {
-        m_db.addError(QStringLiteral("-1"),
-                      QStringLiteral("Codes or numbers that differ only in the case of a letter are stored twice; "
-                                     "change one of them with the program of the earlier version."));
+    if (!db.exec(QStringLiteral("REINDEX NOCASE"))) {
+        db.addError(QStringLiteral("-1"),
+                    QStringLiteral("Codes or numbers that differ only in the case of a letter are stored twice; "
+                                   "change one of them with the program of the earlier version."));
         return false;
     }
-    return m_db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kCaseFoldedIndexes));
+    return db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kBuiltInNocaseIndexes));
 }
 
-bool DatabaseUpgrade::needsCaseFoldReindex()
+bool DatabaseUpgrade::needsNocaseReindex(Database& db)
 {
-    return !m_db.isPostgres() && m_db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kCaseFoldedIndexes;
+    return !db.isPostgres() && db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kBuiltInNocaseIndexes;
 }
 
 std::optional<DatabaseUpgrade::CompanyVersion> DatabaseUpgrade::readCompany()
@@ -147,7 +150,7 @@ std::optional<bool> DatabaseUpgrade::anythingToDo()
         return std::nullopt;
     if (!company->hasRow || company->stored != versionText())
         return true;
-    if (needsCaseFoldReindex() || !m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty())
+    if (needsNocaseReindex(m_db) || !m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty())
         return true;
     const auto indexes = SchemaCatalogue::get().missingIndexes(m_db);
     if (!indexes)
@@ -185,7 +188,7 @@ bool DatabaseUpgrade::run()
         version = parseVersion(company->stored);
     }
 
-    if (!reorderCaseFoldedIndexes() || !m_views.createMissingOrOutdated(m_db, outdatedFor(version)))
+    if (!reindexByBuiltInNocase(m_db) || !m_views.createMissingOrOutdated(m_db, outdatedFor(version)))
         return false;
     // Databases made before an index joined the catalogue get it here.
     if (!SchemaCatalogue::get().createMissingIndexes(m_db))

@@ -41,6 +41,12 @@ public:
     // The views a database of that version needs re-created, before probes.
     static QStringList outdatedViews(const Version& v);
 
+    // Brings an SQLite file indexed by an earlier version (under another
+    // NOCASE than SQLite's own) to the built-in order, once; true at once for
+    // a current file or a server. False with the provider's errors kept.
+    static bool reindexByBuiltInNocase(Database& db);
+    static bool needsNocaseReindex(Database& db);
+
     DatabaseUpgrade(Database& db, DatabaseViews& views);
     // False with the provider's errors kept on the connection.
     bool run();
@@ -59,8 +65,6 @@ private:
     std::optional<bool> anythingToDo();
     // Makes clients that connect at the same time upgrade one after another.
     bool lockAgainstOtherClients();
-    bool needsCaseFoldReindex();
-    bool reorderCaseFoldedIndexes();
 
     Database& m_db;
     DatabaseViews& m_views;

@@ -1,5 +1,4 @@
 #include "app/db/enginefunctions.h"
-#include "app/db/database.h"
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
@@ -22,8 +21,8 @@ QString folded(const char* p, int n)
     return QString::fromUtf8(p, n).toCaseFolded();
 }
 
-// Lower-case ASCII first, as SQLite's own NOCASE orders, so an index built by
-// it keeps its order for every code written in plain letters.
+// Lower-case ASCII first, as SQLite's own NOCASE orders, so codes written in
+// plain letters compare alike under both.
 int foldCompare(void*, int n1, const void* v1, int n2, const void* v2)
 {
     const auto* a = static_cast<const char*>(v1);
@@ -56,15 +55,6 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
-void round4Function(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    sqlite3_result_double(ctx, Database::round4(sqlite3_value_double(argv[0])));
-}
-
 } // namespace
 
 bool EngineFunctions::installOnSqlite(const QSqlDatabase& db, QString* error)
@@ -76,9 +66,8 @@ bool EngineFunctions::installOnSqlite(const QSqlDatabase& db, QString* error)
     }
     sqlite3* s = *static_cast<sqlite3* const*>(h.constData());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    if (sqlite3_create_collation(s, "NOCASE", SQLITE_UTF8, nullptr, foldCompare) != SQLITE_OK
-        || sqlite3_create_function(s, "fold", 1, flags, nullptr, foldFunction, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_create_function(s, "round4", 1, flags, nullptr, round4Function, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_create_collation(s, FoldCollation, SQLITE_UTF8, nullptr, foldCompare) != SQLITE_OK
+        || sqlite3_create_function(s, "fold", 1, flags, nullptr, foldFunction, nullptr, nullptr) != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(s));
         return false;
     }

@@ -3,19 +3,22 @@
 
 class QSqlDatabase;
 
-// What an SQLite connection of the program adds to the engine so that it
-// compares and rounds as PostgreSQL does:
-// - the NOCASE collation folds every letter (SQLite's own folds ASCII only),
-//   so codes and numbers that differ only in the case of an accented letter
-//   are one code on both engines;
-// - fold(text), the same folding for LIKE patterns;
-// - round4(x), the one rounding of amounts and quantities both engines use
-//   (PostgreSQL gets it as an SQL function of the same arithmetic).
+// What an SQLite connection of the program adds for its own queries, so that
+// they compare as PostgreSQL does. The file never refers to them (views and
+// indexes use only SQLite's built-in functions and NOCASE), so the sqlite3
+// shell and other SQLite tools open, query and check it:
+// - the FOLDCASE collation folds every letter (NOCASE folds ASCII only), so
+//   codes and numbers that differ only in the case of an accented letter are
+//   one code on both engines in lookups, checks and filters;
+// - fold(text), the same folding for LIKE patterns.
 class EngineFunctions {
 public:
+    // The collation of the program's own case-blind comparisons on SQLite.
+    static constexpr const char* FoldCollation = "FOLDCASE";
+
     // False with the reason in `error` when the connection is no SQLite one
     // or the engine refuses a registration.
     static bool installOnSqlite(const QSqlDatabase& db, QString* error);
-    // The PostgreSQL form of round4, created with the views.
+    // PostgreSQL's round4, the rounding of the views, created with them.
     static QString postgresRound4();
 };

@@ -4,13 +4,15 @@
 #include "app/db/enginefunctions.h"
 #include <QCryptographicHash>
 #include <QSet>
+#include <vector>
 
 namespace {
 
 // A figure rounded to four places, the precision amounts and quantities are
 // stored with, so that a document paid in full or a sold-out product shows
-// exactly 0 (never -0 or -5.55e-17) on both engines; round4 is the program's
-// own function on both, so near-ties round alike.
+// exactly 0 (never -0 or -5.55e-17) on both engines. Written as round4(x),
+// PostgreSQL's function of the program's arithmetic; SQLite gets its built-in
+// round(x, 4) at creation, so other SQLite tools read the views too.
 QString round4(const QString& expr)
 {
     return QStringLiteral("round4(%1)").arg(expr);
@@ -470,10 +472,54 @@ const ViewDefinition* ViewDefinitions::find(const QString& name)
     return nullptr;
 }
 
-QString ViewDefinitions::createStatement(const QString& name)
+namespace {
+
+// The SELECT with each round4(x) turned into SQLite's round(x, 4); "+ 0.0"
+// turns its -0 into 0, as round4 does.
+QString withBuiltInRound(const QString& sql)
+{
+    static const QString call = QStringLiteral("round4(");
+    QString out;
+    out.reserve(sql.size() + 64);
+    std::vector<int> rounds;   // the paren depth each open round4 began at
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && QStringView(sql).mid(i, call.size()) == call
+            && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_')))) {
+            out += QStringLiteral("(round(");
+            rounds.push_back(++depth);
+            i += call.size() - 1;
+            continue;
+        }
+        if (!quoted && c == QLatin1Char('(')) {
+            ++depth;
+        } else if (!quoted && c == QLatin1Char(')')) {
+            const bool closesRound = !rounds.empty() && rounds.back() == depth;
+            --depth;
+            if (closesRound) {
+                out += QStringLiteral(", 4) + 0.0)");
+                rounds.pop_back();
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString ViewDefinitions::createStatement(const QString& name, DbEngine engine)
 {
     const ViewDefinition* v = find(name);
-    return v ? QStringLiteral("CREATE VIEW %1 AS %2").arg(v->name, v->select) : QString();
+    if (!v)
+        return {};
+    const QString select = engine == DbEngine::Sqlite ? withBuiltInRound(v->select) : v->select;
+    return QStringLiteral("CREATE VIEW %1 AS %2").arg(v->name, select);
 }
 
 QStringList ViewDefinitions::dependents(const QString& name)
@@ -504,7 +550,7 @@ bool ViewDefinitions::createAll(Database& db)
 
 QString ViewDefinitions::signature(const QString& name, DbEngine engine)
 {
-    const QString create = createStatement(name);
+    const QString create = createStatement(name, engine);
     if (create.isEmpty())
         return {};
     // SQLite keeps the statement's own text; PostgreSQL rewrites it, so it
@@ -606,7 +652,7 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
     for (const ViewDefinition& v : views) {
         if (!chosen.contains(v.name))
             continue;
-        if (!db.exec(createStatement(v.name)))
+        if (!db.exec(createStatement(v.name, db.engine())))
             return false;
         if (pg && !db.exec(QStringLiteral("COMMENT ON VIEW %1 IS '%2'").arg(v.name, signature(v.name, db.engine()))))
             return false;

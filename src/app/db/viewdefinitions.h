@@ -25,8 +25,8 @@ public:
     static QStringList names();
     // Case-insensitive; nullptr for a name that is no view of ours.
     static const ViewDefinition* find(const QString& name);
-    // "CREATE VIEW name AS ..." (empty for an unknown name).
-    static QString createStatement(const QString& name);
+    // "CREATE VIEW name AS ..." in the engine's form (empty for an unknown name).
+    static QString createStatement(const QString& name, DbEngine engine);
     // The views that read the given one, directly or through others, in
     // creation order (the view itself not included).
     static QStringList dependents(const QString& name);

@@ -23,6 +23,8 @@ QString DbCommandSteps::chooseFile(CommonDlg& dlg, Dialog kind, const QString& t
     dlg.Filename = fileName;
     dlg.DefaultExt = defaultExt;
     dlg.FLAGS = 0;
+    // Every save of these commands asks its own question before replacing.
+    dlg.ConfirmOverwrite = false;
     if (kind == Dialog::Open)
         dlg.ShowOpen();
     else

@@ -11,6 +11,7 @@ class DbCommandSteps {
 public:
     enum class Dialog { Open, Save };
     // The path chosen on the main window's common dialog; "" after a cancel.
+    // The save dialog asks nothing before replacing: the commands ask themselves.
     static QString chooseFile(CommonDlg& dlg, Dialog kind, const QString& title, const QString& filter,
                               const QString& initialDir, const QString& fileName, const QString& defaultExt = {});
     // Yes/No titled "Save"; true for Yes.

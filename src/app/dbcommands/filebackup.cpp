@@ -2,7 +2,9 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/db/databaseupgrade.h"
 #include "app/db/modulesql.h"
+#include "app/db/sqlitefilecopy.h"
 #include "app/dbcommands/busydisplay.h"
 #include "app/dbcommands/dbcommandsteps.h"
 #include "app/mainwindow/frmmain.h"
@@ -62,19 +64,29 @@ bool FileBackup::snapshot(const QString& database, const QString& copy, QString*
 
 bool FileBackup::isSoundDatabase(const QString& path, QString* why)
 {
+    // The driver's own words ("file is not a database", index names) mean
+    // nothing to a clerk; the details stay out of the message.
+    const QString damaged = QStringLiteral("The archive holds a damaged database; nothing was changed.");
     if (!isDatabaseFile(path)) {
-        *why = QStringLiteral("%1 is no database file.").arg(QFileInfo(path).fileName());
+        *why = damaged;
         return false;
     }
     Database db;
-    if (!openFile(db, path, why))
+    DbParams p;
+    p.engine = DbEngine::Sqlite;
+    p.file = path;
+    if (!db.open(p)) {
+        *why = damaged;
         return false;
-    const QVariant check = db.scalar(QStringLiteral("PRAGMA integrity_check"));
-    bool ok = check.toString() == QLatin1String("ok");
+    }
+    // A backup of an earlier version holds its indexes in another order than
+    // SQLite's NOCASE: this private copy is sorted again before it is checked.
+    bool ok = DatabaseUpgrade::reindexByBuiltInNocase(db);
+    ok = ok && db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
     if (!ok)
-        *why = QStringLiteral("The database is damaged: %1").arg(check.isValid() ? check.toString() : errorsOf(db));
+        *why = damaged;
     else if (!ModuleSQL::TableExists(QStringLiteral("Company"), db)) {
-        *why = QStringLiteral("The file holds no database of this program.");
+        *why = QStringLiteral("The archive holds no database of this program; nothing was changed.");
         ok = false;
     }
     db.close();
@@ -145,6 +157,24 @@ void FileBackup::restore()
     cUnzip unzip;
     if (!DbCommandSteps::listBackup(unzip, archive, QStringLiteral(".sqlite")))
         return;
+    // Unpacked into a private folder and checked there, before anything is asked.
+    QString why;
+    QTemporaryDir work;
+    QString extracted;
+    {
+        BusyDisplay busy(&m_main, QStringLiteral("Restore database"));
+        if (!work.isValid())
+            why = QStringLiteral("No temporary folder can be made.");
+        else
+            extracted = DbCommandSteps::extractFirstEntry(unzip, work.path(), &why);
+        if (!extracted.isEmpty() && !isSoundDatabase(extracted, &why))
+            extracted.clear();
+    }
+    if (extracted.isEmpty()) {
+        messages().info(archive + QStringLiteral(" Restored Not Successfull ") + QStringLiteral("\r\n") + why);
+        return;
+    }
+
     const QString target = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
                                                       QStringLiteral("Restore database As"),
                                                       QStringLiteral("Database Files (*.sqlite)|*.sqlite"),
@@ -155,26 +185,32 @@ void FileBackup::restore()
     if (QFileInfo::exists(target) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace current database?")))
         return;
 
-    // Unpacked into a private folder beside the target and checked there;
-    // only a sound database is renamed over the target.
-    QString why;
     bool ok = false;
     {
         BusyDisplay busy(&m_main, QStringLiteral("Restore database"));
-        QTemporaryDir work(QFileInfo(target).absolutePath() + QStringLiteral("/.restore-XXXXXX"));
-        if (!work.isValid()) {
-            why = QStringLiteral("No temporary folder can be made beside %1.").arg(QDir::toNativeSeparators(target));
-        } else {
-            const QString extracted = DbCommandSteps::extractFirstEntry(unzip, work.path(), &why);
-            ok = !extracted.isEmpty() && isSoundDatabase(extracted, &why);
-            if (ok) {
-                DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
-                ok = DbCommandSteps::replaceFile(extracted, target, &why);
-            }
-        }
+        DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
+        ok = putInPlace(extracted, target, &why);
     }
     if (ok)
         messages().info(archive + QStringLiteral(" Restored Successfully to ") + target);
     else
         messages().info(archive + QStringLiteral(" Restored Not Successfull ") + QStringLiteral("\r\n") + why);
+}
+
+bool FileBackup::putInPlace(const QString& database, const QString& target, QString* why)
+{
+    // A database file is written through SQLite, so a program that has it
+    // open reads the restored books and keeps writing into the right file.
+    if (isDatabaseFile(target))
+        return SqliteFileCopy::into(database, target, why);
+    // Anything else (or nothing) is replaced in one step by a copy made beside it.
+    const QString copy = DbCommandSteps::siblingName(target, QStringLiteral("restore"));
+    if (!QFile::copy(database, copy)) {
+        *why = QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(target));
+        return false;
+    }
+    if (DbCommandSteps::replaceFile(copy, target, why))
+        return true;
+    QFile::remove(copy);
+    return false;
 }

@@ -2,7 +2,6 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "csv/csvcodec.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,40 +51,6 @@ bool ConfirmCloseWithoutSave()
 {
     return messages().askYesNo(QStringLiteral("Are you sure you want to close the form without save?"),
                                QStringLiteral("Close without save "), 1000);
-}
-
-QString CsvField(const QString& text)
-{
-    return CsvCodec::field(text);
-}
-
-QString CsvRow(const QVariantList& values)
-{
-    return CsvCodec::row(values);
-}
-
-QString RecordsetToCsv(QSqlQuery* rows)
-{
-    if (!rows) {
-        messages().info(QStringLiteral("Report is empty"));
-        return {};
-    }
-    if (!rows->isActive() || !rows->isSelect())
-        return {};
-    if (rows->at() == QSql::BeforeFirstRow && !rows->next())
-        return {};
-    if (!rows->isValid())
-        return {};
-    QString text;
-    const int columns = rows->record().count();
-    do {
-        QVariantList values;
-        values.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            values.append(rows->value(c));
-        text += CsvRow(values) + QStringLiteral("\r\n");
-    } while (rows->next());
-    return text;
 }
 
 double SumColumn(QSqlQuery* rows, int column)

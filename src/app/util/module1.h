@@ -21,17 +21,6 @@ QString FormatConnectionErrors(const Database& connection);
 // "Close without save " question, No the default; true for Yes.
 bool ConfirmCloseWithoutSave();
 
-// The rows from the current one to the end as comma-separated text, each row
-// followed by CR LF, no header, each row written by CsvCodec::row (Null as
-// nothing, a value holding a comma, a quote or a line break quoted). No query:
-// the "Report is empty" box and "". A query that was just run (before its
-// first row) starts at its first row; an empty one, or one past its end,
-// gives "". The query is left past its end.
-QString RecordsetToCsv(QSqlQuery* rows);
-// One row of that text, without the line end.
-QString CsvRow(const QVariantList& values);
-// One value of such a row.
-QString CsvField(const QString& text);
 
 // Sum of one column (0 for the first) over every row, Null counted as 0;
 // a scrollable query is put back on the row it stood on (its first row when

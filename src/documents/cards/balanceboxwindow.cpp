@@ -1,5 +1,5 @@
 #include "documents/cards/balanceboxwindow.h"
-#include "documents/editor/accessiblenames.h"
+#include "app/dialogs/accessiblenames.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +36,7 @@ BalanceBoxWindow::BalanceBoxWindow(Database& db, const QVariantMap& members, QWi
         caption->setObjectName(captionNames[i]);
         auto* value = new QLabel(rows[i].second, this);
         value->setObjectName(valueNames[i]);
-        value->setAccessibleName(rows[i].first);
+        AccessibleNames::nameValue(*value, rows[i].first);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_labels.insert(captionNames[i], caption);
         m_labels.insert(valueNames[i], value);

@@ -2,7 +2,7 @@
 #include "app/core/appstate.h"
 #include "app/services/helppages.h"
 #include "documents/cards/cardfields.h"
-#include "documents/editor/accessiblenames.h"
+#include "app/dialogs/accessiblenames.h"
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "documents/cards/cardfields.h"
 #include "documents/cards/cardplacement.h"
 #include "documents/cards/productimagewindow.h"
-#include "documents/editor/accessiblenames.h"
+#include "app/dialogs/accessiblenames.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -94,7 +94,8 @@ void ProductCardWindow::build()
     for (int i = 0; i < figures.size(); ++i) {
         auto* value = new QLabel(QStringLiteral("0"), this);
         value->setObjectName(figures[i].first);
-        value->setAccessibleName(figures[i].second.chopped(1));
+        value->setProperty("caption", figures[i].second);
+        AccessibleNames::nameValue(*value, figures[i].second);
         m_figures.insert(figures[i].first, value);
         pg->addWidget(new QLabel(figures[i].second, this), 3, i * 2);
         pg->addWidget(value, 3, i * 2 + 1);
@@ -204,6 +205,7 @@ void ProductCardWindow::showStock()
     for (const auto& [name, f] : figures) {
         QLabel* l = m_figures.value(name);
         l->setText(f.text);
+        AccessibleNames::nameValue(*l, l->property("caption").toString());
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, f.red ? QColor(Qt::red) : palette().color(QPalette::WindowText));
         l->setPalette(p);

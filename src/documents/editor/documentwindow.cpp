@@ -1,5 +1,5 @@
 #include "documents/editor/documentwindow.h"
-#include "documents/editor/accessiblenames.h"
+#include "app/dialogs/accessiblenames.h"
 #include "app/services/helppages.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"

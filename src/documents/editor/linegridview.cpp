@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 LineGridView::LineGridView(QWidget* parent)
     : QTableView(parent)
@@ -49,8 +50,9 @@ void LineGridView::applyColumns()
         const LineColumn& col = m_model->column(c);
         setColumnHidden(c, !col.visible);
         setItemDelegateForColumn(c, col.button ? m_button : nullptr);
+        // Never narrower than the caption over it, whatever the stored width.
         if (col.width > 0)
-            setColumnWidth(c, pixels(col.width));
+            setColumnWidth(c, std::max(pixels(col.width), horizontalHeader()->sectionSizeHint(c)));
     }
 }
 

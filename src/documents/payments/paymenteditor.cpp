@@ -12,7 +12,12 @@
 
 namespace {
 
-const char* const kConnected = "This payment is already connected to the invoices";
+// The vendor side pays receiving lists and purchase orders, not invoices.
+QString connectedText(bool vendor)
+{
+    return vendor ? QStringLiteral("This payment is already connected to the documents")
+                  : QStringLiteral("This payment is already connected to the invoices");
+}
 
 EditorConfig configWith(const QString& mode, std::function<void(DocumentEditor&)> loaded, StandingCheck& standing)
 {
@@ -65,7 +70,7 @@ void PaymentEditor::afterLoad()
     creditCaption();
     RowSet& rows = e.lines();
     const bool stored = rows.rowCount() > 0;
-    m_status = stored ? QString::fromLatin1(kConnected) : QString();
+    m_status = stored ? connectedText(m_mode.vendor) : QString();
     m_locked = stored || m_request.party > 0;
     if (!stored) {
         rows.addNew();
@@ -137,7 +142,7 @@ void PaymentEditor::cellEdited(int row, const QString& field)
 void PaymentEditor::documentApplied()
 {
     m_locked = true;
-    m_status = QString::fromLatin1(kConnected);
+    m_status = connectedText(m_mode.vendor);
     recalc();
     m_editor.state().setDirty(true);
 }

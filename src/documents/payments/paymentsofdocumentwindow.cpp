@@ -1,5 +1,5 @@
 #include "documents/payments/paymentsofdocumentwindow.h"
-#include "documents/editor/accessiblenames.h"
+#include "app/dialogs/accessiblenames.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "documents/payments/paymentwindow.h"
 #include "app/mainwindow/statusline.h"
 #include "app/services/helppages.h"
-#include "documents/editor/accessiblenames.h"
+#include "app/dialogs/accessiblenames.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"

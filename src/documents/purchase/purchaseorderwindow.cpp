@@ -116,6 +116,7 @@ void PurchaseOrderWindow::build()
     m_paidButton = button(QStringLiteral("cmdPaid"), QString(), QStringLiteral("Payment of this order"));
     m_paid = new QLineEdit(this);
     m_paid->setObjectName(QStringLiteral("txtPaid"));
+    m_paid->setAccessibleName(QStringLiteral("Paid"));
     m_paid->setReadOnly(true);
     m_paid->setStyleSheet(QStringLiteral("background-color: palette(tooltip-base);"));
     m_partyName->setStyleSheet(m_paid->styleSheet());

@@ -139,6 +139,7 @@ void ReceiverWindow::build()
     m_paidButton = button(QStringLiteral("cmdPaid"), QString(), QStringLiteral("Payment of this received"));
     m_paid = new QLineEdit(this);
     m_paid->setObjectName(QStringLiteral("txtPaid"));
+    m_paid->setAccessibleName(QStringLiteral("Paid"));
     m_paid->setReadOnly(true);
     m_paid->setAlignment(Qt::AlignRight);
     amounts->addWidget(m_paidButton, 2, 0);

@@ -1,7 +1,7 @@
 #include "documents/sales/invoicewindow.h"
 #include "app/core/appcontext.h"
 #include "app/services/helppages.h"
-#include "documents/editor/accessiblenames.h"
+#include "app/dialogs/accessiblenames.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
@@ -96,13 +96,14 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     m_orderButton = addButton(QStringLiteral("Sale &Order #"), QStringLiteral("cmdSOrder"), header, &InvoiceWindow::importOrder);
     h->addWidget(m_orderButton, 7, 4);
     h->addWidget(addBox(SaleDocumentConfig::OrderNumberBox, header), 7, 5);
+    box(SaleDocumentConfig::OrderNumberBox)->setAccessibleName(QStringLiteral("Sale Order #"));
     main->addWidget(header);
 
     // The lines.
     m_model = std::make_unique<LineTableModel>(e.lineModel(), e.config().lineColumns);
     m_grid = new LineGridView(this);
     m_grid->setObjectName(QStringLiteral("grdDataGrid"));
-    m_grid->setAccessibleName(QStringLiteral("grdDataGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Lines"));
     m_grid->setLineModel(m_model.get());
     main->addWidget(m_grid, 1);
     connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {

@@ -1,6 +1,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/core/startup.h"
+#include "windowfactories.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
 #include "app/mainwindow/frmmain.h"
@@ -136,7 +137,7 @@ TEST(Program, OpensTheDatabaseAWindows1252SettingsFileNames)
         caption = main->windowTitle();
         main->close();
     });
-    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), Module1::InstallWindowFactories);
 
     qputenv("XDG_DATA_HOME", oldDataHome);
     QCoreApplication::setApplicationName(oldName);

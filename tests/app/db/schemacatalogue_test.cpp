@@ -173,23 +173,37 @@ TEST_P(SchemaOnEngine, DocumentNumbersAreUniqueWithoutRegardToCaseCardNumbersAre
         {"Invoice", "InvNomer"},     {"Payment", "PaymentNomer"},   {"PaymentVen", "PaymentNomer"},
     };
     // The same number in other cases, accented and other letters too: one
-    // number on both engines.
-    const char* const spellings[][3] = {
-        {"Ab-1", "aB-1", "AB-1"}, {"Ä-1", "ä-1", "Ä-1"}, {"Ωmega-ß", "ωMEGA-ß", "ΩMEGA-ß"}, {"Éa-1", "éA-1", "ÉA-1"},
+    // number on both engines for the program's own lookup, which a save asks
+    // first. The index folds what the engine's built-in comparison folds:
+    // every letter on PostgreSQL, ASCII letters only on SQLite, whose file
+    // keeps to the built-in NOCASE so other SQLite tools can check it.
+    const struct {
+        const char* first;
+        const char* second;
+        const char* lookup;
+        bool asciiCaseOnly;
+    } spellings[] = {
+        {"Ab-1", "aB-1", "AB-1", true},
+        {"Ä-1", "ä-1", "Ä-1", false},
+        {"Ωmega-ß", "ωMEGA-ß", "ΩMEGA-ß", false},
+        {"Éa-1", "éA-1", "ÉA-1", false},
     };
     for (const auto& d : documents) {
         const QString ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(d[0], d[1]);
+        const QString lookup = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciEquals(d[1]));
         for (const auto& sp : spellings) {
-            SCOPED_TRACE(std::string(d[0]) + " " + sp[0]);
-            EXPECT_TRUE(db().exec(ins, {QString::fromUtf8(sp[0])}));
+            SCOPED_TRACE(std::string(d[0]) + " " + sp.first);
+            EXPECT_TRUE(db().exec(ins, {QString::fromUtf8(sp.first)}));
+            EXPECT_EQ(db().scalar(lookup, {QString::fromUtf8(sp.second)}).toInt(), 1) << "a save finds it first";
             db().clearErrors();
-            EXPECT_FALSE(db().exec(ins, {QString::fromUtf8(sp[1])}));
-            EXPECT_FALSE(db().errors().isEmpty());
-            // Lookups by number ignore case too.
-            EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciEquals(d[1])),
-                                  {QString::fromUtf8(sp[2])})
-                          .toInt(),
-                      1);
+            const bool indexFolds = isPg() || sp.asciiCaseOnly;
+            const bool stored = db().exec(ins, {QString::fromUtf8(sp.second)});
+            EXPECT_EQ(stored, !indexFolds);
+            EXPECT_EQ(db().errors().isEmpty(), !indexFolds);
+            if (stored)
+                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d[0], d[1]),
+                                      {QString::fromUtf8(sp.second)}));
+            EXPECT_EQ(db().scalar(lookup, {QString::fromUtf8(sp.lookup)}).toInt(), 1);
         }
         EXPECT_TRUE(db().exec(ins, {QStringLiteral("Ab-2")})) << d[0];
         // A search for part of a number, in the other case.

@@ -585,7 +585,10 @@ TEST_P(ViewsTest, OneRoundingOnBothEnginesAndInTheProgram)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         const double inProgram = Database::round4(c.in);
-        const double inView = db().scalar(QStringLiteral("SELECT round4(?)"), {c.in}).toDouble();
+        // The views' rounding: the program's round4 on PostgreSQL, the built-in round on SQLite.
+        const double inView =
+            db().scalar(isPg() ? QStringLiteral("SELECT round4(?)") : QStringLiteral("SELECT round(?, 4) + 0.0"), {c.in})
+                .toDouble();
         EXPECT_EQ(inProgram, inView);
         EXPECT_EQ(inView, c.out);
         EXPECT_EQ(std::signbit(inView), std::signbit(c.out));

@@ -2,6 +2,7 @@
 #include "app/db/modulesql.h"
 #include "app/db/viewdefinitions.h"
 #include "enginefixture.h"
+#include "sqliteshell.h"
 #include <QSqlQuery>
 #include <latch>
 #include <sqlite3.h>
@@ -102,25 +103,51 @@ TEST_P(ViewRepair, AConnectToACurrentDatabaseWaitsForNoOtherUsersOpenWrite)
     EXPECT_EQ(next.scalar("SELECT COUNT(*) FROM Invoice").toInt(), 0);
 }
 
-TEST_P(ViewRepair, AnSQLiteFileIndexedByTheEnginesOwnNocaseIsSortedAgain)
+// The earlier program's NOCASE: every letter folded, as its connections registered it.
+int foldingNocase(void*, int n1, const void* v1, int n2, const void* v2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char*>(v1), n1).toCaseFolded();
+    const QString b = QString::fromUtf8(static_cast<const char*>(v2), n2).toCaseFolded();
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void earlierRound4(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_double(ctx, Database::round4(sqlite3_value_double(argv[0])));
+}
+
+TEST_P(ViewRepair, AnSQLiteFileOfTheEarlierVersionIsBroughtOverAtItsFirstConnect)
 {
     if (isPg())
         GTEST_SKIP() << "PostgreSQL's lower() folds every letter already";
     db().close();
-    // Written by a plain SQLite connection, whose NOCASE folds ASCII only:
-    // "Äb" sorts before "äa" there, after it once every letter folds.
+    // Written as the earlier program did: its own NOCASE ordered the indexes
+    // ("äa" before "Äb"; SQLite's NOCASE puts "Äb" first) and a view called
+    // its own round4.
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(m_params.file.toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_create_collation(raw, "NOCASE", SQLITE_UTF8, nullptr, foldingNocase);
+    sqlite3_create_function(raw, "round4", 1, SQLITE_UTF8, nullptr, earlierRound4, nullptr, nullptr);
     ASSERT_EQ(sqlite3_exec(raw,
-                           "PRAGMA user_version = 0; INSERT INTO Invoice (InvNomer) VALUES ('B'), ('Äb'), ('äa'), ('C')",
+                           "INSERT INTO Invoice (InvNomer, Total) VALUES ('B', 1), ('Äb', 2), ('äa', 3), ('C', 4);"
+                           "REINDEX NOCASE; DROP VIEW CustomerTotal;"
+                           "CREATE VIEW CustomerTotal AS SELECT CustomerKey, round4(0) AS Sum_Total FROM Customer;"
+                           "PRAGMA user_version = 1",
                            nullptr, nullptr, nullptr),
-              SQLITE_OK);
+              SQLITE_OK)
+        << sqlite3_errmsg(raw);
     sqlite3_close(raw);
+    EXPECT_NE(SqliteShell::integrityCheck(m_params.file), "ok") << "the earlier file shows the fault in the shell";
+    EXPECT_FALSE(SqliteShell::unreadableViews(m_params.file).isEmpty());
 
     Database next;
     std::string errors;
     ASSERT_TRUE(connectAgain(next, &errors)) << errors;
-    EXPECT_EQ(next.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    next.close();
+    EXPECT_EQ(SqliteShell::integrityCheck(m_params.file), "ok");
+    EXPECT_EQ(SqliteShell::unreadableViews(m_params.file), QStringList());
+    ASSERT_TRUE(next.open(m_params));
     for (const char* number : {"ÄA", "äB", "b"}) {
         EXPECT_EQ(next.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE %1").arg(next.ciEquals("InvNomer")),
                               {QString::fromUtf8(number)})

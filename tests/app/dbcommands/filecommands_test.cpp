@@ -213,27 +213,45 @@ TEST_F(FileCommandsTest, RestorePutsTheBackupBackInPlaceOfTheOpenDatabase)
     EXPECT_EQ(filesUnder(data.path()).filter(".restore-"), QStringList());
 }
 
-TEST_F(FileCommandsTest, RestoreWaitsUntilNoOtherProgramHasTheDatabaseOpen)
+TEST_F(FileCommandsTest, AnotherProgramWithTheDatabaseOpenReadsTheRestoredBooksAndWrites)
 {
     const QString archive = data.file("shop.zip");
     choose(archive);
     activate("mnuFileSaveAs");
+    // Another program keeps the file open in write-ahead-log mode throughout.
     Database other;
     DbParams p;
     p.file = databaseFile();
     ASSERT_TRUE(other.open(p));
     ASSERT_EQ(other.scalar("PRAGMA journal_mode = WAL").toString(), "wal");
     ASSERT_TRUE(other.exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MAX(CustomerKey) FROM Customer)"));
+    ASSERT_EQ(count(other, "Customer"), 8);
 
     choose(archive);
     choose(databaseFile());
     fakeMessages().answers.push_back(MsgResult::Yes);
     activate("mnuRestoreAccess");
-    EXPECT_TRUE(fakeMessages().texts().last().endsWith(" is in use by another program."))
-        << fakeMessages().texts().last().toStdString();
-    EXPECT_EQ(count(other, "Customer"), 8);
+    EXPECT_EQ(fakeMessages().texts().last(), archive + " Restored Successfully to " + databaseFile());
+    EXPECT_FALSE(fakeDialogs().fileRequests.last().confirmOverwrite) << "the program asks; the dialog does not";
+    EXPECT_EQ(count(other, "Customer"), 9) << "the open connection reads the restored books";
+    EXPECT_TRUE(other.exec("INSERT INTO Customer (CustomNomer) VALUES ('NEW')")) << other.errors().value(0).description.toStdString();
     other.close();
-    EXPECT_EQ(countInFile(databaseFile(), "Customer"), 8);
+    EXPECT_EQ(countInFile(databaseFile(), "Customer"), 10);
+    EXPECT_EQ(filesUnder(data.path()).filter(".restore-"), QStringList());
+}
+
+TEST_F(FileCommandsTest, RestoreToANewFileMakesIt)
+{
+    const QString archive = data.file("shop.zip");
+    choose(archive);
+    activate("mnuFileSaveAs");
+    const QString target = data.file("copy of the shop.sqlite");
+    choose(archive);
+    choose(target);
+    activate("mnuRestoreAccess");
+    EXPECT_EQ(fakeMessages().texts(), QStringList{archive + " Restored Successfully to " + target});
+    EXPECT_EQ(countInFile(target, "Customer"), 9);
+    EXPECT_EQ(filesUnder(data.path()).filter(".restore-"), QStringList());
 }
 
 struct BadArchive {
@@ -270,6 +288,9 @@ protected:
             EXPECT_TRUE(other.exec("CREATE TABLE Notes (Body TEXT)"));
             other.close();
             pythonZipFiles(archive, {{"Stolvar11.sqlite", p.file}});
+        } else if (kind == "not a database") {
+            writeFile(data.file("src/notes.sqlite"), "These are no books.\n");
+            pythonZipFiles(archive, {{"Stolvar11.sqlite", data.file("src/notes.sqlite")}});
         } else if (kind == "escape") {
             pythonZipFiles(archive, {{"../../evil.sqlite", sqliteCopy}});
         } else if (kind == "truncated") {
@@ -291,14 +312,15 @@ TEST_P(BadArchiveTest, IsRefusedAndTheDatabaseKept)
     choose(databaseFile());
     fakeMessages().answers.push_back(MsgResult::Yes);
     activate("mnuRestoreAccess");
-    // Damaged entries may get as far as the second dialog; the shorter cases end before it.
-    while (!fakeDialogs().files.empty())
-        fakeDialogs().files.pop_front();
+    // Refused after the archive was chosen, before any other dialog or question.
+    EXPECT_EQ(fakeDialogs().fileRequests.size(), 1);
+    EXPECT_EQ(fakeDialogs().files.size(), 1u);
+    EXPECT_EQ(fakeMessages().answers.size(), 1u);
+    fakeDialogs().files.clear();
     fakeMessages().answers.clear();
 
-    ASSERT_FALSE(fakeMessages().texts().isEmpty());
-    EXPECT_TRUE(fakeMessages().texts().last().startsWith(QString::fromLatin1(c.message).replace("%archive", archive)))
-        << fakeMessages().texts().last().toStdString();
+    ASSERT_EQ(fakeMessages().texts().size(), 1) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(fakeMessages().texts().last(), QString::fromLatin1(c.message).replace("%archive", archive));
     EXPECT_EQ(sha256(databaseFile()), before);
     EXPECT_EQ(filesUnder(data.path()), files) << "nothing written, nothing left";
     EXPECT_FALSE(QFileInfo::exists(data.file("../evil.sqlite")));
@@ -309,9 +331,14 @@ TEST_P(BadArchiveTest, IsRefusedAndTheDatabaseKept)
 INSTANTIATE_TEST_SUITE_P(
     Archives, BadArchiveTest,
     ::testing::Values(BadArchive{"empty", "Backup file is empty!"}, BadArchive{"text first", "Backup file is empty!"},
-                      BadArchive{"damaged", "%archive Restored Not Successfull "},
-                      BadArchive{"foreign", "%archive Restored Not Successfull "},
-                      BadArchive{"escape", "%archive Restored Not Successfull "},
+                      BadArchive{"damaged", "%archive Restored Not Successfull \r\n"
+                                            "The archive holds a damaged database; nothing was changed."},
+                      BadArchive{"foreign", "%archive Restored Not Successfull \r\n"
+                                            "The archive holds no database of this program; nothing was changed."},
+                      BadArchive{"not a database", "%archive Restored Not Successfull \r\n"
+                                                   "The archive holds a damaged database; nothing was changed."},
+                      BadArchive{"escape", "%archive Restored Not Successfull \r\n"
+                                           "The entry ../../evil.sqlite names a place outside the archive."},
                       BadArchive{"truncated", "Backup file is empty!"}),
     [](const ::testing::TestParamInfo<BadArchive>& info) {
         QString n = QString::fromLatin1(info.param.name);

@@ -1,6 +1,7 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/util/module1.h"
+#include "csv/module1csv.h"
 #include "fakes.h"
 #include "testenv.h"
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "app/core/windowfactories.h"
+#include "windowfactories.h"
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
 #include "documents/cards/cardwindows.h"
