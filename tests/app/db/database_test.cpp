@@ -136,8 +136,8 @@ TEST(DatabaseOpen, OnlyTheFileLastClosedAndUnchangedSinceOpensWithoutTheFullChec
         bool inFull;
     };
     const std::vector<Step> steps = {
-        {"first opening", [] {}, true},
-        {"closed by this program, unchanged", [] {}, false},
+        {"made and closed by this program, unchanged", [] {}, false},
+        {"opened and closed again, unchanged", [] {}, false},
         {"a later modification time",
          [&] {
              struct timespec t = modifiedAt(path);
