@@ -90,6 +90,7 @@ TEST_P(ReportMainWindowTest, AKeyInADateBoxOpensThePickerAndRowsOutliveTheWindow
     click(page->chkReport[0]);
     click(page->grpReport[0]);
     click(page->srtReport[5]);
+    main->grab().save(testOutputDir() + QStringLiteral("/reports-page.png"));
     click(page->cmdOK);
 
     // A new main window over the same data folder.

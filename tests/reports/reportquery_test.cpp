@@ -5,7 +5,7 @@ namespace {
 
 class ReportQueryTest : public ReportDbTest {};
 
-struct RowSpec {
+struct RowSetting {
     int row;
     const char* caption;
     const char* op;
@@ -15,7 +15,7 @@ struct RowSpec {
 
 struct QueryCase {
     const char* name;
-    std::vector<RowSpec> rows;
+    std::vector<RowSetting> rows;
     int group;
     int sort;
     // Product codes per group, in order ("" for a Null group value); one
@@ -73,7 +73,7 @@ TEST_P(ReportQueryTest, TheRowsFilterTheViewAndDescribeTheFilter)
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.name);
         ReportRows rows = emptyRows(QStringLiteral("Inventory Report"));
-        for (const RowSpec& r : c.rows)
+        for (const RowSetting& r : c.rows)
             setRow(rows, r.row, QString::fromUtf8(r.caption), QString::fromUtf8(r.op), QString::fromUtf8(r.first),
                    QString::fromUtf8(r.second));
         rows.setGroupRow(c.group);
