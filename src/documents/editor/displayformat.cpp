@@ -1,4 +1,6 @@
 #include "documents/editor/displayformat.h"
+#include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <cmath>
 
@@ -50,4 +52,13 @@ QString DisplayFormat::apply(const QVariant& value, const QString& format)
         text.truncate(keep);
     }
     return text;
+}
+
+QString DisplayFormat::date(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("MM/dd/yy"));
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("MM/dd/yy hh:mm:ss"));
+    return {};
 }
