@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QAbstractItemView>
+#include <algorithm>
 
 namespace {
 
@@ -245,10 +247,12 @@ void ListPane::showLoaded()
     int firstVisible = -1;
     for (int c = 0; c < formats.size(); ++c) {
         m_grid->setColumnHidden(c, formats[c].hidden);
-        if (formats[c].widthTwips > 0)
-            m_grid->setColumnWidth(c, ListFormatter::twipsToPixels(formats[c].widthTwips, dpi));
-        else
-            m_grid->setColumnWidth(c, m_grid->horizontalHeader()->defaultSectionSize());
+        const int width = formats[c].widthTwips > 0 ? ListFormatter::twipsToPixels(formats[c].widthTwips, dpi)
+                                                    : m_grid->horizontalHeader()->defaultSectionSize();
+        // Never narrower than the values on show (a product code cut short
+        // reads as another code).
+        const QAbstractItemView* view = m_grid;   // the table view keeps the size hint protected
+        m_grid->setColumnWidth(c, formats[c].hidden ? width : std::max(width, view->sizeHintForColumn(c)));
         if (!formats[c].hidden && firstVisible < 0)
             firstVisible = c;
     }

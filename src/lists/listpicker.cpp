@@ -38,13 +38,15 @@ ListPicker::ListPicker(const ListKind& kind, qint32 party, QWidget* parent)
     setProperty("regim", kind.regim);
     setProperty("HelpContextID", kind.helpContext);
     // A sizable tool window; the card picker has no caption bar buttons, the
-    // document picker only its close box. Products show no caption.
+    // document picker only its close box. Each names its list in the title
+    // bar, products too, so the user sees what is being chosen.
     Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (!kind.isCard())
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setSizeGripEnabled(true);
-    setWindowTitle(kind.isCard() && kind.partyWord.isEmpty() ? QString() : kind.caption);
+    setWindowTitle(kind.caption);
+    setAccessibleName(kind.caption);
 
     auto menu = std::make_unique<PickerMenu>(kind, this);
     m_menu = menu.get();

@@ -14,6 +14,7 @@
 #include "fakedocumentservices.h"
 #include "fakes.h"
 #include "widgetinput.h"
+#include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ TEST_P(InvoiceWindowTest, NewInvoiceTypedSavedAndReopened)
         typeCell(w, 1, G::QuantityColumn, QStringLiteral("1"));
         ASSERT_GE(fakeMessages().shown.size(), 1);
         EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("We have only  1 units of this product"));
-        EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Product is absent!"));
+        EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Not enough stock"));
 
         type(w.box(11), QStringLiteral("10"));
         w.findChild<QCheckBox*>(QStringLiteral("chkFields0"))->click();
@@ -239,3 +240,30 @@ TEST_P(InvoiceLayoutTest, PreviewOfAStoredInvoiceReachesThePreviewWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLayoutTest, ::testing::Values(DbEngine::Sqlite), engineName);
+
+// A quantity typed into its cell beyond the stock draws one warning, titled
+// for what it is about; a code whose product has no stock left warns once
+// for the line, and so does each later change of its quantity.
+TEST_P(InvoiceWindowTest, OneStockWarningPerLineChange)
+{
+    run(QStringLiteral("cmdnewInvoice"), [&](InvoiceWindow& w) {
+        w.show();
+        type(w.customerNumberBox(), QStringLiteral("02"));
+        auto typeInto = [&](int row, int column, const QString& text) { typeCell(w, row, column, text); };
+        typeInto(0, G::CodeColumn, QString::fromLatin1(Cooler));   // one on hand, one wanted
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(" | ").toStdString();
+        typeInto(0, G::QuantityColumn, QStringLiteral("3"));
+        ASSERT_EQ(fakeMessages().shown.size(), 1) << fakeMessages().texts().join(" | ").toStdString();
+        EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("We have only  1 units of this product"));
+        EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Not enough stock"));
+
+        fakeMessages().shown.clear();
+        typeInto(1, G::CodeColumn, QString::fromLatin1(Ashtray));   // none on hand
+        EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("We have only  0 units of this product")});
+        fakeMessages().shown.clear();
+        typeInto(1, G::QuantityColumn, QStringLiteral("2"));
+        EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("We have only  0 units of this product")});
+        fakeMessages().answers = {MsgResult::Yes};
+        w.reject();
+    });
+}

@@ -204,7 +204,7 @@ TEST_P(PickerTest, AProductMadeThroughThePickersNewOpensNoSecondCard)
     const qint32 chosen = services().pickCardAt("Product", -1, place());
     EXPECT_EQ(cardsShown, 1);
     EXPECT_EQ(chosen, key("Product", "ProductKey", "ProductCode", "P-9"));
-    EXPECT_EQ(shown->windowTitle(), QString());
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Products"));
 
     // A card the list does not show from the current row on leaves no row current.
     savedName("ProductList", "widget");

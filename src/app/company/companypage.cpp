@@ -80,6 +80,9 @@ void CompanyPage::build()
             txtPassword = new QLineEdit(this);
             txtPassword->setObjectName(QStringLiteral("txtFields1(2)"));
             txtPassword->setEchoMode(QLineEdit::Password);
+            // Say what the storage is: a reversible obscuring, no protection.
+            txtPassword->setToolTip(QStringLiteral("Mail server password, stored obscured (not enciphered) in the database"));
+            txtPassword->setAccessibleName(QStringLiteral("Password:"));
             grid->addWidget(new QLabel(QStringLiteral("Password:"), this), row, 0);
             grid->addWidget(txtPassword, row++, 1);
         }

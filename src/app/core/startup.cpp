@@ -47,6 +47,9 @@ int Main(QApplication& app, void (*installWindows)())
     appState().MainForm = main;
     main->show();
     const int code = programExit().requested() ? programExit().code() : app.exec();
+    // Ended by a signal: the main window's unload has not run yet.
+    if (programExit().ending() && main)
+        main->close();
     // Torn down while Qt is still up: the window, then the connection.
     delete main;
     appState().MainForm = nullptr;

@@ -1,5 +1,9 @@
 #include "app/core/terminationsignals.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
 #include <QApplication>
+#include <QPointer>
+#include <cstdio>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -49,6 +53,26 @@ void TerminationSignals::handle()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t n = ::read(pipeFds[1], &byte, 1);
-    QApplication::closeAllWindows();
+    if (programExit().ending())
+        return;
+    programExit().beginEnding();
+    // First stop every running event loop: a modal window or question that
+    // is open, or opens while the stack unwinds, then returns at once.
     QCoreApplication::exit(0);
+    // Every other window closes now, without asking; the main window's own
+    // unload (placement, connection) runs once the loop has returned, so no
+    // code still unwinding from a modal window finds the connection gone.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != appState().MainForm)
+            windows << w;
+    for (const QPointer<QWidget>& w : windows)
+        if (w && w->isVisible())
+            w->close();
+    const QStringList unsaved = programExit().unsaved();
+    if (!unsaved.isEmpty()) {
+        const QByteArray line = "Ended by a signal; not saved: " + unsaved.join(QStringLiteral(", ")).toLocal8Bit() + '\n';
+        std::fputs(line.constData(), stderr);
+        std::fflush(stderr);
+    }
 }

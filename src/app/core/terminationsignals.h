@@ -3,10 +3,11 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl+C) into a
-// close of every window, as if the user had closed them: the main window's
-// unload writes its placement and closes the connection before the program
-// ends. One instance while the event loop runs.
+// Turns SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl+C) into the
+// program's end with status 0: nothing asks (no one is there to answer),
+// open editors close without saving and are named on standard error, and
+// the main window's unload writes its placement and closes the connection.
+// One instance while the event loop runs.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:

@@ -63,7 +63,7 @@ void setCaption(const QString& caption)
 // the login when an administrator password is set. False on a provider
 // failure (errors kept), without a login gate, or on a refused login
 // (`refused` set: the login window has asked the program to end).
-bool readCompany(Database& db, bool* refused)
+bool readCompany(Database& db, bool* refused, bool* found = nullptr)
 {
     AppState& s = appState();
     auto q = db.query(QStringLiteral("SELECT CompanyName, Email, SMTP, DefaultEmail, AdminName, AdminPwd, "
@@ -72,6 +72,8 @@ bool readCompany(Database& db, bool* refused)
         return false;
     if (!q->next())
         return true;   // the upgrade adds the row
+    if (found)
+        *found = true;
     const QSqlRecord row = q->record();
     q->finish();
 
@@ -143,6 +145,7 @@ bool ConnectDatabase()
     WaitCursor wait;
     bool ok = true;
     bool refused = false;
+    bool companyFound = false;
     const bool mustOpen = !s.DbConnection || !s.DbConnection->isOpen() || reopenRequested
         || !(s.DbConnection->params() == s.ConnectionString);
     if (s.DbConnection)
@@ -150,10 +153,14 @@ bool ConnectDatabase()
     if (mustOpen) {
         if (s.DbConnection)
             s.DbConnection->close();
-        ok = openShared() && readCompany(*s.DbConnection, &refused);
+        ok = openShared() && readCompany(*s.DbConnection, &refused, &companyFound);
     }
     if (ok)
         ok = ModuleSQL::UpgradeDatabase(*s.DbConnection);
+    // A new database gets its Company row from the upgrade: read it now, so
+    // the caption names the database at once.
+    if (ok && mustOpen && !companyFound)
+        ok = readCompany(*s.DbConnection, &refused);
     if (ok)
         return true;
 

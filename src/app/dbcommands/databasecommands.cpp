@@ -62,7 +62,7 @@ void DatabaseCommands::connectFile()
 
 void DatabaseCommands::connectServer()
 {
-    if (!frmLoginSQL::showLogin())
+    if (!frmLoginSQL::showLogin(LoginSql::Command::Connect))
         return;
     m_main.SetDatabaseType(QStringLiteral("2"));
     m_main.cmdMainForm_Click();
@@ -115,7 +115,7 @@ void DatabaseCommands::newFile(int descriptionWidth)
 
 void DatabaseCommands::newServer()
 {
-    if (!frmLoginSQL::showLogin())
+    if (!frmLoginSQL::showLogin(LoginSql::Command::NewDatabase))
         return;
     ServerDatabases server(ServerDatabases::loginFromSettings());
     const QString name = Ini::DatabaseSQL().read();

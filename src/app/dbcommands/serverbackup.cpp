@@ -21,13 +21,6 @@ namespace {
 
 const QString kBackupFilter = QStringLiteral("Backup Files (*.zip)|*.zip|All Files (*.*)|*.*");
 
-bool login(const QString& caption)
-{
-    LoginSql& logic = LoginSql::shared();
-    logic.caption = caption;
-    return frmLoginSQL::showLogin(logic);
-}
-
 // Restores the dump under a temporary name, checks it is one of ours and
 // puts it in the place of `name`; "" on success, else why not. A failure
 // leaves the named database as it was and no temporary one behind.
@@ -82,7 +75,7 @@ void ServerBackup::status(const QString& text)
 
 void ServerBackup::backup()
 {
-    if (!login(QStringLiteral("Backup Database")))
+    if (!frmLoginSQL::showLogin(LoginSql::Command::Backup))
         return;
     const QString name = Ini::DatabaseSQL().read(QString());
     if (name.trimmed().isEmpty()) {
@@ -150,7 +143,7 @@ void ServerBackup::restore()
     cUnzip unzip;
     if (!DbCommandSteps::listBackup(unzip, archive, QStringLiteral(".dat")))
         return;
-    if (!login(QStringLiteral("Restore Database backup from  file")))
+    if (!frmLoginSQL::showLogin(LoginSql::Command::Restore))
         return;
     const QString name = Ini::DatabaseSQL().read();
     ServerDatabases server(ServerDatabases::loginFromSettings());

@@ -355,9 +355,14 @@ bool MainCommands::run(const QString& name)
         return true;
     if (c->connects && !Module1::ConnectDatabase())
         return true;
-    // A right that hides the button also blocks every other way to the command.
-    if (!buttonVisible(*c))
+    // A right that hides the button also blocks every other way to the
+    // command; a menu item still offered says why nothing happens.
+    if (!buttonVisible(*c)) {
+        const QAction* item = m_window.menuItem(c->name);
+        if (item && item->isVisible() && item->isEnabled())
+            messages().info(QStringLiteral("Your user rights do not allow %1.").arg(item->text().remove(QLatin1Char('&'))));
         return true;
+    }
     try {
         switch (c->kind) {
         case Kind::Page:

@@ -10,13 +10,26 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* addBox(QFormLayout* form, const QString& label, const QString& name, const QString& text)
+// A box with its caption, and a hint beside it when given.
+QLineEdit* addBox(QFormLayout* form, const QString& label, const QString& name, const QString& text,
+                  const QString& hint = {})
 {
     auto* box = new QLineEdit(text);
     box->setObjectName(name);
+    box->setAccessibleName(QString(label).remove(QLatin1Char('&')));
     auto* caption = new QLabel(label);
     caption->setBuddy(box);
-    form->addRow(caption, box);
+    if (hint.isEmpty()) {
+        form->addRow(caption, box);
+        return box;
+    }
+    auto* beside = new QLabel(hint);
+    beside->setObjectName(name + QStringLiteral("Hint"));
+    beside->setAccessibleName(hint);
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(beside);
+    form->addRow(caption, row);
     return box;
 }
 }
@@ -33,7 +46,8 @@ frmLoginSQL::frmLoginSQL(LoginSql& logic, QWidget* parent)
     m_password = addBox(form, QStringLiteral("&Password:"), QStringLiteral("txtPassword"), QString());
     m_password->setEchoMode(QLineEdit::Password);
     m_database = addBox(form, QStringLiteral("&Database:"), QStringLiteral("txtDatabase"), logic.database);
-    m_server = addBox(form, QStringLiteral("&Server:"), QStringLiteral("txtServer"), logic.server);
+    m_server = addBox(form, QStringLiteral("&Server:"), QStringLiteral("txtServer"), logic.server,
+                      QStringLiteral("host or host:port"));
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("cmdOK"));
@@ -82,7 +96,9 @@ bool frmLoginSQL::showLogin(LoginSql& logic)
     return logic.LoginSucceeded;
 }
 
-bool frmLoginSQL::showLogin()
+bool frmLoginSQL::showLogin(LoginSql::Command command)
 {
-    return showLogin(LoginSql::shared());
+    LoginSql& logic = LoginSql::shared();
+    logic.caption = LoginSql::captionFor(command);
+    return showLogin(logic);
 }

@@ -1,7 +1,7 @@
 #pragma once
+#include "app/security/loginsql.h"
 #include <QDialog>
 
-class LoginSql;
 class QLineEdit;
 class QPushButton;
 
@@ -14,7 +14,8 @@ public:
     // Shows the window modally for the shared logic (or the given one) and
     // gives LoginSucceeded.
     static bool showLogin(LoginSql& logic);
-    static bool showLogin();
+    // The shared logic, captioned for the command.
+    static bool showLogin(LoginSql::Command command);
 
 private:
     void takeBoxes();

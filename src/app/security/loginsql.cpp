@@ -4,6 +4,18 @@
 #include "app/security/encryption.h"
 #include "app/settings/settingskeys.h"
 
+QString LoginSql::captionFor(Command command)
+{
+    const QString login = QStringLiteral("Login PostgreSQL Server");
+    switch (command) {
+    case Command::Connect: return QStringLiteral("Connect: ") + login;
+    case Command::NewDatabase: return QStringLiteral("New Database: ") + login;
+    case Command::Backup: return QStringLiteral("Backup Database: ") + login;
+    case Command::Restore: return QStringLiteral("Restore Database: ") + login;
+    }
+    return login;
+}
+
 LoginSql& LoginSql::shared()
 {
     static LoginSql instance;
@@ -17,8 +29,9 @@ void LoginSql::load()
     m_loaded = true;
     userId = Ini::UserID().read();
     database = Ini::DatabaseSQL().read();
-    // The window shows an empty server box, not the connection's fallback host.
-    server = Ini::Server().read(QString());
+    // The connection's own default server, so a first login on this
+    // computer needs no typing there.
+    server = Ini::Server().read();
 }
 
 bool LoginSql::ok(const QString& password)

@@ -7,7 +7,11 @@
 // left (the password excepted: it is never kept).
 class LoginSql {
 public:
-    QString caption = QStringLiteral("Login PostgreSQL Server");
+    // The commands the window serves; each names itself in the caption.
+    enum class Command { Connect, NewDatabase, Backup, Restore };
+    static QString captionFor(Command command);
+
+    QString caption = captionFor(Command::Connect);
     QString userId;
     QString database;
     QString server;

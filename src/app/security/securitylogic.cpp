@@ -76,8 +76,26 @@ bool SecurityLogic::oldPasswordMatches(const QString& typed) const
     return PasswordDigest::matches(typed, storedAdminPassword());
 }
 
+namespace {
+// With a password but no name, the login takes only an empty user name,
+// which nothing tells the administrator.
+void sayAdminNameMissing()
+{
+    messages().info(QStringLiteral("Type the administrator's name in \"Admin Name:\" before setting the administrator password."));
+}
+}
+
+bool SecurityLogic::adminNameMissing() const
+{
+    return adminName().trimmed().isEmpty() && !storedAdminPassword().isEmpty();
+}
+
 bool SecurityLogic::change(const QString& oldPassword, const QString& newPassword)
 {
+    if (!newPassword.isEmpty() && adminName().trimmed().isEmpty()) {
+        sayAdminNameMissing();
+        return false;
+    }
     if (!oldPasswordMatches(oldPassword) || !m_company.setValue(kAdminPwd, PasswordDigest::protect(newPassword)))
         return false;
     changed();
@@ -163,6 +181,10 @@ bool SecurityLogic::deleteCurrentUser()
 
 bool SecurityLogic::save()
 {
+    if (adminNameMissing()) {
+        sayAdminNameMissing();
+        return false;
+    }
     QHash<QString, int> seen;
     for (int r = 0; r < m_users.rowCount(); ++r) {
         const QString name = m_users.value(r, userNameField()).toString().trimmed();

@@ -34,8 +34,9 @@ public:
     // The old-password rule: whether the typed text is the stored
     // administrator password (an empty stored password matches empty text).
     bool oldPasswordMatches(const QString& typed) const;
-    // Stores the new administrator password when the old one matches; false
-    // (nothing changed) otherwise.
+    // Stores the new administrator password when the old one matches and
+    // the administrator has a name (a password alone is refused with a
+    // message); false (nothing changed) otherwise.
     bool change(const QString& oldPassword, const QString& newPassword);
 
     RowSet& users() { return m_users; }
@@ -61,13 +62,15 @@ public:
 
     bool needSave() const { return m_needSave; }
 
-    // Refuses names used twice (without regard to case) with a message and
-    // writes nothing; else writes the company row and the users in one
+    // Refuses an administrator password without a name, and user names used
+    // twice (without regard to case), with a message and writes nothing; else writes the company row and the users in one
     // transaction. A failure shows the provider's errors, writes nothing and
     // keeps every edit.
     bool save();
 
 private:
+    // A password is stored while Admin Name is blank.
+    bool adminNameMissing() const;
     void changed() { m_needSave = true; }
     QString storedAdminPassword() const;
     int field(const QString& column) const;

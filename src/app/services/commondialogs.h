@@ -25,7 +25,6 @@ public:
         QList<QPair<QString, QString>> filters;   // (description, pattern) pairs
         int filterIndex = 1;          // 1-based
         QString defaultExt;           // save only
-        bool confirmOverwrite = true; // save only: false where the caller asks its own question
     };
 
     struct FontChoice {

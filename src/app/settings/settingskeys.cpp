@@ -44,7 +44,8 @@ SettingEntry Database() { return quotedPath("Database", QString::fromLatin1(Defa
 SettingEntry DatabaseC() { return quotedPath("DatabaseC", QStringLiteral("C_Stolvar.zip")); }
 SettingEntry DatabaseSQL() { return inventoryMain("DatabaseSQL", QStringLiteral("inventory")); }
 SettingEntry Server() { return inventoryMain("Server", QStringLiteral("127.0.0.1")); }
-SettingEntry UserID() { return inventoryMain("UserID", QStringLiteral("sa")); }
+// PostgreSQL's administrator, as "sa" is the other servers'.
+SettingEntry UserID() { return inventoryMain("UserID", QStringLiteral("postgres")); }
 SettingEntry Password() { return inventoryMain("Password", QString()); }
 SettingEntry DatabaseCSQL() { return quotedPath("DatabaseCSQL", QStringLiteral("SQL_Inv.zip")); }
 SettingEntry CalcCost() { return inventoryMain("CalcCost", QStringLiteral("1")); }

@@ -1,5 +1,7 @@
 #include "documents/editor/displayformat.h"
 #include "app/util/amountformatter.h"
+#include <QDate>
+#include <QDateTime>
 
 int DisplayFormat::decimals(const QString& format)
 {
@@ -20,4 +22,13 @@ QString DisplayFormat::apply(const QVariant& value, const QString& format)
     if (!ok || format.isEmpty())
         return value.toString();
     return AmountFormatter::text(d, format);
+}
+
+QString DisplayFormat::date(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("MM/dd/yy"));
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("MM/dd/yy hh:mm:ss"));
+    return {};
 }

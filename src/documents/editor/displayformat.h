@@ -14,4 +14,7 @@ public:
     static int decimals(const QString& format);
     // The most places shown.
     static int maxDecimals(const QString& format);
+    // A date as the date boxes show it ("MM/dd/yy", with the time when the
+    // value has one); "" for a value that is no date.
+    static QString date(const QVariant& value);
 };

@@ -217,7 +217,9 @@ DocumentEditor::SaveResult DocumentEditor::save()
 
 bool DocumentEditor::close()
 {
-    if (m_state.dirty() && m_config.askBeforeClose && !Module1::ConfirmCloseWithoutSave())
+    if (m_state.dirty() && programExit().ending())
+        programExit().noteUnsaved((m_kind->caption + QLatin1Char(' ') + number().trimmed()).trimmed());
+    else if (m_state.dirty() && m_config.askBeforeClose && !Module1::ConfirmCloseWithoutSave())
         return false;
     m_state.setCalcOn(false);
     m_state.setLoaded(false);

@@ -69,10 +69,8 @@ QString shown(const QVariant& v, const QString& format)
 {
     if (v.isNull())
         return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("MM/dd/yy"));
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("MM/dd/yy hh:mm:ss"));
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return DisplayFormat::date(v);
     if (!format.isEmpty())
         return DisplayFormat::apply(v, format);
     return v.toString();

@@ -94,9 +94,13 @@ QVariant LineTableModel::data(const QModelIndex& index, int role) const
     if (isNewLineRow(index.row()))
         return {};
     const QVariant v = m_source.rowSet().value(index.row(), sourceColumn(index.column()));
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole) {
+        // Dates in the form of the date boxes beside the grid, not the locale's.
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            return DisplayFormat::date(v);
         return c.format.isEmpty() ? m_source.data(m_source.index(index.row(), sourceColumn(index.column())))
                                   : QVariant(DisplayFormat::apply(v, c.format));
+    }
     if (role == Qt::EditRole) {
         // A number cell is edited as text in the user's locale with every
         // decimal the line holds, so no place is lost on leaving the cell.

@@ -35,7 +35,7 @@ void StockCheck::run(Database& db, const QString& code, const QVariant& quantity
         return;
     MessageRequest r;
     r.text = text;
-    r.title = QStringLiteral("Product is absent!");
+    r.title = QStringLiteral("Not enough stock");
     r.icon = MsgIcon::Information;
     messages().show(r);
 }

@@ -6,6 +6,9 @@
 #include "app/db/demodatabase.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/util/windows1252.h"
+#include "documents/editor/documenteditor.h"
+#include "documents/sales/invoicewindow.h"
+#include "../securitydb.h"
 #include "fakes.h"
 #include "testenv.h"
 #include <QAbstractButton>
@@ -18,7 +21,9 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,9 +72,12 @@ TEST(Program, FirstStartMakesThePrivateDataFolderAndStaysUp)
     EXPECT_TRUE(program.waitForFinished(10000));
 }
 
-// Ended from outside (the session closing), the program closes its window as
-// a user would: the placement written at close is in the settings store.
-TEST(Program, EndedByTheSessionKeepsThePlacementWrittenAtClose)
+// Ended from outside (the session closing, a logout, Ctrl+C), the program
+// closes its window as a user would: the placement written at close is in
+// the settings store, and the status is 0.
+class ProgramSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramSignal, EndedByTheSessionKeepsThePlacementWrittenAtClose)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -78,7 +86,7 @@ TEST(Program, EndedByTheSessionKeepsThePlacementWrittenAtClose)
     ASSERT_TRUE(QFileInfo::exists(database)) << program.readAllStandardError().toStdString();
     QThread::msleep(300);
 
-    program.terminate();
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), GetParam()), 0);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
@@ -89,6 +97,90 @@ TEST(Program, EndedByTheSessionKeepsThePlacementWrittenAtClose)
     for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
         EXPECT_TRUE(store.contains(QLatin1String(key))) << key << " in " << store.allKeys().join(" ").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+// The program's own start and event loop with a new invoice typed and not
+// saved, its editor running as a modal window, when a termination signal
+// comes: no question is asked (none could be answered), the editor closes
+// without saving and is named on standard error, the main window's unload
+// writes the placement, and the program ends with status 0 at once.
+class ProgramSignalInEditor : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStatus0)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    const QString oldName = QCoreApplication::applicationName();
+    const QString oldOrganisation = QCoreApplication::organizationName();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    clearPlacement();
+
+    appContext().programExit = std::make_unique<ProgramExit>();
+    const int sig = GetParam();
+    QElapsedTimer sinceSignal;
+    bool typed = false;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto* invoice = dynamic_cast<InvoiceWindow*>(&d);
+        if (!invoice)
+            return int(QDialog::Rejected);
+        invoice->show();
+        QLineEdit* customer = invoice->customerNumberBox();
+        QTest::keyClicks(customer, QStringLiteral("02"));
+        QTest::keyClick(customer, Qt::Key_Return);
+        typed = invoice->editor().state().dirty();
+        // The signal arrives while the editor's own event loop runs.
+        QTimer::singleShot(50, [&, sig] {
+            sinceSignal.start();
+            ::raise(sig);
+        });
+        return d.exec();
+    });
+    qint64 invoicesBefore = -1;
+    QTimer::singleShot(0, [&] {
+        auto* main = qobject_cast<frmMain*>(appState().MainForm);
+        if (!main || !main->runCommand(QStringLiteral("cmdInvoice"))) {
+            QCoreApplication::exit(9);
+            return;
+        }
+        invoicesBefore = appState().DbConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong();
+        main->runCommand(QStringLiteral("cmdnewInvoice"));
+    });
+    ::testing::internal::CaptureStderr();
+    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    const qint64 took = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    const QString database = home.filePath(QStringLiteral("Zorvel Inventory System/Stolvar11.sqlite"));
+    qputenv("XDG_DATA_HOME", oldDataHome);
+    QCoreApplication::setApplicationName(oldName);
+    QCoreApplication::setOrganizationName(oldOrganisation);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(typed);
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 2000);
+    EXPECT_TRUE(fakeMessages().texts().filter(QStringLiteral("without save")).isEmpty())
+        << fakeMessages().texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_NE(err.find("not saved: Invoice 2"), std::string::npos) << err;
+    EXPECT_EQ(appState().MainForm, nullptr);
+    EXPECT_EQ(appState().DbConnection, nullptr);
+
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, appState().AppTitle, appState().AppTitle);
+    store.beginGroup(QStringLiteral("Settings"));
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        EXPECT_TRUE(store.contains(QLatin1String(key))) << key;
+
+    // Nothing was saved.
+    Database db;
+    DbParams p;
+    p.file = database;
+    ASSERT_TRUE(db.open(p));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong(), invoicesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignalInEditor, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
 
 // The program's own start, on a home whose settings file came from a Windows
 // machine: Windows-1252 bytes, and a database path with accented letters.

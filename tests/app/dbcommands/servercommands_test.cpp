@@ -164,7 +164,7 @@ TEST_F(ServerCommandsTest, BackupAndRestoreThroughTheDumpPrograms)
     const QString archive = data.file("sql backup.zip");
     backUp(shop, archive);
     EXPECT_EQ(fakeModal().ran.first(), "frmLoginSQL");
-    EXPECT_EQ(LoginSql::shared().caption, "Backup Database");
+    EXPECT_EQ(LoginSql::shared().caption, "Backup Database: Login PostgreSQL Server");
     ASSERT_EQ(fakeMessages().texts(), QStringList{"The SQL database " + shop + " Backup Successfully to " + archive});
     EXPECT_EQ(Ini::DatabaseCSQL().read(), archive);
     EXPECT_FALSE(appState().DbConnection);
@@ -179,7 +179,7 @@ TEST_F(ServerCommandsTest, BackupAndRestoreThroughTheDumpPrograms)
     choose(archive);
     typeServerLogin(copy);
     activate("mnuRestoreSQL");
-    EXPECT_EQ(LoginSql::shared().caption, "Restore Database backup from  file");
+    EXPECT_EQ(LoginSql::shared().caption, "Restore Database: Login PostgreSQL Server");
     EXPECT_EQ(fakeMessages().texts(), QStringList{archive + " Restored Successfully to database " + copy});
     for (const char* table : {"Customer", "Vendor", "Product", "Invoice", "InvoiceDetail", "Payment"})
         EXPECT_EQ(countOn(copy, table), countOn(shop, table)) << table;

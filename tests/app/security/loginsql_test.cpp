@@ -6,6 +6,7 @@
 #include "app/security/loginsql.h"
 #include "fakes.h"
 #include "testenv.h"
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ TEST(LoginSqlWindow, StoresTheBoxesAndTheEncipheredPasswordAndShowsThePasswordEm
     QStringList first;
     fakeModal().handlers.push_back(answer("db.example:6543", "shop", "clerk", "pa ss'w=rd;", "cmdOK", &first));
     EXPECT_TRUE(frmLoginSQL::showLogin(logic));
-    EXPECT_EQ(first, (QStringList{"Login PostgreSQL Server", "", "inventory", "sa", "", "masked"}));
+    // A new settings file: the local server and PostgreSQL's administrator.
+    EXPECT_EQ(first, (QStringList{"Connect: Login PostgreSQL Server", "127.0.0.1", "inventory", "postgres", "", "masked"}));
     EXPECT_EQ(setting("Server"), "db.example:6543");
     EXPECT_EQ(setting("DatabaseSQL"), "shop");
     EXPECT_EQ(setting("UserID"), "clerk");
@@ -68,6 +70,37 @@ TEST(LoginSqlWindow, StoresTheBoxesAndTheEncipheredPasswordAndShowsThePasswordEm
     EXPECT_TRUE(frmLoginSQL::showLogin(logic));
     EXPECT_EQ(setting("Password"), "");
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+// The one shared window says which command it serves, and beside the
+// server box the forms that box takes.
+TEST(LoginSqlWindow, TheCaptionNamesTheCommandItServes)
+{
+    TempDataFolder folder;
+    LoginSql::shared() = LoginSql();
+    const struct {
+        LoginSql::Command command;
+        const char* caption;
+    } cases[] = {{LoginSql::Command::NewDatabase, "New Database: Login PostgreSQL Server"},
+                 {LoginSql::Command::Connect, "Connect: Login PostgreSQL Server"},
+                 {LoginSql::Command::Backup, "Backup Database: Login PostgreSQL Server"},
+                 {LoginSql::Command::Restore, "Restore Database: Login PostgreSQL Server"}};
+    for (const auto& c : cases) {
+        QString title;
+        QString hint;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            title = d.windowTitle();
+            if (auto* l = d.findChild<QLabel*>("txtServerHint"))
+                hint = l->text();
+            d.findChild<QPushButton*>("cmdCancel")->click();
+            return d.result();
+        });
+        EXPECT_FALSE(frmLoginSQL::showLogin(c.command));
+        EXPECT_EQ(title, c.caption);
+        EXPECT_EQ(hint, "host or host:port");
+    }
+    EXPECT_TRUE(fakeModal().handlers.empty());
+    LoginSql::shared() = LoginSql();
 }
 
 TEST(LoginSqlWindow, AnEncipheredPasswordWithBlankCharactersAtItsEndsSurvivesTheSettingsFile)

@@ -165,6 +165,36 @@ TEST_P(SecurityWindowTest, AnAdministratorPasswordMakesTheNextConnectAskAndAnEmp
     EXPECT_EQ(fakeModal().ran.count(QStringLiteral("frmLogin")), 1);
 }
 
+// A password without a name could be used only by leaving User Name empty
+// at the login, which nothing says: Change refuses it, naming the box.
+TEST_P(SecurityWindowTest, AnAdministratorPasswordWithAnEmptyAdminNameIsRefused)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Company SET AdminName = NULL, AdminPwd = NULL")));
+    const QStringList before = snapshot();
+    runSecurity([](SecurityWindow& s) {
+        EXPECT_TRUE(s.txtAdminName->text().isEmpty());
+        changeAdminPassword(s, QString(), QStringLiteral("Secret"));
+        ASSERT_EQ(fakeMessages().shown.size(), 1);
+        EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("\"Admin Name:\"")))
+            << fakeMessages().shown[0].text.toStdString();
+        // The typed password waits for a name; OK has nothing to write.
+        EXPECT_EQ(s.txtNewPwd->text(), QStringLiteral("Secret"));
+        EXPECT_FALSE(s.cmdOK->isEnabled());
+        s.cmdOK->click();
+        s.reject();
+    });
+    EXPECT_EQ(snapshot(), before);
+
+    // A name typed as well: the password is taken, stored as a digest.
+    runSecurity([](SecurityWindow& s) {
+        type(s.txtAdminName, QStringLiteral("boss"));
+        changeAdminPassword(s, QString(), QStringLiteral("Secret"));
+        s.cmdOK->click();
+    });
+    EXPECT_TRUE(PasswordDigest::matches(QStringLiteral("Secret"), company(QStringLiteral("AdminPwd")).toString()));
+    EXPECT_EQ(fakeMessages().shown.size(), 1);
+}
+
 TEST_P(SecurityWindowTest, AnOlderPlainAdministratorPasswordStillOpensChange)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Company SET AdminName = 'boss', AdminPwd = 'old'")));
@@ -303,7 +333,10 @@ TEST_P(SecurityWindowTest, CancelLeavesCompanyAndUsersAsTheyWere)
     const QList<std::pair<const char*, Drive>> edits = {
         {"new", [](SecurityWindow& s) { s.cmdNew->click(); }},
         {"delete", [](SecurityWindow& s) { s.cmdDelete->click(); }},
-        {"change", [](SecurityWindow& s) { changeAdminPassword(s, QString(), QStringLiteral("x")); }},
+        {"change", [](SecurityWindow& s) {
+             type(s.txtAdminName, QStringLiteral("boss"));
+             changeAdminPassword(s, QString(), QStringLiteral("x"));
+         }},
         {"rights", [](SecurityWindow& s) {
              s.Check1[5]->click();
              s.Check1[21]->click();
@@ -421,6 +454,17 @@ TEST_P(SecurityWindowTest, AUserMadeHereLogsInWithTheTrimmedPasswordAndSeesOnlyT
         if (a->isVisible() && a->isEnabled())
             items << a->objectName();
     EXPECT_EQ(items, QStringList{"mnuListCustomer"});
+
+    // Security stays on the menu for everyone; without the Company right it
+    // says why it opens nothing.
+    const QAction* security = w->menuItem(QStringLiteral("mnuSecurity"));
+    ASSERT_TRUE(security);
+    ASSERT_TRUE(security->isVisible());
+    fakeMessages().shown.clear();
+    const qsizetype ranBefore = fakeModal().ran.size();
+    EXPECT_TRUE(w->runCommand(QStringLiteral("mnuSecurity")));
+    EXPECT_EQ(fakeModal().ran.size(), ranBefore);
+    EXPECT_EQ(fakeMessages().texts(), QStringList{"Your user rights do not allow Security."});
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(SecurityWindowTest);

@@ -21,7 +21,7 @@ TEST(SettingsKeys, InventoryMainDefaultsFollowTheDataFolder)
         {Ini::DatabaseC(), d + "/C_Stolvar.zip"},
         {Ini::DatabaseSQL(), "inventory"},
         {Ini::Server(), "127.0.0.1"},
-        {Ini::UserID(), "sa"},
+        {Ini::UserID(), "postgres"},
         {Ini::Password(), ""},
         {Ini::DatabaseCSQL(), d + "/SQL_Inv.zip"},
         {Ini::CalcCost(), "1"},
