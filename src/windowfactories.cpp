@@ -14,6 +14,7 @@
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
 #include "reports/reportlistdin.h"
+#include "mail/previewmailservice.h"
 
 namespace Module1 {
 
@@ -35,6 +36,7 @@ void InstallWindowFactories()
     StatementLayout::install();
     Lists::InstallWindowFactories();
     ReportListDin::install();
+    PreviewMailService::install();
 }
 
 }

@@ -117,11 +117,18 @@ std::optional<QString> LayoutDefaults::caption(const QString& kind, LayoutReader
     // The document and payment dialogs show a missing caption as one blank.
     if (reader == LayoutReader::Dialog)
         return QStringLiteral(" ");
+    // The receiving list's page names the vendor's invoice where the printed
+    // list keeps the shipping caption.
+    if (reader == LayoutReader::Html && index == 5 && kind.compare(QLatin1String("Receiver"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Vendor Invoice:");
     return documentLayoutCaption(kind, index);
 }
 
 LayoutDefaults::Font LayoutDefaults::font(LayoutFamily family, LayoutReader reader, int n)
 {
+    // The pages: 12 points, not bold, for every role.
+    if (reader == LayoutReader::Html)
+        return {12, false};
     if (reader == LayoutReader::Dialog) {
         static const double sizes[] = {12, 10, 8, 10, 8, 8};
         return {n >= 1 && n <= 6 ? sizes[n - 1] : 10, false};

@@ -10,9 +10,9 @@ enum class LayoutFamily {
     Statement,   // "Customer", "Vendor"
 };
 
-// Who reads the settings: the fixed layouts and the options dialogs assume
-// different values for keys that are missing.
-enum class LayoutReader { Layout, Dialog };
+// Who reads the settings: the fixed layouts, the options dialogs and the
+// HTML pages assume different values for keys that are missing.
+enum class LayoutReader { Layout, Dialog, Html };
 
 // What each reader assumes for a missing caption or font, by family.
 class LayoutDefaults {

@@ -1,4 +1,5 @@
 #include "printing/previewlogic.h"
+#include "mail/htmlwriter.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
@@ -276,7 +277,7 @@ void PreviewLogic::exportHtml(QWidget* owner)
     QString failure;
     if (!file.open(QIODevice::WriteOnly))
         failure = file.errorString();
-    else if (file.write((html + QLatin1Char('\n')).toUtf8()) < 0 || !file.commit())
+    else if (file.write(HtmlWriter::fileBytes(html)) < 0 || !file.commit())
         failure = file.errorString();
     if (!failure.isEmpty())
         messages().info(failure);

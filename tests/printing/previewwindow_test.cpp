@@ -212,7 +212,7 @@ TEST_F(PreviewWindowTest, StatusLineShowsTheLetterPage)
 
 // Export: the suggested name is the kind and the last number laid out; no
 // dialog for HTML shorter than two characters; the chosen file gets the
-// HTML and a line break.
+// HTML and a CR LF, in ASCII with numeric references.
 TEST_F(PreviewWindowTest, ExportSuggestsKindAndNumberAndWritesTheFile)
 {
     const QString target = data.dataFile(QStringLiteral("out.htm"));
@@ -224,7 +224,7 @@ TEST_F(PreviewWindowTest, ExportSuggestsKindAndNumberAndWritesTheFile)
         QString suggested; // empty: no dialog
     };
     const QList<Case> cases = {
-        {"one invoice", QStringLiteral("Invoice"), {4}, QStringLiteral("<p>4</p>"), QStringLiteral("Invoice1004")},
+        {"one invoice", QStringLiteral("Invoice"), {4}, QStringLiteral("<p>4 \u0416</p>"), QStringLiteral("Invoice1004")},
         {"a batch", QStringLiteral("Invoice"), {2, 1, 6}, QStringLiteral("<p>b</p>"), QStringLiteral("Invoice1006")},
         {"a statement", QStringLiteral("Customer"), {1}, QStringLiteral("<p>s</p>"), QStringLiteral("Customer")},
         {"next to nothing", QStringLiteral("Invoice"), {1}, QStringLiteral(" x"), QString()},
@@ -252,7 +252,7 @@ TEST_F(PreviewWindowTest, ExportSuggestsKindAndNumberAndWritesTheFile)
         EXPECT_EQ(r.defaultExt, QStringLiteral("htm"));
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(f.readAll()), c.html + QLatin1Char('\n'));
+        EXPECT_EQ(f.readAll(), QString(c.html).replace(QChar(0x416), QLatin1String("&#1046;")).toLatin1() + "\r\n");
     }
 }
 

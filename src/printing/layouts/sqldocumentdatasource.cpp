@@ -21,7 +21,7 @@ QString linesSql(const QString& kind)
                               " where POrdNomer = ? order by POrdDetKey").arg(common);
     if (kind == QLatin1String("Receiver"))
         return QStringLiteral("select %1DescriptionS, ToDayReceiv as Quantity, Costs as Price"
-                              " from ReceiverDetailq where ReceiverNomer = ?").arg(common);
+                              " from ReceiverDetailq where ReceiverNomer = ? order by RecDetKey").arg(common);
     return {};
 }
 

@@ -1,0 +1,201 @@
+#include "mail/htmlblocks.h"
+#include "printing/layouts/layouttext.h"
+#include <QRegularExpression>
+#include <cmath>
+
+const QString HtmlBlocks::CRLF = QStringLiteral("\r\n");
+
+HtmlBlocks::HtmlBlocks(const QString& kind)
+    : m_settings(LayoutSettings::read(kind, LayoutReader::Html))
+{
+}
+
+HtmlBlocks::HtmlBlocks(LayoutSettings settings)
+    : m_settings(std::move(settings))
+{
+}
+
+int HtmlBlocks::fontSize(const QString& sizeText)
+{
+    // The number at the start of the text, as the stored sizes are read.
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch m = number.match(sizeText);
+    const double points = m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
+    return static_cast<int>(std::nearbyint(points * 0.3));   // the default rounding mode: halves to even
+}
+
+namespace {
+// The font name sits between quotes inside the tag.
+QString attribute(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return out;
+}
+}
+
+QString HtmlBlocks::HtmlFont(const QString& text, int n) const
+{
+    const LayoutFont f = m_settings.font(n);
+    const int size = fontSize(m_settings.value(LayoutSettings::fontKey(n, "Size"), QStringLiteral("12")));
+    QString out;
+    if (f.bold)
+        out += QLatin1String("<B>");
+    if (f.italic)
+        out += QLatin1String("<I>");
+    if (f.underline)
+        out += QLatin1String("<U>");
+    if (f.strikethru)
+        out += QLatin1String("<S>");
+    out += QStringLiteral("<FONT FACE=\"") + attribute(f.name) + QStringLiteral("\" SIZE=")
+        + (size >= 0 ? QStringLiteral(" ") : QString()) + QString::number(size) + QLatin1Char('>');
+    out += text + QLatin1String("</FONT>");
+    if (f.strikethru)
+        out += QLatin1String("</S>");
+    if (f.underline)
+        out += QLatin1String("</U>");
+    if (f.italic)
+        out += QLatin1String("</I>");
+    if (f.bold)
+        out += QLatin1String("</B>");
+    return out;
+}
+
+QString HtmlBlocks::HtmlFont(const QString& text, int n, const QString& kind)
+{
+    return HtmlBlocks(kind).HtmlFont(text, n);
+}
+
+int HtmlBlocks::optionIndex(const QString& word)
+{
+    static const QHash<QString, int> keys = {
+        {QStringLiteral("LOGO"), 7},     {QStringLiteral("TAX"), 1},      {QStringLiteral("PAIDAMOUNT"), 1},
+        {QStringLiteral("TAX1"), 13},    {QStringLiteral("TAX2"), 8},     {QStringLiteral("COMMENTR"), 8},
+        {QStringLiteral("EXT"), 2},      {QStringLiteral("BALANCEDUE"), 2}, {QStringLiteral("CODE"), 0},
+        {QStringLiteral("INV#"), 0},     {QStringLiteral("SHIP"), 14},    {QStringLiteral("PAID"), 3},
+        {QStringLiteral("PAY#"), 3},     {QStringLiteral("BALANCE"), 4},  {QStringLiteral("COMMENT"), 4},
+        {QStringLiteral("TOTAL"), 9},    {QStringLiteral("APPLAY"), 9},   {QStringLiteral("DEPOSIT"), 10},
+    };
+    return keys.value(word.trimmed().toUpper(), 1);
+}
+
+bool HtmlBlocks::IsOptionChecked(const QString& word) const
+{
+    return m_settings.switchOn(optionIndex(word));
+}
+
+bool HtmlBlocks::IsOptionChecked(const QString& kind, const QString& word)
+{
+    return HtmlBlocks(kind).IsOptionChecked(word);
+}
+
+QString HtmlBlocks::caption(int index, bool hidden) const
+{
+    return hidden ? QString() : m_settings.caption(index);
+}
+
+QString HtmlBlocks::escape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString HtmlBlocks::text(const QVariant& value)
+{
+    return escape(LayoutText::blankToSpace(value));
+}
+
+QString HtmlBlocks::trimmedText(const QVariant& value)
+{
+    return escape(LayoutText::blankToSpace(value).trimmed());
+}
+
+QString HtmlBlocks::date(const QVariant& value)
+{
+    return escape(LayoutText::asDate(value));
+}
+
+QString HtmlBlocks::price(const QVariant& value)
+{
+    return LayoutText::price(value);
+}
+
+QString HtmlBlocks::amount(const QVariant& value)
+{
+    return LayoutText::amount(value);
+}
+
+QString HtmlBlocks::amountOrZero(const QVariant& value)
+{
+    return LayoutText::amountOrZero(value);
+}
+
+QString HtmlBlocks::taxRate(const QVariant& value)
+{
+    return LayoutText::taxRate(value);
+}
+
+QString HtmlBlocks::plainNumber(const QVariant& value)
+{
+    const double v = value.toDouble();
+    QString text = QString::number(v, 'g', 15);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return v >= 0 ? QLatin1Char(' ') + text : text;
+}
+
+QString HtmlBlocks::pageStart()
+{
+    return QStringLiteral("<html>") + CRLF + QStringLiteral("<head>") + CRLF + QStringLiteral("<title></title>") + CRLF
+        + QStringLiteral("</head>") + CRLF
+        + QStringLiteral("<META content=\"text/html; charset=windows-1251\" http-equiv=Content-Type><body>") + CRLF;
+}
+
+QString HtmlBlocks::pageEnd()
+{
+    return QStringLiteral("</body>") + CRLF + QStringLiteral("</html>");
+}
+
+QString HtmlBlocks::tableStart(const int (&widths)[7])
+{
+    QString out = QStringLiteral("<TABLE border=0   WIDTH=100%>") + CRLF + QStringLiteral("<TR>");
+    for (int i = 0; i < 7; ++i) {
+        out += QStringLiteral("<TH WIDTH=%1%>").arg(widths[i]);
+        // The width row is written in two pieces, broken inside the fifth cell.
+        if (i == 4)
+            out += CRLF;
+        out += QLatin1String("</TH>");
+    }
+    return out + QStringLiteral("</TR>") + CRLF;
+}
+
+QString HtmlBlocks::tableEnd()
+{
+    return QStringLiteral("<TR><TD height=50></TD></TR><TR></TR></TABLE>") + CRLF;
+}
+
+QString HtmlBlocks::companyRows(const QSqlRecord& company, const QString* number) const
+{
+    const QString row = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
+    QString out = row + QStringLiteral("<B>") + HtmlFont(text(company.value(QStringLiteral("CompanyName"))), 2)
+        + QStringLiteral("</B></TD>") + CRLF + QStringLiteral("<TD rowspan=3 colspan=3 valign=center align=right>")
+        + HtmlFont(caption(6), 1);
+    if (number)
+        out += QStringLiteral("</TD><TD rowspan=3 valign=center align=right>") + HtmlFont(*number, 1);
+    out += QStringLiteral("</TD></TR>") + CRLF;
+    for (const char* line : {"BillingAddress1", "BillingAddress2"})
+        out += row + HtmlFont(trimmedText(company.value(QLatin1String(line))), 2) + QStringLiteral("</TD></TR>") + CRLF;
+    return out;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "printing/layoutsettings.h"
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+// What the HTML pages of documents, statements and payments share: one
+// snapshot of the kind's layout settings per page (captions, "Don't print"
+// switches, fonts), the font wrapper, the value forms, the page skeleton,
+// the table frame and the own company's first rows. Lines end in CR LF.
+class HtmlBlocks {
+public:
+    static const QString CRLF;
+
+    explicit HtmlBlocks(const QString& kind);
+    // From a snapshot at hand (tests).
+    explicit HtmlBlocks(LayoutSettings settings);
+
+    const QString& kind() const { return m_settings.kind(); }
+    const LayoutSettings& settings() const { return m_settings; }
+
+    // The text wrapped in the tags of the kind's font n (1 to 6).
+    QString HtmlFont(const QString& text, int n) const;
+    static QString HtmlFont(const QString& text, int n, const QString& kind);
+    // Whether the switch the word stands for is on (its number is 1).
+    bool IsOptionChecked(const QString& word) const;
+    static bool IsOptionChecked(const QString& kind, const QString& word);
+    // The switch key a word selects (Check1 for a word the table lacks).
+    static int optionIndex(const QString& word);
+    // Label<index>, with the page's default; empty when `hidden`.
+    QString caption(int index, bool hidden = false) const;
+
+    // The FONT tag's size: points * 0.3, halves to the even neighbour; a
+    // size that is not a number counts as 0.
+    static int fontSize(const QString& sizeText);
+
+    // Value forms. Every database text passes through escape() once.
+    static QString escape(const QString& text);
+    // Null or blank as one blank, escaped.
+    static QString text(const QVariant& value);
+    // The same with surrounding blanks removed.
+    static QString trimmedText(const QVariant& value);
+    // Empty for Null, else the short date (with the time when it has one).
+    static QString date(const QVariant& value);
+    // PriceFormat and AmountFormat; Null gives "".
+    static QString price(const QVariant& value);
+    static QString amount(const QVariant& value);
+    // Null or blank as 0.
+    static QString amountOrZero(const QVariant& value);
+    // "0.000" followed by " %".
+    static QString taxRate(const QVariant& value);
+    // Quantities and discounts: "." as decimal sign, no grouping, one blank
+    // before a value not below 0, no zero before the sign (" 2", " .5").
+    static QString plainNumber(const QVariant& value);
+
+    // The page around its tables.
+    static QString pageStart();
+    static QString pageEnd();
+    // A table's frame: its opening with the width row (seven columns, in
+    // per cent), and its end with the 50-pixel band after it.
+    static QString tableStart(const int (&widths)[7]);
+    static QString tableEnd();
+
+    // The own company's first three rows: name, the title (Label6) and,
+    // when `number` is given, the number, then the first two address lines.
+    QString companyRows(const QSqlRecord& company, const QString* number) const;
+
+private:
+    LayoutSettings m_settings;
+};

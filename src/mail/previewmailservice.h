@@ -1,0 +1,13 @@
+#pragma once
+#include "printing/previewmail.h"
+
+// The HTML and e-mail subsystem's answer to the previews' Export and E-mail
+// commands: the page of the preview's own batch of keys, built by kind.
+class PreviewMailService : public PreviewMail {
+public:
+    QString toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to) override;
+    // Mail of documents is not built yet: nothing happens.
+    void emailDocument(const QString& kind, qint32 key, const QDate& from, const QDate& to) override;
+
+    static void install();
+};
