@@ -13,6 +13,7 @@
 #include "printing/layouts/statementlayout.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
+#include "templates/labels/labelbc.h"
 
 namespace Module1 {
 
@@ -33,6 +34,7 @@ void InstallWindowFactories()
     PaymentLayout::install();
     StatementLayout::install();
     Lists::InstallWindowFactories();
+    LabelBC::install();
 }
 
 }
