@@ -15,6 +15,7 @@
 #include "lists/lists.h"
 #include "reports/reportlistdin.h"
 #include "mail/previewmailservice.h"
+#include "templates/labels/labelbc.h"
 
 namespace Module1 {
 
@@ -37,6 +38,7 @@ void InstallWindowFactories()
     Lists::InstallWindowFactories();
     ReportListDin::install();
     PreviewMailService::install();
+    LabelBC::install();
 }
 
 }

@@ -25,4 +25,7 @@ struct BarcodeItem {
     int16_t Band = 0;
     QString Modules;   // "1" dark, "0" light, one character per module
     QString HumanText; // the encoder's text under the bars
+    // The label wizard's sheet: the bars take the item's whole height (guard
+    // bars beyond it) and the digits stand under them as the sheet places them.
+    bool SheetPlacement = false;
 };

@@ -25,7 +25,7 @@ BarcodePainter::BarcodePainter(const BarcodeItem& item)
     const double room = m_hidden ? 0.0 : item.FontSize * 32.0;
     const double extent = standing() ? item.Height : item.Width;
     const bool eanUpc = m_kind == Kind::Ean13 || m_kind == Kind::Ean8 || m_kind == Kind::UpcA || m_kind == Kind::UpcE;
-    if (m_hidden && !eanUpc)
+    if (item.SheetPlacement || (m_hidden && !eanUpc))
         m_barLength = n(extent);
     else if (0.1 * extent < room)
         m_barLength = n(extent - room);
@@ -161,12 +161,16 @@ double BarcodePainter::offset(int i, double step) const
 {
     const auto& p = m_ends;
     const double fs = m_item.FontSize;
+    // The sheet sets the leading digit closer to the bars and the first half
+    // of an EAN-13 where its own bars end.
+    const double leading = m_item.SheetPlacement ? -5 * fs : -7 * fs;
+    const double shift = m_item.SheetPlacement ? 0 : 20;
     switch (m_kind) {
     case Kind::Ean13: {
         if (i == 1)
-            return -7 * fs;
+            return leading;
         if (i <= 7)
-            return p[2] + idiv(p[15] - p[3], 6) * (i - 2) - 20;
+            return p[2] + idiv(p[15] - p[3], 6) * (i - 2) - shift;
         const long s = idiv(p[29] - p[17], 6);
         return i <= 13 ? p[16] + s * (i - 8) : p[31] + s * (i - 14);
     }
@@ -178,7 +182,7 @@ double BarcodePainter::offset(int i, double step) const
     }
     case Kind::UpcA: {
         if (i == 1)
-            return -7 * fs;
+            return leading;
         if (i <= 6)
             return p[4] + idiv(p[15] - p[5], 5) * (i - 2) - (standing() ? 0 : 20);
         const long s = idiv(p[27] - p[17], 5);
@@ -188,7 +192,7 @@ double BarcodePainter::offset(int i, double step) const
     }
     case Kind::UpcE: {
         if (i == 1)
-            return -7 * fs;
+            return leading;
         const long s = idiv(p[15] - p[3], 6);
         if (i <= 7)
             return p[2] + s * (i - 2) - (standing() ? 0 : 20);

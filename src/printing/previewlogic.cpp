@@ -295,5 +295,7 @@ void PreviewLogic::email()
 bool PreviewLogic::print(QWidget* owner)
 {
     finishLayout();
-    return PreviewPrinter::printCommand(owner, m_printer, pages(), !isTemplate());
+    // The fixed layouts are portrait; templates and the label sheet keep the
+    // orientation they were laid out in.
+    return PreviewPrinter::printCommand(owner, m_printer, pages(), !isTemplate() && !isLabelSheet());
 }

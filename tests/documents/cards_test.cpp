@@ -14,7 +14,19 @@
 #include "documents/editor/editorfactories.h"
 #include "fakedocumentservices.h"
 #include "fakes.h"
+#include "lists/listmodel.h"
+#include "lists/listpage.h"
+#include "pdforacle.h"
+#include "printing/previewwindow.h"
+#include "printtesttools.h"
+#include "labelscan.h"
+#include "templates/labels/labelbc.h"
+#include "templates/labels/labelsheet.h"
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
 #include "testenv.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -230,6 +242,88 @@ TEST_P(CardsDemoTest, TheBalanceBoxOpensByItsName)
     EXPECT_EQ(box->label(QStringLiteral("lBalance"))->text(), QStringLiteral("15.98"));
     EXPECT_EQ(box->label(QStringLiteral("lblInvoice"))->text(), QStringLiteral("Last Receiving List"));
     EXPECT_TRUE(box->label(QStringLiteral("lInvoice"))->text().startsWith(QStringLiteral("Number: ")));
+}
+
+// A clerk's label sheet: the products tab, the ashtray, "Label"; in the
+// wizard CODE 128, six labels in two columns, Print, all pages to PDF.
+TEST_P(CardsDemoTest, TheLabelWizardPrintsASheetFromTheProductsTab)
+{
+    REQUIRE_TOOL(QStringLiteral("zbarimg"));
+    const QString pdf = data.file(QStringLiteral("labels.pdf"));
+    printTest::usePdfPrinter(pdf);
+    const qint32 key = one(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = '012345678913'")).toInt();
+    const QString price = QString::number(
+        one(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), {key}).toDouble(), 'f', 2);
+    w->ChangeTab(10);
+    auto* products = qobject_cast<ListPage*>(w->hostedPage());
+    ASSERT_NE(products, nullptr);
+    products->setCurrentRow(products->logic().model()->rowOfKey(key));
+
+    QStringList shown;
+    std::shared_ptr<LabelSheet> sheet;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto* wizard = dynamic_cast<LabelBC*>(&d);
+        EXPECT_NE(wizard, nullptr);
+        if (!wizard)
+            return 0;
+        wizard->show();
+        shown << wizard->box(QStringLiteral("txtDataEnCode"))->text() << wizard->description()->toPlainText()
+              << wizard->box(QStringLiteral("txtSalesPrice"))->text();
+        QTest::mouseClick(wizard->option(7), Qt::LeftButton);
+        QLineEdit* quantity = wizard->box(QStringLiteral("txtQuantity"));
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("6"));
+        QTest::keyClick(quantity, Qt::Key_Return);
+        QTest::mouseClick(wizard->check(QStringLiteral("chkTwoCol")), Qt::LeftButton);
+        fakeModal().handlers.push_back([](QDialog& preview) {
+            CommonDialogs::PrintChoice all;
+            all.flags = 4;
+            fakeDialogs().printers.push_back(all);
+            preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+            return 0;
+        });
+        QTest::mouseClick(wizard->button(QStringLiteral("cmdType")), Qt::LeftButton);
+        sheet = wizard->logic().sheet();
+        return 0;
+    });
+    products->button(QStringLiteral("cmdViewInv"))->click();
+    EXPECT_EQ(shown, (QStringList{"012345678913", "Petro Man Ashtray", " " + price + " "}));
+
+    const pdfOracle::Document doc = pdfOracle::read(pdf);
+    ASSERT_EQ(doc.pages(), 1);
+    EXPECT_EQ(doc.textOf(1).count(price), 6);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->rows(), 3);
+    EXPECT_EQ(scanLabels(*sheet, pdf, 1, data.path()), QStringList(6, QStringLiteral("012345678913")));
+
+    // The customers tab hands the name and the four address lines; the
+    // product card's "&Label" opens the same window.
+    const qint32 customer = one(QStringLiteral("SELECT CustomerKey FROM Customer WHERE CustomNomer = '01'")).toInt();
+    const QString name = one(QStringLiteral("SELECT CompanyName FROM Customer WHERE CustomerKey = ?"), {customer}).toString();
+    w->ChangeTab(6);
+    auto* customers = qobject_cast<ListPage*>(w->hostedPage());
+    ASSERT_NE(customers, nullptr);
+    customers->setCurrentRow(customers->logic().model()->rowOfKey(customer));
+    QString address;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        if (auto* wizard = dynamic_cast<LabelBC*>(&d))
+            address = wizard->description()->toPlainText();
+        return 0;
+    });
+    customers->button(QStringLiteral("cmdViewInv"))->click();
+    EXPECT_TRUE(address.startsWith(name)) << address.toStdString();
+    EXPECT_EQ(address.count(QLatin1Char('\n')), 4);
+
+    auto card = open(QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", key}, {"pbNew", false}});
+    ASSERT_NE(card, nullptr);
+    QString fromCard;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        if (auto* wizard = dynamic_cast<LabelBC*>(&d))
+            fromCard = wizard->box(QStringLiteral("txtDataEnCode"))->text();
+        return 0;
+    });
+    card->findChild<QPushButton*>(QStringLiteral("cmdLabel"))->click();
+    EXPECT_EQ(fromCard, "012345678913");
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(CardsDemoTest);

@@ -1,0 +1,155 @@
+#include "fakes.h"
+#include "app/mainwindow/maincommands.h"
+#include "app/mainwindow/statusline.h"
+#include "app/services/currentprinter.h"
+#include "printing/previewwindow.h"
+#include "templates/labels/labelbarsview.h"
+#include "templates/labels/labelbc.h"
+#include <QCheckBox>
+#include <QPrinter>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// The wizard as an opener makes it, shown.
+std::unique_ptr<LabelBC> openWizard(const QString& code, const QString& description, const QString& price)
+{
+    LabelBC::install();
+    MainCommands::Target t;
+    t.window = QStringLiteral("LabelBC");
+    t.members = {{QStringLiteral("pbProductCode"), code},
+                 {QStringLiteral("pbInvDescription"), description},
+                 {QStringLiteral("pbSalesPrice"), price}};
+    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    auto* w = dynamic_cast<LabelBC*>(d.get());
+    EXPECT_NE(w, nullptr);
+    d.release();
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return std::unique_ptr<LabelBC>(w);
+}
+
+// Types into a box as the user does and leaves it with Return.
+void type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+}
+
+TEST(LabelBCTest, TheWizardOpensWithTheOpenersValues)
+{
+    auto w = openWizard(QStringLiteral("A-100"), QStringLiteral("Blue widget"), QStringLiteral("4.80"));
+    EXPECT_EQ(w->windowTitle(), "Label Wizard");
+    EXPECT_EQ(w->description()->toPlainText(), "Blue widget");
+    EXPECT_EQ(w->box(QStringLiteral("txtSalesPrice"))->text(), " 4.80 ");
+    EXPECT_EQ(w->box(QStringLiteral("txtDataEnCode"))->text(), "A-100");
+    EXPECT_EQ(w->box(QStringLiteral("txtDataEnCode"))->maxLength(), 20);
+    EXPECT_TRUE(w->option(6)->isChecked());
+    EXPECT_EQ(w->option(6)->text(), "CODE 39");
+    EXPECT_EQ(w->statusLine()->Stext(), "Create any label");
+    for (const char* name : {"txtBarCodeHeight", "txtLabelHeight", "txtMargin", "txtBarCodeLength", "txtLabelLength",
+                             "txtQuantity"})
+        EXPECT_FALSE(w->box(QString::fromLatin1(name))->accessibleName().isEmpty()) << name;
+    EXPECT_EQ(w->box(QStringLiteral("txtLabelLength"))->text(), "60");
+    EXPECT_FALSE(w->check(QStringLiteral("chkRounded"))->isVisibleTo(w.get()));
+    // The label at real size: 60 mm across at the screen's resolution.
+    const double perPixel = 1440.0 / w->logicalDpiX();
+    EXPECT_NEAR(w->outline()->width(), 3402 / perPixel, 1);
+    EXPECT_NEAR(w->bars()->width(), 2268 / perPixel, 1);
+    EXPECT_TRUE(w->bars()->isVisible());
+}
+
+// Typing into the boxes and clicking the switches runs the rules and lays
+// the label out again.
+TEST(LabelBCTest, BoxesAndSwitchesLayTheLabelOutAgain)
+{
+    auto w = openWizard(QStringLiteral("A-100"), QStringLiteral("Blue widget"), QStringLiteral("4.80"));
+    type(w->box(QStringLiteral("txtLabelHeight")), QStringLiteral("5"));
+    EXPECT_EQ(w->box(QStringLiteral("txtLabelHeight"))->text(), "10");
+    EXPECT_EQ(w->logic().values().mbLHeight, 567);
+
+    type(w->box(QStringLiteral("txtBarCodeLength")), QStringLiteral("70"));
+    EXPECT_EQ(w->box(QStringLiteral("txtBarCodeLength"))->text(), "50");
+
+    type(w->box(QStringLiteral("txtQuantity")), QStringLiteral("3"));
+    QTest::mouseClick(w->check(QStringLiteral("chkTwoCol")), Qt::LeftButton);
+    EXPECT_TRUE(w->check(QStringLiteral("chkTwoCol"))->isChecked());
+    EXPECT_EQ(w->box(QStringLiteral("txtQuantity"))->text(), "4");
+    type(w->box(QStringLiteral("txtQuantity")), QStringLiteral("1"));
+    EXPECT_FALSE(w->check(QStringLiteral("chkTwoCol"))->isChecked());
+
+    QTest::mouseClick(w->check(QStringLiteral("chkWBarCode")), Qt::LeftButton);
+    EXPECT_FALSE(w->bars()->isVisible());
+    EXPECT_EQ(w->logic().values().mbBHeight, 0);
+
+    QTest::mouseClick(w->option(7), Qt::LeftButton);
+    EXPECT_EQ(w->logic().values().TypeOfBarCode, 1);
+    type(w->box(QStringLiteral("txtMargin")), QStringLiteral("abc"));
+    EXPECT_EQ(w->box(QStringLiteral("txtMargin"))->text(), "1");
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+// The font button edits the box last entered: its font, and the room the
+// price line takes.
+TEST(LabelBCTest, TheFontButtonChangesTheBoxLastEntered)
+{
+    auto w = openWizard(QStringLiteral("A-100"), QStringLiteral("Blue widget"), QStringLiteral("4.80"));
+    QLineEdit* price = w->box(QStringLiteral("txtSalesPrice"));
+    QTest::mouseClick(price, Qt::LeftButton);
+    price->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(w->logic().fontTarget(), LabelBCLogic::FontTarget::Price);
+    CommonDialogs::FontChoice chosen;
+    chosen.name = QStringLiteral("Courier New");
+    chosen.pointSizeTenths = 120;
+    chosen.weight = 700;
+    fakeDialogs().fonts.push_back(chosen);
+    QTest::mouseClick(w->button(QStringLiteral("cmdFont")), Qt::LeftButton);
+    ASSERT_EQ(fakeDialogs().fontStarts.size(), 1);
+    EXPECT_EQ(fakeDialogs().fontStarts[0].pointSizeTenths, 80);
+    EXPECT_EQ(w->logic().form().priceFont.name, "Courier New");
+    EXPECT_TRUE(w->logic().form().priceFont.bold);
+    EXPECT_EQ(w->logic().values().mbPHeight, 384);
+    EXPECT_EQ(price->font().pointSizeF(), 12);
+
+    // A cancel changes nothing.
+    fakeDialogs().fonts.push_back(std::nullopt);
+    QTest::mouseClick(w->button(QStringLiteral("cmdFont")), Qt::LeftButton);
+    EXPECT_EQ(w->logic().form().priceFont.size, 12);
+    EXPECT_DOUBLE_EQ(w->logic().form().descriptionFont.size, 8.25);
+}
+
+// Page Setup on the program's printer decides the page the label must fit,
+// and Print shows the sheet in the label preview.
+TEST(LabelBCTest, PageSetupAndPrint)
+{
+    auto w = openWizard(QStringLiteral("A-100"), QStringLiteral("Blue widget"), QStringLiteral("4.80"));
+    fakeDialogs().pageSetups.push_back(true);
+    QTest::mouseClick(w->button(QStringLiteral("cmdPageSetup")), Qt::LeftButton);
+    EXPECT_EQ(fakeDialogs().pageSetups.size(), 0u);
+
+    type(w->box(QStringLiteral("txtQuantity")), QStringLiteral("12"));
+    QTest::mouseClick(w->check(QStringLiteral("chkTwoCol")), Qt::LeftButton);
+    currentPrinter().setPageSize(QPageSize(QPageSize::Letter));
+    currentPrinter().setPageOrientation(QPageLayout::Portrait);
+    QString pages;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto* p = qobject_cast<PreviewWindow*>(&d);
+        EXPECT_NE(p, nullptr);
+        if (p)
+            pages = p->pageBox()->text();
+        return 0;
+    });
+    QTest::mouseClick(w->button(QStringLiteral("cmdType")), Qt::LeftButton);
+    EXPECT_EQ(pages, "1 / 2");
+    QTest::mouseClick(w->button(QStringLiteral("cmdClose")), Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+}

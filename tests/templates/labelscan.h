@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class LabelSheet;
+
+// The codes zbarimg reads on one page of a printed label sheet at 300 dpi,
+// each label's outline cut out on its own (the scanner reports equal codes
+// of one image once): one entry per label that scans, inside its outline.
+QStringList scanLabels(const LabelSheet& sheet, const QString& pdf, int page, const QString& folder);
