@@ -6,6 +6,7 @@
 // one run. Run: QT_QPA_PLATFORM=offscreen ./build/bench/report_bench [rows]
 #include "app/db/database.h"
 #include "reports/reportengine.h"
+#include <QFile>
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -133,6 +134,8 @@ void BM_Report(benchmark::State& state)
         Database db;
         DbParams p;
         p.file = dir.filePath(QStringLiteral("bench.sqlite"));
+        // The connection opens files that exist; an empty one is a database.
+        QFile(p.file).open(QIODevice::WriteOnly);
         if (!db.open(p) || !fill(db)) {
             state.SkipWithError("cannot build the database");
             return;
