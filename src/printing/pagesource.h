@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QPageLayout>
 #include <QSizeF>
 
 class QPainter;
@@ -16,6 +17,9 @@ public:
     virtual QSizeF pageSize() const = 0;
     // Draws one page; a page without content draws nothing.
     virtual void drawPage(QPainter& painter, int page, double zoom) const = 0;
+    // The paper's orientation when a fixed layout prints: portrait unless the
+    // source says otherwise (a landscape report).
+    virtual QPageLayout::Orientation orientation() const { return QPageLayout::Portrait; }
 
     // The page drawn on a white image at the zoom and resolution.
     QImage pageImage(int page, double zoom, double dpi) const;

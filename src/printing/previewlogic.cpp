@@ -52,10 +52,10 @@ PreviewLogic::PreviewLogic(const PreviewBatch& batch, Database* db, QPrinter& pr
     reload();
 }
 
-PreviewLogic::PreviewLogic(std::shared_ptr<PageSource> sheet, QPrinter& printer)
+PreviewLogic::PreviewLogic(std::shared_ptr<PageSource> sheet, QPrinter& printer, const QString& caption)
     : m_printer(printer), m_sheet(std::move(sheet))
 {
-    m_batch.kind = QStringLiteral("Label");
+    m_batch.kind = caption;
     const QSizeF size = m_sheet->pageSize();
     m_sheetState.PageWidth = int32_t(qRound(size.width()));
     m_sheetState.PageHeight = int32_t(qRound(size.height()));

@@ -11,18 +11,21 @@ class QWidget;
 
 // The logic of a preview window without its widgets: zoom, paging, the page
 // box, the page size line, Export, E-mail and Print, over a batch laid out
-// by the engine or over the label wizard's sheet.
+// by the engine or over pages drawn by their own source (the label wizard's
+// sheet, a report).
 class PreviewLogic {
 public:
     // A batch; db may be null. The printer gives the page size and prints.
     PreviewLogic(const PreviewBatch& batch, Database* db, QPrinter& printer);
-    // The label wizard's sheet ("Label").
-    PreviewLogic(std::shared_ptr<PageSource> sheet, QPrinter& printer);
+    // Pages of their own source, named by the caption ("Label" for the
+    // label wizard's sheet, the report's name for a report).
+    PreviewLogic(std::shared_ptr<PageSource> sheet, QPrinter& printer, const QString& caption);
     ~PreviewLogic();
 
     bool isTemplate() const { return m_engine && m_engine->batch().mode == PreviewMode::Template; }
     bool isLabelSheet() const { return !m_engine; }
-    // Export and E-mail are offered for documents, payments and statements.
+    // Export and E-mail are offered for documents, payments and statements,
+    // never over pages of their own source.
     bool offersExport() const;
     QString kindWord() const;
     PreviewEngine* engine() const { return m_engine.get(); }

@@ -26,7 +26,7 @@ PreviewPrinter::Range PreviewPrinter::range(int flags, int fromPage, int toPage,
     return r;
 }
 
-bool PreviewPrinter::printCommand(QWidget* owner, QPrinter& printer, const PageSource& pages, bool portrait)
+bool PreviewPrinter::printCommand(QWidget* owner, QPrinter& printer, const PageSource& pages, bool fixedOrientation)
 {
     const int lastPage = pages.pageCount();
     CommonDlg dlg(owner);
@@ -46,20 +46,20 @@ bool PreviewPrinter::printCommand(QWidget* owner, QPrinter& printer, const PageS
     if (r.isEmpty())
         return false;
     QString error;
-    if (!printPages(printer, pages, r, portrait, &error)) {
+    if (!printPages(printer, pages, r, fixedOrientation, &error)) {
         messages().info(QStringLiteral("Printing was aborted: %1").arg(error));
         return false;
     }
     return true;
 }
 
-bool PreviewPrinter::printPages(QPagedPaintDevice& device, const PageSource& pages, Range range, bool portrait,
-                                QString* error)
+bool PreviewPrinter::printPages(QPagedPaintDevice& device, const PageSource& pages, Range range,
+                                bool fixedOrientation, QString* error)
 {
     if (range.isEmpty())
         return true;
-    if (portrait)
-        device.setPageOrientation(QPageLayout::Portrait);
+    if (fixedOrientation)
+        device.setPageOrientation(pages.orientation());
     auto* printer = dynamic_cast<QPrinter*>(&device);
     QPainter painter;
     const auto fail = [&](const QString& why) {

@@ -22,13 +22,14 @@ public:
     static Range range(int flags, int fromPage, int toPage, int lastPage);
 
     // Shows the dialog and prints; false when nothing was printed (cancel,
-    // no pages, or a failure, which shows one message). `portrait` forces
-    // portrait paper (the fixed layouts).
-    static bool printCommand(QWidget* owner, QPrinter& printer, const PageSource& pages, bool portrait);
+    // no pages, or a failure, which shows one message). `fixedOrientation`
+    // turns the paper to the source's orientation (the fixed layouts and
+    // reports); without it the printer keeps its own (templates).
+    static bool printCommand(QWidget* owner, QPrinter& printer, const PageSource& pages, bool fixedOrientation);
 
     // Draws pages from..to on the device, origin at the paper's corner, a
     // new sheet between pages and none after the last. False with the
     // reason in `error` when the device refused; the job is then abandoned.
-    static bool printPages(QPagedPaintDevice& device, const PageSource& pages, Range range, bool portrait,
+    static bool printPages(QPagedPaintDevice& device, const PageSource& pages, Range range, bool fixedOrientation,
                            QString* error = nullptr);
 };

@@ -99,11 +99,16 @@ QDate statementDate(const QString& mmddyy)
     return QDate(yy < 30 ? 2000 + yy : 1900 + yy, m.captured(1).toInt(), m.captured(2).toInt());
 }
 
+void previewPages(std::shared_ptr<PageSource> pages, const QString& caption)
+{
+    if (!pages)
+        return;
+    showWindow(std::make_unique<PreviewLogic>(std::move(pages), currentPrinter(), caption), Show::Modal);
+}
+
 void previewLabelSheet(std::shared_ptr<PageSource> sheet)
 {
-    if (!sheet)
-        return;
-    showWindow(std::make_unique<PreviewLogic>(std::move(sheet), currentPrinter()), Show::Modal);
+    previewPages(std::move(sheet), QStringLiteral("Label"));
 }
 
 }

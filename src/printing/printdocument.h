@@ -31,7 +31,11 @@ void printStatements(const QString& kind, const QList<qint32>& keys, const QDate
 // 29 are 20xx, 30 to 99 19xx; an invalid date for other text.
 QDate statementDate(const QString& mmddyy);
 
-// The label wizard's sheet in the fixed-layout preview, modal.
+// Pages of their own source (a report) in the fixed-layout preview, modal
+// over the main window, named by the caption.
+void previewPages(std::shared_ptr<PageSource> pages, const QString& caption);
+
+// The label wizard's sheet ("Label") in the same preview.
 void previewLabelSheet(std::shared_ptr<PageSource> sheet);
 
 }

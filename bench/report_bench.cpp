@@ -1,0 +1,198 @@
+// Opens a flat and a grouped report (1,000 groups) over a view of 100,000
+// rows of 13 columns in SQLite, each timed until its first page is laid out
+// and drawn, against the bare query (the same SQL read to its end through a
+// forward-only QSqlQuery) plus the layout and drawing of one page; and times
+// turning to page 2,000 against laying out one page. The sides alternate in
+// one run. Run: QT_QPA_PLATFORM=offscreen ./build/bench/report_bench [rows]
+#include "app/db/database.h"
+#include "reports/reportengine.h"
+#include <QFile>
+#include <QGuiApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_rows = 100000;
+constexpr int kGroups = 1000;
+constexpr int kRounds = 3;
+const QSizeF kLetter(12240, 15840);
+
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool fill(Database& db)
+{
+    QString columns = QStringLiteral("RowKey integer primary key, Grp varchar(20)");
+    for (int c = 1; c <= 5; ++c)
+        columns += QStringLiteral(", Txt%1 varchar(50)").arg(c);
+    for (int c = 1; c <= 6; ++c)
+        columns += QStringLiteral(", Num%1 double precision").arg(c);
+    if (!db.exec(QStringLiteral("create table Bench (%1)").arg(columns))
+        || !db.exec(QStringLiteral("create view BenchView as select * from Bench")))
+        return false;
+    db.begin();
+    QSqlQuery q(db.handle());
+    q.prepare(QStringLiteral("insert into Bench values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < g_rows; ++i) {
+        q.bindValue(0, i + 1);
+        q.bindValue(1, QStringLiteral("G%1").arg(i % kGroups, 4, 10, QLatin1Char('0')));
+        for (int c = 0; c < 5; ++c)
+            q.bindValue(2 + c, QStringLiteral("Text %1 of row %2").arg(c).arg(i));
+        for (int c = 0; c < 6; ++c)
+            q.bindValue(7 + c, (i % 997) * 0.25 + c);
+        if (!q.exec())
+            return false;
+    }
+    return db.commit();
+}
+
+// Thirteen columns side by side, a subtotal per group and a total.
+ReportDefinition definition()
+{
+    using B = ReportBandKind;
+    ReportDefinition d;
+    d.caption = QStringLiteral("Bench");
+    d.orientation = QPageLayout::Landscape;
+    d.band(B::ReportHeader).height = 825;
+    d.addLabel(B::ReportHeader, QStringLiteral("lblHeaderReport"), QStringLiteral("Bench"), 0, 0, 5610).font.size = 14.4;
+    d.addLabel(B::ReportHeader, QStringLiteral("LblDate"), QStringLiteral("%d"), 5790, 60, 1440);
+    d.band(B::PageHeader).height = 789;
+    d.addLabel(B::PageHeader, QStringLiteral("lblPage"), QStringLiteral("Page"), 5550, 45, 750);
+    d.addLabel(B::PageHeader, QStringLiteral("lblPageNom"), QStringLiteral("%p"), 6390, 30, 495);
+    d.band(B::GroupHeader).height = 345;
+    d.addField(B::GroupHeader, QStringLiteral("txtGroup"), QStringLiteral("Grp"), 120, 60, 2000);
+    d.band(B::Detail).height = 291;
+    d.band(B::GroupFooter).height = 435;
+    d.band(B::ReportFooter).height = 882;
+    const QStringList fields{QStringLiteral("RowKey"), QStringLiteral("Grp"),  QStringLiteral("Txt1"),
+                             QStringLiteral("Txt2"),   QStringLiteral("Txt3"), QStringLiteral("Txt4"),
+                             QStringLiteral("Txt5"),   QStringLiteral("Num1"), QStringLiteral("Num2"),
+                             QStringLiteral("Num3"),   QStringLiteral("Num4"), QStringLiteral("Num5"),
+                             QStringLiteral("Num6")};
+    double left = 0;
+    for (int c = 0; c < fields.size(); ++c) {
+        const bool number = c >= 7;
+        const double width = number ? 700 : 1100;
+        d.addLabel(B::PageHeader, QStringLiteral("Label%1").arg(c + 1), fields[c], left, 405, width, 2);
+        d.addField(B::Detail, QStringLiteral("Text%1").arg(c + 1), fields[c], left, 0, width, number ? 1 : 0,
+                   number ? QStringLiteral("###,##0.00") : QString());
+        if (number) {
+            d.addSum(B::GroupFooter, QStringLiteral("SubTotal%1").arg(c), fields[c], left, 135, width,
+                     QStringLiteral("###,##0.00"));
+            d.addSum(B::ReportFooter, QStringLiteral("Total%1").arg(c), fields[c], left, 150, width,
+                     QStringLiteral("###,##0.00"));
+        }
+        left += width + 100;
+    }
+    return d;
+}
+
+const QString kChild = QStringLiteral("select * from BenchView order by Grp, RowKey");
+const QString kFlat = QStringLiteral("select * from BenchView order by RowKey");
+const QString kParent = QStringLiteral("select Grp from BenchView group by Grp order by Grp");
+
+// The bare query read to its end, every value fetched.
+double bareQuery(Database& db, const QString& sql)
+{
+    const auto start = Clock::now();
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    q.exec(sql);
+    double sum = 0;
+    while (q.next())
+        for (int c = 0; c < 13; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+    benchmark::DoNotOptimize(sum);
+    return since(start);
+}
+
+// Lays out and draws one page not laid out before.
+double onePage(const ReportEngine& report, int page)
+{
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(report.pageImage(page, 1.0, 96));
+    return since(start);
+}
+
+std::map<std::string, std::vector<double>> g_ms;
+
+void BM_Report(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        Database db;
+        DbParams p;
+        p.file = dir.filePath(QStringLiteral("bench.sqlite"));
+        // The connection opens files that exist; an empty one is a database.
+        QFile(p.file).open(QIODevice::WriteOnly);
+        if (!db.open(p) || !fill(db)) {
+            state.SkipWithError("cannot build the database");
+            return;
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            for (const bool grouped : {false, true}) {
+                const std::string kind = grouped ? "grouped" : "flat";
+                // The bare side: the query, then one page of a report already open.
+                double bare = bareQuery(db, grouped ? kChild : kFlat);
+                auto rows = std::make_shared<ReportRowSource>();
+                const auto open = Clock::now();
+                const bool read = grouped ? rows->readGrouped(db, kParent, {}, kChild, {}, QStringLiteral("Grp"))
+                                          : rows->read(db, kFlat);
+                if (!read) {
+                    state.SkipWithError("query refused");
+                    return;
+                }
+                ReportEngine report(definition(), rows, kLetter.transposed(), QDate(2026, 3, 15));
+                benchmark::DoNotOptimize(report.pageImage(1, 1.0, 96));
+                const double first = since(open);
+                bare += onePage(report, 2);
+                g_ms[kind + " bare query + one page"].push_back(bare);
+                g_ms[kind + " first page"].push_back(first);
+                const int far = std::min(2000, report.pageCount());
+                g_ms[kind + " one page"].push_back(onePage(report, 3));
+                g_ms[kind + " page 2000"].push_back(onePage(report, far));
+                g_ms[kind + " pages"].push_back(report.pageCount());
+            }
+        }
+    }
+}
+
+BENCHMARK(BM_Report)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (argc > 1)
+        g_rows = std::max(1, atoi(argv[1]));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\n%d rows of 13 columns, SQLite, median of %d alternating rounds (ms):\n", g_rows, kRounds);
+    for (const auto& [name, ms] : g_ms)
+        std::printf("  %-34s %10.1f\n", name.c_str(), median(ms));
+    for (const char* kind : {"flat", "grouped"}) {
+        const std::string k = kind;
+        std::printf("  %-8s first page / (bare query + one page) %.2f; page 2000 / one page %.2f\n", kind,
+                    median(g_ms[k + " first page"]) / median(g_ms[k + " bare query + one page"]),
+                    median(g_ms[k + " page 2000"]) / median(g_ms[k + " one page"]));
+    }
+    return 0;
+}

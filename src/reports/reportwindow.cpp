@@ -1,0 +1,35 @@
+#include "reports/reportwindow.h"
+#include "app/core/appcontext.h"
+#include "app/services/currentprinter.h"
+#include "printing/previewengine.h"
+#include "printing/printdocument.h"
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPrinter>
+
+std::shared_ptr<ReportEngine> ReportWindow::engine(ReportDefinition definition,
+                                                   std::shared_ptr<const ReportRowSource> rows)
+{
+    const QSizeF page = PreviewEngine::pageSizeTwips(currentPrinter().pageLayout(), definition.orientation);
+    return std::make_shared<ReportEngine>(std::move(definition), std::move(rows), page, appClock().today());
+}
+
+void ReportWindow::show(ReportDefinition definition, std::shared_ptr<const ReportRowSource> rows)
+{
+    const QString caption = definition.caption;
+    Printing::previewPages(engine(std::move(definition), std::move(rows)), caption);
+}
+
+bool ReportWindow::show(ReportDefinition definition, Database& db, const QString& sql, const QVariantList& binds)
+{
+    auto rows = std::make_shared<ReportRowSource>();
+    {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        const bool read = rows->read(db, sql, binds);
+        QGuiApplication::restoreOverrideCursor();
+        if (!read)
+            return false;
+    }
+    show(std::move(definition), std::move(rows));
+    return true;
+}
