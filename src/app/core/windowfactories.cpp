@@ -13,6 +13,7 @@
 #include "printing/layouts/statementlayout.h"
 #include "printing/printoptionswindows.h"
 #include "lists/lists.h"
+#include "templates/templaterenderer.h"
 
 namespace Module1 {
 
@@ -32,6 +33,7 @@ void InstallWindowFactories()
     DocumentLayout::install();
     PaymentLayout::install();
     StatementLayout::install();
+    TemplateRenderer::install();
     Lists::InstallWindowFactories();
 }
 
