@@ -1,4 +1,5 @@
 #include "templates/templaterenderer.h"
+#include "app/util/conversions.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/pageproducers.h"
 #include "printing/previewkind.h"
@@ -17,28 +18,6 @@ const char* const kTemplatedKinds[] = {"Order",   "Invoice", "POrder",        "R
 
 // Whole twips, halves to even.
 int32_t n(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-bool isNumeric(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Long:
-    case QMetaType::Short:
-        return true;
-    case QMetaType::QString: {
-        bool ok = false;
-        value.toString().trimmed().toDouble(&ok);
-        return ok;
-    }
-    default:
-        return false;
-    }
-}
 
 // A date as either engine gives it: a date, a date and time, or ISO text.
 QDate dateOf(const QVariant& value)
@@ -97,6 +76,7 @@ private:
     double place(const TemplateDocument::Ref& ref, double y, int32_t page, Overflow overflow);
     void placeText(const TemplateText& e, bool field, double y, int32_t page, Overflow overflow, double& grown);
     void placeLine(LineItem item, Overflow overflow, int32_t page);
+    void overflowBox(float& top, int32_t& page, Overflow overflow);
     void placePicture(const TemplateImage& e, double y, int32_t page, Overflow overflow);
     void placeBarcode(const TemplateBarcode& e, double y, int32_t page, Overflow overflow);
     double orTopMargin(double top) const { return top < 0 ? m_s.TopMargin : top; }
@@ -392,6 +372,19 @@ void TemplateRenderer::Pass::placeLine(LineItem item, Overflow overflow, int32_t
     m_c.list.addLine(item);
 }
 
+void TemplateRenderer::Pass::overflowBox(float& top, int32_t& page, Overflow overflow)
+{
+    if (overflow == Overflow::None)
+        return;
+    // Pictures and barcodes move by whole pages, without the top margin.
+    if (top >= m_limit) {
+        const int32_t k = n(top) / n(m_limit);
+        top = static_cast<float>(top - k * m_limit);
+        page = firstPageOf(overflow) + k;
+    }
+    count(page);
+}
+
 void TemplateRenderer::Pass::placePicture(const TemplateImage& e, double y, int32_t page, Overflow overflow)
 {
     PictureItem item;
@@ -402,13 +395,7 @@ void TemplateRenderer::Pass::placePicture(const TemplateImage& e, double y, int3
     item.Page = page;
     item.Band = static_cast<int16_t>(e.band);
     item.Picture = m_r.m_pictures.picture(e.path);
-    if (overflow != Overflow::None && item.Top >= m_limit) {
-        const int32_t k = n(item.Top) / n(m_limit);
-        item.Top = static_cast<float>(item.Top - k * m_limit);
-        item.Page = firstPageOf(overflow) + k;
-    }
-    if (overflow != Overflow::None)
-        count(item.Page);
+    overflowBox(item.Top, item.Page, overflow);
     m_c.list.addPicture(item);
 }
 
@@ -453,13 +440,7 @@ void TemplateRenderer::Pass::placeBarcode(const TemplateBarcode& e, double y, in
         if (!encoder.WarningText.isEmpty() && !m_r.m_messages.contains(encoder.WarningText))
             m_r.m_messages << encoder.WarningText;
     }
-    if (overflow != Overflow::None && item.Top >= m_limit) {
-        const int32_t k = n(item.Top) / n(m_limit);
-        item.Top = static_cast<float>(item.Top - k * m_limit);
-        item.Page = firstPageOf(overflow) + k;
-    }
-    if (overflow != Overflow::None)
-        count(item.Page);
+    overflowBox(item.Top, item.Page, overflow);
     m_c.list.addBarcode(item);
 }
 
@@ -727,9 +708,9 @@ QString TemplateRenderer::FormatValue(const QVariant& value, const QString& form
 {
     if (!value.isValid() || value.isNull())
         return {};
-    if (format == QLatin1String("DecimalPrice") && isNumeric(value))
+    if (format == QLatin1String("DecimalPrice") && IsNumeric(value))
         return LayoutText::price(value);
-    if (format == QLatin1String("DecimalExt") && isNumeric(value))
+    if (format == QLatin1String("DecimalExt") && IsNumeric(value))
         return LayoutText::amount(value);
     if (format == QLatin1String("Long Date") || format == QLatin1String("Short Date")) {
         const QDate date = dateOf(value);

@@ -3,6 +3,7 @@
 #include "app/settings/inifile.h"
 #include "fakes.h"
 #include "previewtestsupport.h"
+#include "printing/pagerenderer.h"
 #include "printing/previewengine.h"
 #include "templates/templatedocument.h"
 #include "templates/templaterenderer.h"
@@ -337,6 +338,40 @@ TEST_P(TemplateRendererTest, LabelTextWrapsAndEnds)
         if (t.Text.startsWith(u'W'))
             ws += t.Text.size();
     EXPECT_EQ(ws, 10);
+}
+
+// The page as the preview draws it: bars inside the barcode's box, the
+// digits under them, a picture of the page kept for a look.
+TEST_P(TemplateRendererTest, ABoundCode39DrawsItsBars)
+{
+    TemplateDocument d = bands(QStringLiteral("Invoice"));
+    d.addField(field(TemplateBand::Head, 0, QStringLiteral("aInvNomer")));
+    TemplateBarcode code;
+    code.band = TemplateBand::Head;
+    code.top = 400;
+    code.width = 4000;
+    code.height = 1200;
+    code.fontSize = 10;
+    code.typeName = QStringLiteral("Code39");
+    code.token = QStringLiteral("aInvNomer");
+    code.code = QStringLiteral("unused");
+    d.addBarcode(code);
+    save(d, QStringLiteral("Invoice.dtm"));
+    invoice(1, QStringLiteral("012345678913"), 1);
+    const auto e = run(QStringLiteral("Invoice"), {1});
+    ASSERT_EQ(e->list().barcodes().size(), 1u);
+    EXPECT_EQ(e->list().barcodes()[0].Data, QStringLiteral("012345678913"));
+    EXPECT_TRUE(e->list().barcodes()[0].Modules.contains(u'1'));
+    PageRenderer renderer(e->list());
+    renderer.setPageSize(e->pageSize());
+    const QImage page = renderer.pageImage(1, 150);
+    page.save(testOutputDir() + QStringLiteral("/template-invoice-%1.png").arg(isPg() ? "pg" : "sqlite"));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 1000);
+    EXPECT_TRUE(fakes.messages->shown.isEmpty());
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(TemplateRendererTest);
