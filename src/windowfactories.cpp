@@ -16,6 +16,7 @@
 #include "reports/reportlistdin.h"
 #include "mail/previewmailservice.h"
 #include "templates/labels/labelbc.h"
+#include "templates/templaterenderer.h"
 
 namespace Module1 {
 
@@ -35,6 +36,7 @@ void InstallWindowFactories()
     DocumentLayout::install();
     PaymentLayout::install();
     StatementLayout::install();
+    TemplateRenderer::install();
     Lists::InstallWindowFactories();
     ReportListDin::install();
     PreviewMailService::install();

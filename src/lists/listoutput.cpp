@@ -66,9 +66,8 @@ MainCommands::Target ListOutput::designerTarget(const ListKind& kind, const List
     requireRow(model, row);
     const bool product = isProduct(kind);
     const QString section = labelKind(kind);
-    // A party's label file is named by the party word and a small "label".
-    const QString fileBase = product ? kind.regim : kind.partyWord + QStringLiteral("label");
-    t.members = {{QStringLiteral("iFile"), Ini::Template(section).read(appState().dataFile(fileBase + QStringLiteral(".dtm")))},
+    // The label file is named by its section, as the preview looks for it.
+    t.members = {{QStringLiteral("iFile"), Ini::Template(section).read()},
                  {QStringLiteral("mbCurrent_Form"), section},
                  {QStringLiteral("pbRegim"), section},
                  {QStringLiteral("Caption"), (product ? kind.regim : kind.partyWord) + QStringLiteral(" Label Template")},

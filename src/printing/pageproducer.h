@@ -5,6 +5,7 @@
 #include "printing/textmeasurer.h"
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <memory>
 
@@ -52,4 +53,7 @@ class PageProducer {
 public:
     virtual ~PageProducer() = default;
     virtual bool layoutKey(PreviewContext& context) = 0;
+    // Messages gathered while laying out (a barcode's text that its symbology
+    // refuses), taken once when the batch ends so each shows once.
+    virtual QStringList batchMessages() { return {}; }
 };

@@ -1,4 +1,5 @@
 #include "printing/pagerenderer.h"
+#include "app/util/colorvalue.h"
 #include "printing/barcodepainter.h"
 #include "printing/textmeasurer.h"
 #include <QFontMetricsF>
@@ -21,9 +22,7 @@ PageRenderer::PageRenderer(const DisplayList& list) : m_list(list)
 
 QColor PageRenderer::rgbColor(int32_t value)
 {
-    if (value < 0)
-        return Qt::black;
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return ColorValue::fromStored(value);
 }
 
 PageRenderer::Mapping PageRenderer::mapping(const QPainter& painter) const

@@ -38,7 +38,7 @@ public:
     QImage pageImage(int page, double dpi = 96, const QColor& background = Qt::white) const;
 
     // A colour of the list: RGB with red in the low byte; system colours
-    // (negative values) draw black.
+    // (negative values) draw their classic defaults.
     static QColor rgbColor(int32_t value);
 
 private:

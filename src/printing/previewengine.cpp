@@ -185,7 +185,10 @@ bool PreviewEngine::layoutTemplateKey(PreviewContext& context)
     if (m_kind->family == PreviewKind::Family::Document && !QFileInfo::exists(file))
         file = defaultFile;
     if (!QFileInfo::exists(file)) {
-        messages().info(QString::fromLatin1(kMissingTemplate));
+        // Once for the batch: every key of a kind shares its template.
+        if (!m_missingTemplateShown)
+            messages().info(QString::fromLatin1(kMissingTemplate));
+        m_missingTemplateShown = true;
         return true;
     }
     m_state.templateFile = file;
@@ -230,6 +233,9 @@ void PreviewEngine::reportFailures()
     if (m_reported || !finished())
         return;
     m_reported = true;
+    if (m_producer)
+        for (const QString& text : m_producer->batchMessages())
+            messages().info(text);
     if (m_failed.isEmpty())
         return;
     QStringList keys;

@@ -71,4 +71,5 @@ private:
     qsizetype m_next = 0;
     QList<qint32> m_failed;
     bool m_reported = false;
+    bool m_missingTemplateShown = false;
 };

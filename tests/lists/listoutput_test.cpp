@@ -357,7 +357,7 @@ TEST_P(ListOutputTest, LabelCommandsHandTheRowToTheWizardAndTheDesigner)
     EXPECT_EQ(windows.opened[2].window, "frmNewProperties");
     EXPECT_EQ(designer.value("pbRegim"), "CustomerLabel");
     EXPECT_EQ(designer.value("mbCurrent_Form"), "CustomerLabel");
-    EXPECT_EQ(designer.value("iFile"), appState().dataFile(QStringLiteral("Customerlabel.dtm")));
+    EXPECT_EQ(designer.value("iFile"), appState().dataFile(QStringLiteral("CustomerLabel.dtm")));
     EXPECT_EQ(designer.value("Caption"), "Customer Label Template");
     EXPECT_EQ(designer.value("HelpContextID"), 1024);
     EXPECT_EQ(designer.value("pbProductCode"), "C-4");

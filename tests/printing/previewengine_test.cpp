@@ -148,7 +148,7 @@ TEST_P(PreviewEngineTest, TemplatesFindTheirFileOrSayOncePerKey)
         PreviewEngine missing(batch(QStringLiteral("Invoice"), {1, 3}, PreviewMode::Template), &db(), letterPrinter());
         missing.finish();
         EXPECT_EQ(fakes.messages->texts(),
-                  QStringList(2, QStringLiteral("You should create template file before print or preview.Use button <Template>")));
+                  QStringList(1, QStringLiteral("You should create template file before print or preview.Use button <Template>")));
         EXPECT_TRUE(stub.plan().laidOut.isEmpty());
 
         fakes.messages->shown.clear();

@@ -4,6 +4,26 @@
 
 namespace ColorValue {
 
+QColor systemColor(int index)
+{
+    // The classic scheme's defaults, indexes 0 to 24.
+    static const quint32 classic[] = {
+        0xC0C0C0, 0x808000, 0x800000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
+        0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x800000, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080,
+        0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0xE1FFFF,
+    };
+    if (index < 0 || index >= int(sizeof classic / sizeof classic[0]))
+        return Qt::black;
+    return toQColor(classic[index]);
+}
+
+QColor fromStored(qint32 value)
+{
+    if (value < 0)
+        return systemColor(value & 0xFF);
+    return toQColor(static_cast<quint32>(value));
+}
+
 QColor toQColor(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));

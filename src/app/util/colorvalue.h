@@ -6,6 +6,10 @@
 // byte and red in the low byte (hex 0000FF is red, FF0000 blue).
 namespace ColorValue {
 QColor toQColor(quint32 value);          // the byte above blue is ignored
+// A stored colour that may be a system colour (0x80000000 plus its index, a
+// negative 32-bit number): the classic default of that index.
+QColor fromStored(qint32 value);
+QColor systemColor(int index);
 quint32 fromQColor(const QColor& color); // alpha is dropped
 
 // How far apart two colours are to the eye: the ratio of their relative

@@ -124,10 +124,8 @@ void StandInServices::labelOutput(LabelOutput what, const QString& kind, const P
         break;
     }
     case LabelOutput::Print:
-        appState().SelectedKeys = {product.key};
-        t.window = QStringLiteral("frmPreviewNew");
-        t.members = {{QStringLiteral("pbRegim"), kind}, {QStringLiteral("pbPrint"), false}};
-        break;
+        Printing::printDocument(kind, product.key, Printing::OutputMode::Preview);
+        return;
     }
     if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr))
         modalRunner().run(*d);
