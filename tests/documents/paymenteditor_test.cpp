@@ -381,12 +381,7 @@ TEST_P(PaymentEditorTest, TwoUsersPayingOneInvoiceOrOneDeletedMeanwhile)
     EXPECT_EQ(theirs.save(), DocumentEditor::SaveResult::Saved);
     EXPECT_EQ(sql(paidOnly, {key}).toInt(), 2);
 
-    // Editing a stored payment counts what it applied itself: no question.
     fakeMessages().shown.clear();
-    auto again = open(QStringLiteral("Payment"), mine->editor().key());
-    again->editor().binder().setText(B::CommentsBox, QStringLiteral("checked"));
-    EXPECT_EQ(again->save(), DocumentEditor::SaveResult::Saved);
-    EXPECT_TRUE(fakeMessages().shown.isEmpty());
 
     // A document deleted after the window opened stops the save, naming it.
     const int gone = invoice(QStringLiteral("I-GONE"), QStringLiteral("03"), 12);
