@@ -1,6 +1,21 @@
 #include "app/db/dbquery.h"
 #include "app/db/database.h"
+#include <cstring>
 #include <utility>
+
+namespace {
+
+// Whether the caller moved the QSqlQuery out (std::move(*q)): a moved-from
+// QSqlQuery holds only a null private pointer, and every call on it crashes.
+bool movedFrom(const QSqlQuery& q)
+{
+    static_assert(sizeof(QSqlQuery) == sizeof(void*), "QSqlQuery is one private pointer");
+    const void* d = nullptr;
+    std::memcpy(&d, static_cast<const void*>(&q), sizeof d);
+    return d == nullptr;
+}
+
+}
 
 DbQuery::DbQuery(QSqlQuery&& query, Database* db, const QString& key, quint64 generation)
     : m_query(std::move(query))
@@ -43,7 +58,7 @@ void DbQuery::reset()
     if (!m_query)
         return;
     std::optional<QSqlQuery> q = std::exchange(m_query, std::nullopt);
-    if (m_db && !m_lifetime.expired())
+    if (m_db && !m_lifetime.expired() && !movedFrom(*q))
         m_db->giveBack(m_key, m_generation, std::move(*q));
     m_db = nullptr;
 }

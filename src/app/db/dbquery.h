@@ -9,8 +9,8 @@ class Database;
 // The result of Database::query: used as an optional QSqlQuery (empty after a
 // failure). When it goes, its prepared statement goes back to the database's
 // statement cache, so the next run of the same SQL skips the prepare (on
-// PostgreSQL a round trip each for prepare and deallocate). The QSqlQuery
-// must stay in it: moved out, it would never return to the cache.
+// PostgreSQL a round trip each for prepare and deallocate). A QSqlQuery moved
+// out of it belongs to the caller and never returns to the cache.
 class DbQuery {
 public:
     DbQuery() = default;
