@@ -166,7 +166,7 @@ const QString kHandWritten = QStringLiteral(
 // The three figures summed over all products, to show both queries do the same work.
 QString totals(const QString& sql)
 {
-    auto q = *current.query(sql);
+    auto q = current->query(sql);
     if (!q)
         return {};
     int rows = 0;
