@@ -94,8 +94,9 @@ TEST_P(AccessibleWalk, EveryControlOfEveryWindowHasAName)
     for (const Walk& w : walks) {
         SCOPED_TRACE(w.command);
         fakeModal().handlers.clear();
-        if (*w.page)
+        if (*w.page) {
             ASSERT_TRUE(main->runCommand(QString::fromLatin1(w.page)));
+        }
         fakeModal().handlers.push_back(checker(w.inside));
         ASSERT_TRUE(main->runCommand(QString::fromLatin1(w.command)));
         QApplication::processEvents();

@@ -148,7 +148,7 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
         main->runCommand(QStringLiteral("cmdnewInvoice"));
     });
     ::testing::internal::CaptureStderr();
-    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), Module1::InstallWindowFactories);
     const qint64 took = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
     const std::string err = ::testing::internal::GetCapturedStderr();
 

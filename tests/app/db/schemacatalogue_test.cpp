@@ -200,9 +200,10 @@ TEST_P(SchemaOnEngine, DocumentNumbersAreUniqueWithoutRegardToCaseCardNumbersAre
             const bool stored = db().exec(ins, {QString::fromUtf8(sp.second)});
             EXPECT_EQ(stored, !indexFolds);
             EXPECT_EQ(db().errors().isEmpty(), !indexFolds);
-            if (stored)
+            if (stored) {
                 ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d[0], d[1]),
                                       {QString::fromUtf8(sp.second)}));
+            }
             EXPECT_EQ(db().scalar(lookup, {QString::fromUtf8(sp.lookup)}).toInt(), 1);
         }
         EXPECT_TRUE(db().exec(ins, {QStringLiteral("Ab-2")})) << d[0];
