@@ -83,7 +83,7 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
 
     QString out = HtmlBlocks::tableStart(kWidths);
     const QSqlRecord company = source.company();
-    std::optional<QSqlQuery> headerQuery = m_db.query(kind->headerQuery(), {key});
+    auto headerQuery = m_db.query(kind->headerQuery(), {key});
     if (!headerQuery)
         return std::nullopt;
     if (!headerQuery->next())
@@ -263,7 +263,7 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
             + QStringLiteral("</TD></TR>");
     if (!receiver) {
         QVariant paid;
-        std::optional<QSqlQuery> paidQuery = m_db.query(kind->paidQuery(false), {key});
+        auto paidQuery = m_db.query(kind->paidQuery(false), {key});
         if (!paidQuery)
             return std::nullopt;
         if (paidQuery->next())

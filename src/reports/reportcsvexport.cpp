@@ -80,7 +80,7 @@ QString ReportCsvExport::BuildCsvQuery()
 
 bool ReportCsvExport::write(const QString& captionLine, const QString& path, QString* failure)
 {
-    std::optional<QSqlQuery> rows = m_db.query(m_statement.sql, m_statement.binds);
+    auto rows = m_db.query(m_statement.sql, m_statement.binds);
     if (!rows) {
         *failure = Module1::FormatConnectionErrors(m_db);
         return false;

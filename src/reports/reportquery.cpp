@@ -171,7 +171,7 @@ std::optional<ReportQuery::Result> ReportQuery::run(Database& db) const
     auto keyOf = [](const QVariant& v) { return v.isNull() ? QStringLiteral("\x01null") : v.toString(); };
     if (grouped()) {
         const Statement parent = groupsStatement();
-        std::optional<QSqlQuery> groups = db.query(parent.sql, parent.binds);
+        auto groups = db.query(parent.sql, parent.binds);
         if (!groups)
             return std::nullopt;
         while (groups->next()) {
@@ -185,7 +185,7 @@ std::optional<ReportQuery::Result> ReportQuery::run(Database& db) const
     }
 
     const Statement child = rowsStatement();
-    std::optional<QSqlQuery> rows = db.query(child.sql, child.binds);
+    auto rows = db.query(child.sql, child.binds);
     if (!rows)
         return std::nullopt;
     result.columns = rows->record();

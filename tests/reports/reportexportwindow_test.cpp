@@ -44,7 +44,7 @@ TEST_P(ReportExportWindowTest, SaveAsCsvWritesWhatTheConditionSelects)
     ASSERT_FALSE(back.isEmpty());
     EXPECT_EQ(back[0], (QStringList{"Product Code", "Product Description", "On Hand"}));
     QList<QStringList> expected;
-    std::optional<QSqlQuery> q =
+    auto q =
         db().query(QStringLiteral("SELECT ProductCode, InvDescription, OnHand FROM InvReport "
                                   "WHERE ProductCode >= ? AND ProductCode <= ?"),
                    {QStringLiteral("012345678912"), QStringLiteral("012345678915")});

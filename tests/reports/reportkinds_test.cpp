@@ -108,7 +108,7 @@ TEST_P(ReportViews, EveryFieldIsAColumnOfItsView)
 {
     for (const ReportKind& k : ReportKind::all()) {
         SCOPED_TRACE(k.listText.toStdString());
-        std::optional<QSqlQuery> q = db().query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(k.view));
+        auto q = db().query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(k.view));
         ASSERT_TRUE(q) << errorText();
         const QSqlRecord record = q->record();
         for (int i = 1; i < k.columns.size(); ++i)
