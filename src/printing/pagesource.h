@@ -17,8 +17,8 @@ public:
     virtual QSizeF pageSize() const = 0;
     // Draws one page; a page without content draws nothing.
     virtual void drawPage(QPainter& painter, int page, double zoom) const = 0;
-    // The paper's orientation when a fixed layout prints: portrait unless the
-    // source says otherwise (a landscape report).
+    // The paper's orientation when the pages print: portrait unless the
+    // source says otherwise (a landscape report, a label sheet).
     virtual QPageLayout::Orientation orientation() const { return QPageLayout::Portrait; }
 
     // The page drawn on a white image at the zoom and resolution.

@@ -295,7 +295,7 @@ void PreviewLogic::email()
 bool PreviewLogic::print(QWidget* owner)
 {
     finishLayout();
-    // The fixed layouts are portrait; templates and the label sheet keep the
-    // orientation they were laid out in.
-    return PreviewPrinter::printCommand(owner, m_printer, pages(), !isTemplate() && !isLabelSheet());
+    // Fixed layouts, reports and the label sheet name their paper's
+    // orientation; templates keep the printer's.
+    return PreviewPrinter::printCommand(owner, m_printer, pages(), !isTemplate());
 }

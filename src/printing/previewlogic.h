@@ -23,7 +23,6 @@ public:
     ~PreviewLogic();
 
     bool isTemplate() const { return m_engine && m_engine->batch().mode == PreviewMode::Template; }
-    bool isLabelSheet() const { return !m_engine; }
     // Export and E-mail are offered for documents, payments and statements,
     // never over pages of their own source.
     bool offersExport() const;

@@ -22,6 +22,11 @@ public:
 
     int pageCount() const override;
     QSizeF pageSize() const override { return m_paper; }
+    // The sheet prints in the orientation it was laid out in.
+    QPageLayout::Orientation orientation() const override
+    {
+        return m_paper.width() > m_paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    }
     void drawPage(QPainter& painter, int page, double zoom) const override;
 
     // The labels (outline, texts, barcode) of one page, added to the list.
