@@ -124,9 +124,7 @@ TEST_F(EditorWidgetsTest, GridShowsTheColumnsAndTheirWarnings)
 // A number cell is typed into its real cell editor: every decimal stays, the
 // user's locale is read, and a text that is no number gets a message naming
 // the column while the cell keeps its value.
-// Disabled: the typed text does not reach the model through grid.edit() and
-// Return offscreen yet; the model side is covered by the line editor tests.
-TEST_F(EditorWidgetsTest, DISABLED_NumberCellsKeepEveryDecimalInTheUsersLocale)
+TEST_F(EditorWidgetsTest, NumberCellsKeepEveryDecimalInTheUsersLocale)
 {
     const QLocale before;
     struct Case {
@@ -168,6 +166,8 @@ TEST_F(EditorWidgetsTest, DISABLED_NumberCellsKeepEveryDecimalInTheUsersLocale)
             box->selectAll();
             QTest::keyClicks(box, text);
             QTest::keyClick(box, Qt::Key_Return);
+            // The delegate commits and closes its editor through a queued call.
+            QCoreApplication::processEvents();
             return shown;
         };
         EXPECT_EQ(typeInto(QString::fromLatin1(c.typed)), QStringLiteral("7"));
