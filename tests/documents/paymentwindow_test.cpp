@@ -167,6 +167,21 @@ TEST_P(PaymentWindowTest, CustomerPaymentsFromTheMainWindowAndFromTheInvoice)
     EXPECT_EQ(sql(QStringLiteral("SELECT PaymentKind FROM Payment WHERE PaymentNomer = '2'")).toString(), QStringLiteral("Cheque"));
     EXPECT_EQ(sql(QStringLiteral("SELECT PaymentNomer FROM LastNum")).toString(), QStringLiteral("2"));
 
+    // The invoice list open beside the invoice shows what stands after each save.
+    main->ChangeTab(8);
+    auto* invoices = qobject_cast<ListPage*>(main->hostedPage());
+    ASSERT_NE(invoices, nullptr);
+    ListModel* invoiceList = invoices->logic().model();
+    const auto listedBalance = [&] {
+        invoiceList->fetchAllKeys();
+        for (int row = 0; row < invoiceList->rowCount(); ++row)
+            if (invoiceList->key(row) == invoice)
+                return invoiceList->value(row, "BalanceDue").toDouble();
+        ADD_FAILURE() << "invoice not listed";
+        return -1.0;
+    };
+    EXPECT_NEAR(listedBalance(), 10.13, 1e-9);
+
     // The invoice's paid button: the payments of the invoice, a new one for the rest.
     MainCommands::Target t{QStringLiteral("Invoice"),
                            {{QStringLiteral("pbRegim"), QStringLiteral("Invoice")},
@@ -213,6 +228,8 @@ TEST_P(PaymentWindowTest, CustomerPaymentsFromTheMainWindowAndFromTheInvoice)
     EXPECT_EQ(inv->findChild<QLineEdit*>(QStringLiteral("txtPaid"))->text(), QStringLiteral("30.13"));
     EXPECT_EQ(inv->box(18)->text(), QStringLiteral("0.00"));
     EXPECT_NEAR(sql(QStringLiteral("SELECT BalanceDue FROM InvPay WHERE InvKey = ?"), {invoice}).toDouble(), 0.0, 1e-9);
+    EXPECT_EQ(invoiceList, invoices->logic().model());
+    EXPECT_NEAR(listedBalance(), 0.0, 1e-9);   // no Refresh in between
     EXPECT_NEAR(sql(QStringLiteral("SELECT BalanceDue FROM CustomerBalance WHERE CustomerKey = ?"), {flowers}).toDouble(),
                 -5.0, 1e-9);
 }
