@@ -46,19 +46,10 @@ void DocumentWindow::ready()
 
 QLabel* DocumentWindow::makeBox(int index)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QStringLiteral("txtFields%1").arg(index));
-    edit->setReadOnly(boxReadOnly(index));
+    QLineEdit* edit = headerBox(
+        index, boxReadOnly(index), [this, index](const QString& text) { boxEdited(index, text); },
+        [this, index] { editor().leaveBox(index); }, [this] { showAll(); });
     m_boxes.insert(index, edit);
-    connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
-        boxEdited(index, text);
-        showAll();
-    });
-    connect(edit, &QLineEdit::editingFinished, this, [this, index] {
-        if (!box(index)->isReadOnly())
-            editor().leaveBox(index);
-        showAll();
-    });
     const int label = boxLabel(index);
     if (label < 0 || m_labels.contains(label))
         return nullptr;

@@ -50,6 +50,24 @@ void EditorWindow::reject()
         QDialog::reject();
 }
 
+QLineEdit* EditorWindow::headerBox(int index, bool readOnly, std::function<void(const QString&)> typed,
+                                  std::function<void()> left, std::function<void()> shown)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("txtFields%1").arg(index));
+    edit->setReadOnly(readOnly);
+    connect(edit, &QLineEdit::textEdited, this, [typed, shown](const QString& text) {
+        typed(text);
+        shown();
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [edit, left, shown] {
+        if (!edit->isReadOnly())
+            left();
+        shown();
+    });
+    return edit;
+}
+
 QPushButton* EditorWindow::button(const QString& name, const QString& caption, const QString& tip)
 {
     auto* b = new QPushButton(caption, this);

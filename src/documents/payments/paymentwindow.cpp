@@ -64,20 +64,11 @@ void PaymentWindow::build()
         return l;
     };
     auto makeBox = [&](int index) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("txtFields%1").arg(index));
         const BoxBinding* b = e.binder().binding(index);
-        edit->setReadOnly(b && b->locked);
+        QLineEdit* edit = headerBox(
+            index, b && b->locked, [this, index](const QString& text) { m_logic->boxEdited(index, text); },
+            [this, index] { m_logic->boxLeft(index); }, [this] { showAll(); });
         m_boxes.insert(index, edit);
-        connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
-            m_logic->boxEdited(index, text);
-            showAll();
-        });
-        connect(edit, &QLineEdit::editingFinished, this, [this, index] {
-            if (!box(index)->isReadOnly())
-                m_logic->boxLeft(index);
-            showAll();
-        });
         return edit;
     };
 
