@@ -1,3 +1,4 @@
+#include "../documents/demoshop.h"
 #include "app/core/appstate.h"
 #include "app/settings/inifile.h"
 #include "documents/editor/documentservices.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -28,26 +30,15 @@ using FRow = FilterLogic::Row;
 
 constexpr int VendorTab = 2, VendorPaymentTab = 5, CustomerTab = 6, InvoiceTab = 8, PaymentTab = 9, ProductTab = 10;
 
-// The printed lists and the inventory report over the shop, through the real
-// main window's list tabs; the report window is scripted through the modal
-// runner and prints every page to the program's PDF printer.
-class ListPrintTest : public HostedListTest {
+// The next report window prints every page to the program's PDF printer
+// and closes; what was printed is read back as text laid out as on paper.
+class PrintedReport {
 protected:
-    void SetUp() override
+    void printToPdf(const QString& file)
     {
-        HostedListTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        pdf = data.file(QStringLiteral("printed.pdf"));
+        pdf = file;
         printTest::usePdfPrinter(pdf);
     }
-
-    ListPage* open(int tab)
-    {
-        w->ChangeTab(tab);
-        return hostedList(*w);
-    }
-
     // The next report window prints all its pages and closes; its page count is kept.
     void printNextReport()
     {
@@ -57,6 +48,11 @@ protected:
             if (!report)
                 return int(QDialog::Rejected);
             pages = report->logic().lastPage();
+            if (!shot.isEmpty()) {
+                report->resize(900, 700);
+                report->show();
+                EXPECT_TRUE(report->grab().save(shot));
+            }
             CommonDialogs::PrintChoice all;
             all.flags = 4;
             fakeDialogs().printers.push_back(all);
@@ -85,10 +81,30 @@ protected:
         return m.hasMatch() ? m.captured(1).simplified() : QString();
     }
     static QString money(double v) { return QString::number(v, 'f', 2); }
-    QString sum(const QString& sql) { return money(shop().scalar(sql).toDouble()); }
 
     QString pdf;
     int pages = 0;
+    QString shot; // where the report window's picture is saved; empty for none
+};
+
+// The printed lists and the inventory report over the shop, through the real
+// main window's list tabs.
+class ListPrintTest : public HostedListTest, protected PrintedReport {
+protected:
+    void SetUp() override
+    {
+        HostedListTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        printToPdf(data.file(QStringLiteral("printed.pdf")));
+    }
+
+    ListPage* open(int tab)
+    {
+        w->ChangeTab(tab);
+        return hostedList(*w);
+    }
+    QString sum(const QString& sql) { return money(shop().scalar(sql).toDouble()); }
 };
 }
 
@@ -213,6 +229,78 @@ TEST_P(ListPrintTest, TheCardPickerPrintsItsList)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListPrintTest);
+
+namespace {
+// The program on its demonstration database, its Products tab printed.
+class DemoProductPrintTest : public DemoMainWindowTest, protected PrintedReport {
+protected:
+    void SetUp() override
+    {
+        DemoMainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        printToPdf(data.file(QStringLiteral("products.pdf")));
+    }
+};
+}
+
+// Every demo product prints on its own line with its description, stock and
+// price, and the product printout has no total line.
+TEST_P(DemoProductPrintTest, TheDemoProductListPrintsEveryDemoProduct)
+{
+    main->resize(1000, 600);
+    main->show();
+    main->ChangeTab(ProductTab);
+    ListPage* page = hostedList(*main);
+    ASSERT_NE(page, nullptr);
+    shot = QDir(testOutputDir()).filePath(QStringLiteral("product-printout-%1.png").arg(isPg() ? "postgres" : "sqlite"));
+    printNextReport();
+    QTest::mouseClick(page->button(QStringLiteral("cmdPrint")), Qt::LeftButton);
+    ASSERT_EQ(fakeModal().ran.size(), 1);
+    const QString text = printed();
+    EXPECT_TRUE(text.contains(QStringLiteral("Products"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Total:"))) << text.toStdString();
+    int products = 0;
+    auto q = db().query(QStringLiteral("SELECT CustomNomer, CompanyName, On_Hand, SalesPrice FROM Stock"));
+    ASSERT_TRUE(q) << errorText();
+    while (q->next()) {
+        ++products;
+        // The printout's text runs words apart by any number of blanks.
+        QStringList words;
+        for (const QString& word : q->value(1).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words << QRegularExpression::escape(word);
+        const QString line = QStringLiteral("^\\s*%1\\s+%2\\s+%3\\s+%4\\s*$")
+                                 .arg(QRegularExpression::escape(q->value(0).toString()), words.join(QStringLiteral("\\s+")),
+                                      QString::number(q->value(2).toDouble()), money(q->value(3).toDouble()));
+        EXPECT_TRUE(text.contains(QRegularExpression(line, QRegularExpression::MultilineOption)))
+            << line.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(products, 9);
+    // Worked figures: the first product at (1 + 1/5) / 0.8, the last at (9 + 81/5) / 0.8.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("^\\s*012345678911\\s.*\\s1\\.50\\s*$"),
+                                                 QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("^\\s*012345678919\\s.*\\s31\\.50\\s*$"),
+                                                 QRegularExpression::MultilineOption)));
+
+    // The inventory report, the dialog cancelled over fresh settings: all
+    // time. The can cooler was received once, the ashtray received and sold
+    // once: on hand 1 in all, 2 received, 1 sold.
+    fakeModal().handlers.push_back([](QDialog& d) {
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    shot = QDir(testOutputDir()).filePath(QStringLiteral("inventory-report-%1.png").arg(isPg() ? "postgres" : "sqlite"));
+    printNextReport();
+    QTest::mouseClick(page->button(QStringLiteral("cmdPrint2")), Qt::LeftButton);
+    const QString report = printed();
+    EXPECT_TRUE(report.contains(QRegularExpression(QStringLiteral("012345678915\\s.*\\s1\\.00\\s+1\\.00\\s+0\\.00\\n"))))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QRegularExpression(QStringLiteral("012345678913\\s.*\\s0\\.00\\s+1\\.00\\s+1\\.00\\n"))))
+        << report.toStdString();
+    EXPECT_EQ(totalLine(), QStringLiteral("1.00 2.00 1.00")) << report.toStdString();
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(DemoProductPrintTest);
 
 namespace {
 // The inventory report over the shop with dated sales and receipts of three
