@@ -11,7 +11,11 @@
 #include "lists/filter.h"
 #include "lists/listmodel.h"
 #include "lists/listoutput.h"
+#include "app/db/database.h"
+#include "lists/rptproductreport.h"
+#include "app/util/module1.h"
 #include "printing/printdocument.h"
+#include "reports/reportwindow.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
@@ -67,7 +71,7 @@ void ListPage::runButton(const QString& name)
         {"cmdSelect", &ListPage::cmdSelect_Click},             {"cmdOptions", &ListPage::cmdOptions_Click},
         {"cmdClose", &ListPage::cmdClose_Click},               {"cmdTemplate", &ListPage::cmdTemplate_Click},
         {"cmdViewInv", &ListPage::cmdViewInv_Click},           {"cmdPrintLabel", &ListPage::cmdPrintLabel_Click},
-        {"cmdStatement", &ListPage::cmdStatement_Click},
+        {"cmdStatement", &ListPage::cmdStatement_Click},       {"cmdPrint2", &ListPage::cmdPrint2_Click},
     };
     for (const auto& [button, op] : commands) {
         if (name == QLatin1String(button)) {
@@ -270,7 +274,7 @@ bool ListPage::keyCommand(int key)
         else if (!logic().kind().partyWord.isEmpty())
             cmdStatement_Click();
         else
-            notYet(QStringLiteral("cmdPrint2_Click"));
+            cmdPrint2_Click();
         return true;
     case Qt::Key_F4: cmdEdit_Click(); return true;
     case Qt::Key_F5: cmdSelect_Click(); return true;
@@ -300,4 +304,22 @@ void ListPage::keyPressEvent(QKeyEvent* event)
     }
     if (!keyCommand(event->key()))
         ListPane::keyPressEvent(event);
+}
+
+void ListPage::cmdPrint2_Click()
+{
+    guarded([this] {
+        std::optional<FilterLogic::ReportCriteria> criteria = Filter::reportCriteria(this);
+        if (!criteria) {
+            // Cancel: the criteria saved for the report, period and products alike.
+            FilterLogic saved;
+            saved.Form_Load(QString::fromLatin1(FilterLogic::ReportSection));
+            criteria = saved.reportCriteria();
+        }
+        Database& db = *appState().DbConnection;
+        QVariantList binds;
+        const QString sql = RptProductReport::sql(*criteria, db.engine(), &binds);
+        if (!ReportWindow::show(RptProductReport::definition(*criteria), db, sql, binds))
+            ShowDbErrors();
+    });
 }

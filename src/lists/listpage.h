@@ -36,6 +36,9 @@ public:
     // Card lists: the marked rows' labels, and the parties' statements for a period.
     void cmdPrintLabel_Click();
     void cmdStatement_Click();
+    // The product list: the inventory report for the criteria the filter
+    // dialog confirms, or those saved for it after Cancel.
+    void cmdPrint2_Click();
     // Document lists: the current row's document printed or previewed alone.
     void PrintOrPreviewDocument(bool print);
     // Document lists: gives way to the main page.

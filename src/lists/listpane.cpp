@@ -15,6 +15,10 @@
 #include "lists/listmenus.h"
 #include "lists/listmodel.h"
 #include "lists/recorddelete.h"
+#include "lists/rptcustomer.h"
+#include "lists/rptinvoice.h"
+#include "app/util/module1.h"
+#include "reports/reportwindow.h"
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -291,7 +295,18 @@ void ListPane::notYet(const QString& command)
 
 void ListPane::cmdPrint_Click()
 {
-    notYet(QStringLiteral("cmdPrint_Click"));
+    guarded([this] {
+        if (!reload(true) || !m_logic.model())
+            return;
+        const int row = currentRow();
+        const ListKind& kind = m_logic.kind();
+        // The list's own statement, read once to its end: the model holds only a few pages.
+        const ListQuery& query = m_logic.model()->query();
+        const ReportDefinition report = kind.isCard() ? RptCustomer::definition(kind) : RptInvoice::definition(kind);
+        if (!ReportWindow::show(report, *appState().DbConnection, query.allRowsSql(), query.binds()))
+            ShowDbErrors();
+        setCurrentRow(row);
+    });
 }
 
 void ListPane::cmdDelete_Click()
@@ -330,17 +345,24 @@ void ListPane::DataGrid1_HeadClick(int column)
 
 void ListPane::cmdRefresh_Click()
 {
+    // The document picker reloads without returning to the row.
+    reload(!(isPicker() && !m_logic.kind().isCard()));
+}
+
+bool ListPane::reload(bool back)
+{
     ListModel* before = m_logic.model();
     const int at = currentRow();
     const qint64 key = before && at >= 0 ? before->key(at) : -1;
-    // The document picker reloads without returning to the row.
-    const bool back = !(isPicker() && !m_logic.kind().isCard());
-    if (!m_logic.Form_Load() || key < 0 || !back)
-        return;
+    if (!m_logic.Form_Load())
+        return false;
+    if (key < 0 || !back)
+        return true;
     // The same record; when it left the list, the same position.
     ListModel* model = m_logic.model();
     const int row = model->rowOfKey(key);
     setCurrentRow(row >= 0 ? row : std::min(at, model->rowCount() - 1));
+    return true;
 }
 
 void ListPane::setCurrentRow(int row)

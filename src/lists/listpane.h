@@ -49,7 +49,8 @@ public:
     void cmdNext_Click();
     void cmdLast_Click();
     void cmdHelp_Click();
-    // The printout of the list.
+    // The printout of the list: reloaded, then every listed row in the list's
+    // order in the report window; the grid stays on its row.
     void cmdPrint_Click();
 
     // What the last editor returned.
@@ -67,6 +68,10 @@ protected:
     void notYet(const QString& command);
     // Runs a command; a failure shows its description and leaves the list as it was.
     void guarded(const std::function<void()>& command);
+    // Reloads the list; with `back`, returns to the record the grid stood on
+    // (when it left the list, to the same position). False when the rows
+    // could not be read.
+    bool reload(bool back);
     // The last row, once every key is known; -1 for an empty list.
     int lastRow();
     // The name the list's commands are known by, the same in the hosted list and the picker.

@@ -102,10 +102,13 @@ QVariantList ListQuery::binds() const
 
 QString ListQuery::pageSql(int limit) const
 {
+    return allRowsSql() + QStringLiteral(" LIMIT %1").arg(limit);
+}
+
+QString ListQuery::allRowsSql() const
+{
     QVariantList b;
-    return QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT %5")
-        .arg(selectList(), m_kind->view, where(&b), orderBy())
-        .arg(limit);
+    return QStringLiteral("SELECT %1 FROM %2%3%4").arg(selectList(), m_kind->view, where(&b), orderBy());
 }
 
 QString ListQuery::keysSql() const

@@ -32,6 +32,8 @@ public:
 
     // The first rows in list order.
     QString pageSql(int limit) const;
+    // Every row in list order (the printout reads them once, from the database).
+    QString allRowsSql() const;
     // The keys of every row in list order.
     QString keysSql() const;
     // The binds of pageSql and keysSql.

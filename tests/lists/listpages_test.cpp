@@ -5,7 +5,6 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/mainwindow/mainpages.h"
-#include "app/mainwindow/placeholderdialog.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
 #include "lists/listformatter.h"
@@ -62,18 +61,6 @@ TEST_P(ListPages, TheSortOrderItemAndTheHeaderReachTheHostedList)
     // Hidden columns and widths from the rules.
     EXPECT_TRUE(page->grid()->isColumnHidden(0));
     EXPECT_FALSE(page->grid()->isColumnHidden(1));
-}
-
-TEST_P(ListPages, ACommandStillToComeReachesAPlaceholderThatNamesIt)
-{
-    w->ChangeTab(6);
-    QString shown;
-    fakeModal().handlers.push_back([&](QDialog& d) {
-        shown = d.objectName();
-        return 0;
-    });
-    hostedList(*w)->cmdPrint_Click();
-    EXPECT_EQ(shown, "CustomerList1.cmdPrint_Click");
 }
 
 // A save anywhere (here a payment written by another window) makes the open
