@@ -199,3 +199,24 @@ QString HtmlBlocks::companyRows(const QSqlRecord& company, const QString* number
         out += row + HtmlFont(trimmedText(company.value(QLatin1String(line))), 2) + QStringLiteral("</TD></TR>") + CRLF;
     return out;
 }
+
+QString HtmlBlocks::companyLastRows(const QSqlRecord& company, const Pair& third, const std::optional<Pair>& fourth,
+                                    const std::optional<Pair>& phone) const
+{
+    const QString row = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
+    const auto right = [this](const Pair& p) {
+        return QStringLiteral("<TD  colspan=3 valign=center align=right><B>") + HtmlFont(p.caption, 2)
+            + QStringLiteral("</B></TD><TD  valign=center align=right>") + HtmlFont(p.value, 2) + QStringLiteral("</TD>");
+    };
+    QString out = row + HtmlFont(trimmedText(company.value(QStringLiteral("BillingAddress3"))), 2) + QStringLiteral("</TD>")
+        + CRLF + right(third) + QStringLiteral("</TR>") + CRLF;
+    out += row + HtmlFont(trimmedText(company.value(QStringLiteral("BillingAddress4"))), 2) + QStringLiteral("</TD>") + CRLF;
+    if (fourth)
+        out += right(*fourth) + CRLF;
+    out += QStringLiteral("</TR>") + CRLF;
+    out += row + HtmlFont(QStringLiteral("Phone:  ") + trimmedText(company.value(QStringLiteral("Phone1"))), 2)
+        + QStringLiteral("</TD>") + CRLF;
+    if (phone)
+        out += right(*phone) + CRLF;
+    return out + QStringLiteral("</TR><TR><TD colspan=7 nowrap><HR width=100% size=2></TD></TR>") + CRLF;
+}

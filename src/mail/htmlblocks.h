@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // What the HTML pages of documents, statements and payments share: one
 // snapshot of the kind's layout settings per page (captions, "Don't print"
@@ -64,6 +65,17 @@ public:
     // The own company's first three rows: name, the title (Label6) and,
     // when `number` is given, the number, then the first two address lines.
     QString companyRows(const QSqlRecord& company, const QString* number) const;
+    // A caption and its value (both already in their forms) at the right of
+    // an own company row.
+    struct Pair {
+        QString caption;
+        QString value;
+    };
+    // The own company's rows of documents and payments after the first three:
+    // its third address line with `third`, its fourth with `fourth` and its
+    // phone with `phone` where given, then the divider.
+    QString companyLastRows(const QSqlRecord& company, const Pair& third, const std::optional<Pair>& fourth,
+                            const std::optional<Pair>& phone) const;
 
 private:
     LayoutSettings m_settings;
