@@ -77,7 +77,7 @@ QString listHtml(const List& list, const std::vector<QSqlRecord>& rows, const Ht
         return QStringLiteral("<TD  align=%1>").arg(QLatin1String(align)) + (off ? QString() : b.HtmlFont(value, list.font))
             + QLatin1String(end) + crlf;
     };
-    double totalSum = 0, paidSum = 0;
+    double totalSum = 0, paidSum = 0, lastSum = 0;
     for (const QSqlRecord& row : rows) {
         const double total = amountOf(row.value(QStringLiteral("Total")));
         const double paid = amountOf(row.value(QLatin1String(list.paid)));
@@ -90,13 +90,16 @@ QString listHtml(const List& list, const std::vector<QSqlRecord>& rows, const Ht
         out += cell("right", noLast, money(last), "</TD></TR>");
         totalSum += total;
         paidSum += paid;
+        lastSum += last;
     }
 
-    // The totals carry no font; the last one is the total less the paid sum.
+    // The totals carry no font. Under Deposit stands the sum of the deposits,
+    // as printed: a payment's Total is what it applies and PaidAmount adds the
+    // deposit, so the total less the paid sum would be the deposits negated.
     out += kOpenDivider + crlf + QStringLiteral("<TR><TD colspan=2 align=right><B>Total:</B></TD><TD></TD>") + crlf;
     out += QStringLiteral("<TD align=right><B>") + money(totalSum) + QStringLiteral("</B></TD>") + crlf;
     out += QStringLiteral("<TD align=right><B>") + (noPaid ? QString() : money(paidSum)) + QStringLiteral("</B></TD>") + crlf;
-    out += QStringLiteral("<TD align=right><B>") + (noLast ? QString() : money(totalSum - paidSum))
+    out += QStringLiteral("<TD align=right><B>") + (noLast ? QString() : money(lastSum))
         + QStringLiteral("</B></TD></TR>") + crlf;
     return out;
 }
