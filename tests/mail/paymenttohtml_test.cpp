@@ -213,6 +213,10 @@ TEST_P(PaymentToHtmlTest, VendorPaymentsEmptyPaymentsAndMissingRecords)
     const QString bare = page(QStringLiteral("Payment"), {1});
     EXPECT_FALSE(bare.contains(f("PM-1")));
     EXPECT_TRUE(bare.contains(f("Payment Application:")));
+    // A failed read gives no page, and its errors stay for the message.
+    run(isPg() ? QStringLiteral("drop table PaymentDetail cascade") : QStringLiteral("drop table PaymentDetail"));
+    EXPECT_FALSE(PaymentToHtml(db(), QStringLiteral("Payment")).page({1}).has_value());
+    EXPECT_FALSE(db().errors().isEmpty());
 }
 
 TEST_P(PaymentToHtmlTest, AsciiEscapedAndTheFiguresOfThePrintedPayment)

@@ -207,6 +207,10 @@ TEST_P(StatementToHtmlTest, NothingInThePeriodTwoKeysAndMissingRecords)
     // Without the own company there is no statement.
     ASSERT_TRUE(db().exec(QStringLiteral("delete from Company")));
     EXPECT_EQ(page(QStringLiteral("Customer"), {1}), QString());
+    // A failed read gives no page, and its errors stay for the message.
+    ASSERT_TRUE(db().exec(isPg() ? QStringLiteral("drop table Payment cascade") : QStringLiteral("drop table Payment")));
+    EXPECT_FALSE(StatementToHtml(db(), QStringLiteral("Customer")).page({1}, kFrom, kTo).has_value());
+    EXPECT_FALSE(db().errors().isEmpty());
 }
 
 TEST_P(StatementToHtmlTest, HiddenColumnsKeepTheirCellsEmpty)
