@@ -1,7 +1,6 @@
 #include "mail/documenttohtml.h"
 #include "app/db/database.h"
 #include "mail/htmlblocks.h"
-#include "mail/htmlwriter.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqldocumentdatasource.h"
 #include "printing/previewkind.h"
@@ -56,17 +55,8 @@ std::optional<QString> DocumentToHtml::page(const QList<qint32>& keys)
     m_db.clearErrors();
     HtmlBlocks b(m_kind);
     SqlDocumentDataSource source(m_db);
-    QString out = HtmlBlocks::pageStart();
-    for (const qint32 key : keys) {
-        const std::optional<QString> t = table(key, b, source);
-        if (!t)
-            return std::nullopt;
-        // One missing document empties the whole page.
-        if (t->isEmpty())
-            return QString();
-        out += *t;
-    }
-    return HtmlWriter::ascii(out + HtmlBlocks::pageEnd());
+    // One missing document empties the whole page.
+    return HtmlBlocks::page(keys, [&](qint32 key) { return table(key, b, source); });
 }
 
 std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocumentDataSource& source)

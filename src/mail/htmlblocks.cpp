@@ -1,4 +1,5 @@
 #include "mail/htmlblocks.h"
+#include "mail/htmlwriter.h"
 #include "printing/layouts/layouttext.h"
 #include <QRegularExpression>
 #include <cmath>
@@ -166,6 +167,21 @@ QString HtmlBlocks::pageStart()
 QString HtmlBlocks::pageEnd()
 {
     return QStringLiteral("</body>") + CRLF + QStringLiteral("</html>");
+}
+
+std::optional<QString> HtmlBlocks::page(const QList<qint32>& keys,
+                                        const std::function<std::optional<QString>(qint32)>& table)
+{
+    QString out = pageStart();
+    for (const qint32 key : keys) {
+        const std::optional<QString> t = table(key);
+        if (!t)
+            return std::nullopt;
+        if (t->isEmpty())
+            return QString();
+        out += *t;
+    }
+    return HtmlWriter::ascii(out + pageEnd());
 }
 
 QString HtmlBlocks::tableStart(const int (&widths)[7])

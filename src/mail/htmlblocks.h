@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // What the HTML pages of documents, statements and payments share: one
@@ -57,6 +58,11 @@ public:
     // The page around its tables.
     static QString pageStart();
     static QString pageEnd();
+    // The whole page, pure ASCII: each key's table in order. A table that
+    // is "" (its record is missing) empties the page; one that failed gives
+    // nothing.
+    static std::optional<QString> page(const QList<qint32>& keys,
+                                       const std::function<std::optional<QString>(qint32)>& table);
     // A table's frame: its opening with the width row (seven columns, in
     // per cent), and its end with the 50-pixel band after it.
     static QString tableStart(const int (&widths)[7]);

@@ -1,7 +1,6 @@
 #include "mail/paymenttohtml.h"
 #include "app/db/database.h"
 #include "mail/htmlblocks.h"
-#include "mail/htmlwriter.h"
 #include "printing/layouts/sqlpaymentdatasource.h"
 #include "printing/previewkind.h"
 #include <QSqlRecord>
@@ -34,17 +33,8 @@ std::optional<QString> PaymentToHtml::page(const QList<qint32>& keys)
     m_db.clearErrors();
     HtmlBlocks b(m_kind);
     SqlPaymentDataSource source(m_db);
-    QString out = HtmlBlocks::pageStart();
-    for (const qint32 key : keys) {
-        const std::optional<QString> t = table(key, b, source);
-        if (!t)
-            return std::nullopt;
-        // One missing payment empties the whole page.
-        if (t->isEmpty())
-            return QString();
-        out += *t;
-    }
-    return HtmlWriter::ascii(out + HtmlBlocks::pageEnd());
+    // One missing payment empties the whole page.
+    return HtmlBlocks::page(keys, [&](qint32 key) { return table(key, b, source); });
 }
 
 std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymentDataSource& source)

@@ -1,7 +1,6 @@
 #include "mail/statementtohtml.h"
 #include "app/db/database.h"
 #include "mail/htmlblocks.h"
-#include "mail/htmlwriter.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqlstatementdatasource.h"
 #include "printing/previewkind.h"
@@ -124,17 +123,8 @@ std::optional<QString> StatementToHtml::page(const QList<qint32>& keys, const QD
     m_db.clearErrors();
     HtmlBlocks b(m_kind);
     SqlStatementDataSource source(m_db);
-    QString out = HtmlBlocks::pageStart();
-    for (const qint32 key : keys) {
-        const std::optional<QString> t = table(key, from, to, b, source);
-        if (!t)
-            return std::nullopt;
-        // Without the own company there is no statement at all.
-        if (t->isEmpty())
-            return QString();
-        out += *t;
-    }
-    return HtmlWriter::ascii(out + HtmlBlocks::pageEnd());
+    // Without the own company there is no statement at all.
+    return HtmlBlocks::page(keys, [&](qint32 key) { return table(key, from, to, b, source); });
 }
 
 std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, const QDate& to, HtmlBlocks& b,

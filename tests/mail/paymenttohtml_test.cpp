@@ -1,23 +1,15 @@
 // Payment pages over stored payments on both engines: the fragments and
 // figures, the application lines and their switches, the escaping, and what
 // a parser reads compared with the print.
-#include "../app/enginefixture.h"
-#include "app/core/appstate.h"
-#include "app/settings/inifile.h"
+#include "htmlpagetest.h"
 #include "htmlreaders.h"
 #include "mail/paymenttohtml.h"
 #include "printedtexts.h"
-#include <QLocale>
 #include <QSet>
 
 namespace {
 
 const QString kOddName = QStringLiteral("A&B <i>x</i> \u0416\u00e4");
-
-QString f(const QString& text)
-{
-    return QStringLiteral("<FONT FACE=\"Arial\" SIZE= 4>%1</FONT>").arg(text);
-}
 
 const QString kCloseDivider = QStringLiteral("<TR ><TD colspan=7 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>\r\n");
 
@@ -26,12 +18,11 @@ const QString kCloseDivider = QStringLiteral("<TR ><TD colspan=7 nowrap CELLPADD
 // Customer payment PM-1 (key 1) applies 100 to invoice I-1 and 30 to I-2 of
 // a customer whose name needs escaping, deposit 20; PM-2 (key 2) applies
 // nothing. Vendor payment VP-1 applies 60 to receiving list R-1.
-class PaymentToHtmlTest : public ViewsEngineTest {
+class PaymentToHtmlTest : public HtmlPageTest {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ViewsEngineTest::SetUp();
+        HtmlPageTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         run("insert into Company (CompanyName, BillingAddress1, BillingAddress3, BillingAddress4, Phone1) values "
@@ -55,21 +46,11 @@ protected:
             {QDate(2008, 5, 2), QDate(2008, 5, 2)});
         run(line.arg("PaymentDetailVen"), {1, "VP-1", "Receive", 1, "R-1", QDate(2008, 4, 30), 60.0, 60.0, ""});
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
-    void run(const QString& sql, const QVariantList& binds = {})
-    {
-        ASSERT_TRUE(db().exec(sql, binds)) << sql.toStdString() << "\n" << errorText();
-    }
     QString page(const QString& kind, const QList<qint32>& keys)
     {
         const std::optional<QString> p = PaymentToHtml(db(), kind).page(keys);
         EXPECT_TRUE(p.has_value()) << errorText();
         return p.value_or(QString());
-    }
-    void set(const char* key, const char* value)
-    {
-        ASSERT_TRUE(WriteINI(appState().iniPath(), QStringLiteral("Payment"), QLatin1String(key), QLatin1String(value)));
     }
     // The application lines: the rows between the heads' divider and the
     // divider after them.
@@ -80,8 +61,6 @@ protected:
         const qsizetype end = html.indexOf(kCloseDivider, start);
         return html.mid(start, end - start).split(QStringLiteral("<TR>"), Qt::SkipEmptyParts);
     }
-
-    TempDataFolder data;
 };
 
 TEST_P(PaymentToHtmlTest, ACustomerPaymentOnTwoInvoices)
@@ -161,7 +140,7 @@ TEST_P(PaymentToHtmlTest, SwitchesOfTheLinesAndTheDeposit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-        set(c.key, c.value);
+        setOption(QStringLiteral("Payment"), c.key, c.value);
         const QString html = page(QStringLiteral("Payment"), {1});
         const QStringList rows = lines(html);
         ASSERT_EQ(rows.size(), 2);
@@ -179,7 +158,7 @@ TEST_P(PaymentToHtmlTest, SwitchesOfTheLinesAndTheDeposit)
         if (c.emptyHead) {
             EXPECT_FALSE(html.contains(f(QLatin1String(c.emptyHead))));
         }
-        set(c.key, "0");
+        setOption(QStringLiteral("Payment"), c.key, "0");
     }
 }
 

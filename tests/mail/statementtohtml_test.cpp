@@ -1,15 +1,13 @@
 // Statement pages over stored documents and payments on both engines: the
 // period's edges, the balances and sums against a hand computation, the
 // switches, the escaping, and what a parser reads compared with the print.
-#include "../app/enginefixture.h"
-#include "app/core/appstate.h"
-#include "app/settings/inifile.h"
+#include "../printing/statementfixture.h"
+#include "htmlpagetest.h"
 #include "htmlreaders.h"
 #include "mail/htmlblocks.h"
 #include "mail/statementtohtml.h"
 #include "printedtexts.h"
 #include <QDateTime>
-#include <QLocale>
 
 namespace {
 
@@ -18,39 +16,12 @@ const QString kOddNameHtml = QStringLiteral("A&amp;B &lt;i&gt;x&lt;/i&gt; &#1046
 const QDate kFrom{2008, 1, 1};
 const QDate kTo{2008, 12, 31};
 
-// The tables one statement kind reads.
-struct Kind {
-    const char* kind;
-    const char* partyTable;
-    const char* partyKey;
-    const char* partyNumber;
-    const char* documents;
-    const char* documentKey;
-    const char* documentNumber;
-    const char* documentParty;
-    const char* payments;
-    const char* details;
-    const char* applied;       // Payment of rows applied to these documents
-    const char* otherApplied;  // ... to the other document kind
-};
-
-const Kind kKinds[] = {
-    {"Customer", "Customer", "CustomerKey", "CustomNomer", "Invoice", "InvKey", "InvNomer", "Customer", "Payment",
-     "PaymentDetail", "Invoice", "Order"},
-    {"Vendor", "Vendor", "VendorKey", "VendorNomer", "Receiver", "ReceiverKey", "ReceiverNomer", "Vendor", "PaymentVen",
-     "PaymentDetailVen", "Receive", "POrder"},
-};
-
-QString f(const QString& text)
-{
-    return QStringLiteral("<FONT FACE=\"Arial\" SIZE= 4>%1</FONT>").arg(text);
-}
-
 // One list row as the page writes it; an empty value stands for a hidden cell.
 QString row(const QStringList& v)
 {
     const auto cell = [](const char* align, const QString& value) {
-        return QStringLiteral("<TD  align=%1>").arg(QLatin1String(align)) + (value.isNull() ? QString() : f(value));
+        return QStringLiteral("<TD  align=%1>").arg(QLatin1String(align))
+            + (value.isNull() ? QString() : QStringLiteral("<FONT FACE=\"Arial\" SIZE= 4>%1</FONT>").arg(value));
     };
     return QStringLiteral("<TR>") + cell("center", v[0]) + QStringLiteral("</TD>\r\n") + cell("left", v[1])
         + QStringLiteral("</TD>\r\n") + cell("left", v[2]) + QStringLiteral("</TD>\r\n") + cell("right", v[3])
@@ -72,25 +43,19 @@ QString totals(const QString& total, const QString& paid, const QString& last)
 // payment of its own kind), D-4 of 1/1/09 (400); payments P-1 of 12/15/07
 // (30) and P-2 of 6/15/08 (applies 120, deposit 25, paid 145). Party 2
 // "C002" has only D-5 of 6/1/07 (50).
-class StatementToHtmlTest : public ViewsEngineTest {
+class StatementToHtmlTest : public HtmlPageTest {
 protected:
+    using Kind = StatementFixture::Party;
+
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ViewsEngineTest::SetUp();
+        HtmlPageTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(db().exec(QStringLiteral("insert into Company (CompanyName, BillingAddress1, BillingAddress3, Phone1) "
-                                             "values ('Northwind & Co', '12 Harbour Road', 'Portsmouth', '555-0100')")))
-            << errorText();
-        for (const Kind& k : kKinds)
+        run("insert into Company (CompanyName, BillingAddress1, BillingAddress3, Phone1) values ('Northwind & Co', "
+            "'12 Harbour Road', 'Portsmouth', '555-0100')");
+        for (const Kind& k : StatementFixture::parties())
             ASSERT_NO_FATAL_FAILURE(insert(k));
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
-    void run(const QString& sql, const QVariantList& binds = {})
-    {
-        ASSERT_TRUE(db().exec(sql, binds)) << sql.toStdString() << "\n" << errorText();
     }
     void insert(const Kind& k)
     {
@@ -136,17 +101,11 @@ protected:
         EXPECT_TRUE(p.has_value()) << errorText();
         return p.value_or(QString());
     }
-    void set(const char* kind, const char* key, const char* value)
-    {
-        ASSERT_TRUE(WriteINI(appState().iniPath(), QLatin1String(kind), QLatin1String(key), QLatin1String(value)));
-    }
-
-    TempDataFolder data;
 };
 
 TEST_P(StatementToHtmlTest, BalancesRowsAndSumsOfBothKindsAsComputedByHand)
 {
-    for (const Kind& k : kKinds) {
+    for (const Kind& k : StatementFixture::parties()) {
         SCOPED_TRACE(k.kind);
         const QString html = page(QLatin1String(k.kind), {1});
         ASSERT_FALSE(html.isEmpty());
@@ -236,7 +195,7 @@ TEST_P(StatementToHtmlTest, HiddenColumnsKeepTheirCellsEmpty)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.check);
-        set("Customer", c.check, "1");
+        setOption(QStringLiteral("Customer"), c.check, "1");
         const QString html = page(QStringLiteral("Customer"), {1});
         EXPECT_TRUE(html.contains(row(c.d2))) << html.toStdString();
         EXPECT_TRUE(html.contains(totals(c.invoiceTotals[0], c.invoiceTotals[1], c.invoiceTotals[2])));
@@ -244,16 +203,16 @@ TEST_P(StatementToHtmlTest, HiddenColumnsKeepTheirCellsEmpty)
         EXPECT_TRUE(html.contains(totals(c.paymentTotals[0], c.paymentTotals[1], c.paymentTotals[2])));
         // The head cell stays, its caption empty (one of two "Comment" heads).
         EXPECT_EQ(html.count(f(QLatin1String(c.head))), QLatin1String(c.head) == QLatin1String("Comment") ? 1 : 0);
-        set("Customer", c.check, "0");
+        setOption(QStringLiteral("Customer"), c.check, "0");
     }
     // A switch stored as "2" is off.
-    set("Customer", "Check1", "2");
+    setOption(QStringLiteral("Customer"), "Check1", "2");
     EXPECT_TRUE(page(QStringLiteral("Customer"), {1}).contains(f("Paid Amount")));
 }
 
 TEST_P(StatementToHtmlTest, AsciiEscapedAndTheFiguresOfThePrintedStatement)
 {
-    for (const Kind& k : kKinds) {
+    for (const Kind& k : StatementFixture::parties()) {
         SCOPED_TRACE(k.kind);
         const QString html = page(QLatin1String(k.kind), {1});
         for (const QChar c : html)
