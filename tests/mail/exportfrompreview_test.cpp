@@ -27,10 +27,20 @@ protected:
         EXPECT_EQ(exportButton->text(), QStringLiteral("&Export to html"));
         exportButton->click();
     }
-    // Answers the modal preview the list opens with an export, then closes
-    // it; `shown` tells whether it came.
-    static void exportFromModalPreview(bool& shown)
+    // The list of a tab of the main window.
+    ListPage* openList(const char* command)
     {
+        EXPECT_TRUE(main->runCommand(QLatin1String(command)));
+        auto* page = main->findChild<ListPage*>();
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
+    // View on the list's first row, then Export in the modal preview into
+    // `target`, which the save dialog offered as `name`.
+    static void viewAndExport(ListPage& page, const QString& target, const QString& name)
+    {
+        fakeDialogs().files.push_back(QStringList{target});
+        bool shown = false;
         fakeModal().handlers.push_back([&shown](QDialog& d) {
             auto* preview = qobject_cast<PreviewWindow*>(&d);
             EXPECT_NE(preview, nullptr) << d.metaObject()->className();
@@ -42,25 +52,22 @@ protected:
             preview->close();
             return 0;
         });
+        page.setCurrentRow(0);
+        page.cmdViewInv_Click();
+        ASSERT_TRUE(shown) << fakeMessages().texts().join(" | ").toStdString();
+        ASSERT_EQ(fakeDialogs().fileRequests.size(), 1);
+        EXPECT_EQ(fakeDialogs().fileRequests[0].fileName, name);
     }
 };
 
 TEST_P(ExportFromPreviewTest, TheDemoInvoiceExportedFromItsPreview)
 {
-    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdInvoice")));
-    auto* page = main->findChild<ListPage*>();
+    ListPage* page = openList("cmdInvoice");
     ASSERT_NE(page, nullptr);
     const qint32 key = one(QStringLiteral("SELECT MIN(InvKey) FROM Invoice")).toInt();
     const QString number = one(QStringLiteral("SELECT InvNomer FROM Invoice WHERE InvKey = ?"), {key}).toString().trimmed();
     const QString target = data.file(QStringLiteral("exported.htm"));
-    fakeDialogs().files.push_back(QStringList{target});
-    bool shown = false;
-    exportFromModalPreview(shown);
-    page->setCurrentRow(0);
-    page->cmdViewInv_Click();
-    ASSERT_TRUE(shown) << fakeMessages().texts().join(" | ").toStdString();
-    ASSERT_EQ(fakeDialogs().fileRequests.size(), 1);
-    EXPECT_EQ(fakeDialogs().fileRequests[0].fileName, QStringLiteral("Invoice") + number);
+    ASSERT_NO_FATAL_FAILURE(viewAndExport(*page, target, QStringLiteral("Invoice") + number));
 
     const QByteArray written = testFile::bytes(target);
     const std::optional<QString> page2 = DocumentToHtml(db(), QStringLiteral("Invoice")).page({key});
@@ -92,8 +99,7 @@ TEST_P(ExportFromPreviewTest, TheDemoInvoiceExportedFromItsPreview)
 
 TEST_P(ExportFromPreviewTest, TheDemoPaymentExportedFromItsPreview)
 {
-    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdPayment")));
-    auto* page = main->findChild<ListPage*>();
+    ListPage* page = openList("cmdPayment");
     ASSERT_NE(page, nullptr);
     const qint32 key = one(QStringLiteral("SELECT MIN(PaymentKey) FROM Payment")).toInt();
     const QString number = one(QStringLiteral("SELECT PaymentNomer FROM Payment WHERE PaymentKey = ?"), {key}).toString().trimmed();
@@ -104,14 +110,7 @@ TEST_P(ExportFromPreviewTest, TheDemoPaymentExportedFromItsPreview)
                                 .trimmed();
     ASSERT_FALSE(invoice.isEmpty());
     const QString target = data.file(QStringLiteral("payment.htm"));
-    fakeDialogs().files.push_back(QStringList{target});
-    bool shown = false;
-    exportFromModalPreview(shown);
-    page->setCurrentRow(0);
-    page->cmdViewInv_Click();
-    ASSERT_TRUE(shown) << fakeMessages().texts().join(" | ").toStdString();
-    ASSERT_EQ(fakeDialogs().fileRequests.size(), 1);
-    EXPECT_EQ(fakeDialogs().fileRequests[0].fileName, QStringLiteral("Payment") + number);
+    ASSERT_NO_FATAL_FAILURE(viewAndExport(*page, target, QStringLiteral("Payment") + number));
 
     const std::optional<QString> html = PaymentToHtml(db(), QStringLiteral("Payment")).page({key});
     ASSERT_TRUE(html && !html->isEmpty());
@@ -126,8 +125,7 @@ TEST_P(ExportFromPreviewTest, TheDemoPaymentExportedFromItsPreview)
 
 TEST_P(ExportFromPreviewTest, TheDemoCustomersStatementExportedFromItsPreview)
 {
-    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdCustomer")));
-    auto* page = main->findChild<ListPage*>();
+    ListPage* page = openList("cmdCustomer");
     ASSERT_NE(page, nullptr);
     const qint32 invoiceKey = one(QStringLiteral("SELECT MIN(InvKey) FROM Invoice")).toInt();
     const qint32 customer = one(QStringLiteral("SELECT Customer FROM Invoice WHERE InvKey = ?"), {invoiceKey}).toInt();
