@@ -1,7 +1,6 @@
 #include "mail/documenttohtml.h"
 #include "app/db/database.h"
 #include "mail/htmlblocks.h"
-#include "mail/htmlwriter.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqldocumentdatasource.h"
 #include "printing/previewkind.h"
@@ -14,10 +13,7 @@ const int kWidths[7] = {12, 20, 15, 6, 9, 9, 11};
 
 const QString kDivider = QStringLiteral("<TR><TD colspan=7 nowrap><HR width=100% size=2></TD></TR>");
 const QString kOpenDivider = QStringLiteral("<TR ><TD colspan=7 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>");
-const QString kLeftRow = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
 const QString kPartyRow = QStringLiteral("<TR><TD COLSPAN=3  VALIGN=TOP>");
-const QString kRightCaption = QStringLiteral("<TD  colspan=3 valign=center align=right><B>");
-const QString kRightValue = QStringLiteral("</B></TD><TD  valign=center align=right>");
 const QString kShipCell = QStringLiteral("<TD  colspan=4 valign=top align=left>");
 
 bool is(const QString& kind, const char* word)
@@ -59,17 +55,8 @@ std::optional<QString> DocumentToHtml::page(const QList<qint32>& keys)
     m_db.clearErrors();
     HtmlBlocks b(m_kind);
     SqlDocumentDataSource source(m_db);
-    QString out = HtmlBlocks::pageStart();
-    for (const qint32 key : keys) {
-        const std::optional<QString> t = table(key, b, source);
-        if (!t)
-            return std::nullopt;
-        // One missing document empties the whole page.
-        if (t->isEmpty())
-            return QString();
-        out += *t;
-    }
-    return HtmlWriter::ascii(out + HtmlBlocks::pageEnd());
+    // One missing document empties the whole page.
+    return HtmlBlocks::page(keys, [&](qint32 key) { return table(key, b, source); });
 }
 
 std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocumentDataSource& source)
@@ -94,26 +81,15 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
     const bool serialized = !purchase && h.value(QStringLiteral("Serialized")).toBool();
 
     if (!company.isEmpty()) {
-        out += b.companyRows(company, &number);
-        out += kLeftRow + f(HtmlBlocks::trimmedText(company.value(QStringLiteral("BillingAddress3"))), 2) + QStringLiteral("</TD>")
-            + crlf + kRightCaption + f(b.caption(3), 2) + kRightValue + f(HtmlBlocks::date(h.value(QStringLiteral("Date"))), 2)
-            + QStringLiteral("</TD></TR>") + crlf;
-        out += kLeftRow + f(HtmlBlocks::trimmedText(company.value(QStringLiteral("BillingAddress4"))), 2) + QStringLiteral("</TD>")
-            + crlf;
+        std::optional<HtmlBlocks::Pair> fourth, phone;
         if (purchase)
-            out += kRightCaption + f(b.caption(26), 2) + kRightValue + f(HtmlBlocks::date(h.value(QStringLiteral("DateRequired"))), 2)
-                + QStringLiteral("</TD>") + crlf;
+            fourth = HtmlBlocks::Pair{b.caption(26), HtmlBlocks::date(h.value(QStringLiteral("DateRequired")))};
         else if (receiver)
-            out += kRightCaption + f(b.caption(26), 2) + kRightValue + f(HtmlBlocks::text(h.value(QStringLiteral("POrdNomer"))), 2)
-                + QStringLiteral("</TD>") + crlf;
-        out += QStringLiteral("</TR>") + crlf;
-        out += kLeftRow + f(QStringLiteral("Phone:  ") + HtmlBlocks::trimmedText(company.value(QStringLiteral("Phone1"))), 2)
-            + QStringLiteral("</TD>") + crlf;
+            fourth = HtmlBlocks::Pair{b.caption(26), HtmlBlocks::text(h.value(QStringLiteral("POrdNomer")))};
         if (receiver)
-            out += kRightCaption + f(b.caption(25), 2) + kRightValue
-                + f(HtmlBlocks::date(h.value(QStringLiteral("DateReceived"))), 2) + QStringLiteral("</TD>") + crlf;
-        out += QStringLiteral("</TR>");
-        out += kDivider + crlf;
+            phone = HtmlBlocks::Pair{b.caption(25), HtmlBlocks::date(h.value(QStringLiteral("DateReceived")))};
+        out += b.companyRows(company, &number);
+        out += b.companyLastRows(company, {b.caption(3), HtmlBlocks::date(h.value(QStringLiteral("Date")))}, fourth, phone);
     }
 
     // A Null partner key finds no partner: its block is left out.

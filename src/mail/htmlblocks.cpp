@@ -1,4 +1,5 @@
 #include "mail/htmlblocks.h"
+#include "mail/htmlwriter.h"
 #include "printing/layouts/layouttext.h"
 #include <QRegularExpression>
 #include <cmath>
@@ -168,6 +169,21 @@ QString HtmlBlocks::pageEnd()
     return QStringLiteral("</body>") + CRLF + QStringLiteral("</html>");
 }
 
+std::optional<QString> HtmlBlocks::page(const QList<qint32>& keys,
+                                        const std::function<std::optional<QString>(qint32)>& table)
+{
+    QString out = pageStart();
+    for (const qint32 key : keys) {
+        const std::optional<QString> t = table(key);
+        if (!t)
+            return std::nullopt;
+        if (t->isEmpty())
+            return QString();
+        out += *t;
+    }
+    return HtmlWriter::ascii(out + pageEnd());
+}
+
 QString HtmlBlocks::tableStart(const int (&widths)[7])
 {
     QString out = QStringLiteral("<TABLE border=0   WIDTH=100%>") + CRLF + QStringLiteral("<TR>");
@@ -198,4 +214,25 @@ QString HtmlBlocks::companyRows(const QSqlRecord& company, const QString* number
     for (const char* line : {"BillingAddress1", "BillingAddress2"})
         out += row + HtmlFont(trimmedText(company.value(QLatin1String(line))), 2) + QStringLiteral("</TD></TR>") + CRLF;
     return out;
+}
+
+QString HtmlBlocks::companyLastRows(const QSqlRecord& company, const Pair& third, const std::optional<Pair>& fourth,
+                                    const std::optional<Pair>& phone) const
+{
+    const QString row = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
+    const auto right = [this](const Pair& p) {
+        return QStringLiteral("<TD  colspan=3 valign=center align=right><B>") + HtmlFont(p.caption, 2)
+            + QStringLiteral("</B></TD><TD  valign=center align=right>") + HtmlFont(p.value, 2) + QStringLiteral("</TD>");
+    };
+    QString out = row + HtmlFont(trimmedText(company.value(QStringLiteral("BillingAddress3"))), 2) + QStringLiteral("</TD>")
+        + CRLF + right(third) + QStringLiteral("</TR>") + CRLF;
+    out += row + HtmlFont(trimmedText(company.value(QStringLiteral("BillingAddress4"))), 2) + QStringLiteral("</TD>") + CRLF;
+    if (fourth)
+        out += right(*fourth) + CRLF;
+    out += QStringLiteral("</TR>") + CRLF;
+    out += row + HtmlFont(QStringLiteral("Phone:  ") + trimmedText(company.value(QStringLiteral("Phone1"))), 2)
+        + QStringLiteral("</TD>") + CRLF;
+    if (phone)
+        out += right(*phone) + CRLF;
+    return out + QStringLiteral("</TR><TR><TD colspan=7 nowrap><HR width=100% size=2></TD></TR>") + CRLF;
 }

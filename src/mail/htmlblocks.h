@@ -3,6 +3,8 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <optional>
 
 // What the HTML pages of documents, statements and payments share: one
 // snapshot of the kind's layout settings per page (captions, "Don't print"
@@ -56,6 +58,11 @@ public:
     // The page around its tables.
     static QString pageStart();
     static QString pageEnd();
+    // The whole page, pure ASCII: each key's table in order. A table that
+    // is "" (its record is missing) empties the page; one that failed gives
+    // nothing.
+    static std::optional<QString> page(const QList<qint32>& keys,
+                                       const std::function<std::optional<QString>(qint32)>& table);
     // A table's frame: its opening with the width row (seven columns, in
     // per cent), and its end with the 50-pixel band after it.
     static QString tableStart(const int (&widths)[7]);
@@ -64,6 +71,17 @@ public:
     // The own company's first three rows: name, the title (Label6) and,
     // when `number` is given, the number, then the first two address lines.
     QString companyRows(const QSqlRecord& company, const QString* number) const;
+    // A caption and its value (both already in their forms) at the right of
+    // an own company row.
+    struct Pair {
+        QString caption;
+        QString value;
+    };
+    // The own company's rows of documents and payments after the first three:
+    // its third address line with `third`, its fourth with `fourth` and its
+    // phone with `phone` where given, then the divider.
+    QString companyLastRows(const QSqlRecord& company, const Pair& third, const std::optional<Pair>& fourth,
+                            const std::optional<Pair>& phone) const;
 
 private:
     LayoutSettings m_settings;

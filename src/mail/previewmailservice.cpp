@@ -3,13 +3,23 @@
 #include "app/db/database.h"
 #include "app/util/module1.h"
 #include "mail/documenttohtml.h"
+#include "mail/paymenttohtml.h"
+#include "mail/statementtohtml.h"
 
-QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& keys, const QDate&, const QDate&)
+QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
 {
     Database* db = appState().DbConnection.get();
-    if (!db || !db->isOpen() || !DocumentToHtml::handles(kind))
+    if (!db || !db->isOpen())
         return {};
-    const std::optional<QString> page = DocumentToHtml(*db, kind).page(keys);
+    std::optional<QString> page;
+    if (PaymentToHtml::handles(kind))
+        page = PaymentToHtml(*db, kind).page(keys);
+    else if (StatementToHtml::handles(kind))
+        page = StatementToHtml(*db, kind).page(keys, from, to);
+    else if (DocumentToHtml::handles(kind))
+        page = DocumentToHtml(*db, kind).page(keys);
+    else
+        return {};
     if (!page) {
         // A failed read: the provider's words, and nothing to export.
         Module1::ShowConnectionErrors(*db);

@@ -47,6 +47,31 @@ const Captions& statementCommon()
     return c;
 }
 
+// The pages' own captions for statements and payments (trailing blanks of
+// the defaults dropped, as a missing key reads).
+const Captions& statementPage()
+{
+    static const Captions c = {
+        {0, "Date from:"},  {1, " to:"},         {2, "Begining balance:"}, {3, "Current balance:"},
+        {4, "Customer:"},   {17, "Comments:"},   {20, "Date"},             {21, "Payment #"},
+        {22, "Comment"},    {23, "Total"},       {24, "Applay Paid"},      {25, "Deposit"},
+        {30, "Date"},       {31, "Invoice #"},   {32, "Comment"},          {33, "Total"},
+        {34, "Paid Amount"}, {35, "Balance Due"},
+    };
+    return c;
+}
+
+const Captions& paymentPage()
+{
+    static const Captions c = {
+        {0, "Customer:"},         {2, "Date Paid:"},  {3, "Date:"},         {4, "Kind of payment:"},
+        {5, "Account Number:"},   {9, "Reference:"},  {17, "Total:"},       {18, "Paid Amount:"},
+        {19, "Deposit:"},         {20, "Comments:"},  {30, "Document:"},    {31, "Number:"},
+        {32, "Date"},             {33, "Balance Due:"}, {34, "Applied Amount:"}, {35, "Notes:"},
+    };
+    return c;
+}
+
 std::optional<QString> fromTable(const Captions& table, int index)
 {
     const auto it = table.constFind(index);
@@ -104,7 +129,11 @@ LayoutFamily LayoutDefaults::familyOf(const QString& kind)
 
 std::optional<QString> LayoutDefaults::caption(const QString& kind, LayoutReader reader, int index)
 {
-    switch (familyOf(kind)) {
+    const LayoutFamily family = familyOf(kind);
+    if (reader == LayoutReader::Html && family != LayoutFamily::Document)
+        return index == 6 ? std::optional<QString>(kind)
+                          : fromTable(family == LayoutFamily::Statement ? statementPage() : paymentPage(), index);
+    switch (family) {
     case LayoutFamily::Statement:
         return statementCaption(kind, reader, index);
     case LayoutFamily::Payment:

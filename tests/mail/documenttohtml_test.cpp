@@ -1,9 +1,7 @@
 // Document pages over stored documents on both engines: the fragments and
 // figures, the escaping of every database text, and what a browser and an
 // HTML parser read from the page.
-#include "../app/enginefixture.h"
-#include "app/core/appstate.h"
-#include "app/settings/inifile.h"
+#include "htmlpagetest.h"
 #include "htmlreaders.h"
 #include "mail/documenttohtml.h"
 #include "mail/htmlblocks.h"
@@ -30,12 +28,11 @@ QList<qsizetype> positions(const QString& page, const QStringList& texts)
 
 }
 
-class DocumentToHtmlTest : public ViewsEngineTest {
+class DocumentToHtmlTest : public HtmlPageTest {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ViewsEngineTest::SetUp();
+        HtmlPageTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         const QStringList rows = {
@@ -74,20 +71,13 @@ protected:
                                   {key, QStringLiteral("RC-%1").arg(key), QStringLiteral("Item %1").arg(key), key}))
                 << errorText();
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
     QString page(const QString& kind, const QList<qint32>& keys)
     {
         const std::optional<QString> p = DocumentToHtml(db(), kind).page(keys);
         EXPECT_TRUE(p.has_value()) << errorText();
         return p.value_or(QString());
     }
-    void set(const char* key, const char* value)
-    {
-        ASSERT_TRUE(WriteINI(appState().iniPath(), QStringLiteral("Invoice"), QLatin1String(key), QLatin1String(value)));
-    }
-
-    TempDataFolder data;
+    void set(const char* key, const char* value) { setOption(QStringLiteral("Invoice"), key, value); }
 };
 
 TEST_P(DocumentToHtmlTest, AnInvoiceOfThreeLines)
@@ -96,7 +86,6 @@ TEST_P(DocumentToHtmlTest, AnInvoiceOfThreeLines)
     ASSERT_FALSE(html.isEmpty());
     EXPECT_TRUE(html.startsWith(HtmlBlocks::pageStart()));
     EXPECT_TRUE(html.endsWith(QStringLiteral("</body>\r\n</html>")));
-    const auto f = [](const QString& t) { return QStringLiteral("<FONT FACE=\"Arial\" SIZE= 4>%1</FONT>").arg(t); };
     const QStringList order = {f("Northwind Supply"), f("Invoice"), f("A'1"), f("Product Code:"), f("Description:"),
                                f("Tax:"), f("Quantity:"), f("Price:"), f("Extention:"), f("P-1"), f("P-2"), f("P-3"),
                                f("Comments:"), f("Sub Total:"), f("120.50"), f("Shipping:"), f("10.00"),

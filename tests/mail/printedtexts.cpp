@@ -1,0 +1,38 @@
+#include "printedtexts.h"
+#include "printing/displaylist.h"
+#include "printing/previewengine.h"
+#include "windowfactories.h"
+#include <QPrinter>
+#include <QRegularExpression>
+
+namespace printedTexts {
+
+QStringList of(Database& db, const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
+{
+    Module1::InstallWindowFactories();
+    PreviewBatch batch;
+    batch.kind = kind;
+    batch.keys = keys;
+    batch.dateFrom = from;
+    batch.dateTo = to;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    PreviewEngine engine(batch, &db, printer);
+    engine.finish();
+    QStringList out;
+    for (const TextItem& t : engine.list().texts())
+        out << t.Text;
+    return out;
+}
+
+QStringList amounts(const QStringList& texts)
+{
+    static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$"));
+    QStringList out;
+    for (const QString& t : texts)
+        if (amount.match(t.trimmed()).hasMatch())
+            out << t.trimmed();
+    return out;
+}
+
+}
