@@ -8,7 +8,7 @@
 #include "mail/documenttohtml.h"
 #include "mail/emaildocument.h"
 #include "mail/htmlwriter.h"
-#include "mail/previewmailservice.h"
+#include "pagesofeverykind.h"
 #include "mail/smtpmail.h"
 #include <QDir>
 #include <QLineEdit>
@@ -18,23 +18,6 @@
 #include <functional>
 
 namespace {
-
-// The real pages, and a plain page for the kinds the real service has
-// none of yet, so statements and payments take the same road.
-class PagesOfEveryKind : public PreviewMailService {
-public:
-    QString toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to) override
-    {
-        const QString page = PreviewMailService::toHtml(kind, keys, from, to);
-        if (!page.isEmpty() || DocumentToHtml::handles(kind))
-            return page;
-        QStringList texts;
-        for (qint32 key : keys)
-            texts << QString::number(key);
-        return QStringLiteral("<html><body>%1 %2 %3 %4</body></html>")
-            .arg(kind, texts.join(QLatin1Char(',')), from.toString(Qt::ISODate), to.toString(Qt::ISODate));
-    }
-};
 
 // What the mail window was given when it opened.
 struct Opened {
