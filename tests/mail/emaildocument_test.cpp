@@ -11,6 +11,8 @@
 #include "pagesofeverykind.h"
 #include "mail/smtpmail.h"
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -211,3 +213,38 @@ TEST_P(EmailDocumentTest, NoPageOrNoFileOpensNoWindow)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(EmailDocumentTest);
+
+// The pause before the window is a timer: EmailDocument returns at once and
+// the window opens once the event loop has run for the pause.
+TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
+{
+    TempDataFolder data;
+    QTemporaryDir dir;
+    DbParams params;
+    params.engine = DbEngine::Sqlite;
+    params.file = tempSqlitePath(dir);
+    auto shared = std::make_unique<Database>();
+    ASSERT_TRUE(shared->open(params));
+    ASSERT_TRUE(SchemaCatalogue::get().createSchema(*shared));
+    ASSERT_TRUE(shared->exec(QStringLiteral("insert into Company (CompanyKey, CompanyName, SMTP) values (1, 'Acme', 'm.test')")));
+    appState().DbConnection = std::move(shared);
+    appState().OwnCompanySmtp = QStringLiteral("m.test");
+    PreviewMail::install(std::make_unique<PagesOfEveryKind>());
+    Module1::SetMailFormDelay(300);
+    bool opened = false;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        opened = qobject_cast<SMTPmail*>(&d) != nullptr;
+        return 0;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    Module1::EmailDocument(QStringLiteral("Customer"), {1}, 1, QDate(), QDate());
+    EXPECT_FALSE(opened);
+    EXPECT_LT(clock.elapsed(), 300);
+    EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Customer.htm"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 5000));
+    EXPECT_GE(clock.elapsed(), 300);
+    Module1::SetMailFormDelay(3000);
+    PreviewMail::install(nullptr);
+    appState().DbConnection.reset();
+}

@@ -117,15 +117,18 @@ protected:
         ASSERT_EQ(one(QStringLiteral("SELECT Email FROM Customer WHERE CustomerKey = ?"), {customer}).toString(), kAddress);
     }
 
-    // The mail window as the user meets it: Send, wait for the server, Exit.
-    void sendInWindow(Sent& sent)
+    // The mail window as the user meets it: what `first` types, Send, wait
+    // for the server, Exit.
+    void sendInWindow(Sent& sent, const std::function<void(SMTPmail&)>& first = {})
     {
-        fakeModal().handlers.push_back([this, &sent](QDialog& d) {
+        fakeModal().handlers.push_back([this, &sent, first](QDialog& d) {
             auto* w = qobject_cast<SMTPmail*>(&d);
             EXPECT_NE(w, nullptr) << d.metaObject()->className();
             if (!w)
                 return 0;
             w->show();
+            if (first)
+                first(*w);
             auto* send = w->findChild<QPushButton*>(QStringLiteral("SendMimeConnect"));
             QTest::mouseClick(send, Qt::LeftButton);
             sent.disabledWhileSending = !send->isEnabled();
@@ -171,6 +174,29 @@ protected:
         }
     }
 
+    // The record's editor opened from its tab, and its E-mail button; `inEditor`
+    // runs in the open editor first.
+    void emailFromEditor(int tab, qint32 key, const std::function<void()>& inEditor = {})
+    {
+        main->ChangeTab(tab);
+        ListPage* page = hostedList(*main);
+        ASSERT_NE(page, nullptr);
+        page->setCurrentRow(page->logic().model()->rowOfKey(key));
+        fakeModal().handlers.push_front([inEditor](QDialog& d) {
+            d.show();
+            if (inEditor)
+                inEditor();
+            auto* email = d.findChild<QAbstractButton*>(QStringLiteral("cmdEmail"));
+            EXPECT_NE(email, nullptr) << d.metaObject()->className();
+            if (email)
+                QTest::mouseClick(email, Qt::LeftButton);
+            d.close();
+            return 0;
+        });
+        page->cmdEdit_Click();
+        EXPECT_TRUE(fakeModal().handlers.empty());
+    }
+
     QString engine() const { return GetParam() == DbEngine::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"); }
 
     QTemporaryDir certificates;
@@ -191,33 +217,19 @@ TEST_P(MailWindowTest, TheDemoInvoiceGoesToItsCustomer)
     if (HasFatalFailure())
         return;
 
-    main->ChangeTab(InvoiceTab);
-    ListPage* page = hostedList(*main);
-    ASSERT_NE(page, nullptr);
-    page->setCurrentRow(page->logic().model()->rowOfKey(invoice));
     QByteArray exported;
-    fakeModal().handlers.push_back([&](QDialog& d) {
-        d.show();
+    Sent sent;
+    sendInWindow(sent);
+    emailFromEditor(InvoiceTab, invoice, [&] {
         // The page "Export to html" writes for the invoice, as the window stands.
         const std::optional<QString> html = DocumentToHtml(db(), QStringLiteral("Invoice")).page({invoice});
         EXPECT_TRUE(html && html->contains(number));
         if (html)
             exported = HtmlWriter::fileBytes(*html);
-        auto* email = d.findChild<QAbstractButton*>(QStringLiteral("cmdEmail"));
-        EXPECT_NE(email, nullptr) << d.metaObject()->className();
-        if (email)
-            QTest::mouseClick(email, Qt::LeftButton);
-        d.close();
-        return 0;
     });
-    Sent sent;
-    sendInWindow(sent);
-    page->cmdEdit_Click();
-    EXPECT_TRUE(fakeModal().handlers.empty());
     EXPECT_EQ(sent.caption, QStringLiteral("E-mail:Invoice # ") + number);
     expectDelivered(sent, QStringLiteral("Invoice.htm"));
     EXPECT_EQ(testFile::bytes(data.file(QStringLiteral("Invoice.htm"))), exported);
-
 }
 
 TEST_P(MailWindowTest, ThePaymentAndTheStatementTakeTheSameRoad)
@@ -232,28 +244,14 @@ TEST_P(MailWindowTest, ThePaymentAndTheStatementTakeTheSameRoad)
     if (HasFatalFailure())
         return;
 
-    main->ChangeTab(PaymentTab);
-    ListPage* page = hostedList(*main);
-    ASSERT_NE(page, nullptr);
-    page->setCurrentRow(page->logic().model()->rowOfKey(payment));
-    fakeModal().handlers.push_back([](QDialog& d) {
-        d.show();
-        auto* email = d.findChild<QAbstractButton*>(QStringLiteral("cmdEmail"));
-        EXPECT_NE(email, nullptr) << d.metaObject()->className();
-        if (email)
-            QTest::mouseClick(email, Qt::LeftButton);
-        d.close();
-        return 0;
-    });
     Sent sent;
     sendInWindow(sent);
-    page->cmdEdit_Click();
-    EXPECT_TRUE(fakeModal().handlers.empty());
+    emailFromEditor(PaymentTab, payment);
     expectDelivered(sent, QStringLiteral("Payment.htm"));
 
     // The statement's preview: the To box starts empty, the clerk types the address.
     main->ChangeTab(CustomerTab);
-    page = hostedList(*main);
+    ListPage* page = hostedList(*main);
     ASSERT_NE(page, nullptr);
     page->setCurrentRow(page->logic().model()->rowOfKey(customer));
     fakeModal().handlers.push_back([](QDialog& d) {
@@ -269,24 +267,12 @@ TEST_P(MailWindowTest, ThePaymentAndTheStatementTakeTheSameRoad)
         if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
             preview = p;
     ASSERT_NE(preview, nullptr);
-    fakeModal().handlers.push_back([](QDialog& d) {
-        auto* to = d.findChild<QLineEdit*>(QStringLiteral("Tobox"));
-        EXPECT_TRUE(to && to->text().isEmpty());
-        if (to)
-            QTest::keyClicks(to, kAddress);
-        return 0;
-    });
-    // The handler above types; the next one sends.
     Sent statement;
-    sendInWindow(statement);
-    auto typedThenSent = [first = std::move(fakeModal().handlers[fakeModal().handlers.size() - 2]),
-                          second = std::move(fakeModal().handlers.back())](QDialog& d) {
-        first(d);
-        return second(d);
-    };
-    fakeModal().handlers.pop_back();
-    fakeModal().handlers.pop_back();
-    fakeModal().handlers.push_back(typedThenSent);
+    sendInWindow(statement, [](SMTPmail& w) {
+        auto* to = w.findChild<QLineEdit*>(QStringLiteral("Tobox"));
+        EXPECT_TRUE(to->text().isEmpty());
+        QTest::keyClicks(to, kAddress);
+    });
     const int before = server->messageCount();
     preview->findChild<QToolButton*>(QStringLiteral("cmdEmail"))->click();
     preview->close();
