@@ -166,7 +166,6 @@ void ShowMailForm(const QString& toAddress, const QString& body, const QString& 
     mail.pbMailServer = appState().OwnCompanySmtp;
     mail.strAuthUser = user;
     mail.strAuthPass = password;
-    password.fill(QLatin1Char(' '));
     password.clear();
     window.load(toAddress, subject, body);
     modalRunner().run(window);

@@ -46,7 +46,6 @@ bool SmtpMailLogic::send(const QString& to, const QString& subject, const QStrin
     m_barWidth = 10;
     m_percent = 0;
     const bool started = m_session.send(mail);
-    mail.password.fill(QLatin1Char(' '));
     emit changed();
     return started;
 }
@@ -55,6 +54,5 @@ void SmtpMailLogic::exit()
 {
     m_closed = true;
     m_session.abort();
-    strAuthPass.fill(QLatin1Char(' '));
     strAuthPass.clear();
 }

@@ -489,6 +489,8 @@ void SmtpSession::fail(const QString& status, bool quit)
 void SmtpSession::abort()
 {
     m_timer.stop();
+    // The password leaves with the window that gave it.
+    m_mail.password.clear();
     m_state = State::Over;
     if (m_socket)
         m_socket->abort();
