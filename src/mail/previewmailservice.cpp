@@ -3,6 +3,7 @@
 #include "app/db/database.h"
 #include "app/util/module1.h"
 #include "mail/documenttohtml.h"
+#include "mail/emaildocument.h"
 #include "mail/paymenttohtml.h"
 #include "mail/statementtohtml.h"
 
@@ -28,8 +29,10 @@ QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& key
     return *page;
 }
 
-void PreviewMailService::emailDocument(const QString&, qint32, const QDate&, const QDate&)
+void PreviewMailService::emailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
+                                       const QDate& to)
 {
+    Module1::EmailDocument(kind, keys, key, from, to);
 }
 
 void PreviewMailService::install()

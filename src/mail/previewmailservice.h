@@ -6,8 +6,8 @@
 class PreviewMailService : public PreviewMail {
 public:
     QString toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to) override;
-    // Mail of documents is not built yet: nothing happens.
-    void emailDocument(const QString& kind, qint32 key, const QDate& from, const QDate& to) override;
+    void emailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
+                       const QDate& to) override;
 
     static void install();
 };

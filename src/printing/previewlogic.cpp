@@ -288,8 +288,8 @@ void PreviewLogic::email()
     if (!offersExport() || m_batch.keys.isEmpty())
         return;
     const bool statement = m_engine->kind().family == PreviewKind::Family::Statement;
-    PreviewMail::instance().emailDocument(kindWord(), m_batch.keys.first(), statement ? m_batch.dateFrom : QDate(),
-                                          statement ? m_batch.dateTo : QDate());
+    PreviewMail::instance().emailDocument(kindWord(), m_batch.keys, m_batch.keys.first(),
+                                          statement ? m_batch.dateFrom : QDate(), statement ? m_batch.dateTo : QDate());
 }
 
 bool PreviewLogic::print(QWidget* owner)

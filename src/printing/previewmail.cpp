@@ -4,7 +4,7 @@ namespace {
 class NoMail : public PreviewMail {
 public:
     QString toHtml(const QString&, const QList<qint32>&, const QDate&, const QDate&) override { return {}; }
-    void emailDocument(const QString&, qint32, const QDate&, const QDate&) override {}
+    void emailDocument(const QString&, const QList<qint32>&, qint32, const QDate&, const QDate&) override {}
 };
 
 std::unique_ptr<PreviewMail>& slot()

@@ -13,8 +13,10 @@ public:
     // The HTML of every key of the batch: documents, payments, or statements
     // for the period.
     virtual QString toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to) = 0;
-    // Writes the HTML of one record and opens the mail window.
-    virtual void emailDocument(const QString& kind, qint32 key, const QDate& from, const QDate& to) = 0;
+    // Writes the HTML of the batch's keys and opens the mail window
+    // addressed from `key`.
+    virtual void emailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
+                               const QDate& to) = 0;
 
     static PreviewMail& instance();
     // Installs the real service (or a test's); nullptr puts the stub back.

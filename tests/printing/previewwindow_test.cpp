@@ -38,14 +38,17 @@ public:
         QDate from, to;
     };
     QList<Call> built, mailed;
+    QList<qint32> first; // the key each e-mail is addressed from
     QString toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to) override
     {
         built.append({kind, keys, from, to});
         return html;
     }
-    void emailDocument(const QString& kind, qint32 key, const QDate& from, const QDate& to) override
+    void emailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
+                       const QDate& to) override
     {
-        mailed.append({kind, {key}, from, to});
+        mailed.append({kind, keys, from, to});
+        first.append(key);
     }
 };
 
@@ -256,17 +259,18 @@ TEST_F(PreviewWindowTest, ExportSuggestsKindAndNumberAndWritesTheFile)
     }
 }
 
-TEST_F(PreviewWindowTest, EmailSendsTheFirstKeyAndTheStatementPeriod)
+TEST_F(PreviewWindowTest, EmailSendsTheBatchAddressedFromItsFirstKey)
 {
     const QDate from(2026, 1, 1), to(2026, 1, 31);
     open(QStringLiteral("Invoice"), {3, 1})->findChild<QToolButton*>(QStringLiteral("cmdEmail"))->click();
     open(QStringLiteral("Customer"), {2, 1}, from, to)->findChild<QToolButton*>(QStringLiteral("cmdEmail"))->click();
     ASSERT_EQ(mail->mailed.size(), 2);
     EXPECT_EQ(mail->mailed[0].kind, QStringLiteral("Invoice"));
-    EXPECT_EQ(mail->mailed[0].keys, QList<qint32>{3});
+    EXPECT_EQ(mail->mailed[0].keys, (QList<qint32>{3, 1}));
+    EXPECT_EQ(mail->first, (QList<qint32>{3, 2}));
     EXPECT_FALSE(mail->mailed[0].from.isValid());
     EXPECT_EQ(mail->mailed[1].kind, QStringLiteral("Customer"));
-    EXPECT_EQ(mail->mailed[1].keys, QList<qint32>{2});
+    EXPECT_EQ(mail->mailed[1].keys, (QList<qint32>{2, 1}));
     EXPECT_EQ(mail->mailed[1].from, from);
     EXPECT_EQ(mail->mailed[1].to, to);
 }

@@ -51,6 +51,7 @@ SettingEntry DatabaseCSQL() { return quotedPath("DatabaseCSQL", QStringLiteral("
 SettingEntry CalcCost() { return inventoryMain("CalcCost", QStringLiteral("1")); }
 SettingEntry HidePayment() { return inventoryMain("HidePayment", QStringLiteral("0")); }
 SettingEntry Edition() { return inventoryMain("Edition", QString()); }
+SettingEntry AllowPlainSmtpAuth() { return inventoryMain("AllowPlainSmtpAuth", QStringLiteral("0")); }
 SettingEntry Logo() { return inventoryMain("Logo", appState().dataFile(QString::fromLatin1(DefaultLogoFile))); }
 
 SettingEntry PrinterTopMargin() { return ini(QStringLiteral("Printer"), "TopMargin", QStringLiteral("700")); }
@@ -135,5 +136,12 @@ SettingEntry ProductImageLeft() { return reg(QStringLiteral("ProductImageLeft"),
 SettingEntry ProductImageTop() { return reg(QStringLiteral("ProductImageTop"), 2000); }
 SettingEntry ProductImageWidth() { return reg(QStringLiteral("ProductImageWidth"), 6500); }
 SettingEntry ProductImageHeight() { return reg(QStringLiteral("ProductImageHeight"), 5500); }
+
+SettingEntry TooBig()
+{
+    SettingEntry e = reg(QStringLiteral("Too big"), 0);
+    e.defaultValue.clear();
+    return e;
+}
 
 }

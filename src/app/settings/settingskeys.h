@@ -23,6 +23,7 @@ SettingEntry DatabaseCSQL();    // last server backup archive, between apostroph
 SettingEntry CalcCost();        // "1": receiving sets the products' own cost
 SettingEntry HidePayment();     // "1": payment features hidden
 SettingEntry Edition();         // "Server": the edition with the server commands and the Security window
+SettingEntry AllowPlainSmtpAuth(); // "0"; "1": the mail user and password may go to a server without encryption
 // The logo every fixed layout prints; default <data folder>/3DLRSIGN.WMF.
 SettingEntry Logo();
 inline constexpr const char* DefaultLogoFile = "3DLRSIGN.WMF";
@@ -85,5 +86,6 @@ SettingEntry ProductImageLeft();    // 2000
 SettingEntry ProductImageTop();     // 2000
 SettingEntry ProductImageWidth();   // 6500
 SettingEntry ProductImageHeight();  // 5500
+SettingEntry TooBig();              // "True": mail attachments above 2 MiB are sent without asking
 
 }

@@ -5,6 +5,7 @@
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/documentkind.h"
+#include "mail/emaildocument.h"
 #include "printing/printdocument.h"
 #include <QDialog>
 
@@ -86,9 +87,8 @@ void StandInServices::output(Output what, const QString& kind, qint32 key)
     }
     case Output::Email:
         appState().SelectedKeys = {key};
-        t.window = QStringLiteral("EmailDocument");
-        t.members = {{QStringLiteral("pbRegim"), kind}, {QStringLiteral("pbInvKey"), key}};
-        break;
+        Module1::EmailDocument(kind, {key}, key, QDate(), QDate());
+        return;
     case Output::Options:
         // Payments have their own options dialog; it takes the mode word.
         t.window = kind.startsWith(QLatin1String("Payment")) ? QStringLiteral("frmPropPay") : QStringLiteral("frmProperties");

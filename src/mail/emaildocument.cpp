@@ -1,0 +1,174 @@
+#include "mail/emaildocument.h"
+#include "app/company/mailpassword.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/util/conversions.h"
+#include "app/util/module1.h"
+#include "mail/htmlwriter.h"
+#include "mail/smtpmail.h"
+#include "printing/previewmail.h"
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+int g_delay = 3000;
+
+// The partner and number of one record of a kind; statements have none.
+QString partnerQuery(const QString& kind)
+{
+    static const QHash<QString, QString> queries{
+        {QStringLiteral("Invoice"),
+         QStringLiteral("SELECT Invoice.InvKey,Invoice.InvNomer, Invoice.Customer, Customer.CompanyName, Customer.Email"
+                        " FROM Invoice LEFT JOIN Customer ON Invoice.Customer = Customer.CustomerKey"
+                        " WHERE Invoice.InvKey=?")},
+        {QStringLiteral("Order"),
+         QStringLiteral("SELECT SOrder.InvKey,SOrder.InvNomer, SOrder.Customer, Customer.CompanyName, Customer.Email"
+                        " FROM SOrder LEFT JOIN Customer ON SOrder.Customer = Customer.CustomerKey"
+                        " WHERE SOrder.InvKey=?")},
+        {QStringLiteral("POrder"),
+         QStringLiteral("SELECT POrder.POrdKey,POrder.POrdNomer as InvNomer, POrder.Vendor, Vendor.CompanyName, Vendor.Email"
+                        " FROM POrder LEFT JOIN Vendor ON POrder.Vendor = Vendor.VendorKey"
+                        " WHERE POrder.POrdKey=?")},
+        {QStringLiteral("Receiver"),
+         QStringLiteral("SELECT Receiver.ReceiverKey,Receiver.ReceiverNomer as InvNomer, Receiver.Vendor, "
+                        "Vendor.CompanyName, Vendor.Email"
+                        " FROM Receiver LEFT JOIN Vendor ON Receiver.Vendor = Vendor.VendorKey"
+                        " WHERE Receiver.ReceiverKey=?")},
+        {QStringLiteral("Payment"),
+         QStringLiteral("SELECT Payment.PaymentKey,Payment.PaymentNomer as InvNomer, Payment.Customer, "
+                        "Customer.CompanyName, Customer.Email"
+                        " FROM Payment LEFT JOIN Customer ON Payment.Customer = Customer.CustomerKey"
+                        " WHERE Payment.PaymentKey=?")},
+        {QStringLiteral("PaymentVen"),
+         QStringLiteral("SELECT PaymentVen.PaymentKey,PaymentVen.PaymentNomer as InvNomer, PaymentVen.Customer, "
+                        "Vendor.CompanyName, Vendor.Email"
+                        " FROM PaymentVen LEFT JOIN Vendor ON PaymentVen.Customer = Vendor.VendorKey"
+                        " WHERE PaymentVen.PaymentKey=?")},
+    };
+    return queries.value(kind);
+}
+
+bool isStatement(const QString& kind)
+{
+    return kind == QLatin1String("Customer") || kind == QLatin1String("Vendor");
+}
+
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// The page written and the partner found; `error` set when the file could
+// not be written, `ok` false for a silent stop.
+struct Prepared {
+    bool ok = false;
+    QString address, number, path, error;
+};
+
+Prepared prepare(Database& db, const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
+                 const QDate& to)
+{
+    WaitCursor wait;
+    Prepared p;
+    // The page by kind through the service the previews' Export uses.
+    const QString html = PreviewMail::instance().toHtml(kind, keys, from, to);
+    if (html.trimmed().size() < 2)
+        return p;
+    const QString sql = partnerQuery(kind);
+    if (key > 0 && !sql.isEmpty()) {
+        auto q = db.query(sql, {key});
+        if (!q) {
+            Module1::ShowConnectionErrors(db);
+            return p;
+        }
+        if (q->next()) {
+            p.address = BlankToSpace(q->value(QStringLiteral("Email"))).toString();
+            p.number = BlankToSpace(q->value(QStringLiteral("InvNomer"))).toString();
+        }
+    }
+    p.path = appState().dataFile(kind + QStringLiteral(".htm"));
+    QSaveFile file(p.path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(HtmlWriter::fileBytes(html)) < 0 || !file.commit()) {
+        p.error = file.errorString();
+        return p;
+    }
+    p.ok = true;
+    return p;
+}
+
+}
+
+namespace Module1 {
+
+void SetMailFormDelay(int milliseconds)
+{
+    g_delay = milliseconds;
+}
+
+void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from, const QDate& to)
+{
+    Database* db = appState().DbConnection.get();
+    if (!db || !db->isOpen())
+        return;
+    const Prepared p = prepare(*db, kind, keys, key, from, to);
+    if (!p.error.isEmpty())
+        messages().info(p.error);
+    if (!p.ok)
+        return;
+    const QString subject = isStatement(kind) ? QStringLiteral("Statement ") : kind + QStringLiteral(" # ") + p.number;
+    const QString body = kind + QStringLiteral(" # ") + p.number + QStringLiteral(" from ") + appState().OwnCompanyName;
+    if (g_delay <= 0) {
+        ShowMailForm(p.address, body, subject, p.path);
+        return;
+    }
+    // The pause lets other windows go on; nothing waits in a loop for it.
+    QTimer::singleShot(g_delay, qApp, [address = p.address, body, subject, path = p.path] {
+        ShowMailForm(address, body, subject, path);
+    });
+}
+
+void ShowMailForm(const QString& toAddress, const QString& body, const QString& subject, const QString& attachmentPath)
+{
+    Database* db = appState().DbConnection.get();
+    if (!db || !db->isOpen())
+        return;
+    QString user, password;
+    {
+        auto q = db->query(QStringLiteral("select * from company"));
+        if (!q) {
+            ShowConnectionErrors(*db);
+            return;
+        }
+        if (!q->next()) {
+            messages().info(QStringLiteral("Note the SMTP server in settings of the  your Company"));
+            return;
+        }
+        if (appState().OwnCompanySmtp.trimmed().isEmpty()) {
+            messages().info(QStringLiteral("Note the SMTP in settings of the  your Company"));
+            return;
+        }
+        // Read at each call: a Null "Use authentication" counts as off.
+        const QVariant authentication = q->value(QStringLiteral("DefaultEmail"));
+        if (!authentication.isNull() && authentication.toInt() != 0) {
+            user = BlankToSpace(q->value(QStringLiteral("PaymentTerm"))).toString();
+            password = MailPassword::recover(BlankToSpace(q->value(QStringLiteral("Type"))).toString());
+        }
+    }
+    SMTPmail window(QApplication::activeWindow());
+    SmtpMailLogic& mail = window.logic();
+    mail.pbAttach = attachmentPath;
+    mail.pbEmailFrom = appState().OwnCompanyEmail;
+    mail.pbMailServer = appState().OwnCompanySmtp;
+    mail.strAuthUser = user;
+    mail.strAuthPass = password;
+    password.clear();
+    window.load(toAddress, subject, body);
+    modalRunner().run(window);
+}
+
+}
