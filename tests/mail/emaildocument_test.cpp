@@ -7,9 +7,10 @@
 #include "fakes.h"
 #include "mail/documenttohtml.h"
 #include "mail/emaildocument.h"
+#include "mail/previewmailservice.h"
 #include "mail/htmlwriter.h"
-#include "pagesofeverykind.h"
 #include "mail/smtpmail.h"
+#include "mail/statementtohtml.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
@@ -54,7 +55,7 @@ protected:
         appState().DataFolder = data.path();
         appState().OwnCompanyName = QStringLiteral("Acme");
         appState().OwnCompanyEmail = QStringLiteral("shop@acme.test");
-        PreviewMail::install(std::make_unique<PagesOfEveryKind>());
+        PreviewMail::install(std::make_unique<PreviewMailService>());
         Module1::SetMailFormDelay(0);
     }
     void TearDown() override
@@ -163,7 +164,10 @@ TEST_P(EmailDocumentTest, TheWindowOpensAddressedAndFilled)
     EXPECT_EQ(QDir(data.path()).entryList({QStringLiteral("*.htm")}, QDir::Files),
               (QStringList{"Customer.htm", "Invoice.htm", "Payment.htm"}));
     // The statement's page was built for its period.
-    EXPECT_TRUE(testFile::bytes(data.file(QStringLiteral("Customer.htm"))).contains("Customer 1 2026-12-01 2026-12-31"));
+    const std::optional<QString> statement =
+        StatementToHtml(db(), QStringLiteral("Customer")).page({1}, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_TRUE(statement);
+    EXPECT_EQ(testFile::bytes(data.file(QStringLiteral("Customer.htm"))), HtmlWriter::fileBytes(*statement));
 }
 
 // A partner without an address: Send refuses the single blank.
@@ -215,9 +219,16 @@ TEST_P(EmailDocumentTest, NoPageOrNoFileOpensNoWindow)
 INSTANTIATE_ON_BOTH_ENGINES(EmailDocumentTest);
 
 // The pause before the window is a timer: EmailDocument returns at once and
-// the window opens once the event loop has run for the pause.
+// the window opens once the event loop has run for the pause. The page
+// itself does not matter here.
 TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
 {
+    struct OnePage : PreviewMailService {
+        QString toHtml(const QString&, const QList<qint32>&, const QDate&, const QDate&) override
+        {
+            return QStringLiteral("<html><body>page</body></html>");
+        }
+    };
     TempDataFolder data;
     QTemporaryDir dir;
     DbParams params;
@@ -229,7 +240,7 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
     ASSERT_TRUE(shared->exec(QStringLiteral("insert into Company (CompanyKey, CompanyName, SMTP) values (1, 'Acme', 'm.test')")));
     appState().DbConnection = std::move(shared);
     appState().OwnCompanySmtp = QStringLiteral("m.test");
-    PreviewMail::install(std::make_unique<PagesOfEveryKind>());
+    PreviewMail::install(std::make_unique<OnePage>());
     Module1::SetMailFormDelay(300);
     bool opened = false;
     fakeModal().handlers.push_back([&](QDialog& d) {

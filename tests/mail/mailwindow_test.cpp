@@ -14,8 +14,8 @@
 #include "mail/documenttohtml.h"
 #include "mail/emaildocument.h"
 #include "mail/htmlwriter.h"
+#include "mail/previewmailservice.h"
 #include "mail/smtpmail.h"
-#include "pagesofeverykind.h"
 #include "printing/previewwindow.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -234,7 +234,7 @@ TEST_P(MailWindowTest, TheDemoInvoiceGoesToItsCustomer)
 
 TEST_P(MailWindowTest, ThePaymentAndTheStatementTakeTheSameRoad)
 {
-    PreviewMail::install(std::make_unique<PagesOfEveryKind>());
+    PreviewMail::install(std::make_unique<PreviewMailService>());
     typeMailSettings();
     if (HasFatalFailure())
         return;
