@@ -22,13 +22,18 @@ ReportBox* ReportDefinition::box(const QString& name)
     return const_cast<ReportBox*>(std::as_const(*this).box(name));
 }
 
-ReportLine* ReportDefinition::line(const QString& name)
+const ReportLine* ReportDefinition::line(const QString& name) const
 {
-    for (ReportBand& b : m_bands)
-        for (ReportLine& l : b.lines)
+    for (const ReportBand& b : m_bands)
+        for (const ReportLine& l : b.lines)
             if (l.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &l;
     return nullptr;
+}
+
+ReportLine* ReportDefinition::line(const QString& name)
+{
+    return const_cast<ReportLine*>(std::as_const(*this).line(name));
 }
 
 ReportBox& ReportDefinition::addLabel(ReportBandKind kind, const QString& name, const QString& caption, double left,

@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/reportdefinition.h"
+#include "reports/reportquery.h"
 #include "reports/reportrows.h"
 #include <QFont>
 #include <QString>
@@ -6,6 +8,7 @@
 #include <array>
 
 class CommonDlg;
+class Database;
 
 // The report page's logic without widgets: the kind list, the kind in
 // effect with its rows, the seven report fonts, the title and the comment.
@@ -45,6 +48,24 @@ public:
     void editComment();
 
     static QString iniPath();
+
+    // What the print command makes of the rows: the report dressed with the
+    // fonts, title and comment, a column per shown row in row order, totals,
+    // the group header, fitted to paper of that size (twips, portrait), and
+    // the queries it reads.
+    struct PrintLayout {
+        enum Outcome { NoColumn, TooManyColumns, Ready };
+        Outcome outcome = NoColumn;
+        ReportDefinition report;
+        ReportQuery::Statement rows;
+        ReportQuery::Statement groups; // empty without a group row
+        QString groupField;
+    };
+    PrintLayout layout(bool printFilter, const Database& db, QSizeF paper) const;
+    // The print button: saves the rows, lays them out on the program
+    // printer's paper and shows the report modally. No shown column: nothing
+    // more; "Too many columns" or a refused query: a message and no report.
+    void print(bool printFilter);
 
 private:
     void initReportFonts();

@@ -133,7 +133,8 @@ TEST_F(ReportPageTest, PrintSavesTheRowsAndTheKindBringsThemBack)
         EXPECT_EQ(page->logic().rows().groupRow(), 2);
         EXPECT_EQ(page->logic().rows().sortRow(), 3);
     }
-    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    // Saved before the report is read: with no database open the one box is ShowDbErrors' own.
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QString()});
 }
 
 TEST_F(ReportPageTest, TheValueBoxWidthFollowsTheColumnChosenInTheRow)
