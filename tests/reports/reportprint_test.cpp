@@ -1,15 +1,23 @@
+#include "../documents/demoshop.h"
 #include "app/core/appstate.h"
 #include "pdforacle.h"
 #include "printing/previewengine.h"
 #include "printing/previewprinter.h"
+#include "printing/previewwindow.h"
 #include "printtesttools.h"
 #include "reportdb.h"
+#include "reportpagetest.h"
 #include "reports/reportengine.h"
 #include "reports/reportlayout.h"
 #include "reports/reportpagelogic.h"
 #include "reports/reportrowsource.h"
 #include "testenv.h"
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QAction>
 #include <QPageSize>
+#include <QToolButton>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -404,3 +412,186 @@ TEST_P(ReportPrintTest, WideColumnsPrintLandscape)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ReportPrintTest);
+
+namespace {
+
+using namespace ReportUi;
+
+// The real main window over the demo shop: the report page's Print as a
+// clerk uses it, the report window driven to print on the PDF printer.
+class ReportPrintWindowTest : public DemoMainWindowTest {
+protected:
+    // As the program's start makes it: the main window owns the modal windows.
+    void SetUp() override
+    {
+        DemoMainWindowTest::SetUp();
+        if (main)
+            appState().MainForm = main.get();
+    }
+    void TearDown() override
+    {
+        appState().MainForm = nullptr;
+        DemoMainWindowTest::TearDown();
+    }
+    ReportListDin* reports() const { return qobject_cast<ReportListDin*>(main->hostedPage()); }
+
+    ReportListDin* openPage()
+    {
+        main->show();
+        QAbstractButton* button = main->button(QStringLiteral("cmdReports"));
+        EXPECT_NE(button, nullptr);
+        if (button)
+            click(button);
+        return reports();
+    }
+
+    // Clicks Print; the report window, once open, prints every page to a
+    // PDF file read back. `pages` receives the page box's count.
+    pdfOracle::Document printFromWindow(ReportListDin& page, const QString& name, int* pages = nullptr)
+    {
+        const QString file = dir.filePath(name);
+        printTest::usePdfPrinter(file);
+        bool shown = false;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto* w = qobject_cast<PreviewWindow*>(&d);
+            EXPECT_NE(w, nullptr) << d.metaObject()->className();
+            if (!w)
+                return int(QDialog::Rejected);
+            shown = true;
+            EXPECT_EQ(d.parentWidget(), main.get());
+            const int last = w->logic().lastPage();
+            if (pages)
+                *pages = last;
+            EXPECT_EQ(w->pageBox()->text(), QStringLiteral("1 / %1").arg(last));
+            w->resize(900, 700);
+            w->show();
+            w->grab().save(testOutputDir() + QStringLiteral("/report-") + name + QStringLiteral(".png"));
+            CommonDialogs::PrintChoice all;
+            all.flags = 4;
+            fakeDialogs().printers.push_back(all);
+            QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        click(page.cmdOK);
+        EXPECT_TRUE(shown);
+        return pdfOracle::read(file);
+    }
+
+    QTemporaryDir dir;
+};
+
+// The figure after a caption at the start of a line ("Total 12.5").
+QList<double> figuresAfter(const QStringList& lines, const QString& caption)
+{
+    QList<double> figures;
+    for (const QString& line : lines)
+        if (line.startsWith(caption + QLatin1Char(' ')))
+            figures << QLocale().toDouble(line.mid(caption.size() + 1).trimmed());
+    return figures;
+}
+
+}
+
+TEST_P(ReportPrintWindowTest, TheInventoryReportPrintsFlatAndGroupedFromThePage)
+{
+    REQUIRE_TOOL("pdftotext");
+    ReportListDin* page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->pbCurrent_Form(), QStringLiteral("Inventory Report"));
+    choose(page->Combo1[0], QStringLiteral("Product Code"));
+    click(page->chkReport[0]);
+    choose(page->Combo1[1], QStringLiteral("Product Description"));
+    click(page->chkReport[1]);
+    choose(page->Combo1[2], QStringLiteral("On Hand"));
+    click(page->chkReport[2]);
+    click(page->sbtTotal[2]);
+    // Title, comment and title font through the Report and Fonts menus.
+    fakeMessages().inputs = {QStringLiteral("Shelf count"), QStringLiteral("Counted by Anna")};
+    main->menuItem(QStringLiteral("mnuRHeader"))->trigger();
+    main->menuItem(QStringLiteral("mnuComments"))->trigger();
+    CommonDialogs::FontChoice serif;
+    serif.name = QStringLiteral("DejaVu Serif");
+    serif.pointSizeTenths = 160;
+    serif.weight = 700;
+    fakeDialogs().fonts.push_back(serif);
+    main->menuItem(QStringLiteral("mnuRHFont"))->trigger();
+
+    int pages = 0;
+    const auto flat = printFromWindow(*page, QStringLiteral("flat.pdf"), &pages);
+    EXPECT_EQ(pages, 1);
+    ASSERT_EQ(flat.pages(), 1);
+    const QStringList lines = linesOf(flat);
+    const QString text = lines.join(QLatin1Char('\n'));
+    auto codes = db().query(QStringLiteral("select ProductCode from InvReport"));
+    ASSERT_TRUE(codes);
+    int count = 0;
+    while (codes->next()) {
+        ++count;
+        EXPECT_TRUE(text.contains(codes->value(0).toString())) << codes->value(0).toString().toStdString();
+    }
+    EXPECT_GE(count, 9);
+    const QList<double> total = figuresAfter(lines, QStringLiteral("Total"));
+    ASSERT_EQ(total.size(), 1) << text.toStdString();
+    EXPECT_NEAR(total[0], sql(QStringLiteral("select sum(OnHand) from InvReport")).toDouble(), 1e-4);
+    EXPECT_EQ(lines.first(), QStringLiteral("Shelf count"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Counted by Anna"))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Product Code Product Description On Hand"))) << text.toStdString();
+    int fontsExit = -1;
+    const QByteArray fonts = printTest::run(QStringLiteral("pdffonts"), {dir.filePath(QStringLiteral("flat.pdf"))},
+                                            &fontsExit);
+    EXPECT_EQ(fontsExit, 0);
+    EXPECT_TRUE(fonts.contains("DejaVuSerif-Bold")) << fonts.toStdString();
+
+    // Grouped by Location, three products on two shelves, the rest on none:
+    // one subtotal per location, each the location's sum.
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Product SET StorageLoc = 'Shelf A' WHERE ProductCode IN "
+                                         "('012345678911', '012345678912', '012345678915')")));
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Product SET StorageLoc = 'Shelf B' WHERE ProductCode = "
+                                         "'012345678913'")));
+    choose(page->Combo1[3], QStringLiteral("Location"));
+    click(page->grpReport[3]);
+    const auto grouped = printFromWindow(*page, QStringLiteral("grouped.pdf"));
+    const QStringList groupedLines = linesOf(grouped);
+    const QList<double> subtotals = figuresAfter(groupedLines, QStringLiteral("Sub Total:"));
+    EXPECT_EQ(subtotals.size(), 3);
+    QList<double> sums;
+    auto bySum = db().query(QStringLiteral("select sum(OnHand) from InvReport group by StorageLoc"));
+    ASSERT_TRUE(bySum);
+    while (bySum->next())
+        sums << bySum->value(0).toDouble();
+    QList<double> printed = subtotals;
+    std::sort(sums.begin(), sums.end());
+    std::sort(printed.begin(), printed.end());
+    EXPECT_EQ(printed, sums);
+    EXPECT_TRUE(groupedLines.contains(QStringLiteral("Location: Shelf A")));
+    EXPECT_TRUE(groupedLines.contains(QStringLiteral("Location: Shelf B")));
+    double sum = 0;
+    for (double s : subtotals)
+        sum += s;
+    const QList<double> groupedTotal = figuresAfter(groupedLines, QStringLiteral("Total"));
+    ASSERT_EQ(groupedTotal.size(), 1);
+    EXPECT_NEAR(groupedTotal[0], sum, 1e-4);
+    EXPECT_NEAR(groupedTotal[0], total[0], 1e-9);
+}
+
+TEST_P(ReportPrintWindowTest, EightReceivingListColumnsPrintLandscape)
+{
+    REQUIRE_TOOL("pdfinfo");
+    ReportListDin* page = openPage();
+    ASSERT_NE(page, nullptr);
+    chooseKind(*page, QStringLiteral("Receiving List Report"));
+    const ReportKind* kind = ReportKind::find(QStringLiteral("Receiving List Report"));
+    for (int i = 0; i < 8; ++i) {
+        choose(page->Combo1[i], kind->columns[i + 1].caption);
+        click(page->chkReport[i]);
+    }
+    const auto doc = printFromWindow(*page, QStringLiteral("receiving.pdf"));
+    ASSERT_GE(doc.pages(), 1);
+    for (const QSizeF& size : doc.pageSizes)
+        EXPECT_GT(size.width(), size.height());
+    EXPECT_TRUE(linesOf(doc).contains(QStringLiteral("Rec.Group Rec.List # Vendor # Vendor Name Date Date Received "
+                                                     "Discount Tax")))
+        << linesOf(doc).join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(ReportPrintWindowTest);
