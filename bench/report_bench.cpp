@@ -165,11 +165,8 @@ bool printCommand(Database& db, bool grouped, const std::string& kind)
     ReportPageLogic::PrintLayout made = page.layout(false, db, a4);
     if (made.outcome != ReportPageLogic::PrintLayout::Ready)
         return false;
-    auto rows = std::make_shared<ReportRowSource>();
-    const bool read = grouped ? rows->readGrouped(db, made.groups.sql, made.groups.binds, made.rows.sql,
-                                                  made.rows.binds, made.groupField)
-                              : rows->read(db, made.rows.sql, made.rows.binds);
-    if (!read)
+    const auto rows = made.readRows(db);
+    if (!rows)
         return false;
     const QPageLayout paper(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
     const QSizeF pageSize = PreviewEngine::pageSizeTwips(paper, made.report.orientation);

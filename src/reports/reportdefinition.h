@@ -88,5 +88,8 @@ public:
     ReportLine& addLine(ReportBandKind kind, const QString& name, double left, double top, double width);
 
 private:
+    ReportBox& add(ReportBandKind kind, ReportBox::Kind boxKind, const QString& name, double left, double top,
+                   double width, int align);
+
     std::array<ReportBand, 7> m_bands;
 };

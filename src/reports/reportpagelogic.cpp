@@ -186,6 +186,15 @@ ReportPageLogic::PrintLayout ReportPageLogic::layout(bool printFilter, const Dat
     return out;
 }
 
+std::shared_ptr<ReportRowSource> ReportPageLogic::PrintLayout::readRows(Database& db) const
+{
+    auto source = std::make_shared<ReportRowSource>();
+    const bool read = groups.isEmpty() ? source->read(db, rows.sql, rows.binds)
+                                       : source->readGrouped(db, groups.sql, groups.binds, rows.sql, rows.binds,
+                                                             groupField);
+    return read ? source : nullptr;
+}
+
 void ReportPageLogic::print(bool printFilter)
 {
     if (!saveRows())
@@ -208,15 +217,11 @@ void ReportPageLogic::print(bool printFilter)
         messages().info(QStringLiteral("Too many columns"));
         return;
     }
-    auto rows = std::make_shared<ReportRowSource>();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     db->clearErrors();
-    const bool read = made.groups.isEmpty()
-                        ? rows->read(*db, made.rows.sql, made.rows.binds)
-                        : rows->readGrouped(*db, made.groups.sql, made.groups.binds, made.rows.sql, made.rows.binds,
-                                            made.groupField);
+    std::shared_ptr<ReportRowSource> rows = made.readRows(*db);
     QGuiApplication::restoreOverrideCursor();
-    if (!read) {
+    if (!rows) {
         ShowDbErrors();
         return;
     }

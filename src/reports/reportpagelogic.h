@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class CommonDlg;
 class Database;
+class ReportRowSource;
 
 // The report page's logic without widgets: the kind list, the kind in
 // effect with its rows, the seven report fonts, the title and the comment.
@@ -60,6 +62,10 @@ public:
         ReportQuery::Statement rows;
         ReportQuery::Statement groups; // empty without a group row
         QString groupField;
+
+        // The report's rows read, grouped when it has a group row; null when
+        // the database refused a query (its errors kept for ShowDbErrors).
+        std::shared_ptr<ReportRowSource> readRows(Database& db) const;
     };
     PrintLayout layout(bool printFilter, const Database& db, QSizeF paper) const;
     // The print button: saves the rows, lays them out on the program

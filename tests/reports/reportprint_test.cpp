@@ -1,5 +1,6 @@
 #include "../documents/demoshop.h"
 #include "app/core/appstate.h"
+#include "app/settings/inifile.h"
 #include "pdforacle.h"
 #include "printing/previewengine.h"
 #include "printing/previewprinter.h"
@@ -298,12 +299,10 @@ protected:
 
     pdfOracle::Document print(const Layout& made, const QString& name)
     {
-        auto rows = std::make_shared<ReportRowSource>();
-        const bool read = made.groups.isEmpty()
-                            ? rows->read(shop(), made.rows.sql, made.rows.binds)
-                            : rows->readGrouped(shop(), made.groups.sql, made.groups.binds, made.rows.sql,
-                                                made.rows.binds, made.groupField);
-        EXPECT_TRUE(read);
+        const auto rows = made.readRows(shop());
+        EXPECT_NE(rows, nullptr);
+        if (!rows)
+            return {};
         const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
         ReportEngine report(made.report, rows, PreviewEngine::pageSizeTwips(a4, made.report.orientation),
                             QDate(2026, 3, 15));
@@ -409,6 +408,51 @@ TEST_P(ReportPrintTest, WideColumnsPrintLandscape)
     }
     EXPECT_NE(doc.find(1, QStringLiteral("Discount")), nullptr);
     EXPECT_EQ(doc.find(1, QStringLiteral("Sub")), nullptr);
+}
+
+// A location written "a" on one product and "A" on another: an engine that
+// groups without regard to case lists one group, and both rows print in it.
+TEST_P(ReportPrintTest, EveryRowPrintsWhateverTheCaseOfItsGroup)
+{
+    ASSERT_TRUE(shop().exec(QStringLiteral("UPDATE Product SET StorageLoc = 'a' WHERE ProductCode = 'Bolt'")));
+    setRows(page, QStringLiteral("Inventory Report"), {{"Location", false}, {"Product Code"}});
+    page.rows().setGroupRow(0);
+    const auto rows = page.layout(false, shop(), A4).readRows(shop());
+    ASSERT_NE(rows, nullptr);
+    int printed = 0;
+    for (int g = 0; g < rows->groupCount(); ++g)
+        printed += int(rows->groupRows(g).size());
+    EXPECT_EQ(printed, 5);
+    EXPECT_EQ(rows->groupCount(), shop().isPostgres() ? 4 : 3);
+}
+
+// The command itself: too wide for the printer's paper either way gives
+// "Too many columns" and no report; a query the database refuses gives its
+// errors and no report. The rows are saved either way.
+TEST_P(ReportPrintTest, RefusalsShowTheirMessageAndNoReport)
+{
+    showFirst(page, QStringLiteral("Receiving List Report"), 12);
+    page.print(false);
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("Too many columns"));
+    EXPECT_TRUE(fakeMessages().shown[0].title.isEmpty());
+    EXPECT_EQ(fakeMessages().shown[0].buttons, MsgButtons::Ok);
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
+    EXPECT_EQ(ReadINI(ReportPageLogic::iniPath(), QStringLiteral("Receiving List Report"), QStringLiteral("chkReport11"),
+                      QString()),
+              QStringLiteral("1"));
+
+    fakeMessages().shown.clear();
+    setRows(page, QStringLiteral("Inventory Report"), {{"Product Code"}});
+    ASSERT_TRUE(shop().exec(QStringLiteral("DROP VIEW InvReport")));
+    page.print(false);
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("InvReport"), Qt::CaseInsensitive))
+        << fakeMessages().shown[0].text.toStdString();
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
+    EXPECT_EQ(ReadINI(ReportPageLogic::iniPath(), QStringLiteral("Inventory Report"), QStringLiteral("chkReport0"),
+                      QString()),
+              QStringLiteral("1"));
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ReportPrintTest);
