@@ -196,20 +196,18 @@ double ReportLayout::rightEdge(const ReportDefinition& report, int n)
 
 void ReportLayout::finish(ReportDefinition& report, int columns, int totals)
 {
-    const int n = columns;
-    const int t = totals;
-    const ReportBox& last = *report.box(label(n));
+    const ReportBox& last = *report.box(label(columns));
     const double edge = last.left + last.width + Gap;
     report.line(QStringLiteral("Line1"))->width = edge;
     report.line(QStringLiteral("Line2"))->width = edge;
     for (const char* name : {"Line3", "Line4"})
         if (ReportLine* line = report.line(QString::fromLatin1(name)))
             line->width = edge - line->left;
-    for (int k = n + 1; k <= Columns; ++k) {
+    for (int k = columns + 1; k <= Columns; ++k) {
         report.box(text(k))->visible = false;
         report.box(label(k))->visible = false;
     }
-    for (int k = t + 1; k <= Totals; ++k)
+    for (int k = totals + 1; k <= Totals; ++k)
         for (const QString& name : {total(k), subTotal(k)})
             if (ReportBox* box = report.box(name))
                 box->visible = false;
