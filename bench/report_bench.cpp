@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -123,9 +124,10 @@ double bareQuery(Database& db, const QString& sql)
     QSqlQuery q(db.handle());
     q.setForwardOnly(true);
     q.exec(sql);
+    const int columns = q.record().count();
     double sum = 0;
     while (q.next())
-        for (int c = 0; c < 13; ++c)
+        for (int c = 0; c < columns; ++c)
             benchmark::DoNotOptimize(q.value(c));
     benchmark::DoNotOptimize(sum);
     return since(start);
@@ -173,8 +175,9 @@ bool printCommand(Database& db, bool grouped, const std::string& kind)
     ReportEngine report(std::move(made.report), rows, pageSize, QDate(2026, 3, 15));
     benchmark::DoNotOptimize(report.pageImage(1, 1.0, 96));
     g_ms[kind + " print first page"].push_back(since(open));
-    // The bare side: the same query, then one page of the report already open.
-    g_ms[kind + " print bare query + one page"].push_back(bareQuery(db, made.rows.sql) + onePage(report, 2));
+    // The bare side: the same queries (the groups' too), then one page of the report already open.
+    const double groups = grouped ? bareQuery(db, made.groups.sql) : 0;
+    g_ms[kind + " print bare query + one page"].push_back(groups + bareQuery(db, made.rows.sql) + onePage(report, 2));
     return true;
 }
 
