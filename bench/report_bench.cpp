@@ -2,13 +2,20 @@
 // rows of 13 columns in SQLite, each timed until its first page is laid out
 // and drawn, against the bare query (the same SQL read to its end through a
 // forward-only QSqlQuery) plus the layout and drawing of one page; and times
-// turning to page 2,000 against laying out one page. The sides alternate in
-// one run. Run: QT_QPA_PLATFORM=offscreen ./build/bench/report_bench [rows]
+// turning to page 2,000 against laying out one page. The report page's
+// print command is timed the same way over the same rows as the inventory
+// kind's view: ten columns with their totals, flat and grouped by location.
+// The sides alternate in one run.
+// Run: QT_QPA_PLATFORM=offscreen ./build/bench/report_bench [rows]
+#include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "printing/previewengine.h"
 #include "reports/reportengine.h"
+#include "reports/reportpagelogic.h"
 #include <QFile>
 #include <QGuiApplication>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -38,8 +45,14 @@ bool fill(Database& db)
         columns += QStringLiteral(", Txt%1 varchar(50)").arg(c);
     for (int c = 1; c <= 6; ++c)
         columns += QStringLiteral(", Num%1 double precision").arg(c);
+    // The inventory kind's view over the same rows, for the print command.
+    const QString inventory = QStringLiteral(
+        "create view InvReport as select RowKey, Grp as StorageLoc, Txt1 as KeyCode, Txt2 as ProductCode, "
+        "Txt3 as InvDescription, Num1 as OnHand, Num2 as sAllocated, Num3 as OnOrde, Num4 as YourCost, "
+        "Num5 as CostValue, Num6 as SalesPrice, Num1 * Num6 as SalesValue, Txt4 as UserName, Txt5 as DateEdit "
+        "from Bench");
     if (!db.exec(QStringLiteral("create table Bench (%1)").arg(columns))
-        || !db.exec(QStringLiteral("create view BenchView as select * from Bench")))
+        || !db.exec(QStringLiteral("create view BenchView as select * from Bench")) || !db.exec(inventory))
         return false;
     db.begin();
     QSqlQuery q(db.handle());
@@ -102,6 +115,8 @@ const QString kChild = QStringLiteral("select * from BenchView order by Grp, Row
 const QString kFlat = QStringLiteral("select * from BenchView order by RowKey");
 const QString kParent = QStringLiteral("select Grp from BenchView group by Grp order by Grp");
 
+std::map<std::string, std::vector<double>> g_ms;
+
 // The bare query read to its end, every value fetched.
 double bareQuery(Database& db, const QString& sql)
 {
@@ -109,9 +124,10 @@ double bareQuery(Database& db, const QString& sql)
     QSqlQuery q(db.handle());
     q.setForwardOnly(true);
     q.exec(sql);
+    const int columns = q.record().count();
     double sum = 0;
     while (q.next())
-        for (int c = 0; c < 13; ++c)
+        for (int c = 0; c < columns; ++c)
             benchmark::DoNotOptimize(q.value(c));
     benchmark::DoNotOptimize(sum);
     return since(start);
@@ -125,12 +141,51 @@ double onePage(const ReportEngine& report, int page)
     return since(start);
 }
 
-std::map<std::string, std::vector<double>> g_ms;
+// The inventory kind's rows as a clerk sets them: location, code,
+// description and seven numbers shown, the numbers summed; grouped by location.
+void chooseRows(ReportPageLogic& page, bool grouped)
+{
+    page.chooseKind(QStringLiteral("Inventory Report"));
+    ReportRows& rows = page.rows();
+    // Location, Product Code, Product Description, On Hand ... Sales Value.
+    const int columns[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (int i = 0; i < ReportRows::Count; ++i) {
+        rows.setColumn(i, i < 10 ? columns[i] : 0);
+        rows.setShow(i, i < 10);
+        rows.setSum(i, i >= 3 && i < 10);
+    }
+    rows.setGroupRow(grouped ? 0 : -1);
+}
+
+// The print command's side: layout, rows read, first page drawn. False when it made no report.
+bool printCommand(Database& db, bool grouped, const std::string& kind)
+{
+    ReportPageLogic page;
+    chooseRows(page, grouped);
+    const auto open = Clock::now();
+    const QSizeF a4(11906, 16838);
+    ReportPageLogic::PrintLayout made = page.layout(false, db, a4);
+    if (made.outcome != ReportPageLogic::PrintLayout::Ready)
+        return false;
+    const auto rows = made.readRows(db);
+    if (!rows)
+        return false;
+    const QPageLayout paper(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    const QSizeF pageSize = PreviewEngine::pageSizeTwips(paper, made.report.orientation);
+    ReportEngine report(std::move(made.report), rows, pageSize, QDate(2026, 3, 15));
+    benchmark::DoNotOptimize(report.pageImage(1, 1.0, 96));
+    g_ms[kind + " print first page"].push_back(since(open));
+    // The bare side: the same queries (the groups' too), then one page of the report already open.
+    const double groups = grouped ? bareQuery(db, made.groups.sql) : 0;
+    g_ms[kind + " print bare query + one page"].push_back(groups + bareQuery(db, made.rows.sql) + onePage(report, 2));
+    return true;
+}
 
 void BM_Report(benchmark::State& state)
 {
     for (auto _ : state) {
         QTemporaryDir dir;
+        appState().DataFolder = dir.path();
         Database db;
         DbParams p;
         p.file = dir.filePath(QStringLiteral("bench.sqlite"));
@@ -163,6 +218,10 @@ void BM_Report(benchmark::State& state)
                 g_ms[kind + " one page"].push_back(onePage(report, 3));
                 g_ms[kind + " page 2000"].push_back(onePage(report, far));
                 g_ms[kind + " pages"].push_back(report.pageCount());
+                if (!printCommand(db, grouped, kind)) {
+                    state.SkipWithError("the print command made no report");
+                    return;
+                }
             }
         }
     }
@@ -193,6 +252,8 @@ int main(int argc, char** argv)
         std::printf("  %-8s first page / (bare query + one page) %.2f; page 2000 / one page %.2f\n", kind,
                     median(g_ms[k + " first page"]) / median(g_ms[k + " bare query + one page"]),
                     median(g_ms[k + " page 2000"]) / median(g_ms[k + " one page"]));
+        std::printf("  %-8s print command: first page / (bare query + one page) %.2f\n", kind,
+                    median(g_ms[k + " print first page"]) / median(g_ms[k + " print bare query + one page"]));
     }
     return 0;
 }

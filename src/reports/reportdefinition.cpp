@@ -8,56 +8,69 @@ double ReportDefinition::height(ReportBandKind kind) const
     return b.visible && b.height > 0 ? b.height : 0;
 }
 
+namespace {
+
+// The first item of that name in any band, without regard to case; null when none has it.
+template <typename Bands, typename Items>
+auto named(Bands& bands, Items items, const QString& name) -> decltype(&items(bands[0])[0])
+{
+    for (auto& band : bands)
+        for (auto& item : items(band))
+            if (item.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &item;
+    return nullptr;
+}
+
+}
+
 const ReportBox* ReportDefinition::box(const QString& name) const
 {
-    for (const ReportBand& b : m_bands)
-        for (const ReportBox& x : b.boxes)
-            if (x.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &x;
-    return nullptr;
+    return named(m_bands, [](const ReportBand& b) -> const auto& { return b.boxes; }, name);
 }
 
 ReportBox* ReportDefinition::box(const QString& name)
 {
-    return const_cast<ReportBox*>(std::as_const(*this).box(name));
+    return named(m_bands, [](ReportBand& b) -> auto& { return b.boxes; }, name);
+}
+
+const ReportLine* ReportDefinition::line(const QString& name) const
+{
+    return named(m_bands, [](const ReportBand& b) -> const auto& { return b.lines; }, name);
 }
 
 ReportLine* ReportDefinition::line(const QString& name)
 {
-    for (ReportBand& b : m_bands)
-        for (ReportLine& l : b.lines)
-            if (l.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &l;
-    return nullptr;
+    return named(m_bands, [](ReportBand& b) -> auto& { return b.lines; }, name);
+}
+
+ReportBox& ReportDefinition::add(ReportBandKind kind, ReportBox::Kind boxKind, const QString& name, double left,
+                                 double top, double width, int align)
+{
+    ReportBox b;
+    b.kind = boxKind;
+    b.name = name;
+    b.left = left;
+    b.top = top;
+    b.width = width;
+    b.align = align;
+    return band(kind).boxes.emplace_back(std::move(b));
 }
 
 ReportBox& ReportDefinition::addLabel(ReportBandKind kind, const QString& name, const QString& caption, double left,
                                       double top, double width, int align)
 {
-    ReportBox b;
-    b.kind = ReportBox::Kind::Label;
-    b.name = name;
+    ReportBox& b = add(kind, ReportBox::Kind::Label, name, left, top, width, align);
     b.caption = caption;
-    b.left = left;
-    b.top = top;
-    b.width = width;
-    b.align = align;
-    return band(kind).boxes.emplace_back(std::move(b));
+    return b;
 }
 
 ReportBox& ReportDefinition::addField(ReportBandKind kind, const QString& name, const QString& field, double left,
                                       double top, double width, int align, const QString& numberFormat)
 {
-    ReportBox b;
-    b.kind = ReportBox::Kind::Field;
-    b.name = name;
+    ReportBox& b = add(kind, ReportBox::Kind::Field, name, left, top, width, align);
     b.field = field;
-    b.left = left;
-    b.top = top;
-    b.width = width;
-    b.align = align;
     b.numberFormat = numberFormat;
-    return band(kind).boxes.emplace_back(std::move(b));
+    return b;
 }
 
 ReportBox& ReportDefinition::addSum(ReportBandKind kind, const QString& name, const QString& field, double left,

@@ -11,6 +11,7 @@ struct ReportFont {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeout = false;
 };
 
 // One box of a band: a label with a fixed caption (where "%d" prints the
@@ -75,6 +76,7 @@ public:
     ReportBox* box(const QString& name);
     const ReportBox* box(const QString& name) const;
     ReportLine* line(const QString& name);
+    const ReportLine* line(const QString& name) const;
 
     // Adds to a band; the returned box is the band's own, for further dressing.
     ReportBox& addLabel(ReportBandKind kind, const QString& name, const QString& caption, double left, double top,
@@ -86,5 +88,8 @@ public:
     ReportLine& addLine(ReportBandKind kind, const QString& name, double left, double top, double width);
 
 private:
+    ReportBox& add(ReportBandKind kind, ReportBox::Kind boxKind, const QString& name, double left, double top,
+                   double width, int align);
+
     std::array<ReportBand, 7> m_bands;
 };

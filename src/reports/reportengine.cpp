@@ -181,6 +181,7 @@ void ReportEngine::placeBand(DisplayList& list, const Placement& at) const
         t.Bold = box.font.bold;
         t.Italic = box.font.italic;
         t.Underline = box.font.underline;
+        t.Strikethru = box.font.strikeout;
         t.Left = float(m_def.leftMargin + box.left);
         t.Top = float(at.top + box.top);
         t.Width = float(box.width);

@@ -259,8 +259,7 @@ void ReportListDin::pickDate(QLineEdit* box)
 
 void ReportListDin::cmdOK_Click()
 {
-    if (!m_logic.saveRows())
-        messages().error(QStringLiteral("The report's choices could not be saved in ") + ReportPageLogic::iniPath());
+    m_logic.print(chkFilter->isChecked());
 }
 
 CommonDlg& ReportListDin::dialog()

@@ -47,7 +47,7 @@ public:
     std::array<QCheckBox*, ReportRows::Count> sbtTotal{};
     std::array<QRadioButton*, ReportRows::Count> srtReport{};
 
-    // The print button: saves the rows first, whatever follows.
+    // The print button: saves the rows, then prints the report.
     void cmdOK_Click();
 
     void mnuSaveAs_Click() override;

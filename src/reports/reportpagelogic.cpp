@@ -2,7 +2,17 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
+#include "app/db/database.h"
+#include "app/services/currentprinter.h"
 #include "app/settings/settingskeys.h"
+#include "app/util/module1.h"
+#include "printing/previewengine.h"
+#include "reports/reportlayout.h"
+#include "reports/reportrowsource.h"
+#include "reports/reportwindow.h"
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
@@ -110,4 +120,110 @@ void ReportPageLogic::editComment()
                                                            QStringLiteral("EditBox Report comments"), m_comment);
     if (answer && !answer->isEmpty())
         m_comment = *answer;
+}
+
+ReportPageLogic::PrintLayout ReportPageLogic::layout(bool printFilter, const Database& db, QSizeF paper) const
+{
+    PrintLayout out;
+    const ReportQuery query(m_rows, db);
+    const bool grouped = query.grouped();
+    ReportDefinition report = grouped ? ReportLayout::rptCommon() : ReportLayout::rptCommon2();
+    report.caption = m_title;
+    const auto dress = [&](const char* name, Font font) {
+        if (ReportBox* box = report.box(QString::fromLatin1(name)))
+            box->font = ReportLayout::font(m_fonts[font]);
+    };
+    dress("lblHeaderReport", TitleFont);
+    report.box(QStringLiteral("lblHeaderReport"))->caption = m_title;
+    for (const char* name : {"lblReportFilter", "lblFilter", "LblDate", "lblComment"})
+        dress(name, FilterFont);
+    dress("lblPage", PageNumberFont);
+    dress("lblPageNom", PageNumberFont);
+    report.box(QStringLiteral("lblComment"))->caption = m_comment;
+
+    int n = 0; // columns placed
+    int t = 0; // totals placed
+    for (int i = 0; i < ReportRows::Count; ++i) {
+        const ReportRow& row = m_rows.row(i);
+        if (row.column == 0)
+            continue;
+        const ReportColumn& column = m_rows.columnOf(i);
+        if (row.show && n < ReportLayout::Columns - 1) {
+            ReportLayout::setupColumn(report, ++n, column, m_fonts[DataFont], m_fonts[ColumnHeaderFont]);
+            // A summed text or date column adds nothing.
+            if (row.sum && column.isNumber() && t < ReportLayout::Totals)
+                ReportLayout::setupTotal(report, n, ++t, column.field, m_fonts[TotalsFont]);
+        }
+        if (i == query.groupRow())
+            ReportLayout::setupGroup(report, column, m_fonts[GroupFont]);
+    }
+    if (n == 0)
+        return out;
+
+    // Too wide for the paper upright: turned, or refused when it is too wide for that too.
+    const double right = ReportLayout::rightEdge(report, n);
+    if (right + 1000 > paper.width()) {
+        if (right + 500 > paper.height()) {
+            out.outcome = PrintLayout::TooManyColumns;
+            return out;
+        }
+        report.orientation = QPageLayout::Landscape;
+    }
+    ReportLayout::finish(report, n, t);
+    if (printFilter) {
+        report.box(QStringLiteral("lblReportFilter"))->caption = query.description();
+        report.box(QStringLiteral("lblReportFilter"))->visible = true;
+        report.box(QStringLiteral("lblFilter"))->visible = true;
+    }
+
+    out.outcome = PrintLayout::Ready;
+    out.report = std::move(report);
+    out.rows = query.rowsStatement();
+    if (grouped) {
+        out.groups = query.groupsStatement();
+        out.groupField = query.groupColumn()->field;
+    }
+    return out;
+}
+
+std::shared_ptr<ReportRowSource> ReportPageLogic::PrintLayout::readRows(Database& db) const
+{
+    auto source = std::make_shared<ReportRowSource>();
+    const bool read = groups.isEmpty() ? source->read(db, rows.sql, rows.binds)
+                                       : source->readGrouped(db, groups.sql, groups.binds, rows.sql, rows.binds,
+                                                             groupField);
+    return read ? source : nullptr;
+}
+
+void ReportPageLogic::print(bool printFilter)
+{
+    if (!saveRows())
+        messages().error(QStringLiteral("The report's choices could not be saved in ") + iniPath());
+    bool shown = false;
+    for (int i = 0; i < ReportRows::Count; ++i)
+        shown = shown || (m_rows.row(i).column != 0 && m_rows.row(i).show);
+    if (!shown)
+        return;
+    Database* db = appState().DbConnection.get();
+    if (!db) {
+        ShowDbErrors();
+        return;
+    }
+    const QSizeF paper = PreviewEngine::pageSizeTwips(currentPrinter().pageLayout(), QPageLayout::Portrait);
+    PrintLayout made = layout(printFilter, *db, paper);
+    if (made.outcome == PrintLayout::NoColumn)
+        return;
+    if (made.outcome == PrintLayout::TooManyColumns) {
+        messages().info(QStringLiteral("Too many columns"));
+        return;
+    }
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    db->clearErrors();
+    std::shared_ptr<ReportRowSource> rows = made.readRows(*db);
+    QGuiApplication::restoreOverrideCursor();
+    if (!rows) {
+        ShowDbErrors();
+        return;
+    }
+    ReportWindow::show(std::move(made.report), std::move(rows));
 }

@@ -1,11 +1,16 @@
 #pragma once
+#include "reports/reportdefinition.h"
+#include "reports/reportquery.h"
 #include "reports/reportrows.h"
 #include <QFont>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class CommonDlg;
+class Database;
+class ReportRowSource;
 
 // The report page's logic without widgets: the kind list, the kind in
 // effect with its rows, the seven report fonts, the title and the comment.
@@ -45,6 +50,28 @@ public:
     void editComment();
 
     static QString iniPath();
+
+    // What the print command makes of the rows: the report dressed with the
+    // fonts, title and comment, a column per shown row in row order, totals,
+    // the group header, fitted to paper of that size (twips, portrait), and
+    // the queries it reads.
+    struct PrintLayout {
+        enum Outcome { NoColumn, TooManyColumns, Ready };
+        Outcome outcome = NoColumn;
+        ReportDefinition report;
+        ReportQuery::Statement rows;
+        ReportQuery::Statement groups; // empty without a group row
+        QString groupField;
+
+        // The report's rows read, grouped when it has a group row; null when
+        // the database refused a query (its errors kept for ShowDbErrors).
+        std::shared_ptr<ReportRowSource> readRows(Database& db) const;
+    };
+    PrintLayout layout(bool printFilter, const Database& db, QSizeF paper) const;
+    // The print button: saves the rows, lays them out on the program
+    // printer's paper and shows the report modally. No shown column: nothing
+    // more; "Too many columns" or a refused query: a message and no report.
+    void print(bool printFilter);
 
 private:
     void initReportFonts();

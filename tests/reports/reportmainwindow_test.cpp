@@ -91,7 +91,13 @@ TEST_P(ReportMainWindowTest, AKeyInADateBoxOpensThePickerAndRowsOutliveTheWindow
     click(page->grpReport[0]);
     click(page->srtReport[5]);
     main->grab().save(testOutputDir() + QStringLiteral("/reports-page.png"));
+    bool shown = false;
+    fakeModal().handlers.push_back([&](QDialog&) {
+        shown = true;
+        return int(QDialog::Rejected);
+    });
     click(page->cmdOK);
+    EXPECT_TRUE(shown);
 
     // A new main window over the same data folder.
     main.reset();

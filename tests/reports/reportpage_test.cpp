@@ -5,6 +5,7 @@
 #include "reportpagetest.h"
 #include "reports/reportpagelogic.h"
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -133,7 +134,8 @@ TEST_F(ReportPageTest, PrintSavesTheRowsAndTheKindBringsThemBack)
         EXPECT_EQ(page->logic().rows().groupRow(), 2);
         EXPECT_EQ(page->logic().rows().sortRow(), 3);
     }
-    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    // Saved before the report is read: with no database open the one box is ShowDbErrors' own.
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QString()});
 }
 
 TEST_F(ReportPageTest, TheValueBoxWidthFollowsTheColumnChosenInTheRow)
@@ -316,4 +318,21 @@ TEST_F(ReportPageTest, FontsTitleAndCommentComeFromTheCommandsAndGoWithTheKind)
     for (const auto& [key, value] : IniFile(ReportPageLogic::iniPath()).readSection(QStringLiteral("Tax Report")))
         keys << key;
     EXPECT_EQ(keys.size(), 72);
+}
+
+// No shown column: Print saves the rows and shows nothing, asks nothing.
+TEST_F(ReportPageTest, PrintWithNoShownColumnOnlySavesTheRows)
+{
+    choose(page->Combo1[1], QStringLiteral("On Hand"));
+    click(page->sbtTotal[1]);
+    click(page->grpReport[1]);
+    click(page->chkFilter);
+    ASSERT_FALSE(QFile::exists(ReportPageLogic::iniPath()));
+    click(page->cmdOK);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
+    EXPECT_EQ(saved(QStringLiteral("Inventory Report"), QStringLiteral("Combo1")), QStringLiteral("5"));
+    EXPECT_EQ(saved(QStringLiteral("Inventory Report"), QStringLiteral("sbtTotal1")), QStringLiteral("1"));
+    EXPECT_EQ(saved(QStringLiteral("Inventory Report"), QStringLiteral("chkReport1")), QStringLiteral("0"));
+    EXPECT_EQ(saved(QStringLiteral("Inventory Report"), QStringLiteral("grpReport")), QStringLiteral("1"));
 }
