@@ -1,0 +1,34 @@
+#include "templates/linem.h"
+#include "app/util/colorvalue.h"
+#include "templates/shapem.h"
+#include <QPainter>
+#include <algorithm>
+
+LineM::LineM(QGraphicsItem* parent) : QGraphicsItem(parent) {}
+
+void LineM::resize(double width, double height)
+{
+    prepareGeometryChange();
+    m_width = width;
+    m_height = height;
+    if (onResize)
+        onResize();
+}
+
+QRectF LineM::boundingRect() const
+{
+    // The line may reach past the rectangle; it is drawn where its ends say.
+    return QRectF(0, 0, m_width, m_height).united(QRectF(QPointF(LX1, LY1), QPointF(LX2, LY2)).normalized());
+}
+
+void LineM::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!LineVisible)
+        return;
+    QPen pen(ColorValue::fromStored(BorderColor));
+    pen.setStyle(ShapeM::penStyle(BorderStyle));
+    pen.setCosmetic(true);
+    pen.setWidth(std::max(1, BorderWidth));
+    painter->setPen(pen);
+    painter->drawLine(QPointF(LX1, LY1), QPointF(LX2, LY2));
+}
