@@ -4,21 +4,11 @@
 #include <QPainter>
 #include <algorithm>
 
-LineM::LineM(QGraphicsItem* parent) : QGraphicsItem(parent) {}
-
-void LineM::resize(double width, double height)
-{
-    prepareGeometryChange();
-    m_width = width;
-    m_height = height;
-    if (onResize)
-        onResize();
-}
+LineM::LineM(QGraphicsItem* parent) : ControlItem(parent) {}
 
 QRectF LineM::boundingRect() const
 {
-    // The line may reach past the rectangle; it is drawn where its ends say.
-    return QRectF(0, 0, m_width, m_height).united(QRectF(QPointF(LX1, LY1), QPointF(LX2, LY2)).normalized());
+    return ControlItem::boundingRect().united(QRectF(QPointF(LX1, LY1), QPointF(LX2, LY2)).normalized());
 }
 
 void LineM::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

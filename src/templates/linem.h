@@ -1,11 +1,10 @@
 #pragma once
-#include <QGraphicsItem>
-#include <functional>
+#include "templates/controlitem.h"
 
 // A line element of the template designer: a rectangle (twips) holding one
 // line whose ends are given from its top-left corner. The defaults are those
 // of the designer's hidden pattern line.
-class LineM : public QGraphicsItem {
+class LineM : public ControlItem {
 public:
     explicit LineM(QGraphicsItem* parent = nullptr);
 
@@ -16,16 +15,7 @@ public:
     bool LineVisible = true;
     double LX1 = 180, LY1 = 180, LX2 = 1512, LY2 = 180;
 
-    // Takes a new size (twips); the line keeps its ends.
-    void resize(double width, double height);
-    double width() const { return m_width; }
-    double height() const { return m_height; }
-    std::function<void()> onResize;
-
+    // The line may reach past the rectangle: it keeps its ends on a resize.
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-private:
-    double m_width = 0;
-    double m_height = 0;
 };

@@ -3,21 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-ShapeM::ShapeM(QGraphicsItem* parent) : QGraphicsItem(parent) {}
-
-void ShapeM::resize(double width, double height)
-{
-    prepareGeometryChange();
-    m_width = width;
-    m_height = height;
-    if (onResize)
-        onResize();
-}
-
-QRectF ShapeM::boundingRect() const
-{
-    return QRectF(0, 0, m_width, m_height);
-}
+ShapeM::ShapeM(QGraphicsItem* parent) : ControlItem(parent) {}
 
 Qt::PenStyle ShapeM::penStyle(int borderStyle)
 {

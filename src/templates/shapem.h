@@ -1,11 +1,10 @@
 #pragma once
-#include <QGraphicsItem>
-#include <functional>
+#include "templates/controlitem.h"
 
 // A frame element of the template designer: a shape that fills the item's
 // rectangle (twips), drawn from the control settings a frame keeps. The
 // defaults are those of the designer's hidden pattern frame.
-class ShapeM : public QGraphicsItem {
+class ShapeM : public ControlItem {
 public:
     explicit ShapeM(QGraphicsItem* parent = nullptr);
 
@@ -27,19 +26,8 @@ public:
     double LX1 = 0, LY1 = 0, LX2 = 100, LY2 = 100;
     bool LineVisible = false;
 
-    // Takes a new size (twips) and then tells the container.
-    void resize(double width, double height);
-    double width() const { return m_width; }
-    double height() const { return m_height; }
-    std::function<void()> onResize;
-
-    QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // The pen of a classic border style; no pen for style 0.
     static Qt::PenStyle penStyle(int borderStyle);
-
-private:
-    double m_width = 0;
-    double m_height = 0;
 };

@@ -16,6 +16,15 @@ namespace {
 
 constexpr int kScrollMargin = 400;
 
+// A frame or line control put where its element lies.
+ControlItem* placed(ControlItem* item, const TemplateElement& e)
+{
+    item->setPos(e.left, e.top);
+    item->resize(e.width, e.height);
+    item->setVisible(e.visible);
+    return item;
+}
+
 // A band: its background and the grid dots, worked out once per layout.
 class BandItem : public QGraphicsRectItem {
 public:
@@ -147,10 +156,7 @@ QGraphicsItem* TemplateCanvas::makeItem(const TemplateDocument::Ref& ref)
         item->BorderStyle = e.borderStyle;
         item->BorderWidth = e.borderWidth;
         item->FillStyle = e.fillStyle;
-        item->setPos(e.left, e.top);
-        item->resize(e.width, e.height);
-        item->setVisible(e.visible);
-        return item;
+        return placed(item, e);
     }
     case TemplateElementKind::Line: {
         const TemplateLine& e = doc.lines.at(ref.index);
@@ -162,10 +168,7 @@ QGraphicsItem* TemplateCanvas::makeItem(const TemplateDocument::Ref& ref)
         item->LY1 = e.y1;
         item->LX2 = e.x2;
         item->LY2 = e.y2;
-        item->setPos(e.left, e.top);
-        item->resize(e.width, e.height);
-        item->setVisible(e.visible);
-        return item;
+        return placed(item, e);
     }
     }
     return nullptr;

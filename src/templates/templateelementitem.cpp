@@ -2,7 +2,6 @@
 #include "app/util/colorvalue.h"
 #include "printing/barcodepainter.h"
 #include "printing/pictureholder.h"
-#include "templates/barcode/clsbarcode.h"
 #include "templates/modfunctions.h"
 #include <QPainter>
 #include <QTextOption>
@@ -39,31 +38,10 @@ void TemplateElementItem::setImage(const TemplateImage& element, std::shared_ptr
 
 void TemplateElementItem::setBarcode(const TemplateBarcode& e)
 {
-    BarcodeItem item;
-    item.Width = static_cast<float>(e.width);
-    item.Height = static_cast<float>(e.height);
-    item.ForeColor = e.foreColor;
-    item.FontName = e.fontName;
-    item.FontSize = static_cast<float>(e.fontSize);
-    item.Bold = e.bold;
-    item.Italic = e.italic;
-    item.Underline = e.underline;
-    item.Strikethru = e.strikethru;
-    item.Source = e.token;
-    item.TypeName = e.typeName;
-    item.TextMode = e.textMarker;
-    item.Orientation = e.orientation;
-    item.Data = e.code.trimmed();
-    if (const auto type = modFunctions::BarcodeTypeCode(e.typeName)) {
-        clsBarCode encoder;
-        item.Modules = encoder.BarEncode(item.Data, *type, true, false);
-        // A code the symbology refuses shows an empty box; the properties
-        // dialog is where the designer says why.
-        item.HumanText = encoder.ErrorText.isEmpty() ? encoder.pbDataCode : QString();
-        if (!encoder.ErrorText.isEmpty())
-            item.Modules.clear();
-    }
-    m_barcode = item;
+    // The designer always shows the code constant; a code the symbology
+    // refuses shows an empty box (the properties dialog says why).
+    m_barcode = modFunctions::BarcodeItemOf(e);
+    modFunctions::EncodeBarcodeItem(m_barcode);
     place(e);
 }
 

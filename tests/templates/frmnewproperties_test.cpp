@@ -6,9 +6,14 @@
 #include "app/settings/settingskeys.h"
 #include "templates/designerruler.h"
 #include "templates/frmnewproperties.h"
+#include "templates/linem.h"
+#include "templates/shapem.h"
 #include "templates/templatecanvas.h"
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QScrollBar>
+#include <QUrl>
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QLineEdit>
@@ -218,9 +223,68 @@ TEST_F(DesignerWindow, ToolsAreOneAtATimeAndTheGridBoxSetsTheStep)
     QTest::mouseClick(w->unitButton(), Qt::LeftButton);
     EXPECT_EQ(w->unitButton()->text(), "cm");
     EXPECT_EQ(w->ruler(Qt::Horizontal)->unit(), 567);
-    fakeDesktop().opened.clear();
+
+    // F1: the page of the designer's help context (a document list sets none).
+    QDir().mkpath(data.file(QStringLiteral("help")));
+    testFile::put(data.file(QStringLiteral("help/1019.htm")), "<html></html>");
     QTest::keyClick(w.get(), Qt::Key_F1);
-    EXPECT_FALSE(fakeMessages().shown.isEmpty() && fakeDesktop().opened.isEmpty());
+    ASSERT_EQ(fakeDesktop().opened.size(), 1);
+    EXPECT_EQ(fakeDesktop().opened.at(0), QUrl::fromLocalFile(data.file(QStringLiteral("help/1019.htm"))));
+}
+
+TEST_F(DesignerWindow, AFailedSaveIsReportedAndTheChangeStays)
+{
+    testFile::put(data.file(QStringLiteral("Invoice.dtm")), fixtureTemplate(data));
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    ASSERT_TRUE(w->design().dragDivider(TemplateDesign::Divider::Head, 1500));
+    fakeDialogs().files.push_back(QStringList{data.file(QStringLiteral("no/such/New.dtm"))});
+    w->menuItem(QStringLiteral("mnuSaveAs"))->trigger();
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_TRUE(fakeMessages().shown.at(0).text.contains(QStringLiteral("New.dtm")));
+    EXPECT_EQ(w->windowTitle(), "Template: Invoice.dtm");
+    EXPECT_EQ(w->design().currentFile, data.file(QStringLiteral("Invoice.dtm")));
+    EXPECT_TRUE(w->design().designChanged);
+}
+
+TEST_F(DesignerWindow, TheRulersAndDividersFollowTheScroll)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    QScrollBar* across = canvas->horizontalScrollBar();
+    EXPECT_FALSE(across->isVisible());
+    // A page wider than the frame: the bar shows, its range ends 400 twips past the page.
+    ASSERT_TRUE(w->design().dragDivider(TemplateDesign::Divider::PageWidth, 30000));
+    canvas->arrangeBands();
+    QTest::qWait(20);
+    ASSERT_TRUE(across->isVisible());
+    const double perPixel = canvas->twipsPerPixel();
+    EXPECT_NEAR(across->maximum() * perPixel, TemplateDesign::scrollMaximum(30000, qRound(canvas->frameSize().width())),
+                perPixel);
+    across->setValue(100);
+    EXPECT_NEAR(canvas->pageOrigin().x(), -100 * perPixel, 0.01);
+    // The page width divider dragged in the frame of the scrolled page.
+    const QGraphicsRectItem* widthDivider = canvas->dividerItem(TemplateDesign::Divider::PageWidth);
+    EXPECT_EQ(widthDivider->rect().left(), 30000);
+    const QImage before = w->ruler(Qt::Horizontal)->grab().toImage();
+    across->setValue(0);
+    EXPECT_NE(w->ruler(Qt::Horizontal)->grab().toImage(), before);
+}
+
+TEST(ShapeMControl, AResizeTakesTheSizeAndTellsTheContainerOnce)
+{
+    ShapeM shape;
+    int told = 0;
+    shape.onResize = [&] { ++told; };
+    shape.resize(2000, 500);
+    EXPECT_EQ(shape.boundingRect(), QRectF(0, 0, 2000, 500));
+    EXPECT_EQ(told, 1);
+    shape.LBorderWidth = 3;
+    EXPECT_EQ(shape.LBorderWidth, 3);
+    EXPECT_EQ(shape.FillColor, 16761024);
+    LineM line;
+    line.resize(100, 50);
+    // The line keeps its ends past the rectangle.
+    EXPECT_EQ(line.boundingRect(), QRectF(0, 0, 1512, 180));
 }
 
 TEST_F(DesignerWindow, DraggingTheItemDividerSetsTheBandAndCloseAsks)

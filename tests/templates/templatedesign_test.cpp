@@ -29,6 +29,19 @@ QByteArray goldenWithPicture(const QString& folder)
     return bytes.replace("/tmp/logo.png", picture.toLocal8Bit());
 }
 
+// The golden invoice template read into a design.
+class TemplateDesignOnGolden : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeFile(source, goldenWithPicture(dir.path()));
+        ASSERT_EQ(design.load(source, dir.path()).status, TemplateDocument::ReadStatus::Ok);
+    }
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Invoice.dtm"));
+    TemplateDesign design{QStringLiteral("Invoice")};
+};
+
 }
 
 TEST(TemplateDesignSnap, ReferencePointsComeOntoTheGrid)
@@ -185,13 +198,8 @@ TEST(TemplateDesignFiles, ATemplateReadAndSavedKeepsItsBytes)
     EXPECT_EQ(readFile(third), readFile(copy));
 }
 
-TEST(TemplateDesignFiles, DeletedElementsAreNotWrittenAndNumbersStay)
+TEST_F(TemplateDesignOnGolden, DeletedElementsAreNotWrittenAndNumbersStay)
 {
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("Invoice.dtm"));
-    writeFile(source, goldenWithPicture(dir.path()));
-    TemplateDesign design(QStringLiteral("Invoice"));
-    ASSERT_EQ(design.load(source, dir.path()).status, TemplateDocument::ReadStatus::Ok);
     design.deleteElement({TemplateElementKind::Label, 0});
     EXPECT_TRUE(design.designChanged);
     EXPECT_EQ(design.count(TemplateElementKind::Label), 1);
@@ -243,13 +251,8 @@ TEST(TemplateDesignFiles, ARefusedOrMissingFileKeepsTheDesign)
     EXPECT_EQ(invoiceDesign.load(label, dir.path()).status, TemplateDocument::ReadStatus::Ok);
 }
 
-TEST(TemplateDesignFiles, AFailedSaveKeepsTheChangeAndTheCurrentFile)
+TEST_F(TemplateDesignOnGolden, AFailedSaveKeepsTheChangeAndTheCurrentFile)
 {
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("Invoice.dtm"));
-    writeFile(source, goldenWithPicture(dir.path()));
-    TemplateDesign design(QStringLiteral("Invoice"));
-    ASSERT_EQ(design.load(source, dir.path()).status, TemplateDocument::ReadStatus::Ok);
     ASSERT_TRUE(design.dragDivider(TemplateDesign::Divider::Head, 1000));
     QString error;
     EXPECT_FALSE(design.save(dir.filePath(QStringLiteral("no/such/Invoice.dtm")), &error));
@@ -258,13 +261,8 @@ TEST(TemplateDesignFiles, AFailedSaveKeepsTheChangeAndTheCurrentFile)
     EXPECT_EQ(design.currentFile, source);
 }
 
-TEST(TemplateDesignFields, ARowOfTheBandsTableGoesOntoTheSelectedField)
+TEST_F(TemplateDesignOnGolden, ARowOfTheBandsTableGoesOntoTheSelectedField)
 {
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("Invoice.dtm"));
-    writeFile(source, goldenWithPicture(dir.path()));
-    TemplateDesign design(QStringLiteral("Invoice"));
-    ASSERT_EQ(design.load(source, dir.path()).status, TemplateDocument::ReadStatus::Ok);
     EXPECT_FALSE(design.applyFieldRow(1)); // nothing selected
     design.selected = TemplateDocument::Ref{TemplateElementKind::Label, 0};
     EXPECT_FALSE(design.applyFieldRow(1)); // not a field
