@@ -59,7 +59,7 @@ int TemplateDesign::count(TemplateElementKind kind) const
 
 void TemplateDesign::deleteElement(const TemplateDocument::Ref& ref)
 {
-    const_cast<TemplateElement&>(m_doc.element(ref)).visible = false;
+    element(ref).visible = false;
     if (selected == ref)
         selected.reset();
     designChanged = true;
@@ -151,6 +151,14 @@ QPoint TemplateDesign::snapOffset(int x, int y, int step)
         return 2 * r <= step ? -r : step - r;
     };
     return {along(x), along(y)};
+}
+
+void TemplateDesign::snapTo(int x, int y, const TemplateDocument::Ref& ref)
+{
+    const QPoint d = snapOffset(x, y);
+    TemplateElement& e = element(ref);
+    e.left += d.x();
+    e.top += d.y();
 }
 
 QList<TemplateDesign::RulerMark> TemplateDesign::rulerMarks(int length, int unit, const QString& halfMark)

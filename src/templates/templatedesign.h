@@ -50,6 +50,10 @@ public:
     int count(TemplateElementKind kind) const;
     // Hides an element: it keeps its number and is no longer saved.
     void deleteElement(const TemplateDocument::Ref& ref);
+    TemplateElement& element(const TemplateDocument::Ref& ref)
+    {
+        return const_cast<TemplateElement&>(m_doc.element(ref));
+    }
 
     // --- state ---
     QString currentFile;
@@ -86,6 +90,9 @@ public:
     // grid: back for a remainder up to half a step, else forward.
     static QPoint snapOffset(int x, int y, int step);
     QPoint snapOffset(int x, int y) const { return snapOffset(x, y, m_gridStep); }
+    // Moves an element so that the reference point (x, y), which the caller
+    // chooses on it, comes onto the grid.
+    void snapTo(int x, int y, const TemplateDocument::Ref& ref);
 
     // A ruler's marks on a strip `length` twips long with unit u (1440 inch,
     // 567 cm): numbers 1..n at u × i, half marks at u \ 2 + u × i.

@@ -59,6 +59,14 @@ void drag(TemplateCanvas* canvas, const QPointF& from, int pixelsDown)
     send(QEvent::MouseButtonRelease, at + QPoint(0, pixelsDown), Qt::NoButton);
 }
 
+// The designer the modal runner was handed.
+frmNewProperties* designer(QDialog& d)
+{
+    auto* w = dynamic_cast<frmNewProperties*>(&d);
+    EXPECT_NE(w, nullptr) << qPrintable(d.objectName());
+    return w;
+}
+
 class TemplateDesignerEndToEnd : public DemoEditorWindowTest {};
 
 }
@@ -86,8 +94,7 @@ TEST_P(TemplateDesignerEndToEnd, TheInvoicesTemplateIsDesignedSavedAndPrinted)
     QString caption;
     int help = 0;
     fakeModal().handlers.push_back([&](QDialog& d) {
-        auto* w = dynamic_cast<frmNewProperties*>(&d);
-        EXPECT_NE(w, nullptr);
+        frmNewProperties* w = designer(d);
         if (!w)
             return 0;
         w->show();
@@ -156,8 +163,7 @@ TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
     bool labels = false;
     double footerTop = -1;
     fakeModal().handlers.push_back([&](QDialog& d) {
-        auto* w = dynamic_cast<frmNewProperties*>(&d);
-        EXPECT_NE(w, nullptr);
+        frmNewProperties* w = designer(d);
         if (!w)
             return 0;
         seen << w->windowTitle() << w->iFile << w->pbRegim;
@@ -180,8 +186,7 @@ TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
     QString productCode;
     int help = 0;
     fakeModal().handlers.push_back([&](QDialog& d) {
-        auto* w = dynamic_cast<frmNewProperties*>(&d);
-        EXPECT_NE(w, nullptr);
+        frmNewProperties* w = designer(d);
         if (!w)
             return 0;
         labels = w->design().labelMode();

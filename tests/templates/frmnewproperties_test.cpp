@@ -163,6 +163,7 @@ TEST_F(DesignerWindow, LabelModeRefusesADocumentTemplateAndKeepsTheDesign)
     EXPECT_EQ(w->windowTitle(), "Template: Product.dtm");
     EXPECT_EQ(w->canvas()->bandItem(TemplateBand::Footer)->pos().y(), 0);
     EXPECT_FALSE(w->canvas()->bandItem(TemplateBand::Head)->isVisible());
+    w->grab().save(testOutputDir() + QStringLiteral("/template-designer-label.png"));
     fakeDialogs().files.push_back(QStringList{data.file(QStringLiteral("Invoice.dtm"))});
     w->menuItem(QStringLiteral("mnuOpen"))->trigger();
     ASSERT_EQ(fakeDialogs().fileRequests.size(), 1);

@@ -198,6 +198,19 @@ TEST(TemplateDesignFiles, ATemplateReadAndSavedKeepsItsBytes)
     EXPECT_EQ(readFile(third), readFile(copy));
 }
 
+TEST_F(TemplateDesignOnGolden, SnapToMovesTheElementByTheReferencePoint)
+{
+    design.setGridText(QStringLiteral("2")); // 113
+    const TemplateDocument::Ref label{TemplateElementKind::Label, 0};
+    const TemplateElement& e = design.element(label);
+    ASSERT_EQ(e.left, 200);
+    ASSERT_EQ(e.top, 100);
+    // Its right edge (200 + 1515) onto the grid line at 1695, its top onto 113.
+    design.snapTo(static_cast<int>(e.left + e.width), static_cast<int>(e.top), label);
+    EXPECT_EQ(e.left, 200 - 20);
+    EXPECT_EQ(e.top, 113);
+}
+
 TEST_F(TemplateDesignOnGolden, DeletedElementsAreNotWrittenAndNumbersStay)
 {
     design.deleteElement({TemplateElementKind::Label, 0});
