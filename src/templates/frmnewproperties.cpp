@@ -27,12 +27,12 @@ namespace {
 const QString kFilter = QStringLiteral("Template Files (*.dtm)|*.dtm|All Files (*.*)|*.*");
 const QString kCaptionPrefix = QStringLiteral("Template: ");
 
-struct ToolSpec {
+struct ToolEntry {
     const char* caption;
     const char* tip;
     const char* word;
 };
-const std::array<ToolSpec, 6> kTools{{{"Text", "Text Caption", "label"},
+const std::array<ToolEntry, 6> kTools{{{"Text", "Text Caption", "label"},
                                       {"Frame", "Frame", "shape"},
                                       {"Image", "Image", "image"},
                                       {"Data", "Data Field", "field"},

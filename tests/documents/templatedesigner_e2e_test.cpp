@@ -3,6 +3,7 @@
 #include "app/settings/settingskeys.h"
 #include "app/util/module1.h"
 #include "documents/cards/productcardwindow.h"
+#include "documents/editor/standinservices.h"
 #include "documents/sales/invoicewindow.h"
 #include "lists/listpage.h"
 #include "pdforacle.h"
@@ -202,3 +203,27 @@ TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(TemplateDesignerEndToEnd);
+
+// The editors' "Template" hands the designer their help context: sale
+// orders have a page of their own.
+TEST(EditorTemplateTarget, TheHelpContextFollowsTheKind)
+{
+    Fakes fakes;
+    TempDataFolder data;
+    QList<MainCommands::Target> opened;
+    MainCommands::setDialogFactory(QStringLiteral("frmNewProperties"), [&](const MainCommands::Target& t, QWidget*) {
+        opened << t;
+        return std::make_unique<QDialog>();
+    });
+    for (const char* kind : {"Order", "Invoice", "POrder", "Receiver", "Payment", "PaymentVen"}) {
+        fakeModal().handlers.push_back([](QDialog&) { return 0; });
+        StandInServices().output(DocumentServices::Output::Template, QString::fromLatin1(kind), 1);
+    }
+    MainCommands::resetDialogFactories();
+    ASSERT_EQ(opened.size(), 6);
+    EXPECT_EQ(opened[0].members.value("HelpContextID"), 1016);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(opened[i].members.value("HelpContextID"), 1019) << i;
+    EXPECT_EQ(opened[1].members.value("mbCurrent_Form"), "Invoice");
+    EXPECT_EQ(opened[1].members.value("iFile"), data.file(QStringLiteral("Invoice.dtm")));
+}
