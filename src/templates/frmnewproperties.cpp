@@ -161,7 +161,7 @@ void frmNewProperties::build()
         c->setEditable(false);
         c->setVisible(false);
         c->setMinimumContentsLength(18);
-        connect(c, &QComboBox::activated, this, [this, k](int row) { fieldChosen(k, row); });
+        connect(c, &QComboBox::activated, this, &frmNewProperties::fieldChosen);
         barLayout->addWidget(c);
         m_fieldCombos[k] = c;
     }
@@ -380,9 +380,9 @@ void frmNewProperties::selectElement(const std::optional<TemplateDocument::Ref>&
         m_fieldCombos[k]->setVisible(k == shown);
 }
 
-void frmNewProperties::fieldChosen(int band, int row)
+void frmNewProperties::fieldChosen(int row)
 {
-    (void)band;
+    // Only the box of the selected field's band is shown.
     if (!m_design->applyFieldRow(row))
         return;
     m_canvas->rebuild();

@@ -74,7 +74,7 @@ private:
     void designReplaced();
     void chooseTool(int index, bool checked);
     void gridLeft();
-    void fieldChosen(int band, int row);
+    void fieldChosen(int row);
     // With unsaved changes, asks whether to drop them; true to go on.
     bool mayDiscard();
     void redrawRulers();

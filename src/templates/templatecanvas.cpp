@@ -225,7 +225,7 @@ void TemplateCanvas::updateScrollBars()
 {
     // A bar shows only while the page is larger than the frame; its range
     // ends 400 twips past the page.
-    const QSizeF frame = QSizeF(viewport()->width() * m_perPixel, viewport()->height() * m_perPixel);
+    const QSizeF frame = frameSize();
     setHorizontalScrollBarPolicy(m_design.pageWidth() > frame.width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(m_design.pageHeight() > frame.height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
