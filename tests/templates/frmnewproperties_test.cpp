@@ -35,6 +35,8 @@ QByteArray fixtureTemplate(const TempDataFolder& data)
     image.save(picture);
     bytes.replace("/tmp/logo.png", picture.toLocal8Bit());
     bytes.replace("\"Code128\"", "\"Code39\"");
+    // The line inside its band, where it shows.
+    bytes.replace("\"picItemHead\",\"line\",1,380,", "\"picItemHead\",\"line\",1,0,");
     return bytes;
 }
 
@@ -328,12 +330,29 @@ TEST_F(DesignerWindow, EveryElementKindIsDrawn)
     const auto at = [&](double x, double y) {
         return page.pixelColor(w->canvas()->mapFromScene(QPointF(x, y)));
     };
-    // The picture (green) in the footer, the frame's fill on the item band,
-    // the barcode's bars on the head band.
-    const double footer = w->design().bandTop(TemplateBand::Footer);
-    EXPECT_EQ(at(450, footer + 450), QColor(Qt::darkGreen));
-    bool dark = false;
-    for (double x = 4000; x < 6500 && !dark; x += 5)
-        dark = at(x, 700 + 300).lightness() < 60;
-    EXPECT_TRUE(dark) << "no bars";
+    const TemplateDesign& design = w->design();
+    // Something dark on the row at y (give or take a pixel) between x0 and x1.
+    const auto darkAlong = [&](double x0, double x1, double y) {
+        for (double x = x0; x < x1; x += 5)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (at(x, y + dy * w->canvas()->twipsPerPixel()).lightness() < 90)
+                    return true;
+        return false;
+    };
+    // The picture (green) in the footer.
+    EXPECT_EQ(at(450, design.bandTop(TemplateBand::Footer) + 450), QColor(Qt::darkGreen));
+    // The barcode's bars on the head band.
+    EXPECT_TRUE(darkAlong(4000, 6500, 700 + 300)) << "no bars";
+    // The label's bold text, the field's red text.
+    EXPECT_TRUE(darkAlong(200, 1700, 100 + 140)) << "no label text";
+    bool red = false;
+    for (double x = 200; x < 1748 && !red; x += 5) {
+        const QColor c = at(x, 400 + 150);
+        red = c.red() > 150 && c.green() < 100;
+    }
+    EXPECT_TRUE(red) << "no field text";
+    // The line across the item head band, the frame's top edge on the item band.
+    EXPECT_TRUE(darkAlong(3000, 3100, design.bandTop(TemplateBand::ItemHead) + 100)) << "no line";
+    EXPECT_TRUE(darkAlong(3000, 3100, design.bandTop(TemplateBand::Item))) << "no frame";
+    EXPECT_FALSE(darkAlong(3000, 3100, design.bandTop(TemplateBand::Item) + 150)) << "frame filled";
 }
