@@ -16,6 +16,7 @@
 #include "reports/reportlistdin.h"
 #include "mail/previewmailservice.h"
 #include "templates/labels/labelbc.h"
+#include "templates/frmnewproperties.h"
 #include "templates/templaterenderer.h"
 
 namespace Module1 {
@@ -41,6 +42,7 @@ void InstallWindowFactories()
     ReportListDin::install();
     PreviewMailService::install();
     LabelBC::install();
+    frmNewProperties::install();
 }
 
 }

@@ -1,5 +1,6 @@
 #include "templates/modfunctions.h"
 #include "app/util/modlocale.h"
+#include "templates/templatedocument.h"
 #include <QLocale>
 
 namespace modFunctions {
@@ -80,6 +81,42 @@ QList<QPoint> GridDotPositions(const QSize& band, int step)
         }
     }
     return dots;
+}
+
+BarcodeItem BarcodeItemOf(const TemplateBarcode& e)
+{
+    BarcodeItem item;
+    item.Height = static_cast<float>(e.height);
+    item.Width = static_cast<float>(e.width);
+    item.ForeColor = e.foreColor;
+    item.FontName = e.fontName;
+    item.FontSize = static_cast<float>(e.fontSize);
+    item.Bold = e.bold;
+    item.Italic = e.italic;
+    item.Underline = e.underline;
+    item.Strikethru = e.strikethru;
+    item.Source = e.token;
+    item.TypeName = e.typeName;
+    item.TextMode = e.textMarker;
+    item.Orientation = e.orientation;
+    item.Data = e.code;
+    item.Band = static_cast<int16_t>(e.band);
+    return item;
+}
+
+QStringList EncodeBarcodeItem(BarcodeItem& item)
+{
+    const auto type = BarcodeTypeCode(item.TypeName);
+    if (!type)
+        return {};
+    clsBarCode encoder;
+    item.Modules = encoder.BarEncode(item.Data.trimmed(), *type, true, false);
+    item.HumanText = encoder.ErrorText.isEmpty() ? encoder.pbDataCode : QString();
+    QStringList said;
+    for (const QString& text : {encoder.ErrorText, encoder.WarningText})
+        if (!text.isEmpty())
+            said << text;
+    return said;
 }
 
 }

@@ -1,10 +1,13 @@
 #pragma once
+#include "printing/barcodeitem.h"
 #include "templates/barcode/clsbarcode.h"
 #include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <optional>
+
+struct TemplateBarcode;
 
 // Small routines the template designer, the template renderer and the
 // printing layouts share.
@@ -28,5 +31,13 @@ std::optional<clsBarCode::Symbology> BarcodeTypeCode(const QString& name);
 // in up to and including the first one at or past the right edge. No dots for
 // a step of 0 or less.
 QList<QPoint> GridDotPositions(const QSize& band, int step);
+
+// The drawing item of a barcode element, at (0, 0) of its band, its data
+// the code constant; nothing encoded yet.
+BarcodeItem BarcodeItemOf(const TemplateBarcode& element);
+// Encodes the item's data (trimmed) for its symbology, check digit on and
+// compression off, into its modules and text; a refused code keeps no text.
+// Gives what the encoder had to say (error, warning), none for a good code.
+QStringList EncodeBarcodeItem(BarcodeItem& item);
 
 }

@@ -3,7 +3,6 @@
 #include "printing/layouts/layouttext.h"
 #include "printing/pageproducers.h"
 #include "printing/previewkind.h"
-#include "templates/barcode/clsbarcode.h"
 #include "templates/modfunctions.h"
 #include "templates/templatefieldtables.h"
 #include <QDateTime>
@@ -401,25 +400,10 @@ void TemplateRenderer::Pass::placePicture(const TemplateImage& e, double y, int3
 
 void TemplateRenderer::Pass::placeBarcode(const TemplateBarcode& e, double y, int32_t page, Overflow overflow)
 {
-    BarcodeItem item;
+    BarcodeItem item = modFunctions::BarcodeItemOf(e);
     item.Top = static_cast<float>(y + e.top);
     item.Left = static_cast<float>(e.left + m_s.LeftMargin);
-    item.Height = static_cast<float>(e.height);
-    item.Width = static_cast<float>(e.width);
-    item.ForeColor = e.foreColor;
-    item.FontName = e.fontName;
-    item.FontSize = static_cast<float>(e.fontSize);
-    item.Bold = e.bold;
-    item.Italic = e.italic;
-    item.Underline = e.underline;
-    item.Strikethru = e.strikethru;
-    item.Source = e.token;
-    item.TypeName = e.typeName;
-    item.TextMode = e.textMarker;
-    item.Orientation = e.orientation;
-    item.Data = e.code;
     item.Page = page;
-    item.Band = static_cast<int16_t>(e.band);
     bool nothing = false;
     const Bound b = bind(e.token, lettersOf(e.band), true);
     if (b.ok) {
@@ -427,19 +411,10 @@ void TemplateRenderer::Pass::placeBarcode(const TemplateBarcode& e, double y, in
         nothing = b.value.isNull();
         item.Data = nothing ? QString() : b.value.toString();
     }
-    const auto type = modFunctions::BarcodeTypeCode(e.typeName);
-    if (type && !nothing) {
-        clsBarCode encoder;
-        item.Modules = encoder.BarEncode(item.Data.trimmed(), *type, true, false);
-        item.HumanText = encoder.pbDataCode;
-        if (!encoder.ErrorText.isEmpty()) {
-            item.HumanText.clear();
-            if (!m_r.m_messages.contains(encoder.ErrorText))
-                m_r.m_messages << encoder.ErrorText;
-        }
-        if (!encoder.WarningText.isEmpty() && !m_r.m_messages.contains(encoder.WarningText))
-            m_r.m_messages << encoder.WarningText;
-    }
+    if (!nothing)
+        for (const QString& said : modFunctions::EncodeBarcodeItem(item))
+            if (!m_r.m_messages.contains(said))
+                m_r.m_messages << said;
     overflowBox(item.Top, item.Page, overflow);
     m_c.list.addBarcode(item);
 }

@@ -82,7 +82,8 @@ void StandInServices::output(Output what, const QString& kind, qint32 key)
         QString file = Ini::Template(kind).read();
         t.window = QStringLiteral("frmNewProperties");
         t.members = {{QStringLiteral("iFile"), file}, {QStringLiteral("mbCurrent_Form"), kind},
-                     {QStringLiteral("pbRegim"), kind}};
+                     {QStringLiteral("pbRegim"), kind},
+                     {QStringLiteral("HelpContextID"), kind == QLatin1String("Order") ? 1016 : 1019}};
         break;
     }
     case Output::Email:

@@ -1,0 +1,139 @@
+#pragma once
+#include "templates/templatedocument.h"
+#include "templates/templatefieldtables.h"
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <array>
+#include <optional>
+
+// The design the template designer works on, without widgets: the template
+// document (its elements numbered from 1 by their place in each kind's list;
+// a deleted element stays hidden and is not saved), the page and band
+// geometry, the grid, the tool and the selection. The window turns events
+// into calls of this class and draws what it holds.
+class TemplateDesign {
+public:
+    static constexpr int DefaultGridStep = 114;
+    static constexpr int DefaultPageWidth = 8652;
+    static constexpr int DefaultPageHeight = 5004;
+    static constexpr int PageDividerHeight = 108;
+    static constexpr int WidthDividerWidth = 96;
+    static constexpr int MinBandHeight = 20;
+    static constexpr int MinFooterHeight = 100;
+    static constexpr int MinPageWidth = 50;
+    // Twips a millimetre of the grid box.
+    static constexpr double TwipsPerMm = 56.7;
+
+    enum class Divider { Head = 0, ItemHead = 1, Item = 2, Page = 3, PageWidth = 4 };
+
+    explicit TemplateDesign(const QString& kind = QString());
+
+    // The design's kind word; "Product", "CustomerLabel" and "VendorLabel"
+    // are label mode, where only the footer band is shown and used.
+    const QString& kind() const { return m_kind; }
+    bool labelMode() const { return m_labelMode; }
+
+    TemplateDocument& document() { return m_doc; }
+    const TemplateDocument& document() const { return m_doc; }
+    const TemplateFieldTables& fieldTables() const { return m_tables; }
+
+    // The hidden pattern (member 0) a new element of a kind starts from.
+    static TemplateText labelPattern();
+    static TemplateText fieldPattern();
+    static TemplateImage imagePattern();
+    static TemplateBarcode barcodePattern();
+    static TemplateShape shapePattern();
+    static TemplateLine linePattern();
+
+    // Elements made of a kind so far, deleted ones included.
+    int count(TemplateElementKind kind) const;
+    // Hides an element: it keeps its number and is no longer saved.
+    void deleteElement(const TemplateDocument::Ref& ref);
+    TemplateElement& element(const TemplateDocument::Ref& ref)
+    {
+        return const_cast<TemplateElement&>(m_doc.element(ref));
+    }
+
+    // --- state ---
+    QString currentFile;
+    bool designChanged = false;
+    QString currentTool = QStringLiteral("none");
+    std::optional<TemplateDocument::Ref> selected;
+    std::array<int, TemplateFieldTables::BandCount> nextFieldRow{};
+    int gridStep() const { return m_gridStep; }
+
+    // --- geometry (twips; band tops from the page's top) ---
+    int pageWidth() const { return m_pageWidth; }
+    int pageHeight() const { return m_pageHeight; }
+    // A band's height as laid out: 0 for the hidden bands of label mode.
+    int bandHeight(TemplateBand band) const;
+    int bandTop(TemplateBand band) const;
+    // Dividers 0 to 2 lie under the head, item head and item band.
+    int dividerHeight(int divider) const;
+    int dividerTop(int divider) const;
+    // Stacks the bands from the page's top; the footer takes the rest of the
+    // page, and at least 100 twips (the page grows for them).
+    void arrangeBands();
+
+    // A divider dragged so its upper edge (left edge for the page width) is
+    // at `edge`. Band dividers measure from the page's top; the page's own
+    // dividers from the frame, in which the page lies at `pageOrigin`.
+    // A move below the divider's limit is ignored (false).
+    bool dragDivider(Divider divider, int edge, int pageOrigin = 0);
+
+    // The grid box left with this text (millimetres): the step becomes its
+    // whole twips; a text that is no number or gives less than 1 twip keeps
+    // the step. True when the step was taken.
+    bool setGridText(const QString& text);
+    // How far an element moves so that the reference point comes onto the
+    // grid: back for a remainder up to half a step, else forward.
+    static QPoint snapOffset(int x, int y, int step);
+    QPoint snapOffset(int x, int y) const { return snapOffset(x, y, m_gridStep); }
+    // Moves an element so that the reference point (x, y), which the caller
+    // chooses on it, comes onto the grid.
+    void snapTo(int x, int y, const TemplateDocument::Ref& ref);
+
+    // A ruler's marks on a strip `length` twips long with unit u (1440 inch,
+    // 567 cm): numbers 1..n at u × i, half marks at u \ 2 + u × i.
+    struct RulerMark {
+        int at;
+        QString text;
+    };
+    static QList<RulerMark> rulerMarks(int length, int unit, const QString& halfMark);
+    // The strips are this much longer than the page, so numbers show past it.
+    static constexpr int HorizontalRulerExtra = 3500;
+    static constexpr int VerticalRulerExtra = 3000;
+    static constexpr int Inch = 1440;
+    static constexpr int Centimetre = 567;
+    // Scroll bar maximum for a page in a frame; the bar shows only while
+    // the page is larger than the frame.
+    static int scrollMaximum(int page, int frame) { return page - frame + 400; }
+
+    // --- data fields ---
+    // Applies row `row` of the field table of the selected field's band to
+    // it: caption, token and format; row 0 empties them. False when no field
+    // is selected or the row is outside the table.
+    bool applyFieldRow(int row);
+
+    // --- files ---
+    // Empties the design (elements, counts, selection); bands and page stay.
+    void clearDesign();
+    // Reads a template into a fresh design and takes it only when the read
+    // succeeds: a missing, refused or wrong-kind file leaves this design and
+    // the current file as they are. `dataFolder` gives the logo that stands
+    // in for a picture whose file is gone.
+    TemplateDocument::ReadResult load(const QString& path, const QString& dataFolder);
+    // Writes the design; on failure the old file stays whole, `designChanged`
+    // stays set and `error` says why.
+    bool save(const QString& path, QString* error);
+
+private:
+    QString m_kind;
+    bool m_labelMode = false;
+    TemplateFieldTables m_tables;
+    TemplateDocument m_doc;
+    int m_gridStep = DefaultGridStep;
+    int m_pageWidth = DefaultPageWidth;
+    int m_pageHeight = DefaultPageHeight;
+};

@@ -1,0 +1,229 @@
+#include "demomainwindow.h"
+#include "app/settings/settingentry.h"
+#include "app/settings/settingskeys.h"
+#include "app/util/module1.h"
+#include "documents/cards/productcardwindow.h"
+#include "documents/editor/standinservices.h"
+#include "documents/sales/invoicewindow.h"
+#include "lists/listpage.h"
+#include "pdforacle.h"
+#include "printtesttools.h"
+#include "templates/frmnewproperties.h"
+#include "templates/templatecanvas.h"
+#include <QAction>
+#include <QGraphicsRectItem>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+// An invoice template whose item band shows each line's product code.
+TemplateDocument invoiceTemplate()
+{
+    TemplateDocument doc;
+    doc.kind = QStringLiteral("Invoice");
+    const int heights[] = {1000, 300, 300, 500};
+    for (int i = 0; i < 4; ++i)
+        doc.bands[i] = {heights[i], 8000, -2147483634};
+    TemplateText title;
+    title.band = TemplateBand::Head;
+    title.left = 100;
+    title.top = 100;
+    title.width = 3000;
+    title.height = 300;
+    title.fontName = QStringLiteral("Arial");
+    title.fontSize = 12;
+    title.text = QStringLiteral("Designed");
+    doc.addLabel(title);
+    TemplateText code = title;
+    code.band = TemplateBand::Item;
+    code.top = 0;
+    code.height = 285;
+    code.fontSize = 10;
+    code.text = QStringLiteral("Product Code");
+    code.tag = QStringLiteral("dProductCode");
+    doc.addField(code);
+    return doc;
+}
+
+void drag(TemplateCanvas* canvas, const QPointF& from, int pixelsDown)
+{
+    const QPoint at = canvas->mapFromScene(from);
+    const auto send = [canvas](QEvent::Type type, const QPoint& p, Qt::MouseButtons held) {
+        QMouseEvent e(type, p, canvas->viewport()->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &e);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPoint(0, pixelsDown), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPoint(0, pixelsDown), Qt::NoButton);
+}
+
+// The designer the modal runner was handed.
+frmNewProperties* designer(QDialog& d)
+{
+    auto* w = dynamic_cast<frmNewProperties*>(&d);
+    EXPECT_NE(w, nullptr) << qPrintable(d.objectName());
+    return w;
+}
+
+class TemplateDesignerEndToEnd : public DemoEditorWindowTest {};
+
+}
+
+// A clerk opens the demo invoice, presses "Template", makes the item band
+// taller, saves and closes; the invoice printed with "Template" chosen then
+// spaces its lines by the new height.
+TEST_P(TemplateDesignerEndToEnd, TheInvoicesTemplateIsDesignedSavedAndPrinted)
+{
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    const QString path = data.file(QStringLiteral("Invoice.dtm"));
+    ASSERT_TRUE(invoiceTemplate().save(path));
+    const qint32 key = one(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    // A second line, so the page shows the spacing of two rows.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO InvoiceDetail (ProductKey, ProductCode, Quantity, Description, "
+                                         "UnitPrice, Extention, Taxable, InvNomer) SELECT ProductKey, ProductCode, 2, "
+                                         "Description, UnitPrice, 12, Taxable, InvNomer FROM InvoiceDetail "
+                                         "WHERE InvNomer = '1'")));
+    const QString code = one(QStringLiteral("SELECT ProductCode FROM InvoiceDetail WHERE InvNomer = '1'")).toString();
+    auto invoice = reopen<InvoiceWindow>(QStringLiteral("Invoice"), key);
+    ASSERT_NE(invoice, nullptr);
+    invoice->show();
+
+    int itemHeight = 0;
+    QString caption;
+    int help = 0;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        frmNewProperties* w = designer(d);
+        if (!w)
+            return 0;
+        w->show();
+        caption = w->windowTitle();
+        help = w->helpContext;
+        EXPECT_EQ(w->pbRegim, "Invoice");
+        EXPECT_FALSE(w->design().labelMode());
+        const TemplateDesign& design = w->design();
+        // 7 pixels down on the item band's divider: 105 twips on a 96 dpi screen.
+        drag(w->canvas(), QPointF(2000, design.dividerTop(2) + 40), 7);
+        itemHeight = design.bandHeight(TemplateBand::Item);
+        w->findChild<QToolButton*>(QStringLiteral("cmdSave"))->click();
+        w->menuItem(QStringLiteral("mnuClose"))->trigger();
+        return 0;
+    });
+    invoice->findChild<QPushButton*>(QStringLiteral("cmdTemplate"))->click();
+    EXPECT_TRUE(fakeModal().handlers.empty());
+    EXPECT_EQ(caption, "Template: Invoice.dtm");
+    EXPECT_EQ(help, 1019);
+    EXPECT_GT(itemHeight, 390);
+    EXPECT_LT(itemHeight, 420);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << qPrintable(fakeMessages().texts().join('\n'));
+    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(QString()), path);
+
+    // What was saved reads and writes back to the same bytes.
+    const QByteArray saved = testFile::bytes(path);
+    TemplateDocument reread;
+    ASSERT_EQ(reread.parse(saved).status, TemplateDocument::ReadStatus::Ok);
+    EXPECT_EQ(reread.band(TemplateBand::Item).height, itemHeight);
+    EXPECT_EQ(reread.serialize(), saved);
+
+    // Printed with the template layout.
+    Ini::optTemplate(QStringLiteral("Invoice")).write(QStringLiteral("True"));
+    const QString pdf = data.file(QStringLiteral("invoice.pdf"));
+    printTest::usePdfPrinter(pdf);
+    fakeModal().handlers.push_back([](QDialog& preview) {
+        CommonDialogs::PrintChoice all;
+        all.flags = 4;
+        fakeDialogs().printers.push_back(all);
+        preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+        return 0;
+    });
+    invoice->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+    const pdfOracle::Document doc = pdfOracle::read(pdf);
+    ASSERT_EQ(doc.pages(), 1);
+    EXPECT_TRUE(doc.find(1, QStringLiteral("Designed")));
+    QList<double> rows;
+    for (const pdfOracle::Word& word : doc.wordsOn(1))
+        if (word.text == code)
+            rows << word.yMin;
+    ASSERT_EQ(rows.size(), 2) << qPrintable(doc.textOf(1));
+    std::sort(rows.begin(), rows.end());
+    EXPECT_NEAR(rows[1] - rows[0], itemHeight / 20.0, 0.1);
+}
+
+// The customer list opens the customers' label template; the product card
+// opens the products' with the product's code.
+TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
+{
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    main->ChangeTab(6); // customers
+    auto* customers = qobject_cast<ListPage*>(main->hostedPage());
+    ASSERT_NE(customers, nullptr);
+    customers->setCurrentRow(0);
+    QStringList seen;
+    bool labels = false;
+    double footerTop = -1;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        frmNewProperties* w = designer(d);
+        if (!w)
+            return 0;
+        seen << w->windowTitle() << w->iFile << w->pbRegim;
+        labels = w->design().labelMode();
+        footerTop = w->canvas()->bandItem(TemplateBand::Footer)->pos().y();
+        w->reject();
+        return 0;
+    });
+    customers->button(QStringLiteral("cmdTemplate"))->click();
+    EXPECT_EQ(seen, (QStringList{"Customer Label Template", data.file(QStringLiteral("CustomerLabel.dtm")),
+                                 "CustomerLabel"}));
+    EXPECT_TRUE(labels);
+    EXPECT_EQ(footerTop, 0);
+
+    const qint32 product = one(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = '012345678913'")).toInt();
+    std::unique_ptr<QDialog> card = MainCommands::createDialog(
+        {QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", product}, {"pbNew", false}}}, nullptr);
+    ASSERT_NE(dynamic_cast<ProductCardWindow*>(card.get()), nullptr);
+    card->show();
+    QString productCode;
+    int help = 0;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        frmNewProperties* w = designer(d);
+        if (!w)
+            return 0;
+        labels = w->design().labelMode();
+        productCode = w->pbProductCode;
+        help = w->helpContext;
+        w->reject();
+        return 0;
+    });
+    card->findChild<QPushButton*>(QStringLiteral("cmdTemplate"))->click();
+    EXPECT_TRUE(labels);
+    EXPECT_EQ(productCode, "012345678913");
+    EXPECT_EQ(help, 1024);
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(TemplateDesignerEndToEnd);
+
+// The editors' "Template" hands the designer their help context: sale
+// orders have a page of their own.
+TEST(EditorTemplateTarget, TheHelpContextFollowsTheKind)
+{
+    Fakes fakes;
+    TempDataFolder data;
+    QList<MainCommands::Target> opened;
+    MainCommands::setDialogFactory(QStringLiteral("frmNewProperties"), [&](const MainCommands::Target& t, QWidget*) {
+        opened << t;
+        return std::make_unique<QDialog>();
+    });
+    for (const char* kind : {"Order", "Invoice", "POrder", "Receiver", "Payment", "PaymentVen"}) {
+        fakeModal().handlers.push_back([](QDialog&) { return 0; });
+        StandInServices().output(DocumentServices::Output::Template, QString::fromLatin1(kind), 1);
+    }
+    MainCommands::resetDialogFactories();
+    ASSERT_EQ(opened.size(), 6);
+    EXPECT_EQ(opened[0].members.value("HelpContextID"), 1016);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(opened[i].members.value("HelpContextID"), 1019) << i;
+    EXPECT_EQ(opened[1].members.value("mbCurrent_Form"), "Invoice");
+    EXPECT_EQ(opened[1].members.value("iFile"), data.file(QStringLiteral("Invoice.dtm")));
+}
