@@ -4,6 +4,7 @@
 #include "printing/pageproducers.h"
 #include "printing/previewkind.h"
 #include "templates/barcode/clsbarcode.h"
+#include "templates/barcode/code128encoder.h"
 #include "templates/modfunctions.h"
 #include "templates/templatefieldtables.h"
 #include <QDateTime>
@@ -430,8 +431,12 @@ void TemplateRenderer::Pass::placeBarcode(const TemplateBarcode& e, double y, in
     const auto type = modFunctions::BarcodeTypeCode(e.typeName);
     if (type && !nothing) {
         clsBarCode encoder;
-        item.Modules = encoder.BarEncode(item.Data.trimmed(), *type, true, false);
-        item.HumanText = encoder.pbDataCode;
+        // A Code 128 item bound to a product code gets its start character
+        // here and prints the code as it stands.
+        QString text = item.Data.trimmed();
+        const bool started = *type == clsBarCode::Code128 && Code128Encoder::addStart(text);
+        item.Modules = encoder.BarEncode(text, *type, true, false);
+        item.HumanText = started ? item.Data.trimmed() : encoder.pbDataCode;
         if (!encoder.ErrorText.isEmpty()) {
             item.HumanText.clear();
             if (!m_r.m_messages.contains(encoder.ErrorText))
