@@ -73,6 +73,18 @@ void printAllPages()
     fakeDialogs().printers.push_back(all);
 }
 
+// The next modal preview prints every page with its own Print button; its
+// form name is kept.
+void printFromModalPreview(QString& shown)
+{
+    fakeModal().handlers.push_back([&shown](QDialog& preview) {
+        shown = preview.objectName();
+        printAllPages();
+        preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+        return 0;
+    });
+}
+
 PreviewWindow* besideMain()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -186,12 +198,7 @@ TEST_P(TemplatePrintTest, TheDemoInvoicePrintsThroughItsTemplateWithACodeThatSca
     ASSERT_FALSE(button(*invoice, "cmdUpdate")->isEnabled());
 
     QString shown;
-    fakeModal().handlers.push_back([&](QDialog& preview) {
-        shown = preview.objectName();
-        printAllPages();
-        preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
-        return 0;
-    });
+    printFromModalPreview(shown);
     button(*invoice, "cmdPrint")->click();
     EXPECT_EQ(shown, QStringLiteral("frmPreviewNew"));
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
@@ -278,12 +285,7 @@ TEST_P(TemplatePrintTest, TheProductCardPrintsOneLabel)
     ASSERT_NE(card, nullptr);
     card->show();
     QString shown;
-    fakeModal().handlers.push_back([&](QDialog& preview) {
-        shown = preview.objectName();
-        printAllPages();
-        preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
-        return 0;
-    });
+    printFromModalPreview(shown);
     QTest::mouseClick(button(*card, "cmdPrint"), Qt::LeftButton);
     EXPECT_EQ(shown, QStringLiteral("frmPreviewNew"));
     const pdfOracle::Document doc = pdfOracle::read(pdf);

@@ -50,6 +50,17 @@ TemplateText field(TemplateBand band, double top, const QString& token, const QS
     return e;
 }
 
+// A barcode at the head band's top left, 900 twips high.
+TemplateBarcode headBarcode(const QString& type, double width)
+{
+    TemplateBarcode code;
+    code.band = TemplateBand::Head;
+    code.width = width;
+    code.height = 900;
+    code.typeName = type;
+    return code;
+}
+
 // Head 2000, item head 300, item 300, footer 1000, 8700 wide.
 TemplateDocument bands(const QString& kind)
 {
@@ -232,11 +243,7 @@ TEST_P(TemplateRendererTest, WholePageFooterEndsAtTheLimitAndWrappedRowsPushDown
 TEST_P(TemplateRendererTest, MissingTemplatesAndRefusedBarcodesSayItOnce)
 {
     TemplateDocument d = bands(QStringLiteral("Invoice"));
-    TemplateBarcode code;
-    code.band = TemplateBand::Head;
-    code.width = 3000;
-    code.height = 900;
-    code.typeName = QStringLiteral("EAN13");
+    TemplateBarcode code = headBarcode(QStringLiteral("EAN13"), 3000);
     code.code = QStringLiteral("12345");
     d.addBarcode(code);
     save(d, QStringLiteral("Invoice.dtm"));
@@ -381,11 +388,7 @@ TEST_P(TemplateRendererTest, ABoundCode39DrawsItsBars)
 TEST_P(TemplateRendererTest, Code128ItemsGetTheStartCharacterTheirCodeNeeds)
 {
     TemplateDocument d = bands(QStringLiteral("Invoice"));
-    TemplateBarcode code;
-    code.band = TemplateBand::Head;
-    code.width = 4000;
-    code.height = 900;
-    code.typeName = QStringLiteral("Code128");
+    TemplateBarcode code = headBarcode(QStringLiteral("Code128"), 4000);
     code.token = QStringLiteral("aInvNomer");
     d.addBarcode(code);
     save(d, QStringLiteral("Invoice.dtm"));
