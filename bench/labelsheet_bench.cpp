@@ -3,18 +3,16 @@
 // printer routine, against the same outlines, texts and bars drawn straight
 // onto a PDF writer. Ours must reach at least half the direct rate, so
 // time_ratio must stay at 2 or below.
-#include "app/core/appcontext.h"
+#include "benchmain.h"
 #include "printing/displaylist.h"
 #include "printing/previewprinter.h"
 #include "printing/textmeasurer.h"
 #include "templates/labels/labelbclogic.h"
 #include "templates/labels/labelsheet.h"
-#include <QApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <chrono>
 
 namespace {
@@ -39,18 +37,13 @@ QPdfWriter* writer(const QString& file)
     return w;
 }
 
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 // The sheet through the program's path.
 double ours(const LabelSheet& sheet, const QString& file)
 {
     const auto t0 = std::chrono::steady_clock::now();
     std::unique_ptr<QPdfWriter> w(writer(file));
     PreviewPrinter::printPages(*w, sheet, {1, sheet.pageCount()}, false);
-    return seconds(std::chrono::steady_clock::now() - t0);
+    return benchMain::seconds(std::chrono::steady_clock::now() - t0);
 }
 
 // The same items, composed beforehand, drawn with plain painter calls.
@@ -87,7 +80,7 @@ double direct(const LabelSheet& sheet, const QString& file)
         }
     }
     painter.end();
-    return seconds(std::chrono::steady_clock::now() - t0);
+    return benchMain::seconds(std::chrono::steady_clock::now() - t0);
 }
 
 void BM_LabelSheetAgainstDirectDrawing(benchmark::State& state)
@@ -110,12 +103,5 @@ BENCHMARK(BM_LabelSheetAgainstDirectDrawing)->Unit(benchmark::kMillisecond)->Min
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    appContext().installDefaults();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain::run(argc, argv);
 }

@@ -1,9 +1,10 @@
-// Printing speed of the fixed document layout: 1000 invoices of 20 lines in
-// an SQLite file, laid out through the data source and written to PDF by the
-// print loop, against the same texts, lines and pictures drawn straight onto
-// a QPdfWriter in the same run. The program's rate must reach at least half
-// of the straight drawing's. Prints the figures and exits with 1 when the
-// bound is broken.
+// Printing speed of the fixed document layout and of the invoice template:
+// 1000 invoices of 20 lines in an SQLite file, laid out through the data
+// source and written to PDF by the print loop, against the same texts, lines,
+// pictures and bars drawn straight onto a QPdfWriter in the same run. The
+// sides alternate over a few rounds; the program's median rate must reach at
+// least half of the straight drawing's. Prints the figures and exits with 1
+// when a bound is broken.
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "documentbenchdata.h"
@@ -11,6 +12,7 @@
 #include "printing/previewengine.h"
 #include "printing/previewprinter.h"
 #include "printing/textmeasurer.h"
+#include "templates/templaterenderer.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPageSize>
@@ -18,12 +20,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int kInvoices = 1000;
 constexpr int kLines = 20;
+constexpr int kRounds = 3;
 
 void fail(Database& db, const char* what)
 {
@@ -69,7 +73,70 @@ void drawStraight(const DisplayList& list, const QString& file)
                 painter.drawImage(QRectF(p.Left * scale, p.Top * scale, p.Width * scale, p.Height * scale),
                                   p.Picture->image());
         }
+        for (int i : items.barcodes) {
+            const BarcodeItem& b = list.barcodes()[i];
+            const double module = b.Width / double(std::max<qsizetype>(b.Modules.size(), 1));
+            for (qsizetype m = 0; m < b.Modules.size(); ++m)
+                if (b.Modules[m] == u'1')
+                    painter.fillRect(QRectF((b.Left + module * double(m)) * scale, b.Top * scale, module * scale,
+                                            b.Height * scale),
+                                     Qt::black);
+            painter.drawText(QPointF(b.Left * scale, (b.Top + b.Height + 200) * scale), b.HumanText);
+        }
     }
+}
+
+struct Round {
+    double layoutMs = 0;   // the batch laid out
+    double programMs = 0;  // laid out and printed
+    double straightMs = 0; // the same primitives drawn straight
+    double rate() const { return straightMs / programMs; }
+};
+
+// One round of one layout: the program's way (lay out the batch from the
+// database, then the print loop), then the straight drawing of its list.
+Round runRound(Database& db, QPrinter& printer, PreviewMode mode, const QTemporaryDir& dir)
+{
+    PreviewBatch batch;
+    batch.kind = QStringLiteral("Invoice");
+    batch.mode = mode;
+    for (int k = 1; k <= kInvoices; ++k)
+        batch.keys.append(k);
+    Round r;
+    QElapsedTimer timer;
+    timer.start();
+    PreviewEngine engine(batch, &db, printer);
+    engine.finish();
+    r.layoutMs = timer.nsecsElapsed() / 1e6;
+    if (!engine.failedKeys().isEmpty() || engine.pageCount() != kInvoices)
+        fail(db, "laying out the invoices");
+    {
+        QPdfWriter writer(dir.filePath(QStringLiteral("program.pdf")));
+        letterPdf(writer);
+        QString error;
+        if (!PreviewPrinter::printPages(writer, engine, {1, engine.pageCount()}, true, &error)) {
+            std::fprintf(stderr, "printing failed: %s\n", qPrintable(error));
+            std::exit(2);
+        }
+    }
+    r.programMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    drawStraight(engine.list(), dir.filePath(QStringLiteral("straight.pdf")));
+    r.straightMs = timer.nsecsElapsed() / 1e6;
+    return r;
+}
+
+// Prints the rounds of one layout; true when the median rate keeps the bound.
+bool report(const char* name, QList<Round> rounds)
+{
+    std::sort(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) { return a.rate() < b.rate(); });
+    for (const Round& r : rounds)
+        std::printf("%s: layout %.0f ms, layout and print %.0f ms; straight drawing %.0f ms; rate %.0f %%\n", name,
+                    r.layoutMs, r.programMs, r.straightMs, 100 * r.rate());
+    const double median = rounds[rounds.size() / 2].rate();
+    std::printf("%s: rate min %.0f %%, median %.0f %%, max %.0f %% of the straight drawing (bound 50 %%)\n", name,
+                100 * rounds.first().rate(), 100 * median, 100 * rounds.last().rate());
+    return median >= 0.5;
 }
 
 }
@@ -85,45 +152,23 @@ int main(int argc, char** argv)
     Database db;
     if (!benchData::createInvoices(db, dir.filePath(QStringLiteral("layout.sqlite")), kInvoices, kLines))
         fail(db, "building the SQLite file");
+    if (!benchData::writeInvoiceTemplate(appState().dataFile(QStringLiteral("Invoice.dtm")))) {
+        std::fprintf(stderr, "the invoice template could not be written\n");
+        return 2;
+    }
     DocumentLayout::install();
+    TemplateRenderer::install();
 
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    PreviewBatch batch;
-    batch.kind = QStringLiteral("Invoice");
-    batch.mode = PreviewMode::Fixed;
-    for (int k = 1; k <= kInvoices; ++k)
-        batch.keys.append(k);
-
-    // The program's way: lay out the batch from the database, then the print loop.
-    QElapsedTimer timer;
-    timer.start();
-    PreviewEngine engine(batch, &db, printer);
-    engine.finish();
-    const double layoutMs = timer.nsecsElapsed() / 1e6;
-    if (!engine.failedKeys().isEmpty() || engine.pageCount() != kInvoices)
-        fail(db, "laying out the invoices");
-    {
-        QPdfWriter writer(dir.filePath(QStringLiteral("program.pdf")));
-        letterPdf(writer);
-        QString error;
-        if (!PreviewPrinter::printPages(writer, engine, {1, engine.pageCount()}, true, &error)) {
-            std::fprintf(stderr, "printing failed: %s\n", qPrintable(error));
-            return 2;
-        }
+    QList<Round> fixed, templated;
+    for (int r = 0; r < kRounds; ++r) {
+        fixed << runRound(db, printer, PreviewMode::Fixed, dir);
+        templated << runRound(db, printer, PreviewMode::Template, dir);
     }
-    const double programMs = timer.nsecsElapsed() / 1e6;
-
-    timer.restart();
-    drawStraight(engine.list(), dir.filePath(QStringLiteral("straight.pdf")));
-    const double straightMs = timer.nsecsElapsed() / 1e6;
-
-    const double rate = straightMs / programMs;
-    std::printf("%d invoices of %d lines, %d pages: layout %.0f ms, layout and print %.0f ms; "
-                "straight drawing %.0f ms; rate %.0f %% of the straight drawing (bound 50 %%)\n",
-                kInvoices, kLines, engine.pageCount(), layoutMs, programMs, straightMs, 100 * rate);
-    const bool ok = rate >= 0.5;
+    std::printf("%d invoices of %d lines, one page each, %d rounds\n", kInvoices, kLines, kRounds);
+    const bool ok = report("fixed layout", fixed) & report("template", templated);
     std::printf(ok ? "within bounds\n" : "OUT OF BOUNDS\n");
     return ok ? 0 : 1;
 }

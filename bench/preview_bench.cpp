@@ -1,17 +1,17 @@
 // Preview speed: the time until the first page of a preview is drawn, and
 // the time of a page change, for a batch of 2000 invoices of 20 lines (one
 // page each in the fixed layout, read from the database) against a batch of
-// one. The layout is lazy, so both ratios must stay under 1.5.
-#include "app/core/appcontext.h"
+// one; and the first page of 2000 invoices through their template against
+// one. The layout is lazy, so every ratio must stay under 1.5.
+#include "benchmain.h"
 #include "app/core/appstate.h"
 #include "documentbenchdata.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/previewlogic.h"
-#include <QApplication>
+#include "templates/templaterenderer.h"
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <chrono>
 
 namespace {
@@ -35,47 +35,58 @@ struct Fixture {
         printer.setPageSize(QPageSize(QPageSize::Letter));
         for (int k = 1; k <= kLargeBatch; ++k)
             keys.append(k);
+        if (!benchData::writeInvoiceTemplate(appState().dataFile(QStringLiteral("Invoice.dtm"))))
+            qFatal("the invoice template could not be written");
         DocumentLayout::install();
+        TemplateRenderer::install();
     }
 
-    PreviewBatch batch(int size) const
+    PreviewBatch batch(int size, PreviewMode mode = PreviewMode::Fixed) const
     {
         PreviewBatch b;
         b.kind = QStringLiteral("Invoice");
         b.keys = keys.mid(0, size);
+        b.mode = mode;
         return b;
     }
 };
 
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 // Opening a preview and drawing its first page on the screen.
-double firstPage(Fixture& f, int size)
+double firstPage(Fixture& f, int size, PreviewMode mode)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    PreviewLogic logic(f.batch(size), &f.db, f.printer);
+    PreviewLogic logic(f.batch(size, mode), &f.db, f.printer);
     const QImage page = logic.pages().pageImage(1, 1.0, 96);
     benchmark::DoNotOptimize(page.constBits());
-    return seconds(std::chrono::steady_clock::now() - t0);
+    return benchMain::seconds(std::chrono::steady_clock::now() - t0);
 }
 
-void BM_FirstPageOfLargeBatchAgainstOnePage(benchmark::State& state)
+void firstPageRatio(benchmark::State& state, PreviewMode mode)
 {
     Fixture f;
     double large = 0, small = 0;
     for (auto _ : state) {
-        large += firstPage(f, kLargeBatch);
-        small += firstPage(f, 1);
+        large += firstPage(f, kLargeBatch, mode);
+        small += firstPage(f, 1, mode);
     }
     const double n = double(state.iterations());
     state.counters["first_of_2000_ms"] = 1000 * large / n;
     state.counters["first_of_1_ms"] = 1000 * small / n;
     state.counters["time_ratio"] = large / small; // must stay at 1.5 or below
 }
+
+void BM_FirstPageOfLargeBatchAgainstOnePage(benchmark::State& state)
+{
+    firstPageRatio(state, PreviewMode::Fixed);
+}
 BENCHMARK(BM_FirstPageOfLargeBatchAgainstOnePage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same through the invoice template.
+void BM_FirstTemplatePageOfLargeBatchAgainstOnePage(benchmark::State& state)
+{
+    firstPageRatio(state, PreviewMode::Template);
+}
+BENCHMARK(BM_FirstTemplatePageOfLargeBatchAgainstOnePage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Changing to page 1000 of 2000 against showing the page of a one-page batch.
 void BM_PageChangeInLargeBatchAgainstOnePage(benchmark::State& state)
@@ -95,8 +106,8 @@ void BM_PageChangeInLargeBatchAgainstOnePage(benchmark::State& state)
         small.navigate(PreviewLogic::Nav::First);
         benchmark::DoNotOptimize(small.pages().pageImage(small.currentPage(), 1.0, 96).constBits());
         auto t2 = std::chrono::steady_clock::now();
-        tLarge += seconds(t1 - t0);
-        tSmall += seconds(t2 - t1);
+        tLarge += benchMain::seconds(t1 - t0);
+        tSmall += benchMain::seconds(t2 - t1);
     }
     const double n = double(state.iterations());
     state.counters["page_1000_of_2000_ms"] = 1000 * tLarge / n;
@@ -108,12 +119,5 @@ BENCHMARK(BM_PageChangeInLargeBatchAgainstOnePage)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    appContext().installDefaults();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain::run(argc, argv);
 }

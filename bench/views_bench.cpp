@@ -60,8 +60,10 @@ bool fill(Database& db)
     // 50,000 of them a second time, 1..5 each (sometimes beyond the order).
     // Sale-order lines: product q(i), 1..7. Invoice lines: the first
     // 150,000 invoice a sale-order line, the rest sell without an order.
-    const QString p = QStringLiteral("((%1 * 7919) % 100000) + 1");
-    const QString q = QStringLiteral("((%1 * 104729) % 100000) + 1");
+    // The products are spread by a product beyond 32 bits, which PostgreSQL
+    // computes only in BIGINT.
+    const QString p = QStringLiteral("((CAST(%1 AS BIGINT) * 7919) % 100000) + 1");
+    const QString q = QStringLiteral("((CAST(%1 AS BIGINT) * 104729) % 100000) + 1");
     const QString rk = QStringLiteral("(CASE WHEN i <= 200000 THEN i ELSE i - 200000 END)");
     const QStringList statements = {
         counted(kProducts, QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, "
@@ -142,6 +144,8 @@ const QString kThroughViews = QStringLiteral(
 
 // Every line read once: received and sold quantities per product, and the open
 // quantities of order lines against what was received or invoiced from them.
+// The first branch names its empty columns' type: PostgreSQL types a union's
+// bare NULLs as text.
 const QString kHandWritten = QStringLiteral(
     "SELECT p.ProductKey, "
     "(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(f.Received, 0) END) - "
@@ -149,7 +153,8 @@ const QString kHandWritten = QStringLiteral(
     "FROM Product p LEFT JOIN ("
     " SELECT ProductKey, SUM(Received) AS Received, SUM(Sold) AS Sold, "
     " SUM(Allocated) AS Allocated, SUM(OnOrder) AS OnOrder FROM ("
-    "  SELECT ProductKey, ToDayReceiv AS Received, NULL AS Sold, NULL AS Allocated, NULL AS OnOrder "
+    "  SELECT ProductKey, ToDayReceiv AS Received, CAST(NULL AS DOUBLE PRECISION) AS Sold, "
+    "  CAST(NULL AS DOUBLE PRECISION) AS Allocated, CAST(NULL AS DOUBLE PRECISION) AS OnOrder "
     "  FROM ReceiverDetail"
     "  UNION ALL SELECT ProductKey, NULL, Quantity, NULL, NULL FROM InvoiceDetail"
     "  UNION ALL SELECT d.ProductKey, NULL, NULL, CASE WHEN d.Quantity - COALESCE(x.Q, 0) < 0 THEN 0 "

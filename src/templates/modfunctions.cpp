@@ -1,5 +1,6 @@
 #include "templates/modfunctions.h"
 #include "app/util/modlocale.h"
+#include "templates/barcode/code128encoder.h"
 #include "templates/templatedocument.h"
 #include <QLocale>
 
@@ -110,8 +111,15 @@ QStringList EncodeBarcodeItem(BarcodeItem& item)
     if (!type)
         return {};
     clsBarCode encoder;
-    item.Modules = encoder.BarEncode(item.Data.trimmed(), *type, true, false);
-    item.HumanText = encoder.ErrorText.isEmpty() ? encoder.pbDataCode : QString();
+    // A Code 128 item bound to a product code gets its start character here
+    // and prints the code as it stands.
+    QString text = item.Data.trimmed();
+    const bool started = *type == clsBarCode::Code128 && Code128Encoder::addStart(text);
+    item.Modules = encoder.BarEncode(text, *type, true, false);
+    if (!encoder.ErrorText.isEmpty())
+        item.HumanText.clear();
+    else
+        item.HumanText = started ? item.Data.trimmed() : encoder.pbDataCode;
     QStringList said;
     for (const QString& text : {encoder.ErrorText, encoder.WarningText})
         if (!text.isEmpty())

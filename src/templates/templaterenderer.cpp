@@ -82,6 +82,8 @@ private:
     int32_t firstPageOf(Overflow overflow) const { return overflow == Overflow::Footer ? m_footerPage : m_s.BuildPage; }
 
     Bound bind(const QString& token, Letters band, bool barcode) const;
+    // The column's index in a record of the token's source, -1 when missing.
+    int columnOf(const QString& token, const QSqlRecord& record, const QString& column) const;
     // The pages an element reached: a new last page opens a page of the
     // document, and the second and later get the page-header item.
     void count(int32_t page);
@@ -91,6 +93,7 @@ private:
     double rowHeight(const QSqlRecord& line);
     int linesOf(const TextItem& item, const QString& text) const;
     QStringList splitLines(const TextItem& item, const QString& text) const;
+    QStringList split(const TextItem& item, const QString& text) const;
 
     TemplateRenderer& m_r;
     PreviewContext& m_c;
@@ -105,6 +108,8 @@ private:
     QSqlRecord m_company;
     QSqlRecord m_party;
     const QSqlRecord* m_line = nullptr;
+    // The current row's detail values as measured, by element.
+    QHash<const TemplateText*, QString> m_rowValues;
     int32_t m_itemHeadPage = 0;
     bool m_rowOverflow = false;
     int32_t m_overflowPage = 0;
@@ -144,10 +149,18 @@ TemplateRenderer::Pass::Bound TemplateRenderer::Pass::bind(const QString& token,
         return {true, QVariant(m_s.TotalWeight)};
     if (!record)
         return {};
-    const int at = TemplateFieldTables::FindFieldIndex(*record, column);
+    const int at = columnOf(t, *record, column);
     if (at < 0)
         return {};
     return {true, record->value(at)};
+}
+
+int TemplateRenderer::Pass::columnOf(const QString& token, const QSqlRecord& record, const QString& column) const
+{
+    auto known = m_r.m_columns.constFind(token);
+    if (known == m_r.m_columns.cend() || known->first != record.count())
+        known = m_r.m_columns.insert(token, {record.count(), TemplateFieldTables::FindFieldIndex(record, column)});
+    return known->second;
 }
 
 void TemplateRenderer::Pass::addPageHeader(int32_t page)
@@ -175,6 +188,20 @@ void TemplateRenderer::Pass::count(int32_t page)
 }
 
 QStringList TemplateRenderer::Pass::splitLines(const TextItem& item, const QString& given) const
+{
+    SplitKey key{&m_c.measurer, item.FontName, item.FontSize, item.Width,
+                 item.Bold | item.Italic << 1 | item.Underline << 2 | item.Strikethru << 3, given};
+    if (const auto it = m_r.m_splits.constFind(key); it != m_r.m_splits.cend())
+        return *it;
+    // Bounded: a batch of long descriptions would otherwise keep them all.
+    if (m_r.m_splits.size() >= 20000)
+        m_r.m_splits.clear();
+    QStringList lines = split(item, given);
+    m_r.m_splits.insert(std::move(key), lines);
+    return lines;
+}
+
+QStringList TemplateRenderer::Pass::split(const TextItem& item, const QString& given) const
 {
     const QFont font = TextMeasurer::font(item);
     QString text = given;
@@ -315,12 +342,18 @@ void TemplateRenderer::Pass::placeText(const TemplateText& e, bool field, double
         }
         return;
     }
-    const Bound b = bind(e.tag, letters, false);
-    if (!b.ok) {
-        m_c.list.addText(item);
-        return;
+    // A detail value was bound and formatted when its row was measured.
+    QString value;
+    if (const auto measured = m_rowValues.constFind(&e); letters == Letters::Item && measured != m_rowValues.cend()) {
+        value = *measured;
+    } else {
+        const Bound b = bind(e.tag, letters, false);
+        if (!b.ok) {
+            m_c.list.addText(item);
+            return;
+        }
+        value = FormatValue(b.value, e.format);
     }
-    const QString value = FormatValue(b.value, e.format);
     const bool detail = letters == Letters::Item && e.tag.trimmed().startsWith(u'd');
     if (wraps || detail) {
         const Wrapped w = WrapTextItem(item, value);
@@ -492,6 +525,7 @@ double TemplateRenderer::Pass::rowHeight(const QSqlRecord& line)
 {
     double grown = 0;
     m_line = &line;
+    m_rowValues.clear();
     for (const TemplateDocument::Ref& ref : m_doc.recordsOn(TemplateBand::Item)) {
         if (ref.kind != TemplateElementKind::Field)
             continue;
@@ -507,7 +541,9 @@ double TemplateRenderer::Pass::rowHeight(const QSqlRecord& line)
         item.FontSize = static_cast<float>(e.fontSize);
         item.Bold = e.bold;
         item.Italic = e.italic;
-        grown += (linesOf(item, FormatValue(b.value, e.format)) - 1) * 30.0 * e.fontSize;
+        const QString value = FormatValue(b.value, e.format);
+        m_rowValues.insert(&e, value);
+        grown += (linesOf(item, value) - 1) * 30.0 * e.fontSize;
     }
     return m_s.ItemHeight + grown;
 }
@@ -548,12 +584,13 @@ bool TemplateRenderer::Pass::placeRows()
         }
         y += m_s.ItemHeight;
         if (weighs) {
-            const int at = TemplateFieldTables::FindFieldIndex(line, QStringLiteral("TotalWeight"));
+            const int at = columnOf(QStringLiteral(" TotalWeight"), line, QStringLiteral("TotalWeight"));
             if (at >= 0)
                 m_s.TotalWeight += line.value(at).toDouble();
         }
     }
     m_line = nullptr;
+    m_rowValues.clear();
     m_s.BandTop = static_cast<int32_t>(std::lround(y));
     return true;
 }

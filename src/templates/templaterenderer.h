@@ -35,9 +35,30 @@ public:
 private:
     const TemplateDocument* documentOf(const QString& path);
 
+    // A text split for its box, by measurer, font, box width and text.
+    struct SplitKey {
+        const void* measurer = nullptr;
+        QString face;
+        float size = 0;
+        float width = 0;
+        int style = 0; // bold, italic, underline, strikethrough as bits
+        QString text;
+        bool operator==(const SplitKey&) const = default;
+    };
+    friend size_t qHash(const SplitKey& k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.measurer, k.face, k.size, k.width, k.style, k.text);
+    }
+
     QString m_kind;
     QHash<QString, std::shared_ptr<TemplateDocument>> m_documents;
     TemplatePictures m_pictures;
     std::unique_ptr<TemplateDataSource> m_source;
     QStringList m_messages;
+    // Splits made in this batch: a row's values are measured for its height
+    // and again when placed, and short values repeat from row to row.
+    QHash<SplitKey, QStringList> m_splits;
+    // Column of each token in its source's record, with the record's column
+    // count: a source gives records of one statement for the whole batch.
+    QHash<QString, std::pair<int, int>> m_columns;
 };

@@ -6,6 +6,19 @@
 #include <QDir>
 #include <QImage>
 
+namespace {
+
+QStringList scanned(const QStringList& files)
+{
+    QByteArray out;
+    QString error;
+    BarcodeTools::run(QStringLiteral("zbarimg"), QStringList{QStringLiteral("--raw"), QStringLiteral("-q")} + files, out,
+                      error);
+    return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}
+
 QStringList scanLabels(const LabelSheet& sheet, const QString& pdf, int page, const QString& folder)
 {
     const QImage image = pdfOracle::raster(pdf, page, 300);
@@ -21,9 +34,13 @@ QStringList scanLabels(const LabelSheet& sheet, const QString& pdf, int page, co
         if (!image.copy(outline).save(files.last()))
             return {};
     }
-    QByteArray out;
-    QString error;
-    BarcodeTools::run(QStringLiteral("zbarimg"), QStringList{QStringLiteral("--raw"), QStringLiteral("-q")} + files, out,
-                      error);
-    return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return scanned(files);
+}
+
+QStringList scanPage(const QString& pdf, int page, const QString& folder)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("page%1.png").arg(page));
+    if (!pdfOracle::raster(pdf, page, 300).save(file))
+        return {};
+    return scanned({file});
 }

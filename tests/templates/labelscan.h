@@ -8,3 +8,6 @@ class LabelSheet;
 // each label's outline cut out on its own (the scanner reports equal codes
 // of one image once): one entry per label that scans, inside its outline.
 QStringList scanLabels(const LabelSheet& sheet, const QString& pdf, int page, const QString& folder);
+
+// The codes zbarimg reads on one page of a PDF rastered at 300 dpi.
+QStringList scanPage(const QString& pdf, int page, const QString& folder);

@@ -5,6 +5,7 @@
 #include "previewtestsupport.h"
 #include "printing/pagerenderer.h"
 #include "printing/previewengine.h"
+#include "templates/barcode/clsbarcode.h"
 #include "templates/templatedocument.h"
 #include "templates/templaterenderer.h"
 #include <QImage>
@@ -47,6 +48,17 @@ TemplateText field(TemplateBand band, double top, const QString& token, const QS
     e.format = format;
     e.width = width;
     return e;
+}
+
+// A barcode at the head band's top left, 900 twips high.
+TemplateBarcode headBarcode(const QString& type, double width)
+{
+    TemplateBarcode code;
+    code.band = TemplateBand::Head;
+    code.width = width;
+    code.height = 900;
+    code.typeName = type;
+    return code;
 }
 
 // Head 2000, item head 300, item 300, footer 1000, 8700 wide.
@@ -231,11 +243,7 @@ TEST_P(TemplateRendererTest, WholePageFooterEndsAtTheLimitAndWrappedRowsPushDown
 TEST_P(TemplateRendererTest, MissingTemplatesAndRefusedBarcodesSayItOnce)
 {
     TemplateDocument d = bands(QStringLiteral("Invoice"));
-    TemplateBarcode code;
-    code.band = TemplateBand::Head;
-    code.width = 3000;
-    code.height = 900;
-    code.typeName = QStringLiteral("EAN13");
+    TemplateBarcode code = headBarcode(QStringLiteral("EAN13"), 3000);
     code.code = QStringLiteral("12345");
     d.addBarcode(code);
     save(d, QStringLiteral("Invoice.dtm"));
@@ -371,6 +379,45 @@ TEST_P(TemplateRendererTest, ABoundCode39DrawsItsBars)
         for (int x = 0; x < page.width(); ++x)
             dark += qGray(page.pixel(x, y)) < 100;
     EXPECT_GT(dark, 1000);
+    EXPECT_TRUE(fakes.messages->shown.isEmpty());
+}
+
+// Code 128 items bound to the invoice number: a plain code gets set C for
+// pairs of digits, else set B, and prints as it stands; a code that names
+// its set is encoded as given.
+TEST_P(TemplateRendererTest, Code128ItemsGetTheStartCharacterTheirCodeNeeds)
+{
+    TemplateDocument d = bands(QStringLiteral("Invoice"));
+    TemplateBarcode code = headBarcode(QStringLiteral("Code128"), 4000);
+    code.token = QStringLiteral("aInvNomer");
+    d.addBarcode(code);
+    save(d, QStringLiteral("Invoice.dtm"));
+    const struct {
+        QString number;
+        QString encoded;
+        QString human;
+    } cases[] = {
+        {QStringLiteral("012345678913"), QChar(205) + QStringLiteral("012345678913"), QStringLiteral("012345678913")},
+        {QStringLiteral("12345"), QChar(204) + QStringLiteral("12345"), QStringLiteral("12345")},
+        {QStringLiteral("IN-7"), QChar(204) + QStringLiteral("IN-7"), QStringLiteral("IN-7")},
+        {QChar(203) + QStringLiteral("AB"), QChar(203) + QStringLiteral("AB"), QString()},
+    };
+    QList<qint32> keys;
+    for (const auto& c : cases) {
+        keys << qint32(keys.size() + 1);
+        invoice(keys.last(), c.number, 1);
+    }
+    const auto e = run(QStringLiteral("Invoice"), keys);
+    ASSERT_EQ(e->list().barcodes().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].number.toStdString());
+        clsBarCode expected;
+        const QString modules = expected.BarEncode(cases[i].encoded, clsBarCode::Code128, true, false);
+        ASSERT_TRUE(expected.ErrorText.isEmpty());
+        const BarcodeItem& item = e->list().barcodes()[i];
+        EXPECT_EQ(item.Modules, modules);
+        EXPECT_EQ(item.HumanText, cases[i].human.isEmpty() ? expected.pbDataCode : cases[i].human);
+    }
     EXPECT_TRUE(fakes.messages->shown.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "templates/barcode/code128encoder.h"
 #include "templates/barcode/clsbarcode.h"
 #include "app/util/windows1252.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -191,4 +192,16 @@ QString Code128Encoder::encode(clsBarCode& owner, const QString& text)
     const int check = w.finish();
     owner.pbDataCode += QString::number(check);
     return w.modules();
+}
+
+bool Code128Encoder::addStart(QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const int first = ansiCode(text.front());
+    if (first >= 203 && first <= 205)
+        return false;
+    static const QRegularExpression pairs(QStringLiteral("^(\\d\\d)+$"));
+    text.prepend(QChar(pairs.match(text).hasMatch() ? 205 : 204));
+    return true;
 }

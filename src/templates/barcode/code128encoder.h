@@ -13,4 +13,8 @@ public:
     static QLatin1StringView pattern(int value);
     // A character's code in the Windows-1252 code page, -1 when it has none.
     static int ansiCode(QChar c);
+    // A plain code (a product code from the database, a code typed in the
+    // label wizard) names no set: it gets set C for pairs of digits, else B.
+    // True when a start character was put in front.
+    static bool addStart(QString& text);
 };

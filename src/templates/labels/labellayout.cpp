@@ -113,16 +113,8 @@ LabelLayout LabelLayout::UpdateLabelLayout(const LabelForm& input, const LabelVa
         } else {
             v.mbBHeight = round(mm * k);
             clsBarCode encoder;
-            // A CODE 128 text names its code set with its first character; a
-            // code typed without one gets set C for pairs of digits, else B.
             QString text = f.code;
-            const bool namesSet = !text.isEmpty() && Code128Encoder::ansiCode(text.front()) >= 203
-                                  && Code128Encoder::ansiCode(text.front()) <= 205;
-            const bool addStart = v.TypeOfBarCode == clsBarCode::Code128 && !namesSet && !text.isEmpty();
-            if (addStart) {
-                static const QRegularExpression pairs(QStringLiteral("^(\\d\\d)+$"));
-                text.prepend(QChar(pairs.match(text).hasMatch() ? 205 : 204));
-            }
+            const bool addStart = v.TypeOfBarCode == clsBarCode::Code128 && Code128Encoder::addStart(text);
             v.strDataToEncode = encoder.BarEncode(text, v.TypeOfBarCode, true, false);
             v.pbDataCodeN = addStart && encoder.ErrorText.isEmpty() ? f.code : encoder.pbDataCode;
             const bool changed = f.code != previous.encodedCode || v.TypeOfBarCode != previous.encodedType;

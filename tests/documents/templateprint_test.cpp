@@ -1,0 +1,297 @@
+// Documents and labels printed through their templates onto PDF, as a clerk
+// gets them: the editor's Print with "Template" chosen, the lists' "Labels"
+// run and the product card's "&Print"; the pages read back with pdftotext
+// and their barcodes with a real scanner.
+#include "app/core/appstate.h"
+#include "app/mainwindow/maincommands.h"
+#include "demoshop.h"
+#include "documents/cards/productcardwindow.h"
+#include "documents/editor/editorrequest.h"
+#include "documents/sales/invoicewindow.h"
+#include "labelscan.h"
+#include "lists/listmodel.h"
+#include "lists/listpage.h"
+#include "pdforacle.h"
+#include "printing/previewwindow.h"
+#include "printtesttools.h"
+#include "templates/templatedocument.h"
+#include "widgetinput.h"
+#include <QApplication>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using WidgetInput::button;
+
+constexpr int CustomerTab = 6, ProductTab = 10;
+
+TemplateText field(TemplateBand band, double top, const QString& token, const QString& format = QString())
+{
+    TemplateText e;
+    e.band = band;
+    e.top = top;
+    e.width = 4000;
+    e.height = 300;
+    e.text = e.tag = token;
+    e.format = format;
+    e.fontName = QStringLiteral("Arial");
+    e.fontSize = 10;
+    return e;
+}
+
+// A Code 128 barcode with its digits, wide enough for three dots a module at 300 dpi.
+TemplateBarcode code128(TemplateBand band, double top, const QString& token)
+{
+    TemplateBarcode b;
+    b.band = band;
+    b.top = top;
+    b.left = 4500;
+    b.width = 2600;
+    b.height = 900;
+    b.token = token;
+    b.typeName = QStringLiteral("Code128");
+    return b;
+}
+
+TemplateDocument bands(const QString& kind, std::array<int, 4> heights)
+{
+    TemplateDocument d;
+    d.kind = kind;
+    for (int b = 0; b < 4; ++b)
+        d.bands[b] = {heights[b], 8700, -2147483634};
+    return d;
+}
+
+// Answers the next print dialog with every page.
+void printAllPages()
+{
+    CommonDialogs::PrintChoice all;
+    all.flags = 4;
+    fakeDialogs().printers.push_back(all);
+}
+
+// The next modal preview prints every page with its own Print button; its
+// form name is kept.
+void printFromModalPreview(QString& shown)
+{
+    fakeModal().handlers.push_back([&shown](QDialog& preview) {
+        shown = preview.objectName();
+        printAllPages();
+        preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+        return 0;
+    });
+}
+
+PreviewWindow* besideMain()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+}
+
+class TemplatePrintTest : public DemoMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        DemoMainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        REQUIRE_TOOL(QStringLiteral("pdftotext"));
+        REQUIRE_TOOL(QStringLiteral("zbarimg"));
+        appState().PriceFormat = QStringLiteral("#,##0.00");
+        appState().AmountFormat = QStringLiteral("#,##0.00");
+        appState().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(appState().DbConnection->open(m_params));
+        pdf = data.file(QStringLiteral("printed.pdf"));
+        printTest::usePdfPrinter(pdf);
+    }
+    void TearDown() override
+    {
+        closePreviewWindows();
+        DemoMainWindowTest::TearDown();
+    }
+    void save(const TemplateDocument& d, const QString& name)
+    {
+        QString error;
+        ASSERT_TRUE(d.save(data.file(name), &error)) << qPrintable(error);
+    }
+    // A window may own other top-level ones: each is deleted once.
+    static void closePreviewWindows()
+    {
+        QList<QPointer<PreviewWindow>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PreviewWindow*>(w))
+                windows.append(p);
+        qDeleteAll(windows);
+    }
+    // The list of a tab with these keys marked, in this order.
+    ListPage* marked(int tab, const QList<qint32>& keys)
+    {
+        main->ChangeTab(tab);
+        auto* page = qobject_cast<ListPage*>(main->hostedPage());
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        page->logic().model()->fetchAllKeys();
+        for (qint32 key : keys) {
+            page->setCurrentRow(page->logic().model()->rowOfKey(key));
+            page->button(QStringLiteral("cmdSelect"))->click();
+        }
+        return page;
+    }
+    // The label run of the marked rows, printed from the preview it opens beside the main window.
+    pdfOracle::Document printLabels(ListPage& page)
+    {
+        page.button(QStringLiteral("cmdPrintLabel"))->click();
+        PreviewWindow* preview = besideMain();
+        EXPECT_NE(preview, nullptr);
+        if (!preview)
+            return {};
+        EXPECT_EQ(preview->objectName(), QStringLiteral("frmPreviewNew"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->logic().layoutFinished(); }));
+        printAllPages();
+        preview->findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+        return pdfOracle::read(pdf);
+    }
+    QList<qint32> keys(const QString& sql)
+    {
+        QList<qint32> out;
+        auto q = appState().DbConnection->query(sql);
+        while (q && q->next())
+            out << q->value(0).toInt();
+        return out;
+    }
+
+    QString pdf;
+};
+
+// The demo invoice with "Template" chosen and saved, then Print: the
+// template preview prints the company, customer, code and total, and the
+// scanner reads the product code from the Code 128 item.
+TEST_P(TemplatePrintTest, TheDemoInvoicePrintsThroughItsTemplateWithACodeThatScans)
+{
+    TemplateDocument d = bands(QStringLiteral("Invoice"), {1500, 300, 1100, 600});
+    d.addField(field(TemplateBand::Head, 0, QStringLiteral("cCompanyName")));
+    d.addField(field(TemplateBand::Head, 400, QStringLiteral("bCompanyName")));
+    d.addField(field(TemplateBand::Head, 800, QStringLiteral("aInvNomer")));
+    d.addField(field(TemplateBand::Item, 0, QStringLiteral("dProductCode")));
+    d.addBarcode(code128(TemplateBand::Item, 100, QStringLiteral("dProductCode")));
+    d.addField(field(TemplateBand::Footer, 0, QStringLiteral("aTotal"), QStringLiteral("DecimalExt")));
+    save(d, QStringLiteral("Invoice.dtm"));
+
+    const qint32 key = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    EditorRequest r{QStringLiteral("Invoice")};
+    r.key = key;
+    r.isNew = false;
+    std::unique_ptr<QDialog> dialog = MainCommands::createDialog({QStringLiteral("Invoice"), r.members()}, nullptr);
+    auto* invoice = dynamic_cast<InvoiceWindow*>(dialog.get());
+    ASSERT_NE(invoice, nullptr);
+    invoice->show();
+    QTest::mouseClick(invoice->findChild<QRadioButton*>(QStringLiteral("optTemplate")), Qt::LeftButton);
+    button(*invoice, "cmdUpdate")->click();
+    ASSERT_FALSE(button(*invoice, "cmdUpdate")->isEnabled());
+
+    QString shown;
+    printFromModalPreview(shown);
+    button(*invoice, "cmdPrint")->click();
+    EXPECT_EQ(shown, QStringLiteral("frmPreviewNew"));
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+
+    const pdfOracle::Document doc = pdfOracle::read(pdf);
+    ASSERT_EQ(doc.pages(), 1);
+    const QString text = doc.textOf(1);
+    const QString company = sql(QStringLiteral("SELECT CompanyName FROM Company")).toString();
+    const QString customer =
+        sql(QStringLiteral("SELECT c.CompanyName FROM Customer c JOIN Invoice i ON i.Customer = c.CustomerKey"
+                           " WHERE i.InvKey = ?"),
+            {key})
+            .toString();
+    ASSERT_FALSE(company.isEmpty());
+    for (const QString& expected : {company, customer, QString::fromLatin1(Ashtray), QStringLiteral("6.48")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    EXPECT_EQ(scanPage(pdf, 1, data.path()), QStringList{QString::fromLatin1(Ashtray)});
+}
+
+// Products tab, three marked, "Labels": a page each, in marking order, with
+// the code that scans and the sales price.
+TEST_P(TemplatePrintTest, ProductLabelsPrintAPageEachWithCodeAndPrice)
+{
+    TemplateDocument d = bands(QStringLiteral("Product"), {0, 0, 0, 1400});
+    d.addBarcode(code128(TemplateBand::Footer, 0, QStringLiteral("aProductCode")));
+    d.addField(field(TemplateBand::Footer, 1000, QStringLiteral("aSalesPrice"), QStringLiteral("DecimalPrice")));
+    save(d, QStringLiteral("Product.dtm"));
+    const QStringList codes{QStringLiteral("012345678912"), QStringLiteral("012345678917"),
+                            QStringLiteral("012345678914")};
+    QList<qint32> products;
+    QStringList prices;
+    for (const QString& code : codes) {
+        products << sql(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = ?"), {code}).toInt();
+        prices << QString::number(
+            sql(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductCode = ?"), {code}).toDouble(), 'f', 2);
+    }
+    ListPage* page = marked(ProductTab, products);
+    ASSERT_NE(page, nullptr);
+    const pdfOracle::Document doc = printLabels(*page);
+    ASSERT_EQ(doc.pages(), 3);
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(scanPage(pdf, p, data.path()), QStringList{codes[p - 1]});
+        EXPECT_TRUE(doc.find(p, prices[p - 1])) << doc.textOf(p).toStdString();
+    }
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+// A customer label run prints each marked customer's name on its page.
+TEST_P(TemplatePrintTest, CustomerLabelsPrintTheNames)
+{
+    TemplateDocument d = bands(QStringLiteral("CustomerLabel"), {0, 0, 0, 800});
+    d.addField(field(TemplateBand::Footer, 0, QStringLiteral("aCompanyName")));
+    d.addField(field(TemplateBand::Footer, 400, QStringLiteral("aCustomNomer")));
+    save(d, QStringLiteral("CustomerLabel.dtm"));
+    const QList<qint32> customers = keys(QStringLiteral("SELECT CustomerKey FROM Customer ORDER BY CustomerKey"));
+    ASSERT_GE(customers.size(), 3);
+    ListPage* page = marked(CustomerTab, customers.mid(0, 3));
+    ASSERT_NE(page, nullptr);
+    const pdfOracle::Document doc = printLabels(*page);
+    ASSERT_EQ(doc.pages(), 3);
+    for (int p = 1; p <= 3; ++p) {
+        const QString name =
+            sql(QStringLiteral("SELECT CompanyName FROM Customer WHERE CustomerKey = ?"), {customers[p - 1]}).toString();
+        EXPECT_TRUE(doc.textOf(p).contains(name)) << name.toStdString() << " in " << doc.textOf(p).toStdString();
+    }
+}
+
+// The product card's "&Print": its label template, one page, in the modal preview.
+TEST_P(TemplatePrintTest, TheProductCardPrintsOneLabel)
+{
+    TemplateDocument d = bands(QStringLiteral("Product"), {0, 0, 0, 1400});
+    d.addBarcode(code128(TemplateBand::Footer, 0, QStringLiteral("aProductCode")));
+    d.addField(field(TemplateBand::Footer, 1000, QStringLiteral("aInvDescription")));
+    save(d, QStringLiteral("Product.dtm"));
+    const qint32 key = sql(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = ?"),
+                           {QString::fromLatin1(Cooler)})
+                           .toInt();
+    const QString description =
+        sql(QStringLiteral("SELECT InvDescription FROM Product WHERE ProductKey = ?"), {key}).toString();
+    std::unique_ptr<QDialog> dialog = MainCommands::createDialog(
+        {QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", key}, {"pbNew", false}}}, nullptr);
+    auto* card = dynamic_cast<ProductCardWindow*>(dialog.get());
+    ASSERT_NE(card, nullptr);
+    card->show();
+    QString shown;
+    printFromModalPreview(shown);
+    QTest::mouseClick(button(*card, "cmdPrint"), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringLiteral("frmPreviewNew"));
+    const pdfOracle::Document doc = pdfOracle::read(pdf);
+    ASSERT_EQ(doc.pages(), 1);
+    EXPECT_TRUE(doc.textOf(1).contains(description)) << doc.textOf(1).toStdString();
+    EXPECT_EQ(scanPage(pdf, 1, data.path()), QStringList{QString::fromLatin1(Cooler)});
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(TemplatePrintTest);
