@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -349,7 +350,12 @@ bool runOn(const char* engine, Database& db)
     std::fflush(stdout);
     if (viaViews.isEmpty() || viaViews != byHand)
         return false;
-    benchmark::RunSpecifiedBenchmarks();
+    // A reporter of our own for each engine: the library's default one does
+    // not survive a second run in one process.
+    benchmark::ConsoleReporter reporter;
+    reporter.SetOutputStream(&std::cout);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     return true;
 }
 
