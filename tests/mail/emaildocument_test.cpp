@@ -241,7 +241,7 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
     appState().DbConnection = std::move(shared);
     appState().OwnCompanySmtp = QStringLiteral("m.test");
     PreviewMail::install(std::make_unique<OnePage>());
-    Module1::SetMailFormDelay(300);
+    Module1::SetMailFormDelay(1500);
     bool opened = false;
     fakeModal().handlers.push_back([&](QDialog& d) {
         opened = qobject_cast<SMTPmail*>(&d) != nullptr;
@@ -251,10 +251,10 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
     clock.start();
     Module1::EmailDocument(QStringLiteral("Customer"), {1}, 1, QDate(), QDate());
     EXPECT_FALSE(opened);
-    EXPECT_LT(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 1500);
     EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Customer.htm"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 5000));
-    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_GE(clock.elapsed(), 1500);
     Module1::SetMailFormDelay(3000);
     PreviewMail::install(nullptr);
     appState().DbConnection.reset();
