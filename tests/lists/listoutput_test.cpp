@@ -510,15 +510,7 @@ TEST_P(DemoStatementTest, TheDemoCustomersStatementForTheInvoicesMonthHoldsTheIn
     w->ChangeTab(CustomerTab);
     ListPage* page = hostedList(*w);
     ASSERT_NE(page, nullptr);
-    page->setCurrentRow(page->logic().model()->rowOfKey(customer));
-    fakeModal().handlers.push_back([](QDialog& d) {
-        auto& f = static_cast<Filter&>(d);
-        f.box(FilterLogic::txtDateFrom)->setText(QStringLiteral("2026-03-01"));
-        f.box(FilterLogic::txtDateTo)->setText(QStringLiteral("2026-03-31"));
-        f.accept();
-        return 1;
-    });
-    page->cmdStatement_Click();
+    runStatement(*page, customer, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
     const QList<PreviewWindow*> windows = previewWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(openedWith(*windows[0]).kind, "Customer");

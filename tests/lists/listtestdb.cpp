@@ -4,11 +4,15 @@
 #include "app/settings/inifile.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/mainpages.h"
+#include "lists/filter.h"
+#include "lists/filterlogic.h"
 #include "lists/listkind.h"
 #include "lists/listlogic.h"
+#include "lists/listmodel.h"
 #include "lists/listpage.h"
 #include "lists/lists.h"
 #include <QDate>
+#include <QLineEdit>
 
 QStringList FakeMenus::checkedSortItems() const
 {
@@ -128,6 +132,19 @@ void ListDbTest::addInvoices(int count)
 ListPage* hostedList(const frmMain& w)
 {
     return qobject_cast<ListPage*>(w.hostedPage());
+}
+
+void runStatement(ListPage& page, qint32 partyKey, const QString& from, const QString& to)
+{
+    page.setCurrentRow(page.logic().model()->rowOfKey(partyKey));
+    fakeModal().handlers.push_back([from, to](QDialog& d) {
+        auto& f = static_cast<Filter&>(d);
+        f.box(FilterLogic::txtDateFrom)->setText(from);
+        f.box(FilterLogic::txtDateTo)->setText(to);
+        f.accept();
+        return 1;
+    });
+    page.cmdStatement_Click();
 }
 
 InstalledLists::InstalledLists()

@@ -60,6 +60,10 @@ class ListPage;
 // The list hosted in the main window's work area; nullptr for another page.
 ListPage* hostedList(const frmMain& w);
 
+// Runs the list's Statement command on the party's row, the date dialog
+// answered with the period (its boxes' own text form).
+void runStatement(ListPage& page, qint32 partyKey, const QString& from, const QString& to);
+
 // Installs the list pages (and the lists' saved criteria) for one test and
 // takes the placeholders back after it.
 struct InstalledLists {

@@ -13,6 +13,7 @@
 #include "localsmtpserver.h"
 #include "mail/documenttohtml.h"
 #include "mail/emaildocument.h"
+#include "listtestdb.h"
 #include "mail/htmlwriter.h"
 #include "mail/previewmailservice.h"
 #include "mail/smtpmail.h"
@@ -35,11 +36,6 @@ constexpr int CustomerTab = 6, InvoiceTab = 8, PaymentTab = 9;
 const QString kUser = QStringLiteral("clerk");
 const QString kPassword = QStringLiteral("s3cret pass");
 const QString kAddress = QStringLiteral("buyer@shop.test");
-
-ListPage* hostedList(frmMain& w)
-{
-    return qobject_cast<ListPage*>(w.hostedPage());
-}
 
 // What the mail window showed after Send.
 struct Sent {
@@ -253,15 +249,7 @@ TEST_P(MailWindowTest, ThePaymentAndTheStatementTakeTheSameRoad)
     main->ChangeTab(CustomerTab);
     ListPage* page = hostedList(*main);
     ASSERT_NE(page, nullptr);
-    page->setCurrentRow(page->logic().model()->rowOfKey(customer));
-    fakeModal().handlers.push_back([](QDialog& d) {
-        auto& f = static_cast<Filter&>(d);
-        f.box(FilterLogic::txtDateFrom)->setText(QStringLiteral("2026-03-01"));
-        f.box(FilterLogic::txtDateTo)->setText(QStringLiteral("2026-03-31"));
-        f.accept();
-        return 1;
-    });
-    page->cmdStatement_Click();
+    runStatement(*page, customer, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
     PreviewWindow* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
