@@ -1,6 +1,8 @@
 #include "templates/templatedesign.h"
 #include "templates/modfunctions.h"
+#include "templates/templatepictures.h"
 #include <QFileInfo>
+#include <QImage>
 #include <cmath>
 
 namespace {
@@ -188,6 +190,65 @@ bool TemplateDesign::applyFieldRow(int row)
     return true;
 }
 
+void TemplateDesign::bindNextFieldRow(TemplateText& field)
+{
+    const int b = bandIndex(field.band);
+    const auto& table = m_tables.band(b);
+    const int last = static_cast<int>(table.size()) - 1;
+    int& next = nextFieldRow[b];
+    if (next >= last)
+        next = 0;
+    ++next;
+    auto take = [&](int row) {
+        const TemplateFieldRow& r = row <= last ? table.at(row) : TemplateFieldRow{};
+        field.text = r.caption;
+        field.tag = r.token;
+        field.format = r.format;
+        field.alignment = r.align.trimmed().toInt();
+    };
+    take(next);
+    if (field.text.isEmpty()) {
+        next = 1;
+        take(next);
+    }
+}
+
+QSizeF TemplateDesign::naturalSize(const QImage& image)
+{
+    // Dots a metre: 3780 is 96 dpi.
+    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 3780;
+    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 3780;
+    const double twipsPerMetre = 1440 / 0.0254;
+    return QSizeF(image.width() * twipsPerMetre / dpmX, image.height() * twipsPerMetre / dpmY);
+}
+
+std::optional<QRectF> TemplateDesign::fitPicture(const QSizeF& picture, double frameHeight, double frameWidth)
+{
+    const double h = frameHeight - 100;
+    const double w = frameWidth - 100;
+    if (h <= 0 || w <= 0 || picture.width() <= 0 || picture.height() <= 0)
+        return std::nullopt;
+    const double a = picture.height() / h;
+    const double b = picture.width() / w;
+    if (a > b) {
+        const QSizeF size(picture.width() / a, picture.height() / a);
+        return QRectF(50 + std::trunc(w - size.width()) / 2, 50, size.width(), size.height());
+    }
+    const QSizeF size(picture.width() / b, picture.height() / b);
+    return QRectF(50, 50 + std::trunc(h - size.height()) / 2, size.width(), size.height());
+}
+
+std::optional<QRectF> TemplateDesign::LoadPictureFit(const QString& path, double frameHeight, double frameWidth)
+{
+    if (path.trimmed().isEmpty())
+        return std::nullopt;
+    TemplatePictures pictures;
+    const auto picture = pictures.picture(path);
+    if (!picture || picture->isEmpty())
+        return std::nullopt;
+    return fitPicture(naturalSize(picture->image()), frameHeight, frameWidth);
+}
+
 void TemplateDesign::clearDesign()
 {
     const auto bands = m_doc.bands;
@@ -195,7 +256,6 @@ void TemplateDesign::clearDesign()
     m_doc.kind = m_kind;
     m_doc.bands = bands;
     selected.reset();
-    nextFieldRow = {};
 }
 
 TemplateDocument::ReadResult TemplateDesign::load(const QString& path, const QString& dataFolder)
@@ -211,7 +271,6 @@ TemplateDocument::ReadResult TemplateDesign::load(const QString& path, const QSt
             image.path = dataFolder + QStringLiteral("/logo.jpg");
     m_doc = std::move(read);
     selected.reset();
-    nextFieldRow = {};
     int height = 0;
     for (int i = 0; i < 4; ++i)
         height += bandHeight(static_cast<TemplateBand>(i)) + (i < 3 ? dividerHeight(i) : 0);

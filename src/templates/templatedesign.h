@@ -3,6 +3,10 @@
 #include "templates/templatefieldtables.h"
 #include <QList>
 #include <QPoint>
+#include <QRectF>
+#include <QSizeF>
+
+class QImage;
 #include <QString>
 #include <array>
 #include <optional>
@@ -60,7 +64,11 @@ public:
     bool designChanged = false;
     QString currentTool = QStringLiteral("none");
     std::optional<TemplateDocument::Ref> selected;
+    // The row the next data field of each band takes is one past this; it
+    // wraps after the table's last row and is never reset by New or a read.
     std::array<int, TemplateFieldTables::BandCount> nextFieldRow{};
+    // The width new lines get: 0 until the first line or a chosen width.
+    int defaultLineWidth = 0;
     int gridStep() const { return m_gridStep; }
 
     // --- geometry (twips; band tops from the page's top) ---
@@ -115,6 +123,22 @@ public:
     // it: caption, token and format; row 0 empties them. False when no field
     // is selected or the row is outside the table.
     bool applyFieldRow(int row);
+    // Binds a field to the next row of its band's table, as every new or
+    // pasted field is: caption, token, format and alignment (blank: left);
+    // an empty caption takes row 1 instead.
+    void bindNextFieldRow(TemplateText& field);
+
+    // --- pictures ---
+    // Where a picture of natural size `picture` (twips) goes in an image
+    // frame: scaled with its proportions to fill the frame less 50 twips a
+    // side in one direction, centred in the other. None for a frame not
+    // larger than 100 twips either way or an empty picture.
+    static std::optional<QRectF> fitPicture(const QSizeF& picture, double frameHeight, double frameWidth);
+    // The same for a picture file: none for a blank path, a missing file or
+    // one Qt cannot read.
+    static std::optional<QRectF> LoadPictureFit(const QString& path, double frameHeight, double frameWidth);
+    // A picture's size in twips at its own resolution (96 dpi when it has none).
+    static QSizeF naturalSize(const QImage& image);
 
     // --- files ---
     // Empties the design (elements, counts, selection); bands and page stay.

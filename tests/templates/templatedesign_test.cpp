@@ -1,6 +1,7 @@
 #include "templates/templatedesign.h"
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -295,4 +296,64 @@ TEST_F(TemplateDesignOnGolden, ARowOfTheBandsTableGoesOntoTheSelectedField)
     EXPECT_TRUE(field.format.isEmpty());
     EXPECT_TRUE(design.designChanged);
     EXPECT_FALSE(design.applyFieldRow(41));
+}
+
+TEST(TemplateDesignFields, FieldsTakeTheBandsRowsInTurnAndWrap)
+{
+    TemplateDesign design(QStringLiteral("Invoice"));
+    for (int band = 0; band < TemplateFieldTables::BandCount; ++band) {
+        const int filled = design.fieldTables().lastFilledRow(band);
+        if (filled == 0)
+            continue;
+        QList<int> rows;
+        for (int i = 0; i <= filled; ++i) {
+            TemplateText field = TemplateDesign::fieldPattern();
+            field.band = static_cast<TemplateBand>(band);
+            design.bindNextFieldRow(field);
+            rows.append(design.nextFieldRow[band]);
+            const TemplateFieldRow& row = design.fieldTables().row(band, rows.last());
+            EXPECT_EQ(field.text, row.caption);
+            EXPECT_EQ(field.tag, row.token);
+            EXPECT_EQ(field.format, row.format);
+            EXPECT_EQ(field.alignment, row.align.trimmed().toInt());
+        }
+        // Past the last caption the blank rows send it back to row 1.
+        EXPECT_EQ(rows.first(), 1) << band;
+        EXPECT_EQ(rows.at(filled - 1), filled) << band;
+        EXPECT_EQ(rows.last(), 1) << band;
+    }
+    // Clearing the design does not start the rows again.
+    const auto rows = design.nextFieldRow;
+    design.clearDesign();
+    EXPECT_EQ(design.nextFieldRow, rows);
+}
+
+TEST(TemplateDesignPictures, APictureFillsTheFrameLessAMarginKeepingItsProportions)
+{
+    struct Case {
+        QSizeF picture;
+        double frameHeight, frameWidth;
+        QRectF expect;
+    } cases[] = {
+        {{2000, 1000}, 1100, 1100, {50, 300, 1000, 500}},
+        {{400, 400}, 1000, 2000, {550, 50, 900, 900}},
+        {{100, 300}, 700, 700, {250, 50, 200, 600}},
+    };
+    for (const Case& c : cases) {
+        const auto r = TemplateDesign::fitPicture(c.picture, c.frameHeight, c.frameWidth);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(*r, c.expect) << c.picture.width() << "x" << c.picture.height();
+    }
+    EXPECT_FALSE(TemplateDesign::fitPicture({400, 400}, 100, 2000).has_value());
+    EXPECT_FALSE(TemplateDesign::LoadPictureFit(QStringLiteral("  "), 1000, 1000).has_value());
+    EXPECT_FALSE(TemplateDesign::LoadPictureFit(QStringLiteral("/no/such/picture.png"), 1000, 1000).has_value());
+
+    QTemporaryDir dir;
+    QImage image(200, 100, QImage::Format_RGB32); // 96 dpi: 3000 x 1500 twips
+    image.fill(Qt::red);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    const QString path = dir.filePath(QStringLiteral("p.png"));
+    ASSERT_TRUE(image.save(path));
+    EXPECT_EQ(TemplateDesign::LoadPictureFit(path, 1100, 1100), QRectF(50, 300, 1000, 500));
 }
