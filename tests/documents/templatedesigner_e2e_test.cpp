@@ -11,6 +11,8 @@
 #include "templates/frmnewproperties.h"
 #include "templates/templatecanvas.h"
 #include <QAction>
+#include <QFileInfo>
+#include <QTest>
 #include <QGraphicsRectItem>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -200,6 +202,99 @@ TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
     EXPECT_TRUE(labels);
     EXPECT_EQ(productCode, "012345678913");
     EXPECT_EQ(help, 1024);
+}
+
+// A clerk opens the invoice list's "Template" on an empty design, draws a
+// label, a data field and a frame on the head band and a line on the footer,
+// saves and closes; the demo invoice printed with "Template" chosen shows the
+// label and the invoice's number where they were drawn.
+TEST_P(TemplateDesignerEndToEnd, ElementsDrawnOnAnEmptyDesignPrintWhereTheyWereDrawn)
+{
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    frmNewProperties::carriedFieldRows() = {};
+    main->ChangeTab(8); // invoices
+    auto* invoices = qobject_cast<ListPage*>(main->hostedPage());
+    ASSERT_NE(invoices, nullptr);
+    const QString path = data.file(QStringLiteral("Invoice.dtm"));
+    ASSERT_FALSE(QFileInfo::exists(path));
+    TemplateText label, field;
+    int elements = -1;
+    QString fieldTag;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        frmNewProperties* w = designer(d);
+        if (!w)
+            return 0;
+        w->show();
+        EXPECT_EQ(w->pbRegim, "Invoice");
+        elements = static_cast<int>(w->design().document().order().size());
+        TemplateCanvas* canvas = w->canvas();
+        const auto tool = [&](int i, TemplateBand band, QPointF from, QPointF to) {
+            QTest::mouseClick(w->tool(i), Qt::LeftButton);
+            const QPointF origin = canvas->bandItem(band)->scenePos();
+            const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+                const QPoint p = canvas->mapFromScene(origin + at);
+                QMouseEvent e(type, p, canvas->viewport()->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+                QApplication::sendEvent(canvas->viewport(), &e);
+            };
+            send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+            send(QEvent::MouseMove, to, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        };
+        tool(0, TemplateBand::Head, {600, 200}, {2400, 500});
+        tool(3, TemplateBand::Head, {600, 600}, {2400, 880});
+        tool(1, TemplateBand::Head, {450, 100}, {2600, 940});
+        tool(4, TemplateBand::Footer, {300, 150}, {6000, 150});
+        label = w->design().document().labels.value(0);
+        field = w->design().document().fields.value(0);
+        fakeDialogs().files.push_back(QStringList{path});
+        w->findChild<QToolButton*>(QStringLiteral("cmdSave"))->click();
+        w->menuItem(QStringLiteral("mnuClose"))->trigger();
+        return 0;
+    });
+    invoices->button(QStringLiteral("cmdTemplate"))->click();
+    EXPECT_TRUE(fakeModal().handlers.empty());
+    EXPECT_EQ(elements, 0);
+    EXPECT_EQ(label.text, "NewLabel1");
+    EXPECT_EQ(field.text, "Number");
+    EXPECT_EQ(field.tag, "aInvNomer");
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << qPrintable(fakeMessages().texts().join('\n'));
+    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(QString()), path);
+    TemplateDocument saved;
+    ASSERT_EQ(saved.load(path).status, TemplateDocument::ReadStatus::Ok);
+    EXPECT_EQ(saved.labels.size(), 1);
+    EXPECT_EQ(saved.fields.size(), 1);
+    EXPECT_EQ(saved.shapes.size(), 1);
+    ASSERT_EQ(saved.lines.size(), 1);
+    EXPECT_EQ(saved.lines.at(0).band, TemplateBand::Footer);
+
+    const qint32 key = one(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    auto invoice = reopen<InvoiceWindow>(QStringLiteral("Invoice"), key);
+    ASSERT_NE(invoice, nullptr);
+    invoice->show();
+    Ini::optTemplate(QStringLiteral("Invoice")).write(QStringLiteral("True"));
+    const QString pdf = data.file(QStringLiteral("invoice.pdf"));
+    printTest::usePdfPrinter(pdf);
+    fakeModal().handlers.push_back([](QDialog& preview) {
+        CommonDialogs::PrintChoice all;
+        all.flags = 4;
+        fakeDialogs().printers.push_back(all);
+        preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+        return 0;
+    });
+    invoice->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+    const pdfOracle::Document doc = pdfOracle::read(pdf);
+    ASSERT_GE(doc.pages(), 1);
+    // The page's left and top margins are 700 twips; the head band starts at the top margin.
+    const double margin = 700 / 20.0;
+    const auto near = [&](const QString& text, const TemplateText& e) {
+        for (const pdfOracle::Word& word : doc.wordsOn(1))
+            if (word.text == text && std::abs(word.xMin - (e.left / 20 + margin)) <= 0.5
+                && std::abs(word.yMin - (e.top / 20 + margin)) <= 0.5)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(near(QStringLiteral("NewLabel1"), label)) << qPrintable(doc.textOf(1));
+    EXPECT_TRUE(near(QStringLiteral("1"), field)) << qPrintable(doc.textOf(1));
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(TemplateDesignerEndToEnd);
