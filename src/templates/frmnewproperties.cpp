@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <functional>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,6 +35,25 @@ struct ToolEntry {
     const char* tip;
     const char* word;
 };
+// The box a label's text is typed in: Enter or leaving it keeps the text,
+// Esc drops it (and does not close the designer).
+class LabelEditor : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> cancelled;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape) {
+            if (cancelled)
+                cancelled();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
 const std::array<ToolEntry, 6> kTools{{{"Text", "Text Caption", "label"},
                                       {"Frame", "Frame", "shape"},
                                       {"Image", "Image", "image"},
@@ -211,6 +232,18 @@ void frmNewProperties::build()
     connect(m_canvas, &TemplateCanvas::elementResized, this, &frmNewProperties::elementResized);
     connect(m_canvas, &TemplateCanvas::lineEndsDragged, this, &frmNewProperties::lineEndsDragged);
     connect(m_canvas, &TemplateCanvas::deleteKeyPressed, this, [this] { menuItem(QStringLiteral("mnuDelete"))->trigger(); });
+    connect(m_canvas, &TemplateCanvas::labelEditRequested, this, &frmNewProperties::editLabel);
+    auto* editor = new LabelEditor(m_canvas->viewport());
+    editor->setObjectName(QStringLiteral("txtLabel"));
+    editor->setAccessibleName(QStringLiteral("Label text"));
+    editor->hide();
+    editor->cancelled = [this] {
+        m_editedLabel.reset();
+        m_labelEditor->hide();
+        m_canvas->setFocus();
+    };
+    connect(editor, &QLineEdit::editingFinished, this, &frmNewProperties::labelTyped);
+    m_labelEditor = editor;
     connect(m_canvas, &TemplateCanvas::scrolled, this, &frmNewProperties::redrawRulers);
     connect(m_canvas, &TemplateCanvas::designChanged, this, &frmNewProperties::redrawRulers);
 }
@@ -674,6 +707,37 @@ void frmNewProperties::elementPressed(TemplateDocument::Ref ref, Qt::MouseButton
             || (button == Qt::RightButton
                 && (ref.kind == TemplateElementKind::Image || ref.kind == TemplateElementKind::Barcode))))
         popup(ref.kind, globalPos);
+}
+
+void frmNewProperties::editLabel(TemplateDocument::Ref ref)
+{
+    const TemplateText& label = m_design->document().labels.at(ref.index);
+    const QRectF scene = m_canvas->elementItem(ref)->sceneBoundingRect();
+    const QRect at = m_canvas->mapFromScene(scene).boundingRect();
+    m_editedLabel = ref;
+    m_labelEditor->setText(label.text);
+    m_labelEditor->setGeometry(at.x(), at.y(), std::max(at.width(), 60), std::max(at.height(), m_labelEditor->sizeHint().height()));
+    m_labelEditor->show();
+    m_labelEditor->selectAll();
+    m_labelEditor->setFocus();
+}
+
+void frmNewProperties::labelTyped()
+{
+    if (!m_editedLabel)
+        return;
+    const TemplateDocument::Ref ref = *m_editedLabel;
+    m_editedLabel.reset();
+    m_labelEditor->hide();
+    if (ref.index >= m_design->document().labels.size())
+        return;
+    TemplateText& label = m_design->document().labels[ref.index];
+    // A changed text is a change of the design.
+    if (label.text != m_labelEditor->text()) {
+        label.text = m_labelEditor->text();
+        m_design->designChanged = true;
+        m_canvas->refresh(ref);
+    }
 }
 
 void frmNewProperties::handleMenu(QPoint globalPos)

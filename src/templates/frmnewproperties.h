@@ -57,6 +57,8 @@ public:
     QLineEdit* gridBox() const { return m_grid; }
     QCheckBox* snapBox() const { return m_snap; }
     QToolButton* unitButton() const { return m_inch; }
+    // The box a label's text is typed in, over the label (hidden otherwise).
+    QLineEdit* labelEditor() const { return m_labelEditor; }
 
     // Selects an element as a click does, with its kind's handles and menu
     // (none: no handles, no element menu); a field shows its band's
@@ -118,6 +120,8 @@ private:
     void lineEndsDragged(TemplateDocument::Ref ref, QPointF first, QPointF second);
     void showKindMenu(TemplateElementKind kind);
     void popup(TemplateElementKind kind, QPoint globalPos);
+    void editLabel(TemplateDocument::Ref ref);
+    void labelTyped();
 
     std::unique_ptr<TemplateDesign> m_design;
     std::unique_ptr<CommonDlg> m_dialog;
@@ -132,6 +136,8 @@ private:
     QToolButton* m_inch = nullptr;
     std::array<QMenu*, 6> m_kindMenus{};
     QMenu* m_editMenu = nullptr;
+    QLineEdit* m_labelEditor = nullptr;
+    std::optional<TemplateDocument::Ref> m_editedLabel;
     bool m_bandMenuOpen = false;
     bool m_closing = false;
 };

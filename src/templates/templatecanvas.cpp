@@ -637,8 +637,14 @@ void TemplateCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 void TemplateCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // A second click is a press of its own, as on the bands' controls.
+    // A second click is a press of its own, as on the bands' controls; on a
+    // label it also opens its text for typing.
     mousePressEvent(event);
+    const Hit hit = hitAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && hit.what == Hit::Element && hit.ref->kind == TemplateElementKind::Label) {
+        m_drag = Drag::None;
+        emit labelEditRequested(*hit.ref);
+    }
 }
 
 void TemplateCanvas::keyPressEvent(QKeyEvent* event)

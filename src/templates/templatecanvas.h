@@ -72,6 +72,8 @@ signals:
     void elementResized(TemplateDocument::Ref ref, QRectF box);
     void lineEndsDragged(TemplateDocument::Ref ref, QPointF first, QPointF second);
     void deleteKeyPressed();
+    // A double click on a label: its text is to be typed.
+    void labelEditRequested(TemplateDocument::Ref ref);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -643,6 +643,9 @@ TEST_F(DesignerWindow, EveryKindDrawnSavedAndOpenedAgainKeepsItsBytes)
     draw(*w, 4, TemplateBand::Footer, {100, 200}, {5000, 230});
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(w->design().count(static_cast<TemplateElementKind>(k)), 1) << k;
+    // Looked at by hand: the six kinds with the barcode selected.
+    w->selectElement(TemplateDocument::Ref{TemplateElementKind::Barcode, 0});
+    w->grab().save(testOutputDir() + QStringLiteral("/template-designer-elements.png"));
     const QString first = data.file(QStringLiteral("Invoice.dtm"));
     fakeDialogs().files.push_back(QStringList{first});
     w->menuItem(QStringLiteral("mnuSave"))->trigger();
@@ -685,4 +688,35 @@ TEST_F(DesignerWindow, FieldRowsCarryOnIntoTheNextOpening)
     const auto ref = draw(*next, 3, TemplateBand::Head, {200, 100}, {1700, 400});
     EXPECT_EQ(next->design().document().fields.at(ref.index).text, next->design().fieldTables().row(0, 3).caption);
     frmNewProperties::carriedFieldRows() = {};
+}
+
+TEST_F(DesignerWindow, ALabelsTextIsTypedInPlace)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    const auto ref = draw(*w, 0, TemplateBand::Head, {600, 400}, {2600, 700});
+    w->design().designChanged = false;
+    const QPoint at = canvas->mapFromScene(canvas->bandItem(TemplateBand::Head)->scenePos() + QPointF(1000, 500));
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QLineEdit* editor = w->labelEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), "NewLabel1");
+    // Esc drops what was typed and leaves the designer open.
+    QTest::keyClicks(editor, "Lost");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->design().document().labels.at(ref.index).text, "NewLabel1");
+    EXPECT_FALSE(w->design().designChanged);
+
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClicks(editor, "Invoice to:");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(w->design().document().labels.at(ref.index).text, "Invoice to:");
+    EXPECT_TRUE(w->design().designChanged);
+    // Still where it was: a double click is no move.
+    EXPECT_EQ(w->design().document().labels.at(ref.index).left,
+              canvas->elementItem(ref)->pos().x());
 }
