@@ -62,6 +62,22 @@ void drag(TemplateCanvas* canvas, const QPointF& from, int pixelsDown)
     send(QEvent::MouseButtonRelease, at + QPoint(0, pixelsDown), Qt::NoButton);
 }
 
+// The invoice printed to PDF with "Template" chosen, all pages.
+pdfOracle::Document printWithTemplate(QWidget& invoice, const QString& pdf)
+{
+    Ini::optTemplate(QStringLiteral("Invoice")).write(QStringLiteral("True"));
+    printTest::usePdfPrinter(pdf);
+    fakeModal().handlers.push_back([](QDialog& preview) {
+        CommonDialogs::PrintChoice all;
+        all.flags = 4;
+        fakeDialogs().printers.push_back(all);
+        preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
+        return 0;
+    });
+    invoice.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+    return pdfOracle::read(pdf);
+}
+
 // The designer the modal runner was handed.
 frmNewProperties* designer(QDialog& d)
 {
@@ -130,18 +146,7 @@ TEST_P(TemplateDesignerEndToEnd, TheInvoicesTemplateIsDesignedSavedAndPrinted)
     EXPECT_EQ(reread.serialize(), saved);
 
     // Printed with the template layout.
-    Ini::optTemplate(QStringLiteral("Invoice")).write(QStringLiteral("True"));
-    const QString pdf = data.file(QStringLiteral("invoice.pdf"));
-    printTest::usePdfPrinter(pdf);
-    fakeModal().handlers.push_back([](QDialog& preview) {
-        CommonDialogs::PrintChoice all;
-        all.flags = 4;
-        fakeDialogs().printers.push_back(all);
-        preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
-        return 0;
-    });
-    invoice->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
-    const pdfOracle::Document doc = pdfOracle::read(pdf);
+    const pdfOracle::Document doc = printWithTemplate(*invoice, data.file(QStringLiteral("invoice.pdf")));
     ASSERT_EQ(doc.pages(), 1);
     EXPECT_TRUE(doc.find(1, QStringLiteral("Designed")));
     QList<double> rows;
@@ -271,18 +276,7 @@ TEST_P(TemplateDesignerEndToEnd, ElementsDrawnOnAnEmptyDesignPrintWhereTheyWereD
     auto invoice = reopen<InvoiceWindow>(QStringLiteral("Invoice"), key);
     ASSERT_NE(invoice, nullptr);
     invoice->show();
-    Ini::optTemplate(QStringLiteral("Invoice")).write(QStringLiteral("True"));
-    const QString pdf = data.file(QStringLiteral("invoice.pdf"));
-    printTest::usePdfPrinter(pdf);
-    fakeModal().handlers.push_back([](QDialog& preview) {
-        CommonDialogs::PrintChoice all;
-        all.flags = 4;
-        fakeDialogs().printers.push_back(all);
-        preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
-        return 0;
-    });
-    invoice->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
-    const pdfOracle::Document doc = pdfOracle::read(pdf);
+    const pdfOracle::Document doc = printWithTemplate(*invoice, data.file(QStringLiteral("invoice.pdf")));
     ASSERT_GE(doc.pages(), 1);
     // The page's left and top margins are 700 twips; the head band starts at the top margin.
     const double margin = 700 / 20.0;
