@@ -774,7 +774,7 @@ void frmNewProperties::fieldChosen(int row)
     // Only the box of the selected field's band is shown.
     if (!m_design->applyFieldRow(row))
         return;
-    m_canvas->rebuild();
+    m_canvas->refresh(*m_design->selected);
 }
 
 void frmNewProperties::reject()
