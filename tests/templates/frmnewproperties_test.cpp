@@ -589,6 +589,19 @@ TEST_F(DesignerWindow, FramesAndLinesDragDottedGhostsAndTheDeleteKeyHidesThem)
     EXPECT_EQ(l.y1, l.y2);
     EXPECT_NEAR(l.left + l.x2, 2600, px);
     EXPECT_NEAR(l.left + l.x1, 300, px);
+    // The line dragged by its body: a dotted ghost, then the line moves.
+    w->design().designChanged = false;
+    const double lineLeft = l.left;
+    const QPointF body(l.left + l.x1 + 600, l.top + l.y1);
+    mouse(canvas, QEvent::MouseButtonPress, origin + body, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, origin + body + QPointF(450, 300), Qt::LeftButton);
+    EXPECT_TRUE(canvas->lineGhost()->isVisible());
+    EXPECT_EQ(canvas->lineGhost()->pen().style(), Qt::DotLine);
+    mouse(canvas, QEvent::MouseButtonRelease, origin + body + QPointF(450, 300), Qt::LeftButton);
+    EXPECT_FALSE(canvas->lineGhost()->isVisible());
+    EXPECT_NEAR(l.left, lineLeft + 450, px);
+    EXPECT_TRUE(w->design().designChanged);
+    EXPECT_EQ(w->design().selected, line);
 
     // Right button on a frame: selected, its menu as a pop-up.
     mouse(canvas, QEvent::MouseButtonPress, origin + QPointF(s.left + 5 * px, s.top + 5 * px), Qt::RightButton);
@@ -612,6 +625,20 @@ TEST_F(DesignerWindow, ARightClickOnABandOpensTheEditMenuAtThePastePoint)
 {
     auto w = open({"Invoice", "Invoice", QString(), QString()});
     TemplateCanvas* canvas = w->canvas();
+    // Pop-ups on elements: a barcode's own menu; a label's on its handles.
+    const auto barcode = draw(*w, 5, TemplateBand::Head, {3000, 100}, {5000, 800});
+    const QPointF head = canvas->bandItem(TemplateBand::Head)->scenePos();
+    mouse(canvas, QEvent::MouseButtonPress, head + QPointF(4000, 400), Qt::RightButton);
+    EXPECT_EQ(w->design().selected, barcode);
+    EXPECT_TRUE(w->menu(QStringLiteral("mnuBarCode"))->isVisible());
+    w->menu(QStringLiteral("mnuBarCode"))->hide();
+    draw(*w, 0, TemplateBand::Head, {300, 300}, {2000, 600});
+    mouse(canvas, QEvent::MouseButtonPress, head + handleCentre(canvas, TemplateCanvas::HandleSet::Selection, 4),
+          Qt::RightButton);
+    EXPECT_TRUE(w->menu(QStringLiteral("mnuLabel"))->isVisible());
+    w->menu(QStringLiteral("mnuLabel"))->hide();
+    EXPECT_FALSE(w->design().pasteBand.has_value());
+
     const QPointF origin = canvas->bandItem(TemplateBand::Footer)->scenePos();
     mouse(canvas, QEvent::MouseButtonPress, origin + QPointF(1000, 300), Qt::RightButton);
     QMenu* edit = w->menu(QStringLiteral("mnuEdit"));
