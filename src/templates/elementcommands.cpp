@@ -53,6 +53,21 @@ QString refusedText(const QString& what, const QString& text)
 
 ElementCommands::ElementCommands(TemplateDesign& design, CommonDlg& dialog) : m_design(design), m_dialog(dialog) {}
 
+template <typename T>
+T* ElementCommands::selectedAs(TemplateElementKind kind) const
+{
+    if (!m_design.selected || m_design.selected->kind != kind)
+        return nullptr;
+    return &static_cast<T&>(m_design.element(*m_design.selected));
+}
+
+bool ElementCommands::changed(bool differs)
+{
+    if (differs)
+        m_design.designChanged = true;
+    return differs;
+}
+
 bool ElementCommands::splitsRecord(const QString& text)
 {
     for (QChar c : text)
@@ -63,17 +78,15 @@ bool ElementCommands::splitsRecord(const QString& text)
 
 bool ElementCommands::font()
 {
-    if (!m_design.selected)
-        return false;
-    const auto& ref = *m_design.selected;
-    TemplateDocument& doc = m_design.document();
     FontOf f;
-    switch (ref.kind) {
-    case Kind::Label: f = fontOf(doc.labels[ref.index]); break;
-    case Kind::Field: f = fontOf(doc.fields[ref.index]); break;
-    case Kind::Barcode: f = fontOf(doc.barcodes[ref.index]); break;
-    default: return false;
-    }
+    if (auto* label = selectedAs<TemplateText>(Kind::Label))
+        f = fontOf(*label);
+    else if (auto* field = selectedAs<TemplateText>(Kind::Field))
+        f = fontOf(*field);
+    else if (auto* code = selectedAs<TemplateBarcode>(Kind::Barcode))
+        f = fontOf(*code);
+    else
+        return false;
 
     // A system colour opens as the colour it stands for; kept when the user
     // leaves the colour as it was offered.
@@ -94,91 +107,63 @@ bool ElementCommands::font()
         messages().error(refusedText(QStringLiteral("font name"), face));
         return false;
     }
-    bool changed = assign(*f.bold, m_dialog.FontBold);
-    changed |= assign(*f.italic, m_dialog.FontItalic);
-    changed |= assign(*f.name, face);
-    changed |= assign(*f.size, double(m_dialog.FontSize));
-    changed |= assign(*f.strikethru, m_dialog.FontStrikethru);
-    changed |= assign(*f.underline, m_dialog.FontUnderline);
+    bool differs = assign(*f.bold, m_dialog.FontBold);
+    differs |= assign(*f.italic, m_dialog.FontItalic);
+    differs |= assign(*f.name, face);
+    differs |= assign(*f.size, double(m_dialog.FontSize));
+    differs |= assign(*f.strikethru, m_dialog.FontStrikethru);
+    differs |= assign(*f.underline, m_dialog.FontUnderline);
     if (m_dialog.FontColor != shownColor)
-        changed |= assign(*f.color, int32_t(m_dialog.FontColor & 0xFFFFFF));
-    m_design.designChanged |= changed;
-    return changed;
+        differs |= assign(*f.color, int32_t(m_dialog.FontColor & 0xFFFFFF));
+    return changed(differs);
 }
 
 bool ElementCommands::backColor()
 {
-    if (!m_design.selected)
-        return false;
-    const auto& ref = *m_design.selected;
-    TemplateDocument& doc = m_design.document();
     int32_t* color = nullptr;
-    if (ref.kind == Kind::Label)
-        color = &doc.labels[ref.index].backColor;
-    else if (ref.kind == Kind::Field)
-        color = &doc.fields[ref.index].backColor;
-    else
-        return false;
-    m_dialog.DialogTitle = QStringLiteral("Back Color");
-    const std::optional<quint32> chosen = m_dialog.ShowColor();
-    if (!chosen)
-        return false;
-    const bool changed = assign(*color, int32_t(*chosen & 0xFFFFFF));
-    m_design.designChanged |= changed;
-    return changed;
+    if (auto* label = selectedAs<TemplateText>(Kind::Label))
+        color = &label->backColor;
+    else if (auto* field = selectedAs<TemplateText>(Kind::Field))
+        color = &field->backColor;
+    return chooseColor(color);
 }
 
 bool ElementCommands::lineColor()
 {
-    if (!m_design.selected || m_design.selected->kind != Kind::Line)
-        return false;
-    TemplateLine& line = m_design.document().lines[m_design.selected->index];
-    m_dialog.DialogTitle = QStringLiteral("Back Color");
-    const std::optional<quint32> chosen = m_dialog.ShowColor();
-    if (!chosen)
-        return false;
-    const bool changed = assign(line.color, int32_t(*chosen & 0xFFFFFF));
-    m_design.designChanged |= changed;
-    return changed;
+    auto* line = selectedAs<TemplateLine>(Kind::Line);
+    return chooseColor(line ? &line->color : nullptr);
 }
 
 bool ElementCommands::shapeColor()
 {
-    if (!m_design.selected || m_design.selected->kind != Kind::Shape)
+    auto* shape = selectedAs<TemplateShape>(Kind::Shape);
+    return chooseColor(shape ? &shape->borderColor : nullptr);
+}
+
+bool ElementCommands::chooseColor(int32_t* color)
+{
+    if (!color)
         return false;
-    TemplateShape& shape = m_design.document().shapes[m_design.selected->index];
+    // Every colour command's dialog has this title.
     m_dialog.DialogTitle = QStringLiteral("Back Color");
     const std::optional<quint32> chosen = m_dialog.ShowColor();
-    if (!chosen)
-        return false;
-    const bool changed = assign(shape.borderColor, int32_t(*chosen & 0xFFFFFF));
-    m_design.designChanged |= changed;
-    return changed;
+    return chosen && changed(assign(*color, int32_t(*chosen & 0xFFFFFF)));
 }
 
 bool ElementCommands::align(int alignment)
 {
-    if (!m_design.selected || alignment < 0 || alignment > 2)
+    if (alignment < 0 || alignment > 2)
         return false;
-    const auto& ref = *m_design.selected;
-    TemplateDocument& doc = m_design.document();
-    TemplateText* text = ref.kind == Kind::Label   ? &doc.labels[ref.index]
-                         : ref.kind == Kind::Field ? &doc.fields[ref.index]
-                                                   : nullptr;
+    TemplateText* text = selectedAs<TemplateText>(Kind::Label);
     if (!text)
-        return false;
-    const bool changed = assign(text->alignment, alignment);
-    m_design.designChanged |= changed;
-    return changed;
+        text = selectedAs<TemplateText>(Kind::Field);
+    return text && changed(assign(text->alignment, alignment));
 }
 
 bool ElementCommands::borderWidth(int width)
 {
-    if (!m_design.selected || m_design.selected->kind != Kind::Shape || width < MinWidth || width > MaxWidth)
-        return false;
-    const bool changed = assign(m_design.document().shapes[m_design.selected->index].borderWidth, width);
-    m_design.designChanged |= changed;
-    return changed;
+    auto* shape = selectedAs<TemplateShape>(Kind::Shape);
+    return shape && width >= MinWidth && width <= MaxWidth && changed(assign(shape->borderWidth, width));
 }
 
 bool ElementCommands::lineWidth(int width)
@@ -187,20 +172,14 @@ bool ElementCommands::lineWidth(int width)
         return false;
     // Lines drawn from now on take the width, whatever is selected.
     m_design.defaultLineWidth = width;
-    if (!m_design.selected || m_design.selected->kind != Kind::Line)
-        return false;
-    const bool changed = assign(m_design.document().lines[m_design.selected->index].borderWidth, width);
-    m_design.designChanged |= changed;
-    return changed;
+    auto* line = selectedAs<TemplateLine>(Kind::Line);
+    return line && changed(assign(line->borderWidth, width));
 }
 
 bool ElementCommands::shapeKind(int outline)
 {
-    if (!m_design.selected || m_design.selected->kind != Kind::Shape || (outline != 0 && outline != 4))
-        return false;
-    const bool changed = assign(m_design.document().shapes[m_design.selected->index].outline, outline);
-    m_design.designChanged |= changed;
-    return changed;
+    auto* shape = selectedAs<TemplateShape>(Kind::Shape);
+    return shape && (outline == 0 || outline == 4) && changed(assign(shape->outline, outline));
 }
 
 bool ElementCommands::loadPicture()
@@ -214,7 +193,8 @@ bool ElementCommands::loadPicture()
     const QString path = m_dialog.Filename;
     if (path.isEmpty() || m_dialog.FLAGS == 0)
         return false;
-    if (!m_design.selected || m_design.selected->kind != Kind::Image)
+    auto* image = selectedAs<TemplateImage>(Kind::Image);
+    if (!image)
         return false;
 
     if (splitsRecord(path)) {
@@ -228,14 +208,13 @@ bool ElementCommands::loadPicture()
                             .arg(QFileInfo(path).fileName()));
         return false;
     }
-    TemplateImage& image = m_design.document().images[m_design.selected->index];
     // A frame too small to fit into keeps its size and still takes the path.
-    if (const auto fitted = TemplateDesign::fitPicture(TemplateDesign::naturalSize(picture->image()), image.height,
-                                                       image.width)) {
-        image.height = fitted->height();
-        image.width = fitted->width();
+    if (const auto fitted = TemplateDesign::fitPicture(TemplateDesign::naturalSize(picture->image()), image->height,
+                                                       image->width)) {
+        image->height = fitted->height();
+        image->width = fitted->width();
     }
-    image.path = path;
+    image->path = path;
     m_design.designChanged = true;
     return true;
 }

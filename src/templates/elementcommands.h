@@ -1,5 +1,7 @@
 #pragma once
+#include "templates/templatedocument.h"
 #include <QString>
+#include <cstdint>
 
 class CommonDlg;
 class TemplateDesign;
@@ -45,6 +47,14 @@ public:
     static bool splitsRecord(const QString& text);
 
 private:
+    // The selected element when it is of this kind, else null.
+    template <typename T>
+    T* selectedAs(TemplateElementKind kind) const;
+    // Shows the colour dialog and gives the colour to `color` (null: none).
+    bool chooseColor(int32_t* color);
+    // Marks the design changed when something differs; gives `differs`.
+    bool changed(bool differs);
+
     TemplateDesign& m_design;
     CommonDlg& m_dialog;
 };

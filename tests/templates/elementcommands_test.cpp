@@ -134,6 +134,7 @@ TEST_F(ElementCommandsTest, TheSameFontAgainLeavesTheDesignUnchangedAndASystemCo
 {
     select(Kind::Barcode);
     const TemplateBarcode before = doc().barcodes[0];
+    // Black comes back: what the barcode's system colour (button text) was shown as.
     fakeDialogs().fonts.push_back(fontChoice(QStringLiteral("Liberation Sans"), 80));
     commands.font();
     const TemplateBarcode& after = doc().barcodes[0];
