@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,6 +52,8 @@ frmNewProperties::frmNewProperties(QWidget* owner) : QDialog(owner), m_dialog(st
 
 frmNewProperties::~frmNewProperties()
 {
+    if (m_design)
+        carriedFieldRows() = m_design->nextFieldRow;
     // The boxes lose their focus while the window goes: no rule may run then.
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
@@ -113,6 +116,7 @@ void frmNewProperties::build()
     file->addSeparator();
     item(file, "mnuClose", QStringLiteral("&Close"), QKeySequence(), &frmNewProperties::reject);
     QMenu* help = menus->addMenu(QStringLiteral("&Help"));
+    buildElementMenus(menus, help->menuAction());
     QAction* contents = help->addAction(QStringLiteral("&Contents"));
     contents->setObjectName(QStringLiteral("mnuContents"));
     connect(contents, &QAction::triggered, this, [this] { HelpPages::show(helpContext, windowTitle()); });
@@ -130,7 +134,8 @@ void frmNewProperties::build()
             &frmNewProperties::saveTemplate);
     connect(addButton(bar, "cmdSaveAs", QStringLiteral("Save As"), QStringLiteral("Save As")), &QToolButton::clicked,
             this, &frmNewProperties::saveTemplateAs);
-    addButton(bar, "cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete"));
+    connect(addButton(bar, "cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete")), &QToolButton::clicked,
+            this, &frmNewProperties::deleteCommand);
     barLayout->addSpacing(8);
     for (int i = 0; i < 6; ++i) {
         QToolButton* b = addButton(bar, "", QString::fromLatin1(kTools[i].caption), QString::fromLatin1(kTools[i].tip));
@@ -197,6 +202,15 @@ void frmNewProperties::build()
     grid->addWidget(m_canvas, 1, 1);
     root->addWidget(m_workArea, 1);
 
+    connect(m_snap, &QCheckBox::toggled, this, [this](bool on) { m_design->snapToGrid = on; });
+    connect(m_canvas, &TemplateCanvas::bandDragged, this, &frmNewProperties::createFromDrag);
+    connect(m_canvas, &TemplateCanvas::bandMenuRequested, this, &frmNewProperties::bandMenu);
+    connect(m_canvas, &TemplateCanvas::elementPressed, this, &frmNewProperties::elementPressed);
+    connect(m_canvas, &TemplateCanvas::handleMenuRequested, this, &frmNewProperties::handleMenu);
+    connect(m_canvas, &TemplateCanvas::elementMoved, this, &frmNewProperties::elementMoved);
+    connect(m_canvas, &TemplateCanvas::elementResized, this, &frmNewProperties::elementResized);
+    connect(m_canvas, &TemplateCanvas::lineEndsDragged, this, &frmNewProperties::lineEndsDragged);
+    connect(m_canvas, &TemplateCanvas::deleteKeyPressed, this, [this] { menuItem(QStringLiteral("mnuDelete"))->trigger(); });
     connect(m_canvas, &TemplateCanvas::scrolled, this, &frmNewProperties::redrawRulers);
     connect(m_canvas, &TemplateCanvas::designChanged, this, &frmNewProperties::redrawRulers);
 }
@@ -206,13 +220,120 @@ QAction* frmNewProperties::menuItem(const QString& name) const
     return findChild<QAction*>(name);
 }
 
+QMenu* frmNewProperties::menu(const QString& name) const
+{
+    return findChild<QMenu*>(name);
+}
+
+void frmNewProperties::buildElementMenus(QMenuBar* menus, QAction* before)
+{
+    const auto addMenu = [this](QWidget* owner, const char* name, const QString& caption) {
+        auto* m = new QMenu(caption, owner);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    const auto add = [](QMenu* m, const char* name, const QString& caption, bool checkable = false) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(checkable);
+        return a;
+    };
+    const auto clipboardItems = [&add](QMenu* m, const char* kind, const QString& word, const QString& cutGap) {
+        m->addSeparator();
+        add(m, QStringLiteral("mnuCut%1").arg(QLatin1String(kind)).toLatin1().constData(),
+            QStringLiteral("C&ut") + cutGap + word);
+        add(m, QStringLiteral("mnuCopy%1").arg(QLatin1String(kind)).toLatin1().constData(),
+            QStringLiteral("&Copy ") + word);
+        add(m, QStringLiteral("mnuDelete%1").arg(QLatin1String(kind)).toLatin1().constData(),
+            QStringLiteral("&Delete ") + word);
+    };
+    const QString one = QStringLiteral(" ");
+
+    m_editMenu = addMenu(menus, "mnuEdit", QStringLiteral("&Edit"));
+    add(m_editMenu, "mnuCut", QStringLiteral("Cu&t"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    add(m_editMenu, "mnuCopy", QStringLiteral("&Copy"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction* paste = add(m_editMenu, "mnuPaste", QStringLiteral("&Paste"));
+    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    // Nothing to paste until the first copy or cut.
+    paste->setEnabled(false);
+    connect(add(m_editMenu, "mnuDelete", QStringLiteral("&Delete")), &QAction::triggered, this,
+            &frmNewProperties::deleteCommand);
+    // The band's pop-up forgets its paste point once it closes, after the
+    // command chosen from it has run.
+    connect(m_editMenu, &QMenu::aboutToHide, this, [this] {
+        if (!m_bandMenuOpen)
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            m_bandMenuOpen = false;
+            m_design->pasteBand.reset();
+            m_design->pastePoint = QPointF(0, 0);
+        }, Qt::QueuedConnection);
+    });
+    menus->insertMenu(before, m_editMenu);
+
+    QMenu* label = addMenu(menus, "mnuLabel", QStringLiteral("&Label"));
+    add(label, "mnuFont", QStringLiteral("&Font"));
+    add(label, "mnuBackColor", QStringLiteral("&Back Color"));
+    // The label alignment group is kept but never shown.
+    QAction* align = add(label, "mnuAllign", QStringLiteral("Allign"));
+    align->setVisible(false);
+    add(label, "mnuLeftJustify", QStringLiteral("&Left Justify"), true)->setVisible(false);
+    add(label, "mnuRightJustify", QStringLiteral("&Right Justify"), true)->setVisible(false);
+    add(label, "mnuCenter", QStringLiteral("&Center"), true)->setVisible(false);
+    clipboardItems(label, "Label", QStringLiteral("label"), one);
+
+    QMenu* field = addMenu(menus, "mnuDataField", QStringLiteral("&Data Field"));
+    add(field, "mnuFontData", QStringLiteral("&Font"));
+    add(field, "mnuBackColorData", QStringLiteral("&Back Color"));
+    field->addSeparator();
+    add(field, "mnuAllignF", QStringLiteral("Allign:"))->setEnabled(false);
+    add(field, "mnuLeftJustifyF", QStringLiteral("&Left Justify"), true);
+    add(field, "mnuRightJustifyF", QStringLiteral("&RightJustify"), true);
+    add(field, "mnuCenterF", QStringLiteral("&Center"), true);
+    clipboardItems(field, "Field", QStringLiteral("field"), QStringLiteral("  "));
+
+    QMenu* shape = addMenu(menus, "mnuShape", QStringLiteral("&Shape"));
+    add(shape, "mnuRectangle", QStringLiteral("&Rectangle"), true)->setChecked(true);
+    add(shape, "mnuRounded", QStringLiteral("R&ounded Rectangle"), true);
+    add(shape, "mnuShapeColor", QStringLiteral("Shape &Color"));
+    QMenu* widths = addMenu(shape, "mnuWidth", QStringLiteral("&Border Width"));
+    for (int n = 1; n <= 10; ++n)
+        add(widths, QStringLiteral("mnuWidth%1").arg(n).toLatin1().constData(), QString::number(n), true);
+    shape->addMenu(widths);
+    clipboardItems(shape, "Shape", QStringLiteral("shape"), one);
+
+    QMenu* image = addMenu(menus, "mnuImage", QStringLiteral("&Image"));
+    add(image, "mnuLoadPicture", QStringLiteral("&Load Picture"));
+    clipboardItems(image, "Image", QStringLiteral("image"), one);
+
+    QMenu* barcode = addMenu(menus, "mnuBarCode", QStringLiteral("&Bar Code"));
+    add(barcode, "mnuBarCodeProperties", QStringLiteral("&Properties"));
+    add(barcode, "mnuFontBarCode", QStringLiteral("&Font"));
+    clipboardItems(barcode, "BarCode", QStringLiteral("barcode"), one);
+
+    QMenu* line = addMenu(menus, "mnuLine", QStringLiteral("&Line"));
+    add(line, "mnuLineColor", QStringLiteral("Line C&olor"));
+    QMenu* lineWidths = addMenu(line, "mnuLineWidth", QStringLiteral("Line &Width"));
+    for (int n = 1; n <= 10; ++n)
+        add(lineWidths, QStringLiteral("mnuLWidth%1").arg(n).toLatin1().constData(), QString::number(n), true);
+    line->addMenu(lineWidths);
+    clipboardItems(line, "Line", QStringLiteral("line"), one);
+
+    m_kindMenus = {label, field, image, barcode, shape, line};
+    for (QMenu* m : m_kindMenus) {
+        menus->insertMenu(before, m);
+        m->menuAction()->setVisible(false);
+    }
+}
+
 void frmNewProperties::load()
 {
     m_design = std::make_unique<TemplateDesign>(pbRegim);
     build();
     // The combo boxes list every caption of their band's table, "<none>" first.
-    for (int k = 0; k < 4; ++k)
-        m_fieldCombos[k]->addItems(m_design->fieldTables().captions(k));
+    FillFieldCombos();
+    m_design->nextFieldRow = carriedFieldRows();
     if (iFile.trimmed().isEmpty() || !QFileInfo::exists(iFile))
         iFile = appState().dataFile(mbCurrent_Form + QStringLiteral(".dtm"));
     if (QFileInfo::exists(iFile))
@@ -221,6 +342,7 @@ void frmNewProperties::load()
     if (!openerCaption.isEmpty())
         setWindowTitle(openerCaption);
     m_snap->setChecked(false);
+    m_design->snapToGrid = false;
     m_design->designChanged = false;
 }
 
@@ -365,19 +487,222 @@ void frmNewProperties::gridLeft()
     m_canvas->arrangeBands();
 }
 
+std::array<int, TemplateFieldTables::BandCount>& frmNewProperties::carriedFieldRows()
+{
+    static std::array<int, TemplateFieldTables::BandCount> rows{};
+    return rows;
+}
+
+void frmNewProperties::FillFieldCombos()
+{
+    for (int k = 0; k < 4; ++k) {
+        m_fieldCombos[k]->clear();
+        m_fieldCombos[k]->addItems(m_design->fieldComboItems(k));
+    }
+}
+
 void frmNewProperties::selectElement(const std::optional<TemplateDocument::Ref>& ref)
 {
-    m_design->selected = ref;
-    int shown = -1;
-    if (ref && ref->kind == TemplateElementKind::Field) {
-        const TemplateText& field = m_design->document().fields.at(ref->index);
-        shown = static_cast<int>(field.band);
-        const int row = TemplateFieldTables::FindComboItem(m_design->fieldTables().captions(shown), field.text);
-        const QSignalBlocker block(m_fieldCombos[shown]);
-        m_fieldCombos[shown]->setCurrentIndex(std::max(0, row));
+    if (!ref) {
+        m_design->selected.reset();
+        m_canvas->hideHandles();
+        for (QMenu* m : m_kindMenus)
+            m->menuAction()->setVisible(false);
+        for (QComboBox* c : m_fieldCombos)
+            c->setVisible(false);
+        return;
     }
-    for (int k = 0; k < 4; ++k)
-        m_fieldCombos[k]->setVisible(k == shown);
+    switch (ref->kind) {
+    case TemplateElementKind::Shape:
+        MakeSelected2(*ref);
+        break;
+    case TemplateElementKind::Line:
+        MakeLineSelected(*ref);
+        break;
+    default:
+        MakeSelected(*ref);
+        IsSelected(true);
+        break;
+    }
+}
+
+void frmNewProperties::HideElementMenus()
+{
+    for (QMenu* m : m_kindMenus)
+        m->menuAction()->setVisible(false);
+    for (QComboBox* c : m_fieldCombos)
+        c->setVisible(false);
+    for (const char* name :
+         {"mnuLeftJustify", "mnuRightJustify", "mnuCenter", "mnuLeftJustifyF", "mnuRightJustifyF", "mnuCenterF"})
+        menuItem(QString::fromLatin1(name))->setChecked(false);
+    // The tools but the barcode one are released; the chosen tool stays.
+    for (int i = 0; i < 5; ++i) {
+        const QSignalBlocker block(m_tools[i]);
+        m_tools[i]->setChecked(false);
+    }
+}
+
+void frmNewProperties::UncheckShapeWidthMenus()
+{
+    for (int n = 1; n <= 10; ++n)
+        menuItem(QStringLiteral("mnuWidth%1").arg(n))->setChecked(false);
+}
+
+void frmNewProperties::UncheckLineWidthMenus()
+{
+    for (int n = 1; n <= 10; ++n)
+        menuItem(QStringLiteral("mnuLWidth%1").arg(n))->setChecked(false);
+}
+
+void frmNewProperties::showKindMenu(TemplateElementKind kind)
+{
+    m_kindMenus[static_cast<int>(kind)]->menuAction()->setVisible(true);
+}
+
+void frmNewProperties::MakeSelected(const TemplateDocument::Ref& ref)
+{
+    m_design->selected = ref;
+    HideElementMenus();
+    static const char* const labelAlign[] = {"mnuLeftJustify", "mnuRightJustify", "mnuCenter"};
+    static const char* const fieldAlign[] = {"mnuLeftJustifyF", "mnuRightJustifyF", "mnuCenterF"};
+    if (ref.kind == TemplateElementKind::Label || ref.kind == TemplateElementKind::Field) {
+        const bool label = ref.kind == TemplateElementKind::Label;
+        const TemplateText& e = label ? m_design->document().labels.at(ref.index)
+                                      : m_design->document().fields.at(ref.index);
+        if (e.alignment >= 0 && e.alignment <= 2)
+            menuItem(QString::fromLatin1(label ? labelAlign[e.alignment] : fieldAlign[e.alignment]))->setChecked(true);
+        if (!label) {
+            // The band's data-field box shows the field's caption, "<none>" for none.
+            const int band = static_cast<int>(e.band);
+            QComboBox* combo = m_fieldCombos[band];
+            const int row = TemplateFieldTables::FindComboItem(m_design->fieldComboItems(band), e.text);
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(e.text.trimmed().isEmpty() ? 0 : std::max(0, row));
+            combo->setVisible(true);
+        }
+    }
+    showKindMenu(ref.kind);
+}
+
+void frmNewProperties::IsSelected(bool show)
+{
+    if (show && m_design->selected)
+        m_canvas->showHandles(m_design->selected);
+    else
+        m_canvas->hideHandles();
+}
+
+void frmNewProperties::MakeSelected2(const TemplateDocument::Ref& ref)
+{
+    m_design->selected = ref;
+    m_canvas->showHandles(ref);
+    HideElementMenus();
+    UncheckShapeWidthMenus();
+    const TemplateShape& s = m_design->document().shapes.at(ref.index);
+    menuItem(QStringLiteral("mnuRounded"))->setChecked(s.outline == 4);
+    menuItem(QStringLiteral("mnuRectangle"))->setChecked(s.outline != 4);
+    if (s.borderWidth >= 1 && s.borderWidth <= 10)
+        menuItem(QStringLiteral("mnuWidth%1").arg(s.borderWidth))->setChecked(true);
+    showKindMenu(ref.kind);
+}
+
+void frmNewProperties::MakeLineSelected(const TemplateDocument::Ref& ref)
+{
+    m_design->selected = ref;
+    m_canvas->showHandles(ref);
+    HideElementMenus();
+    UncheckLineWidthMenus();
+    const int width = m_design->document().lines.at(ref.index).borderWidth;
+    if (width >= 1 && width <= 10)
+        menuItem(QStringLiteral("mnuLWidth%1").arg(width))->setChecked(true);
+    showKindMenu(ref.kind);
+}
+
+void frmNewProperties::elementChanged(const TemplateDocument::Ref& ref)
+{
+    m_canvas->refresh(ref);
+    if (m_design->selected == ref && m_design->element(ref).visible)
+        selectElement(ref);
+}
+
+void frmNewProperties::deleteCommand()
+{
+    const auto ref = m_design->selected;
+    if (!ref)
+        return;
+    m_design->deleteElement(*ref);
+    m_canvas->refresh(*ref);
+    // It stays selected, its menu where it is; only the handles go.
+    m_canvas->hideHandles();
+}
+
+void frmNewProperties::createFromDrag(TemplateBand band, QPointF start, QPointF last)
+{
+    const auto ref = m_design->createElement(m_design->currentTool, band, start, last, pbProductCode);
+    if (!ref)
+        return;
+    carriedFieldRows() = m_design->nextFieldRow;
+    m_canvas->refresh(*ref);
+    selectElement(*ref);
+    // One element a tool: it is put down.
+    m_design->currentTool = QStringLiteral("none");
+    for (QToolButton* b : m_tools) {
+        const QSignalBlocker block(b);
+        b->setChecked(false);
+    }
+}
+
+void frmNewProperties::bandMenu(TemplateBand band, QPointF at, QPoint globalPos)
+{
+    m_design->pasteBand = band;
+    m_design->pastePoint = at;
+    m_bandMenuOpen = true;
+    m_editMenu->popup(globalPos);
+}
+
+void frmNewProperties::popup(TemplateElementKind kind, QPoint globalPos)
+{
+    m_kindMenus[static_cast<int>(kind)]->popup(globalPos);
+}
+
+void frmNewProperties::elementPressed(TemplateDocument::Ref ref, Qt::MouseButton button, QPoint globalPos)
+{
+    selectElement(ref);
+    // Labels and fields have no pop-up of their own.
+    if (button != Qt::LeftButton
+        && (ref.kind == TemplateElementKind::Shape || ref.kind == TemplateElementKind::Line
+            || (button == Qt::RightButton
+                && (ref.kind == TemplateElementKind::Image || ref.kind == TemplateElementKind::Barcode))))
+        popup(ref.kind, globalPos);
+}
+
+void frmNewProperties::handleMenu(QPoint globalPos)
+{
+    const auto& sel = m_design->selected;
+    if (sel && (sel->kind == TemplateElementKind::Label || sel->kind == TemplateElementKind::Field))
+        popup(sel->kind, globalPos);
+}
+
+void frmNewProperties::elementMoved(TemplateDocument::Ref ref, QPointF topLeft)
+{
+    m_design->moveElement(ref, topLeft.x(), topLeft.y());
+    m_canvas->refresh(ref);
+    selectElement(ref);
+}
+
+void frmNewProperties::elementResized(TemplateDocument::Ref ref, QRectF box)
+{
+    // A barcode is laid out again at its new size, an image's picture follows its frame.
+    m_design->resizeElement(ref, box);
+    m_canvas->refresh(ref);
+    selectElement(ref);
+}
+
+void frmNewProperties::lineEndsDragged(TemplateDocument::Ref ref, QPointF first, QPointF second)
+{
+    m_design->setLineEnds(ref, first, second);
+    m_canvas->refresh(ref);
+    selectElement(ref);
 }
 
 void frmNewProperties::fieldChosen(int row)
@@ -395,6 +720,7 @@ void frmNewProperties::reject()
     if (!mayDiscard())
         return;
     m_closing = true;
+    carriedFieldRows() = m_design->nextFieldRow;
     // Later openers of this kind open the file last opened or saved; none: empty.
     Ini::Template(mbCurrent_Form).write(m_design->currentFile);
     m_design->clearDesign();

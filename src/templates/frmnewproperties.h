@@ -10,6 +10,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QToolButton;
 class TemplateCanvas;
 
@@ -51,12 +52,41 @@ public:
     QComboBox* fieldCombo(int band) const { return m_fieldCombos.at(band); }
     QToolButton* tool(int index) const { return m_tools.at(index); }
     QAction* menuItem(const QString& name) const;
+    // A menu of the menu bar by name (its item is `menuItem(name)`).
+    QMenu* menu(const QString& name) const;
     QLineEdit* gridBox() const { return m_grid; }
     QCheckBox* snapBox() const { return m_snap; }
     QToolButton* unitButton() const { return m_inch; }
 
-    // Selects an element (none: nothing); a field shows its band's data-field box.
+    // Selects an element as a click does, with its kind's handles and menu
+    // (none: no handles, no element menu); a field shows its band's
+    // data-field box.
     void selectElement(const std::optional<TemplateDocument::Ref>& ref);
+    // Selects a label, field, image or barcode: places the six handles
+    // (hidden) and shows the kind's menu; IsSelected(true) shows the handles.
+    void MakeSelected(const TemplateDocument::Ref& ref);
+    void IsSelected(bool show);
+    // Selects a frame, with its eight handles; a line, with its end handles.
+    void MakeSelected2(const TemplateDocument::Ref& ref);
+    void MakeLineSelected(const TemplateDocument::Ref& ref);
+    // Hides the element menus and the data-field boxes, unchecks the
+    // alignment items and releases the tools but the barcode one.
+    void HideElementMenus();
+    void UncheckShapeWidthMenus();
+    void UncheckLineWidthMenus();
+    // Fills the four data-field boxes from their bands' tables.
+    void FillFieldCombos();
+
+    // Draws an element again after a command changed it, and its handles
+    // when it is the one selected.
+    void elementChanged(const TemplateDocument::Ref& ref);
+    // The Edit menu's Delete (also the toolbar's and the Delete key on a
+    // frame or line): hides the selected element, which stays selected.
+    void deleteCommand();
+
+    // The next data-field row of each band carries on across openings of
+    // the designer in this process; a window reads it at load and gives it back.
+    static std::array<int, TemplateFieldTables::BandCount>& carriedFieldRows();
 
 public slots:
     void reject() override;
@@ -78,6 +108,16 @@ private:
     // With unsaved changes, asks whether to drop them; true to go on.
     bool mayDiscard();
     void redrawRulers();
+    void buildElementMenus(class QMenuBar* menus, QAction* before);
+    void createFromDrag(TemplateBand band, QPointF start, QPointF last);
+    void bandMenu(TemplateBand band, QPointF at, QPoint globalPos);
+    void elementPressed(TemplateDocument::Ref ref, Qt::MouseButton button, QPoint globalPos);
+    void handleMenu(QPoint globalPos);
+    void elementMoved(TemplateDocument::Ref ref, QPointF topLeft);
+    void elementResized(TemplateDocument::Ref ref, QRectF box);
+    void lineEndsDragged(TemplateDocument::Ref ref, QPointF first, QPointF second);
+    void showKindMenu(TemplateElementKind kind);
+    void popup(TemplateElementKind kind, QPoint globalPos);
 
     std::unique_ptr<TemplateDesign> m_design;
     std::unique_ptr<CommonDlg> m_dialog;
@@ -90,5 +130,8 @@ private:
     QLineEdit* m_grid = nullptr;
     QCheckBox* m_snap = nullptr;
     QToolButton* m_inch = nullptr;
+    std::array<QMenu*, 6> m_kindMenus{};
+    QMenu* m_editMenu = nullptr;
+    bool m_bandMenuOpen = false;
     bool m_closing = false;
 };

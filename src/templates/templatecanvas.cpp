@@ -7,7 +7,10 @@
 #include "templates/shapem.h"
 #include "templates/templateelementitem.h"
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>
@@ -15,6 +18,39 @@
 namespace {
 
 constexpr int kScrollMargin = 400;
+// What an item of the page is: an element's kind and number, or a handle.
+constexpr int kKindRole = 1;
+constexpr int kIndexRole = 2;
+constexpr int kHandleSetRole = 3;
+constexpr int kHandleRole = 4;
+constexpr int kOverlayRole = 5;
+// Above every element.
+constexpr double kOverlayZ = 1000;
+
+QPen dotted(Qt::PenStyle style)
+{
+    QPen pen(Qt::black, 0, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+// The pointer over a handle shows the way it sizes.
+Qt::CursorShape handleCursor(TemplateCanvas::HandleSet set, int i)
+{
+    switch (set) {
+    case TemplateCanvas::HandleSet::Selection: {
+        static const Qt::CursorShape c[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor};
+        return c[i % 3];
+    }
+    case TemplateCanvas::HandleSet::Shape: {
+        static const Qt::CursorShape c[] = {Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor,
+                                            Qt::SizeVerCursor};
+        return c[i % 4];
+    }
+    case TemplateCanvas::HandleSet::Line: break;
+    }
+    return Qt::SizeFDiagCursor;
+}
 
 // A frame or line control put where its element lies.
 ControlItem* placed(ControlItem* item, const TemplateElement& e)
@@ -107,6 +143,34 @@ TemplateCanvas::TemplateCanvas(TemplateDesign& design, QWidget* parent)
     static const char* const names[] = {"picHead", "picItemHead", "picItem", "picFooter"};
     for (int i = 0; i < 4; ++i)
         m_bands[i]->setData(0, QString::fromLatin1(names[i]));
+    static const int handleCounts[] = {6, 8, 3};
+    for (int set = 0; set < 3; ++set)
+        for (int i = 0; i < handleCounts[set]; ++i) {
+            auto* h = new QGraphicsRectItem(m_bands[0]);
+            h->setPen(set == 0 ? QPen(Qt::NoPen) : dotted(Qt::SolidLine));
+            h->setBrush(set == 0 ? ColorValue::systemColor(13) : QColor(Qt::white));
+            h->setZValue(kOverlayZ + 1);
+            h->setData(kHandleSetRole, set);
+            h->setData(kHandleRole, i);
+            h->setCursor(handleCursor(static_cast<HandleSet>(set), i));
+            h->hide();
+            m_handles[set].append(h);
+        }
+    m_shapeGhost = new QGraphicsRectItem(m_bands[0]);
+    m_shapeGhost->setPen(dotted(Qt::DotLine));
+    m_lineGhost = new QGraphicsLineItem(m_bands[0]);
+    m_lineGhost->setPen(dotted(Qt::DotLine));
+    // Qt draws no inverted figures: the rubber band is a dashed overlay.
+    m_rubberBox = new QGraphicsRectItem(m_bands[0]);
+    m_rubberBox->setPen(dotted(Qt::DashLine));
+    m_rubberLine = new QGraphicsLineItem(m_bands[0]);
+    m_rubberLine->setPen(dotted(Qt::DashLine));
+    for (QGraphicsItem* overlay : std::initializer_list<QGraphicsItem*>{m_shapeGhost, m_lineGhost, m_rubberBox,
+                                                                        m_rubberLine}) {
+        overlay->setZValue(kOverlayZ);
+        overlay->setData(kOverlayRole, true);
+        overlay->hide();
+    }
     m_detailHead = m_scene->addSimpleText(QStringLiteral("Detail Head"));
     m_detail = m_scene->addSimpleText(QStringLiteral("Detail "));
     for (QGraphicsSimpleTextItem* caption : {m_detailHead, m_detail}) {
@@ -127,51 +191,125 @@ QGraphicsItem* TemplateCanvas::elementItem(const TemplateDocument::Ref& ref) con
 
 QGraphicsItem* TemplateCanvas::makeItem(const TemplateDocument::Ref& ref)
 {
+    QGraphicsItem* parent = bandItem(m_design.document().element(ref).band);
+    QGraphicsItem* item = nullptr;
+    switch (ref.kind) {
+    case TemplateElementKind::Shape: item = new ShapeM(parent); break;
+    case TemplateElementKind::Line: item = new LineM(parent); break;
+    default: item = new TemplateElementItem(ref.kind, parent); break;
+    }
+    item->setData(kKindRole, static_cast<int>(ref.kind));
+    item->setData(kIndexRole, ref.index);
+    item->setCursor(Qt::SizeAllCursor);
+    updateItem(item, ref);
+    return item;
+}
+
+void TemplateCanvas::updateItem(QGraphicsItem* item, const TemplateDocument::Ref& ref)
+{
     const TemplateDocument& doc = m_design.document();
-    QGraphicsItem* parent = bandItem(doc.element(ref).band);
+    QGraphicsItem* band = bandItem(doc.element(ref).band);
+    if (item->parentItem() != band)
+        item->setParentItem(band);
     switch (ref.kind) {
     case TemplateElementKind::Label:
-    case TemplateElementKind::Field: {
-        auto* item = new TemplateElementItem(ref.kind, parent);
-        item->setText(ref.kind == TemplateElementKind::Label ? doc.labels.at(ref.index) : doc.fields.at(ref.index));
-        return item;
-    }
+    case TemplateElementKind::Field:
+        static_cast<TemplateElementItem*>(item)->setText(ref.kind == TemplateElementKind::Label
+                                                             ? doc.labels.at(ref.index)
+                                                             : doc.fields.at(ref.index));
+        break;
     case TemplateElementKind::Image: {
-        auto* item = new TemplateElementItem(ref.kind, parent);
-        item->setImage(doc.images.at(ref.index), m_pictures.picture(doc.images.at(ref.index).path));
-        return item;
+        const TemplateImage& e = doc.images.at(ref.index);
+        static_cast<TemplateElementItem*>(item)->setImage(e, m_pictures.picture(e.path));
+        break;
     }
-    case TemplateElementKind::Barcode: {
-        auto* item = new TemplateElementItem(ref.kind, parent);
-        item->setBarcode(doc.barcodes.at(ref.index));
-        return item;
-    }
+    case TemplateElementKind::Barcode:
+        static_cast<TemplateElementItem*>(item)->setBarcode(doc.barcodes.at(ref.index));
+        break;
     case TemplateElementKind::Shape: {
         const TemplateShape& e = doc.shapes.at(ref.index);
-        auto* item = new ShapeM(parent);
-        item->Shape = e.outline;
-        item->BorderColor = e.borderColor;
-        item->BackColor = e.backColor;
-        item->Backstyle = e.backStyle;
-        item->BorderStyle = e.borderStyle;
-        item->BorderWidth = e.borderWidth;
-        item->FillStyle = e.fillStyle;
-        return placed(item, e);
+        auto* shape = static_cast<ShapeM*>(item);
+        shape->Shape = e.outline;
+        shape->BorderColor = e.borderColor;
+        shape->BackColor = e.backColor;
+        shape->Backstyle = e.backStyle;
+        shape->BorderStyle = e.borderStyle;
+        shape->BorderWidth = e.borderWidth;
+        shape->FillStyle = e.fillStyle;
+        placed(shape, e);
+        shape->update();
+        break;
     }
     case TemplateElementKind::Line: {
         const TemplateLine& e = doc.lines.at(ref.index);
-        auto* item = new LineM(parent);
-        item->BorderColor = e.color;
-        item->BorderStyle = e.borderStyle;
-        item->BorderWidth = e.borderWidth;
-        item->LX1 = e.x1;
-        item->LY1 = e.y1;
-        item->LX2 = e.x2;
-        item->LY2 = e.y2;
-        return placed(item, e);
+        auto* line = static_cast<LineM*>(item);
+        line->BorderColor = e.color;
+        line->BorderStyle = e.borderStyle;
+        line->BorderWidth = e.borderWidth;
+        line->LX1 = e.x1;
+        line->LY1 = e.y1;
+        line->LX2 = e.x2;
+        line->LY2 = e.y2;
+        placed(line, e);
+        line->update();
+        break;
     }
     }
-    return nullptr;
+}
+
+void TemplateCanvas::refresh(const TemplateDocument::Ref& ref)
+{
+    auto& list = m_items[static_cast<int>(ref.kind)];
+    if (ref.index >= list.size())
+        list.resize(ref.index + 1);
+    if (!list[ref.index])
+        list[ref.index] = makeItem(ref);
+    else
+        updateItem(list[ref.index], ref);
+}
+
+QGraphicsRectItem* TemplateCanvas::handle(HandleSet set, int index) const
+{
+    return m_handles.at(static_cast<int>(set)).at(index);
+}
+
+void TemplateCanvas::showHandles(const std::optional<TemplateDocument::Ref>& ref)
+{
+    for (const auto& set : m_handles)
+        for (QGraphicsRectItem* h : set)
+            h->hide();
+    if (!ref)
+        return;
+    const TemplateElement& e = m_design.document().element(*ref);
+    QList<QRectF> places;
+    HandleSet set = HandleSet::Selection;
+    if (ref->kind == TemplateElementKind::Shape) {
+        set = HandleSet::Shape;
+        places = TemplateDesign::shapeHandles(e);
+    } else if (ref->kind == TemplateElementKind::Line) {
+        set = HandleSet::Line;
+        places = TemplateDesign::lineHandles(m_design.document().lines.at(ref->index));
+    } else {
+        places = TemplateDesign::selectionHandles(e);
+    }
+    moveOverlays(e.band);
+    const auto& handles = m_handles[static_cast<int>(set)];
+    for (int i = 0; i < handles.size(); ++i) {
+        handles[i]->setRect(places.at(i));
+        // A line's middle handle is never shown; a deleted element has none.
+        handles[i]->setVisible(e.visible && !(set == HandleSet::Line && i == 1));
+    }
+}
+
+void TemplateCanvas::moveOverlays(TemplateBand band)
+{
+    QGraphicsItem* parent = bandItem(band);
+    for (const auto& set : m_handles)
+        for (QGraphicsRectItem* h : set)
+            h->setParentItem(parent);
+    for (QGraphicsItem* overlay : std::initializer_list<QGraphicsItem*>{m_shapeGhost, m_lineGhost, m_rubberBox,
+                                                                        m_rubberLine})
+        overlay->setParentItem(parent);
 }
 
 void TemplateCanvas::rebuild()
@@ -276,4 +414,240 @@ void TemplateCanvas::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
     emit scrolled();
+}
+
+// What lies under the pointer, topmost first.
+struct TemplateCanvas::Hit {
+    enum What { Nothing, Band, Element, Handle } what = Nothing;
+    TemplateBand band = TemplateBand::Head;
+    std::optional<TemplateDocument::Ref> ref;
+    HandleSet set = HandleSet::Selection;
+    int handle = -1;
+};
+
+TemplateCanvas::Hit TemplateCanvas::hitAt(const QPoint& viewPos) const
+{
+    Hit hit;
+    for (QGraphicsItem* item : items(viewPos)) {
+        if (!item->isVisible() || item->data(kOverlayRole).toBool())
+            continue;
+        if (item->data(kHandleRole).isValid()) {
+            hit.what = Hit::Handle;
+            hit.set = static_cast<HandleSet>(item->data(kHandleSetRole).toInt());
+            hit.handle = item->data(kHandleRole).toInt();
+            return hit;
+        }
+        if (item->data(kKindRole).isValid()) {
+            hit.what = Hit::Element;
+            hit.ref = TemplateDocument::Ref{static_cast<TemplateElementKind>(item->data(kKindRole).toInt()),
+                                            item->data(kIndexRole).toInt()};
+            hit.band = m_design.document().element(*hit.ref).band;
+            return hit;
+        }
+        for (int i = 0; i < 4; ++i)
+            if (item == m_bands[i]) {
+                hit.what = Hit::Band;
+                hit.band = static_cast<TemplateBand>(i);
+                return hit;
+            }
+        // A divider or a caption: the scene's own handling.
+        return hit;
+    }
+    return hit;
+}
+
+QPointF TemplateCanvas::bandPoint(TemplateBand band, const QPoint& viewPos) const
+{
+    return mapToScene(viewPos) - bandItem(band)->scenePos();
+}
+
+void TemplateCanvas::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const QPoint global = event->globalPosition().toPoint();
+    const Hit hit = hitAt(at);
+    m_drag = Drag::None;
+    m_moved = false;
+    switch (hit.what) {
+    case Hit::Nothing:
+        QGraphicsView::mousePressEvent(event);
+        return;
+    case Hit::Band:
+        m_drag = Drag::Rubber;
+        m_dragBand = hit.band;
+        m_start = m_last = bandPoint(hit.band, at);
+        if (event->button() == Qt::RightButton)
+            emit bandMenuRequested(hit.band, m_start, global);
+        break;
+    case Hit::Element:
+        setFocus(Qt::MouseFocusReason);
+        emit elementPressed(*hit.ref, event->button(), global);
+        if (event->button() == Qt::LeftButton) {
+            m_drag = Drag::Element;
+            m_dragRef = hit.ref;
+            m_dragBand = hit.band;
+            m_start = bandPoint(hit.band, at);
+        }
+        break;
+    case Hit::Handle:
+        if (!m_design.selected)
+            break;
+        if (event->button() == Qt::RightButton && hit.set == HandleSet::Selection) {
+            emit handleMenuRequested(global);
+            break;
+        }
+        m_drag = Drag::Handle;
+        m_dragRef = m_design.selected;
+        m_dragSet = hit.set;
+        m_dragHandle = hit.handle;
+        m_dragBand = m_design.document().element(*m_dragRef).band;
+        m_start = bandPoint(m_dragBand, at);
+        break;
+    }
+    event->accept();
+}
+
+void TemplateCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_drag == Drag::None) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF p = bandPoint(m_dragBand, event->position().toPoint());
+    const QPointF delta = p - m_start;
+    const bool left = event->buttons() & Qt::LeftButton;
+    switch (m_drag) {
+    case Drag::None:
+        break;
+    case Drag::Rubber: {
+        if (!left)
+            break;
+        const QString& tool = m_design.currentTool;
+        if (!TemplateDesign::isToolWord(tool))
+            break;
+        m_last = p;
+        if (tool == QLatin1String("line")) {
+            m_rubberLine->setLine(QLineF(m_start, m_last));
+            m_rubberLine->show();
+        } else {
+            m_rubberBox->setRect(QRectF(m_start, m_last).normalized());
+            m_rubberBox->show();
+        }
+        break;
+    }
+    case Drag::Element: {
+        if (!left)
+            break;
+        m_moved = true;
+        const TemplateDocument::Ref ref = *m_dragRef;
+        const TemplateElement& e = m_design.document().element(ref);
+        if (ref.kind == TemplateElementKind::Shape) {
+            m_shapeGhost->setRect(QRectF(e.left + delta.x(), e.top + delta.y(), e.width, e.height));
+            m_shapeGhost->show();
+        } else if (ref.kind == TemplateElementKind::Line) {
+            const TemplateLine& l = m_design.document().lines.at(ref.index);
+            m_lineGhost->setLine(QLineF(QPointF(l.left + l.x1, l.top + l.y1), QPointF(l.left + l.x2, l.top + l.y2))
+                                     .translated(delta));
+            m_lineGhost->show();
+        } else {
+            // The element itself follows the pointer; its handles wait for the drop.
+            hideHandles();
+            elementItem(ref)->setPos(e.left + delta.x(), e.top + delta.y());
+        }
+        break;
+    }
+    case Drag::Handle: {
+        if (event->buttons() == Qt::NoButton)
+            break;
+        m_moved = true;
+        const TemplateDocument::Ref ref = *m_dragRef;
+        const TemplateElement& e = m_design.document().element(ref);
+        const QRectF box(e.left, e.top, e.width, e.height);
+        viewport()->setCursor(Qt::CrossCursor);
+        if (m_dragSet == HandleSet::Line) {
+            const TemplateLine& l = m_design.document().lines.at(ref.index);
+            const QPointF first(l.left + l.x1, l.top + l.y1);
+            const QPointF second(l.left + l.x2, l.top + l.y2);
+            m_lineGhost->setLine(m_dragHandle == 0 ? QLineF(p, second) : QLineF(first, p));
+            m_lineGhost->show();
+        } else {
+            if (m_dragSet == HandleSet::Selection)
+                hideHandles();
+            m_shapeGhost->setRect(m_dragSet == HandleSet::Shape ? TemplateDesign::shapeGhost(box, m_dragHandle, p)
+                                                                : TemplateDesign::sizedBox(box, m_dragHandle, delta));
+            m_shapeGhost->show();
+        }
+        break;
+    }
+    }
+    event->accept();
+}
+
+void TemplateCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const Drag drag = m_drag;
+    m_drag = Drag::None;
+    viewport()->unsetCursor();
+    for (QGraphicsItem* overlay : std::initializer_list<QGraphicsItem*>{m_shapeGhost, m_lineGhost, m_rubberBox,
+                                                                        m_rubberLine})
+        overlay->hide();
+    switch (drag) {
+    case Drag::None:
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    case Drag::Rubber:
+        // The last point moved to makes the element, not the release point.
+        if (event->button() == Qt::LeftButton && TemplateDesign::isToolWord(m_design.currentTool))
+            emit bandDragged(m_dragBand, m_start, m_last);
+        break;
+    case Drag::Element: {
+        if (!m_moved)
+            break;
+        const TemplateDocument::Ref ref = *m_dragRef;
+        const TemplateElement& e = m_design.document().element(ref);
+        const QPointF delta = bandPoint(m_dragBand, event->position().toPoint()) - m_start;
+        emit elementMoved(ref, QPointF(e.left, e.top) + delta);
+        break;
+    }
+    case Drag::Handle: {
+        if (!m_moved)
+            break;
+        const TemplateDocument::Ref ref = *m_dragRef;
+        const QPointF p = bandPoint(m_dragBand, event->position().toPoint());
+        if (m_dragSet == HandleSet::Line) {
+            const TemplateLine& l = m_design.document().lines.at(ref.index);
+            const QPointF first(l.left + l.x1, l.top + l.y1);
+            const QPointF second(l.left + l.x2, l.top + l.y2);
+            if (m_dragHandle == 0)
+                emit lineEndsDragged(ref, p, second);
+            else
+                emit lineEndsDragged(ref, first, p);
+        } else {
+            const TemplateElement& e = m_design.document().element(ref);
+            const QRectF box(e.left, e.top, e.width, e.height);
+            emit elementResized(ref, m_dragSet == HandleSet::Shape
+                                         ? TemplateDesign::shapeGhost(box, m_dragHandle, p)
+                                         : TemplateDesign::sizedBox(box, m_dragHandle, p - m_start));
+        }
+        break;
+    }
+    }
+    event->accept();
+}
+
+void TemplateCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A second click is a press of its own, as on the bands' controls.
+    mousePressEvent(event);
+}
+
+void TemplateCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const auto& sel = m_design.selected;
+    if (event->key() == Qt::Key_Delete && sel
+        && (sel->kind == TemplateElementKind::Shape || sel->kind == TemplateElementKind::Line)) {
+        emit deleteKeyPressed();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 class QGraphicsItem;
+class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 
@@ -41,17 +42,70 @@ public:
     void dragDivider(TemplateDesign::Divider divider, double edge);
     void endDividerDrag();
 
+    // Draws one element again from the design after it changed (made when
+    // it is new): the one place a command redraws what it changed.
+    void refresh(const TemplateDocument::Ref& ref);
+    // Puts the handles of the element's kind around it and shows them: six
+    // for labels, fields, images and barcodes, eight for frames, the two
+    // ends of a line; none hides them all.
+    void showHandles(const std::optional<TemplateDocument::Ref>& ref);
+    void hideHandles() { showHandles(std::nullopt); }
+
+    enum class HandleSet { Selection = 0, Shape = 1, Line = 2 };
+    QGraphicsRectItem* handle(HandleSet set, int index) const;
+    // The dotted figures dragged for frames and lines, the dashed rubber band.
+    QGraphicsRectItem* shapeGhost() const { return m_shapeGhost; }
+    QGraphicsLineItem* lineGhost() const { return m_lineGhost; }
+    QGraphicsRectItem* rubberBox() const { return m_rubberBox; }
+    QGraphicsLineItem* rubberLine() const { return m_rubberLine; }
+
 signals:
     void scrolled();
     void designChanged();
+    // A left drag on a band ended (band twips, the last point moved to).
+    void bandDragged(TemplateBand band, QPointF start, QPointF last);
+    void bandMenuRequested(TemplateBand band, QPointF at, QPoint globalPos);
+    void elementPressed(TemplateDocument::Ref ref, Qt::MouseButton button, QPoint globalPos);
+    void handleMenuRequested(QPoint globalPos);
+    // The element was dragged to a new top-left corner (band twips).
+    void elementMoved(TemplateDocument::Ref ref, QPointF topLeft);
+    void elementResized(TemplateDocument::Ref ref, QRectF box);
+    void lineEndsDragged(TemplateDocument::Ref ref, QPointF first, QPointF second);
+    void deleteKeyPressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct Hit;
+    Hit hitAt(const QPoint& viewPos) const;
     QGraphicsItem* makeItem(const TemplateDocument::Ref& ref);
+    void updateItem(QGraphicsItem* item, const TemplateDocument::Ref& ref);
     void updateScrollBars();
+    QPointF bandPoint(TemplateBand band, const QPoint& viewPos) const;
+    void moveOverlays(TemplateBand band);
+
+    // The drag in progress, from a press to its release.
+    enum class Drag { None, Rubber, Element, Handle };
+    Drag m_drag = Drag::None;
+    TemplateBand m_dragBand = TemplateBand::Head;
+    std::optional<TemplateDocument::Ref> m_dragRef;
+    HandleSet m_dragSet = HandleSet::Selection;
+    int m_dragHandle = -1;
+    QPointF m_start;
+    QPointF m_last;
+    bool m_moved = false;
+    std::array<QList<QGraphicsRectItem*>, 3> m_handles;
+    QGraphicsRectItem* m_shapeGhost = nullptr;
+    QGraphicsLineItem* m_lineGhost = nullptr;
+    QGraphicsRectItem* m_rubberBox = nullptr;
+    QGraphicsLineItem* m_rubberLine = nullptr;
 
     TemplateDesign& m_design;
     QGraphicsScene* m_scene;

@@ -62,9 +62,216 @@ int TemplateDesign::count(TemplateElementKind kind) const
 void TemplateDesign::deleteElement(const TemplateDocument::Ref& ref)
 {
     element(ref).visible = false;
-    if (selected == ref)
-        selected.reset();
     designChanged = true;
+}
+
+bool TemplateDesign::isToolWord(const QString& tool)
+{
+    static const QStringList words{QStringLiteral("label"), QStringLiteral("shape"), QStringLiteral("image"),
+                                   QStringLiteral("field"), QStringLiteral("line"),  QStringLiteral("barcode")};
+    return words.contains(tool);
+}
+
+namespace {
+
+template <typename E>
+E boxed(E e, TemplateBand band, const QRectF& r)
+{
+    e.band = band;
+    e.left = r.left();
+    e.top = r.top();
+    e.width = r.width();
+    e.height = r.height();
+    e.visible = true;
+    return e;
+}
+
+// One axis of a line's ends inside a box 100 twips around them: the end
+// with the smaller coordinate sits at 100, the other at extent - 100.
+void placeEnds(double first, double second, double extent, double& end1, double& end2)
+{
+    end1 = second > first ? 100 : extent - 100;
+    end2 = second > first ? extent - 100 : 100;
+}
+
+}
+
+std::optional<TemplateDocument::Ref> TemplateDesign::createElement(const QString& tool, TemplateBand band,
+                                                                   QPointF start, QPointF last,
+                                                                   const QString& productCode)
+{
+    if (!isToolWord(tool))
+        return std::nullopt;
+    const QRectF r(QPointF(std::min(start.x(), last.x()), std::min(start.y(), last.y())),
+                   QPointF(std::max(start.x(), last.x()), std::max(start.y(), last.y())));
+    TemplateDocument::Ref ref{TemplateElementKind::Label, 0};
+    QPointF snapAt = r.topLeft();
+    if (tool == QLatin1String("label")) {
+        TemplateText e = boxed(labelPattern(), band, r);
+        e.foreColor = 0;
+        e.text = QStringLiteral("NewLabel%1").arg(count(TemplateElementKind::Label) + 1);
+        ref = {TemplateElementKind::Label, m_doc.addLabel(e)};
+    } else if (tool == QLatin1String("field")) {
+        TemplateText e = boxed(fieldPattern(), band, r);
+        e.foreColor = 0;
+        bindNextFieldRow(e);
+        ref = {TemplateElementKind::Field, m_doc.addField(e)};
+    } else if (tool == QLatin1String("image")) {
+        ref = {TemplateElementKind::Image, m_doc.addImage(boxed(imagePattern(), band, r))};
+    } else if (tool == QLatin1String("barcode")) {
+        TemplateBarcode e = boxed(barcodePattern(), band, r);
+        e.code = QStringLiteral("12345");
+        const bool hasCode = !productCode.trimmed().isEmpty();
+        // Off the head band a barcode without a product code stays blank
+        // until its properties are confirmed.
+        if (band == TemplateBand::Head || hasCode) {
+            e.typeName = QStringLiteral("Code39");
+            e.token = QStringLiteral("aProductCode");
+            e.orientation = 50;
+            if (band != TemplateBand::Head)
+                e.code = productCode;
+        }
+        ref = {TemplateElementKind::Barcode, m_doc.addBarcode(e)};
+    } else if (tool == QLatin1String("shape")) {
+        TemplateShape e = boxed(shapePattern(), band, r);
+        e.borderColor = 0;
+        e.backStyle = 0;
+        e.borderStyle = 1;
+        e.fillStyle = 1;
+        ref = {TemplateElementKind::Shape, m_doc.addShape(e)};
+    } else {
+        TemplateLine e = linePattern();
+        e.band = band;
+        e.visible = true;
+        e.color = 0;
+        e.borderStyle = 1;
+        if (defaultLineWidth == 0)
+            defaultLineWidth = 2;
+        e.borderWidth = defaultLineWidth;
+        const int index = m_doc.addLine(e);
+        ref = {TemplateElementKind::Line, index};
+        setLineEnds(ref, start, last);
+        const TemplateLine& made = m_doc.lines.at(index);
+        // Off the head band a line snaps by the corner outside its box.
+        snapAt = band == TemplateBand::Head ? QPointF(made.left, made.top)
+                                            : QPointF(made.left - 100, made.top - 100);
+    }
+    designChanged = true;
+    if (snapToGrid)
+        snapElement(ref, snapAt.x(), snapAt.y());
+    return ref;
+}
+
+void TemplateDesign::snapElement(const TemplateDocument::Ref& ref, double x, double y)
+{
+    snapTo(qRound(x), qRound(y), ref);
+}
+
+void TemplateDesign::moveElement(const TemplateDocument::Ref& ref, double left, double top)
+{
+    TemplateElement& e = element(ref);
+    e.left = left;
+    e.top = top;
+    if (snapToGrid) {
+        const double outside = ref.kind == TemplateElementKind::Line ? 100 : 0;
+        snapElement(ref, e.left - outside, e.top - outside);
+    }
+    designChanged = true;
+}
+
+void TemplateDesign::resizeElement(const TemplateDocument::Ref& ref, const QRectF& box)
+{
+    TemplateElement& e = element(ref);
+    e.left = box.left();
+    e.top = box.top();
+    e.width = box.width();
+    e.height = box.height();
+    designChanged = true;
+}
+
+void TemplateDesign::setLineEnds(const TemplateDocument::Ref& ref, QPointF first, QPointF second)
+{
+    TemplateLine& line = m_doc.lines[ref.index];
+    line.left = std::min(first.x(), second.x()) - 100;
+    line.width = std::abs(second.x() - first.x()) + 200;
+    line.top = std::min(first.y(), second.y()) - 100;
+    line.height = std::abs(second.y() - first.y()) + 200;
+    placeEnds(first.x(), second.x(), line.width, line.x1, line.x2);
+    placeEnds(first.y(), second.y(), line.height, line.y1, line.y2);
+    // Ends closer than a grid step make a straight line.
+    if (std::abs(line.y2 - line.y1) < m_gridStep)
+        line.y2 = line.y1;
+    if (std::abs(line.x2 - line.x1) < m_gridStep)
+        line.x2 = line.x1;
+    designChanged = true;
+}
+
+QRectF TemplateDesign::sizedBox(const QRectF& box, int handle, QPointF delta)
+{
+    double left = box.left(), top = box.top(), right = box.right(), bottom = box.bottom();
+    // Handles 0-2 run along the top, 3-5 along the bottom; 0 and 5 hold the
+    // left edge, 2 and 3 the right one.
+    if (handle <= 2)
+        top = std::min(top + delta.y(), bottom);
+    else
+        bottom = std::max(bottom + delta.y(), top);
+    if (handle == 0 || handle == 5)
+        left = std::min(left + delta.x(), right);
+    else if (handle == 2 || handle == 3)
+        right = std::max(right + delta.x(), left);
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QRectF TemplateDesign::shapeGhost(const QRectF& shape, int dot, QPointF p)
+{
+    QRectF g = shape;
+    const double right = shape.left() + shape.width();
+    const double bottom = shape.top() + shape.height();
+    if (dot == 0 || dot == 1 || dot == 2) {
+        g.setX(right - p.x() < 0 ? right : p.x());
+        g.setWidth(std::abs(right - p.x()));
+    } else if (dot == 4 || dot == 5 || dot == 6) {
+        g.setWidth(std::abs(p.x() - shape.left()));
+        g.moveLeft(p.x() < shape.left() ? p.x() : shape.left());
+    }
+    if (dot == 0 || dot == 6 || dot == 7) {
+        g.setY(bottom - p.y() < 0 ? bottom : p.y());
+        g.setHeight(std::abs(bottom - p.y()));
+    } else if (dot == 2 || dot == 3 || dot == 4) {
+        g.setHeight(std::abs(p.y() - shape.top()));
+        g.moveTop(p.y() < shape.top() ? p.y() : shape.top());
+    }
+    return g;
+}
+
+QList<QRectF> TemplateDesign::selectionHandles(const TemplateElement& e)
+{
+    const double w = HandleSize, h = HandleSize;
+    const double middle = e.left + e.width / 2 - w / 2;
+    return {QRectF(e.left - w, e.top - h, w, h),         QRectF(middle, e.top - h, w, h),
+            QRectF(e.left + e.width, e.top - h, w, h),   QRectF(e.left + e.width, e.top + e.height, w, h),
+            QRectF(middle, e.top + e.height, w, h),      QRectF(e.left - w, e.top + e.height, w, h)};
+}
+
+QList<QRectF> TemplateDesign::shapeHandles(const TemplateElement& s)
+{
+    const double w = HandleSize, h = HandleSize;
+    const double middleX = s.left + s.width / 2 - w / 2;
+    const double middleY = s.top + s.height / 2 - h / 2;
+    const double right = s.left + s.width, bottom = s.top + s.height;
+    return {QRectF(s.left - w, s.top - h, w, h),   QRectF(s.left - w, middleY, w, h),
+            QRectF(s.left - w, bottom, w, h),      QRectF(middleX, bottom, w, h),
+            QRectF(right, bottom, w, h),           QRectF(right, middleY, w, h),
+            QRectF(right, s.top - h, w, h),        QRectF(middleX, s.top - h, w, h)};
+}
+
+QList<QRectF> TemplateDesign::lineHandles(const TemplateLine& l)
+{
+    const auto centred = [](double x, double y) {
+        return QRectF(x - HandleSize / 2.0, y - HandleSize / 2.0, HandleSize, HandleSize);
+    };
+    return {centred(l.left + l.x1, l.top + l.y1), centred(l.left + l.width / 2, l.top + l.height / 2),
+            centred(l.left + l.x2, l.top + l.y2)};
 }
 
 int TemplateDesign::bandHeight(TemplateBand band) const

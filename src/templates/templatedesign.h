@@ -52,8 +52,43 @@ public:
 
     // Elements made of a kind so far, deleted ones included.
     int count(TemplateElementKind kind) const;
-    // Hides an element: it keeps its number and is no longer saved.
+    // Hides an element: it keeps its number and is no longer saved; it stays
+    // selected.
     void deleteElement(const TemplateDocument::Ref& ref);
+
+    // --- making and changing elements (band twips) ---
+    // The tool words that make an element; "none" and "" make nothing.
+    static bool isToolWord(const QString& tool);
+    // Makes an element of `tool` on `band` from a drag: the rectangle of the
+    // two points with the kind's defaults, snapped when `snapToGrid` is on,
+    // and sets `designChanged`. A barcode off the head band gets a Code 39
+    // of `productCode` when there is one, else no symbology. None for a
+    // word that is no tool.
+    std::optional<TemplateDocument::Ref> createElement(const QString& tool, TemplateBand band, QPointF start,
+                                                       QPointF last, const QString& productCode = QString());
+    // Moves an element's box to (left, top), then onto the grid when
+    // `snapToGrid` is on (a line by the corner 100 twips outside its box).
+    void moveElement(const TemplateDocument::Ref& ref, double left, double top);
+    // Gives an element a new box; no snapping.
+    void resizeElement(const TemplateDocument::Ref& ref, const QRectF& box);
+    // Rebuilds a line from its two ends in band twips: the box lies 100
+    // twips around them, and ends closer than a grid step straighten.
+    void setLineEnds(const TemplateDocument::Ref& ref, QPointF first, QPointF second);
+
+    // The box of a label, field, image or barcode sized from one of its six
+    // handles by `delta`: the handle's edges follow, the others stay, and no
+    // side goes below 0.
+    static QRectF sizedBox(const QRectF& box, int handle, QPointF delta);
+    // A frame's ghost while its dot `dot` is at `p`: the dot's edges follow
+    // the pointer and turn over past the opposite edge.
+    static QRectF shapeGhost(const QRectF& shape, int dot, QPointF p);
+    // Handle boxes (100 x 100 twips, band twips): six for labels, fields,
+    // images and barcodes, eight for frames, three for lines (the middle one
+    // is never shown).
+    static constexpr int HandleSize = 100;
+    static QList<QRectF> selectionHandles(const TemplateElement& e);
+    static QList<QRectF> shapeHandles(const TemplateElement& e);
+    static QList<QRectF> lineHandles(const TemplateLine& e);
     TemplateElement& element(const TemplateDocument::Ref& ref)
     {
         return const_cast<TemplateElement&>(m_doc.element(ref));
@@ -69,6 +104,12 @@ public:
     std::array<int, TemplateFieldTables::BandCount> nextFieldRow{};
     // The width new lines get: 0 until the first line or a chosen width.
     int defaultLineWidth = 0;
+    // "Snap to grid": new and moved elements go onto the grid.
+    bool snapToGrid = false;
+    // Where a paste from the band's pop-up menu puts its element: the point
+    // right-clicked and its band; no band (and (0, 0)) once the menu closed.
+    QPointF pastePoint;
+    std::optional<TemplateBand> pasteBand;
     int gridStep() const { return m_gridStep; }
 
     // --- geometry (twips; band tops from the page's top) ---
@@ -127,6 +168,8 @@ public:
     // pasted field is: caption, token, format and alignment (blank: left);
     // an empty caption takes row 1 instead.
     void bindNextFieldRow(TemplateText& field);
+    // The items of a band's data-field box: "<none>", then its captions.
+    QStringList fieldComboItems(int band) const { return m_tables.captions(band); }
 
     // --- pictures ---
     // Where a picture of natural size `picture` (twips) goes in an image
@@ -153,6 +196,8 @@ public:
     bool save(const QString& path, QString* error);
 
 private:
+    void snapElement(const TemplateDocument::Ref& ref, double x, double y);
+
     QString m_kind;
     bool m_labelMode = false;
     TemplateFieldTables m_tables;

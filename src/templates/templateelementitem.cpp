@@ -97,6 +97,13 @@ void TemplateElementItem::paintText(QPainter& p) const
 
 void TemplateElementItem::paintBarcode(QPainter& p) const
 {
+    // No symbology yet: an empty frame until the properties are confirmed.
+    if (m_barcode.Modules.isEmpty()) {
+        p.setPen(QPen(Qt::gray, 0, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(boundingRect());
+        return;
+    }
     const QTransform t = p.transform();
     const double sx = t.m11();
     const double sy = t.m22();

@@ -9,7 +9,12 @@
 #include "templates/linem.h"
 #include "templates/shapem.h"
 #include "templates/templatecanvas.h"
+#include "templates/templateelementitem.h"
+#include <QFileInfo>
+#include <QMenu>
+#include <cmath>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QScrollBar>
@@ -355,4 +360,329 @@ TEST_F(DesignerWindow, EveryElementKindIsDrawn)
     EXPECT_TRUE(darkAlong(3000, 3100, design.bandTop(TemplateBand::ItemHead) + 100)) << "no line";
     EXPECT_TRUE(darkAlong(3000, 3100, design.bandTop(TemplateBand::Item))) << "no frame";
     EXPECT_FALSE(darkAlong(3000, 3100, design.bandTop(TemplateBand::Item) + 150)) << "frame filled";
+}
+
+namespace {
+
+// A drag with the left button on a band, from one point to another (band twips).
+void dragOn(TemplateCanvas* canvas, TemplateBand band, QPointF from, QPointF to,
+            Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPointF origin = canvas->bandItem(band)->scenePos();
+    mouse(canvas, QEvent::MouseButtonPress, origin + from, button);
+    mouse(canvas, QEvent::MouseMove, origin + (from + to) / 2, button);
+    mouse(canvas, QEvent::MouseMove, origin + to, button);
+    mouse(canvas, QEvent::MouseButtonRelease, origin + to, button);
+}
+
+// Chooses a tool by its button and drags the element's rectangle.
+TemplateDocument::Ref draw(frmNewProperties& w, int tool, TemplateBand band, QPointF from, QPointF to)
+{
+    QTest::mouseClick(w.tool(tool), Qt::LeftButton);
+    dragOn(w.canvas(), band, from, to);
+    EXPECT_TRUE(w.design().selected.has_value()) << tool;
+    return w.design().selected.value_or(TemplateDocument::Ref{TemplateElementKind::Label, -1});
+}
+
+QPointF handleCentre(TemplateCanvas* canvas, TemplateCanvas::HandleSet set, int i)
+{
+    return canvas->handle(set, i)->rect().center();
+}
+
+bool menuShown(const frmNewProperties& w, const char* name)
+{
+    return w.menuItem(QString::fromLatin1(name))->isVisible();
+}
+
+}
+
+TEST_F(DesignerWindow, AToolDragMakesASelectedElementWithItsHandlesAndMenu)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    const double px = canvas->twipsPerPixel();
+    QTest::mouseClick(w->tool(0), Qt::LeftButton);
+    EXPECT_EQ(w->design().currentTool, "label");
+    // While the button is down a dashed rubber band follows the pointer.
+    const QPointF origin = canvas->bandItem(TemplateBand::Head)->scenePos();
+    mouse(canvas, QEvent::MouseButtonPress, origin + QPointF(600, 400), Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, origin + QPointF(2100, 700), Qt::LeftButton);
+    EXPECT_TRUE(canvas->rubberBox()->isVisible());
+    EXPECT_EQ(canvas->rubberBox()->pen().style(), Qt::DashLine);
+    mouse(canvas, QEvent::MouseButtonRelease, origin + QPointF(2100, 700), Qt::LeftButton);
+    EXPECT_FALSE(canvas->rubberBox()->isVisible());
+
+    ASSERT_EQ(w->design().count(TemplateElementKind::Label), 1);
+    const TemplateText& label = w->design().document().labels.at(0);
+    EXPECT_EQ(label.text, "NewLabel1");
+    EXPECT_NEAR(label.left, 600, px);
+    EXPECT_NEAR(label.width, 1500, 2 * px);
+    EXPECT_EQ(w->design().selected, (TemplateDocument::Ref{TemplateElementKind::Label, 0}));
+    EXPECT_TRUE(w->design().designChanged);
+    // The tool is put down after one element.
+    EXPECT_EQ(w->design().currentTool, "none");
+    EXPECT_FALSE(w->tool(0)->isChecked());
+    // Six handles around it where it is drawn, the label menu in the menu bar.
+    const auto places = TemplateDesign::selectionHandles(label);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(canvas->handle(TemplateCanvas::HandleSet::Selection, i)->isVisible()) << i;
+        EXPECT_EQ(canvas->handle(TemplateCanvas::HandleSet::Selection, i)->rect(), places.at(i)) << i;
+    }
+    QGraphicsItem* item = canvas->elementItem(*w->design().selected);
+    EXPECT_EQ(canvas->mapFromScene(item->scenePos()),
+              canvas->mapFromScene(canvas->handle(TemplateCanvas::HandleSet::Selection, 0)->sceneBoundingRect().bottomRight()));
+    EXPECT_TRUE(menuShown(*w, "mnuLabel"));
+    EXPECT_TRUE(menuShown(*w, "mnuEdit"));
+
+    // A field on the item band shows its band's data-field box with its caption.
+    const auto field = draw(*w, 3, TemplateBand::Item, {300, 50}, {1800, 250});
+    EXPECT_EQ(field.kind, TemplateElementKind::Field);
+    EXPECT_TRUE(menuShown(*w, "mnuDataField"));
+    EXPECT_FALSE(menuShown(*w, "mnuLabel"));
+    EXPECT_TRUE(w->fieldCombo(2)->isVisible());
+    EXPECT_EQ(w->fieldCombo(2)->currentText(), w->design().document().fields.at(field.index).text);
+    EXPECT_FALSE(w->fieldCombo(2)->currentText().isEmpty());
+
+    // A frame has eight handles and checks its border width; a line its two ends.
+    draw(*w, 1, TemplateBand::Footer, {200, 200}, {2000, 800});
+    EXPECT_TRUE(menuShown(*w, "mnuShape"));
+    EXPECT_FALSE(menuShown(*w, "mnuDataField"));
+    EXPECT_FALSE(w->fieldCombo(2)->isVisible());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuWidth1"))->isChecked());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuRectangle"))->isChecked());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(canvas->handle(TemplateCanvas::HandleSet::Shape, i)->isVisible()) << i;
+    EXPECT_FALSE(canvas->handle(TemplateCanvas::HandleSet::Selection, 0)->isVisible());
+    draw(*w, 4, TemplateBand::Footer, {300, 1000}, {3000, 1000});
+    EXPECT_TRUE(menuShown(*w, "mnuLine"));
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuLWidth2"))->isChecked());
+    EXPECT_TRUE(canvas->handle(TemplateCanvas::HandleSet::Line, 0)->isVisible());
+    EXPECT_FALSE(canvas->handle(TemplateCanvas::HandleSet::Line, 1)->isVisible());
+    EXPECT_TRUE(canvas->handle(TemplateCanvas::HandleSet::Line, 2)->isVisible());
+    EXPECT_FALSE(canvas->handle(TemplateCanvas::HandleSet::Shape, 0)->isVisible());
+
+    // Without a tool a drag on a band makes nothing.
+    dragOn(canvas, TemplateBand::Footer, {3000, 100}, {4000, 500});
+    EXPECT_EQ(w->design().count(TemplateElementKind::Label), 1);
+    EXPECT_EQ(w->design().count(TemplateElementKind::Shape), 1);
+}
+
+TEST_F(DesignerWindow, TheElementMenusHoldTheirItems)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    const std::pair<const char*, const char*> items[] = {
+        {"mnuEdit", "&Edit"}, {"mnuCut", "Cu&t"}, {"mnuCopy", "&Copy"}, {"mnuPaste", "&Paste"},
+        {"mnuDelete", "&Delete"}, {"mnuLabel", "&Label"}, {"mnuFont", "&Font"}, {"mnuBackColor", "&Back Color"},
+        {"mnuLeftJustify", "&Left Justify"}, {"mnuRightJustify", "&Right Justify"}, {"mnuCenter", "&Center"},
+        {"mnuCutLabel", "C&ut label"}, {"mnuCopyLabel", "&Copy label"}, {"mnuDeleteLabel", "&Delete label"},
+        {"mnuDataField", "&Data Field"}, {"mnuFontData", "&Font"}, {"mnuBackColorData", "&Back Color"},
+        {"mnuLeftJustifyF", "&Left Justify"}, {"mnuRightJustifyF", "&RightJustify"}, {"mnuCenterF", "&Center"},
+        {"mnuCutField", "C&ut  field"}, {"mnuCopyField", "&Copy field"}, {"mnuDeleteField", "&Delete field"},
+        {"mnuShape", "&Shape"}, {"mnuRectangle", "&Rectangle"}, {"mnuRounded", "R&ounded Rectangle"},
+        {"mnuShapeColor", "Shape &Color"}, {"mnuWidth", "&Border Width"}, {"mnuWidth10", "10"},
+        {"mnuCutShape", "C&ut shape"}, {"mnuCopyShape", "&Copy shape"}, {"mnuDeleteShape", "&Delete shape"},
+        {"mnuImage", "&Image"}, {"mnuLoadPicture", "&Load Picture"}, {"mnuCutImage", "C&ut image"},
+        {"mnuCopyImage", "&Copy image"}, {"mnuDeleteImage", "&Delete image"}, {"mnuBarCode", "&Bar Code"},
+        {"mnuBarCodeProperties", "&Properties"}, {"mnuFontBarCode", "&Font"}, {"mnuCutBarCode", "C&ut barcode"},
+        {"mnuCopyBarCode", "&Copy barcode"}, {"mnuDeleteBarCode", "&Delete barcode"}, {"mnuLine", "&Line"},
+        {"mnuLineColor", "Line C&olor"}, {"mnuLineWidth", "Line &Width"}, {"mnuLWidth1", "1"},
+        {"mnuCutLine", "C&ut line"}, {"mnuCopyLine", "&Copy line"}, {"mnuDeleteLine", "&Delete line"},
+    };
+    for (const auto& [name, caption] : items) {
+        QAction* a = w->menuItem(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(), QString::fromLatin1(caption)) << name;
+    }
+    EXPECT_FALSE(w->menuItem(QStringLiteral("mnuPaste"))->isEnabled());
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuCopy"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_FALSE(w->menuItem(QStringLiteral("mnuLeftJustify"))->isVisible());
+    for (const char* kind : {"mnuLabel", "mnuDataField", "mnuShape", "mnuImage", "mnuBarCode", "mnuLine"})
+        EXPECT_FALSE(menuShown(*w, kind)) << kind;
+}
+
+TEST_F(DesignerWindow, DraggingHandleThreeOfABarcodeLaysItOutAgainAndCloseAsks)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    const double px = canvas->twipsPerPixel();
+    const auto ref = draw(*w, 5, TemplateBand::Head, {300, 100}, {2300, 800});
+    const auto* item = static_cast<const TemplateElementItem*>(canvas->elementItem(ref));
+    const QString modules = item->barcode().Modules;
+    ASSERT_FALSE(modules.isEmpty());
+    const TemplateBarcode& b = w->design().document().barcodes.at(ref.index);
+    const double oldRight = b.left + b.width;
+    w->design().designChanged = false;
+
+    const QPointF grab = handleCentre(canvas, TemplateCanvas::HandleSet::Selection, 3);
+    dragOn(canvas, TemplateBand::Head, grab, grab + QPointF(3000, 150));
+    EXPECT_NEAR(b.width, 2000 + 3000, 2 * px);
+    EXPECT_NEAR(b.height, 700 + 150, 2 * px);
+    EXPECT_TRUE(w->design().designChanged);
+    // The same modules, laid out at the new size.
+    EXPECT_EQ(item->barcode().Modules, modules);
+    EXPECT_EQ(item->barcode().Width, static_cast<float>(b.width));
+    EXPECT_TRUE(canvas->handle(TemplateCanvas::HandleSet::Selection, 3)->isVisible());
+    EXPECT_EQ(canvas->handle(TemplateCanvas::HandleSet::Selection, 3)->rect().topLeft(),
+              QPointF(b.left + b.width, b.top + b.height));
+    const QImage page = canvas->viewport()->grab().toImage();
+    const QPointF origin = canvas->bandItem(TemplateBand::Head)->scenePos();
+    int dark = 0;
+    for (double x = oldRight + 200; x < b.left + b.width - 200; x += px)
+        dark += page.pixelColor(canvas->mapFromScene(origin + QPointF(x, b.top + 200))).lightness() < 90;
+    EXPECT_GT(dark, 10) << "no bars past the old right edge";
+
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    w->menuItem(QStringLiteral("mnuClose"))->trigger();
+    EXPECT_EQ(fakeMessages().texts(), QStringList{"Are you sure you want to close the form without save?"});
+}
+
+TEST_F(DesignerWindow, AFieldMovedWithSnapLandsOnTheGrid)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    QTest::mouseClick(w->snapBox(), Qt::LeftButton);
+    ASSERT_TRUE(w->design().snapToGrid);
+    const auto ref = draw(*w, 3, TemplateBand::Item, {300, 50}, {1800, 250});
+    const TemplateText& f = w->design().document().fields.at(ref.index);
+    EXPECT_EQ(std::fmod(f.left, 114), 0);
+    w->design().designChanged = false;
+    const double left = f.left, top = f.top;
+    // Grab it in its middle and move it 437 right, 30 down.
+    const QPointF grab(f.left + f.width / 2, f.top + f.height / 2);
+    dragOn(canvas, TemplateBand::Item, grab, grab + QPointF(437, 30));
+    EXPECT_EQ(std::fmod(f.left, 114), 0) << f.left;
+    EXPECT_EQ(std::fmod(f.top, 114), 0) << f.top;
+    EXPECT_NEAR(f.left, left + 437, 57 + canvas->twipsPerPixel());
+    EXPECT_NEAR(f.top, top + 30, 57 + canvas->twipsPerPixel());
+    EXPECT_TRUE(w->design().designChanged);
+    EXPECT_EQ(canvas->elementItem(ref)->pos(), QPointF(f.left, f.top));
+    EXPECT_TRUE(canvas->handle(TemplateCanvas::HandleSet::Selection, 0)->isVisible());
+}
+
+TEST_F(DesignerWindow, FramesAndLinesDragDottedGhostsAndTheDeleteKeyHidesThem)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    const double px = canvas->twipsPerPixel();
+    const auto shape = draw(*w, 1, TemplateBand::Footer, {1000, 300}, {1600, 700});
+    const TemplateShape& s = w->design().document().shapes.at(shape.index);
+    const QRectF before(s.left, s.top, s.width, s.height);
+    // The bottom-right dot dragged above and left of the top-left corner.
+    const QPointF origin = canvas->bandItem(TemplateBand::Footer)->scenePos();
+    const QPointF dot = handleCentre(canvas, TemplateCanvas::HandleSet::Shape, 4);
+    mouse(canvas, QEvent::MouseButtonPress, origin + dot, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, origin + QPointF(700, 100), Qt::LeftButton);
+    EXPECT_TRUE(canvas->shapeGhost()->isVisible());
+    EXPECT_EQ(canvas->shapeGhost()->pen().style(), Qt::DotLine);
+    mouse(canvas, QEvent::MouseButtonRelease, origin + QPointF(700, 100), Qt::LeftButton);
+    EXPECT_FALSE(canvas->shapeGhost()->isVisible());
+    EXPECT_NEAR(s.left + s.width, before.left(), px);
+    EXPECT_NEAR(s.top + s.height, before.top(), px);
+    EXPECT_NEAR(s.left, 700, px);
+
+    // A line's second end dragged to nearly the first's height: straight.
+    const auto line = draw(*w, 4, TemplateBand::Footer, {300, 1500}, {2000, 2000});
+    const TemplateLine& l = w->design().document().lines.at(line.index);
+    EXPECT_NE(l.y1, l.y2);
+    const QPointF end = handleCentre(canvas, TemplateCanvas::HandleSet::Line, 2);
+    dragOn(canvas, TemplateBand::Footer, end, QPointF(2600, 1550));
+    EXPECT_EQ(l.y1, l.y2);
+    EXPECT_NEAR(l.left + l.x2, 2600, px);
+    EXPECT_NEAR(l.left + l.x1, 300, px);
+
+    // Right button on a frame: selected, its menu as a pop-up.
+    mouse(canvas, QEvent::MouseButtonPress, origin + QPointF(s.left + 5 * px, s.top + 5 * px), Qt::RightButton);
+    EXPECT_EQ(w->design().selected, shape);
+    EXPECT_TRUE(w->menu(QStringLiteral("mnuShape"))->isVisible());
+    w->menu(QStringLiteral("mnuShape"))->hide();
+    mouse(canvas, QEvent::MouseButtonRelease, origin + QPointF(s.left + 5 * px, s.top + 5 * px), Qt::RightButton);
+
+    // The Delete key on the selected frame hides it; it stays selected.
+    w->design().designChanged = false;
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_FALSE(s.visible);
+    EXPECT_FALSE(canvas->elementItem(shape)->isVisible());
+    EXPECT_FALSE(canvas->handle(TemplateCanvas::HandleSet::Shape, 0)->isVisible());
+    EXPECT_EQ(w->design().selected, shape);
+    EXPECT_TRUE(w->design().designChanged);
+}
+
+TEST_F(DesignerWindow, ARightClickOnABandOpensTheEditMenuAtThePastePoint)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    const QPointF origin = canvas->bandItem(TemplateBand::Footer)->scenePos();
+    mouse(canvas, QEvent::MouseButtonPress, origin + QPointF(1000, 300), Qt::RightButton);
+    QMenu* edit = w->menu(QStringLiteral("mnuEdit"));
+    EXPECT_TRUE(edit->isVisible());
+    ASSERT_TRUE(w->design().pasteBand.has_value());
+    EXPECT_EQ(*w->design().pasteBand, TemplateBand::Footer);
+    EXPECT_NEAR(w->design().pastePoint.x(), 1000, canvas->twipsPerPixel());
+    EXPECT_NEAR(w->design().pastePoint.y(), 300, canvas->twipsPerPixel());
+    // A command chosen from it still reads the point; then it is forgotten.
+    std::optional<TemplateBand> seen;
+    QObject::connect(w->menuItem(QStringLiteral("mnuCopy")), &QAction::triggered, w.get(),
+                     [&] { seen = w->design().pasteBand; });
+    edit->hide();
+    w->menuItem(QStringLiteral("mnuCopy"))->trigger();
+    EXPECT_EQ(seen, TemplateBand::Footer);
+    QTest::qWait(1);
+    EXPECT_FALSE(w->design().pasteBand.has_value());
+    EXPECT_EQ(w->design().pastePoint, QPointF(0, 0));
+}
+
+TEST_F(DesignerWindow, EveryKindDrawnSavedAndOpenedAgainKeepsItsBytes)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    draw(*w, 0, TemplateBand::Head, {200, 100}, {1700, 400});
+    draw(*w, 3, TemplateBand::Head, {200, 500}, {1700, 800});
+    draw(*w, 5, TemplateBand::Head, {4000, 100}, {6000, 800});
+    draw(*w, 2, TemplateBand::ItemHead, {300, 100}, {1300, 500});
+    draw(*w, 1, TemplateBand::Item, {100, 50}, {3000, 250});
+    draw(*w, 4, TemplateBand::Footer, {100, 200}, {5000, 230});
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(w->design().count(static_cast<TemplateElementKind>(k)), 1) << k;
+    const QString first = data.file(QStringLiteral("Invoice.dtm"));
+    fakeDialogs().files.push_back(QStringList{first});
+    w->menuItem(QStringLiteral("mnuSave"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(first));
+    const TemplateDocument drawn = w->design().document();
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    w->menuItem(QStringLiteral("mnuClose"))->trigger();
+    EXPECT_TRUE(fakeMessages().texts().isEmpty());
+
+    auto again = open({"Invoice", "Invoice", first, QString()});
+    const TemplateDocument& read = again->design().document();
+    ASSERT_EQ(read.order().size(), 6);
+    EXPECT_EQ(read.labels.at(0).text, drawn.labels.at(0).text);
+    EXPECT_EQ(read.fields.at(0).tag, drawn.fields.at(0).tag);
+    EXPECT_EQ(read.barcodes.at(0).typeName, "Code39");
+    EXPECT_EQ(read.barcodes.at(0).code, "12345");
+    EXPECT_EQ(read.lines.at(0).y1, read.lines.at(0).y2);
+    EXPECT_EQ(read.shapes.at(0).backStyle, 0);
+    for (const TemplateDocument::Ref& ref : drawn.order()) {
+        const TemplateElement& a = drawn.element(ref);
+        const TemplateElement& b = read.element(ref);
+        EXPECT_EQ(QRectF(a.left, a.top, a.width, a.height), QRectF(b.left, b.top, b.width, b.height));
+        EXPECT_EQ(a.band, b.band);
+    }
+    const QString second = data.file(QStringLiteral("Again.dtm"));
+    fakeDialogs().files.push_back(QStringList{second});
+    again->menuItem(QStringLiteral("mnuSaveAs"))->trigger();
+    EXPECT_EQ(testFile::bytes(second), testFile::bytes(first));
+}
+
+TEST_F(DesignerWindow, FieldRowsCarryOnIntoTheNextOpening)
+{
+    frmNewProperties::carriedFieldRows() = {};
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    draw(*w, 3, TemplateBand::Head, {200, 100}, {1700, 400});
+    draw(*w, 3, TemplateBand::Head, {200, 500}, {1700, 800});
+    w->newDesign();
+    w.reset();
+    auto next = open({"Invoice", "Invoice", QString(), QString()});
+    const auto ref = draw(*next, 3, TemplateBand::Head, {200, 100}, {1700, 400});
+    EXPECT_EQ(next->design().document().fields.at(ref.index).text, next->design().fieldTables().row(0, 3).caption);
+    frmNewProperties::carriedFieldRows() = {};
 }
