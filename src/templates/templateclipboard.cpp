@@ -35,44 +35,20 @@ bool TemplateClipboard::copy()
     return true;
 }
 
-bool TemplateClipboard::cut()
-{
-    return copy() && remove();
-}
-
-bool TemplateClipboard::remove()
-{
-    if (!m_design.selected)
-        return false;
-    m_design.deleteElement(*m_design.selected);
-    return true;
-}
-
-void TemplateClipboard::setPastePoint(TemplateBand band, const QPointF& point)
-{
-    m_pasteBand = band;
-    m_pastePoint = point;
-}
-
-void TemplateClipboard::clearPastePoint()
-{
-    m_pasteBand.reset();
-    m_pastePoint = QPointF();
-}
-
 std::optional<TemplateDocument::Ref> TemplateClipboard::paste()
 {
-    if (!m_source)
+    if (!m_source || m_source->index >= m_design.count(m_source->kind))
         return std::nullopt;
     const TemplateDocument::Ref source = *m_source;
     TemplateDocument& doc = m_design.document();
-    const TemplateBand band = m_pasteBand.value_or(m_design.element(source).band);
+    const TemplateBand band = m_design.pasteBand.value_or(m_design.element(source).band);
+    const QPointF at = m_design.pasteBand ? m_design.pastePoint : QPointF();
     // Each kind starts from its pattern, takes what it takes from the source
     // and goes to the paste point.
     const auto place = [&](auto& e) {
         e.band = band;
-        e.left = m_pastePoint.x();
-        e.top = m_pastePoint.y();
+        e.left = at.x();
+        e.top = at.y();
         e.visible = true;
     };
     int index = 0;

@@ -1,6 +1,5 @@
 #pragma once
 #include "templates/templatedocument.h"
-#include <QPointF>
 #include <optional>
 
 class TemplateDesign;
@@ -14,31 +13,22 @@ public:
     explicit TemplateClipboard(TemplateDesign& design);
 
     // The source becomes the selected element. False with nothing selected.
+    // Cut is a copy followed by the designer's Delete.
     bool copy();
-    // Copy, then Delete.
-    bool cut();
-    // Hides the selected element; it is no longer saved.
-    bool remove();
     // A new element of the source's kind from the source's properties, at
-    // the paste point of the paste band (or (0, 0) of the source's band);
-    // a pasted data field is bound to its band's next row and selected.
-    // Gives the new element, none when nothing was copied yet.
+    // the design's paste point on its paste band (the band's pop-up records
+    // them), else at (0, 0) of the source's band; a pasted data field is
+    // bound to its band's next row and selected. Gives the new element;
+    // none when nothing was copied.
     std::optional<TemplateDocument::Ref> paste();
+    // Forgets the source: the design it belonged to was replaced.
+    void clear() { m_source.reset(); }
 
     // Paste is enabled once something was copied or cut.
     bool canPaste() const { return m_source.has_value(); }
     const std::optional<TemplateDocument::Ref>& source() const { return m_source; }
 
-    // A right click on a band records where a paste from its pop-up goes;
-    // the window forgets it when the pop-up closes.
-    void setPastePoint(TemplateBand band, const QPointF& point);
-    void clearPastePoint();
-    const std::optional<TemplateBand>& pasteBand() const { return m_pasteBand; }
-    const QPointF& pastePoint() const { return m_pastePoint; }
-
 private:
     TemplateDesign& m_design;
     std::optional<TemplateDocument::Ref> m_source;
-    std::optional<TemplateBand> m_pasteBand;
-    QPointF m_pastePoint;
 };

@@ -87,18 +87,20 @@ TEST_F(TemplateClipboardTest, ACutFramePastesTwiceAtTheRecordedPoints)
     design.document().addShape(shape);
     select(Kind::Shape, 0);
 
-    ASSERT_TRUE(clipboard.cut());
-    EXPECT_FALSE(design.document().shapes[0].visible);
-    EXPECT_TRUE(design.designChanged);
+    ASSERT_TRUE(clipboard.copy());
+    design.deleteElement(*design.selected);
 
-    clipboard.setPastePoint(TemplateBand::Footer, QPointF(300, 400));
-    ASSERT_TRUE(clipboard.paste());
-    clipboard.clearPastePoint();
-    clipboard.setPastePoint(TemplateBand::Item, QPointF(1200, 50));
-    ASSERT_TRUE(clipboard.paste());
-    clipboard.clearPastePoint();
-    EXPECT_FALSE(clipboard.pasteBand());
-    EXPECT_EQ(clipboard.pastePoint(), QPointF(0, 0));
+    const auto pasteFromBandMenu = [this](TemplateBand band, QPointF at) {
+        design.pasteBand = band;
+        design.pastePoint = at;
+        design.designChanged = false;
+        ASSERT_TRUE(clipboard.paste());
+        EXPECT_TRUE(design.designChanged);
+        design.pasteBand.reset();
+        design.pastePoint = QPointF();
+    };
+    pasteFromBandMenu(TemplateBand::Footer, QPointF(300, 400));
+    pasteFromBandMenu(TemplateBand::Item, QPointF(1200, 50));
 
     const auto& shapes = design.document().shapes;
     ASSERT_EQ(shapes.size(), 3);
@@ -217,7 +219,8 @@ TEST_F(TemplateClipboardTest, ImagesAndLinesTakeTheirOwnProperties)
 
     select(Kind::Image, 0);
     clipboard.copy();
-    clipboard.setPastePoint(TemplateBand::Footer, QPointF(40, 60));
+    design.pasteBand = TemplateBand::Footer;
+    design.pastePoint = QPointF(40, 60);
     ASSERT_TRUE(clipboard.paste());
     const TemplateImage& picture = design.document().images[1];
     EXPECT_EQ(picture.width, 1800);
@@ -244,23 +247,22 @@ TEST_F(TemplateClipboardTest, ImagesAndLinesTakeTheirOwnProperties)
     EXPECT_EQ(copy.borderStyle, 2);
 }
 
-TEST_F(TemplateClipboardTest, ADeletedElementIsNotSavedAndNothingSelectedDeletesNothing)
+TEST_F(TemplateClipboardTest, ACutLabelIsNotSavedAndStillPastes)
 {
-    EXPECT_FALSE(clipboard.remove());
-    EXPECT_FALSE(clipboard.cut());
-    EXPECT_FALSE(clipboard.copy());
-    EXPECT_FALSE(design.designChanged);
+    EXPECT_FALSE(clipboard.copy()); // nothing selected
+    EXPECT_FALSE(clipboard.canPaste());
 
     TemplateText kept = TemplateDesign::labelPattern();
     kept.text = QStringLiteral("Kept label");
     TemplateText gone = kept;
     gone.text = QStringLiteral("Gone label");
+    gone.band = TemplateBand::Footer;
     design.document().addLabel(kept);
     design.document().addLabel(gone);
     select(Kind::Label, 1);
-    ASSERT_TRUE(clipboard.remove());
+    ASSERT_TRUE(clipboard.copy());
+    design.deleteElement(*design.selected);
     EXPECT_TRUE(design.designChanged);
-    EXPECT_FALSE(clipboard.remove()); // the selection went with it
 
     const QString path = dir.filePath(QStringLiteral("Invoice.dtm"));
     QString error;
@@ -270,6 +272,27 @@ TEST_F(TemplateClipboardTest, ADeletedElementIsNotSavedAndNothingSelectedDeletes
     const QByteArray saved = f.readAll();
     EXPECT_TRUE(saved.contains("Kept label"));
     EXPECT_FALSE(saved.contains("Gone label"));
+
+    const auto pasted = clipboard.paste();
+    ASSERT_TRUE(pasted);
+    const TemplateText& copy = design.document().labels.at(pasted->index);
+    EXPECT_TRUE(copy.visible);
+    EXPECT_EQ(copy.text, QStringLiteral("Gone label"));
+    EXPECT_EQ(copy.band, TemplateBand::Footer);
+    EXPECT_TRUE(design.designChanged);
+}
+
+TEST_F(TemplateClipboardTest, AReplacedDesignLeavesNothingToPaste)
+{
+    design.document().addShape(TemplateDesign::shapePattern());
+    select(Kind::Shape, 0);
+    ASSERT_TRUE(clipboard.copy());
+    // A source gone with its design pastes nothing rather than a stranger.
+    design.clearDesign();
+    EXPECT_FALSE(clipboard.paste());
+    EXPECT_FALSE(design.designChanged);
+    clipboard.clear();
+    EXPECT_FALSE(clipboard.canPaste());
 }
 
 }
