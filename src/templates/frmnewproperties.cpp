@@ -7,6 +7,7 @@
 #include "app/settings/settingentry.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/module1.h"
+#include "templates/designercommandbinding.h"
 #include "templates/designerruler.h"
 #include "templates/templatecanvas.h"
 #include <QAction>
@@ -364,6 +365,7 @@ void frmNewProperties::load()
 {
     m_design = std::make_unique<TemplateDesign>(pbRegim);
     build();
+    DesignerCommandBinding::install(*this);
     // The combo boxes list every caption of their band's table, "<none>" first.
     FillFieldCombos();
     m_design->nextFieldRow = carriedFieldRows();

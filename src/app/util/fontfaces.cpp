@@ -1,6 +1,8 @@
 #include "app/util/fontfaces.h"
 #include <QFontInfo>
+#include <array>
 #include <mutex>
+#include <utility>
 
 void FontFaces::installSubstitutes()
 {
@@ -26,4 +28,19 @@ QFont FontFaces::installed(const QFont& wanted)
     // which for some families is an oblique or condensed one.
     font.setStyleName(QFontInfo(font).styleName());
     return font;
+}
+
+QString FontFaces::storedFace(const QString& chosen, const QString& before)
+{
+    if (!before.isEmpty() && installed(QFont(before)).family().compare(chosen, Qt::CaseInsensitive) == 0)
+        return before;
+    static const std::array<std::pair<const char*, const char*>, 3> windowsFaces{{
+        {"Liberation Sans", "Arial"},
+        {"Liberation Serif", "Times New Roman"},
+        {"Liberation Mono", "Courier New"},
+    }};
+    for (const auto& [liberation, windows] : windowsFaces)
+        if (chosen.compare(QLatin1String(liberation), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(windows);
+    return chosen;
 }

@@ -14,4 +14,10 @@ public:
     // every other attribute as given. A font dialog started with it shows
     // that face and returns it unchanged.
     static QFont installed(const QFont& wanted);
+
+    // The face to store for a family a font dialog returned: the face stored
+    // before when that is what the system drew for it, else the Windows face
+    // a Liberation family stands for, else the family itself. Files keep
+    // naming the faces other readers of them know.
+    static QString storedFace(const QString& chosen, const QString& before);
 };

@@ -1,0 +1,132 @@
+#include "templates/designercommandbinding.h"
+#include "templates/frmnewproperties.h"
+#include <QAction>
+#include <QToolButton>
+
+namespace {
+
+QStringList numbered(const QString& prefix)
+{
+    QStringList names;
+    for (int n = ElementCommands::MinWidth; n <= ElementCommands::MaxWidth; ++n)
+        names << prefix + QString::number(n);
+    return names;
+}
+
+// The kind words of the kind menus' own Cut, Copy and Delete items.
+const QStringList kKindItems{QStringLiteral("Label"), QStringLiteral("Field"), QStringLiteral("Shape"),
+                             QStringLiteral("Image"), QStringLiteral("BarCode"), QStringLiteral("Line")};
+
+}
+
+DesignerCommandBinding* DesignerCommandBinding::install(frmNewProperties& window)
+{
+    return new DesignerCommandBinding(window);
+}
+
+DesignerCommandBinding::DesignerCommandBinding(frmNewProperties& window)
+    : QObject(&window), m_window(window), m_dialog(&window), m_commands(window.design(), m_dialog),
+      m_clipboard(window.design())
+{
+    setObjectName(QStringLiteral("designerCommands"));
+    for (const char* item : {"mnuFont", "mnuFontData", "mnuFontBarCode"})
+        on(QString::fromLatin1(item), [this] { redrawSelected(m_commands.font()); });
+    for (const char* item : {"mnuBackColor", "mnuBackColorData"})
+        on(QString::fromLatin1(item), [this] { redrawSelected(m_commands.backColor()); });
+    on(QStringLiteral("mnuShapeColor"), [this] { redrawSelected(m_commands.shapeColor()); });
+    on(QStringLiteral("mnuLineColor"), [this] { redrawSelected(m_commands.lineColor()); });
+    on(QStringLiteral("mnuLoadPicture"), [this] { redrawSelected(m_commands.loadPicture()); });
+
+    for (const QStringList& group :
+         {QStringList{QStringLiteral("mnuLeftJustify"), QStringLiteral("mnuRightJustify"), QStringLiteral("mnuCenter")},
+          QStringList{QStringLiteral("mnuLeftJustifyF"), QStringLiteral("mnuRightJustifyF"),
+                      QStringLiteral("mnuCenterF")}})
+        for (int n = 0; n < 3; ++n)
+            on(group.at(n), [this, group, n] {
+                checkOne(group, n);
+                redrawSelected(m_commands.align(n));
+            });
+
+    const QStringList kinds{QStringLiteral("mnuRectangle"), QStringLiteral("mnuRounded")};
+    for (int n = 0; n < 2; ++n)
+        on(kinds.at(n), [this, kinds, n] {
+            checkOne(kinds, n);
+            redrawSelected(m_commands.shapeKind(n == 0 ? 0 : 4));
+        });
+
+    const QStringList borders = numbered(QStringLiteral("mnuWidth"));
+    const QStringList lines = numbered(QStringLiteral("mnuLWidth"));
+    for (int n = 0; n < borders.size(); ++n) {
+        on(borders.at(n), [this, borders, n] {
+            checkOne(borders, n);
+            redrawSelected(m_commands.borderWidth(ElementCommands::MinWidth + n));
+        });
+        on(lines.at(n), [this, lines, n] {
+            checkOne(lines, n);
+            redrawSelected(m_commands.lineWidth(ElementCommands::MinWidth + n));
+        });
+    }
+
+    on(QStringLiteral("mnuCut"), [this] { cut(); });
+    on(QStringLiteral("mnuCopy"), [this] { copy(); });
+    on(QStringLiteral("mnuPaste"), [this] { paste(); });
+    for (const QString& kind : kKindItems) {
+        on(QStringLiteral("mnuCut") + kind, [this] { cut(); });
+        on(QStringLiteral("mnuCopy") + kind, [this] { copy(); });
+        on(QStringLiteral("mnuDelete") + kind, [this] { m_window.deleteCommand(); });
+    }
+    m_window.menuItem(QStringLiteral("mnuPaste"))->setEnabled(false);
+
+    // New and Open replace the design the clipboard's source belongs to.
+    on(QStringLiteral("mnuNew"), [this] { forgetClipboard(); });
+    on(QStringLiteral("mnuOpen"), [this] { forgetClipboard(); });
+    for (const char* button : {"cmdNew", "cmdOpen"})
+        if (auto* b = m_window.findChild<QToolButton*>(QString::fromLatin1(button)))
+            connect(b, &QToolButton::clicked, this, &DesignerCommandBinding::forgetClipboard);
+}
+
+void DesignerCommandBinding::on(const QString& item, std::function<void()> run)
+{
+    QAction* action = m_window.menuItem(item);
+    Q_ASSERT_X(action, "DesignerCommandBinding", qPrintable(item));
+    if (action)
+        connect(action, &QAction::triggered, this, std::move(run));
+}
+
+void DesignerCommandBinding::redrawSelected(bool changed)
+{
+    if (changed && m_window.design().selected)
+        m_window.elementChanged(*m_window.design().selected);
+}
+
+void DesignerCommandBinding::checkOne(const QStringList& group, int n)
+{
+    for (int i = 0; i < group.size(); ++i)
+        m_window.menuItem(group.at(i))->setChecked(i == n);
+}
+
+void DesignerCommandBinding::copy()
+{
+    if (m_clipboard.copy())
+        m_window.menuItem(QStringLiteral("mnuPaste"))->setEnabled(true);
+}
+
+void DesignerCommandBinding::cut()
+{
+    if (!m_clipboard.copy())
+        return;
+    m_window.menuItem(QStringLiteral("mnuPaste"))->setEnabled(true);
+    m_window.deleteCommand();
+}
+
+void DesignerCommandBinding::paste()
+{
+    if (const auto ref = m_clipboard.paste())
+        m_window.elementChanged(*ref);
+}
+
+void DesignerCommandBinding::forgetClipboard()
+{
+    m_clipboard.clear();
+    m_window.menuItem(QStringLiteral("mnuPaste"))->setEnabled(false);
+}
