@@ -67,6 +67,7 @@ frmBarCode::frmBarCode(QWidget* owner)
         *box = new QLineEdit(this);
         (*box)->setObjectName(QString::fromLatin1(name));
         (*box)->setAccessibleName(label->text());
+        (*box)->setMaximumWidth((*box)->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 16);
         label->setBuddy(*box);
         grid->addWidget(label, row, 0);
         grid->addWidget(*box, row, 1);
