@@ -28,4 +28,7 @@ struct BarcodeItem {
     // The label wizard's sheet: the bars take the item's whole height (guard
     // bars beyond it) and the digits stand under them as the sheet places them.
     bool SheetPlacement = false;
+    // The template designer's element: every digit inside the element's box,
+    // the leading one at its edge, as the element's own picture clips them.
+    bool DesignerPlacement = false;
 };

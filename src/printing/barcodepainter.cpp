@@ -162,9 +162,11 @@ double BarcodePainter::offset(int i, double step) const
     const auto& p = m_ends;
     const double fs = m_item.FontSize;
     // The sheet sets the leading digit closer to the bars and the first half
-    // of an EAN-13 where its own bars end.
-    const double leading = m_item.SheetPlacement ? -5 * fs : -7 * fs;
-    const double shift = m_item.SheetPlacement ? 0 : 20;
+    // of an EAN-13 where its own bars end; the designer keeps all in the box.
+    const bool inside = m_item.DesignerPlacement;
+    const double leading = inside ? 0 : m_item.SheetPlacement ? -5 * fs : -7 * fs;
+    const double shift = inside || m_item.SheetPlacement ? 0 : 20;
+    const double turnedShift = inside || standing() ? 0 : 20;
     switch (m_kind) {
     case Kind::Ean13: {
         if (i == 1)
@@ -184,7 +186,7 @@ double BarcodePainter::offset(int i, double step) const
         if (i == 1)
             return leading;
         if (i <= 6)
-            return p[4] + idiv(p[15] - p[5], 5) * (i - 2) - (standing() ? 0 : 20);
+            return p[4] + idiv(p[15] - p[5], 5) * (i - 2) - turnedShift;
         const long s = idiv(p[27] - p[17], 5);
         if (i <= 11)
             return p[16] + s * (i - 7);
@@ -195,7 +197,7 @@ double BarcodePainter::offset(int i, double step) const
             return leading;
         const long s = idiv(p[15] - p[3], 6);
         if (i <= 7)
-            return p[2] + s * (i - 2) - (standing() ? 0 : 20);
+            return p[2] + s * (i - 2) - turnedShift;
         return i == 8 ? p[16] + 5 * fs : p[18] + s * (i - 9);
     }
     default:
@@ -227,7 +229,8 @@ void BarcodePainter::drawText(QPainter& painter) const
         }
         // Turned: the characters read upwards in a column beyond the bars.
         const double x = m_item.Left + m_barLength + 40;
-        const double y = (leadingDigit && i == 1) ? m_item.Top + m_item.Height + 10 * m_item.FontSize
+        const double below = m_item.DesignerPlacement ? 0 : 10 * m_item.FontSize;
+        const double y = (leadingDigit && i == 1) ? m_item.Top + m_item.Height + below
                                                   : m_item.Top + m_item.Height - at;
         painter.save();
         painter.translate(x, y);

@@ -41,6 +41,7 @@ void TemplateElementItem::setBarcode(const TemplateBarcode& e)
     // The designer always shows the code constant; a code the symbology
     // refuses shows an empty box (the properties dialog says why).
     m_barcode = modFunctions::BarcodeItemOf(e);
+    m_barcode.DesignerPlacement = true;
     modFunctions::EncodeBarcodeItem(m_barcode);
     place(e);
 }
@@ -110,6 +111,8 @@ void TemplateElementItem::paintBarcode(QPainter& p) const
     if (sx <= 0 || sy <= 0)
         return;
     p.save();
+    // Nothing leaves the element's box, as on the element's own picture.
+    p.setClipRect(boundingRect(), Qt::IntersectClip);
     const QTransform base = QTransform::fromScale(1 / sx, 1 / sy) * t;
     BarcodePainter(m_barcode).draw(p, base, sx, sy);
     p.restore();

@@ -44,3 +44,11 @@ QStringList scanPage(const QString& pdf, int page, const QString& folder)
         return {};
     return scanned({file});
 }
+
+QStringList scanImage(const QImage& image, const QString& folder)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("image.png"));
+    if (!image.save(file))
+        return {};
+    return scanned({file});
+}
