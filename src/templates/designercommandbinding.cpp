@@ -1,4 +1,5 @@
 #include "templates/designercommandbinding.h"
+#include "templates/barcodeproperties.h"
 #include "templates/frmnewproperties.h"
 #include <QAction>
 #include <QToolButton>
@@ -36,6 +37,11 @@ DesignerCommandBinding::DesignerCommandBinding(frmNewProperties& window)
     on(QStringLiteral("mnuShapeColor"), [this] { redrawSelected(m_commands.shapeColor()); });
     on(QStringLiteral("mnuLineColor"), [this] { redrawSelected(m_commands.lineColor()); });
     on(QStringLiteral("mnuLoadPicture"), [this] { redrawSelected(m_commands.loadPicture()); });
+    on(QStringLiteral("mnuBarCodeProperties"), [this] {
+        TemplateDesign& design = m_window.design();
+        if (design.selected)
+            redrawSelected(BarcodeProperties::edit(design, *design.selected, &m_window));
+    });
 
     for (const QStringList& group :
          {QStringList{QStringLiteral("mnuLeftJustify"), QStringLiteral("mnuRightJustify"), QStringLiteral("mnuCenter")},

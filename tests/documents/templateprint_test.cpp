@@ -14,9 +14,16 @@
 #include "pdforacle.h"
 #include "printing/previewwindow.h"
 #include "printtesttools.h"
+#include "app/settings/settingskeys.h"
+#include "templates/frmbarcode.h"
+#include "templates/frmnewproperties.h"
+#include "templates/templatecanvas.h"
 #include "templates/templatedocument.h"
 #include "widgetinput.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QGraphicsRectItem>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -83,6 +90,23 @@ void printFromModalPreview(QString& shown)
         preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
         return 0;
     });
+}
+
+// A drag with the designer's current tool from one point of a band to
+// another, as the mouse gives it to the view.
+void drawOn(frmNewProperties& w, int tool, TemplateBand band, QPointF from, QPointF to)
+{
+    QTest::mouseClick(w.tool(tool), Qt::LeftButton);
+    TemplateCanvas* canvas = w.canvas();
+    const QPointF origin = canvas->bandItem(band)->scenePos();
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        const QPoint p = canvas->mapFromScene(origin + at);
+        QMouseEvent e(type, p, canvas->viewport()->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 PreviewWindow* besideMain()
@@ -292,6 +316,111 @@ TEST_P(TemplatePrintTest, TheProductCardPrintsOneLabel)
     ASSERT_EQ(doc.pages(), 1);
     EXPECT_TRUE(doc.textOf(1).contains(description)) << doc.textOf(1).toStdString();
     EXPECT_EQ(scanPage(pdf, 1, data.path()), QStringList{QString::fromLatin1(Cooler)});
+}
+
+// A clerk designs the product label: a barcode drawn on the label, made an
+// EAN 13 of the product code in its properties, and a label in bold 12 pt;
+// saved, it opens and saves again to the same bytes, and three marked
+// products print labels whose codes scan with their check digits.
+TEST_P(TemplatePrintTest, AProductLabelDesignedInTheDesignerPrintsEan13)
+{
+    REQUIRE_TOOL(QStringLiteral("pdffonts"));
+    const QString path = data.file(QStringLiteral("Product.dtm"));
+    const QStringList codes{QStringLiteral("012345678912"), QStringLiteral("012345678917"),
+                            QStringLiteral("012345678914")};
+    QList<qint32> products;
+    for (const QString& code : codes)
+        products << sql(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = ?"), {code}).toInt();
+    ListPage* page = marked(ProductTab, products);
+    ASSERT_NE(page, nullptr);
+
+    QString caption, symbology, token;
+    TemplateBarcode drawn;
+    TemplateText label;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto* w = dynamic_cast<frmNewProperties*>(&d);
+        if (!w)
+            return 0;
+        w->show();
+        caption = w->windowTitle();
+        drawOn(*w, 5, TemplateBand::Footer, {300, 150}, {3300, 1150});
+        const TemplateBarcode& made = w->design().document().barcodes.value(0);
+        symbology = made.typeName;
+        token = made.token;
+        fakeModal().handlers.push_back([&](QDialog& dialog) {
+            auto* b = dynamic_cast<frmBarCode*>(&dialog);
+            if (!b)
+                return 0;
+            QTest::mouseClick(b->optBarCode[0], Qt::LeftButton, {}, QPoint(6, b->optBarCode[0]->height() / 2));
+            QTest::mouseClick(b->optCodeText[1], Qt::LeftButton, {}, QPoint(6, b->optCodeText[1]->height() / 2));
+            QTest::keyClicks(b->cmbField, QStringLiteral("Product Code"));
+            EXPECT_EQ(b->cmbField->currentText(), QStringLiteral("Product Code"));
+            QTest::mouseClick(b->cmdOk, Qt::LeftButton);
+            return 0;
+        });
+        w->menuItem(QStringLiteral("mnuBarCodeProperties"))->trigger();
+        drawn = w->design().document().barcodes.value(0);
+
+        drawOn(*w, 0, TemplateBand::Footer, {300, 1300}, {4300, 1700});
+        CommonDialogs::FontChoice bold;
+        bold.name = QStringLiteral("Liberation Sans");
+        bold.pointSizeTenths = 120;
+        bold.weight = 700;
+        fakeDialogs().fonts.push_back(bold);
+        w->menuItem(QStringLiteral("mnuFont"))->trigger();
+        label = w->design().document().labels.value(0);
+
+        fakeDialogs().files.push_back(QStringList{path});
+        w->findChild<QToolButton*>(QStringLiteral("cmdSave"))->click();
+        w->menuItem(QStringLiteral("mnuClose"))->trigger();
+        return 0;
+    });
+    page->button(QStringLiteral("cmdTemplate"))->click();
+    EXPECT_TRUE(fakeModal().handlers.empty());
+    EXPECT_EQ(caption, QStringLiteral("Product Label Template"));
+    // Drawn on a product's label: a Code 39 bound to the product code.
+    EXPECT_EQ(symbology, QStringLiteral("Code39"));
+    EXPECT_EQ(token, QStringLiteral("aProductCode"));
+    EXPECT_EQ(drawn.typeName, QStringLiteral("EAN13"));
+    EXPECT_EQ(drawn.token, QStringLiteral("aProductCode"));
+    EXPECT_EQ(drawn.caption, QStringLiteral("Product Code"));
+    // The face the label had, which the system draws as the face chosen.
+    EXPECT_EQ(label.fontName, QStringLiteral("MS Sans Serif"));
+    EXPECT_TRUE(label.bold);
+    EXPECT_EQ(label.fontSize, 12);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << qPrintable(fakeMessages().texts().join('\n'));
+    EXPECT_EQ(Ini::Template(QStringLiteral("Product")).read(QString()), path);
+
+    // Opened again and saved: the same bytes.
+    const QByteArray saved = testFile::bytes(path);
+    ASSERT_FALSE(saved.isEmpty());
+    QString reopened;
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        auto* w = dynamic_cast<frmNewProperties*>(&d);
+        if (!w)
+            return 0;
+        reopened = w->design().currentFile;
+        w->design().designChanged = true;
+        w->findChild<QToolButton*>(QStringLiteral("cmdSave"))->click();
+        w->menuItem(QStringLiteral("mnuClose"))->trigger();
+        return 0;
+    });
+    page->button(QStringLiteral("cmdTemplate"))->click();
+    EXPECT_EQ(reopened, path);
+    EXPECT_EQ(testFile::bytes(path), saved);
+
+    const pdfOracle::Document doc = printLabels(*page);
+    ASSERT_EQ(doc.pages(), 3);
+    // Only an EAN 13 adds the check digit to the twelve the products hold.
+    const QStringList scanned{QStringLiteral("0123456789128"), QStringLiteral("0123456789173"),
+                              QStringLiteral("0123456789142")};
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(scanPage(pdf, p, data.path()), QStringList{scanned[p - 1]});
+        EXPECT_TRUE(doc.find(p, QStringLiteral("NewLabel1"))) << doc.textOf(p).toStdString();
+    }
+    const QByteArray fonts = printTest::run(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(fonts.contains("LiberationSans-Bold")) << fonts.toStdString();
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(TemplatePrintTest);
