@@ -6,6 +6,7 @@
 #include "documents/editor/standinservices.h"
 #include "documents/sales/invoicewindow.h"
 #include "lists/listpage.h"
+#include "designerinput.h"
 #include "pdforacle.h"
 #include "printtesttools.h"
 #include "templates/frmnewproperties.h"
@@ -232,23 +233,10 @@ TEST_P(TemplateDesignerEndToEnd, ElementsDrawnOnAnEmptyDesignPrintWhereTheyWereD
         w->show();
         EXPECT_EQ(w->pbRegim, "Invoice");
         elements = static_cast<int>(w->design().document().order().size());
-        TemplateCanvas* canvas = w->canvas();
-        const auto tool = [&](int i, TemplateBand band, QPointF from, QPointF to) {
-            QTest::mouseClick(w->tool(i), Qt::LeftButton);
-            const QPointF origin = canvas->bandItem(band)->scenePos();
-            const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
-                const QPoint p = canvas->mapFromScene(origin + at);
-                QMouseEvent e(type, p, canvas->viewport()->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
-                QApplication::sendEvent(canvas->viewport(), &e);
-            };
-            send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-            send(QEvent::MouseMove, to, Qt::LeftButton);
-            send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-        };
-        tool(0, TemplateBand::Head, {600, 200}, {2400, 500});
-        tool(3, TemplateBand::Head, {600, 600}, {2400, 880});
-        tool(1, TemplateBand::Head, {450, 100}, {2600, 940});
-        tool(4, TemplateBand::Footer, {300, 150}, {6000, 150});
+        draw(*w, 0, TemplateBand::Head, {600, 200}, {2400, 500});
+        draw(*w, 3, TemplateBand::Head, {600, 600}, {2400, 880});
+        draw(*w, 1, TemplateBand::Head, {450, 100}, {2600, 940});
+        draw(*w, 4, TemplateBand::Footer, {300, 150}, {6000, 150});
         label = w->design().document().labels.value(0);
         field = w->design().document().fields.value(0);
         fakeDialogs().files.push_back(QStringList{path});

@@ -8,6 +8,7 @@
 #include "documents/cards/productcardwindow.h"
 #include "documents/editor/editorrequest.h"
 #include "documents/sales/invoicewindow.h"
+#include "designerinput.h"
 #include "labelscan.h"
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
@@ -17,13 +18,10 @@
 #include "app/settings/settingskeys.h"
 #include "templates/frmbarcode.h"
 #include "templates/frmnewproperties.h"
-#include "templates/templatecanvas.h"
 #include "templates/templatedocument.h"
 #include "widgetinput.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QGraphicsRectItem>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -90,23 +88,6 @@ void printFromModalPreview(QString& shown)
         preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click();
         return 0;
     });
-}
-
-// A drag with the designer's current tool from one point of a band to
-// another, as the mouse gives it to the view.
-void drawOn(frmNewProperties& w, int tool, TemplateBand band, QPointF from, QPointF to)
-{
-    QTest::mouseClick(w.tool(tool), Qt::LeftButton);
-    TemplateCanvas* canvas = w.canvas();
-    const QPointF origin = canvas->bandItem(band)->scenePos();
-    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
-        const QPoint p = canvas->mapFromScene(origin + at);
-        QMouseEvent e(type, p, canvas->viewport()->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(canvas->viewport(), &e);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 PreviewWindow* besideMain()
@@ -343,7 +324,7 @@ TEST_P(TemplatePrintTest, AProductLabelDesignedInTheDesignerPrintsEan13)
             return 0;
         w->show();
         caption = w->windowTitle();
-        drawOn(*w, 5, TemplateBand::Footer, {300, 150}, {3300, 1150});
+        draw(*w, 5, TemplateBand::Footer, {300, 150}, {3300, 1150});
         const TemplateBarcode& made = w->design().document().barcodes.value(0);
         symbology = made.typeName;
         token = made.token;
@@ -361,7 +342,7 @@ TEST_P(TemplatePrintTest, AProductLabelDesignedInTheDesignerPrintsEan13)
         w->menuItem(QStringLiteral("mnuBarCodeProperties"))->trigger();
         drawn = w->design().document().barcodes.value(0);
 
-        drawOn(*w, 0, TemplateBand::Footer, {300, 1300}, {4300, 1700});
+        draw(*w, 0, TemplateBand::Footer, {300, 1300}, {4300, 1700});
         CommonDialogs::FontChoice bold;
         bold.name = QStringLiteral("Liberation Sans");
         bold.pointSizeTenths = 120;

@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "testenv.h"
+#include "designerinput.h"
 #include "templates/designercommandbinding.h"
 #include "templates/frmnewproperties.h"
 #include "templates/templatecanvas.h"
@@ -155,11 +156,8 @@ TEST_F(DesignerCommands, ACutFramePastesTwiceThroughTheBandsPopUp)
 
     const QPointF points[] = {{1000, 300}, {3000, 200}};
     for (const QPointF& at : points) {
-        const QPointF origin = canvas->bandItem(TemplateBand::Item)->scenePos();
-        const QPoint view = canvas->mapFromScene(origin + at);
-        QMouseEvent press(QEvent::MouseButtonPress, view, canvas->viewport()->mapToGlobal(view), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas->viewport(), &press);
+        mouse(canvas, QEvent::MouseButtonPress, canvas->bandItem(TemplateBand::Item)->scenePos() + at,
+              Qt::RightButton);
         QMenu* edit = window.menu(QStringLiteral("mnuEdit"));
         ASSERT_TRUE(edit->isVisible()) << at.x();
         // The user chooses "&Paste" in the pop-up.

@@ -5,6 +5,7 @@
 #include "app/settings/settingentry.h"
 #include "app/settings/settingskeys.h"
 #include "templates/designerruler.h"
+#include "designerinput.h"
 #include "templates/frmnewproperties.h"
 #include "templates/linem.h"
 #include "templates/shapem.h"
@@ -69,15 +70,6 @@ std::unique_ptr<frmNewProperties> open(const Opener& o)
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     return std::unique_ptr<frmNewProperties>(w);
-}
-
-// A mouse event as the platform sends it, at a point of the canvas's scene.
-void mouse(TemplateCanvas* canvas, QEvent::Type type, const QPointF& scenePos, Qt::MouseButton button)
-{
-    const QPoint at = canvas->mapFromScene(scenePos);
-    QMouseEvent e(type, at, canvas->viewport()->mapToGlobal(at), button,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
-    QApplication::sendEvent(canvas->viewport(), &e);
 }
 
 class DesignerWindow : public ::testing::Test {
@@ -363,26 +355,6 @@ TEST_F(DesignerWindow, EveryElementKindIsDrawn)
 }
 
 namespace {
-
-// A drag with the left button on a band, from one point to another (band twips).
-void dragOn(TemplateCanvas* canvas, TemplateBand band, QPointF from, QPointF to,
-            Qt::MouseButton button = Qt::LeftButton)
-{
-    const QPointF origin = canvas->bandItem(band)->scenePos();
-    mouse(canvas, QEvent::MouseButtonPress, origin + from, button);
-    mouse(canvas, QEvent::MouseMove, origin + (from + to) / 2, button);
-    mouse(canvas, QEvent::MouseMove, origin + to, button);
-    mouse(canvas, QEvent::MouseButtonRelease, origin + to, button);
-}
-
-// Chooses a tool by its button and drags the element's rectangle.
-TemplateDocument::Ref draw(frmNewProperties& w, int tool, TemplateBand band, QPointF from, QPointF to)
-{
-    QTest::mouseClick(w.tool(tool), Qt::LeftButton);
-    dragOn(w.canvas(), band, from, to);
-    EXPECT_TRUE(w.design().selected.has_value()) << tool;
-    return w.design().selected.value_or(TemplateDocument::Ref{TemplateElementKind::Label, -1});
-}
 
 QPointF handleCentre(TemplateCanvas* canvas, TemplateCanvas::HandleSet set, int i)
 {
