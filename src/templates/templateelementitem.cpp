@@ -105,15 +105,11 @@ void TemplateElementItem::paintBarcode(QPainter& p) const
         p.drawRect(boundingRect());
         return;
     }
-    const QTransform t = p.transform();
-    const double sx = t.m11();
-    const double sy = t.m22();
-    if (sx <= 0 || sy <= 0)
-        return;
     p.save();
     // Nothing leaves the element's box, as on the element's own picture.
     p.setClipRect(boundingRect(), Qt::IntersectClip);
-    const QTransform base = QTransform::fromScale(1 / sx, 1 / sy) * t;
-    BarcodePainter(m_barcode).draw(p, base, sx, sy);
+    // Modules of whole twips, the element's own unit: a screen has too few
+    // dots to keep whole-dot modules near the width the code prints at.
+    BarcodePainter(m_barcode).draw(p, p.transform(), 1, 1);
     p.restore();
 }
