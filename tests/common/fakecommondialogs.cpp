@@ -36,9 +36,10 @@ std::optional<CommonDialogs::FontChoice> FakeCommonDialogs::chooseFont(QWidget* 
     return next(fonts, "font", std::optional<FontChoice>());
 }
 
-std::optional<quint32> FakeCommonDialogs::chooseColor(QWidget* owner, quint32 initial)
+std::optional<quint32> FakeCommonDialogs::chooseColor(QWidget* owner, quint32 initial, const QString& title)
 {
     colorStarts.append(initial);
+    colorTitles.append(title);
     owners.append(owner);
     return next(colors, "colour", std::optional<quint32>());
 }

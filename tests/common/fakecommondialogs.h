@@ -11,7 +11,7 @@ class FakeCommonDialogs : public CommonDialogs {
 public:
     std::optional<QStringList> chooseFile(const FileRequest& request) override;
     std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) override;
-    std::optional<quint32> chooseColor(QWidget* owner, quint32 initial) override;
+    std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title) override;
     std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
     bool pageSetup(QWidget* owner, QPrinter& printer) override;
 
@@ -27,6 +27,7 @@ public:
     QList<FileRequest> fileRequests;
     QList<FontChoice> fontStarts;
     QList<quint32> colorStarts;
+    QStringList colorTitles;
     QList<PrintRequest> printRequests;
     QList<QWidget*> owners;   // owner of every call, in order
 };

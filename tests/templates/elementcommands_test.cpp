@@ -219,7 +219,8 @@ TEST_F(ElementCommandsTest, EachColourGoesToItsOwnKindOnly)
     EXPECT_EQ(doc().lines[0].color, 0x123456);
     EXPECT_EQ(doc().shapes[0].borderColor, 0x123456);
     EXPECT_EQ(doc().shapes[0].backColor, TemplateDesign::shapePattern().backColor);
-    EXPECT_EQ(dialog.DialogTitle, QStringLiteral("Back Color"));
+    // Every colour dialog that opened was titled so.
+    EXPECT_EQ(fakeDialogs().colorTitles, QStringList(4, QStringLiteral("Back Color")));
 }
 
 TEST_F(ElementCommandsTest, NothingSelectedRunsNoCommand)

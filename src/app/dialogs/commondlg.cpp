@@ -118,7 +118,7 @@ bool CommonDlg::ShowFont()
 
 std::optional<quint32> CommonDlg::ShowColor()
 {
-    const auto chosen = commonDialogs().chooseColor(m_ownWindow, 0);
+    const auto chosen = commonDialogs().chooseColor(m_ownWindow, 0, DialogTitle);
     finish(chosen.has_value(), true);
     return chosen;
 }

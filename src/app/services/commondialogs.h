@@ -61,7 +61,7 @@ public:
     virtual std::optional<QStringList> chooseFile(const FileRequest& request) = 0;
     // Starts from `start`; the answer carries the colour as well.
     virtual std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) = 0;
-    virtual std::optional<quint32> chooseColor(QWidget* owner, quint32 initial) = 0;
+    virtual std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title = {}) = 0;
     virtual std::optional<PrintChoice> choosePrinter(const PrintRequest& request) = 0;
     // Page setup of the program's printer; true when confirmed.
     virtual bool pageSetup(QWidget* owner, QPrinter& printer) = 0;

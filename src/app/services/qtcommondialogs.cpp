@@ -96,12 +96,14 @@ std::optional<CommonDialogs::FontChoice> QtCommonDialogs::chooseFont(QWidget* ow
     return out;
 }
 
-std::optional<quint32> QtCommonDialogs::chooseColor(QWidget* owner, quint32 initial)
+std::optional<quint32> QtCommonDialogs::chooseColor(QWidget* owner, quint32 initial, const QString& title)
 {
     // Sixteen custom colours, all white, at every call.
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, QColor(Qt::white));
     QColorDialog dlg(ColorValue::toQColor(initial), owner);
+    if (!title.isEmpty())
+        dlg.setWindowTitle(title);
     if (modalRunner().run(dlg) != QDialog::Accepted)
         return std::nullopt;
     return ColorValue::fromQColor(dlg.currentColor());

@@ -8,7 +8,7 @@ class QtCommonDialogs : public CommonDialogs {
 public:
     std::optional<QStringList> chooseFile(const FileRequest& request) override;
     std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) override;
-    std::optional<quint32> chooseColor(QWidget* owner, quint32 initial) override;
+    std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title) override;
     std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
     bool pageSetup(QWidget* owner, QPrinter& printer) override;
 
