@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,4 +198,42 @@ TEST_F(DesignerCommands, TheKindMenusDeleteHidesAndNewForgetsTheClipboard)
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
 
+}
+
+// Whatever a command changed is not dropped silently: Close asks first, and
+// No keeps the designer open with the change.
+TEST_F(DesignerCommands, AfterAChangingCommandCloseAsksFirst)
+{
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+    };
+    const std::vector<Case> cases{
+        {"font", [&] {
+             CommonDialogs::FontChoice bigger;
+             bigger.name = QStringLiteral("Liberation Sans");
+             bigger.pointSizeTenths = 140;
+             fakeDialogs().fonts.push_back(bigger);
+             item("mnuFont")->trigger();
+         }},
+        {"paste", [&] {
+             ctrl(Qt::Key_C);
+             ctrl(Qt::Key_V);
+         }},
+        {"cut", [&] { item("mnuCutLabel")->trigger(); }},
+        {"delete", [&] { item("mnuDelete")->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        window.selectElement(label);
+        design().document().labels[label.index].visible = true;
+        design().designChanged = false;
+        fakeMessages().shown.clear();
+        c.run();
+        EXPECT_TRUE(design().designChanged) << c.command;
+        fakeMessages().answers.push_back(MsgResult::No);
+        window.close();
+        EXPECT_EQ(fakeMessages().texts(), QStringList{"Are you sure you want to close the form without save?"})
+            << c.command;
+        EXPECT_TRUE(window.isVisible()) << c.command;
+    }
 }
