@@ -90,6 +90,8 @@ TEST_F(DesignerCommands, TheLabelsFontMenuMakesItBoldTwelvePointArial)
 TEST_F(DesignerCommands, WidthItemsCheckTheOneChosen)
 {
     window.selectElement(frame);
+    // Selecting a frame checks the item of its width, any of the ten.
+    EXPECT_EQ(checkedWidths("mnuWidth"), QList<int>{7});
     item("mnuWidth3")->trigger();
     EXPECT_EQ(design().document().shapes[frame.index].borderWidth, 3);
     EXPECT_EQ(checkedWidths("mnuWidth"), QList<int>{3});
