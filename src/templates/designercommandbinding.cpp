@@ -2,7 +2,6 @@
 #include "templates/barcodeproperties.h"
 #include "templates/frmnewproperties.h"
 #include <QAction>
-#include <QToolButton>
 
 namespace {
 
@@ -83,12 +82,8 @@ DesignerCommandBinding::DesignerCommandBinding(frmNewProperties& window)
     }
     m_window.menuItem(QStringLiteral("mnuPaste"))->setEnabled(false);
 
-    // New and Open replace the design the clipboard's source belongs to.
-    on(QStringLiteral("mnuNew"), [this] { forgetClipboard(); });
-    on(QStringLiteral("mnuOpen"), [this] { forgetClipboard(); });
-    for (const char* button : {"cmdNew", "cmdOpen"})
-        if (auto* b = m_window.findChild<QToolButton*>(QString::fromLatin1(button)))
-            connect(b, &QToolButton::clicked, this, &DesignerCommandBinding::forgetClipboard);
+    // New and a read replace the design the clipboard's source belongs to.
+    connect(&window, &frmNewProperties::designWasReplaced, this, &DesignerCommandBinding::forgetClipboard);
 }
 
 void DesignerCommandBinding::on(const QString& item, std::function<void()> run)

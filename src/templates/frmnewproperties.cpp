@@ -405,6 +405,7 @@ void frmNewProperties::designReplaced()
     selectElement(std::nullopt);
     m_canvas->rebuild();
     redrawRulers();
+    emit designWasReplaced();
 }
 
 void frmNewProperties::redrawRulers()

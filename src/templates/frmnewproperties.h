@@ -90,6 +90,11 @@ public:
     // the designer in this process; a window reads it at load and gives it back.
     static std::array<int, TemplateFieldTables::BandCount>& carriedFieldRows();
 
+signals:
+    // New or a read put another design in the window: references into the
+    // old one (the clipboard's source) no longer hold.
+    void designWasReplaced();
+
 public slots:
     void reject() override;
 

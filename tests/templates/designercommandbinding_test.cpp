@@ -191,6 +191,13 @@ TEST_F(DesignerCommands, TheKindMenusDeleteHidesAndNewForgetsTheClipboard)
     EXPECT_TRUE(design().designChanged);
     ASSERT_TRUE(item("mnuPaste")->isEnabled());
 
+    // New given up at its question keeps the design, and the copy with it.
+    fakeMessages().answers.push_back(MsgResult::No);
+    item("mnuNew")->trigger();
+    EXPECT_EQ(design().count(Kind::Image), 1);
+    EXPECT_TRUE(item("mnuPaste")->isEnabled());
+    fakeMessages().shown.clear();
+
     design().designChanged = false;
     item("mnuNew")->trigger();
     EXPECT_EQ(design().count(Kind::Image), 0);
