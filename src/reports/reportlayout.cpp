@@ -79,6 +79,12 @@ QString orDefault(const QString& format)
     return format.isEmpty() ? Module1::NumberFormat(2) : format;
 }
 
+// Dates as dates, whatever form the engine hands them in.
+QString dateFormat(const ReportColumn& column)
+{
+    return column.isDate() ? QLocale().dateFormat(QLocale::ShortFormat) : QString();
+}
+
 }
 
 ReportDefinition ReportLayout::rptCommon()
@@ -134,8 +140,7 @@ void ReportLayout::setupColumn(ReportDefinition& report, int n, const ReportColu
     box.align = column.isNumber() || column.isDate() ? 1 : column.type == ReportColumnType::Str2 ? 2 : 0;
     box.font = font(dataFont);
     box.numberFormat = numberFormat(column);
-    // Dates as dates, whatever form the engine hands them in.
-    box.dateFormat = column.isDate() ? QLocale().dateFormat(QLocale::ShortFormat) : QString();
+    box.dateFormat = dateFormat(column);
     box.visible = true;
 
     ReportBox& header = *report.box(label(n));
@@ -181,7 +186,7 @@ void ReportLayout::setupGroup(ReportDefinition& report, const ReportColumn& colu
     ReportBox& caption = *report.box(QStringLiteral("lblGroup"));
     value.font = caption.font = font(groupFont);
     value.field = column.field;
-    value.dateFormat = column.isDate() ? QLocale().dateFormat(QLocale::ShortFormat) : QString();
+    value.dateFormat = dateFormat(column);
     value.width = 250 * value.font.size;
     caption.caption = column.caption + QStringLiteral(": ");
     caption.width = 15 * caption.caption.size() * caption.font.size;
