@@ -10,8 +10,6 @@
 #include "reports/reportlayout.h"
 #include "reports/reportrowsource.h"
 #include "reports/reportwindow.h"
-#include <QCursor>
-#include <QGuiApplication>
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
@@ -217,13 +215,7 @@ void ReportPageLogic::print(bool printFilter)
         messages().info(QStringLiteral("Too many columns"));
         return;
     }
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     db->clearErrors();
-    std::shared_ptr<ReportRowSource> rows = made.readRows(*db);
-    QGuiApplication::restoreOverrideCursor();
-    if (!rows) {
+    if (!ReportWindow::show(std::move(made.report), [&] { return made.readRows(*db); }))
         ShowDbErrors();
-        return;
-    }
-    ReportWindow::show(std::move(made.report), std::move(rows));
 }

@@ -20,16 +20,22 @@ void ReportWindow::show(ReportDefinition definition, std::shared_ptr<const Repor
     Printing::previewPages(engine(std::move(definition), std::move(rows)), caption);
 }
 
-bool ReportWindow::show(ReportDefinition definition, Database& db, const QString& sql, const QVariantList& binds)
+bool ReportWindow::show(ReportDefinition definition,
+                        const std::function<std::shared_ptr<const ReportRowSource>()>& read)
 {
-    auto rows = std::make_shared<ReportRowSource>();
-    {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        const bool read = rows->read(db, sql, binds);
-        QGuiApplication::restoreOverrideCursor();
-        if (!read)
-            return false;
-    }
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    std::shared_ptr<const ReportRowSource> rows = read();
+    QGuiApplication::restoreOverrideCursor();
+    if (!rows)
+        return false;
     show(std::move(definition), std::move(rows));
     return true;
+}
+
+bool ReportWindow::show(ReportDefinition definition, Database& db, const QString& sql, const QVariantList& binds)
+{
+    return show(std::move(definition), [&]() -> std::shared_ptr<const ReportRowSource> {
+        auto rows = std::make_shared<ReportRowSource>();
+        return rows->read(db, sql, binds) ? rows : nullptr;
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "reports/reportengine.h"
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -17,6 +18,10 @@ public:
 
     // Shows the report over rows already read.
     static void show(ReportDefinition definition, std::shared_ptr<const ReportRowSource> rows);
+    // Reads the rows under the wait cursor and shows the report over them.
+    // False, with no window, when `read` gives none.
+    static bool show(ReportDefinition definition,
+                     const std::function<std::shared_ptr<const ReportRowSource>()>& read);
     // Reads the query's rows and shows the report over them. False, with no
     // window, when the database refused the query; its errors stay on the
     // connection for ShowDbErrors.
