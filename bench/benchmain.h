@@ -1,5 +1,5 @@
 #pragma once
-// What the Google Benchmark programs share: a headless application with the
+// What the benchmark programs share: a headless application with the
 // program's defaults around the run, and durations in seconds.
 #include "app/core/appcontext.h"
 #include <QApplication>
@@ -13,10 +13,16 @@ inline double seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// Offscreen, unless the caller names a platform; before the application is made.
+inline void headless()
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 inline int run(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    headless();
     QApplication app(argc, argv);
     appContext().installDefaults();
     benchmark::Initialize(&argc, argv);

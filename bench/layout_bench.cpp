@@ -7,6 +7,7 @@
 // when a bound is broken.
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "benchmain.h"
 #include "documentbenchdata.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/previewengine.h"
@@ -143,8 +144,7 @@ bool report(const char* name, QList<Round> rounds)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    benchMain::headless();
     QApplication app(argc, argv);
     appContext().installDefaults();
     QTemporaryDir dir;
