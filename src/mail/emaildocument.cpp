@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -92,12 +91,8 @@ Prepared prepare(Database& db, const QString& kind, const QList<qint32>& keys, q
         }
     }
     p.path = appState().dataFile(kind + QStringLiteral(".htm"));
-    QSaveFile file(p.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(HtmlWriter::fileBytes(html)) < 0 || !file.commit()) {
-        p.error = file.errorString();
-        return p;
-    }
-    p.ok = true;
+    p.error = HtmlWriter::save(p.path, html);
+    p.ok = p.error.isEmpty();
     return p;
 }
 

@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -273,12 +272,7 @@ void PreviewLogic::exportHtml(QWidget* owner)
     dlg.ShowSave();
     if (dlg.Filename.isEmpty() || dlg.FLAGS == 0)
         return;
-    QSaveFile file(dlg.Filename);
-    QString failure;
-    if (!file.open(QIODevice::WriteOnly))
-        failure = file.errorString();
-    else if (file.write(HtmlWriter::fileBytes(html)) < 0 || !file.commit())
-        failure = file.errorString();
+    const QString failure = HtmlWriter::save(dlg.Filename, html);
     if (!failure.isEmpty())
         messages().info(failure);
 }
