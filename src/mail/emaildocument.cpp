@@ -5,11 +5,11 @@
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "app/util/module1.h"
+#include "app/util/waitcursor.h"
 #include "mail/htmlwriter.h"
 #include "mail/smtpmail.h"
 #include "printing/previewmail.h"
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHash>
 #include <QTimer>
 
@@ -56,11 +56,6 @@ bool isStatement(const QString& kind)
 {
     return kind == QLatin1String("Customer") || kind == QLatin1String("Vendor");
 }
-
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // The page written and the partner found; `error` set when the file could
 // not be written, `ok` false for a silent stop.

@@ -4,10 +4,10 @@
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
 #include "app/util/modmain.h"
+#include "app/util/waitcursor.h"
 #include "printing/previewmail.h"
 #include "printing/previewprinter.h"
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -38,11 +38,6 @@ std::optional<double> number(const QString& text)
     return v;
 }
 
-// The hourglass while a command works.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 }
 
 PreviewLogic::PreviewLogic(const PreviewBatch& batch, Database* db, QPrinter& printer)
