@@ -202,6 +202,16 @@ QString HtmlBlocks::tableEnd()
     return QStringLiteral("<TR><TD height=50></TD></TR><TR></TR></TABLE>") + CRLF;
 }
 
+QString HtmlBlocks::divider(int columns)
+{
+    return QStringLiteral("<TR><TD colspan=%1 nowrap><HR width=100% size=2></TD></TR>").arg(columns);
+}
+
+QString HtmlBlocks::openDivider(int columns)
+{
+    return QStringLiteral("<TR ><TD colspan=%1 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>").arg(columns);
+}
+
 QString HtmlBlocks::companyRows(const QSqlRecord& company, const QString* number) const
 {
     const QString row = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
@@ -234,5 +244,5 @@ QString HtmlBlocks::companyLastRows(const QSqlRecord& company, const Pair& third
         + QStringLiteral("</TD>") + CRLF;
     if (phone)
         out += right(*phone) + CRLF;
-    return out + QStringLiteral("</TR><TR><TD colspan=7 nowrap><HR width=100% size=2></TD></TR>") + CRLF;
+    return out + QStringLiteral("</TR>") + divider(7) + CRLF;
 }
