@@ -148,13 +148,8 @@ QString HtmlBlocks::taxRate(const QVariant& value)
 
 QString HtmlBlocks::plainNumber(const QVariant& value)
 {
-    const double v = value.toDouble();
-    QString text = QString::number(v, 'g', 15);
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0.")))
-        text.remove(1, 1);
-    return v >= 0 ? QLatin1Char(' ') + text : text;
+    const QString text = LayoutText::plainNumber(value);
+    return value.toDouble() >= 0 ? QLatin1Char(' ') + text : text;
 }
 
 QString HtmlBlocks::pageStart()
