@@ -11,8 +11,8 @@ namespace {
 
 const int kWidths[7] = {12, 20, 15, 6, 9, 9, 11};
 
-const QString kDivider = QStringLiteral("<TR><TD colspan=7 nowrap><HR width=100% size=2></TD></TR>");
-const QString kOpenDivider = QStringLiteral("<TR ><TD colspan=7 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>");
+const QString kDivider = HtmlBlocks::divider(7);
+const QString kOpenDivider = HtmlBlocks::openDivider(7);
 const QString kPartyRow = QStringLiteral("<TR><TD COLSPAN=3  VALIGN=TOP>");
 const QString kShipCell = QStringLiteral("<TD  colspan=4 valign=top align=left>");
 
@@ -142,7 +142,7 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
     out += head + f(b.caption(33), 3) + QStringLiteral("</TD>") + crlf;
     out += head + f(b.caption(34), 3) + QStringLiteral("</TD>") + crlf;
     out += head + f(b.caption(35, noExt), 3) + QStringLiteral("</TD></TR>") + crlf;
-    out += QStringLiteral("<TR ><TD colspan=7 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD></TR>") + crlf;
+    out += kOpenDivider + QStringLiteral("</TR>") + crlf;
 
     // The lines.
     const std::vector<QSqlRecord> lines = source.lines(m_kind, h.value(numberColumn(m_kind)).toString());

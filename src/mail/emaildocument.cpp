@@ -5,13 +5,12 @@
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "app/util/module1.h"
+#include "app/util/waitcursor.h"
 #include "mail/htmlwriter.h"
 #include "mail/smtpmail.h"
 #include "printing/previewmail.h"
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHash>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -58,11 +57,6 @@ bool isStatement(const QString& kind)
     return kind == QLatin1String("Customer") || kind == QLatin1String("Vendor");
 }
 
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 // The page written and the partner found; `error` set when the file could
 // not be written, `ok` false for a silent stop.
 struct Prepared {
@@ -92,12 +86,8 @@ Prepared prepare(Database& db, const QString& kind, const QList<qint32>& keys, q
         }
     }
     p.path = appState().dataFile(kind + QStringLiteral(".htm"));
-    QSaveFile file(p.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(HtmlWriter::fileBytes(html)) < 0 || !file.commit()) {
-        p.error = file.errorString();
-        return p;
-    }
-    p.ok = true;
+    p.error = HtmlWriter::save(p.path, html);
+    p.ok = p.error.isEmpty();
     return p;
 }
 

@@ -148,13 +148,8 @@ QString HtmlBlocks::taxRate(const QVariant& value)
 
 QString HtmlBlocks::plainNumber(const QVariant& value)
 {
-    const double v = value.toDouble();
-    QString text = QString::number(v, 'g', 15);
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0.")))
-        text.remove(1, 1);
-    return v >= 0 ? QLatin1Char(' ') + text : text;
+    const QString text = LayoutText::plainNumber(value);
+    return value.toDouble() >= 0 ? QLatin1Char(' ') + text : text;
 }
 
 QString HtmlBlocks::pageStart()
@@ -202,6 +197,16 @@ QString HtmlBlocks::tableEnd()
     return QStringLiteral("<TR><TD height=50></TD></TR><TR></TR></TABLE>") + CRLF;
 }
 
+QString HtmlBlocks::divider(int columns)
+{
+    return QStringLiteral("<TR><TD colspan=%1 nowrap><HR width=100% size=2></TD></TR>").arg(columns);
+}
+
+QString HtmlBlocks::openDivider(int columns)
+{
+    return QStringLiteral("<TR ><TD colspan=%1 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>").arg(columns);
+}
+
 QString HtmlBlocks::companyRows(const QSqlRecord& company, const QString* number) const
 {
     const QString row = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
@@ -234,5 +239,5 @@ QString HtmlBlocks::companyLastRows(const QSqlRecord& company, const Pair& third
         + QStringLiteral("</TD>") + CRLF;
     if (phone)
         out += right(*phone) + CRLF;
-    return out + QStringLiteral("</TR><TR><TD colspan=7 nowrap><HR width=100% size=2></TD></TR>") + CRLF;
+    return out + QStringLiteral("</TR>") + divider(7) + CRLF;
 }

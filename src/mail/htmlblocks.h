@@ -67,6 +67,10 @@ public:
     // per cent), and its end with the 50-pixel band after it.
     static QString tableStart(const int (&widths)[7]);
     static QString tableEnd();
+    // The rule across a table of that many columns, as a whole row; the open
+    // form leaves its row for the caller to end.
+    static QString divider(int columns);
+    static QString openDivider(int columns);
 
     // The own company's first three rows: name, the title (Label6) and,
     // when `number` is given, the number, then the first two address lines.

@@ -1,4 +1,5 @@
 #include "mail/htmlwriter.h"
+#include <QSaveFile>
 
 QString HtmlWriter::ascii(const QString& page)
 {
@@ -22,4 +23,12 @@ QString HtmlWriter::ascii(const QString& page)
 QByteArray HtmlWriter::fileBytes(const QString& page)
 {
     return ascii(page + QStringLiteral("\r\n")).toLatin1();
+}
+
+QString HtmlWriter::save(const QString& path, const QString& page)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(fileBytes(page)) < 0 || !file.commit())
+        return file.errorString();
+    return QString();
 }

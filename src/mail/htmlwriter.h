@@ -10,4 +10,7 @@ public:
     static QString ascii(const QString& page);
     // The bytes of a file holding the page, with the line break after it.
     static QByteArray fileBytes(const QString& page);
+    // Writes those bytes to the file, replacing it only once all are
+    // written; the reason when that failed, else "".
+    static QString save(const QString& path, const QString& page);
 };

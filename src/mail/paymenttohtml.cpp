@@ -9,8 +9,8 @@ namespace {
 
 const int kWidths[7] = {10, 10, 12, 12, 12, 10, 12};
 
-const QString kDivider = QStringLiteral("<TR><TD colspan=7 nowrap><HR width=100% size=2></TD></TR>");
-const QString kOpenDivider = QStringLiteral("<TR ><TD colspan=7 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>");
+const QString kDivider = HtmlBlocks::divider(7);
+const QString kOpenDivider = HtmlBlocks::openDivider(7);
 const QString kPartyRow = QStringLiteral("<TR><TD COLSPAN=4  VALIGN=TOP>");
 
 }
@@ -110,7 +110,7 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
     out += head + f(b.caption(34), 3) + QStringLiteral("</TD>") + crlf;
     out += QStringLiteral("<TD  colspan=2 valign=middle align=center>") + f(b.caption(35, noNotes), 3)
         + QStringLiteral("</TD></TR>") + crlf;
-    out += QStringLiteral("<TR ><TD colspan=7 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD></TR>") + crlf;
+    out += kOpenDivider + QStringLiteral("</TR>") + crlf;
 
     // The application lines, by the payment's number as stored.
     const auto lines = source.applications(m_kind, h.value(QStringLiteral("PaymentNomer")).toString());

@@ -129,7 +129,7 @@ void SMTPmail::sendClicked()
 
 void SMTPmail::exitClicked()
 {
-    m_logic.exit();
+    // done() closes the connection and forgets the password.
     reject();
 }
 

@@ -235,8 +235,7 @@ void SmtpSession::connectNext()
     connect(socket, &QSslSocket::readyRead, this, &SmtpSession::readReplies);
     connect(socket, &QSslSocket::encrypted, this, [this] {
         m_tls = true;
-        m_state = State::Ehlo;
-        command("EHLO " + localHostName().toUtf8());
+        ehlo();
     });
     connect(socket, &QSslSocket::bytesWritten, this, &SmtpSession::writePieces);
     connect(socket, &QSslSocket::encryptedBytesWritten, this, &SmtpSession::writePieces);
@@ -297,12 +296,10 @@ void SmtpSession::command(const QByteArray& line)
 void SmtpSession::onReply(int code, const QString& reply, const QStringList& lines)
 {
     m_timer.stop();
-    const QByteArray mailFrom = "MAIL FROM:<" + MimeMessage::headerText(m_mail.from.trimmed()).toUtf8() + ">";
     switch (m_state) {
     case State::Greeting:
         if (code == 220) {
-            m_state = State::Ehlo;
-            command("EHLO " + localHostName().toUtf8());
+            ehlo();
             return;
         }
         break;
@@ -346,8 +343,7 @@ void SmtpSession::onReply(int code, const QString& reply, const QStringList& lin
         break;
     case State::Password:
         if (code == 235) {
-            m_state = State::MailFrom;
-            command(mailFrom);
+            mailFrom();
             return;
         }
         break;
@@ -405,6 +401,17 @@ void SmtpSession::afterHello(const QStringList& lines)
         command("AUTH LOGIN");
         return;
     }
+    mailFrom();
+}
+
+void SmtpSession::ehlo()
+{
+    m_state = State::Ehlo;
+    command("EHLO " + localHostName().toUtf8());
+}
+
+void SmtpSession::mailFrom()
+{
     m_state = State::MailFrom;
     command("MAIL FROM:<" + MimeMessage::headerText(m_mail.from.trimmed()).toUtf8() + ">");
 }

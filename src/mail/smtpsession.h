@@ -97,6 +97,8 @@ private:
     void setStatus(const QString& status);
     void dropSocket();
     void afterHello(const QStringList& lines);
+    void ehlo();
+    void mailFrom();
     bool credentials() const;
 
     Mail m_mail;

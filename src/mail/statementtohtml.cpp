@@ -10,10 +10,9 @@ namespace {
 
 const int kWidths[7] = {12, 12, 31, 15, 15, 15, 1};
 
-const QString kDivider = QStringLiteral("<TR><TD colspan=6 nowrap><HR width=100% size=2></TD></TR>");
-const QString kTableDivider =
-    QStringLiteral("<TR ><TD colspan=6 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD></TR>");
-const QString kOpenDivider = QStringLiteral("<TR ><TD colspan=6 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>");
+const QString kDivider = HtmlBlocks::divider(6);
+const QString kOpenDivider = HtmlBlocks::openDivider(6);
+const QString kTableDivider = kOpenDivider + QStringLiteral("</TR>");
 const QString kLeftRow = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
 const QString kValueCell = QStringLiteral("</B></TD><TD  valign=center align=right>");
 

@@ -4,13 +4,12 @@
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
 #include "app/util/modmain.h"
+#include "app/util/waitcursor.h"
 #include "printing/previewmail.h"
 #include "printing/previewprinter.h"
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -39,11 +38,6 @@ std::optional<double> number(const QString& text)
     return v;
 }
 
-// The hourglass while a command works.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 }
 
 PreviewLogic::PreviewLogic(const PreviewBatch& batch, Database* db, QPrinter& printer)
@@ -273,12 +267,7 @@ void PreviewLogic::exportHtml(QWidget* owner)
     dlg.ShowSave();
     if (dlg.Filename.isEmpty() || dlg.FLAGS == 0)
         return;
-    QSaveFile file(dlg.Filename);
-    QString failure;
-    if (!file.open(QIODevice::WriteOnly))
-        failure = file.errorString();
-    else if (file.write(HtmlWriter::fileBytes(html)) < 0 || !file.commit())
-        failure = file.errorString();
+    const QString failure = HtmlWriter::save(dlg.Filename, html);
     if (!failure.isEmpty())
         messages().info(failure);
 }

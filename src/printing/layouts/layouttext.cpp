@@ -98,14 +98,19 @@ QString LayoutText::taxRate(const QVariant& value)
     return QLocale().toString(value.toDouble(), 'f', 3) + QStringLiteral(" %");
 }
 
-QString LayoutText::plainRate(const QVariant& value)
+QString LayoutText::plainNumber(const QVariant& value)
 {
     QString text = QString::number(value.toDouble(), 'g', 15);
     if (text.startsWith(QLatin1String("0.")))
         text.remove(0, 1);
     else if (text.startsWith(QLatin1String("-0.")))
         text.remove(1, 1);
-    return text + QStringLiteral(" %");
+    return text;
+}
+
+QString LayoutText::plainRate(const QVariant& value)
+{
+    return plainNumber(value) + QStringLiteral(" %");
 }
 
 bool LayoutText::isZero(const QVariant& value)

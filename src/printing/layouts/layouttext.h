@@ -24,7 +24,9 @@ public:
     static QString amountOrZero(const QVariant& value);
     // "0.000" in the locale, followed by " %".
     static QString taxRate(const QVariant& value);
-    // The plain number form with a period and no zero before it (".5 %").
+    // The plain number form: a period, no grouping, no zero before it (".5").
+    static QString plainNumber(const QVariant& value);
+    // The same followed by " %" (".5 %").
     static QString plainRate(const QVariant& value);
     // Null, blank or numerically 0.
     static bool isZero(const QVariant& value);
