@@ -6,21 +6,15 @@
 #include "app/dialogs/commondlg.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/util/module1.h"
+#include "app/util/waitcursor.h"
 #include "csv/cardtable.h"
 #include "csv/csvcodec.h"
 #include "csv/frmimport.h"
-#include <QApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
 
 namespace {
-
-// Restores the normal pointer however a command ends.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 // Every provider error of the shared connection as one description.
 QString errorDescription(const Database& db)
@@ -89,7 +83,7 @@ void exportList(const QString& regim, QWidget* owner)
     if (path.isEmpty() || !confirmReplace(path))
         return;
 
-    Hourglass wait;
+    WaitCursor wait;
     Database& db = *appState().DbConnection;
     db.clearErrors();
     QString text;
@@ -129,7 +123,7 @@ bool importList(const QString& regim, QWidget* owner)
     window.logic().pbKeyField = target->numberColumn;
     QString failure;
     {
-        Hourglass wait;
+        WaitCursor wait;
         if (!window.load(&failure)) {
             messages().error(failure);
             return false;

@@ -4,6 +4,7 @@
 #include "app/db/datachanges.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/services/helppages.h"
+#include "app/util/waitcursor.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editoroutcome.h"
 #include "lists/deleteplan.h"
@@ -81,12 +82,6 @@ const ButtonSpec kPickerButtons[] = {
 const std::pair<const char*, const char*> kNavigator[] = {
     {"cmdFirst", "First record"}, {"cmdPrevious", "Previous record"},
     {"cmdNext", "Next record"},   {"cmdLast", "Last record"},
-};
-
-// Restores the normal pointer however a command ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 // Colours of the Filter button, as 0x00BBGGRR values turned round; the card
