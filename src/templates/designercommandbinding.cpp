@@ -5,14 +5,6 @@
 
 namespace {
 
-QStringList numbered(const QString& prefix)
-{
-    QStringList names;
-    for (int n = ElementCommands::MinWidth; n <= ElementCommands::MaxWidth; ++n)
-        names << prefix + QString::number(n);
-    return names;
-}
-
 // The kind words of the kind menus' own Cut, Copy and Delete items.
 const QStringList kKindItems{QStringLiteral("Label"), QStringLiteral("Field"), QStringLiteral("Shape"),
                              QStringLiteral("Image"), QStringLiteral("BarCode"), QStringLiteral("Line")};
@@ -42,10 +34,7 @@ DesignerCommandBinding::DesignerCommandBinding(frmNewProperties& window)
             redrawSelected(BarcodeProperties::edit(design, *design.selected, &m_window));
     });
 
-    for (const QStringList& group :
-         {QStringList{QStringLiteral("mnuLeftJustify"), QStringLiteral("mnuRightJustify"), QStringLiteral("mnuCenter")},
-          QStringList{QStringLiteral("mnuLeftJustifyF"), QStringLiteral("mnuRightJustifyF"),
-                      QStringLiteral("mnuCenterF")}})
+    for (const QStringList& group : {frmNewProperties::alignItems(false), frmNewProperties::alignItems(true)})
         for (int n = 0; n < 3; ++n)
             on(group.at(n), [this, group, n] {
                 checkOne(group, n);
@@ -59,8 +48,8 @@ DesignerCommandBinding::DesignerCommandBinding(frmNewProperties& window)
             redrawSelected(m_commands.shapeKind(n == 0 ? 0 : 4));
         });
 
-    const QStringList borders = numbered(QStringLiteral("mnuWidth"));
-    const QStringList lines = numbered(QStringLiteral("mnuLWidth"));
+    const QStringList& borders = frmNewProperties::widthItems(false);
+    const QStringList& lines = frmNewProperties::widthItems(true);
     for (int n = 0; n < borders.size(); ++n) {
         on(borders.at(n), [this, borders, n] {
             checkOne(borders, n);

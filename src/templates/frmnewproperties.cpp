@@ -9,6 +9,7 @@
 #include "app/util/module1.h"
 #include "templates/designercommandbinding.h"
 #include "templates/designerruler.h"
+#include "templates/elementcommands.h"
 #include "templates/templatecanvas.h"
 #include <QAction>
 #include <QCheckBox>
@@ -332,8 +333,9 @@ void frmNewProperties::buildElementMenus(QMenuBar* menus, QAction* before)
     add(shape, "mnuRounded", QStringLiteral("R&ounded Rectangle"), true);
     add(shape, "mnuShapeColor", QStringLiteral("Shape &Color"));
     QMenu* widths = addMenu(shape, "mnuWidth", QStringLiteral("&Border Width"));
-    for (int n = 1; n <= 10; ++n)
-        add(widths, QStringLiteral("mnuWidth%1").arg(n).toLatin1().constData(), QString::number(n), true);
+    for (int n = 0; n < widthItems(false).size(); ++n)
+        add(widths, widthItems(false).at(n).toLatin1().constData(), QString::number(ElementCommands::MinWidth + n),
+            true);
     shape->addMenu(widths);
     clipboardItems(shape, "Shape", QStringLiteral("shape"), one);
 
@@ -349,8 +351,9 @@ void frmNewProperties::buildElementMenus(QMenuBar* menus, QAction* before)
     QMenu* line = addMenu(menus, "mnuLine", QStringLiteral("&Line"));
     add(line, "mnuLineColor", QStringLiteral("Line C&olor"));
     QMenu* lineWidths = addMenu(line, "mnuLineWidth", QStringLiteral("Line &Width"));
-    for (int n = 1; n <= 10; ++n)
-        add(lineWidths, QStringLiteral("mnuLWidth%1").arg(n).toLatin1().constData(), QString::number(n), true);
+    for (int n = 0; n < widthItems(true).size(); ++n)
+        add(lineWidths, widthItems(true).at(n).toLatin1().constData(), QString::number(ElementCommands::MinWidth + n),
+            true);
     line->addMenu(lineWidths);
     clipboardItems(line, "Line", QStringLiteral("line"), one);
 
@@ -568,9 +571,9 @@ void frmNewProperties::HideElementMenus()
         m->menuAction()->setVisible(false);
     for (QComboBox* c : m_fieldCombos)
         c->setVisible(false);
-    for (const char* name :
-         {"mnuLeftJustify", "mnuRightJustify", "mnuCenter", "mnuLeftJustifyF", "mnuRightJustifyF", "mnuCenterF"})
-        menuItem(QString::fromLatin1(name))->setChecked(false);
+    for (bool field : {false, true})
+        for (const QString& name : alignItems(field))
+            menuItem(name)->setChecked(false);
     // The tools but the barcode one are released; the chosen tool stays.
     for (int i = 0; i < 5; ++i) {
         const QSignalBlocker block(m_tools[i]);
@@ -580,14 +583,36 @@ void frmNewProperties::HideElementMenus()
 
 void frmNewProperties::UncheckShapeWidthMenus()
 {
-    for (int n = 1; n <= 10; ++n)
-        menuItem(QStringLiteral("mnuWidth%1").arg(n))->setChecked(false);
+    for (const QString& name : widthItems(false))
+        menuItem(name)->setChecked(false);
 }
 
 void frmNewProperties::UncheckLineWidthMenus()
 {
-    for (int n = 1; n <= 10; ++n)
-        menuItem(QStringLiteral("mnuLWidth%1").arg(n))->setChecked(false);
+    for (const QString& name : widthItems(true))
+        menuItem(name)->setChecked(false);
+}
+
+const QStringList& frmNewProperties::alignItems(bool field)
+{
+    static const QStringList label{QStringLiteral("mnuLeftJustify"), QStringLiteral("mnuRightJustify"),
+                                   QStringLiteral("mnuCenter")};
+    static const QStringList data{QStringLiteral("mnuLeftJustifyF"), QStringLiteral("mnuRightJustifyF"),
+                                  QStringLiteral("mnuCenterF")};
+    return field ? data : label;
+}
+
+const QStringList& frmNewProperties::widthItems(bool line)
+{
+    static const auto numbered = [](const QString& prefix) {
+        QStringList names;
+        for (int n = ElementCommands::MinWidth; n <= ElementCommands::MaxWidth; ++n)
+            names << prefix + QString::number(n);
+        return names;
+    };
+    static const QStringList frame = numbered(QStringLiteral("mnuWidth"));
+    static const QStringList lines = numbered(QStringLiteral("mnuLWidth"));
+    return line ? lines : frame;
 }
 
 void frmNewProperties::showKindMenu(TemplateElementKind kind)
@@ -599,14 +624,12 @@ void frmNewProperties::MakeSelected(const TemplateDocument::Ref& ref)
 {
     m_design->selected = ref;
     HideElementMenus();
-    static const char* const labelAlign[] = {"mnuLeftJustify", "mnuRightJustify", "mnuCenter"};
-    static const char* const fieldAlign[] = {"mnuLeftJustifyF", "mnuRightJustifyF", "mnuCenterF"};
     if (ref.kind == TemplateElementKind::Label || ref.kind == TemplateElementKind::Field) {
         const bool label = ref.kind == TemplateElementKind::Label;
         const TemplateText& e = label ? m_design->document().labels.at(ref.index)
                                       : m_design->document().fields.at(ref.index);
         if (e.alignment >= 0 && e.alignment <= 2)
-            menuItem(QString::fromLatin1(label ? labelAlign[e.alignment] : fieldAlign[e.alignment]))->setChecked(true);
+            menuItem(alignItems(!label).at(e.alignment))->setChecked(true);
         if (!label) {
             // The band's data-field box shows the field's caption, "<none>" for none.
             const int band = static_cast<int>(e.band);
@@ -637,8 +660,8 @@ void frmNewProperties::MakeSelected2(const TemplateDocument::Ref& ref)
     const TemplateShape& s = m_design->document().shapes.at(ref.index);
     menuItem(QStringLiteral("mnuRounded"))->setChecked(s.outline == 4);
     menuItem(QStringLiteral("mnuRectangle"))->setChecked(s.outline != 4);
-    if (s.borderWidth >= 1 && s.borderWidth <= 10)
-        menuItem(QStringLiteral("mnuWidth%1").arg(s.borderWidth))->setChecked(true);
+    if (s.borderWidth >= ElementCommands::MinWidth && s.borderWidth <= ElementCommands::MaxWidth)
+        menuItem(widthItems(false).at(s.borderWidth - ElementCommands::MinWidth))->setChecked(true);
     showKindMenu(ref.kind);
 }
 
@@ -649,8 +672,8 @@ void frmNewProperties::MakeLineSelected(const TemplateDocument::Ref& ref)
     HideElementMenus();
     UncheckLineWidthMenus();
     const int width = m_design->document().lines.at(ref.index).borderWidth;
-    if (width >= 1 && width <= 10)
-        menuItem(QStringLiteral("mnuLWidth%1").arg(width))->setChecked(true);
+    if (width >= ElementCommands::MinWidth && width <= ElementCommands::MaxWidth)
+        menuItem(widthItems(true).at(width - ElementCommands::MinWidth))->setChecked(true);
     showKindMenu(ref.kind);
 }
 

@@ -52,6 +52,12 @@ public:
     QComboBox* fieldCombo(int band) const { return m_fieldCombos.at(band); }
     QToolButton* tool(int index) const { return m_tools.at(index); }
     QAction* menuItem(const QString& name) const;
+    // The alignment items of the label menu (field: of the data-field
+    // menu), in alignment order: left, right, centre.
+    static const QStringList& alignItems(bool field);
+    // The border width items of the frame menu (line: the line width items
+    // of the line menu), one for each width from the narrowest.
+    static const QStringList& widthItems(bool line);
     // A menu of the menu bar by name (its item is `menuItem(name)`).
     QMenu* menu(const QString& name) const;
     QLineEdit* gridBox() const { return m_grid; }

@@ -545,9 +545,7 @@ void TemplateCanvas::mouseMoveEvent(QMouseEvent* event)
             m_shapeGhost->setRect(QRectF(e.left + delta.x(), e.top + delta.y(), e.width, e.height));
             m_shapeGhost->show();
         } else if (ref.kind == TemplateElementKind::Line) {
-            const TemplateLine& l = m_design.document().lines.at(ref.index);
-            m_lineGhost->setLine(QLineF(QPointF(l.left + l.x1, l.top + l.y1), QPointF(l.left + l.x2, l.top + l.y2))
-                                     .translated(delta));
+            m_lineGhost->setLine(TemplateDesign::lineEnds(m_design.document().lines.at(ref.index)).translated(delta));
             m_lineGhost->show();
         } else {
             // The element itself follows the pointer; its handles wait for the drop.
@@ -565,10 +563,8 @@ void TemplateCanvas::mouseMoveEvent(QMouseEvent* event)
         const QRectF box(e.left, e.top, e.width, e.height);
         viewport()->setCursor(Qt::CrossCursor);
         if (m_dragSet == HandleSet::Line) {
-            const TemplateLine& l = m_design.document().lines.at(ref.index);
-            const QPointF first(l.left + l.x1, l.top + l.y1);
-            const QPointF second(l.left + l.x2, l.top + l.y2);
-            m_lineGhost->setLine(m_dragHandle == 0 ? QLineF(p, second) : QLineF(first, p));
+            const QLineF ends = TemplateDesign::lineEnds(m_design.document().lines.at(ref.index));
+            m_lineGhost->setLine(m_dragHandle == 0 ? QLineF(p, ends.p2()) : QLineF(ends.p1(), p));
             m_lineGhost->show();
         } else {
             if (m_dragSet == HandleSet::Selection)
@@ -615,13 +611,11 @@ void TemplateCanvas::mouseReleaseEvent(QMouseEvent* event)
         const TemplateDocument::Ref ref = *m_dragRef;
         const QPointF p = bandPoint(m_dragBand, event->position().toPoint());
         if (m_dragSet == HandleSet::Line) {
-            const TemplateLine& l = m_design.document().lines.at(ref.index);
-            const QPointF first(l.left + l.x1, l.top + l.y1);
-            const QPointF second(l.left + l.x2, l.top + l.y2);
+            const QLineF ends = TemplateDesign::lineEnds(m_design.document().lines.at(ref.index));
             if (m_dragHandle == 0)
-                emit lineEndsDragged(ref, p, second);
+                emit lineEndsDragged(ref, p, ends.p2());
             else
-                emit lineEndsDragged(ref, first, p);
+                emit lineEndsDragged(ref, ends.p1(), p);
         } else {
             const TemplateElement& e = m_design.document().element(ref);
             const QRectF box(e.left, e.top, e.width, e.height);

@@ -270,8 +270,14 @@ QList<QRectF> TemplateDesign::lineHandles(const TemplateLine& l)
     const auto centred = [](double x, double y) {
         return QRectF(x - HandleSize / 2.0, y - HandleSize / 2.0, HandleSize, HandleSize);
     };
-    return {centred(l.left + l.x1, l.top + l.y1), centred(l.left + l.width / 2, l.top + l.height / 2),
-            centred(l.left + l.x2, l.top + l.y2)};
+    const QLineF ends = lineEnds(l);
+    return {centred(ends.x1(), ends.y1()), centred(l.left + l.width / 2, l.top + l.height / 2),
+            centred(ends.x2(), ends.y2())};
+}
+
+QLineF TemplateDesign::lineEnds(const TemplateLine& l)
+{
+    return QLineF(l.left + l.x1, l.top + l.y1, l.left + l.x2, l.top + l.y2);
 }
 
 int TemplateDesign::bandHeight(TemplateBand band) const

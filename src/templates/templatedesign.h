@@ -1,6 +1,7 @@
 #pragma once
 #include "templates/templatedocument.h"
 #include "templates/templatefieldtables.h"
+#include <QLineF>
 #include <QList>
 #include <QPoint>
 #include <QRectF>
@@ -89,6 +90,8 @@ public:
     static QList<QRectF> selectionHandles(const TemplateElement& e);
     static QList<QRectF> shapeHandles(const TemplateElement& e);
     static QList<QRectF> lineHandles(const TemplateLine& e);
+    // A line's two ends in band twips (its box's corner plus its own ends).
+    static QLineF lineEnds(const TemplateLine& l);
     TemplateElement& element(const TemplateDocument::Ref& ref)
     {
         return const_cast<TemplateElement&>(m_doc.element(ref));

@@ -4,17 +4,28 @@
 #include <mutex>
 #include <utility>
 
+namespace {
+
+// The Windows faces and the metric-compatible Liberation faces drawn for
+// them: substituted when drawn, named again when stored.
+constexpr std::array<std::pair<const char*, const char*>, 3> kWindowsFaces{{
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+}};
+
+}
+
 void FontFaces::installSubstitutes()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        for (const auto& [windows, liberation] : kWindowsFaces)
+            QFont::insertSubstitution(QString::fromLatin1(windows), QString::fromLatin1(liberation));
         const QString sans = QStringLiteral("Liberation Sans");
-        QFont::insertSubstitution(QStringLiteral("Arial"), sans);
         QFont::insertSubstitution(QStringLiteral("Helvetica"), sans);
         // The face old template designs name as their default.
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans);
-        QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     });
 }
 
@@ -34,12 +45,7 @@ QString FontFaces::storedFace(const QString& chosen, const QString& before)
 {
     if (!before.isEmpty() && installed(QFont(before)).family().compare(chosen, Qt::CaseInsensitive) == 0)
         return before;
-    static const std::array<std::pair<const char*, const char*>, 3> windowsFaces{{
-        {"Liberation Sans", "Arial"},
-        {"Liberation Serif", "Times New Roman"},
-        {"Liberation Mono", "Courier New"},
-    }};
-    for (const auto& [liberation, windows] : windowsFaces)
+    for (const auto& [windows, liberation] : kWindowsFaces)
         if (chosen.compare(QLatin1String(liberation), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(windows);
     return chosen;
