@@ -5,6 +5,7 @@
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,6 +50,12 @@ void EditorWindow::showEvent(QShowEvent* event)
 {
     BoxTyping::apply(*this);
     QDialog::showEvent(event);
+}
+
+void EditorWindow::leaveFocusedBox()
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 void EditorWindow::reject()

@@ -52,6 +52,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The window's text boxes take Tab and the first key as BoxTyping says.
     void showEvent(QShowEvent* event) override;
+    // First in a window's destructor: a box that still has the focus leaves it
+    // now, while the logic behind it lives (a window torn down while shown
+    // would otherwise run the box's leave rules on a logic already gone).
+    void leaveFocusedBox();
     // A command button of the window (no auto-default: Enter stays in the boxes).
     QPushButton* button(const QString& name, const QString& caption, const QString& tip);
     // A menu item that runs a command.

@@ -46,6 +46,7 @@ PaymentWindow::PaymentWindow(std::unique_ptr<PaymentEditor> logic, QWidget* pare
 
 PaymentWindow::~PaymentWindow()
 {
+    leaveFocusedBox();
     editor().state().setOnDirtyChanged({});
 }
 

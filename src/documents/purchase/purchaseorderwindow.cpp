@@ -37,6 +37,7 @@ PurchaseOrderWindow::PurchaseOrderWindow(std::unique_ptr<PurchaseOrderEditor> lo
 
 PurchaseOrderWindow::~PurchaseOrderWindow()
 {
+    leaveFocusedBox();
     editor().state().setOnDirtyChanged({});
 }
 

@@ -46,6 +46,7 @@ ReceiverWindow::ReceiverWindow(std::unique_ptr<ReceiverEditor> logic, QWidget* p
 
 ReceiverWindow::~ReceiverWindow()
 {
+    leaveFocusedBox();
     editor().state().setOnDirtyChanged({});
 }
 

@@ -261,6 +261,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
 
 InvoiceWindow::~InvoiceWindow()
 {
+    leaveFocusedBox();
     m_doc->editor().state().setOnDirtyChanged(nullptr);
 }
 
