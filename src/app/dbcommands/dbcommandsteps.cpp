@@ -154,8 +154,9 @@ QString DbCommandSteps::zipOneFile(const QString& archive, const QString& file)
     // replaces: an archive that is there is made private first, a new one
     // starts as an empty private file.
     QString why;
-    const bool existed = QFileInfo::exists(archive);
-    if (existed && !QFile::setPermissions(archive, kOwnerOnly))
+    const QFileInfo info(archive);
+    const bool existed = info.exists();
+    if (info.isFile() && !QFile::setPermissions(archive, kOwnerOnly))
         return QStringLiteral("The archive %1 cannot be written.").arg(QDir::toNativeSeparators(archive));
     if (!existed && !createPrivateFile(archive, &why))
         return why;

@@ -108,6 +108,15 @@ protected:
         return files;
     }
 
+    // Opens the database file as another program would, in write-ahead-log mode.
+    void openAsAnotherProgram(Database& other)
+    {
+        DbParams p;
+        p.file = databaseFile();
+        ASSERT_TRUE(other.open(p));
+        ASSERT_EQ(other.scalar("PRAGMA journal_mode = WAL").toString(), "wal");
+    }
+
     // Puts an administrator password on the open database, adds the user
     // "clerk" holding the rights named and logs that user in through the
     // login window, as the next connect would.

@@ -73,10 +73,8 @@ TEST_F(FileCommandsTest, NewDatabaseOverTheOpenFileIsWrittenIntoItForEveryProgra
 {
     // Another program keeps the file open in write-ahead-log mode throughout.
     Database other;
-    DbParams p;
-    p.file = databaseFile();
-    ASSERT_TRUE(other.open(p));
-    ASSERT_EQ(other.scalar("PRAGMA journal_mode = WAL").toString(), "wal");
+    openAsAnotherProgram(other);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(count(other, "Invoice"), 0);
 
     choose(databaseFile());
@@ -336,10 +334,8 @@ TEST_F(FileCommandsTest, AnotherProgramWithTheDatabaseOpenReadsTheRestoredBooksA
     activate("mnuFileSaveAs");
     // Another program keeps the file open in write-ahead-log mode throughout.
     Database other;
-    DbParams p;
-    p.file = databaseFile();
-    ASSERT_TRUE(other.open(p));
-    ASSERT_EQ(other.scalar("PRAGMA journal_mode = WAL").toString(), "wal");
+    openAsAnotherProgram(other);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(other.exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MAX(CustomerKey) FROM Customer)"));
     ASSERT_EQ(count(other, "Customer"), 8);
 

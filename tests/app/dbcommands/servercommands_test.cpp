@@ -106,6 +106,15 @@ protected:
         return c && c->isOpen() && c->isPostgres() && c->params().database == database;
     }
 
+    // Restores `archive` over `database` through the menu, Yes to the question.
+    void restoreOver(const QString& archive, const QString& database)
+    {
+        choose(archive);
+        typeServerLogin(database);
+        fakeMessages().answers.push_back(MsgResult::Yes);
+        activate("mnuRestoreSQL");
+    }
+
     // Backs `database` up into `archive` through the menu.
     void backUp(const QString& database, const QString& archive)
     {
@@ -206,10 +215,7 @@ TEST_F(ServerCommandsTest, BackupAndRestoreThroughTheDumpPrograms)
     }
     ASSERT_LT(countOn(shop, "Customer"), 9);
     fakeMessages().shown.clear();
-    choose(archive);
-    typeServerLogin(shop);
-    fakeMessages().answers.push_back(MsgResult::Yes);
-    activate("mnuRestoreSQL");
+    restoreOver(archive, shop);
     EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace existing datadase?",
                                                    archive + " Restored Successfully to database " + shop}));
     EXPECT_EQ(countOn(shop, "Customer"), 9);
@@ -278,10 +284,7 @@ TEST_F(ServerCommandsTest, ARefusedRestoreLeavesTheDatabaseAsItWas)
             ASSERT_TRUE(other.open(login(shop)));
         }
         fakeMessages().shown.clear();
-        choose(c.archive);
-        typeServerLogin(shop);
-        fakeMessages().answers.push_back(MsgResult::Yes);
-        activate("mnuRestoreSQL");
+        restoreOver(c.archive, shop);
         ASSERT_EQ(fakeMessages().texts().size(), 2);
         EXPECT_TRUE(fakeMessages().texts().last().startsWith(c.archive + " Restored Not Successfull "))
             << fakeMessages().texts().last().toStdString();
@@ -351,10 +354,7 @@ TEST_F(ServerCommandsTest, NewDatabaseAndRestoreWhileTheProgramWorksOnTheServer)
     ASSERT_TRUE(db().exec("DELETE FROM Customer WHERE CustomerKey NOT IN (SELECT Customer FROM Invoice)"));
     ASSERT_LT(count(db(), "Customer"), 9);
     fakeMessages().shown.clear();
-    choose(archive);
-    typeServerLogin(shop);
-    fakeMessages().answers.push_back(MsgResult::Yes);
-    activate("mnuRestoreSQL");
+    restoreOver(archive, shop);
     EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace existing datadase?",
                                                    archive + " Restored Successfully to database " + shop}));
     EXPECT_FALSE(appState().DbConnection) << "closed; the next command connects again";
