@@ -114,17 +114,17 @@ void ReportListDin::build()
         const QString n = QString::number(i + 1);
         const int top = rowTop(i);
         grpReport[i] = new QRadioButton(Frame1);
-        name(grpReport[i], QStringLiteral("grpReport_%1").arg(i), QStringLiteral("Group by row ") + n);
+        name(grpReport[i], QStringLiteral("grpReport_%1").arg(i), QStringLiteral("Row %1 group by").arg(n));
         place(grpReport[i], 150, top, 240, 300);
         m_groupOptions->addButton(grpReport[i], i);
 
         chkReport[i] = new QCheckBox(Frame1);
-        name(chkReport[i], QStringLiteral("chkReport_%1").arg(i), QStringLiteral("Show row ") + n);
+        name(chkReport[i], QStringLiteral("chkReport_%1").arg(i), QStringLiteral("Row %1 show").arg(n));
         place(chkReport[i], 435, top, 240, 300);
         connect(chkReport[i], &QCheckBox::clicked, this, [this, i](bool on) { m_logic.rows().setShow(i, on); });
 
         Combo1[i] = new QComboBox(Frame1);
-        name(Combo1[i], QStringLiteral("Combo1_%1").arg(i), QStringLiteral("Column of row ") + n);
+        name(Combo1[i], QStringLiteral("Combo1_%1").arg(i), QStringLiteral("Row %1 column").arg(n));
         place(Combo1[i], 690, top, 1725, 315);
         connect(Combo1[i], &QComboBox::activated, this, [this, i](int column) {
             m_logic.rows().setColumn(i, column);
@@ -132,7 +132,7 @@ void ReportListDin::build()
         });
 
         Combo2[i] = new QComboBox(Frame1);
-        name(Combo2[i], QStringLiteral("Combo2_%1").arg(i), QStringLiteral("Condition of row ") + n);
+        name(Combo2[i], QStringLiteral("Combo2_%1").arg(i), QStringLiteral("Row %1 condition").arg(n));
         place(Combo2[i], 2460, top, 795, 315);
         connect(Combo2[i], &QComboBox::activated, this, [this, i](int op) {
             m_logic.rows().setOperator(i, op);
@@ -140,7 +140,7 @@ void ReportListDin::build()
         });
 
         Text1[i] = new QLineEdit(Frame1);
-        name(Text1[i], QStringLiteral("Text1_%1").arg(i), QStringLiteral("Value of row ") + n);
+        name(Text1[i], QStringLiteral("Text1_%1").arg(i), QStringLiteral("Row %1 value").arg(n));
         place(Text1[i], 3300, top, ReportRows::ValueWidth, 315);
         Text1[i]->installEventFilter(this);
         connect(Text1[i], &QLineEdit::textChanged, this, [this, i](const QString& t) { m_logic.rows().setFirst(i, t); });
@@ -150,18 +150,18 @@ void ReportListDin::build()
         place(Label1[i], 4590, top + 30, 240, 255);
 
         Text2[i] = new QLineEdit(Frame1);
-        name(Text2[i], QStringLiteral("Text2_%1").arg(i), QStringLiteral("Second value of row ") + n);
+        name(Text2[i], QStringLiteral("Text2_%1").arg(i), QStringLiteral("Row %1 second value").arg(n));
         place(Text2[i], 4830, top, ReportRows::ValueWidth, 315);
         Text2[i]->installEventFilter(this);
         connect(Text2[i], &QLineEdit::textChanged, this, [this, i](const QString& t) { m_logic.rows().setSecond(i, t); });
 
         sbtTotal[i] = new QCheckBox(Frame1);
-        name(sbtTotal[i], QStringLiteral("sbtTotal_%1").arg(i), QStringLiteral("Sum row ") + n);
+        name(sbtTotal[i], QStringLiteral("sbtTotal_%1").arg(i), QStringLiteral("Row %1 sum").arg(n));
         place(sbtTotal[i], 6240, top, 240, 300);
         connect(sbtTotal[i], &QCheckBox::clicked, this, [this, i](bool on) { m_logic.rows().setSum(i, on); });
 
         srtReport[i] = new QRadioButton(Frame1);
-        name(srtReport[i], QStringLiteral("srtReport_%1").arg(i), QStringLiteral("Sort by row ") + n);
+        name(srtReport[i], QStringLiteral("srtReport_%1").arg(i), QStringLiteral("Row %1 sort by").arg(n));
         place(srtReport[i], 6690, top, 240, 300);
         m_sortOptions->addButton(srtReport[i], i);
     }

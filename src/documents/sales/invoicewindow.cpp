@@ -78,7 +78,9 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     h->addWidget(addLabel(3, header, addBox(DateBox, header)), 1, 4);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(box(DateBox));
-    dateRow->addWidget(addButton(QStringLiteral("..."), QStringLiteral("Command1"), header, &InvoiceWindow::chooseDate));
+    QPushButton* calendar = addButton(QStringLiteral("..."), QStringLiteral("Command1"), header, &InvoiceWindow::chooseDate);
+    calendar->setAccessibleName(QStringLiteral("Choose the date"));
+    dateRow->addWidget(calendar);
     h->addLayout(dateRow, 1, 5);
     box(DateBox)->installEventFilter(this);
     const int plain[][3] = {{2, 2, 2}, {4, 4, 3}, {9, 9, 4}, {21, 20, 5}, {22, 21, 6}};
@@ -160,7 +162,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     m_comments->installEventFilter(this);
     m_comments->setMaximumHeight(120);
     c->addWidget(addLabel(20, commentsFrame, nullptr));
-    m_comments->setAccessibleName(m_doc->caption(20));
+    m_comments->setAccessibleName(AccessibleNames::fromCaption(m_doc->caption(20)));
     c->addWidget(m_comments);
     connect(m_comments, &QPlainTextEdit::textChanged, this, [this] {
         if (m_showing)
