@@ -123,6 +123,7 @@ void ReportListDin::build()
     cmdOK = new QPushButton(QStringLiteral("&Print  Report"), this);
     name(cmdOK, QStringLiteral("cmdOK"), QStringLiteral("Print  Report"));
     cmdOK->setMinimumSize(px(2220), px(408));
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     left->addWidget(cmdOK, 0, Qt::AlignHCenter);
     left->addWidget(ListReports, 1);
 
