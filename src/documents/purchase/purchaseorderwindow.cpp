@@ -82,6 +82,9 @@ void PurchaseOrderWindow::build()
         m_boxes[index]->installEventFilter(this);
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName(QStringLiteral("txtFields20"));
+    // A few lines of comments; the height beyond goes to the order's lines.
+    m_comments->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_comments->setFixedHeight(m_comments->fontMetrics().lineSpacing() * 3 + 2 * m_comments->frameWidth() + 8);
     auto* commentsLabel = new QLabel(this);
     commentsLabel->setObjectName(QStringLiteral("lblLabels20"));
     commentsLabel->setBuddy(m_comments);
