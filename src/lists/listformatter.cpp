@@ -24,7 +24,7 @@ QString ListFormatter::display(const QVariant& value, ColumnClass cls, const QSt
             return value.toString();
         if (!format.isEmpty())
             return number(v, format, locale);
-        return locale.toString(v, 'g', 15);
+        return AmountFormatter::plain(v, locale);
     }
     case ColumnClass::Date: {
         const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()

@@ -89,6 +89,16 @@ bool ListLogic::Form_Load()
     return readRows();
 }
 
+bool ListLogic::reread()
+{
+    const QList<qint64> marks = m_model ? m_model->marks() : QList<qint64>();
+    if (!Form_Load())
+        return false;
+    if (m_model && !marks.isEmpty())
+        m_model->setMarks(marks);
+    return true;
+}
+
 void ListLogic::readSortOrder()
 {
     const bool descending = Ini::SortOrder(m_section).read() != QLatin1String("Asc");

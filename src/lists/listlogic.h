@@ -37,6 +37,9 @@ public:
     // The load (and every reload). False when the rows could not be read:
     // the description has been shown and the list keeps its former rows.
     bool Form_Load();
+    // The load again after a save or for a printout: the rows the user
+    // marked stay marked (Refresh, sorting and filtering start unmarked).
+    bool reread();
     // Sort number n: stores it, checks its sort item and takes its column.
     void SetSortKey(int n);
     // A click on the header of a column (its position in the view).

@@ -311,6 +311,20 @@ bool ListModel::isMarked(int r) const
     return m_markSet.contains(key(r));
 }
 
+void ListModel::setMarks(const QList<qint64>& keys)
+{
+    m_marks.clear();
+    m_markSet.clear();
+    for (const qint64 k : keys) {
+        if (!m_markSet.contains(k)) {
+            m_markSet.insert(k);
+            m_marks << k;
+        }
+    }
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void ListModel::clearMarks()
 {
     m_marks.clear();

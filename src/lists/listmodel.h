@@ -60,11 +60,14 @@ public:
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& column) const;
 
-    // Marks, in the order they were set. Lost by every reload (a new model).
+    // Marks, in the order they were set. A reload makes a new model; the
+    // list hands the marks it keeps over with setMarks.
     void toggleMark(int row);
     bool isMarked(int row) const;
     const QList<qint64>& marks() const { return m_marks; }
     void clearMarks();
+    // Marks these keys in this order (keys not listed stay marked unseen).
+    void setMarks(const QList<qint64>& keys);
 
     // Reads again the rows the grid shows (after a save elsewhere): the held
     // pages are dropped, so only the rows looked at are read; keys, order and

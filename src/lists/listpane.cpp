@@ -293,7 +293,7 @@ void ListPane::notYet(const QString& command)
 void ListPane::cmdPrint_Click()
 {
     guarded([this] {
-        if (!reload(true) || !m_logic.model())
+        if (!reload(true, true) || !m_logic.model())
             return;
         const int row = currentRow();
         const ListKind& kind = m_logic.kind();
@@ -346,12 +346,12 @@ void ListPane::cmdRefresh_Click()
     reload(!(isPicker() && !m_logic.kind().isCard()));
 }
 
-bool ListPane::reload(bool back)
+bool ListPane::reload(bool back, bool keepMarks)
 {
     ListModel* before = m_logic.model();
     const int at = currentRow();
     const qint64 key = before && at >= 0 ? before->key(at) : -1;
-    if (!m_logic.Form_Load())
+    if (!(keepMarks ? m_logic.reread() : m_logic.Form_Load()))
         return false;
     if (key < 0 || !back)
         return true;
@@ -418,7 +418,7 @@ void ListPane::newRecord()
         editor.reset();
         if (kind.isCard()) {
             // A card list reloads after every New, saved or not.
-            cmdRefresh_Click();
+            reload(true, true);
             const int from = std::max(currentRow(), 0);
             if (out.needSave && m_logic.model()) {
                 const int row = ListCommands::rowOfNumber(*appState().DbConnection, kind, *m_logic.model(), out.number, from);
@@ -429,7 +429,7 @@ void ListPane::newRecord()
                     setCurrentRow(row >= 0 ? row : lastRow());
             }
         } else if (out.needSave) {
-            if (!m_logic.Form_Load())
+            if (!m_logic.reread())
                 return;
             m_logic.FormatGridColumns();
             const int row = ListCommands::rowOfNumber(*appState().DbConnection, kind, *m_logic.model(), out.number, 0);
@@ -460,7 +460,7 @@ void ListPane::editRecord()
     if (!out.needSave)
         return;
     WaitCursor wait;
-    if (!m_logic.Form_Load())
+    if (!m_logic.reread())
         return;
     if (!kind.isCard())
         m_logic.FormatGridColumns();

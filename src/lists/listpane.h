@@ -69,9 +69,9 @@ protected:
     // Runs a command; a failure shows its description and leaves the list as it was.
     void guarded(const std::function<void()>& command);
     // Reloads the list; with `back`, returns to the record the grid stood on
-    // (when it left the list, to the same position). False when the rows
-    // could not be read.
-    bool reload(bool back);
+    // (when it left the list, to the same position); with `keepMarks` the
+    // marked rows stay marked. False when the rows could not be read.
+    bool reload(bool back, bool keepMarks = false);
     // The last row, once every key is known; -1 for an empty list.
     int lastRow();
     // The name the list's commands are known by, the same in the hosted list and the picker.

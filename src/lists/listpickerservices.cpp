@@ -1,7 +1,9 @@
 #include "lists/listpickerservices.h"
 #include "app/core/appstate.h"
+#include "lists/finddialog.h"
 #include "lists/listkind.h"
 #include "lists/listpicker.h"
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -85,4 +87,10 @@ qint32 ListPickerServices::pickDocumentAt(const QString& regim, qint32 party, co
     ListPicker picker(*kind, party >= 1 ? party : -1);
     stackOver(picker, place.owner.data());
     return picker.choose(-1, place.topLeft);
+}
+
+std::optional<QString> ListPickerServices::askFind()
+{
+    QWidget* owner = QApplication::activeModalWidget();
+    return FindDialog::ask(owner ? owner : QApplication::activeWindow());
 }

@@ -8,14 +8,16 @@ class QWidget;
 // numbers: a card picker per editor window and kind, kept by the window
 // and shown again for each choice; a new document picker for every choice.
 // Before a picker is made the filter dialog is told to re-apply the
-// criteria saved for the list. The rest is the stand-ins' until its own
-// windows come.
+// criteria saved for the list. Find is the lists' Find dialog. The rest is
+// the stand-ins' until its own windows come.
 class ListPickerServices : public StandInServices {
 public:
     qint32 pickCard(const QString& regim, qint32 currentKey) override;
     qint32 pickDocument(const QString& regim, qint32 party) override;
     qint32 pickCardAt(const QString& regim, qint32 currentKey, const PickerPlace& place) override;
     qint32 pickDocumentAt(const QString& regim, qint32 party, const PickerPlace& place) override;
+    // The lists' own Find dialog, over the editor that asks.
+    std::optional<QString> askFind() override;
 
     // The card picker of a kind that a window keeps; nullptr before its first use.
     static ListPicker* keptPicker(const QWidget& owner, const QString& regim);

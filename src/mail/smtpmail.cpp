@@ -50,6 +50,7 @@ SMTPmail::SMTPmail(QWidget* owner) : QDialog(owner)
     Mailtxt->setAccessibleName(QStringLiteral("Message"));
     Mailtxt->setFont(courier);
     Mailtxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Mailtxt->setTabChangesFocus(true);
     AttachmentList = new QListWidget(this);
     AttachmentList->setObjectName(QStringLiteral("AttachmentList"));
     AttachmentList->setAccessibleName(QStringLiteral("Attachment"));

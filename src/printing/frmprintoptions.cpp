@@ -141,6 +141,7 @@ void frmPrintOptions::build()
             if (c.multiLine) {
                 auto* plain = new QPlainTextEdit;
                 plain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                plain->setTabChangesFocus(true);
                 connect(plain, &QPlainTextEdit::textChanged, this,
                         [this, plain, key = c.control] { m_logic.setText(key, plain->toPlainText()); });
                 w = plain;

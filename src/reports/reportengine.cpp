@@ -293,8 +293,15 @@ QString ReportEngine::display(const QVariant& value, const ReportBox& box)
     double v = value.toDouble();
     if (!number && type == QMetaType::QString && !box.numberFormat.isEmpty())
         v = value.toString().trimmed().toDouble(&number);
-    if (!number)
-        return value.toString();
+    if (!number) {
+        // A box prints one line: a line break inside a value ("Line\r\nBreak
+        // Co") reads as the blank between its words.
+        QString text = value.toString();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text;
+    }
     if (!box.numberFormat.isEmpty())
         return ListFormatter::number(v, box.numberFormat);
     return ListFormatter::display(v, ColumnClass::Dbl, QString());

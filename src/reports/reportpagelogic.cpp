@@ -85,7 +85,8 @@ void ReportPageLogic::chooseFont(Font font, CommonDlg& dialog)
     dialog.FontSize = CommonDlg::roundPointSize(int(std::lround(f.pointSizeF() * 10)));
     dialog.FontStrikethru = f.strikeOut();
     dialog.FontUnderline = f.underline();
-    if (!dialog.ShowFont())
+    // A report font has no colour: the font dialog alone.
+    if (!dialog.ShowFont(false))
         return;
     f.setBold(dialog.FontBold);
     f.setItalic(dialog.FontItalic);

@@ -155,7 +155,7 @@ TEST_P(DocumentSaveTest, ChecksStopBeforeAnyWrite)
             {"number taken, other case", [](DocumentEditor& e) { e.binder().setText(1, QStringLiteral("abc")); },
              k.duplicateNumber, k.duplicateTitle, 1},
             {"shipping no number", [](DocumentEditor& e) { e.binder().setText(14, QStringLiteral("ten")); },
-             QStringLiteral("The Shipping  must be numeric"), QStringLiteral("Shipping"), 14},
+             QStringLiteral("The Shipping must be numeric"), QStringLiteral("Shipping"), 14},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);

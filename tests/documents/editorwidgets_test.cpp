@@ -121,6 +121,53 @@ TEST_F(EditorWidgetsTest, GridShowsTheColumnsAndTheirWarnings)
     EXPECT_EQ(f4[0][1].toInt(), 2);
 }
 
+// A figure the grid shows without a format (the quantity) and a header box
+// without one (the tax rate) read in the user's locale, as the priced
+// columns beside them do: typed into the real cell editor and left.
+TEST_F(EditorWidgetsTest, FiguresWithoutAFormatShowInTheUsersLocale)
+{
+    const QLocale before;
+    const struct Case {
+        const char* locale;
+        const char* typed;
+        double stored;
+        const char* shown;
+        const char* rate;   // the same figure in a box the user types into
+    } cases[] = {
+        {"de_DE", "2,5", 2.5, "2,5", "2,5"},
+        {"de_DE", "1,2345", 1.2345, "1,2345", "1,2345"},
+        {"de_DE", "1234,5", 1234.5, "1.234,5", "1234,5"},
+        {"en_US", "2.5", 2.5, "2.5", "2.5"},
+        {"en_US", "1234.5", 1234.5, "1,234.5", "1234.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        LineTableModel model(editor->lineModel(), editor->config().lineColumns);
+        LineGridView grid;
+        grid.setLineModel(&model);
+        grid.resize(900, 300);
+        grid.show();
+        const QModelIndex cell = model.index(0, model.gridColumnOf(QStringLiteral("Quantity")));
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* box = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        RowSet& lines = editor->lines();
+        EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("Quantity"))).toDouble(), c.stored);
+        // What the cell shows and what a screen reader reads of it.
+        EXPECT_EQ(model.data(cell).toString(), QString::fromLatin1(c.shown));
+
+        editor->binder().setColumn(QStringLiteral("TaxRate"), c.stored);
+        EXPECT_EQ(editor->binder().text(editor->binder().boxOf(QStringLiteral("TaxRate"))), QString::fromLatin1(c.rate));
+    }
+    QLocale::setDefault(before);
+}
+
 // A number cell is typed into its real cell editor: every decimal stays, the
 // user's locale is read, and a text that is no number gets a message naming
 // the column while the cell keeps its value.
@@ -174,8 +221,8 @@ TEST_F(EditorWidgetsTest, NumberCellsKeepEveryDecimalInTheUsersLocale)
         EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("UnitPrice"))).toDouble(), c.stored);
         if (c.refused) {
             ASSERT_EQ(fakeMessages().shown.size(), 1);
-            EXPECT_EQ(fakeMessages().shown[0].text,
-                      QStringLiteral("The %1  must be numeric").arg(model.column(column).caption));
+            // The column's caption "Price:" keeps its colon on the heading only.
+            EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("The Price must be numeric"));
         } else {
             EXPECT_TRUE(fakeMessages().shown.isEmpty());
         }

@@ -3,6 +3,7 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "demoshop.h"
+#include "app/dialogs/commentbox.h"
 #include "documents/editor/documentservices.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/editor/linegridview.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -67,7 +69,7 @@ TEST_P(InvoiceWindowTest, NewInvoiceTypedSavedAndReopened)
         typeCell(w, 1, G::CodeColumn, QString::fromLatin1(Ashtray));
         typeCell(w, 1, G::QuantityColumn, QStringLiteral("1"));
         ASSERT_GE(fakeMessages().shown.size(), 1);
-        EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("We have only  1 units of this product"));
+        EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("We have only 1 units of this product"));
         EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Not enough stock"));
 
         type(w.box(11), QStringLiteral("10"));
@@ -239,6 +241,104 @@ TEST_P(InvoiceLayoutTest, PreviewOfAStoredInvoiceReachesThePreviewWindow)
     appState().DbConnection.reset();
 }
 
+// The keys of the text boxes as a clerk uses them: the first character typed
+// into a box that shows only the blank of an empty value replaces that
+// blank (nothing stored begins with it); a box holding text keeps it; Tab
+// leaves the comments for the next control and types nothing.
+TEST_P(InvoiceLayoutTest, TypingReplacesTheBlankOfAnEmptyValueAndTabLeavesTheComments)
+{
+    const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Invoice SET KeyCode = ' ', Notes = 'Ref', Statement = ' ', Comments = ' ' "
+                                         "WHERE InvKey = ?"),
+                          {demo}));
+    auto invoice = window(QStringLiteral("Invoice"), demo);
+    invoice->activateWindow();
+    (void)QTest::qWaitForWindowActive(invoice.get());
+    auto* comments = invoice->findChild<QPlainTextEdit*>(QStringLiteral("txtFields19"));
+    ASSERT_NE(comments, nullptr);
+    ASSERT_EQ(comments->toPlainText(), QStringLiteral(" "));
+
+    const struct Case {
+        int box;
+        const char* shows;
+        const char* typed;
+        const char* column;
+        const char* stored;
+    } cases[] = {
+        {20, " ", "Trade", "KeyCode", "Trade"},
+        {21, " ", "Net 30", "Statement", "Net 30"},
+        {9, "Ref", "-7", "Notes", "Ref-7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        QLineEdit* box = invoice->box(c.box);
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.shows));
+        box->setFocus();
+        // The clerk clicks behind what the box shows, moves about, then types.
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.stored));
+    }
+    comments->setFocus();
+    QTest::keyClicks(comments, QStringLiteral("Deliver"));
+    EXPECT_EQ(comments->toPlainText(), QStringLiteral("Deliver"));
+    QTest::keyClick(comments, Qt::Key_Tab);
+    EXPECT_EQ(comments->toPlainText(), QStringLiteral("Deliver"));
+    EXPECT_NE(QApplication::focusWidget(), comments);
+
+    button(*invoice, "cmdUpdate")->click();
+    EXPECT_TRUE(fakeMessages().texts().isEmpty()) << fakeMessages().texts().join("|").toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(sql(QStringLiteral("SELECT %1 FROM Invoice WHERE InvKey = ?").arg(QLatin1String(c.column)), {demo}).toString(),
+                  QString::fromLatin1(c.stored));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Comments FROM Invoice WHERE InvKey = ?"), {demo}).toString(), QStringLiteral("Deliver"));
+}
+
+// A comment of megabytes (written by another program) opens at once: the
+// box shows its first part, read-only, and says so; the save asks before it
+// keeps that part, and No writes nothing. (Its speed: bench/longtext_bench.)
+TEST_P(InvoiceLayoutTest, AMegabyteCommentOpensCutAndTheSaveAsksBeforeCuttingIt)
+{
+    const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    const QString huge = QStringLiteral("Fragile. ") + QString(3 * 1024 * 1024, QLatin1Char('x'));
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Invoice SET Comments = ? WHERE InvKey = ?"), {huge, demo}));
+    const QVariant notes = sql(QStringLiteral("SELECT Notes FROM Invoice WHERE InvKey = ?"), {demo});
+    auto invoice = window(QStringLiteral("Invoice"), demo);
+    auto* comments = invoice->findChild<CommentBox*>(QStringLiteral("txtFields19"));
+    ASSERT_NE(comments, nullptr);
+    const QString shown = comments->toPlainText();
+    EXPECT_EQ(shown.size(), CommentBox::maxLength());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Fragile. xxx")));
+    EXPECT_TRUE(comments->isReadOnly());
+    EXPECT_TRUE(comments->toolTip().contains(QLocale().toString(qlonglong(huge.size())))) << comments->toolTip().toStdString();
+    QTest::keyClicks(comments, QStringLiteral("more"));
+    EXPECT_EQ(comments->toPlainText(), shown);
+
+    // Another change makes the save possible; No keeps the stored comment whole.
+    type(invoice->box(9), QStringLiteral("R-9"));
+    fakeMessages().answers = {MsgResult::No};
+    button(*invoice, "cmdUpdate")->click();
+    ASSERT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(fakeMessages().shown[0].text,
+              QStringLiteral("The Comments hold %1 characters, more than the box keeps.\r\nSave only the first %2 characters?")
+                  .arg(QLocale().toString(qlonglong(huge.size())), QLocale().toString(CommentBox::maxLength())));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Comments FROM Invoice WHERE InvKey = ?"), {demo}).toString(), huge);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Notes FROM Invoice WHERE InvKey = ?"), {demo}), notes);
+
+    // Yes keeps what the box shows, and the box can be typed into again.
+    fakeMessages().shown.clear();
+    fakeMessages().answers = {MsgResult::Yes};
+    button(*invoice, "cmdUpdate")->click();
+    EXPECT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Comments FROM Invoice WHERE InvKey = ?"), {demo}).toString(), shown);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Notes FROM Invoice WHERE InvKey = ?"), {demo}).toString(), QStringLiteral("R-9"));
+    EXPECT_FALSE(comments->isReadOnly());
+    EXPECT_TRUE(comments->toolTip().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLayoutTest, ::testing::Values(DbEngine::Sqlite), engineName);
 
 // A quantity typed into its cell beyond the stock draws one warning, titled
@@ -254,15 +354,15 @@ TEST_P(InvoiceWindowTest, OneStockWarningPerLineChange)
         EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(" | ").toStdString();
         typeInto(0, G::QuantityColumn, QStringLiteral("3"));
         ASSERT_EQ(fakeMessages().shown.size(), 1) << fakeMessages().texts().join(" | ").toStdString();
-        EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("We have only  1 units of this product"));
+        EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("We have only 1 units of this product"));
         EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Not enough stock"));
 
         fakeMessages().shown.clear();
         typeInto(1, G::CodeColumn, QString::fromLatin1(Ashtray));   // none on hand
-        EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("We have only  0 units of this product")});
+        EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("We have only 0 units of this product")});
         fakeMessages().shown.clear();
         typeInto(1, G::QuantityColumn, QStringLiteral("2"));
-        EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("We have only  0 units of this product")});
+        EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("We have only 0 units of this product")});
         fakeMessages().answers = {MsgResult::Yes};
         w.reject();
     });

@@ -170,7 +170,7 @@ TEST_P(PaymentEditorTest, RowsAndTotals)
     EXPECT_EQ(e.binder().text(B::PaidAmountBox), QStringLiteral("125.00"));
     EXPECT_TRUE(e.state().calcOn());
     EXPECT_TRUE(p->boxLeft(B::DepositBox));
-    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("The Deposit:  must be numeric")});
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("The Deposit must be numeric")});
     EXPECT_EQ(e.binder().text(B::DepositBox), QStringLiteral("abc"));
     p->boxEdited(B::DepositBox, QStringLiteral("5"));
     EXPECT_EQ(e.binder().text(B::PaidAmountBox), QStringLiteral("105.00"));

@@ -142,7 +142,7 @@ TEST_F(ProductCardTest, SaveChecksInTheirOrder)
         {ProductCard::InvDescription, "Widget",
          "Sorry, but that Product Code already exists.\r Try to use a different Code.", "Product Code", ProductCard::Code},
         {ProductCard::Code, "B-1", "", "", -1},
-        {ProductCard::MinQuantity, "ten", "The Minimum Quantity:  must be numeric", "Minimum Quantity:",
+        {ProductCard::MinQuantity, "ten", "The Minimum Quantity must be numeric", "Minimum Quantity",
          ProductCard::MinQuantity},
     };
     for (const Step& s : steps) {

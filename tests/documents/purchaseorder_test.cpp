@@ -324,9 +324,9 @@ TEST_F(PurchaseOrderTest, SaveChecksWriteNothing)
         {"number taken", [](PurchaseOrderEditor& o) { o.editor().binder().setText(1, QStringLiteral("7")); },
          "Sorry, but that POrder  Number already exists.\r Try to use a different Number.", "POrder Number"},
         {"discount no number", [](PurchaseOrderEditor& o) { o.editor().binder().setText(12, QStringLiteral("x")); },
-         "The Discount  must be numeric", "Discount"},
+         "The Discount must be numeric", "Discount"},
         {"tax rate no number", [](PurchaseOrderEditor& o) { o.editor().binder().setText(15, QStringLiteral("8%")); },
-         "The Tax Rate %:  must be numeric", "Tax Rate %:"},
+         "The Tax Rate % must be numeric", "Tax Rate %"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

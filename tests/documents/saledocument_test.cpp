@@ -81,7 +81,7 @@ TEST_P(SaleDocumentTest, SaveChecksStopBeforeAnyWrite)
          DocumentEditor::PartyNumberBox},
         {"Invoice", [](SaleDocument& d) { d.boxEdited(1, QStringLiteral("1")); }, duplicate, QStringLiteral("Invoice Number"), 1},
         {"Invoice", [](SaleDocument& d) { d.boxEdited(14, QStringLiteral("abc")); },
-         QStringLiteral("The Shipping  must be numeric"), QStringLiteral("Shipping"), 14},
+         QStringLiteral("The Shipping must be numeric"), QStringLiteral("Shipping"), 14},
     };
     const int invoices = count(QStringLiteral("Invoice")), lines = count(QStringLiteral("InvoiceDetail"));
     for (const Case& c : cases) {
@@ -322,9 +322,9 @@ TEST_P(SaleDocumentTest, LinesStockAndPricesFromExtensions)
         QString warning;
     };
     const Case cases[] = {{Cooler, 1, {}},
-                          {Cooler, 2, QStringLiteral("We have only  1 units of this product")},
+                          {Cooler, 2, QStringLiteral("We have only 1 units of this product")},
                           {Cooler, QStringLiteral("x"), {}},   // no number counts as 1
-                          {Ashtray, 1, QStringLiteral("We have only  0 units of this product")},
+                          {Ashtray, 1, QStringLiteral("We have only 0 units of this product")},
                           {"012345678911", 5, {}},
                           {"012345678912", 5, {}},
                           {"nonesuch", 5, {}}};
@@ -341,7 +341,7 @@ TEST_P(SaleDocumentTest, LinesStockAndPricesFromExtensions)
     fakeMessages().shown.clear();
     d->keyF4(0, QStringLiteral("Quantity"), false);
     EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("Quantity"))).toDouble(), 2.0);
-    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("We have only  1 units of this product")});
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("We have only 1 units of this product")});
     EXPECT_EQ(d->editor().binder().text(13), QStringLiteral("25.00"));
 
     // Prices from extensions; a half-typed line (no extension yet) stops nothing.

@@ -5,6 +5,7 @@
 #include "app/mainwindow/maincommands.h"
 #include "app/mainwindow/mainpages.h"
 #include "app/settings/inifile.h"
+#include "documents/sales/invoicewindow.h"
 #include "listtestdb.h"
 #include "lists/filter.h"
 #include "lists/listmodel.h"
@@ -15,7 +16,10 @@
 #include "printing/previewwindow.h"
 #include "printtesttools.h"
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -268,6 +272,102 @@ TEST_P(ListOutputTest, TwoMarkedInvoicesPrintEachFromANewPage)
     ASSERT_GT(second, 0);
     EXPECT_GT(second, first);
     EXPECT_FALSE(doc.find(first, QStringLiteral("IN-2")));
+}
+
+// The rows a clerk marked stay marked when the list reads its rows again
+// after an editor's save and for the list's own printout: Print selected
+// then prints every marked document, not the current one alone.
+TEST_P(ListOutputTest, MarksSurviveTheRereadAfterASaveAndAfterPrintingTheList)
+{
+    ListPage* page = open(InvoiceTab);
+    const qint32 in1 = keyOf("SELECT InvKey FROM Invoice WHERE InvNomer = 'IN-1'");
+    const qint32 in2 = keyOf("SELECT InvKey FROM Invoice WHERE InvNomer = 'IN-2'");
+    mark(page, {rowOf(page, "SELECT InvKey FROM Invoice WHERE InvNomer = 'IN-2'"),
+                rowOf(page, "SELECT InvKey FROM Invoice WHERE InvNomer = 'IN-1'")},
+         rowOf(page, "SELECT InvKey FROM Invoice WHERE InvNomer = 'IN-1'"));
+
+    // IN-1 opened from the list, its reference typed and saved.
+    fakeModal().handlers.push_back([](QDialog& d) {
+        auto* w = dynamic_cast<InvoiceWindow*>(&d);
+        EXPECT_NE(w, nullptr) << d.metaObject()->className();
+        if (!w)
+            return 0;
+        w->show();
+        QLineEdit* reference = w->box(9);
+        reference->setFocus();
+        reference->selectAll();
+        QTest::keyClicks(reference, QStringLiteral("Checked"));
+        QTest::keyClick(reference, Qt::Key_Tab);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdUpdate")), Qt::LeftButton);
+        w->close();
+        return 0;
+    });
+    page->cmdEdit_Click();
+    ASSERT_EQ(shop().scalar(QStringLiteral("SELECT Notes FROM Invoice WHERE InvKey = ?"), {in1}).toString(), "Checked")
+        << fakeMessages().texts().join("|").toStdString();
+    ListModel* model = page->logic().model();
+    EXPECT_TRUE(model->isMarked(model->rowOfKey(in1)));
+    EXPECT_TRUE(model->isMarked(model->rowOfKey(in2)));
+
+    // The list's printout reads the rows again too (its preview closed at once).
+    fakeModal().handlers.push_back([](QDialog&) { return 0; });
+    page->button(QStringLiteral("cmdPrint"))->click();
+    model = page->logic().model();
+    EXPECT_EQ(model->marks(), (QList<qint64>{in2, in1}));
+
+    page->button(QStringLiteral("cmdBatchPrint"))->click();
+    const QList<PreviewWindow*> windows = previewWindows();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(openedWith(*windows[0]).keys, (QList<qint32>{in2, in1}));
+    const pdfOracle::Document doc = printFrom(*windows[0], pdf);
+    EXPECT_GT(pageOf(doc, QStringLiteral("IN-1")), 0);
+    EXPECT_GT(pageOf(doc, QStringLiteral("IN-2")), 0);
+
+    // Refresh is the clerk's way to start again unmarked.
+    closePreviewWindows();
+    page->cmdRefresh_Click();
+    EXPECT_TRUE(page->logic().model()->marks().isEmpty());
+}
+
+// Every figure of a list and of the balance box in the user's locale, in
+// the amount format the lists use.
+TEST_P(ListOutputTest, TheListAndTheBalanceBoxShowABalanceInTheUsersLocale)
+{
+    const QLocale before;
+    const struct Case {
+        QLocale::Language language;
+        QLocale::Country country;
+        const char* shown;
+    } cases[] = {
+        {QLocale::German, QLocale::Germany, "1.234,50"},
+        {QLocale::English, QLocale::UnitedStates, "1,234.50"},
+    };
+    const qint32 store = keyOf("SELECT CustomerKey FROM Customer WHERE CustomNomer = 'C-2'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QLocale::setDefault(QLocale(c.language, c.country));
+        ListPage* customers = open(CustomerTab);
+        ListModel* model = customers->logic().model();
+        const int row = model->rowOfKey(store);
+        ASSERT_GE(row, 0);
+        const int balance = model->columnOf(QStringLiteral("BalanceDue"));
+        ASSERT_GE(balance, 0);
+        EXPECT_EQ(model->index(row, balance).data().toString(), QString::fromLatin1(c.shown));
+
+        customers->setCurrentRow(row);
+        QString boxShows, boxReads;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            if (auto* l = d.findChild<QLabel*>(QStringLiteral("lBalance"))) {
+                boxShows = l->text();
+                boxReads = l->accessibleName();
+            }
+            return 0;
+        });
+        customers->button(QStringLiteral("cmdCustomerData"))->click();
+        EXPECT_EQ(boxShows, QString::fromLatin1(c.shown));
+        EXPECT_TRUE(boxReads.endsWith(QString::fromLatin1(c.shown))) << boxReads.toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_P(ListOutputTest, APaymentBatchPrintsThePaymentLayout)

@@ -2,7 +2,9 @@
 #include "app/core/appstate.h"
 #include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
+#include "documents/editor/documentservices.h"
 #include "documents/editor/editorfactories.h"
+#include "documents/editor/editorrequest.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
 #include "documents/purchase/purchaseorderwindow.h"
@@ -10,10 +12,12 @@
 #include "documents/sales/saledocument.h"
 #include "documents/sales/saledocumentconfig.h"
 #include "fakes.h"
+#include "lists/finddialog.h"
 #include "lists/listmodel.h"
 #include "lists/listpane.h"
 #include "lists/listpicker.h"
 #include "lists/listpickerservices.h"
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -125,6 +129,59 @@ TEST_P(PickerEditorTest, ThePurchaseOrderEditorChoosesItsVendorThroughThePicker)
         EXPECT_EQ(pickerAt, under(*box));
         EXPECT_EQ(box->text().trimmed(), name.trimmed());
     });
+}
+
+// The editors' Find (F7, the Find button, Edit > Find Item) is the lists'
+// Find dialog: the text typed there finds the next line holding it.
+TEST_P(PickerEditorTest, TheEditorsFindIsTheListsFindDialog)
+{
+    const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductCode, Description, Taxable, Quantity, "
+                                         "UnitPrice, Extention) VALUES ('1', 'V-1', 'Blue vase', 'Y', 1, 12.5, 12.5)")))
+        << errorText();
+    auto document = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), db(), EditorServices::get());
+    EditorRequest stored{QStringLiteral("Invoice")};
+    stored.key = demo;
+    stored.isNew = false;
+    ASSERT_TRUE(document->load(stored));
+    auto invoice = std::make_unique<InvoiceWindow>(std::move(document));
+    invoice->show();
+    LineTableModel* lines = invoice->grid()->lineModel();
+    ASSERT_EQ(lines->rowCount(), 3);   // two lines and the new-line row
+    // What the dialog was, and the text a clerk types into it.
+    QStringList shown;
+    const auto find = [&](const char* text, bool cancel = false) {
+        fakeModal().handlers.push_back([&shown, text, cancel](QDialog& d) {
+            auto* f = dynamic_cast<FindDialog*>(&d);
+            shown << d.metaObject()->className();
+            if (!f)
+                return 0;
+            f->txtFind()->selectAll();
+            QTest::keyClicks(f->txtFind(), QString::fromLatin1(text));
+            QTest::mouseClick(f->findChild<QPushButton*>(QString::fromLatin1(cancel ? "cmdCancel" : "cmdFind")), Qt::LeftButton);
+            return d.result();
+        });
+    };
+    const int code = lines->gridColumnOf(QStringLiteral("ProductCode"));
+    invoice->grid()->setCurrentIndex(lines->index(0, code));
+    find("VASE");
+    QTest::keyClick(invoice->grid(), Qt::Key_F7);
+    EXPECT_EQ(invoice->grid()->currentIndex().row(), 1);
+
+    // From the last line the search starts at the first; Cancel leaves the line.
+    find("012345678913");
+    click(*invoice, "cmdFind");
+    EXPECT_EQ(invoice->grid()->currentIndex().row(), 0);
+    find("vase", true);
+    QAction* item = nullptr;
+    for (QAction* a : invoice->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("&Find Item"))
+            item = a;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(invoice->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(shown, QStringList(3, QStringLiteral("FindDialog")));
+    EXPECT_TRUE(fakeModal().handlers.empty());
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(PickerEditorTest);

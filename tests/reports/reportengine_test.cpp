@@ -287,6 +287,23 @@ TEST_F(ReportEngineTest, MissingFieldsAndNullsPrintEmpty)
               (QStringList{QStringLiteral("Total"), QString::number(sqlSum(), 'f', 2), QStringLiteral("0.00")}));
 }
 
+// A box prints one line: a value holding a line break (CR LF, LF or CR)
+// prints it as the blank between its words, never gluing them together.
+TEST_F(ReportEngineTest, ALineBreakInAValuePrintsAsABlank)
+{
+    const QString sql = QStringLiteral(
+        "select 1 as SaleKey, 'Line' || char(13) || char(10) || 'Break Co' as Item, 1.5 as Amount "
+        "union all select 2, 'Two' || char(10) || 'Lines', 2 union all select 3, 'Old' || char(13) || 'Mac', 3 "
+        "union all select 4, 'Plain text', 4 order by 1");
+    ReportEngine report(reportFixture::salesReport(), flat(sql), paper(QPageSize::Letter, QPageLayout::Portrait),
+                        fakeClock().today());
+    ASSERT_EQ(report.pageCount(), 1);
+    EXPECT_EQ(bandTexts(*report.pageItems(1), B::Detail),
+              (QStringList{QStringLiteral("Line Break Co"), QStringLiteral("1.50"), QStringLiteral("Two Lines"),
+                           QStringLiteral("2.00"), QStringLiteral("Old Mac"), QStringLiteral("3.00"),
+                           QStringLiteral("Plain text"), QStringLiteral("4.00")}));
+}
+
 // A query the database refuses: no window, the errors kept for ShowDbErrors.
 TEST_F(ReportEngineTest, RefusedQueryOpensNoWindow)
 {

@@ -268,6 +268,8 @@ TEST_F(ReportPageTest, FontsTitleAndCommentComeFromTheCommandsAndGoWithTheKind)
     ASSERT_EQ(fakeDialogs().fontStarts.size(), 1);
     EXPECT_EQ(fakeDialogs().fontStarts[0].pointSizeTenths, 140);
     EXPECT_EQ(fakeDialogs().fontStarts[0].weight, 700);
+    // A report font has no colour: no colour step follows the font dialog.
+    EXPECT_FALSE(fakeDialogs().fontStarts[0].colorStep);
     EXPECT_EQ(logic.font(F::TitleFont).pointSize(), 14);
 
     // A bold column-header font leaves the page number not bold.

@@ -3,6 +3,8 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/dialogs/boxtyping.h"
+#include "app/dialogs/commentbox.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/services/helppages.h"
 #include "app/util/conversions.h"
@@ -35,6 +37,7 @@ CompanyPage::CompanyPage(QWidget* parent)
     setWindowTitle(QStringLiteral("Our Company"));
     setProperty("HelpContextID", CompanyLogic::HelpContext);
     build();
+    BoxTyping::apply(*this);
     if (!appState().DbConnection) {
         setEnabled(false);
         return;
@@ -64,7 +67,7 @@ void CompanyPage::build()
     for (const CompanyLogic::TextField& f : CompanyLogic::textFields()) {
         QWidget* box = nullptr;
         if (f.column == kComments) {
-            txtComments = new QPlainTextEdit(this);
+            txtComments = new CommentBox(this);
             box = txtComments;
         } else {
             auto* line = new QLineEdit(this);
@@ -152,7 +155,7 @@ QLineEdit* CompanyPage::textBox(const QString& column) const
 void CompanyPage::refreshText(const QString& column)
 {
     if (column == kComments)
-        txtComments->setPlainText(m_logic->text(column));
+        txtComments->showText(m_logic->text(column));
     else if (QLineEdit* box = textBox(column))
         box->setText(m_logic->text(column));
 }
@@ -181,7 +184,8 @@ void CompanyPage::wire()
         });
     }
     connect(txtComments, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_logic->text(kComments) != txtComments->toPlainText()) {
+        // A cut text is only shown: the company keeps the whole of it.
+        if (!txtComments->isCut() && m_logic->text(kComments) != txtComments->toPlainText()) {
             m_logic->setValue(kComments, txtComments->toPlainText());
             changed();
         }

@@ -7,7 +7,7 @@ class CompanyLogic;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
+class CommentBox;
 class QPushButton;
 class frmMain;
 
@@ -24,7 +24,7 @@ public:
     CompanyLogic* logic() const { return m_logic.get(); }
 
     QLineEdit* textBox(const QString& column) const;
-    QPlainTextEdit* txtComments;
+    CommentBox* txtComments;
     QLineEdit* txtPassword;     // txtFields1(2), masked
     QCheckBox* chkAuthentication;   // chkFields(1)
     QComboBox* cmbDecimalPrice;

@@ -84,7 +84,7 @@ bool CommonDlg::ShowSave()
     return showFile(true);
 }
 
-bool CommonDlg::ShowFont()
+bool CommonDlg::ShowFont(bool colorStep)
 {
     CommonDialogs::FontChoice start;
     start.name = FontName.left(31);
@@ -94,6 +94,7 @@ bool CommonDlg::ShowFont()
     start.underline = FontUnderline;
     start.strikeOut = FontStrikethru;
     start.color = FontColor;
+    start.colorStep = colorStep;
 
     FLAGS = FontFlags;
     const auto chosen = commonDialogs().chooseFont(owner(), start);

@@ -62,7 +62,8 @@ public:
 
     bool ShowOpen();
     bool ShowSave();
-    bool ShowFont();
+    // The font dialog; with colorStep the colour dialog follows it (FontColor).
+    bool ShowFont(bool colorStep = true);
     // The chosen colour; nullopt after a cancel.
     std::optional<quint32> ShowColor();
     bool ShowPrinter();

@@ -35,6 +35,7 @@ public:
         bool underline = false;
         bool strikeOut = false;
         quint32 color = 0;            // 24-bit value, blue in the high byte
+        bool colorStep = true;        // asked of the dialog: the colour follows the font
     };
 
     struct PrintRequest {
@@ -59,7 +60,8 @@ public:
     virtual ~CommonDialogs() = default;
     // The chosen paths: one path, or several with multi-select.
     virtual std::optional<QStringList> chooseFile(const FileRequest& request) = 0;
-    // Starts from `start`; the answer carries the colour as well.
+    // Starts from `start`; the answer carries the colour as well, chosen in a
+    // step after the font unless start.colorStep is off (then start's colour).
     virtual std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) = 0;
     virtual std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title = {}) = 0;
     virtual std::optional<PrintChoice> choosePrinter(const PrintRequest& request) = 0;

@@ -87,6 +87,9 @@ std::optional<CommonDialogs::FontChoice> QtCommonDialogs::chooseFont(QWidget* ow
     out.italic = chosen.italic();
     out.underline = chosen.underline();
     out.strikeOut = chosen.strikeOut();
+    out.color = start.color;
+    if (!start.colorStep)
+        return out;
     // The colour step: cancelling it keeps the colour the font had.
     QColorDialog colorDlg(ColorValue::toQColor(start.color), owner);
     colorDlg.setWindowTitle(QStringLiteral("Font Color"));

@@ -87,3 +87,33 @@ QString AmountFormatter::text(double value, const QString& format, const QLocale
         out.prepend(locale.negativeSign());
     return out;
 }
+
+QString AmountFormatter::plain(double value, const QLocale& locale)
+{
+    // 15 significant digits: a sum's binary noise (0.30000000000000004) never shows.
+    return locale.toString(value, 'g', 15);
+}
+
+QString AmountFormatter::plainTyped(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain(value, locale);
+}
+
+bool AmountFormatter::isFigure(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return !value.isNull();
+    default:
+        return false;
+    }
+}

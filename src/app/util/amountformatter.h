@@ -1,6 +1,7 @@
 #pragma once
 #include <QLocale>
 #include <QString>
+#include <QVariant>
 
 // The one place a figure becomes the text a user reads: every list, editor,
 // picker, balance box and layout formats numbers here, so Total - Paid always
@@ -22,6 +23,14 @@ public:
     static QString amountFormat();
 
     static QString text(double value, const QString& format, const QLocale& locale = QLocale());
+    // A figure that has no format (a quantity, a rate): every place it holds
+    // up to 15 digits, in the locale's signs; grouped unless the locale omits
+    // group separators.
+    static QString plain(double value, const QLocale& locale = QLocale());
+    // The same as a box the user types into shows it: never grouped.
+    static QString plainTyped(double value);
+    // Whether a value is a figure (a number type, not a text of digits).
+    static bool isFigure(const QVariant& value);
     // The places always shown, and the most places shown.
     static int decimals(const QString& format);
     static int maxDecimals(const QString& format);

@@ -21,9 +21,17 @@ double displayed(double value, int decimals)
     return AmountFormatter::round(value, decimals);
 }
 
+QString fieldName(const QString& caption)
+{
+    QString name = caption.trimmed();
+    while (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
 QString mustBeNumeric(const QString& caption)
 {
-    return QStringLiteral("The %1  must be numeric").arg(caption);
+    return QStringLiteral("The %1 must be numeric").arg(fieldName(caption));
 }
 
 }

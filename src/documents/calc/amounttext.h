@@ -21,6 +21,9 @@ std::optional<double> strict(const QString& text);
 // A value as a box showing `decimals` places gives it back (half away from
 // zero); a negative count keeps every digit.
 double displayed(double value, int decimals);
+// A label's caption as a message names its field: "Tax Rate %:" reads
+// "Tax Rate %" (the colon belongs to the label beside the box).
+QString fieldName(const QString& caption);
 // The message of a box or grid column that must hold a number.
 QString mustBeNumeric(const QString& caption);
 

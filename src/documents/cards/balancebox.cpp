@@ -1,6 +1,7 @@
 #include "documents/cards/balancebox.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
+#include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
 #include "app/util/module1.h"
 #include "documents/editor/displayformat.h"
@@ -105,7 +106,8 @@ bool BalanceBox::load(qint32 key, const QString& regim)
     m_texts.number = BlankToSpace(q->value(1)).toString();
     m_texts.phone = BlankToSpace(q->value(2)).toString();
     const double balance = Module1::ToDouble(BlankToZero(q->value(3))) - Module1::ToDouble(BlankToZero(q->value(4)));
-    m_texts.balance = DisplayFormat::apply(balance, QStringLiteral("0.00"));
+    // As the lists show a balance.
+    m_texts.balance = DisplayFormat::apply(balance, AmountFormatter::amountFormat());
     const qint32 party = q->value(5).toInt();
     m_texts.documentCaption = QString::fromLatin1(s->documentCaption);
     if (s->vendor) {

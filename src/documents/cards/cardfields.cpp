@@ -1,4 +1,5 @@
 #include "documents/cards/cardfields.h"
+#include "app/dialogs/commentbox.h"
 #include "documents/editor/documenteditor.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +67,8 @@ void CardFields::show(int box)
             e->setMaxLength(max);
         if (e->text() != text)
             e->setText(text);
+    } else if (auto* box = qobject_cast<CommentBox*>(w)) {
+        box->showText(text);
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
         if (t->toPlainText() != text)
             t->setPlainText(text);

@@ -1,4 +1,5 @@
 #include "documents/cards/partycardwindow.h"
+#include "app/dialogs/commentbox.h"
 #include "app/core/appstate.h"
 #include "app/services/helppages.h"
 #include "documents/cards/cardfields.h"
@@ -86,7 +87,7 @@ void PartyCardWindow::build()
     grid->addWidget(email, row, 1);
     line(PartyCard::Salesperson, 2);
     ++row;
-    auto* comments = new QPlainTextEdit(this);
+    auto* comments = new CommentBox(this);
     comments->setObjectName(QStringLiteral("txtFields19"));
     m_fields->addText(PartyCard::Comments, comments);
     auto* commentsLabel = new QLabel(e.labels().caption(PartyCard::Comments), this);

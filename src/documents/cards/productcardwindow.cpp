@@ -1,4 +1,5 @@
 #include "documents/cards/productcardwindow.h"
+#include "app/dialogs/commentbox.h"
 #include "app/core/appcontext.h"
 #include "app/services/helppages.h"
 #include "app/settings/settingskeys.h"
@@ -59,7 +60,7 @@ void ProductCardWindow::build()
         return edit;
     };
     const auto text = [&](int index) {
-        auto* edit = new QPlainTextEdit(this);
+        auto* edit = new CommentBox(this);
         edit->setObjectName(QStringLiteral("txtFields%1").arg(index));
         edit->setMaximumHeight(60);
         m_fields->addText(index, edit);

@@ -17,9 +17,11 @@ QString DisplayFormat::apply(const QVariant& value, const QString& format)
 {
     if (!value.isValid() || value.isNull())
         return QString();
+    if (format.isEmpty())
+        return AmountFormatter::isFigure(value) ? AmountFormatter::plain(value.toDouble()) : value.toString();
     bool ok = false;
     const double d = value.toDouble(&ok);
-    if (!ok || format.isEmpty())
+    if (!ok)
         return value.toString();
     return AmountFormatter::text(d, format);
 }

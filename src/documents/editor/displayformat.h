@@ -8,7 +8,8 @@
 // the user's locale.
 class DisplayFormat {
 public:
-    // Null or a value that is no number: "" and the value's text.
+    // Null or a value that is no number: "" and the value's text. Without a
+    // format a figure shows every place it holds, in the user's locale.
     static QString apply(const QVariant& value, const QString& format);
     // The places always shown.
     static int decimals(const QString& format);

@@ -197,7 +197,7 @@ bool DocumentEditor::leaveBox(int box)
     const QString caption = m_labels.caption(b ? b->label : box);
     MessageRequest r;
     r.text = AmountText::mustBeNumeric(caption);
-    r.title = caption;
+    r.title = AmountText::fieldName(caption);
     messages().show(r);
     return true;
 }

@@ -5,14 +5,17 @@
 #include "app/db/datachanges.h"
 #include "app/db/database.h"
 #include "app/db/rowsetmodel.h"
+#include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
 #include "app/util/module1.h"
+#include "app/util/textlimits.h"
 #include "documents/calc/amounttext.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
+#include <QLocale>
 #include <QSqlQuery>
 
 DocumentSave::DocumentSave(DocumentEditor& editor)
@@ -75,9 +78,37 @@ bool DocumentSave::check()
     if (const std::optional<int> box = e.m_binder.firstNonNumeric(e.m_config.numericFrom, e.m_config.numericTo)) {
         const BoxBinding* b = e.m_binder.binding(*box);
         const QString caption = e.m_labels.caption(b ? b->label : *box);
-        return stop(AmountText::mustBeNumeric(caption), caption, *box);
+        return stop(AmountText::mustBeNumeric(caption), AmountText::fieldName(caption), *box);
     }
+    if (!keepsLongTexts())
+        return false;
     return !e.m_config.checks || e.m_config.checks(e);
+}
+
+QString DocumentSave::longTextQuestion(const QString& field, qsizetype length)
+{
+    return QStringLiteral("The %1 hold %2 characters, more than the box keeps.\r\nSave only the first %3 characters?")
+        .arg(field, QLocale().toString(qlonglong(length)), QLocale().toString(TextLimits::CommentBox));
+}
+
+bool DocumentSave::keepsLongTexts()
+{
+    for (const BoxBinding& b : e.m_binder.boxes()) {
+        const int column = e.m_header.fieldIndex(b.column);
+        const ColumnDef* def = column >= 0 ? e.m_header.fieldColumn(column) : nullptr;
+        if (!def || def->cls != ColumnClass::Memo)
+            continue;
+        const QString text = e.m_binder.column(b.column).toString();
+        if (text.size() <= TextLimits::CommentBox)
+            continue;
+        const QString field = AmountText::fieldName(e.m_labels.caption(b.label >= 0 ? b.label : b.box));
+        if (!messages().askYesNo(longTextQuestion(field, text.size()), field)) {
+            e.m_focus = b.box;
+            return false;
+        }
+        e.m_binder.setColumn(b.column, text.left(TextLimits::CommentBox));
+    }
+    return true;
 }
 
 bool DocumentSave::unchangedSinceLoad()

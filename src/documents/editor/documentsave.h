@@ -21,6 +21,9 @@ public:
 
 private:
     bool check();
+    // A comment longer than its box holds: keeping the part the box shows is asked first.
+    bool keepsLongTexts();
+    static QString longTextQuestion(const QString& field, qsizetype length);
     bool stop(const QString& text, const QString& title, int focus);
     bool unchangedSinceLoad();
     static bool isUniqueViolation(const Database& db);

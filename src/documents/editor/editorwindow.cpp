@@ -1,11 +1,13 @@
 #include "documents/editor/editorwindow.h"
+#include "app/dialogs/boxtyping.h"
+#include "app/dialogs/commentbox.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -42,6 +44,18 @@ void EditorWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void EditorWindow::showEvent(QShowEvent* event)
+{
+    BoxTyping::apply(*this);
+    QDialog::showEvent(event);
+}
+
+void EditorWindow::leaveFocusedBox()
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 void EditorWindow::reject()
@@ -121,15 +135,15 @@ void EditorWindow::showBoxes(const HeaderBinder& binder, const QMap<int, QLineEd
 {
     for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
         const QString text = textOf ? textOf(it.key()) : binder.text(it.key());
-        if (it.value()->text() != text)
-            it.value()->setText(text);
+        // The length first: a stored text longer than the column is never laid out whole.
         if (const int max = binder.maxLength(it.key()); max > 0)
             it.value()->setMaxLength(max);
+        if (it.value()->text() != text)
+            it.value()->setText(text);
     }
 }
 
-void EditorWindow::showText(QPlainTextEdit* edit, const QString& text)
+void EditorWindow::showText(CommentBox* edit, const QString& text)
 {
-    if (edit->toPlainText() != text)
-        edit->setPlainText(text);
+    edit->showText(text);
 }

@@ -6,7 +6,7 @@
 class DocumentEditor;
 class HeaderBinder;
 class QLineEdit;
-class QPlainTextEdit;
+class CommentBox;
 class QAbstractItemView;
 class QAction;
 class QMenu;
@@ -43,13 +43,19 @@ protected:
     // so the cursor stays where the user is typing.
     static void showBoxes(const HeaderBinder& binder, const QMap<int, QLineEdit*>& boxes,
                           const std::function<QString(int)>& textOf = {});
-    static void showText(QPlainTextEdit* edit, const QString& text);
+    static void showText(CommentBox* edit, const QString& text);
     // A header box named after its binding's index: what is typed goes to
     // `typed`, leaving a box the user may change goes to `left`, and after
     // either the window shows everything again (`shown`).
     QLineEdit* headerBox(int index, bool readOnly, std::function<void(const QString&)> typed,
                          std::function<void()> left, std::function<void()> shown);
     void keyPressEvent(QKeyEvent* event) override;
+    // The window's text boxes take Tab and the first key as BoxTyping says.
+    void showEvent(QShowEvent* event) override;
+    // First in a window's destructor: a box that still has the focus leaves it
+    // now, while the logic behind it lives (a window torn down while shown
+    // would otherwise run the box's leave rules on a logic already gone).
+    void leaveFocusedBox();
     // A command button of the window (no auto-default: Enter stays in the boxes).
     QPushButton* button(const QString& name, const QString& caption, const QString& tip);
     // A menu item that runs a command.

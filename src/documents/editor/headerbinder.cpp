@@ -73,6 +73,9 @@ QString shown(const QVariant& v, const QString& format)
         return DisplayFormat::date(v);
     if (!format.isEmpty())
         return DisplayFormat::apply(v, format);
+    // A rate or count the user may type over: the locale's signs, never grouped.
+    if (AmountFormatter::isFigure(v))
+        return AmountFormatter::plainTyped(v.toDouble());
     return v.toString();
 }
 }

@@ -1,6 +1,7 @@
 #include "documents/editor/linetablemodel.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
+#include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
 #include "documents/editor/displayformat.h"
 #include <QLocale>
@@ -98,8 +99,11 @@ QVariant LineTableModel::data(const QModelIndex& index, int role) const
         // Dates in the form of the date boxes beside the grid, not the locale's.
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
             return DisplayFormat::date(v);
-        return c.format.isEmpty() ? m_source.data(m_source.index(index.row(), sourceColumn(index.column())))
-                                  : QVariant(DisplayFormat::apply(v, c.format));
+        // Every figure in the user's locale, also where the column has no
+        // format (a screen reader reads this text, not the painted one).
+        if (AmountFormatter::isFigure(v) || !c.format.isEmpty())
+            return DisplayFormat::apply(v, c.format);
+        return m_source.data(m_source.index(index.row(), sourceColumn(index.column())));
     }
     if (role == Qt::EditRole) {
         // A number cell is edited as text in the user's locale with every

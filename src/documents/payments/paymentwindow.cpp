@@ -1,4 +1,5 @@
 #include "documents/payments/paymentwindow.h"
+#include "app/dialogs/commentbox.h"
 #include "app/mainwindow/statusline.h"
 #include "app/services/helppages.h"
 #include "app/dialogs/accessiblenames.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -46,6 +46,7 @@ PaymentWindow::PaymentWindow(std::unique_ptr<PaymentEditor> logic, QWidget* pare
 
 PaymentWindow::~PaymentWindow()
 {
+    leaveFocusedBox();
     editor().state().setOnDirtyChanged({});
 }
 
@@ -130,7 +131,7 @@ void PaymentWindow::build()
         m_logic->boxEdited(B::KindBox, text);
         showAll();
     });
-    m_comments = new QPlainTextEdit(this);
+    m_comments = new CommentBox(this);
     m_comments->setObjectName(QStringLiteral("txtFields4"));
     header->addWidget(makeLabel(20, m_comments), 4, 0);
     header->addWidget(m_comments, 4, 1, 1, 4);

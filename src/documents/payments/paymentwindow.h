@@ -11,7 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
-class QPlainTextEdit;
+class CommentBox;
 class QPushButton;
 class QRadioButton;
 class StatusLine;
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<LineTableModel> m_model;
     QMap<int, QLineEdit*> m_boxes;
     QMap<int, QLabel*> m_labels;
-    QPlainTextEdit* m_comments = nullptr;
+    CommentBox* m_comments = nullptr;
     QComboBox* m_kind = nullptr;
     QLineEdit* m_partyNumber = nullptr;
     QLineEdit* m_partyName = nullptr;

@@ -1,4 +1,5 @@
 #include "documents/purchase/purchaseorderwindow.h"
+#include "app/dialogs/commentbox.h"
 #include "app/mainwindow/statusline.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,6 +40,7 @@ PurchaseOrderWindow::PurchaseOrderWindow(std::unique_ptr<PurchaseOrderEditor> lo
 
 PurchaseOrderWindow::~PurchaseOrderWindow()
 {
+    leaveFocusedBox();
     editor().state().setOnDirtyChanged({});
 }
 
@@ -80,7 +81,7 @@ void PurchaseOrderWindow::build()
     m_boxes[26]->setToolTip(QStringLiteral("You expect deriving the products"));
     for (int index : {3, 26})
         m_boxes[index]->installEventFilter(this);
-    m_comments = new QPlainTextEdit(this);
+    m_comments = new CommentBox(this);
     m_comments->setObjectName(QStringLiteral("txtFields20"));
     // A few lines of comments; the height beyond goes to the order's lines.
     m_comments->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -5,7 +5,7 @@
 
 class QCheckBox;
 class QMenuBar;
-class QPlainTextEdit;
+class CommentBox;
 class StatusLine;
 
 // The purchase-order window: shows a PurchaseOrderEditor — the header boxes,
@@ -35,7 +35,7 @@ private:
     QMenuBar* buildMenus();
 
     std::unique_ptr<PurchaseOrderEditor> m_logic;
-    QPlainTextEdit* m_comments = nullptr;
+    CommentBox* m_comments = nullptr;
     QCheckBox* m_calcTax = nullptr;
     QCheckBox* m_taxShipping = nullptr;
     QLineEdit* m_paid = nullptr;

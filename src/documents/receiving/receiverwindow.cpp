@@ -1,4 +1,5 @@
 #include "documents/receiving/receiverwindow.h"
+#include "app/dialogs/commentbox.h"
 #include "app/mainwindow/statusline.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -46,6 +46,7 @@ ReceiverWindow::ReceiverWindow(std::unique_ptr<ReceiverEditor> logic, QWidget* p
 
 ReceiverWindow::~ReceiverWindow()
 {
+    leaveFocusedBox();
     editor().state().setOnDirtyChanged({});
 }
 
@@ -96,7 +97,7 @@ void ReceiverWindow::build()
     auto* notes = new QGridLayout;
     for (int i = 0; i < int(std::size(kNotesBoxes)); ++i)
         placeBox(notes, kNotesBoxes[i], 0, i * 2);
-    m_comments = new QPlainTextEdit(this);
+    m_comments = new CommentBox(this);
     m_comments->setObjectName(QStringLiteral("txtFields19"));
     auto* commentsLabel = new QLabel(this);
     commentsLabel->setObjectName(QStringLiteral("lblLabels20"));

@@ -5,7 +5,7 @@
 
 class QCheckBox;
 class QMenuBar;
-class QPlainTextEdit;
+class CommentBox;
 class StatusLine;
 
 // The receiving-list window: shows a ReceiverEditor — the header boxes, the
@@ -36,7 +36,7 @@ private:
     void showGrid();
 
     std::unique_ptr<ReceiverEditor> m_logic;
-    QPlainTextEdit* m_comments = nullptr;
+    CommentBox* m_comments = nullptr;
     QCheckBox* m_checks[3] = {};
     bool m_serialByKey = false;
     QLineEdit* m_paid = nullptr;

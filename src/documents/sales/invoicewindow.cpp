@@ -1,4 +1,5 @@
 #include "documents/sales/invoicewindow.h"
+#include "app/dialogs/commentbox.h"
 #include "app/core/appcontext.h"
 #include "app/services/helppages.h"
 #include "app/dialogs/accessiblenames.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -158,7 +158,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     auto* bottom = new QHBoxLayout;
     auto* commentsFrame = new QGroupBox(this);
     auto* c = new QVBoxLayout(commentsFrame);
-    m_comments = new QPlainTextEdit(commentsFrame);
+    m_comments = new CommentBox(commentsFrame);
     m_comments->setObjectName(QStringLiteral("txtFields19"));
     m_comments->installEventFilter(this);
     m_comments->setMaximumHeight(120);
@@ -271,6 +271,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
 
 InvoiceWindow::~InvoiceWindow()
 {
+    leaveFocusedBox();
     m_doc->editor().state().setOnDirtyChanged(nullptr);
 }
 
@@ -373,8 +374,7 @@ void InvoiceWindow::refresh()
         const int max = binder.maxLength(it.key());
         b->setMaxLength(max > 0 ? max : 32767);
     }
-    if (m_comments->toPlainText() != binder.text(CommentsBox))
-        m_comments->setPlainText(binder.text(CommentsBox));
+    m_comments->showText(binder.text(CommentsBox));
     for (auto it = m_labels.begin(); it != m_labels.end(); ++it)
         it.value()->setText(m_doc->caption(it.key()));
     if (PartyChooser* p = e.party()) {

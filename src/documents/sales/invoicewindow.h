@@ -8,7 +8,7 @@ class LineTableModel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class CommentBox;
 class QPushButton;
 class QRadioButton;
 class SaleDocument;
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<LineTableModel> m_model;
     QMap<int, QLineEdit*> m_boxes;
     QMap<int, QLabel*> m_labels;
-    QPlainTextEdit* m_comments = nullptr;
+    CommentBox* m_comments = nullptr;
     QLineEdit* m_customerNumber = nullptr;
     QLineEdit* m_customerName = nullptr;
     QLineEdit* m_paid = nullptr;

@@ -1,9 +1,9 @@
 #include "documents/sales/stockcheck.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
+#include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
 #include "documents/editor/queryrow.h"
-#include <QLocale>
 
 QString StockCheck::warning(Database& db, const QString& code, const QVariant& quantity)
 {
@@ -25,7 +25,7 @@ QString StockCheck::warning(Database& db, const QString& code, const QVariant& q
     const double wanted = IsNumeric(text) ? Module1::ToDouble(text) : 1;
     if (wanted <= onHand)
         return {};
-    return QStringLiteral("We have only  %1 units of this product").arg(QLocale().toString(onHand, 'g', 15));
+    return QStringLiteral("We have only %1 units of this product").arg(AmountFormatter::plain(onHand));
 }
 
 void StockCheck::run(Database& db, const QString& code, const QVariant& quantity)

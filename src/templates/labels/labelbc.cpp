@@ -108,6 +108,7 @@ void LabelBC::build()
     m_description->setObjectName(QStringLiteral("txtDescription"));
     m_description->setAccessibleName(QStringLiteral("Description"));
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_description->setTabChangesFocus(true);
     m_description->installEventFilter(this);
     m_price = addBox(m_outline, "txtSalesPrice", QStringLiteral("Price"));
     m_price->setText(QStringLiteral("Price:"));

@@ -130,6 +130,7 @@ TEST(CommonDlgFont, ResultCarriesEveryPropertyAndTheColour)
     EXPECT_EQ(start.weight, 700);
     EXPECT_TRUE(start.italic);
     EXPECT_EQ(start.color, 0x0000FFu);
+    EXPECT_TRUE(start.colorStep);
 
     EXPECT_EQ(dlg.FLAGS, 74051);
     EXPECT_EQ(dlg.FontName, "Liberation Serif");
@@ -377,6 +378,18 @@ TEST(QtCommonDialogs, FontChoiceIsFollowedByTheColourStep)
     EXPECT_EQ(kept->color, 0x0000FFu);
     EXPECT_EQ(qt.chooseFont(nullptr, start), std::nullopt);
     EXPECT_EQ(fakeModal().ran.size(), 5);
+
+    // Asked without the colour step, the font dialog alone runs and the colour stays.
+    FontChoice plain = start;
+    plain.colorStep = false;
+    fakeModal().handlers.push_back([](QDialog& d) {
+        EXPECT_NE(dynamic_cast<QFontDialog*>(&d), nullptr);
+        return int(QDialog::Accepted);
+    });
+    const auto alone = qt.chooseFont(nullptr, plain);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->color, 0x0000FFu);
+    EXPECT_EQ(fakeModal().ran.size(), 6);
 }
 
 // Accepted unchanged, the font dialog gives back the face the user had, as
