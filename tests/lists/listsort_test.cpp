@@ -5,6 +5,7 @@
 #include "lists/listlogic.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
+#include "../app/queryplan.h"
 #include <QDate>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -161,8 +162,6 @@ TEST_P(ListSort, EveryDocumentListByDateWalksItsDateIndexEitherWay)
 {
     // The key breaks ties in the sort's own direction, so the (Date, key)
     // index gives the order as it stands: no sort of every document first.
-    if (shop().isPostgres())
-        ASSERT_TRUE(shop().exec(QStringLiteral("SET enable_sort = off")));
     for (const char* kind : {"Invoice", "Order", "POrder", "Receiver", "Payment", "PaymentVen"}) {
         for (const bool descending : {false, true}) {
             SCOPED_TRACE(std::string(kind) + (descending ? " descending" : " ascending"));
@@ -170,20 +169,13 @@ TEST_P(ListSort, EveryDocumentListByDateWalksItsDateIndexEitherWay)
             const int date = ViewColumns::indexOf(q.columns(), QStringLiteral("Date"));
             ASSERT_GE(date, 0);
             q.setSort(date, descending);
-            auto plan = shop().query(QStringLiteral("EXPLAIN ") + (shop().isPostgres() ? QString() : QStringLiteral("QUERY PLAN "))
-                                         + q.pageSql(ListModel::PageSize),
-                                     q.binds());
-            ASSERT_TRUE(plan) << shopErrors();
-            QStringList steps;
-            while (plan->next())
-                steps << plan->value(shop().isPostgres() ? 0 : 3).toString();
-            const QString all = steps.join(QLatin1Char('\n'));
+            const QString sql = q.pageSql(ListModel::PageSize);
+            const QString all = (shop().isPostgres() ? postgresPlan(shop(), sql, q.binds()) : sqlitePlan(shop(), sql, q.binds()))
+                                    .join(QLatin1Char('\n'));
             EXPECT_FALSE(all.contains(shop().isPostgres() ? QStringLiteral("Sort Key") : QStringLiteral("TEMP B-TREE")))
                 << all.toStdString();
         }
     }
-    if (shop().isPostgres())
-        ASSERT_TRUE(shop().exec(QStringLiteral("SET enable_sort = on")));
 }
 
 TEST_P(ListSort, ADescendingListBreaksTiesByTheKeyDescendingAndListsEveryRowOnce)

@@ -1,4 +1,5 @@
 #include "enginefixture.h"
+#include "queryplan.h"
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -22,29 +23,13 @@ protected:
 
     // How the engine would run the lookup, one line per step: SQLite's query
     // plan, or PostgreSQL's with table scans priced out, so a plan that
-    // still scans shows no index serves the condition. PostgreSQL explains
-    // no statement with parameters: there the values stand in the text (the
-    // values here hold no quote).
+    // still scans shows no index serves the condition.
     QStringList plan(const QString& table, const QString& column, const QString& value)
     {
         QVariantList binds;
-        QString select = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, db().ciEquals(column, value, binds));
-        if (isPg()) {
-            EXPECT_TRUE(db().exec(QStringLiteral("SET enable_seqscan = off")));
-            for (const QVariant& b : binds)
-                select.replace(select.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + b.toString() + QLatin1Char('\''));
-            binds.clear();
-        }
-        auto q = db().query((isPg() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + select,
-                            binds);
-        EXPECT_TRUE(q) << errorText();
-        QStringList out;
-        while (q && q->next())
-            out << q->value(isPg() ? 0 : 3).toString();
-        if (isPg()) {
-            EXPECT_TRUE(db().exec(QStringLiteral("SET enable_seqscan = on")));
-        }
-        return out;
+        const QString select =
+            QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, db().ciEquals(column, value, binds));
+        return isPg() ? postgresPlan(db(), select, binds) : sqlitePlan(db(), select, binds);
     }
 };
 

@@ -621,8 +621,9 @@ TEST(ViewDefinitionsTest, FortyViewsEachAfterWhatItReads)
             EXPECT_TRUE(seen.contains(dep.toLower())) << v.name.toStdString() << " before " << dep.toStdString();
             // What a view reads is named in its SQL, and nothing else of ours is.
             EXPECT_TRUE(v.select.contains(dep)) << v.name.toStdString() << " / " << dep.toStdString();
-            if (!v.sqliteSelect.isEmpty())
+            if (!v.sqliteSelect.isEmpty()) {
                 EXPECT_TRUE(v.sqliteSelect.contains(dep)) << v.name.toStdString() << " / " << dep.toStdString();
+            }
         }
         for (const QString& other : names) {
             if (!v.dependsOn.contains(other) && other != v.name) {
