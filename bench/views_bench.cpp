@@ -1,6 +1,7 @@
 // The views against hand-written queries over the same tables, in an SQLite
-// file made from the schema catalogue (with its indexes): 100,000 products,
-// 1,000,000 document lines, 100,000 invoices with their payments.
+// file made from the schema catalogue (with its indexes): 100,000 products
+// (or the number given), ten document lines and one invoice with its
+// payments per product.
 // - the product list's three stock figures (on hand, allocated, on order) for
 //   every product, against one hand-written aggregate over the lines;
 // - one record at a time, as editors, cards and previews read: a product's
@@ -8,16 +9,23 @@
 //   a customer's balance, a payment's applied sum, and the product list's
 //   first screen (50 rows by code).
 //   The product card's own query is among them, against the four keyed sums.
-// Each per-record read runs through the program's facade (its statement
-// cache), the hand-written query as one reused prepared statement, the two
-// alternating in one benchmark; the ratio counter must stay within 3x.
+// - lookups by a typed code or number, in another case than stored (a tenth
+//   of the product codes begin with an accented letter): a product by code,
+//   the stock check of an invoice line and a number already taken, against
+//   the keyed lookup of the index (NOCASE on SQLite, lower() on PostgreSQL).
+// Each read runs through the program's facade (its statement cache), the
+// hand-written query as one reused prepared statement, the two alternating in
+// one benchmark; the ratio counter must stay within 3x, and the verdict says
+// whether every one did.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
 // PostgreSQL.
+// Run: ./build-rel/bench/views_bench [products]
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "benchserver.h"
 #include "documents/cards/productcard.h"
+#include "documents/sales/stockcheck.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -25,16 +33,33 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr int kProducts = 100000;
-constexpr int kHeaders = 25000;      // of each document kind
-constexpr int kLinesPerKind = 250000; // four kinds: 1,000,000 lines
-constexpr int kInvoices = 100000;      // the first kHeaders of them carry the invoice lines
+int kProducts = 100000;
+int kHeaders = 25000;        // of each document kind
+int kLinesPerKind = 250000;  // four kinds: ten lines per product
+int kInvoices = 100000;      // the first kHeaders of them carry the invoice lines
 constexpr int kCustomers = 1000;
+constexpr double kBound = 3.0;
+
+void sizeFor(int products)
+{
+    kProducts = products;
+    kHeaders = products / 4;
+    kLinesPerKind = products / 2 * 5;
+    kInvoices = products;
+}
+
+// Each pair's ratio, by benchmark name, for the verdict.
+std::map<std::string, double> g_ratios;
 
 // Rows made by the database itself from a counter, so building the file
 // takes seconds rather than a million round trips.
@@ -53,24 +78,39 @@ void fail(Database& db, const char* what)
     std::exit(1);
 }
 
+// Product i's code as stored: "P<i>", or "É-<i>" for every tenth.
+QString productCode(const QString& i)
+{
+    return QStringLiteral("CASE WHEN %1 % 10 = 0 THEN 'É-' || %1 ELSE 'P' || %1 END").arg(i);
+}
+
+// Product key's code as a clerk types it: in the other case.
+QString typedCode(int key)
+{
+    return key % 10 == 0 ? QStringLiteral("é-%1").arg(key) : QStringLiteral("p%1").arg(key);
+}
+
 // Fills an empty database (tables and views made) with the shop.
 bool fill(Database& db)
 {
     // Purchase-order lines: product p(i), 1..9 ordered. Receiving lines:
-    // the first 200,000 purchase-order lines received once, the first
-    // 50,000 of them a second time, 1..5 each (sometimes beyond the order).
-    // Sale-order lines: product q(i), 1..7. Invoice lines: the first
-    // 150,000 invoice a sale-order line, the rest sell without an order.
+    // the first 80 % of the purchase-order lines received once, the first
+    // 20 % a second time, 1..5 each (sometimes beyond the order).
+    // Sale-order lines: product q(i), 1..7. Invoice lines: the first 60 %
+    // invoice a sale-order line, the rest sell without an order.
     // The products are spread by a product beyond 32 bits, which PostgreSQL
     // computes only in BIGINT.
-    const QString p = QStringLiteral("((CAST(%1 AS BIGINT) * 7919) % 100000) + 1");
-    const QString q = QStringLiteral("((CAST(%1 AS BIGINT) * 104729) % 100000) + 1");
-    const QString rk = QStringLiteral("(CASE WHEN i <= 200000 THEN i ELSE i - 200000 END)");
+    const QString p = QStringLiteral("((CAST(%2 AS BIGINT) * 7919) % %1) + 1").arg(kProducts);
+    const QString q = QStringLiteral("((CAST(%2 AS BIGINT) * 104729) % %1) + 1").arg(kProducts);
+    const int received = kLinesPerKind / 5 * 4;
+    const QString rk = QStringLiteral("(CASE WHEN i <= %1 THEN i ELSE i - %1 END)").arg(received);
+    const int ordered = kLinesPerKind / 5 * 3;
     const QStringList statements = {
         counted(kProducts, QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, "
-                                          "NonStock, NonDepleting) SELECT 'P' || i, 'Product ' || i, 10.0, 4.0, "
+                                          "NonStock, NonDepleting) SELECT %1, 'Product ' || i, 10.0, 4.0, "
                                           "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, "
-                                          "CASE WHEN i % 97 = 0 THEN 1 ELSE 0 END FROM n")),
+                                          "CASE WHEN i % 97 = 0 THEN 1 ELSE 0 END FROM n")
+                                .arg(productCode(QStringLiteral("i")))),
         counted(kHeaders, QStringLiteral("INSERT INTO POrder (POrdNomer, Vendor, Total) SELECT 'PO-' || i, 1, 100.0 FROM n")),
         counted(kHeaders, QStringLiteral("INSERT INTO Receiver (ReceiverNomer, POrdKey, Vendor, Total) "
                                          "SELECT 'RL-' || i, i, 1, 50.0 FROM n")),
@@ -79,14 +119,16 @@ bool fill(Database& db)
                                            "SELECT 'C-' || i, 'Customer ' || i FROM n")),
         counted(kInvoices, QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, OrdKey, Total) "
                                           "SELECT 'IN-' || i, (i % 1000) + 1, "
-                                          "CASE WHEN i <= 25000 THEN i END, 40.0 FROM n")),
+                                          "CASE WHEN i <= %1 THEN i END, 40.0 FROM n")
+                                .arg(kHeaders)),
         // Two payments on most invoices, one on the rest, some on sale orders.
         counted(kInvoices, QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount) "
                                           "SELECT 'PM-' || i, (i % 1000) + 1, 30.0 FROM n")),
         counted(2 * kInvoices, QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
                                               "SELECT 'PM-' || ((i + 1) / 2), "
                                               "CASE WHEN i % 10 = 0 THEN 'Order' ELSE 'Invoice' END, "
-                                              "((i * 7) % 100000) + 1, 15.0 FROM n")),
+                                              "((i * 7) % %1) + 1, 15.0 FROM n")
+                                .arg(kInvoices)),
         counted(kLinesPerKind,
                 QStringLiteral("INSERT INTO POrderDetail (POrdNomer, ProductKey, Description, Quantity, UnitPrice) "
                                "SELECT 'PO-' || ((i - 1) / 10 + 1), %1, 'Product', (i % 9) + 1, 5.0 FROM n")
@@ -102,10 +144,12 @@ bool fill(Database& db)
                     .arg(q.arg(QStringLiteral("i")))),
         counted(kLinesPerKind,
                 QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, OrdDetKey, ProductKey, Quantity, UnitPrice) "
-                               "SELECT 'IN-' || ((i - 1) / 10 + 1), CASE WHEN i <= 150000 THEN i END, "
-                               "CASE WHEN i <= 150000 THEN %1 ELSE ((i * 31) % 100000) + 1 END, (i % 4) + 1, 10.0 "
+                               "SELECT 'IN-' || ((i - 1) / 10 + 1), CASE WHEN i <= %2 THEN i END, "
+                               "CASE WHEN i <= %2 THEN %1 ELSE ((i * 31) % %3) + 1 END, (i % 4) + 1, 10.0 "
                                "FROM n")
-                    .arg(q.arg(QStringLiteral("i")))),
+                    .arg(q.arg(QStringLiteral("i")))
+                    .arg(ordered)
+                    .arg(kProducts)),
     };
     for (const QString& sql : statements)
         if (!db.exec(sql))
@@ -116,26 +160,57 @@ bool fill(Database& db)
 // The database the benchmarks read: the SQLite file first, then the server's.
 Database* current = nullptr;
 
-// Reads every row and every figure, as the product list does.
-void readAll(benchmark::State& state, const QString& sql)
+// Reads every row and every figure, as the product list does; the number of rows.
+int readAll(const QString& sql)
 {
     Database& db = *current;
-    for (auto _ : state) {
-        auto q = db.query(sql);
-        if (!q) {
-            state.SkipWithError("query failed");
-            fail(db, "the query");
-        }
-        int rows = 0;
-        double sum = 0;
-        while (q->next()) {
-            ++rows;
-            sum += q->value(1).toDouble() + q->value(2).toDouble() + q->value(3).toDouble();
-        }
-        benchmark::DoNotOptimize(sum);
-        if (rows != kProducts)
-            state.SkipWithError("wrong number of products");
+    auto q = db.query(sql);
+    if (!q)
+        fail(db, "the query");
+    int rows = 0;
+    double sum = 0;
+    while (q->next()) {
+        ++rows;
+        sum += q->value(1).toDouble() + q->value(2).toDouble() + q->value(3).toDouble();
     }
+    benchmark::DoNotOptimize(sum);
+    return rows;
+}
+
+// Runs the program's side and the hand-written side of a pair in turns, the
+// first side swapping each round, after `next` readies the round; the time
+// is the program's side, the counters give both sides (per round, in `unit`s
+// of nanoseconds) and their ratio, kept under `name` for the verdict.
+template <typename Next, typename Program, typename ByHand>
+void alternate(benchmark::State& state, const std::string& name, double unit, const char* unitName, Next next,
+               Program program, ByHand byHand)
+{
+    qint64 programNs = 0;
+    qint64 handNs = 0;
+    bool programFirst = true;
+    QElapsedTimer t;
+    const auto timed = [&t](auto& side, qint64& ns) {
+        t.start();
+        side();
+        ns += t.nsecsElapsed();
+    };
+    for (auto _ : state) {
+        next();
+        if (programFirst) {
+            timed(program, programNs);
+            timed(byHand, handNs);
+        } else {
+            timed(byHand, handNs);
+            timed(program, programNs);
+        }
+        programFirst = !programFirst;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters[std::string("views_") + unitName] = programNs / n / unit;
+    state.counters[std::string("hand_") + unitName] = handNs / n / unit;
+    const double ratio = handNs > 0 ? double(programNs) / double(handNs) : 0.0;
+    state.counters["ratio"] = ratio;
+    g_ratios[name] = ratio;
 }
 
 const QString kThroughViews = QStringLiteral(
@@ -185,14 +260,15 @@ QString totals(const QString& sql)
     return QStringLiteral("%1 %2 %3 %4").arg(rows).arg(sums[0]).arg(sums[1]).arg(sums[2]);
 }
 
-void BM_StockFiguresThroughViews(benchmark::State& state)
+void BM_StockFigures(benchmark::State& state)
 {
-    readAll(state, kThroughViews);
-}
-
-void BM_StockFiguresHandWritten(benchmark::State& state)
-{
-    readAll(state, kHandWritten);
+    const auto side = [&state](const QString& sql) {
+        return [&state, sql] {
+            if (readAll(sql) != kProducts)
+                state.SkipWithError("wrong number of products");
+        };
+    };
+    alternate(state, "StockFigures", 1e6, "ms", [] {}, side(kThroughViews), side(kHandWritten));
 }
 
 struct Single {
@@ -230,24 +306,17 @@ void readOnePair(benchmark::State& state, const Single& s)
         db.addError(hand.lastError());
         fail(db, "preparing the hand-written query");
     }
-    qint64 viewNs = 0;
-    qint64 handNs = 0;
     int key = 1;
-    bool viewFirst = true;
-    for (auto _ : state) {
-        key = (key * 7919) % s.keys + 1;
-        QElapsedTimer t;
-        const auto views = [&] {
-            t.start();
+    alternate(
+        state, s.name, 1e3, "us", [&] { key = (key * 7919) % s.keys + 1; },
+        [&] {
             auto q = db.query(s.viaViews, QVariantList(s.viewBinds, key));
             if (!q)
                 fail(db, "the query through the views");
             if (drain(*q) == 0)
                 state.SkipWithError("no row");
-            viewNs += t.nsecsElapsed();
-        };
-        const auto byHand = [&] {
-            t.start();
+        },
+        [&] {
             for (int i = 0; i < s.handBinds; ++i)
                 hand.bindValue(i, key);
             if (!hand.exec()) {
@@ -256,21 +325,7 @@ void readOnePair(benchmark::State& state, const Single& s)
             }
             drain(hand);
             hand.finish();
-            handNs += t.nsecsElapsed();
-        };
-        if (viewFirst) {
-            views();
-            byHand();
-        } else {
-            byHand();
-            views();
-        }
-        viewFirst = !viewFirst;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["views_us"] = viewNs / n / 1000.0;
-    state.counters["hand_us"] = handNs / n / 1000.0;
-    state.counters["ratio"] = handNs > 0 ? double(viewNs) / double(handNs) : 0.0;
+        });
 }
 
 // The open quantities of one product's order lines, never below 0.
@@ -290,7 +345,10 @@ QString productSums(const QString& key)
         .arg(key);
 }
 
-const Single kSingles[] = {
+// Built once the size is known.
+const std::vector<Single>& singles()
+{
+    static const std::vector<Single> all = {
     {"ProductCardQuery", QString::fromLatin1(ProductCard::StockSql),
      QStringLiteral("SELECT (SELECT SUM(ToDayReceiv) FROM ReceiverDetail WHERE ProductKey = ?), "
                     "(SELECT SUM(Quantity) FROM InvoiceDetail WHERE ProductKey = ?), %1, %2")
@@ -323,18 +381,129 @@ const Single kSingles[] = {
                     "ORDER BY p.ProductCode LIMIT 50")
          .arg(productSums("p.ProductKey")),
      kProducts},
+    };
+    return all;
+}
+
+// A lookup by a typed code: the program's, given the code as typed, against
+// the keyed lookups of the index, given the code as stored.
+struct CodeLookup {
+    const char* name;
+    std::function<void(Database&, const QString& typed)> program;
+    std::vector<std::pair<QString, QString>> byHand;   // SELECT and column of each keyed lookup
+    std::function<QString(int key)> typed;
+    std::function<QString(int key)> stored;
+    int keys;
 };
 
-BENCHMARK(BM_StockFiguresThroughViews)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StockFiguresHandWritten)->Unit(benchmark::kMillisecond)->Iterations(3);
+QString keyedLookup(const QString& select, const QString& column)
+{
+    return current->isPostgres() ? QStringLiteral("%1 WHERE lower(%2) = lower(?)").arg(select, column)
+                                 : QStringLiteral("%1 WHERE %2 = ? COLLATE NOCASE").arg(select, column);
+}
+
+// The program's SELECT with its lookup, run through the facade; fails without a row.
+void lookUp(Database& db, const QString& select, const QString& column, const QString& typed)
+{
+    QVariantList binds;
+    auto q = db.query(select + QStringLiteral(" WHERE ") + db.ciEquals(column, typed, binds), binds);
+    if (!q)
+        fail(db, "the program's lookup");
+    if (drain(*q) != 1)
+        fail(db, "the program's lookup (no row)");
+}
+
+std::vector<CodeLookup> codeLookups()
+{
+    const auto storedCode = [](int key) {
+        return key % 10 == 0 ? QStringLiteral("É-%1").arg(key) : QStringLiteral("P%1").arg(key);
+    };
+    const QString product = QStringLiteral("SELECT * FROM Product");
+    const QString invoice = QStringLiteral("SELECT InvKey FROM Invoice");
+    return {
+        {"ProductByCode",
+         [product](Database& db, const QString& typed) { lookUp(db, product, QStringLiteral("ProductCode"), typed); },
+         {{product, QStringLiteral("ProductCode")}}, typedCode, storedCode, kProducts},
+        {"StockCheckByCode",
+         [](Database& db, const QString& typed) {
+             benchmark::DoNotOptimize(StockCheck::warning(db, typed, QVariant(1)));
+             if (!db.errors().isEmpty())
+                 fail(db, "the stock check");
+         },
+         {{QStringLiteral("SELECT NonStock, NonDepleting FROM Product"), QStringLiteral("ProductCode")},
+          {QStringLiteral("SELECT On_Hand FROM Stock"), QStringLiteral("CustomNomer")}},
+         typedCode, storedCode, kProducts},
+        {"NumberTaken",
+         [invoice](Database& db, const QString& typed) { lookUp(db, invoice, QStringLiteral("InvNomer"), typed); },
+         {{invoice, QStringLiteral("InvNomer")}}, [](int key) { return QStringLiteral("in-%1").arg(key); },
+         [](int key) { return QStringLiteral("IN-%1").arg(key); }, kInvoices},
+    };
+}
+
+void readByCode(benchmark::State& state, const CodeLookup& l)
+{
+    Database& db = *current;
+    std::vector<QSqlQuery> hand;
+    hand.reserve(l.byHand.size());
+    for (const auto& [select, column] : l.byHand) {
+        hand.emplace_back(db.handle());
+        hand.back().setForwardOnly(true);
+        if (!hand.back().prepare(keyedLookup(select, column))) {
+            db.addError(hand.back().lastError());
+            fail(db, "preparing the keyed lookup");
+        }
+    }
+    int key = 1;
+    alternate(
+        state, l.name, 1e3, "us", [&] { key = (key * 7919) % l.keys + 1; }, [&] { l.program(db, l.typed(key)); },
+        [&] {
+            for (QSqlQuery& q : hand) {
+                q.bindValue(0, l.stored(key));
+                if (!q.exec()) {
+                    db.addError(q.lastError());
+                    fail(db, "the keyed lookup");
+                }
+                if (drain(q) != 1)
+                    fail(db, "the keyed lookup (no row)");
+                q.finish();
+            }
+        });
+}
+
+BENCHMARK(BM_StockFigures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void registerSingles()
 {
-    for (const Single& s : kSingles) {
+    for (const Single& s : singles()) {
         benchmark::RegisterBenchmark((std::string("BM_") + s.name).c_str(),
                                      [&s](benchmark::State& st) { readOnePair(st, s); })
             ->Unit(benchmark::kMicrosecond);
     }
+}
+
+void registerCodeLookups()
+{
+    static const std::vector<CodeLookup> lookups = codeLookups();
+    for (const CodeLookup& l : lookups) {
+        benchmark::RegisterBenchmark((std::string("BM_") + l.name).c_str(),
+                                     [&l](benchmark::State& st) { readByCode(st, l); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// Prints each pair's ratio against the bound; true when every one holds.
+bool verdict(const char* engine)
+{
+    bool ok = true;
+    for (const auto& [name, ratio] : g_ratios) {
+        const bool holds = ratio > 0 && ratio <= kBound;
+        ok = ok && holds;
+        std::printf("%s %s: %.2fx %s\n", engine, name.c_str(), ratio, holds ? "within 3x" : "BEYOND 3x");
+    }
+    std::printf("%s verdict: %s\n", engine, ok ? "every pair within 3x" : "a pair beyond 3x");
+    std::fflush(stdout);
+    g_ratios.clear();
+    return ok;
 }
 
 } // namespace
@@ -356,16 +525,27 @@ bool runOn(const char* engine, Database& db)
     reporter.SetOutputStream(&std::cout);
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    return true;
+    return verdict(engine);
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (argc > 1) {
+        const int products = QString::fromLocal8Bit(argv[1]).toInt();
+        if (products < 1000) {
+            std::fprintf(stderr, "usage: views_bench [products, at least 1000]\n");
+            return 1;
+        }
+        sizeFor(products / 100 * 100);
+        --argc;
+    }
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    std::printf("%d products, %d document lines\n", kProducts, 4 * kLinesPerKind);
     registerSingles();
+    registerCodeLookups();
     bool ok = true;
     {
         QTemporaryDir dir;

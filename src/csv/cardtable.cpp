@@ -58,8 +58,8 @@ QString CardTable::selectSql() const
     return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns.join(QStringLiteral(", ")), table, keyColumn);
 }
 
-QString CardTable::seekSql(const Database& db) const
+QString CardTable::seekSql(const Database& db, const QString& number, QVariantList& binds) const
 {
     return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-        .arg(keyColumn, numberColumn, table, db.ciEquals(numberColumn));
+        .arg(keyColumn, numberColumn, table, db.ciEquals(numberColumn, number, binds));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Database;
 struct TableDef;
@@ -22,6 +23,7 @@ struct CardTable {
 
     // "SELECT <columns> FROM <table> ORDER BY <key>".
     QString selectSql() const;
-    // The row of one number, compared without regard to case; one '?'.
-    QString seekSql(const Database& db) const;
+    // The row of one number, compared without regard to case; its bound
+    // values are appended to `binds`.
+    QString seekSql(const Database& db, const QString& number, QVariantList& binds) const;
 };

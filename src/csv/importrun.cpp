@@ -83,18 +83,20 @@ ImportRun::Outcome ImportRun::run(Database& db, const CardTable& target, ImportS
     }
 
     db.clearErrors();
-    QSqlQuery seek(db.handle());
     QSqlQuery insert(db.handle());
-    seek.setForwardOnly(true);
     const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(target.table, names.join(QStringLiteral(", ")),
                                        QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    const auto fail = [&](const QSqlQuery& q) {
-        db.addError(q.lastError());
+    // The provider's errors are kept in db.
+    const auto failed = [&] {
         out.status = Status::Failed;
         out.appended = 0;
         out.skippedNumbers = false;
         return out;
+    };
+    const auto fail = [&](const QSqlQuery& q) {
+        db.addError(q.lastError());
+        return failed();
     };
 
     Transaction transaction(db);
@@ -102,8 +104,6 @@ ImportRun::Outcome ImportRun::run(Database& db, const CardTable& target, ImportS
         out.status = Status::Failed;
         return out;
     }
-    if (!seek.prepare(target.seekSql(db)))
-        return fail(seek);
     if (!insert.prepare(insertSql))
         return fail(insert);
     std::vector<int> appended;
@@ -114,12 +114,15 @@ ImportRun::Outcome ImportRun::run(Database& db, const CardTable& target, ImportS
         if (nomer.isEmpty())
             continue;
         // Rows appended earlier in this run are in the table already, within
-        // the transaction: a number twice in the file is appended once.
-        seek.bindValue(0, nomer);
-        if (!seek.exec())
-            return fail(seek);
-        const bool exists = seek.next();
-        seek.finish();
+        // the transaction: a number twice in the file is appended once. The
+        // lookup's form follows the number (see Database::ciEquals), so it
+        // runs through the database's cache of prepared statements.
+        QVariantList binds;
+        auto seek = db.query(target.seekSql(db, nomer, binds), binds);
+        if (!seek)
+            return failed();
+        const bool exists = seek->next();
+        seek.reset();
         if (exists) {
             out.skippedNumbers = true;
             continue;

@@ -90,7 +90,10 @@ QString ListQuery::orderBy() const
         return QStringLiteral(" ORDER BY ") + key + (m_sort >= 0 && m_descending ? QStringLiteral(" DESC") : QString());
     const ViewColumn& c = m_columns[m_sort];
     const QString expr = c.isText() ? textExpr(c.name) : c.name;
-    return QStringLiteral(" ORDER BY %1%2, %3").arg(expr, m_descending ? QStringLiteral(" DESC") : QString(), key);
+    // The key breaks ties in the sort's own direction: an index on the
+    // column (and the key) is then walked one way, never sorted afresh.
+    const QString direction = m_descending ? QStringLiteral(" DESC") : QString();
+    return QStringLiteral(" ORDER BY %1%2, %3%2").arg(expr, direction, key);
 }
 
 QVariantList ListQuery::binds() const

@@ -117,7 +117,7 @@ ReportQuery::Condition ReportQuery::rowCondition(const ReportColumn& column, con
 
     if (column.isText()) {
         if (op == QLatin1String("=")) {
-            c.where = {db.ciEquals(field), {first}};
+            c.where.sql = db.ciEquals(field, first, c.where.binds);
             c.piece = caption + QStringLiteral(" = '") + first + QStringLiteral("'; ");
         } else if (op == QLatin1String("Like")) {
             // Wildcards typed keep their meaning; only the escape character is taken literally.

@@ -154,10 +154,9 @@ TEST_P(CardsDemoTest, CardsWithAccentedNumbersLeaveAFileEverySQLiteToolReadsAndC
                   .toInt(),
               4);
     // The program's own lookup still folds every letter.
-    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Customer WHERE ") + db().ciEquals(QStringLiteral("CustomNomer")),
-                  {QStringLiteral("\u00E4B-1")})
-                  .toInt(),
-              1);
+    QVariantList binds;
+    const QString where = db().ciEquals(QStringLiteral("CustomNomer"), QStringLiteral("\u00E4B-1"), binds);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Customer WHERE ") + where, binds).toInt(), 1);
     appState().DbConnection.reset();
     db().close();
     EXPECT_EQ(SqliteShell::integrityCheck(m_params.file), QStringLiteral("ok"));

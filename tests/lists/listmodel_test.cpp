@@ -49,7 +49,9 @@ TEST_P(ListModelTest, TheFirstScreenComesBeforeTheKeysAndTheKeysFollowInOrder)
         EXPECT_EQ(m->value(r, "InvKey").toLongLong(), key) << r;
     }
     EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
-    EXPECT_EQ(m->value(901, "InvNomer").toString(), "IN-1");       // 100, before GEN-100 by its key
+    // 100 both: the later key first, as the list runs descending.
+    EXPECT_EQ(m->value(901, "InvNomer").toString(), "GEN-100");
+    EXPECT_EQ(m->value(902, "InvNomer").toString(), "IN-1");
     EXPECT_EQ(m->value(kGenerated + 2, "InvNomer").toString(), "GEN-1");
     EXPECT_EQ(m->rowOfKey(99999), -1);
 }

@@ -4,6 +4,10 @@
 #include "lists/listkind.h"
 #include "lists/listlogic.h"
 #include "lists/listmodel.h"
+#include "lists/listquery.h"
+#include "../app/queryplan.h"
+#include <QDate>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +156,55 @@ TEST_P(ListSort, AListAndItsPickerShareTheirSort)
     ASSERT_TRUE(picker.Form_Load());
     EXPECT_EQ(picker.sortField(), "Total");
     EXPECT_EQ(own.checkedSortItems(), QStringList{"mnuByTotal"});
+}
+
+TEST_P(ListSort, EveryDocumentListByDateWalksItsDateIndexEitherWay)
+{
+    // The key breaks ties in the sort's own direction, so the (Date, key)
+    // index gives the order as it stands: no sort of every document first.
+    for (const char* kind : {"Invoice", "Order", "POrder", "Receiver", "Payment", "PaymentVen"}) {
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(std::string(kind) + (descending ? " descending" : " ascending"));
+            ListQuery q(*ListKind::find(QString::fromLatin1(kind)), shop().engine());
+            const int date = ViewColumns::indexOf(q.columns(), QStringLiteral("Date"));
+            ASSERT_GE(date, 0);
+            q.setSort(date, descending);
+            const QString sql = q.pageSql(ListModel::PageSize);
+            const QString all = (shop().isPostgres() ? postgresPlan(shop(), sql, q.binds()) : sqlitePlan(shop(), sql, q.binds()))
+                                    .join(QLatin1Char('\n'));
+            EXPECT_FALSE(all.contains(shop().isPostgres() ? QStringLiteral("Sort Key") : QStringLiteral("TEMP B-TREE")))
+                << all.toStdString();
+        }
+    }
+}
+
+TEST_P(ListSort, ADescendingListBreaksTiesByTheKeyDescendingAndListsEveryRowOnce)
+{
+    addInvoices(300);
+    ListQuery q(*ListKind::find("Invoice"), shop().engine());
+    const int date = ViewColumns::indexOf(q.columns(), QStringLiteral("Date"));
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        q.setSort(date, descending);
+        ListModel m(shop(), q);
+        ASSERT_TRUE(m.open(false)) << shopErrors();
+        ASSERT_TRUE(m.fetchAllKeys());
+        const int count = shop().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt();
+        ASSERT_EQ(m.rowCount(), count);
+        QSet<qint64> seen;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            seen.insert(m.key(r));
+            EXPECT_EQ(seen.size(), r + 1) << "row " << r << " repeats key " << m.key(r);
+            if (r == 0)
+                continue;
+            const QDate a = m.value(r - 1, "Date").toDate();
+            const QDate b = m.value(r, "Date").toDate();
+            const qint64 ka = m.key(r - 1);
+            const qint64 kb = m.key(r);
+            const bool inOrder = descending ? (a > b || (a == b && ka > kb)) : (a < b || (a == b && ka < kb));
+            EXPECT_TRUE(inOrder) << "rows " << r - 1 << " and " << r;
+        }
+    }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListSort);

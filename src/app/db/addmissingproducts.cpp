@@ -16,9 +16,10 @@ namespace {
 
 QVariant lookUpProduct(Database& db, const QString& code, bool* ok)
 {
+    QVariantList binds;
     auto q = db.query(QStringLiteral("SELECT ProductKey FROM Product WHERE %1 ORDER BY ProductKey")
-                          .arg(db.ciEquals(QStringLiteral("ProductCode"))),
-                      {code});
+                          .arg(db.ciEquals(QStringLiteral("ProductCode"), code, binds)),
+                      binds);
     *ok = q.has_value();
     if (!q || !q->next())
         return {};

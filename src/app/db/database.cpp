@@ -1,5 +1,6 @@
 #include "app/db/database.h"
 #include "app/db/enginefunctions.h"
+#include "app/db/foldedequals.h"
 #include "app/settings/modreg.h"
 #include <QAtomicInt>
 #include <QCryptographicHash>
@@ -490,12 +491,12 @@ void Database::keepFailed(QSqlQuery&& q)
         m_failedStatements.push_back(std::move(q));
 }
 
-QString Database::ciEquals(const QString& column) const
+QString Database::ciEquals(const QString& column, const QString& value, QVariantList& binds) const
 {
-    if (isPostgres())
-        return QStringLiteral("lower(%1) = lower(?)").arg(column);
-    // Not the indexes' NOCASE, which folds ASCII letters only.
-    return QStringLiteral("%1 = ? COLLATE %2").arg(column, QLatin1String(EngineFunctions::FoldCollation));
+    if (!isPostgres())
+        return FoldedEquals::sqlite(column, value, binds);
+    binds << value;
+    return QStringLiteral("lower(%1) = lower(?)").arg(column);
 }
 
 QString Database::ciLike(const QString& column) const

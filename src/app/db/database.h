@@ -83,8 +83,11 @@ public:
     void addError(const QString& number, const QString& description);
 
     // Case-insensitive comparisons (codes, numbers and names compare without
-    // regard to case on both engines). Each yields SQL with one '?' placeholder.
-    QString ciEquals(const QString& column) const;
+    // regard to case on both engines).
+    // The column equal to one value, served by the column's index on both
+    // engines; the bound values are appended to `binds` in placeholder order.
+    QString ciEquals(const QString& column, const QString& value, QVariantList& binds) const;
+    // SQL with one '?' placeholder, bound to a LIKE pattern.
     QString ciLike(const QString& column) const;
     // The user's text as a LIKE pattern matching it literally, with the given
     // wildcards around it ("%" for contains).

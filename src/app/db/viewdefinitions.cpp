@@ -158,20 +158,49 @@ QString takenPerLine(const QString& taken, const QString& rowKey, const QString&
 }
 
 // Open quantities per product: purchase-order lines less what was received
-// under them, sale-order lines less what was invoiced from them. What was
-// taken is read per line, so the read of one product touches only its lines.
-QString openPerProduct(const QString& lines, const QString& taken, const QString& takenKey, const QString& lineKey,
-                       const QString& sumName, bool byDescription)
+// under them, sale-order lines less what was invoiced from them, each line
+// never below 0. A condition on the product reaches the lines' product index
+// in either shape, so the read of one product touches only its lines:
+// - PostgreSQL joins each line to what was taken from it and sums per line,
+//   then per product: a reader of every product gets grouped joins, and the
+//   planner pushes a product condition down through both groupings;
+// - SQLite pushes a condition into one grouping only, so it sums the lines
+//   per product with what was taken read per line by its index, once per
+//   figure (max(), unlike CASE, names it once).
+struct OpenPerProduct {
+    QString select;
+    QString sqliteSelect;
+};
+OpenPerProduct openPerProduct(const QString& lines, const QString& lineKey, const QString& taken, const QString& takenKey,
+                              const QString& takenQuantity, const QString& sumName, bool byDescription)
 {
-    const QString takenSum = QStringLiteral("(SELECT t.Sum_Quantity FROM %1 t WHERE t.%2 = d.%3)")
-                                 .arg(taken, takenKey, lineKey);
-    const QString diff = QStringLiteral("COALESCE(d.Quantity, 0) - COALESCE(%1, 0)").arg(takenSum);
-    const QString open = QStringLiteral("CASE WHEN %1 < 0 THEN 0 ELSE %1 END").arg(diff);
-    return QStringLiteral("SELECT d.ProductKey AS ProductKey, %1%2 AS %3, %6 AS Sum_OnOrder "
-                          "FROM %4 d GROUP BY d.ProductKey%5")
-        .arg(byDescription ? QStringLiteral("d.Description AS Description, ") : QString(), sum(open), sumName, lines,
-             byDescription ? QStringLiteral(", d.Description") : QString(),
-             sum(QStringLiteral("(%1) * d.UnitPrice").arg(open)));
+    const auto description = [byDescription](const QString& table, bool named) {
+        if (!byDescription)
+            return QString();
+        return QStringLiteral(", %1.Description%2").arg(table, named ? QStringLiteral(" AS Description") : QString());
+    };
+    const QString joinedDiff = QStringLiteral("COALESCE(d.Quantity, 0) - COALESCE(%1, 0)")
+                                   .arg(sum(QStringLiteral("t.") + takenQuantity));
+    const QString perLine =
+        QStringLiteral("SELECT d.ProductKey AS ProductKey%1, d.UnitPrice AS UnitPrice, "
+                       "CASE WHEN %2 < 0 THEN 0 ELSE %2 END AS Q FROM %3 d LEFT JOIN %4 t ON t.%5 = d.%6 "
+                       "GROUP BY d.%6, d.ProductKey%7, d.UnitPrice, d.Quantity")
+            .arg(description(QStringLiteral("d"), true), joinedDiff, lines, taken, takenKey, lineKey,
+                 description(QStringLiteral("d"), false));
+    OpenPerProduct out;
+    out.select = QStringLiteral("SELECT l.ProductKey AS ProductKey%1, %2 AS %3, %4 AS Sum_OnOrder FROM (%5) l "
+                                "GROUP BY l.ProductKey%6")
+                     .arg(description(QStringLiteral("l"), true), sum(QStringLiteral("l.Q")), sumName,
+                          sum(QStringLiteral("l.Q * l.UnitPrice")), perLine, description(QStringLiteral("l"), false));
+    const QString open = QStringLiteral("max(0, COALESCE(d.Quantity, 0) - COALESCE(%1, 0))")
+                             .arg(sumFor(QStringLiteral("t.") + takenQuantity, taken + QStringLiteral(" t"),
+                                         QStringLiteral("t.%1 = d.%2").arg(takenKey, lineKey)));
+    out.sqliteSelect = QStringLiteral("SELECT d.ProductKey AS ProductKey%1, %2 AS %3, %4 AS Sum_OnOrder FROM %5 d "
+                                      "GROUP BY d.ProductKey%6")
+                           .arg(description(QStringLiteral("d"), true), sum(open), sumName,
+                                sum(QStringLiteral("%1 * d.UnitPrice").arg(open)), lines,
+                                description(QStringLiteral("d"), false));
+    return out;
 }
 
 QString lineView(const QString& table)
@@ -186,8 +215,8 @@ QString lineView(const QString& table)
 QList<ViewDefinition> buildViews()
 {
     QList<ViewDefinition> v;
-    const auto add = [&v](const char* name, const QString& select, QStringList deps = {}) {
-        v.append({QString::fromLatin1(name), select, std::move(deps)});
+    const auto add = [&v](const char* name, const QString& select, QStringList deps = {}, QString sqliteSelect = {}) {
+        v.append({QString::fromLatin1(name), select, std::move(deps), std::move(sqliteSelect)});
     };
 
     const QString customerTotal = partySum(QStringLiteral("CustomerKey"), QStringLiteral("Invoice"),
@@ -259,24 +288,23 @@ QList<ViewDefinition> buildViews()
         // ordered on its purchase-order line, the same for every partial receipt.
         takenPerLine(QStringLiteral("ReceiverDetail"), QStringLiteral("RecDetKey"), QStringLiteral("POrdDetKey"),
                      QStringLiteral("ToDayReceiv")));
-    add("OnOrder",
-        openPerProduct(QStringLiteral("POrderDetail"), QStringLiteral("OnOrdered1"), QStringLiteral("POrdDetKey"),
-                       QStringLiteral("POrdDetKey"), QStringLiteral("OnOrde"), true),
-        {QStringLiteral("OnOrdered1")});
-    add("OnOrder2",
-        openPerProduct(QStringLiteral("POrderDetail"), QStringLiteral("OnOrdered1"), QStringLiteral("POrdDetKey"),
-                       QStringLiteral("POrdDetKey"), QStringLiteral("OnOrde"), false),
-        {QStringLiteral("OnOrdered1")});
+    for (const bool byDescription : {true, false}) {
+        const OpenPerProduct o =
+            openPerProduct(QStringLiteral("POrderDetail"), QStringLiteral("POrdDetKey"), QStringLiteral("ReceiverDetail"),
+                           QStringLiteral("POrdDetKey"), QStringLiteral("ToDayReceiv"), QStringLiteral("OnOrde"),
+                           byDescription);
+        add(byDescription ? "OnOrder" : "OnOrder2", o.select, {}, o.sqliteSelect);
+    }
 
     add("OrderSale", saleOrderSums() + saleOrderSources(), {QStringLiteral("PaymentDetailO")});
 
     add("pAllocated1",
         takenPerLine(QStringLiteral("InvoiceDetail"), QStringLiteral("InvDetKey"), QStringLiteral("OrdDetKey"),
                      QStringLiteral("Quantity")));
-    add("pAllocated",
-        openPerProduct(QStringLiteral("OrderDetail"), QStringLiteral("pAllocated1"), QStringLiteral("OrdDetKey"),
-                       QStringLiteral("InvDetKey"), QStringLiteral("sAllocated"), false),
-        {QStringLiteral("pAllocated1")});
+    const OpenPerProduct allocated =
+        openPerProduct(QStringLiteral("OrderDetail"), QStringLiteral("InvDetKey"), QStringLiteral("InvoiceDetail"),
+                       QStringLiteral("OrdDetKey"), QStringLiteral("Quantity"), QStringLiteral("sAllocated"), false);
+    add("pAllocated", allocated.select, {}, allocated.sqliteSelect);
 
     add("PaymentAppVen",
         QStringLiteral("SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
@@ -518,7 +546,9 @@ QString ViewDefinitions::createStatement(const QString& name, DbEngine engine)
     const ViewDefinition* v = find(name);
     if (!v)
         return {};
-    const QString select = engine == DbEngine::Sqlite ? withBuiltInRound(v->select) : v->select;
+    if (engine == DbEngine::Postgres)
+        return QStringLiteral("CREATE VIEW %1 AS %2").arg(v->name, v->select);
+    const QString select = withBuiltInRound(v->sqliteSelect.isEmpty() ? v->select : v->sqliteSelect);
     return QStringLiteral("CREATE VIEW %1 AS %2").arg(v->name, select);
 }
 

@@ -13,11 +13,15 @@ struct ViewDefinition {
     QString name;
     QString select;
     QStringList dependsOn;
+    // SQLite's own SELECT, for the few views whose best shape differs
+    // between the two planners; empty where `select` serves both.
+    QString sqliteSelect;
 };
 
 // The views over the twenty tables. Stock figures, paid sums and balances are
 // never stored; every one of them is read from here. The SQL is written once
-// for both SQLite and PostgreSQL, and the list is kept in creation order.
+// for both SQLite and PostgreSQL (but where a planner needs its own shape),
+// and the list is kept in creation order.
 class ViewDefinitions {
 public:
     // Every view, in an order where each comes after the views it reads.

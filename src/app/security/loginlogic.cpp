@@ -32,9 +32,10 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
     if (!s.DbConnection)
         return r;
     const QStringList rights = UserRights::columns();
+    QVariantList binds;
     const QString sql = QStringLiteral("SELECT UserKey, UserPwd, %1 FROM Users WHERE %2 ORDER BY UserKey")
-                            .arg(rights.join(QStringLiteral(", ")), db().ciEquals(QStringLiteral("UserName")));
-    auto q = db().query(sql, {userName});
+                            .arg(rights.join(QStringLiteral(", ")), db().ciEquals(QStringLiteral("UserName"), userName, binds));
+    auto q = db().query(sql, binds);
     if (!q)
         return r;
     if (!q->next()) {

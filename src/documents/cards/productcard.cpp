@@ -244,8 +244,10 @@ bool ProductCard::writeExtras()
     }
     const QString location = m_editor.binder().column(QStringLiteral("StorageLoc")).toString().trimmed().left(LocationLength);
     if (!location.isEmpty()) {
-        auto q = db.query(QStringLiteral("SELECT COUNT(*) FROM location WHERE ") + db.ciEquals(QStringLiteral("Location")),
-                          {location});
+        QVariantList binds;
+        auto q = db.query(
+            QStringLiteral("SELECT COUNT(*) FROM location WHERE ") + db.ciEquals(QStringLiteral("Location"), location, binds),
+            binds);
         if (!q || !q->next())
             return false;
         if (q->value(0).toInt() == 0 && !db.exec(QStringLiteral("INSERT INTO location (Location) VALUES (?)"), {location}))

@@ -42,9 +42,10 @@ bool DocumentSave::stop(const QString& text, const QString& title, int focus)
 bool DocumentSave::numberTaken(bool* failed)
 {
     const DocumentKind& k = e.kind();
+    QVariantList binds;
     auto q = e.m_db.query(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(k.keyColumn, k.headerTable)
-                              + e.m_db.ciEquals(k.numberColumn),
-                          {e.m_binder.text(e.m_config.numberBox)});
+                              + e.m_db.ciEquals(k.numberColumn, e.m_binder.text(e.m_config.numberBox), binds),
+                          binds);
     if (failed)
         *failed = !q;
     if (!q)

@@ -34,8 +34,10 @@ void LineEditor::changed()
 
 QVariantMap LineEditor::productByCode(const QString& code)
 {
-    return QueryRow::first(m_db.query(QStringLiteral("SELECT * FROM Product WHERE ") + m_db.ciEquals(QStringLiteral("ProductCode")),
-                               {code.trimmed()}));
+    QVariantList binds;
+    const QString sql =
+        QStringLiteral("SELECT * FROM Product WHERE ") + m_db.ciEquals(QStringLiteral("ProductCode"), code.trimmed(), binds);
+    return QueryRow::first(m_db.query(sql, binds));
 }
 
 QVariantMap LineEditor::productByKey(qint32 key)

@@ -69,8 +69,10 @@ bool PartyChooser::typed()
     const QString text = m_number.trimmed();
     if (text.isEmpty())
         return false;
-    const QVariantMap party = QueryRow::first(m_db.query(
-        QStringLiteral("SELECT * FROM %1 WHERE ").arg(m_table.table) + m_db.ciEquals(m_table.numberColumn), {text}));
+    QVariantList binds;
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE ").arg(m_table.table) + m_db.ciEquals(m_table.numberColumn, text, binds);
+    const QVariantMap party = QueryRow::first(m_db.query(sql, binds));
     if (party.isEmpty()) {
         m_header.setColumn(m_partyColumn, -1);
         for (const QString& c : m_policy.typedNotFoundBlank)

@@ -14,9 +14,9 @@ qint32 StandInServices::keyOfNumber(Database& db, const QString& kindWord, const
     const DocumentKind* kind = DocumentKinds::find(kindWord);
     if (!kind || number.trimmed().isEmpty())
         return 0;
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(kind->keyColumn, kind->headerTable,
-                                                                   db.ciEquals(kind->numberColumn));
-    QVariantList binds{number.trimmed()};
+    QVariantList binds;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(kind->keyColumn, kind->headerTable, db.ciEquals(kind->numberColumn, number.trimmed(), binds));
     if (party > 0 && !kind->partyColumn.isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(kind->partyColumn);
         binds << party;

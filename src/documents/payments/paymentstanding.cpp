@@ -47,12 +47,11 @@ double appliedBefore(DocumentEditor& payment, bool written, const QString& kind,
                            {payment.key()});
     if (number.isNull())
         return 0;
-    return db
-        .scalar(QStringLiteral("SELECT SUM(PaidAmount) FROM %1 WHERE InvKey = ? AND Payment = ? AND ")
-                        .arg(payment.kind().lineTable)
-                    + db.ciEquals(QStringLiteral("PaymentNomer")),
-                {key, kind, number.toString()}, 0)
-        .toDouble();
+    QVariantList binds{key, kind};
+    const QString sql = QStringLiteral("SELECT SUM(PaidAmount) FROM %1 WHERE InvKey = ? AND Payment = ? AND ")
+                            .arg(payment.kind().lineTable)
+        + db.ciEquals(QStringLiteral("PaymentNomer"), number.toString(), binds);
+    return db.scalar(sql, binds, 0).toDouble();
 }
 }
 

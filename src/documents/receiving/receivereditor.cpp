@@ -87,11 +87,14 @@ bool ReceiverEditor::readOpenQuantities(bool lock, QList<StandingCheck::Item>* i
     if (lock && db.isPostgres() && !db.query(QStringLiteral("SELECT POrdKey FROM POrder WHERE POrdKey = ? FOR UPDATE"), {order}))
         return false;
     const QString orderNumber = e.header().value(QStringLiteral("POrdNomer")).toString().trimmed();
-    // Ordered less what the other receiving lists took of the line.
+    // Ordered less what the other receiving lists took of the line. Inside the
+    // transaction this list's lines stand under the number just written.
+    QVariantList numberBinds;
     const QString sql = QStringLiteral("SELECT d.Quantity, (SELECT SUM(r.ToDayReceiv) FROM ReceiverDetail r "
                                        "WHERE r.POrdDetKey = d.POrdDetKey AND (r.ReceiverNomer IS NULL OR NOT (%1))) "
                                        "FROM POrderDetail d WHERE d.POrdDetKey = ?")
-                            .arg(db.ciEquals(QStringLiteral("r.ReceiverNomer")));
+                            .arg(db.ciEquals(QStringLiteral("r.ReceiverNomer"),
+                                             lock ? e.number().trimmed() : m_loadedNumber, numberBinds));
     RowSet& lines = e.lines();
     auto field = [&](const char* name) { return lines.fieldIndex(QString::fromLatin1(name)); };
     const QString qty = QStringLiteral("#0.####");
@@ -100,8 +103,7 @@ bool ReceiverEditor::readOpenQuantities(bool lock, QList<StandingCheck::Item>* i
         const double taken = numberOf(lines.value(row, field("ToDayReceiv")));
         if (line.isNull() || numberOf(line) <= 0 || taken <= 0)
             continue;
-        // Inside the transaction this list's lines stand under the number just written.
-        auto q = db.query(sql, {lock ? e.number().trimmed() : m_loadedNumber, line});
+        auto q = db.query(sql, numberBinds + QVariantList{line});
         if (!q)
             return false;
         StandingCheck::Item item;
@@ -265,6 +267,10 @@ bool ReceiverEditor::fromPurchaseOrder()
     e.binder().setColumn(QStringLiteral("POrdKey"), key);
     // What other receiving lists took of each order line; this list's own
     // stored lines are being replaced, so they do not count.
+    QVariantList binds;
+    const QString otherLists = db.ciEquals(QStringLiteral("r.ReceiverNomer"), m_loadedNumber, binds);
+    const QString ofOrder = db.ciEquals(QStringLiteral("d.POrdNomer"),
+                                        e.header().value(QStringLiteral("POrdNomer")).toString().trimmed(), binds);
     const QString sql =
         QStringLiteral("SELECT d.POrdDetKey, d.ProductKey, d.ProductCode, d.Description, d.Taxable, d.Quantity, "
                        "d.UnitPrice, d.POrdNomer, SUM(r.ToDayReceiv) AS Received "
@@ -272,8 +278,8 @@ bool ReceiverEditor::fromPurchaseOrder()
                        "AND (r.ReceiverNomer IS NULL OR NOT (%1)) WHERE %2 "
                        "GROUP BY d.POrdDetKey, d.ProductKey, d.ProductCode, d.Description, d.Taxable, d.Quantity, "
                        "d.UnitPrice, d.POrdNomer ORDER BY d.POrdDetKey")
-            .arg(db.ciEquals(QStringLiteral("r.ReceiverNomer")), db.ciEquals(QStringLiteral("d.POrdNomer")));
-    auto q = db.query(sql, {m_loadedNumber, e.header().value(QStringLiteral("POrdNomer")).toString().trimmed()});
+            .arg(otherLists, ofOrder);
+    auto q = db.query(sql, binds);
     if (!q) {
         Module1::ShowConnectionErrors(db);
         db.clearErrors();

@@ -10,14 +10,17 @@ QString StockCheck::warning(Database& db, const QString& code, const QVariant& q
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const QVariantMap product = QueryRow::first(
-        db.query(QStringLiteral("SELECT NonStock, NonDepleting FROM Product WHERE ") + db.ciEquals(QStringLiteral("ProductCode")),
-                 {trimmed}));
+    QVariantList binds;
+    const QString productSql = QStringLiteral("SELECT NonStock, NonDepleting FROM Product WHERE ")
+        + db.ciEquals(QStringLiteral("ProductCode"), trimmed, binds);
+    const QVariantMap product = QueryRow::first(db.query(productSql, binds));
     if (product.isEmpty() || product.value(QStringLiteral("nonstock")).toInt() != 0
         || product.value(QStringLiteral("nondepleting")).toInt() != 0)
         return {};
-    const QVariantMap stock = QueryRow::first(
-        db.query(QStringLiteral("SELECT On_Hand FROM Stock WHERE ") + db.ciEquals(QStringLiteral("CustomNomer")), {trimmed}));
+    binds.clear();
+    const QString stockSql =
+        QStringLiteral("SELECT On_Hand FROM Stock WHERE ") + db.ciEquals(QStringLiteral("CustomNomer"), trimmed, binds);
+    const QVariantMap stock = QueryRow::first(db.query(stockSql, binds));
     if (stock.isEmpty())
         return {};
     const double onHand = Module1::ToDouble(BlankToZero(stock.value(QStringLiteral("on_hand"))));

@@ -190,11 +190,15 @@ TEST_P(SchemaOnEngine, DocumentNumbersAreUniqueWithoutRegardToCaseCardNumbersAre
     };
     for (const auto& d : documents) {
         const QString ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(d[0], d[1]);
-        const QString lookup = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], db().ciEquals(d[1]));
+        const auto lookup = [&](const char* number) {
+            QVariantList binds;
+            const QString where = db().ciEquals(d[1], QString::fromUtf8(number), binds);
+            return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d[0], where), binds).toInt();
+        };
         for (const auto& sp : spellings) {
             SCOPED_TRACE(std::string(d[0]) + " " + sp.first);
             EXPECT_TRUE(db().exec(ins, {QString::fromUtf8(sp.first)}));
-            EXPECT_EQ(db().scalar(lookup, {QString::fromUtf8(sp.second)}).toInt(), 1) << "a save finds it first";
+            EXPECT_EQ(lookup(sp.second), 1) << "a save finds it first";
             db().clearErrors();
             const bool indexFolds = isPg() || sp.asciiCaseOnly;
             const bool stored = db().exec(ins, {QString::fromUtf8(sp.second)});
@@ -204,7 +208,7 @@ TEST_P(SchemaOnEngine, DocumentNumbersAreUniqueWithoutRegardToCaseCardNumbersAre
                 ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d[0], d[1]),
                                       {QString::fromUtf8(sp.second)}));
             }
-            EXPECT_EQ(db().scalar(lookup, {QString::fromUtf8(sp.lookup)}).toInt(), 1);
+            EXPECT_EQ(lookup(sp.lookup), 1);
         }
         EXPECT_TRUE(db().exec(ins, {QStringLiteral("Ab-2")})) << d[0];
         // A search for part of a number, in the other case.

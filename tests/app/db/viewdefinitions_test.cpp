@@ -621,11 +621,15 @@ TEST(ViewDefinitionsTest, FortyViewsEachAfterWhatItReads)
             EXPECT_TRUE(seen.contains(dep.toLower())) << v.name.toStdString() << " before " << dep.toStdString();
             // What a view reads is named in its SQL, and nothing else of ours is.
             EXPECT_TRUE(v.select.contains(dep)) << v.name.toStdString() << " / " << dep.toStdString();
+            if (!v.sqliteSelect.isEmpty()) {
+                EXPECT_TRUE(v.sqliteSelect.contains(dep)) << v.name.toStdString() << " / " << dep.toStdString();
+            }
         }
         for (const QString& other : names) {
             if (!v.dependsOn.contains(other) && other != v.name) {
-                EXPECT_FALSE(v.select.contains(QStringLiteral(" ") + other + QStringLiteral(" ")))
-                    << v.name.toStdString() << " reads " << other.toStdString();
+                for (const QString& select : {v.select, v.sqliteSelect})
+                    EXPECT_FALSE(select.contains(QStringLiteral(" ") + other + QStringLiteral(" ")))
+                        << v.name.toStdString() << " reads " << other.toStdString();
             }
         }
         seen.insert(v.name.toLower());
@@ -633,8 +637,8 @@ TEST(ViewDefinitionsTest, FortyViewsEachAfterWhatItReads)
     EXPECT_TRUE(names.contains(QStringLiteral("OnOrder")));
     EXPECT_TRUE(names.contains(QStringLiteral("OnOrder2")));
     EXPECT_TRUE(ViewDefinitions::find(QStringLiteral("CUSTOMERBALANCE"))->dependsOn.isEmpty());
-    EXPECT_EQ(ViewDefinitions::dependents(QStringLiteral("OnOrdered1")),
-              (QStringList{QStringLiteral("OnOrder"), QStringLiteral("OnOrder2")}));
+    EXPECT_EQ(ViewDefinitions::dependents(QStringLiteral("PaymentDetailO")),
+              (QStringList{QStringLiteral("OrderSale"), QStringLiteral("SOrderReport")}));
     EXPECT_EQ(ViewDefinitions::dependents(QStringLiteral("PaymentDetaili")),
               (QStringList{QStringLiteral("InvPay"), QStringLiteral("InvPay0")}));
 }

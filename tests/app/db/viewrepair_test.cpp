@@ -149,10 +149,9 @@ TEST_P(ViewRepair, AnSQLiteFileOfTheEarlierVersionIsBroughtOverAtItsFirstConnect
     EXPECT_EQ(SqliteShell::unreadableViews(m_params.file), QStringList());
     ASSERT_TRUE(next.open(m_params));
     for (const char* number : {"ÄA", "äB", "b"}) {
-        EXPECT_EQ(next.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE %1").arg(next.ciEquals("InvNomer")),
-                              {QString::fromUtf8(number)})
-                      .toInt(),
-                  1)
+        QVariantList binds;
+        const QString where = next.ciEquals(QStringLiteral("InvNomer"), QString::fromUtf8(number), binds);
+        EXPECT_EQ(next.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE %1").arg(where), binds).toInt(), 1)
             << number;
     }
 }
