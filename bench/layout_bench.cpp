@@ -34,13 +34,7 @@ constexpr int kInvoices = 1000;
 constexpr int kLines = 20;
 constexpr int kRounds = 5;
 
-void fail(Database& db, const char* what)
-{
-    std::fprintf(stderr, "%s failed:\n", what);
-    for (const DbError& e : db.errors())
-        std::fprintf(stderr, "  %s %s\n", qPrintable(e.number), qPrintable(e.description));
-    std::exit(2);
-}
+using benchData::fail;
 
 void letterPdf(QPdfWriter& writer)
 {

@@ -15,6 +15,7 @@
 #include "app/db/viewdefinitions.h"
 #include "benchmain.h"
 #include "benchserver.h"
+#include "documentbenchdata.h"
 #include "mail/htmlblocks.h"
 #include "mail/statementtohtml.h"
 #include "printing/layouts/layouttext.h"
@@ -38,20 +39,8 @@ int g_rounds = 5;
 const QDate kFrom(2026, 1, 1);
 const QDate kTo(2026, 12, 31);
 
-QString counted(int n, const QString& insert)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) %2")
-        .arg(n)
-        .arg(insert);
-}
-
-void fail(Database& db, const char* what)
-{
-    std::fprintf(stderr, "%s failed:\n", what);
-    for (const DbError& e : db.errors())
-        std::fprintf(stderr, "  %s %s\n", qPrintable(e.number), qPrintable(e.description));
-    std::exit(2);
-}
+using benchData::counted;
+using benchData::fail;
 
 // Party 1's rows spread over the period, the others' over it and the days
 // around it; every invoice but every seventh paid by the payment
