@@ -8,6 +8,8 @@
 #include "app/db/viewdefinitions.h"
 #include "templates/templatedocument.h"
 #include <QString>
+#include <cstdio>
+#include <cstdlib>
 
 namespace benchData {
 
@@ -16,6 +18,15 @@ inline QString counted(int n, const QString& insert)
     return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) %2")
         .arg(n)
         .arg(insert);
+}
+
+// Says what failed with the connection's errors, and ends the run with 2.
+[[noreturn]] inline void fail(Database& db, const char* what)
+{
+    std::fprintf(stderr, "%s failed:\n", what);
+    for (const DbError& e : db.errors())
+        std::fprintf(stderr, "  %s %s\n", qPrintable(e.number), qPrintable(e.description));
+    std::exit(2);
 }
 
 inline bool createInvoices(Database& db, const QString& file, int invoices, int lines)

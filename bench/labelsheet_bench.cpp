@@ -1,9 +1,12 @@
 // Label sheet speed: a sheet of 1000 labels (CODE 128, two columns,
 // description and price) printed to PDF through LabelSheet and the preview's
 // printer routine, against the same outlines, texts and bars drawn straight
-// onto a PDF writer. Ours must reach at least half the direct rate, so
-// time_ratio must stay at 2 or below.
+// onto a PDF writer, one rectangle per bar as the program fills them. The
+// two sides alternate which goes first from one iteration to the next. Ours
+// must reach at least half the direct rate, so time_ratio must stay at 2 or
+// below; the verdict is printed and a broken bound exits with 1.
 #include "benchmain.h"
+#include "straightbarcode.h"
 #include "printing/displaylist.h"
 #include "printing/previewprinter.h"
 #include "printing/textmeasurer.h"
@@ -14,9 +17,11 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 const QSizeF kLetter(12240, 15840);
+double g_ratio = 0; // ours over direct, from the last run
 
 LabelBCLogic sheetOfThousand()
 {
@@ -70,14 +75,8 @@ double direct(const LabelSheet& sheet, const QString& file)
             const LineItem& l = list.lines()[i];
             painter.drawRect(QRectF(QPointF(l.X1, l.Y1), QPointF(l.X2, l.Y2)));
         }
-        for (int i : list.page(p).barcodes) {
-            const BarcodeItem& b = list.barcodes()[i];
-            const double module = b.Width / double(b.Modules.size());
-            for (qsizetype m = 0; m < b.Modules.size(); ++m)
-                if (b.Modules[m] == u'1')
-                    painter.fillRect(QRectF(b.Left + module * double(m), b.Top, module, b.Height), Qt::black);
-            painter.drawText(QPointF(b.Left, b.Top + b.Height + 200), b.HumanText);
-        }
+        for (int i : list.page(p).barcodes)
+            straightDrawing::barcode(painter, list.barcodes()[i], 1.0);
     }
     painter.end();
     return benchMain::seconds(std::chrono::steady_clock::now() - t0);
@@ -89,19 +88,28 @@ void BM_LabelSheetAgainstDirectDrawing(benchmark::State& state)
     LabelBCLogic logic = sheetOfThousand();
     const std::shared_ptr<LabelSheet> sheet = logic.sheet();
     double tOurs = 0, tDirect = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
-        tOurs += ours(*sheet, dir.filePath(QStringLiteral("ours.pdf")));
+        if (oursFirst)
+            tOurs += ours(*sheet, dir.filePath(QStringLiteral("ours.pdf")));
         tDirect += direct(*sheet, dir.filePath(QStringLiteral("direct.pdf")));
+        if (!oursFirst)
+            tOurs += ours(*sheet, dir.filePath(QStringLiteral("ours.pdf")));
+        oursFirst = !oursFirst;
     }
     const double n = double(state.iterations());
     state.counters["labels_per_s_ours"] = 1000 * n / tOurs;
     state.counters["labels_per_s_direct"] = 1000 * n / tDirect;
     state.counters["time_ratio"] = tOurs / tDirect; // must stay at 2 or below
+    g_ratio = tOurs / tDirect;
 }
 BENCHMARK(BM_LabelSheetAgainstDirectDrawing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
 
 int main(int argc, char** argv)
 {
-    return benchMain::run(argc, argv);
+    benchMain::run(argc, argv);
+    const bool ok = g_ratio > 0 && g_ratio <= 2;
+    std::printf("label sheet: time ratio %.2f (bound 2): %s\n", g_ratio, ok ? "within bounds" : "OUT OF BOUNDS");
+    return ok ? 0 : 1;
 }

@@ -1,14 +1,18 @@
 // Printing speed of the fixed document layout and of the invoice template:
 // 1000 invoices of 20 lines in an SQLite file, laid out through the data
 // source and written to PDF by the print loop, against the same texts, lines,
-// pictures and bars drawn straight onto a QPdfWriter in the same run. The
-// sides alternate over a few rounds; the program's median rate must reach at
-// least half of the straight drawing's. Prints the figures and exits with 1
-// when a bound is broken.
+// pictures and bars drawn straight onto a QPdfWriter in the same run (a bar
+// is one filled rectangle, as the program fills it). Within each round the
+// two sides alternate which goes first; the straight side draws the items
+// of a batch laid out before the rounds. The program's median rate must
+// reach at least 60 % of the straight drawing's for the template and half of
+// it for the fixed layout. Prints the figures and exits with 1 when a bound
+// is broken.
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "benchmain.h"
 #include "documentbenchdata.h"
+#include "straightbarcode.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/previewengine.h"
 #include "printing/previewprinter.h"
@@ -28,15 +32,9 @@ namespace {
 
 constexpr int kInvoices = 1000;
 constexpr int kLines = 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
-void fail(Database& db, const char* what)
-{
-    std::fprintf(stderr, "%s failed:\n", what);
-    for (const DbError& e : db.errors())
-        std::fprintf(stderr, "  %s %s\n", qPrintable(e.number), qPrintable(e.description));
-    std::exit(2);
-}
+using benchData::fail;
 
 void letterPdf(QPdfWriter& writer)
 {
@@ -74,16 +72,8 @@ void drawStraight(const DisplayList& list, const QString& file)
                 painter.drawImage(QRectF(p.Left * scale, p.Top * scale, p.Width * scale, p.Height * scale),
                                   p.Picture->image());
         }
-        for (int i : items.barcodes) {
-            const BarcodeItem& b = list.barcodes()[i];
-            const double module = b.Width / double(std::max<qsizetype>(b.Modules.size(), 1));
-            for (qsizetype m = 0; m < b.Modules.size(); ++m)
-                if (b.Modules[m] == u'1')
-                    painter.fillRect(QRectF((b.Left + module * double(m)) * scale, b.Top * scale, module * scale,
-                                            b.Height * scale),
-                                     Qt::black);
-            painter.drawText(QPointF(b.Left * scale, (b.Top + b.Height + 200) * scale), b.HumanText);
-        }
+        for (int i : items.barcodes)
+            straightDrawing::barcode(painter, list.barcodes()[i], scale);
     }
 }
 
@@ -94,19 +84,22 @@ struct Round {
     double rate() const { return straightMs / programMs; }
 };
 
-// One round of one layout: the program's way (lay out the batch from the
-// database, then the print loop), then the straight drawing of its list.
-Round runRound(Database& db, QPrinter& printer, PreviewMode mode, const QTemporaryDir& dir)
+PreviewBatch batchOf(PreviewMode mode)
 {
     PreviewBatch batch;
     batch.kind = QStringLiteral("Invoice");
     batch.mode = mode;
     for (int k = 1; k <= kInvoices; ++k)
         batch.keys.append(k);
-    Round r;
+    return batch;
+}
+
+// The program's way: lay out the batch from the database, then the print loop.
+void program(Database& db, QPrinter& printer, PreviewMode mode, const QTemporaryDir& dir, Round& r)
+{
     QElapsedTimer timer;
     timer.start();
-    PreviewEngine engine(batch, &db, printer);
+    PreviewEngine engine(batchOf(mode), &db, printer);
     engine.finish();
     r.layoutMs = timer.nsecsElapsed() / 1e6;
     if (!engine.failedKeys().isEmpty() || engine.pageCount() != kInvoices)
@@ -121,23 +114,39 @@ Round runRound(Database& db, QPrinter& printer, PreviewMode mode, const QTempora
         }
     }
     r.programMs = timer.nsecsElapsed() / 1e6;
-    timer.restart();
-    drawStraight(engine.list(), dir.filePath(QStringLiteral("straight.pdf")));
-    r.straightMs = timer.nsecsElapsed() / 1e6;
+}
+
+// One round of one layout: the program's way and the straight drawing of
+// the same items, the one first in even rounds, the other in odd ones.
+Round runRound(Database& db, QPrinter& printer, PreviewMode mode, const DisplayList& items, const QTemporaryDir& dir,
+               int round)
+{
+    Round r;
+    const auto straight = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        drawStraight(items, dir.filePath(QStringLiteral("straight.pdf")));
+        r.straightMs = timer.nsecsElapsed() / 1e6;
+    };
+    if (round % 2 == 1)
+        straight();
+    program(db, printer, mode, dir, r);
+    if (round % 2 == 0)
+        straight();
     return r;
 }
 
 // Prints the rounds of one layout; true when the median rate keeps the bound.
-bool report(const char* name, QList<Round> rounds)
+bool report(const char* name, QList<Round> rounds, double bound)
 {
     std::sort(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) { return a.rate() < b.rate(); });
     for (const Round& r : rounds)
         std::printf("%s: layout %.0f ms, layout and print %.0f ms; straight drawing %.0f ms; rate %.0f %%\n", name,
                     r.layoutMs, r.programMs, r.straightMs, 100 * r.rate());
     const double median = rounds[rounds.size() / 2].rate();
-    std::printf("%s: rate min %.0f %%, median %.0f %%, max %.0f %% of the straight drawing (bound 50 %%)\n", name,
-                100 * rounds.first().rate(), 100 * median, 100 * rounds.last().rate());
-    return median >= 0.5;
+    std::printf("%s: rate min %.0f %%, median %.0f %%, max %.0f %% of the straight drawing (bound %.0f %%)\n", name,
+                100 * rounds.first().rate(), 100 * median, 100 * rounds.last().rate(), 100 * bound);
+    return median >= bound;
 }
 
 }
@@ -162,13 +171,18 @@ int main(int argc, char** argv)
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::Letter));
+    // The items the straight side draws, laid out once before the rounds.
+    PreviewEngine fixedItems(batchOf(PreviewMode::Fixed), &db, printer);
+    fixedItems.finish();
+    PreviewEngine templateItems(batchOf(PreviewMode::Template), &db, printer);
+    templateItems.finish();
     QList<Round> fixed, templated;
     for (int r = 0; r < kRounds; ++r) {
-        fixed << runRound(db, printer, PreviewMode::Fixed, dir);
-        templated << runRound(db, printer, PreviewMode::Template, dir);
+        fixed << runRound(db, printer, PreviewMode::Fixed, fixedItems.list(), dir, r);
+        templated << runRound(db, printer, PreviewMode::Template, templateItems.list(), dir, r);
     }
     std::printf("%d invoices of %d lines, one page each, %d rounds\n", kInvoices, kLines, kRounds);
-    const bool ok = report("fixed layout", fixed) & report("template", templated);
+    const bool ok = report("fixed layout", fixed, 0.5) & report("template", templated, 0.6);
     std::printf(ok ? "within bounds\n" : "OUT OF BOUNDS\n");
     return ok ? 0 : 1;
 }

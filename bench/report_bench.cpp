@@ -5,7 +5,10 @@
 // turning to page 2,000 against laying out one page. The report page's
 // print command is timed the same way over the same rows as the inventory
 // kind's view: ten columns with their totals, flat and grouped by location.
-// The sides alternate in one run.
+// The two sides of every ratio alternate which goes first from one round to
+// the next; the bare sides lay out their page on reports opened before the
+// rounds. Each ratio must stay within 2; the verdict is printed and a broken
+// bound exits with 1.
 // Run: QT_QPA_PLATFORM=offscreen ./build/bench/report_bench [rows]
 #include "app/core/appstate.h"
 #include "app/db/database.h"
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,7 +33,7 @@ namespace {
 
 int g_rows = 100000;
 constexpr int kGroups = 1000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 const QSizeF kLetter(12240, 15840);
 
 using Clock = std::chrono::steady_clock;
@@ -157,28 +161,53 @@ void chooseRows(ReportPageLogic& page, bool grouped)
     rows.setGroupRow(grouped ? 0 : -1);
 }
 
-// The print command's side: layout, rows read, first page drawn. False when it made no report.
-bool printCommand(Database& db, bool grouped, const std::string& kind)
+// What the print command makes: layout, rows read, the report over them.
+struct Printed {
+    ReportPageLogic::PrintLayout made;
+    std::unique_ptr<ReportEngine> report;
+};
+
+// Runs the print command up to its report, nothing drawn; null when it made none.
+std::unique_ptr<Printed> printCommand(Database& db, bool grouped)
 {
     ReportPageLogic page;
     chooseRows(page, grouped);
-    const auto open = Clock::now();
+    auto out = std::make_unique<Printed>();
     const QSizeF a4(11906, 16838);
-    ReportPageLogic::PrintLayout made = page.layout(false, db, a4);
-    if (made.outcome != ReportPageLogic::PrintLayout::Ready)
-        return false;
-    const auto rows = made.readRows(db);
+    out->made = page.layout(false, db, a4);
+    if (out->made.outcome != ReportPageLogic::PrintLayout::Ready)
+        return nullptr;
+    const auto rows = out->made.readRows(db);
     if (!rows)
-        return false;
+        return nullptr;
     const QPageLayout paper(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    const QSizeF pageSize = PreviewEngine::pageSizeTwips(paper, made.report.orientation);
-    ReportEngine report(std::move(made.report), rows, pageSize, QDate(2026, 3, 15));
-    benchmark::DoNotOptimize(report.pageImage(1, 1.0, 96));
-    g_ms[kind + " print first page"].push_back(since(open));
-    // The bare side: the same queries (the groups' too), then one page of the report already open.
-    const double groups = grouped ? bareQuery(db, made.groups.sql) : 0;
-    g_ms[kind + " print bare query + one page"].push_back(groups + bareQuery(db, made.rows.sql) + onePage(report, 2));
-    return true;
+    const QSizeF pageSize = PreviewEngine::pageSizeTwips(paper, out->made.report.orientation);
+    out->report = std::make_unique<ReportEngine>(out->made.report, rows, pageSize, QDate(2026, 3, 15));
+    return out;
+}
+
+// Opens the report over its rows; null when the query was refused.
+std::unique_ptr<ReportEngine> openReport(Database& db, bool grouped)
+{
+    auto rows = std::make_shared<ReportRowSource>();
+    const bool read = grouped ? rows->readGrouped(db, kParent, {}, kChild, {}, QStringLiteral("Grp"))
+                              : rows->read(db, kFlat);
+    if (!read)
+        return nullptr;
+    return std::make_unique<ReportEngine>(definition(), rows, kLetter.transposed(), QDate(2026, 3, 15));
+}
+
+// Runs two timed sides in the order of the round: the first given first in
+// even rounds, the second first in odd ones.
+void alternate(int round, const std::function<void()>& a, const std::function<void()>& b)
+{
+    if (round % 2 == 0) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
 }
 
 void BM_Report(benchmark::State& state)
@@ -195,30 +224,65 @@ void BM_Report(benchmark::State& state)
             state.SkipWithError("cannot build the database");
             return;
         }
+        // The bare sides lay out one page of a report already open: these,
+        // opened before the rounds, each round on a page not laid out before.
+        std::unique_ptr<ReportEngine> open[2];
+        std::unique_ptr<Printed> printed[2];
+        for (const bool grouped : {false, true}) {
+            open[grouped] = openReport(db, grouped);
+            printed[grouped] = printCommand(db, grouped);
+            if (!open[grouped] || !printed[grouped]) {
+                state.SkipWithError("the report or the print command made no report");
+                return;
+            }
+            benchmark::DoNotOptimize(open[grouped]->pageImage(1, 1.0, 96));
+            benchmark::DoNotOptimize(printed[grouped]->report->pageImage(1, 1.0, 96));
+        }
         for (int round = 0; round < kRounds; ++round) {
             for (const bool grouped : {false, true}) {
                 const std::string kind = grouped ? "grouped" : "flat";
-                // The bare side: the query, then one page of a report already open.
-                double bare = bareQuery(db, grouped ? kChild : kFlat);
-                auto rows = std::make_shared<ReportRowSource>();
-                const auto open = Clock::now();
-                const bool read = grouped ? rows->readGrouped(db, kParent, {}, kChild, {}, QStringLiteral("Grp"))
-                                          : rows->read(db, kFlat);
-                if (!read) {
+                std::unique_ptr<ReportEngine> report;
+                alternate(
+                    round,
+                    [&] {
+                        const auto start = Clock::now();
+                        report = openReport(db, grouped);
+                        if (report)
+                            benchmark::DoNotOptimize(report->pageImage(1, 1.0, 96));
+                        g_ms[kind + " first page"].push_back(since(start));
+                    },
+                    [&] {
+                        g_ms[kind + " bare query + one page"].push_back(bareQuery(db, grouped ? kChild : kFlat)
+                                                                        + onePage(*open[grouped], 2 + round));
+                    });
+                if (!report) {
                     state.SkipWithError("query refused");
                     return;
                 }
-                ReportEngine report(definition(), rows, kLetter.transposed(), QDate(2026, 3, 15));
-                benchmark::DoNotOptimize(report.pageImage(1, 1.0, 96));
-                const double first = since(open);
-                bare += onePage(report, 2);
-                g_ms[kind + " bare query + one page"].push_back(bare);
-                g_ms[kind + " first page"].push_back(first);
-                const int far = std::min(2000, report.pageCount());
-                g_ms[kind + " one page"].push_back(onePage(report, 3));
-                g_ms[kind + " page 2000"].push_back(onePage(report, far));
-                g_ms[kind + " pages"].push_back(report.pageCount());
-                if (!printCommand(db, grouped, kind)) {
+                const int far = std::min(2000, report->pageCount());
+                alternate(
+                    round, [&] { g_ms[kind + " one page"].push_back(onePage(*report, 3)); },
+                    [&] { g_ms[kind + " page 2000"].push_back(onePage(*report, far)); });
+                g_ms[kind + " pages"].push_back(report->pageCount());
+                bool made = true;
+                alternate(
+                    round,
+                    [&] {
+                        const auto start = Clock::now();
+                        const auto p = printCommand(db, grouped);
+                        if (p)
+                            benchmark::DoNotOptimize(p->report->pageImage(1, 1.0, 96));
+                        made = p != nullptr;
+                        g_ms[kind + " print first page"].push_back(since(start));
+                    },
+                    [&] {
+                        // The same queries (the groups' too), then one page of the report already open.
+                        const Printed& p = *printed[grouped];
+                        const double groups = grouped ? bareQuery(db, p.made.groups.sql) : 0;
+                        g_ms[kind + " print bare query + one page"].push_back(groups + bareQuery(db, p.made.rows.sql)
+                                                                              + onePage(*p.report, 2 + round));
+                    });
+                if (!made) {
                     state.SkipWithError("the print command made no report");
                     return;
                 }
@@ -247,13 +311,21 @@ int main(int argc, char** argv)
     std::printf("\n%d rows of 13 columns, SQLite, median of %d alternating rounds (ms):\n", g_rows, kRounds);
     for (const auto& [name, ms] : g_ms)
         std::printf("  %-34s %10.1f\n", name.c_str(), median(ms));
+    // The bounds: a first page within 2x of the bare query and one page,
+    // page 2,000 within 2x of one page, the print command as the first page.
+    bool ok = true;
+    const auto ratio = [&](const char* kind, const char* what, const std::string& a, const std::string& b) {
+        const double r = median(g_ms[a]) / median(g_ms[b]);
+        ok = ok && r <= 2;
+        std::printf("  %-8s %s %.2f (bound 2)\n", kind, what, r);
+    };
     for (const char* kind : {"flat", "grouped"}) {
         const std::string k = kind;
-        std::printf("  %-8s first page / (bare query + one page) %.2f; page 2000 / one page %.2f\n", kind,
-                    median(g_ms[k + " first page"]) / median(g_ms[k + " bare query + one page"]),
-                    median(g_ms[k + " page 2000"]) / median(g_ms[k + " one page"]));
-        std::printf("  %-8s print command: first page / (bare query + one page) %.2f\n", kind,
-                    median(g_ms[k + " print first page"]) / median(g_ms[k + " print bare query + one page"]));
+        ratio(kind, "first page / (bare query + one page)", k + " first page", k + " bare query + one page");
+        ratio(kind, "page 2000 / one page", k + " page 2000", k + " one page");
+        ratio(kind, "print command: first page / (bare query + one page)", k + " print first page",
+              k + " print bare query + one page");
     }
-    return 0;
+    std::printf(ok ? "within bounds\n" : "OUT OF BOUNDS\n");
+    return ok ? 0 : 1;
 }

@@ -38,29 +38,37 @@ QString attribute(const QString& text)
 
 QString HtmlBlocks::HtmlFont(const QString& text, int n) const
 {
+    const FontTags tags = fontTags(n);
+    return tags.open + text + tags.close;
+}
+
+HtmlBlocks::FontTags HtmlBlocks::fontTags(int n) const
+{
     const LayoutFont f = m_settings.font(n);
     const int size = fontSize(m_settings.value(LayoutSettings::fontKey(n, "Size"), QStringLiteral("12")));
-    QString out;
+    FontTags tags;
+    QString& open = tags.open;
     if (f.bold)
-        out += QLatin1String("<B>");
+        open += QLatin1String("<B>");
     if (f.italic)
-        out += QLatin1String("<I>");
+        open += QLatin1String("<I>");
     if (f.underline)
-        out += QLatin1String("<U>");
+        open += QLatin1String("<U>");
     if (f.strikethru)
-        out += QLatin1String("<S>");
-    out += QStringLiteral("<FONT FACE=\"") + attribute(f.name) + QStringLiteral("\" SIZE=")
+        open += QLatin1String("<S>");
+    open += QStringLiteral("<FONT FACE=\"") + attribute(f.name) + QStringLiteral("\" SIZE=")
         + (size >= 0 ? QStringLiteral(" ") : QString()) + QString::number(size) + QLatin1Char('>');
-    out += text + QLatin1String("</FONT>");
+    QString& close = tags.close;
+    close = QLatin1String("</FONT>");
     if (f.strikethru)
-        out += QLatin1String("</S>");
+        close += QLatin1String("</S>");
     if (f.underline)
-        out += QLatin1String("</U>");
+        close += QLatin1String("</U>");
     if (f.italic)
-        out += QLatin1String("</I>");
+        close += QLatin1String("</I>");
     if (f.bold)
-        out += QLatin1String("</B>");
-    return out;
+        close += QLatin1String("</B>");
+    return tags;
 }
 
 QString HtmlBlocks::HtmlFont(const QString& text, int n, const QString& kind)
@@ -100,15 +108,27 @@ QString HtmlBlocks::escape(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        default: out += c;
-        }
-    }
+    appendEscaped(out, text);
     return out;
+}
+
+void HtmlBlocks::appendEscaped(QString& out, QStringView text)
+{
+    // Runs without a character to replace go in whole.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1StringView entity;
+        switch (text[i].unicode()) {
+        case '&': entity = QLatin1StringView("&amp;"); break;
+        case '<': entity = QLatin1StringView("&lt;"); break;
+        case '>': entity = QLatin1StringView("&gt;"); break;
+        default: continue;
+        }
+        out += text.sliced(from, i - from);
+        out += entity;
+        from = i + 1;
+    }
+    out += text.sliced(from);
 }
 
 QString HtmlBlocks::text(const QVariant& value)
@@ -176,7 +196,8 @@ std::optional<QString> HtmlBlocks::page(const QList<qint32>& keys,
             return QString();
         out += *t;
     }
-    return HtmlWriter::ascii(out + pageEnd());
+    out += pageEnd();
+    return HtmlWriter::ascii(out);
 }
 
 QString HtmlBlocks::tableStart(const int (&widths)[7])

@@ -23,6 +23,12 @@ public:
 
     // The text wrapped in the tags of the kind's font n (1 to 6).
     QString HtmlFont(const QString& text, int n) const;
+    // Those tags, made once for the many cells of a table.
+    struct FontTags {
+        QString open;
+        QString close;
+    };
+    FontTags fontTags(int n) const;
     static QString HtmlFont(const QString& text, int n, const QString& kind);
     // Whether the switch the word stands for is on (its number is 1).
     bool IsOptionChecked(const QString& word) const;
@@ -38,6 +44,8 @@ public:
 
     // Value forms. Every database text passes through escape() once.
     static QString escape(const QString& text);
+    // The same, appended to what is written so far.
+    static void appendEscaped(QString& out, QStringView text);
     // Null or blank as one blank, escaped.
     static QString text(const QVariant& value);
     // The same with surrounding blanks removed.

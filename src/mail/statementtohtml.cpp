@@ -49,9 +49,11 @@ QString day(const QVariant& value)
     return HtmlBlocks::escape(LayoutText::asDay(value));
 }
 
-// The heads, rows and totals of one list. A hidden column keeps its cells:
-// an empty caption in its font, and empty values and total.
-QString listHtml(const List& list, const std::vector<QSqlRecord>& rows, const HtmlBlocks& b)
+// The heads, rows and totals of one list, appended to the table. A hidden
+// column keeps its cells: an empty caption in its font, and empty values and
+// total. The list's font tags are made once and every cell is written
+// straight into the one buffer, values read by column position.
+void appendList(QString& out, const List& list, const std::vector<QSqlRecord>& rows, const HtmlBlocks& b)
 {
     const QString& crlf = HtmlBlocks::CRLF;
     bool hidden[5];
@@ -63,7 +65,7 @@ QString listHtml(const List& list, const std::vector<QSqlRecord>& rows, const Ht
     const bool& noLast = hidden[4];
 
     const QString head = QStringLiteral("<TD  valign=middle align=center>");
-    QString out = QStringLiteral("<TR>") + head + b.HtmlFont(b.caption(list.firstCaption), 3) + QStringLiteral("</TD>") + crlf;
+    out += QStringLiteral("<TR>") + head + b.HtmlFont(b.caption(list.firstCaption), 3) + QStringLiteral("</TD>") + crlf;
     out += QStringLiteral("<TD colspan=1 valign=middle align=center>")
         + b.HtmlFont(b.caption(list.firstCaption + 1, noNumber), 3) + QStringLiteral("</TD>") + crlf;
     for (int i = 2; i < 5; ++i)
@@ -71,24 +73,56 @@ QString listHtml(const List& list, const std::vector<QSqlRecord>& rows, const Ht
     out += head + b.HtmlFont(b.caption(list.firstCaption + 5, noLast), 3) + QStringLiteral("</TD></TR>") + crlf;
     out += kTableDivider + crlf;
 
-    const auto cell = [&](const char* align, bool off, const QString& value, const char* end) {
-        return QStringLiteral("<TD  align=%1>").arg(QLatin1String(align)) + (off ? QString() : b.HtmlFont(value, list.font))
-            + QLatin1String(end) + crlf;
+    const HtmlBlocks::FontTags tags = b.fontTags(list.font);
+    // Every row of a list comes from one statement: the first names the positions.
+    int date = -1, number = -1, comment = -1, total = -1, paid = -1, last = -1;
+    if (!rows.empty()) {
+        const QSqlRecord& first = rows.front();
+        date = first.indexOf(QLatin1String(list.columns[0]));
+        number = first.indexOf(QLatin1String(list.columns[1]));
+        comment = first.indexOf(QLatin1String(list.columns[2]));
+        total = first.indexOf(QLatin1String("Total"));
+        paid = first.indexOf(QLatin1String(list.paid));
+        last = list.last ? first.indexOf(QLatin1String(list.last)) : -1;
+    }
+    // A row's fixed text, the tags of its six cells and room for the values.
+    out.reserve(out.size() + qsizetype(rows.size()) * (6 * (tags.open.size() + tags.close.size()) + 200));
+    const auto cell = [&](QLatin1StringView start, bool off, QStringView value, QLatin1StringView end) {
+        out += start;
+        if (!off) {
+            out += tags.open;
+            out += value;
+            out += tags.close;
+        }
+        out += end;
+    };
+    const auto escaped = [&](QLatin1StringView start, bool off, const QString& value, QLatin1StringView end) {
+        out += start;
+        if (!off) {
+            out += tags.open;
+            HtmlBlocks::appendEscaped(out, value);
+            out += tags.close;
+        }
+        out += end;
     };
     double totalSum = 0, paidSum = 0, lastSum = 0;
     for (const QSqlRecord& row : rows) {
-        const double total = amountOf(row.value(QStringLiteral("Total")));
-        const double paid = amountOf(row.value(QLatin1String(list.paid)));
-        const double last = list.last ? amountOf(row.value(QLatin1String(list.last))) : total - paid;
-        out += QStringLiteral("<TR>") + cell("center", false, day(row.value(QLatin1String(list.columns[0]))), "</TD>");
-        out += cell("left", noNumber, HtmlBlocks::text(row.value(QLatin1String(list.columns[1]))), "</TD>");
-        out += cell("left", noComment, HtmlBlocks::text(row.value(QLatin1String(list.columns[2]))), "</TD>");
-        out += cell("right", false, money(total), "</TD>");
-        out += cell("right", noPaid, money(paid), "</TD>");
-        out += cell("right", noLast, money(last), "</TD></TR>");
-        totalSum += total;
-        paidSum += paid;
-        lastSum += last;
+        const double t = amountOf(row.value(total));
+        const double p = amountOf(row.value(paid));
+        const double l = list.last ? amountOf(row.value(last)) : t - p;
+        escaped(QLatin1StringView("<TR><TD  align=center>"), false, LayoutText::asDay(row.value(date)),
+                QLatin1StringView("</TD>\r\n"));
+        escaped(QLatin1StringView("<TD  align=left>"), noNumber, LayoutText::blankToSpace(row.value(number)),
+                QLatin1StringView("</TD>\r\n"));
+        escaped(QLatin1StringView("<TD  align=left>"), noComment, LayoutText::blankToSpace(row.value(comment)),
+                QLatin1StringView("</TD>\r\n"));
+        cell(QLatin1StringView("<TD  align=right>"), false, money(t), QLatin1StringView("</TD>\r\n"));
+        cell(QLatin1StringView("<TD  align=right>"), noPaid, noPaid ? QString() : money(p), QLatin1StringView("</TD>\r\n"));
+        cell(QLatin1StringView("<TD  align=right>"), noLast, noLast ? QString() : money(l),
+             QLatin1StringView("</TD></TR>\r\n"));
+        totalSum += t;
+        paidSum += p;
+        lastSum += l;
     }
 
     // The totals carry no font. Under Deposit stands the sum of the deposits,
@@ -99,7 +133,6 @@ QString listHtml(const List& list, const std::vector<QSqlRecord>& rows, const Ht
     out += QStringLiteral("<TD align=right><B>") + (noPaid ? QString() : money(paidSum)) + QStringLiteral("</B></TD>") + crlf;
     out += QStringLiteral("<TD align=right><B>") + (noLast ? QString() : money(lastSum))
         + QStringLiteral("</B></TD></TR>") + crlf;
-    return out;
 }
 
 }
@@ -191,9 +224,9 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
     const auto payments = source.payments(m_kind, period);
     if (!documents || !payments)
         return std::nullopt;
-    out += listHtml(kInvoices, *documents, b);
+    appendList(out, kInvoices, *documents, b);
     out += kTableDivider + crlf + kTableDivider + crlf;
-    out += listHtml(kPayments, *payments, b);
+    appendList(out, kPayments, *payments, b);
     out += kTableDivider + crlf;
     // The statement note (Label17) is the printed statement's; the page leaves it out.
     out += kOpenDivider + crlf + HtmlBlocks::tableEnd();

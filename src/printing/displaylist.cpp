@@ -1,5 +1,9 @@
 #include "printing/displaylist.h"
 #include <algorithm>
+#include <cstdint>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 const DisplayList::PageItems kNoItems;
@@ -44,6 +48,16 @@ int DisplayList::addText(const TextItem& item)
     const int i = append(m_texts, item);
     if (item.Page > 0)
         slot(item.Page, &PageItems::texts).push_back(i);
+    return i;
+}
+
+int DisplayList::addText(TextItem&& item)
+{
+    const int32_t page = item.Page;
+    m_texts.push_back(std::move(item));
+    const int i = static_cast<int>(m_texts.size()) - 1;
+    if (page > 0)
+        slot(page, &PageItems::texts).push_back(i);
     return i;
 }
 
@@ -141,4 +155,33 @@ void DisplayList::truncate(const Mark& mark)
     truncateIn(m_lines, &PageItems::lines, mark.lines);
     truncateIn(m_pictures, &PageItems::pictures, mark.pictures);
     truncateIn(m_barcodes, &PageItems::barcodes, mark.barcodes);
+}
+
+namespace {
+// A large array is first written item by item; asking for huge pages over
+// it lets the system map it in a few faults rather than one per 4 KB page.
+template <class Item>
+void adviseLarge(const std::vector<Item>& items)
+{
+#ifdef __linux__
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(items.data());
+    const uintptr_t end = begin + items.capacity() * sizeof(Item);
+    const uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = end & ~(kHuge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)items;
+#endif
+}
+}
+
+void DisplayList::reserve(const Mark& sizes)
+{
+    m_texts.reserve(sizes.texts);
+    adviseLarge(m_texts);
+    m_lines.reserve(sizes.lines);
+    m_pictures.reserve(sizes.pictures);
+    m_barcodes.reserve(sizes.barcodes);
 }

@@ -23,6 +23,7 @@ public:
 
     // Each returns the new item's position in its array.
     int addText(const TextItem& item);
+    int addText(TextItem&& item);
     int addLine(const LineItem& item);
     int addPicture(const PictureItem& item);
     int addBarcode(const BarcodeItem& item);
@@ -53,6 +54,9 @@ public:
     };
     Mark mark() const { return {m_texts.size(), m_lines.size(), m_pictures.size(), m_barcodes.size()}; }
     void truncate(const Mark& mark);
+    // Room for that many items of each kind, so a batch whose size is
+    // foreseen fills its arrays without moving them as they grow.
+    void reserve(const Mark& sizes);
 
 private:
     std::vector<int>& slot(int page, std::vector<int> PageItems::*kind);

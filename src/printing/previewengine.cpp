@@ -152,9 +152,25 @@ bool PreviewEngine::layoutNext()
     }
     if (m_batch.mode == PreviewMode::Fixed || !ok)
         m_state.LastPage = std::max(m_state.LastPage, m_state.BuildPage);
+    if (m_next == 1 && ok)
+        reserveForBatch();
     if (finished())
         reportFailures();
     return true;
+}
+
+// The first key's items, times the keys and an eighth more, bounded: a long
+// batch of like documents then fills its arrays once instead of copying
+// them at every doubling (each copy touching fresh memory).
+void PreviewEngine::reserveForBatch()
+{
+    constexpr size_t kMostItems = 1 << 20;
+    const DisplayList::Mark first = m_list.mark();
+    const auto room = [&](size_t perKey) {
+        const size_t all = perKey * size_t(m_batch.keys.size());
+        return std::min(kMostItems, all + all / 8);
+    };
+    m_list.reserve({room(first.texts), room(first.lines), room(first.pictures), room(first.barcodes)});
 }
 
 bool PreviewEngine::layoutKey(qint32 key)

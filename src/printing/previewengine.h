@@ -56,6 +56,7 @@ public:
 private:
     void readPrinterSection();
     bool layoutKey(qint32 key);
+    void reserveForBatch();
     bool layoutTemplateKey(PreviewContext& context);
     bool openRecord(const QString& sql, qint32 key, QSqlRecord& record, bool& found);
     void reportFailures();

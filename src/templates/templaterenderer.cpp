@@ -203,7 +203,7 @@ QStringList TemplateRenderer::Pass::splitLines(const TextItem& item, const QStri
 
 QStringList TemplateRenderer::Pass::split(const TextItem& item, const QString& given) const
 {
-    const QFont font = TextMeasurer::font(item);
+    const QFont font = m_r.fontOf(item);
     QString text = given;
     QStringList lines;
     const bool breaks = text.contains(u'\r');
@@ -264,7 +264,7 @@ TemplateRenderer::Pass::Wrapped TemplateRenderer::Pass::WrapTextItem(const TextI
     if (lines.size() == 1 && !text.contains(u'\r')) {
         TextItem item = given;
         item.Text = lines.first();
-        m_c.list.addText(item);
+        m_c.list.addText(std::move(item));
         return out;
     }
     // The given item keeps its box, with no text; the lines follow.
@@ -282,7 +282,7 @@ TemplateRenderer::Pass::Wrapped TemplateRenderer::Pass::WrapTextItem(const TextI
         item.Text = line;
         item.Top = static_cast<float>(y);
         item.Page = p;
-        m_c.list.addText(item);
+        m_c.list.addText(std::move(item));
         if (first)
             out.firstTop = y;
         first = false;
@@ -367,7 +367,7 @@ void TemplateRenderer::Pass::placeText(const TemplateText& e, bool field, double
         }
     } else {
         item.Text = value;
-        m_c.list.addText(item);
+        m_c.list.addText(std::move(item));
     }
 }
 
@@ -671,6 +671,16 @@ void TemplateRenderer::install()
         PageProducers::install(PreviewMode::Template, QString::fromLatin1(kind), [](const PreviewBatch& batch) {
             return std::unique_ptr<PageProducer>(new TemplateRenderer(batch));
         });
+}
+
+QFont TemplateRenderer::fontOf(const TextItem& item)
+{
+    FontKey key{item.FontName, item.FontSize,
+                item.Bold | item.Italic << 1 | item.Underline << 2 | item.Strikethru << 3};
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end())
+        it = m_fonts.insert(std::move(key), TextMeasurer::font(item));
+    return *it;
 }
 
 const TemplateDocument* TemplateRenderer::documentOf(const QString& path)

@@ -1,8 +1,10 @@
 #pragma once
 #include "printing/pageproducer.h"
+#include "printing/textitem.h"
 #include "templates/templatedatasource.h"
 #include "templates/templatedocument.h"
 #include "templates/templatepictures.h"
+#include <QFont>
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
@@ -50,7 +52,19 @@ private:
         return qHashMulti(seed, k.measurer, k.face, k.size, k.width, k.style, k.text);
     }
 
+    // A measuring font by face, size and style: kept whole, so the font
+    // engine it found is not looked up again for every text measured.
+    struct FontKey {
+        QString face;
+        float size = 0;
+        int style = 0;
+        bool operator==(const FontKey&) const = default;
+    };
+    friend size_t qHash(const FontKey& k, size_t seed = 0) { return qHashMulti(seed, k.face, k.size, k.style); }
+    QFont fontOf(const TextItem& item);
+
     QString m_kind;
+    QHash<FontKey, QFont> m_fonts;
     QHash<QString, std::shared_ptr<TemplateDocument>> m_documents;
     TemplatePictures m_pictures;
     std::unique_ptr<TemplateDataSource> m_source;

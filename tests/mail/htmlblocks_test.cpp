@@ -86,5 +86,28 @@ TEST_F(HtmlBlocksTest, SwitchesPageSkeletonAndValueForms)
     EXPECT_EQ(HtmlBlocks::text(QStringLiteral("A&B <script>x</script>")),
               QStringLiteral("A&amp;B &lt;script&gt;x&lt;/script&gt;"));
     EXPECT_EQ(HtmlWriter::ascii(QStringLiteral("\u0416\u00e4 \U0001F600")), QStringLiteral("&#1046;&#228; &#128512;"));
+    // Plain runs and references at either end, and surrogates that stand alone.
+    const struct {
+        QString page;
+        const char* ascii;
+    } pages[] = {
+        {QString(), ""},
+        {QStringLiteral("plain <b>text</b>"), "plain <b>text</b>"},
+        {QStringLiteral("ab\u00e4"), "ab&#228;"},
+        {QStringLiteral("\u00e4bc\u00e9d"), "&#228;bc&#233;d"},
+        {QString::fromUtf16(u"x\xD800y"), "x&#55296;y"},
+        {QString::fromUtf16(u"x\xDC00"), "x&#56320;"},
+    };
+    for (const auto& p : pages)
+        EXPECT_EQ(HtmlWriter::ascii(p.page), QLatin1String(p.ascii)) << p.ascii;
+    const struct {
+        const char* text;
+        const char* escaped;
+    } texts[] = {{"", ""}, {"&", "&amp;"}, {"<a>&b", "&lt;a&gt;&amp;b"}, {"no marks", "no marks"}, {"x>", "x&gt;"}};
+    for (const auto& t : texts) {
+        QString out = QStringLiteral("kept|");
+        HtmlBlocks::appendEscaped(out, QString::fromLatin1(t.text));
+        EXPECT_EQ(out, QStringLiteral("kept|") + QLatin1String(t.escaped)) << t.text;
+    }
     EXPECT_EQ(HtmlWriter::fileBytes(QStringLiteral("<p>\u00e4</p>")), QByteArray("<p>&#228;</p>\r\n"));
 }

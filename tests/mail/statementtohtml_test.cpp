@@ -8,6 +8,8 @@
 #include "mail/statementtohtml.h"
 #include "printedtexts.h"
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -235,6 +237,49 @@ TEST_P(StatementToHtmlTest, AsciiEscapedAndTheFiguresOfThePrintedStatement)
         EXPECT_FALSE(dom.contains(QStringLiteral("<i>x</i>"))) << dom.toStdString();
         for (const QString& t : {kOddName.section(QLatin1Char(' '), 2), QStringLiteral("380.00"), QStringLiteral("D-3")})
             EXPECT_TRUE(dom.contains(t)) << t.toStdString();
+    }
+}
+
+// The whole page, byte for byte, against the copy kept beside the tests: the
+// fragments above check meaning, this one that nothing else moved. The fonts
+// carry every style, a face to quote, a size below zero and one to round,
+// and one column is hidden. ZORVEL_UPDATE_GOLDEN=1 rewrites the copies.
+TEST_P(StatementToHtmlTest, TheWholePageMatchesItsKeptCopy)
+{
+    const struct {
+        const char* key;
+        const char* value;
+    } settings[] = {
+        {"Font2Name", "Times \"New\" & Roman"}, {"Font2Size", "7.5"}, {"Font3Bold", "True"},
+        {"Font3Italic", "True"},                 {"Font5Underline", "True"}, {"Font5Size", "-4"},
+        {"Font6Strikethru", "True"},             {"Font6Bold", "True"},      {"Font6Name", "Courier New"},
+        {"Check8", "1"},
+    };
+    const QString folder = QStringLiteral(ZORVEL_SOURCE_DIR "/tests/mail/golden");
+    for (const Kind& k : StatementFixture::parties()) {
+        SCOPED_TRACE(k.kind);
+        for (const auto& s : settings)
+            setOption(QLatin1String(k.kind), s.key, s.value);
+        const QByteArray html = page(QLatin1String(k.kind), {1, 2}).toLatin1();
+        ASSERT_FALSE(html.isEmpty());
+        QFile kept(QStringLiteral("%1/statement-%2.htm").arg(folder, QString::fromLatin1(k.kind).toLower()));
+        if (qEnvironmentVariable("ZORVEL_UPDATE_GOLDEN") == QLatin1String("1")) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+            kept.write(html);
+            ADD_FAILURE() << "kept copy rewritten: review and commit " << kept.fileName().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << kept.fileName().toStdString();
+        const QByteArray expected = kept.readAll();
+        // The first byte that differs, with what surrounds it.
+        qsizetype at = 0;
+        while (at < html.size() && at < expected.size() && html[at] == expected[at])
+            ++at;
+        EXPECT_EQ(html.size(), expected.size());
+        EXPECT_EQ(at, expected.size()) << "page:\n" << html.mid(std::max<qsizetype>(0, at - 80), 160).toStdString()
+                                       << "\nkept:\n"
+                                       << expected.mid(std::max<qsizetype>(0, at - 80), 160).toStdString();
     }
 }
 

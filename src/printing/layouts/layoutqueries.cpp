@@ -42,8 +42,22 @@ std::optional<std::vector<QSqlRecord>> LayoutQueries::rows(const QString& sql, c
     if (!q)
         return std::nullopt;
     std::vector<QSqlRecord> out;
-    while (q->next())
-        out.push_back(q->record());
+    // The fields are the statement's: asked of the driver once, then each
+    // row fills a copy with its values.
+    QSqlRecord shape;
+    int columns = -1;
+    while (q->next()) {
+        if (columns < 0) {
+            shape = q->record();
+            columns = shape.count();
+            out.push_back(shape);
+            continue;
+        }
+        QSqlRecord row = shape;
+        for (int i = 0; i < columns; ++i)
+            row.setValue(i, q->value(i));
+        out.push_back(std::move(row));
+    }
     q->finish();
     return out;
 }
