@@ -206,6 +206,9 @@ bool Database::closesClean() const
 
 QString Database::damageMessage(const char* outcome) const
 {
+    // A file the check could not read at all ("file is not a database"): the engine's words.
+    if (m_check && !m_check->outcome().ran)
+        return m_damage;
     return QStringLiteral("The database file '%1' is damaged and %2: %3")
         .arg(m_params.file, QLatin1String(outcome), m_damage);
 }

@@ -107,11 +107,14 @@ void FileCheck::run(const std::shared_ptr<State>& state)
                 lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         }
         if (rc == SQLITE_DONE) {
+            out.ran = true;
             out.sound = lines == QStringList{QStringLiteral("ok")};
             if (!out.sound)
                 out.problems = lines.mid(0, 3).join(QStringLiteral("; "));
         } else {
             out.problems = errorOf(db, rc);
+            // A page too damaged to read stops the check itself: damage all the same.
+            out.ran = (rc & 0xff) == SQLITE_CORRUPT;
         }
         sqlite3_finalize(stmt);
         std::lock_guard lock(s.mutex);
@@ -120,16 +123,18 @@ void FileCheck::run(const std::shared_ptr<State>& state)
         out.problems = errorOf(db, rc);
     }
     sqlite3_close(db);
-    const bool sound = out.sound;
+    // Posted before the verdict is given: whoever waited for it finds the
+    // notice in the event queue already.
+    if (!s.cancelled) {
+        FileCheckNotices* notices = &FileCheckNotices::instance();
+        const quint64 id = s.id;
+        const bool sound = out.sound;
+        QMetaObject::invokeMethod(notices, [notices, id, sound] { notices->ended(id, sound); }, Qt::QueuedConnection);
+    }
     {
         std::lock_guard lock(s.mutex);
         s.outcome = std::move(out);
         s.finished = true;
     }
     s.done.notify_all();
-    if (!s.cancelled) {
-        FileCheckNotices* notices = &FileCheckNotices::instance();
-        const quint64 id = s.id;
-        QMetaObject::invokeMethod(notices, [notices, id, sound] { notices->ended(id, sound); }, Qt::QueuedConnection);
-    }
 }

@@ -10,6 +10,9 @@ class FileCheck {
 public:
     struct Outcome {
         bool sound = false;
+        // Whether the check could read the file as a database (a damaged
+        // one too); else `problems` says why not ("file is not a database").
+        bool ran = false;
         // What the check found (its first lines), or why it could not run.
         QString problems;
     };
