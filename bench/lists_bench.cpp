@@ -11,7 +11,10 @@
 // The first screen of a session: opening the database (with the check
 // that refuses a damaged file and the connect's upgrade look) and the invoice
 // list's first screen, on a file of 128 MB or more against the demo file, in
-// turns: within 1.3 times.
+// turns: within 1.3 times, both for the big file as this user's program
+// closed it and for a copy of it never closed by this user (checked in full
+// beside the first screen). The bare first screens prepare their page once,
+// as the program's statement cache keeps its own.
 // Prints the medians and exits with 1 when a bound is broken.
 #include "app/core/appstate.h"
 #include "app/db/database.h"
@@ -28,13 +31,17 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -90,18 +97,35 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double timeMs(const std::function<void()>& fn, const std::function<void()>& before = {})
+double timeMs(const std::function<void()>& fn)
 {
-    std::vector<double> runs;
+    QElapsedTimer t;
+    t.start();
+    fn();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Two sides timed in turn, the first of each round changing, so both meet
+// the same machine; `before` runs untimed ahead of each time the side runs.
+struct Side {
+    std::function<void()> run;
+    std::function<void()> before = {};
+};
+std::vector<double> inTurns(const std::vector<Side>& sides)
+{
+    std::vector<std::vector<double>> runs(sides.size());
     for (int i = 0; i < kRuns; ++i) {
-        if (before)
-            before();
-        QElapsedTimer t;
-        t.start();
-        fn();
-        runs.push_back(t.nsecsElapsed() / 1e6);
+        for (std::size_t k = 0; k < sides.size(); ++k) {
+            const std::size_t s = i % 2 == 0 ? k : sides.size() - 1 - k;
+            if (sides[s].before)
+                sides[s].before();
+            runs[s].push_back(timeMs(sides[s].run));
+        }
     }
-    return median(runs);
+    std::vector<double> medians;
+    for (const auto& r : runs)
+        medians.push_back(median(r));
+    return medians;
 }
 
 struct Figures {
@@ -116,30 +140,39 @@ struct Figures {
     double reread = 0;
 };
 
-// The first screen of a list query: the bare prepared page, then the model.
+// The first screen of a list query: the bare page, prepared once and run
+// again each round as the program's statement cache does, and the model.
 void firstScreen(Database& db, const ListQuery& query, double& bare, double& open)
 {
     const int columns = static_cast<int>(query.columns().size());
     volatile int sink = 0;
-    bare = timeMs([&] {
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        q.prepare(query.pageSql(ListModel::PageSize));
-        for (const QVariant& v : query.binds())
-            q.addBindValue(v);
-        q.exec();
-        while (q.next())
-            for (int c = 0; c < columns; ++c)
-                sink = sink + q.value(c).toString().size();
+    QSqlQuery page(db.handle());
+    page.setForwardOnly(true);
+    if (!page.prepare(query.pageSql(ListModel::PageSize))) {
+        db.addError(page.lastError());
+        fail(db, "preparing the bare page");
+    }
+    const std::vector<double> medians = inTurns({
+        {[&] {
+             for (int i = 0; i < query.binds().size(); ++i)
+                 page.bindValue(i, query.binds()[i]);
+             page.exec();
+             while (page.next())
+                 for (int c = 0; c < columns; ++c)
+                     sink = sink + page.value(c).toString().size();
+             page.finish();
+         }},
+        {[&] {
+             ListModel m(db, query);
+             if (!m.open(false))
+                 fail(db, "opening the list");
+             for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
+                 for (int c = 0; c < columns; ++c)
+                     sink = sink + m.data(m.index(r, c)).toString().size();
+         }},
     });
-    open = timeMs([&] {
-        ListModel m(db, query);
-        if (!m.open(false))
-            fail(db, "opening the list");
-        for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
-            for (int c = 0; c < columns; ++c)
-                sink = sink + m.data(m.index(r, c)).toString().size();
-    });
+    bare = medians[0];
+    open = medians[1];
 }
 
 // A save elsewhere, then the open list reads its shown rows again; timed in
@@ -191,29 +224,32 @@ Figures measure(Database& db)
     volatile int sink = 0;
 
     firstScreen(db, query, f.barePage, f.open);
-    f.bareKeys = timeMs([&] {
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        q.prepare(query.keysSql());
-        q.exec();
-        while (q.next())
-            sink = sink + static_cast<int>(q.value(0).toLongLong());
-    });
     // Last on a list just opened: the open itself is not timed.
     std::unique_ptr<ListModel> m;
-    f.last = timeMs(
-        [&] {
-            if (!m->fetchAllKeys())
-                fail(db, "reading the keys");
-            const int last = m->rowCount() - 1;
-            for (int c = 0; c < columns; ++c)
-                sink = sink + m->data(m->index(last, c)).toString().size();
-        },
-        [&] {
-            m = std::make_unique<ListModel>(db, query);
-            if (!m->open(false))
-                fail(db, "opening the list");
-        });
+    const std::vector<double> keysAndLast = inTurns({
+        {[&] {
+             QSqlQuery q(db.handle());
+             q.setForwardOnly(true);
+             q.prepare(query.keysSql());
+             q.exec();
+             while (q.next())
+                 sink = sink + static_cast<int>(q.value(0).toLongLong());
+         }},
+        {[&] {
+             if (!m->fetchAllKeys())
+                 fail(db, "reading the keys");
+             const int last = m->rowCount() - 1;
+             for (int c = 0; c < columns; ++c)
+                 sink = sink + m->data(m->index(last, c)).toString().size();
+         },
+         [&] {
+             m = std::make_unique<ListModel>(db, query);
+             if (!m->open(false))
+                 fail(db, "opening the list");
+         }},
+    });
+    f.bareKeys = keysAndLast[0];
+    f.last = keysAndLast[1];
     f.pagesHeld = m->cachedPageCount();
     if (m->rowCount() != kInvoices)
         fail(db, "counting the rows");
@@ -234,8 +270,9 @@ Figures measure(Database& db)
 
 // A session's first screen: the connection opened as the connect opens it,
 // the upgrade's look, the invoice list's first screen read, the connection
-// closed again.
-void sessionFirstScreen(const QString& file)
+// closed again. `settle` waits for the file's check before closing, as a
+// session that saves something does, so the file is closed cleanly.
+void sessionFirstScreen(const QString& file, bool settle = false)
 {
     DbParams p;
     p.file = file;
@@ -252,6 +289,18 @@ void sessionFirstScreen(const QString& file)
     for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
         for (int c = 0; c < columns; ++c)
             sink = sink + m.data(m.index(r, c)).toString().size();
+    if (settle && !db.waitForCheck())
+        fail(db, "checking the file");
+}
+
+// The file as another program leaves it after a write: not as this user's
+// program closed it, so its opening checks it in full.
+void touch(const QString& file)
+{
+    if (::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), nullptr, 0) != 0) {
+        std::fprintf(stderr, "cannot touch %s\n", qPrintable(file));
+        std::exit(2);
+    }
 }
 
 // The big file: the list's rows and a million more invoice lines.
@@ -275,23 +324,30 @@ bool sessions(const QTemporaryDir& dir)
         fail(db, "building the demo file");
     if (!SchemaCatalogue::get().createSqliteDatabase(db, big, fillBig))
         fail(db, "building the big file");
+    db.close();
     // The first opening of each, as after the files were made.
-    sessionFirstScreen(demo);
-    sessionFirstScreen(big);
-    std::vector<double> onDemo;
-    std::vector<double> onBig;
-    for (int i = 0; i < kRuns; ++i) {
-        for (const bool isBig : {i % 2 == 0, i % 2 != 0}) {
-            QElapsedTimer t;
-            t.start();
-            sessionFirstScreen(isBig ? big : demo);
-            (isBig ? onBig : onDemo).push_back(t.nsecsElapsed() / 1e6);
-        }
+    sessionFirstScreen(demo, true);
+    sessionFirstScreen(big, true);
+    // A copy never closed by this user's program.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.sqlite"));
+    if (!QFile::copy(big, fresh)) {
+        std::fprintf(stderr, "cannot copy the big file\n");
+        std::exit(2);
     }
-    const double ratio = median(onBig) / median(onDemo);
+    const std::vector<double> medians = inTurns({
+        {[&] { sessionFirstScreen(demo); }},
+        {[&] { sessionFirstScreen(big); }},
+        {[&] { sessionFirstScreen(fresh); }, [&] { touch(fresh); }},
+    });
+    const double bigMb = QFileInfo(big).size() / 1048576.0;
+    const double ratio = medians[1] / medians[0];
+    const double freshRatio = medians[2] / medians[0];
     std::printf("SQLite: a session's first screen %.2f ms on the %.0f MB file, %.2f ms on the demo file (%.2fx, bound 1.3x)\n",
-                median(onBig), QFileInfo(big).size() / 1048576.0, median(onDemo), ratio);
-    return ratio <= 1.3 && QFileInfo(big).size() >= 128LL * 1024 * 1024;
+                medians[1], bigMb, medians[0], ratio);
+    std::printf("SQLite: a session's first screen %.2f ms on the %.0f MB file never closed by this user, %.2f ms on "
+                "the demo file (%.2fx, bound 1.3x)\n",
+                medians[2], bigMb, medians[0], freshRatio);
+    return ratio <= 1.3 && freshRatio <= 1.3 && QFileInfo(big).size() >= 128LL * 1024 * 1024;
 }
 
 bool report(const char* engine, const Figures& f)

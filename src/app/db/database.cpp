@@ -1,5 +1,7 @@
 #include "app/db/database.h"
+#include "app/db/databaseupgrade.h"
 #include "app/db/enginefunctions.h"
+#include "app/db/filecheck.h"
 #include "app/db/foldedequals.h"
 #include "app/settings/modreg.h"
 #include <QAtomicInt>
@@ -12,6 +14,8 @@
 #include <QSqlError>
 #include <QUrl>
 #include <cmath>
+#include <cstring>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -88,6 +92,9 @@ bool Database::open(const DbParams& params)
     close();
     m_params = params;
     m_errors.clear();
+    m_checkedInFull = false;
+    m_verdictTaken = false;
+    m_damage.clear();
     QSqlDatabase db;
     if (params.engine == DbEngine::Sqlite) {
         // Looked at first only for a clear message: the URI's mode=rw is what
@@ -116,9 +123,9 @@ bool Database::open(const DbParams& params)
         return false;
     }
     if (params.engine == DbEngine::Sqlite) {
-        if (!prepareSqlite(db)) {
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_name);
+        db = QSqlDatabase();
+        if (!prepareSqlite()) {
+            close();
             return false;
         }
     } else {
@@ -134,40 +141,129 @@ QString Database::sqliteUri(const QString& file)
         + QStringLiteral("?mode=rw");
 }
 
-bool Database::prepareSqlite(QSqlDatabase& db)
+bool Database::prepareSqlite()
 {
+    const QSqlDatabase db = handle();
     QString error;
     if (!EngineFunctions::installOnSqlite(db, &error)) {
         addError(QStringLiteral("-1"), error);
         return false;
     }
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     // A damaged file is refused before anything is written to it. Reading a
-    // large file in full takes long, so the file this user's program closed
-    // last, unchanged since, is trusted as it was checked then.
-    m_checkedInFull = !closedCleanlyAsItIs(QFileInfo(m_params.file).absoluteFilePath());
-    if (!m_checkedInFull)
-        return true;
-    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-        addError(q.lastError());
-        return false;
+    // large file in full takes long: the files this user's program closed
+    // cleanly, unchanged since, are trusted as they were checked then; any
+    // other is checked beside the first screen, and its first write waits.
+    const QString file = QFileInfo(m_params.file).absoluteFilePath();
+    m_checkedInFull = !closedCleanlyAsItIs(file);
+    if (m_checkedInFull) {
+        m_check = std::make_unique<FileCheck>(file);
+        const QVariant h = db.driver()->handle();
+        if (h.isValid() && std::strcmp(h.typeName(), "sqlite3*") == 0)
+            sqlite3_set_authorizer(*static_cast<sqlite3* const*>(h.constData()), authorize, this);
     }
-    QStringList problems;
-    while (q.next())
-        problems << q.value(0).toString();
-    if (problems != QStringList{QStringLiteral("ok")}) {
-        addError(QStringLiteral("-1"),
-                 QStringLiteral("The database file '%1' is damaged and was not opened: %2")
-                     .arg(m_params.file, problems.mid(0, 3).join(QStringLiteral("; "))));
-        return false;
+    // Indexes of an earlier version's order are sorted again here, so no
+    // opening of the file writes to them first.
+    if (DatabaseUpgrade::needsNocaseReindex(*this)) {
+        if (!soundFile()) {
+            addError(QStringLiteral("-1"), damageMessage("was not opened"));
+            return false;
+        }
+        return DatabaseUpgrade::reindexByBuiltInNocase(*this);
     }
     return true;
+}
+
+bool Database::checkRunning() const
+{
+    return m_check && !m_check->finished();
+}
+
+bool Database::waitForCheck()
+{
+    if (soundFile())
+        return true;
+    addError(QStringLiteral("-1"), damageMessage("nothing is written to it"));
+    return false;
+}
+
+bool Database::soundFile()
+{
+    if (m_check && !m_verdictTaken) {
+        const FileCheck::Outcome out = m_check->outcome();
+        m_verdictTaken = true;
+        if (!out.sound)
+            m_damage = out.problems.isEmpty() ? QStringLiteral("the check gave no verdict") : out.problems;
+    }
+    return m_damage.isEmpty();
+}
+
+bool Database::closesClean() const
+{
+    if (!m_damage.isEmpty())
+        return false;
+    return !m_check || (m_check->finished() && m_check->outcome().sound);
+}
+
+QString Database::damageMessage(const char* outcome) const
+{
+    // A file the check could not read at all ("file is not a database"): the engine's words.
+    if (m_check && !m_check->outcome().ran)
+        return m_damage;
+    return QStringLiteral("The database file '%1' is damaged and %2: %3")
+        .arg(m_params.file, QLatin1String(outcome), m_damage);
+}
+
+namespace {
+
+// What a statement may do without the check's verdict: read, and anything
+// on the connection's own temporary tables. A ROLLBACK undoes.
+bool leavesTheFileAlone(int action, const char* arg1, const char* arg2, const char* database)
+{
+    const bool temp = database && std::strcmp(database, "temp") == 0;
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+        return true;
+    case SQLITE_PRAGMA:
+        return arg2 == nullptr;   // a pragma read, not set
+    case SQLITE_TRANSACTION:
+        return arg1 && std::strcmp(arg1, "ROLLBACK") == 0;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return temp;
+    default:
+        return false;
+    }
+}
+
+}
+
+int Database::authorize(void* self, int action, const char* arg1, const char* arg2, const char* database,
+                        const char*)
+{
+    if (leavesTheFileAlone(action, arg1, arg2, database))
+        return SQLITE_OK;
+    return static_cast<Database*>(self)->soundFile() ? SQLITE_OK : SQLITE_DENY;
 }
 
 void Database::close()
 {
     ++m_generation;
+    // A file closed before its check ended is checked again at its next opening.
+    const bool clean = closesClean();
+    m_check.reset();
     if (!QSqlDatabase::contains(m_name))
         return;
     m_statements.clear();
@@ -180,8 +276,7 @@ void Database::close()
             db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
-    // Only a file that passed the check at its opening gets here open.
-    if (wasOpen && m_params.engine == DbEngine::Sqlite)
+    if (wasOpen && clean && m_params.engine == DbEngine::Sqlite && !m_params.scratch)
         rememberCleanClose(QFileInfo(m_params.file).absoluteFilePath());
     const bool open = m_depth > 0;
     m_depth = 0;
@@ -199,6 +294,11 @@ bool Database::isOpen() const
 
 void Database::addError(const QSqlError& error)
 {
+    // A statement the authorizer refused: the reason is the file's damage.
+    if (!m_damage.isEmpty() && error.nativeErrorCode() == QString::number(SQLITE_AUTH)) {
+        addError(QStringLiteral("-1"), damageMessage("nothing is written to it"));
+        return;
+    }
     QString number = error.nativeErrorCode();
     if (number.isEmpty())
         number = QString::number(static_cast<int>(error.type()));

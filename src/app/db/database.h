@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+class FileCheck;
 class QSqlError;
 
 // One error of the database provider, as ShowDbErrors lists it.
@@ -36,9 +37,16 @@ public:
     bool isPostgres() const { return m_params.engine == DbEngine::Postgres; }
     const DbParams& params() const { return m_params; }
     QSqlDatabase handle() const;
-    // Whether the last opening of an SQLite file read it in full for damage
-    // (skipped for the file closed last by this user and unchanged since).
+    // Whether the last opening of an SQLite file has it read in full for
+    // damage (every file but one this user's program closed cleanly and
+    // nobody changed since). The check runs beside the connection: reads go
+    // on meanwhile, the first write waits for its verdict.
     bool checkedInFull() const { return m_checkedInFull; }
+    bool checkRunning() const;
+    // Waits for that verdict: true for a sound or trusted file (and a
+    // server), false with the reason kept as an error for a damaged one,
+    // which is never written to.
+    bool waitForCheck();
 
     // Runs one statement; false (and the error kept) on failure.
     bool exec(const QString& sql, const QVariantList& binds = {});
@@ -115,7 +123,16 @@ private:
     void giveBack(const QString& key, quint64 generation, QSqlQuery&& q);
     void clearStatements();
     void rolledBack();
-    bool prepareSqlite(QSqlDatabase& db);
+    bool prepareSqlite();
+    // The verdict of the check, waited for; true when nothing was checked.
+    bool soundFile();
+    // Whether the file closes as one that may be trusted without a check.
+    bool closesClean() const;
+    QString damageMessage(const char* outcome) const;
+    // SQLite's authorizer while a check runs: any statement that would
+    // write or lock the file waits for the verdict, and is refused on damage.
+    static int authorize(void* self, int action, const char* arg1, const char* arg2, const char* database,
+                         const char* trigger);
     bool beginOnServer();
     void rollbackOnServer();
 
@@ -133,6 +150,9 @@ private:
     // connection is dropped.
     quint64 m_generation = 0;
     bool m_checkedInFull = false;
+    std::unique_ptr<FileCheck> m_check;
+    bool m_verdictTaken = false;
+    QString m_damage;   // what the check found, once it found damage
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 

@@ -4,6 +4,7 @@
 #include "app/db/modulesql.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/modreg.h"
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -103,18 +104,27 @@ bool DatabaseUpgrade::reindexByBuiltInNocase(Database& db)
     // again by the built-in one, and marked as done.
     if (!needsNocaseReindex(db))
         return true;
+    Transaction t(db);
+    if (!t.started())
+        return false;
     if (!db.exec(QStringLiteral("REINDEX NOCASE"))) {
         db.addError(QStringLiteral("-1"),
                     QStringLiteral("Codes or numbers that differ only in the case of a letter are stored twice; "
                                    "change one of them with the program of the earlier version."));
         return false;
     }
-    return db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kBuiltInNocaseIndexes));
+    return db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kBuiltInNocaseIndexes)) && t.commit();
 }
 
 bool DatabaseUpgrade::needsNocaseReindex(Database& db)
 {
-    return !db.isPostgres() && db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kBuiltInNocaseIndexes;
+    if (db.isPostgres())
+        return false;
+    // Read once at each opening: kept out of the statement cache. A file
+    // whose mark cannot be read is one to sort again.
+    QSqlQuery q(db.handle());
+    return !q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()
+        || q.value(0).toInt() < kBuiltInNocaseIndexes;
 }
 
 std::optional<DatabaseUpgrade::CompanyVersion> DatabaseUpgrade::readCompany()
@@ -150,7 +160,7 @@ std::optional<bool> DatabaseUpgrade::anythingToDo()
         return std::nullopt;
     if (!company->hasRow || company->stored != versionText())
         return true;
-    if (needsNocaseReindex(m_db) || !m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty())
+    if (!m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty())
         return true;
     const auto indexes = SchemaCatalogue::get().missingIndexes(m_db);
     if (!indexes)
@@ -188,7 +198,7 @@ bool DatabaseUpgrade::run()
         version = parseVersion(company->stored);
     }
 
-    if (!reindexByBuiltInNocase(m_db) || !m_views.createMissingOrOutdated(m_db, outdatedFor(version)))
+    if (!m_views.createMissingOrOutdated(m_db, outdatedFor(version)))
         return false;
     // Databases made before an index joined the catalogue get it here.
     if (!SchemaCatalogue::get().createMissingIndexes(m_db))

@@ -42,8 +42,9 @@ public:
     static QStringList outdatedViews(const Version& v);
 
     // Brings an SQLite file indexed by an earlier version (under another
-    // NOCASE than SQLite's own) to the built-in order, once; true at once for
-    // a current file or a server. False with the provider's errors kept.
+    // NOCASE than SQLite's own) to the built-in order, once, and marks it;
+    // true at once for a current file or a server. False with the provider's
+    // errors kept. Every opening of a file runs it (Database::open).
     static bool reindexByBuiltInNocase(Database& db);
     static bool needsNocaseReindex(Database& db);
 

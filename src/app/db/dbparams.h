@@ -14,6 +14,9 @@ struct DbParams {
     QString user;
     QString password;
     int connectTimeoutSec = 10;
+    // A work file the program removes soon: its clean close is not
+    // remembered, so it never takes the place of a user's file there.
+    bool scratch = false;
 
     bool operator==(const DbParams&) const = default;
     bool isEmpty() const { return file.isEmpty() && database.isEmpty(); }

@@ -718,6 +718,7 @@ bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, co
     DbParams p;
     p.engine = DbEngine::Sqlite;
     p.file = tempPath;
+    p.scratch = true;
     if (!db.open(p) || !createSchema(db, populate))
         return fail();
     db.close();
@@ -727,6 +728,7 @@ bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, co
         return fail();
     }
     p.file = target.absoluteFilePath();
+    p.scratch = false;
     return db.open(p);
 }
 

@@ -2,7 +2,6 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "app/db/databaseupgrade.h"
 #include "app/db/modulesql.h"
 #include "app/db/sqlitefilecopy.h"
 #include "app/dbcommands/busydisplay.h"
@@ -81,14 +80,13 @@ bool FileBackup::isSoundDatabase(const QString& path, QString* why)
     DbParams p;
     p.engine = DbEngine::Sqlite;
     p.file = path;
+    p.scratch = true;
+    // The opening sorts the indexes of an earlier version's backup again.
     if (!db.open(p)) {
         *why = damaged;
         return false;
     }
-    // A backup of an earlier version holds its indexes in another order than
-    // SQLite's NOCASE: this private copy is sorted again before it is checked.
-    bool ok = DatabaseUpgrade::reindexByBuiltInNocase(db);
-    ok = ok && db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+    bool ok = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
     if (!ok)
         *why = damaged;
     else if (!ModuleSQL::TableExists(QStringLiteral("Company"), db)) {

@@ -7,6 +7,7 @@
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
+#include "app/db/filechecknotices.h"
 #include "app/dialogs/frmabout.h"
 #include "app/security/frmlogin.h"
 #include "app/mainwindow/maincommands.h"
@@ -75,6 +76,10 @@ frmMain::frmMain(QWidget* parent)
     StatusBar1 = new StatusLine(central);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(StatusBar1);
+    // The check of a file opened for the first time runs beside the work.
+    FileCheckNotices& checks = FileCheckNotices::instance();
+    connect(&checks, &FileCheckNotices::changed, this, [this, &checks] { StatusBar1->setNotice(checks.text()); });
+    StatusBar1->setNotice(checks.text());
 
     m_login = new frmLogin(this);
     connect(m_login, &frmLogin::userLoggedIn, this, [this](const QList<bool>& rights) {

@@ -27,12 +27,20 @@ StatusLine::StatusLine(QWidget* parent)
 
 QString StatusLine::Stext() const
 {
-    return m_message->text();
+    return m_text;
 }
 
 void StatusLine::setStext(const QString& text)
 {
-    m_message->setText(text);
+    m_text = text;
+    if (m_notice.isEmpty())
+        m_message->setText(text);
+}
+
+void StatusLine::setNotice(const QString& text)
+{
+    m_notice = text;
+    m_message->setText(text.isEmpty() ? m_text : text);
 }
 
 void StatusLine::setFtext(bool bold)

@@ -14,6 +14,10 @@ public:
 
     QString Stext() const;
     void setStext(const QString& text);
+    // Shown in place of the message while not empty; the message stays and
+    // shows again once the notice is emptied.
+    void setNotice(const QString& text);
+    QString notice() const { return m_notice; }
     // Bold message (this one and every later one) while true.
     void setFtext(bool bold);
 
@@ -35,4 +39,6 @@ private:
     QFrame* m_datePanel;
     QLabel* m_message;
     QLabel* m_date;
+    QString m_text;
+    QString m_notice;
 };

@@ -1,11 +1,20 @@
 #include "app/db/database.h"
+#include "app/db/filecheck.h"
+#include "app/db/filechecknotices.h"
+#include "app/db/schemacatalogue.h"
+#include "app/settings/modreg.h"
 #include "companytable.h"
+#include "damagedfile.h"
 #include "testenv.h"
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <functional>
 #include <sys/stat.h>
 #include <vector>
@@ -75,18 +84,9 @@ TEST(DatabaseOpen, TheURIOfAMissingFileNeverCreatesIt)
     }
 }
 
-// The Company table's page, overwritten with what no b-tree page holds; the
-// file keeps its size. Gives the bytes now in the file.
-QByteArray damage(const QString& path)
+QByteArray damage(const QString& path, const char* table = "Company")
 {
-    QByteArray bytes = bytesOf(path);
-    const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
-    EXPECT_GE(bytes.size(), 2 * pageSize);
-    bytes.replace(pageSize, pageSize, QByteArray(pageSize, '\x7f'));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-    f.write(bytes);
-    return bytes;
+    return DamagedFile::damageTable(path, table);
 }
 
 struct timespec modifiedAt(const QString& path)
@@ -103,13 +103,94 @@ void setModifiedAt(const QString& path, struct timespec t)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
-TEST(DatabaseOpen, ADamagedFileIsRefusedBeforeAnythingIsWritten)
+// A statement of the caller's own on the connection, as the row sets and
+// the import run theirs.
+bool runOwn(Database& db, const QString& sql)
+{
+    QSqlQuery q(db.handle());
+    if (q.prepare(sql) && q.exec())
+        return true;
+    db.addError(q.lastError());
+    return false;
+}
+
+// However a write comes, it waits for the check's verdict and is refused.
+const struct Write {
+    const char* what;
+    std::function<bool(Database&)> run;
+} kWrites[] = {
+    {"a statement outside a transaction",
+     [](Database& db) { return db.exec(QStringLiteral("UPDATE Company SET CompanyName = 'Changed'")); }},
+    {"a statement with values",
+     [](Database& db) {
+         return db.exec(QStringLiteral("INSERT INTO Product (ProductCode) VALUES (?)"), {QStringLiteral("P1")});
+     }},
+    {"an insert giving its key",
+     [](Database& db) {
+         return db.insertReturningKey(QStringLiteral("INSERT INTO Product (ProductCode) VALUES (?)"),
+                                      {QStringLiteral("P1")}, QStringLiteral("ProductKey"))
+             .isValid();
+     }},
+    {"a save in a transaction",
+     [](Database& db) {
+         Transaction t(db);
+         return t.started() && db.exec(QStringLiteral("UPDATE Company SET CompanyName = ?"), {QStringLiteral("X")})
+             && t.commit();
+     }},
+    {"a statement of the caller's own", [](Database& db) { return runOwn(db, QStringLiteral("DELETE FROM Company")); }},
+    {"a transaction of the caller's own", [](Database& db) { return runOwn(db, QStringLiteral("BEGIN IMMEDIATE")); }},
+    {"a table made", [](Database& db) { return db.exec(QStringLiteral("CREATE TABLE Extra (x integer)")); }},
+    {"a table dropped", [](Database& db) { return db.exec(QStringLiteral("DROP TABLE Product")); }},
+    {"a setting of the file", [](Database& db) { return db.exec(QStringLiteral("PRAGMA user_version = 7")); }},
+    {"the wait for the verdict", [](Database& db) { return db.waitForCheck(); }},
+};
+
+TEST(DatabaseOpen, ADamagedFileShowsWhatCanBeReadAndIsRefusedBeforeAnythingIsWritten)
 {
     TempDataFolder folder;
-    const QString path = folder.file(QStringLiteral("damaged.sqlite"));
-    ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Damaged"}}));
-    const QByteArray bytes = damage(path);
+    const QString made = folder.file(QStringLiteral("made.sqlite"));
+    ASSERT_TRUE(CompanyTable::createSqliteFile(made, {{"CompanyName", "Damaged"}}));
+    int n = 0;
+    for (const Write& write : kWrites) {
+        SCOPED_TRACE(write.what);
+        // A copy: never opened by this program before.
+        const QString path = folder.file(QStringLiteral("copy%1.sqlite").arg(++n));
+        ASSERT_TRUE(QFile::copy(made, path));
+        const QByteArray bytes = damage(path, "Customer");
 
+        Database db;
+        DbParams p;
+        p.file = path;
+        ASSERT_TRUE(db.open(p)) << errorsOf(db).toStdString();
+        EXPECT_TRUE(db.checkedInFull());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Damaged"));
+        EXPECT_FALSE(write.run(db));
+        EXPECT_TRUE(errorsOf(db).contains(QStringLiteral("is damaged and nothing is written to it")))
+            << errorsOf(db).toStdString();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toInt(), 0);
+        db.close();
+        EXPECT_EQ(bytesOf(path), bytes);
+
+        // Never taken for a file closed cleanly.
+        ASSERT_TRUE(db.open(p));
+        EXPECT_TRUE(db.checkedInFull());
+        EXPECT_FALSE(db.waitForCheck());
+    }
+}
+
+TEST(DatabaseOpen, ADamagedFileWhoseIndexesMustBeSortedAgainIsNotOpened)
+{
+    // Sorting the indexes writes at the opening: the verdict comes first.
+    TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("earlier.sqlite"));
+    ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Earlier"}}));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const QByteArray bytes = damage(path, "Customer");
     Database db;
     DbParams p;
     p.file = path;
@@ -164,6 +245,7 @@ TEST(DatabaseOpen, OnlyTheFileLastClosedAndUnchangedSinceOpensWithoutTheFullChec
                  o.file = name;
                  Database db;
                  ASSERT_TRUE(db.open(o));
+                 ASSERT_TRUE(db.waitForCheck());
              }
          },
          true},
@@ -176,6 +258,7 @@ TEST(DatabaseOpen, OnlyTheFileLastClosedAndUnchangedSinceOpensWithoutTheFullChec
         ASSERT_TRUE(db.open(p)) << errorsOf(db).toStdString();
         EXPECT_EQ(db.checkedInFull(), step.inFull);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Shop"));
+        EXPECT_TRUE(db.waitForCheck());
     }
 }
 
@@ -202,9 +285,112 @@ TEST(DatabaseOpen, AFileDamagedAfterItsLastCleanCloseIsStillRefused)
     setModifiedAt(path, t);
 
     Database db;
-    EXPECT_FALSE(db.open(p));
-    EXPECT_TRUE(errorsOf(db).contains(QStringLiteral("is damaged and was not opened"))) << errorsOf(db).toStdString();
+    ASSERT_TRUE(db.open(p));
+    EXPECT_TRUE(db.checkedInFull());
+    EXPECT_FALSE(db.exec(QStringLiteral("UPDATE Company SET CompanyName = ?"), {QStringLiteral("Lost")}));
+    EXPECT_TRUE(errorsOf(db).contains(QStringLiteral("is damaged and nothing is written to it")))
+        << errorsOf(db).toStdString();
+    db.close();
     EXPECT_EQ(bytesOf(path), bytes);
 }
+
+// Rows of text, some 40 MB of them: a file whose check takes a while.
+bool fillLarge(Database& db)
+{
+    return db.exec(QStringLiteral("CREATE TABLE Bulk (n integer PRIMARY KEY, t text)"))
+        && db.exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 600000) "
+                                  "INSERT INTO Bulk (t) SELECT printf('row %d of the bulk, padded to some length "
+                                  "with words', i) FROM c"));
+}
+
+TEST(DatabaseOpen, TheCheckOfALargeFileRunsBesideTheReadsAndAFileClosedBeforeItsEndIsCheckedAgain)
+{
+    TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("large.sqlite"));
+    {
+        Database maker;
+        ASSERT_TRUE(SchemaCatalogue::get().createSqliteDatabase(maker, path, fillLarge))
+            << errorsOf(maker).toStdString();
+    }
+    ASSERT_GE(QFileInfo(path).size(), FileCheck::LargeFile);
+    // Said on the status line while it runs; stopped with the connection.
+    DbParams p;
+    p.file = path;
+    {
+        Database db;
+        ASSERT_TRUE(db.open(p));
+        ASSERT_TRUE(db.checkRunning());
+        EXPECT_FALSE(FileCheckNotices::instance().text().isEmpty());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT t FROM Bulk WHERE n = 7")).toString(),
+                  QStringLiteral("row 7 of the bulk, padded to some length with words"));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileCheckNotices::instance().text(), QString());
+    Database db;
+    ASSERT_TRUE(db.open(p));
+    EXPECT_TRUE(db.checkedInFull());
+    // The first write waits for the verdict; after it the file closes clean.
+    EXPECT_TRUE(db.exec(QStringLiteral("UPDATE Bulk SET t = 'first' WHERE n = 1"))) << errorsOf(db).toStdString();
+    EXPECT_FALSE(db.checkRunning());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileCheckNotices::instance().text(), QString());
+    db.close();
+    ASSERT_TRUE(db.open(p));
+    EXPECT_FALSE(db.checkedInFull());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT t FROM Bulk WHERE n = 1")).toString(), QStringLiteral("first"));
+}
+
+TEST(DatabaseOpen, ADamagedFileSaysSoOnTheStatusLineWhileItIsOpen)
+{
+    TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("damaged.sqlite"));
+    ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Damaged"}}));
+    damage(path, "Customer");
+    DbParams p;
+    p.file = path;
+    Database db;
+    ASSERT_TRUE(db.open(p));
+    EXPECT_FALSE(db.waitForCheck());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FileCheckNotices::instance().text().contains(QStringLiteral("damaged")));
+    db.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileCheckNotices::instance().text(), QString());
+}
+
+// The clean closes remembered are a few: work files of the program itself
+// would push the user's files out of them.
+TEST(DatabaseOpen, AWorkFileLeavesNoCleanCloseBehind)
+{
+    TempDataFolder folder;
+    const QString built = folder.file(QStringLiteral("built.sqlite"));
+    {
+        Database db;
+        ASSERT_TRUE(SchemaCatalogue::get().createSqliteDatabase(db, built)) << errorsOf(db).toStdString();
+        ASSERT_TRUE(db.waitForCheck());
+    }
+    const QString store = QStringLiteral("Zorvel Inventory System");
+    const QString section = QStringLiteral("CleanlyClosedFiles");
+    QStringList remembered;
+    for (const QString& key : modReg::GetSetting(store, section, QStringLiteral("Order"), {}).split(QLatin1Char(',')))
+        remembered << modReg::GetSetting(store, section, key, {}).section(QLatin1Char('|'), 0, 0);
+    EXPECT_TRUE(remembered.contains(QFileInfo(built).absoluteFilePath())) << remembered.join(' ').toStdString();
+    for (const QString& file : remembered)
+        EXPECT_FALSE(file.endsWith(QLatin1String(".tmp"))) << file.toStdString();
+
+    const QString work = folder.file(QStringLiteral("work.sqlite"));
+    ASSERT_TRUE(QFile::copy(built, work));
+    DbParams p;
+    p.file = work;
+    p.scratch = true;
+    Database db;
+    ASSERT_TRUE(db.open(p));
+    ASSERT_TRUE(db.waitForCheck());
+    db.close();
+    p.scratch = false;
+    ASSERT_TRUE(db.open(p));
+    EXPECT_TRUE(db.checkedInFull());
+}
+
 
 } // namespace

@@ -117,16 +117,21 @@ void earlierRound4(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, Database::round4(sqlite3_value_double(argv[0])));
 }
 
-TEST_P(ViewRepair, AnSQLiteFileOfTheEarlierVersionIsBroughtOverAtItsFirstConnect)
+std::string errorsOf(const Database& db)
 {
-    if (isPg())
-        GTEST_SKIP() << "PostgreSQL's lower() folds every letter already";
-    db().close();
-    // Written as the earlier program did: its own NOCASE ordered the indexes
-    // ("äa" before "Äb"; SQLite's NOCASE puts "Äb" first) and a view called
-    // its own round4.
+    std::string out;
+    for (const DbError& e : db.errors())
+        out += (e.number + QLatin1Char(' ') + e.description + QLatin1Char('\n')).toStdString();
+    return out;
+}
+
+// Written as the earlier program did: its own NOCASE ordered the indexes
+// ("äa" before "Äb"; SQLite's NOCASE puts "Äb" first) and a view called its
+// own round4.
+void writeAsTheEarlierProgram(const QString& file)
+{
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(m_params.file.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
     sqlite3_create_collation(raw, "NOCASE", SQLITE_UTF8, nullptr, foldingNocase);
     sqlite3_create_function(raw, "round4", 1, SQLITE_UTF8, nullptr, earlierRound4, nullptr, nullptr);
     ASSERT_EQ(sqlite3_exec(raw,
@@ -138,22 +143,54 @@ TEST_P(ViewRepair, AnSQLiteFileOfTheEarlierVersionIsBroughtOverAtItsFirstConnect
               SQLITE_OK)
         << sqlite3_errmsg(raw);
     sqlite3_close(raw);
-    EXPECT_NE(SqliteShell::integrityCheck(m_params.file), "ok") << "the earlier file shows the fault in the shell";
-    EXPECT_FALSE(SqliteShell::unreadableViews(m_params.file).isEmpty());
+    EXPECT_NE(SqliteShell::integrityCheck(file), "ok") << "the earlier file shows the fault in the shell";
+    EXPECT_FALSE(SqliteShell::unreadableViews(file).isEmpty());
+}
 
+// Every accented number found once by a lookup, and the file sound in the shell.
+void expectSortedByTheBuiltInNocase(const DbParams& params)
+{
+    EXPECT_EQ(SqliteShell::integrityCheck(params.file), "ok");
     Database next;
-    std::string errors;
-    ASSERT_TRUE(connectAgain(next, &errors)) << errors;
-    next.close();
-    EXPECT_EQ(SqliteShell::integrityCheck(m_params.file), "ok");
-    EXPECT_EQ(SqliteShell::unreadableViews(m_params.file), QStringList());
-    ASSERT_TRUE(next.open(m_params));
+    ASSERT_TRUE(next.open(params));
+    EXPECT_EQ(next.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
     for (const char* number : {"ÄA", "äB", "b"}) {
         QVariantList binds;
         const QString where = next.ciEquals(QStringLiteral("InvNomer"), QString::fromUtf8(number), binds);
         EXPECT_EQ(next.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE %1").arg(where), binds).toInt(), 1)
             << number;
     }
+}
+
+TEST_P(ViewRepair, AnSQLiteFileOfTheEarlierVersionIsBroughtOverAtItsFirstConnect)
+{
+    if (isPg())
+        GTEST_SKIP() << "PostgreSQL's lower() folds every letter already";
+    db().close();
+    writeAsTheEarlierProgram(m_params.file);
+
+    Database next;
+    std::string errors;
+    ASSERT_TRUE(connectAgain(next, &errors)) << errors;
+    next.close();
+    EXPECT_EQ(SqliteShell::unreadableViews(m_params.file), QStringList());
+    expectSortedByTheBuiltInNocase(m_params);
+}
+
+// Backups, snapshots and tools open a file without the connect: the indexes
+// are sorted again and marked all the same, before anything writes to them.
+TEST_P(ViewRepair, AnSQLiteFileOfTheEarlierVersionOpenedWithoutTheConnectIsSortedAsWell)
+{
+    if (isPg())
+        GTEST_SKIP() << "PostgreSQL's lower() folds every letter already";
+    db().close();
+    writeAsTheEarlierProgram(m_params.file);
+    {
+        Database core;
+        ASSERT_TRUE(core.open(m_params)) << errorsOf(core);
+        ASSERT_TRUE(core.exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Total) VALUES ('ä0', 5)"))) << errorsOf(core);
+    }
+    expectSortedByTheBuiltInNocase(m_params);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ViewRepair);

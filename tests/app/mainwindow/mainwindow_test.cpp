@@ -9,12 +9,14 @@
 #include "app/mainwindow/placeholderpage.h"
 #include "app/mainwindow/statusline.h"
 #include "app/util/colorvalue.h"
+#include "damagedfile.h"
 #include "fakes.h"
 #include "securitydb.h"
 #include "testenv.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -119,6 +121,24 @@ TEST_F(MainWindowTest, ClosingMinimisedSavesNoPlacementButStillClosesTheConnecti
     EXPECT_FALSE(appState().DbConnection);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Inventory System"));
     EXPECT_EQ(fakeExit().codes, QList<int>{0});
+}
+
+TEST_F(MainWindowTest, TheStatusLineSaysSoWhileAFileFoundDamagedIsOpen)
+{
+    auto w = makeWindow();
+    auto* message = w->StatusBar1->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    appState().DbConnection.reset();
+    // Damaged after its clean close: checked again beside the work.
+    DamagedFile::damageTable(sdb.params.file, "Customer");
+    ASSERT_TRUE(Module1::ConnectDatabase());
+    EXPECT_FALSE(appState().DbConnection->waitForCheck());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(message->text(), QStringLiteral("The database file is damaged: nothing can be saved to it."));
+    EXPECT_EQ(w->StatusBar1->Stext(), QStringLiteral("Main form of Inventory System"));
+    appState().DbConnection.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(message->text(), QStringLiteral("Main form of Inventory System"));
 }
 
 TEST_F(MainWindowTest, LoadAppliesEditionAndHidePayment)

@@ -1,0 +1,140 @@
+#include "app/db/filecheck.h"
+#include "app/db/filechecknotices.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace {
+std::atomic<quint64> checksMade{0};
+}
+
+struct FileCheck::State {
+    QString file;
+    quint64 id = 0;
+    std::atomic<bool> cancelled{false};
+    mutable std::mutex mutex;
+    std::condition_variable done;
+    sqlite3* db = nullptr;   // while the check runs, for an interruption
+    bool finished = false;
+    Outcome outcome;
+};
+
+namespace {
+
+// Another program's write in progress holds the file for a moment: waited
+// for, unless the check is being stopped.
+int waitUnlessCancelled(void* state, int)
+{
+    if (static_cast<const std::atomic<bool>*>(state)->load())
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return 1;
+}
+
+int stopWhenCancelled(void* state)
+{
+    return static_cast<const std::atomic<bool>*>(state)->load() ? 1 : 0;
+}
+
+QString errorOf(sqlite3* db, int rc)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+}
+
+FileCheck::FileCheck(const QString& file)
+    : m_state(std::make_shared<State>())
+    , m_id(++checksMade)
+{
+    m_state->file = file;
+    m_state->id = m_id;
+    FileCheckNotices::instance().started(m_id, QFileInfo(file).size() >= LargeFile);
+    m_thread = std::thread(run, m_state);
+}
+
+FileCheck::~FileCheck()
+{
+    m_state->cancelled = true;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (m_state->db)
+            sqlite3_interrupt(m_state->db);
+    }
+    m_thread.join();
+    FileCheckNotices::instance().dropped(m_id);
+}
+
+bool FileCheck::finished() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->finished;
+}
+
+FileCheck::Outcome FileCheck::outcome() const
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->done.wait(lock, [this] { return m_state->finished; });
+    return m_state->outcome;
+}
+
+void FileCheck::run(const std::shared_ptr<State>& state)
+{
+    State& s = *state;
+    Outcome out;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(s.file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        {
+            std::lock_guard lock(s.mutex);
+            s.db = db;
+        }
+        sqlite3_busy_handler(db, waitUnlessCancelled, &s.cancelled);
+        // An interruption before the statement runs is lost: the check also
+        // looks at the flag between its steps.
+        sqlite3_progress_handler(db, 1000, stopWhenCancelled, &s.cancelled);
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+        QStringList lines;
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW)
+                lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        if (rc == SQLITE_DONE) {
+            out.ran = true;
+            out.sound = lines == QStringList{QStringLiteral("ok")};
+            if (!out.sound)
+                out.problems = lines.mid(0, 3).join(QStringLiteral("; "));
+        } else {
+            out.problems = errorOf(db, rc);
+            // A page too damaged to read stops the check itself: damage all the same.
+            out.ran = (rc & 0xff) == SQLITE_CORRUPT;
+        }
+        sqlite3_finalize(stmt);
+        std::lock_guard lock(s.mutex);
+        s.db = nullptr;
+    } else {
+        out.problems = errorOf(db, rc);
+    }
+    sqlite3_close(db);
+    // Posted before the verdict is given: whoever waited for it finds the
+    // notice in the event queue already.
+    if (!s.cancelled) {
+        FileCheckNotices* notices = &FileCheckNotices::instance();
+        const quint64 id = s.id;
+        const bool sound = out.sound;
+        QMetaObject::invokeMethod(notices, [notices, id, sound] { notices->ended(id, sound); }, Qt::QueuedConnection);
+    }
+    {
+        std::lock_guard lock(s.mutex);
+        s.outcome = std::move(out);
+        s.finished = true;
+    }
+    s.done.notify_all();
+}

@@ -1,0 +1,48 @@
+#include "app/db/filechecknotices.h"
+#include <algorithm>
+
+FileCheckNotices& FileCheckNotices::instance()
+{
+    static FileCheckNotices notices;
+    return notices;
+}
+
+QString FileCheckNotices::text() const
+{
+    for (const Check& c : m_checks)
+        if (c.damaged)
+            return QStringLiteral("The database file is damaged: nothing can be saved to it.");
+    for (const Check& c : m_checks)
+        if (c.running && c.large)
+            return QStringLiteral("Checking the database file for damage; a save waits for the check.");
+    return {};
+}
+
+void FileCheckNotices::started(quint64 id, bool large)
+{
+    m_checks.push_back({id, large, true, false});
+    if (large)
+        emit changed();
+}
+
+void FileCheckNotices::ended(quint64 id, bool sound)
+{
+    const auto it = std::find_if(m_checks.begin(), m_checks.end(), [id](const Check& c) { return c.id == id; });
+    if (it == m_checks.end())
+        return;
+    it->running = false;
+    it->damaged = !sound;
+    if (it->large || it->damaged)
+        emit changed();
+}
+
+void FileCheckNotices::dropped(quint64 id)
+{
+    const auto it = std::find_if(m_checks.begin(), m_checks.end(), [id](const Check& c) { return c.id == id; });
+    if (it == m_checks.end())
+        return;
+    const bool shown = (it->running && it->large) || it->damaged;
+    m_checks.erase(it);
+    if (shown)
+        emit changed();
+}
