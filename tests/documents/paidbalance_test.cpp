@@ -16,6 +16,7 @@
 #include "printing/previewwindow.h"
 #include "printing/printdocument.h"
 #include "printtesttools.h"
+#include "templatepieces.h"
 #include "templates/templatedocument.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,12 +58,7 @@ QString htmlBeside(const QString& html, const QString& caption)
     return m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("<no %1>").arg(caption);
 }
 
-void printAllPages()
-{
-    CommonDialogs::PrintChoice all;
-    all.flags = 4;
-    fakeDialogs().printers.push_back(all);
-}
+using TemplatePieces::printAllPages;
 
 }
 
@@ -196,24 +192,11 @@ protected:
 TEST_P(PaidBalanceTest, APartPaymentShowsOnEveryPrintoutAndInTheStoredBalance)
 {
     // A template whose footer prints the balance beside a word of its own.
-    TemplateDocument t;
-    t.kind = QStringLiteral("Invoice");
-    for (int b = 0; b < 4; ++b)
-        t.bands[b] = {b == 3 ? 600 : 300, 8700, -2147483634};
-    const auto text = [](double left, const QString& token, const QString& format) {
-        TemplateText e;
-        e.band = TemplateBand::Footer;
-        e.left = left;
-        e.width = 2000;
-        e.height = 300;
-        e.text = e.tag = token;
-        e.format = format;
-        e.fontName = QStringLiteral("Arial");
-        e.fontSize = 10;
-        return e;
-    };
-    t.addLabel(text(0, QStringLiteral("Owed"), QString()));
-    t.addField(text(2500, QStringLiteral("aBalanceDue"), QStringLiteral("DecimalExt")));
+    TemplateDocument t = TemplatePieces::bands(QStringLiteral("Invoice"), {300, 300, 300, 600});
+    t.addLabel(TemplatePieces::field(TemplateBand::Footer, 0, QStringLiteral("Owed")));
+    TemplateText balance = TemplatePieces::field(TemplateBand::Footer, 0, QStringLiteral("aBalanceDue"), QStringLiteral("DecimalExt"));
+    balance.left = 4500;
+    t.addField(balance);
     QString error;
     ASSERT_TRUE(t.save(data.file(QStringLiteral("Invoice.dtm")), &error)) << qPrintable(error);
 

@@ -78,7 +78,7 @@ bool PaymentStanding::read(DocumentEditor& payment, bool lock, QList<StandingChe
     }
 
     Database& db = payment.database();
-    // A document deleted meanwhile waits here for the deleter's commit and is then found missing.
+    // Waits while another user's delete or payment holds a document; one deleted meanwhile is then missing.
     if (lock && !DocumentBalance::lock(db, DocumentBalance::named(rows)))
         return false;
     for (const Applied& a : applied) {
