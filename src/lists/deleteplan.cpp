@@ -83,6 +83,9 @@ QList<DeletePlan> buildPlans()
         DeletePlan p;
         p.regim = QString::fromLatin1(d.regim);
         p.titleColumn = QStringLiteral("InvNomer");
+        p.lockFirst = d.probeView != nullptr;
+        if (!d.probeView)
+            p.appliedRows = QString::fromLatin1(d.lines);
         if (d.probeView)
             p.probes << DeleteProbe{QString::fromLatin1(d.probeView), QStringLiteral("InvKey"),
                                     QStringLiteral("PaymentNomer"), QStringLiteral("Date"),

@@ -32,6 +32,12 @@ struct DeletePlan {
     QString titleColumn;   // the list column named in the confirmation's title
     QList<DeleteProbe> probes;
     QList<DeleteStep> steps;
+    // Documents: the header row (the first step's) is locked before the
+    // probes, so no payment comes to refer to it between probe and delete.
+    bool lockFirst = false;
+    // Payments: the line table whose rows name the documents it paid, whose
+    // balances the deletion brings up to date; "" for the other kinds.
+    QString appliedRows;
 
     // The plan of a kind word; nullptr for a word that has none.
     static const DeletePlan* find(const QString& regim);

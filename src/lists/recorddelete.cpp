@@ -2,8 +2,10 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/db/rowlock.h"
 #include "app/util/conversions.h"
 #include "app/util/module1.h"
+#include "documents/editor/documentbalance.h"
 #include "lists/deleteplan.h"
 #include "lists/listformatter.h"
 #include "lists/listmodel.h"
@@ -92,9 +94,17 @@ RecordDelete::Outcome RecordDelete::run(int row)
 RecordDelete::Outcome RecordDelete::deleteRecord(Database& d, qint64 key, const QString& number, QString* refused)
 {
     // Probes and statements together: a document's lines never outlive its
-    // header, and nothing can come to refer to the record between the two.
+    // header, and nothing can come to refer to the record between the two
+    // (a payment saving meanwhile waits for the header's lock, then finds
+    // the document gone; one that committed first is named).
     Transaction t(d);
     if (!t.started())
+        return Outcome::Failed;
+    const DeleteStep& header = m_plan.steps.first();
+    if (m_plan.lockFirst && !RowLock::take(d, header.table, header.column, key))
+        return Outcome::Failed;
+    std::optional<QList<DocumentBalance::Document>> paid;
+    if (!m_plan.appliedRows.isEmpty() && !(paid = DocumentBalance::named(d, m_plan.appliedRows, number)))
         return Outcome::Failed;
     for (const DeleteProbe& p : m_plan.probes) {
         QStringList columns{p.number};
@@ -117,5 +127,8 @@ RecordDelete::Outcome RecordDelete::deleteRecord(Database& d, qint64 key, const 
         if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(s.table, s.column), {value}))
             return Outcome::Failed;
     }
+    // What the payment paid is owed again.
+    if (paid && !DocumentBalance::refresh(d, *paid))
+        return Outcome::Failed;
     return t.commit() ? Outcome::Deleted : Outcome::Failed;
 }

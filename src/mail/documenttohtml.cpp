@@ -1,5 +1,6 @@
 #include "mail/documenttohtml.h"
 #include "app/db/database.h"
+#include "documents/editor/documentbalance.h"
 #include "mail/htmlblocks.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqldocumentdatasource.h"
@@ -253,7 +254,7 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
         const bool noBalance = b.IsOptionChecked(QStringLiteral("BALANCE"));
         out += row + f(b.caption(18, noBalance), 4) + QStringLiteral("</B></TD>");
         if (!noBalance)
-            out += QStringLiteral("<TD  valign=top align=right>") + f(HtmlBlocks::amount(h.value(QStringLiteral("BalanceDue"))), 4)
+            out += QStringLiteral("<TD  valign=top align=right>") + f(HtmlBlocks::amount(DocumentBalance::due(h.value(QStringLiteral("Total")), paid)), 4)
                 + QStringLiteral("</TD></TR>");
     }
     out += kOpenDivider + crlf + HtmlBlocks::tableEnd();

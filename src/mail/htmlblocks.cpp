@@ -101,7 +101,8 @@ bool HtmlBlocks::IsOptionChecked(const QString& kind, const QString& word)
 
 QString HtmlBlocks::caption(int index, bool hidden) const
 {
-    return hidden ? QString() : m_settings.caption(index);
+    // Captions are the user's texts too.
+    return hidden ? QString() : escape(m_settings.caption(index));
 }
 
 QString HtmlBlocks::escape(const QString& text)

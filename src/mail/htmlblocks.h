@@ -35,7 +35,7 @@ public:
     static bool IsOptionChecked(const QString& kind, const QString& word);
     // The switch key a word selects (Check1 for a word the table lacks).
     static int optionIndex(const QString& word);
-    // Label<index>, with the page's default; empty when `hidden`.
+    // Label<index>, with the page's default, escaped; empty when `hidden`.
     QString caption(int index, bool hidden = false) const;
 
     // The FONT tag's size: points * 0.3, halves to the even neighbour; a

@@ -3,6 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
+#include "documents/editor/documentbalance.h"
 #include "printing/pagerenderer.h"
 #include "printing/pageproducers.h"
 #include <QFileInfo>
@@ -188,7 +189,18 @@ bool PreviewEngine::layoutKey(qint32 key)
         return layoutTemplateKey(context);
     if (!m_kind->paidView.isEmpty() && !openRecord(m_kind->paidQuery(false), key, m_state.PaidRs, found))
         return false;
+    settleBalance();
     return !m_producer || m_producer->layoutKey(context);
+}
+
+void PreviewEngine::settleBalance()
+{
+    // The stored column may predate a payment: the page shows Total less the paid sum it prints.
+    if (m_kind->paidView.isEmpty())
+        return;
+    m_state.HeaderRs.setValue(QStringLiteral("BalanceDue"),
+                              DocumentBalance::due(m_state.HeaderRs.value(QStringLiteral("Total")),
+                                                   m_state.PaidRs.value(QStringLiteral("Paid"))));
 }
 
 bool PreviewEngine::layoutTemplateKey(PreviewContext& context)
@@ -213,6 +225,7 @@ bool PreviewEngine::layoutTemplateKey(PreviewContext& context)
     if (m_kind->family == PreviewKind::Family::Document
         && !openRecord(m_kind->paidQuery(true), context.key, m_state.PaidRs, found))
         return false;
+    settleBalance();
     if (m_kind->family == PreviewKind::Family::LabelRecord) {
         // One page per record: the footer band alone, on a page of its own.
         m_state.BandTop = m_state.TopMargin;

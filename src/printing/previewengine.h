@@ -58,6 +58,8 @@ private:
     bool layoutKey(qint32 key);
     void reserveForBatch();
     bool layoutTemplateKey(PreviewContext& context);
+    // A document's header row takes BalanceDue as Total less PaidRs's Paid.
+    void settleBalance();
     bool openRecord(const QString& sql, qint32 key, QSqlRecord& record, bool& found);
     void reportFailures();
 

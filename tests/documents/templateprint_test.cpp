@@ -18,6 +18,7 @@
 #include "app/settings/settingskeys.h"
 #include "templates/frmbarcode.h"
 #include "templates/frmnewproperties.h"
+#include "templatepieces.h"
 #include "templates/templatedocument.h"
 #include "widgetinput.h"
 #include <QApplication>
@@ -33,19 +34,9 @@ using WidgetInput::button;
 
 constexpr int CustomerTab = 6, ProductTab = 10;
 
-TemplateText field(TemplateBand band, double top, const QString& token, const QString& format = QString())
-{
-    TemplateText e;
-    e.band = band;
-    e.top = top;
-    e.width = 4000;
-    e.height = 300;
-    e.text = e.tag = token;
-    e.format = format;
-    e.fontName = QStringLiteral("Arial");
-    e.fontSize = 10;
-    return e;
-}
+using TemplatePieces::bands;
+using TemplatePieces::field;
+using TemplatePieces::printAllPages;
 
 // A Code 128 barcode with its digits, wide enough for three dots a module at 300 dpi.
 TemplateBarcode code128(TemplateBand band, double top, const QString& token)
@@ -59,23 +50,6 @@ TemplateBarcode code128(TemplateBand band, double top, const QString& token)
     b.token = token;
     b.typeName = QStringLiteral("Code128");
     return b;
-}
-
-TemplateDocument bands(const QString& kind, std::array<int, 4> heights)
-{
-    TemplateDocument d;
-    d.kind = kind;
-    for (int b = 0; b < 4; ++b)
-        d.bands[b] = {heights[b], 8700, -2147483634};
-    return d;
-}
-
-// Answers the next print dialog with every page.
-void printAllPages()
-{
-    CommonDialogs::PrintChoice all;
-    all.flags = 4;
-    fakeDialogs().printers.push_back(all);
 }
 
 // The next modal preview prints every page with its own Print button; its

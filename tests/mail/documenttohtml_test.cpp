@@ -4,6 +4,7 @@
 #include "htmlpagetest.h"
 #include "htmlreaders.h"
 #include "mail/documenttohtml.h"
+#include "app/settings/inifile.h"
 #include "mail/htmlblocks.h"
 #include <QLocale>
 #include <QRegularExpression>
@@ -160,6 +161,30 @@ TEST_P(DocumentToHtmlTest, DatabaseTextsAreEscapedAndThePageIsAscii)
         EXPECT_TRUE(dom.contains(QStringLiteral("\u0416\u00e4")));
         EXPECT_TRUE(dom.contains(QStringLiteral("139.24")));
     }
+}
+
+// Captions come from the settings file, which the user edits: they are
+// escaped as database texts are, so a parser reads them as written and the
+// rest of the page keeps its structure.
+TEST_P(DocumentToHtmlTest, CaptionsAreEscapedLikeDatabaseTexts)
+{
+    const QString total = QStringLiteral("Total <net> & \"due\":");
+    const QString title = QStringLiteral("<script>alert(1)</script>Bill");
+    ASSERT_TRUE(WriteINI(appState().iniPath(), QStringLiteral("Invoice"), QStringLiteral("Label17"), total));
+    ASSERT_TRUE(WriteINI(appState().iniPath(), QStringLiteral("Invoice"), QStringLiteral("Label6"), title));
+    const QString html = page(QStringLiteral("Invoice"), {1});
+    EXPECT_TRUE(html.contains(f(QStringLiteral("Total &lt;net&gt; &amp; \"due\":")))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<net>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+
+    const QString file = data.file(QStringLiteral("captions.htm"));
+    htmlReaders::write(file, html);
+    const QStringList texts = htmlReaders::pythonTexts(file);
+    // The figure after the caption is still a cell of its own.
+    const qsizetype at = texts.indexOf(total);
+    ASSERT_GE(at, 0) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(texts.value(at + 1), QStringLiteral("139.24"));
+    EXPECT_TRUE(texts.contains(title));
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(DocumentToHtmlTest);

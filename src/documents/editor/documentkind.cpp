@@ -145,3 +145,12 @@ const DocumentKind* DocumentKinds::find(const QString& word)
     }
     return nullptr;
 }
+
+const DocumentKind* DocumentKinds::applied(const QString& rowKind)
+{
+    for (const DocumentKind& k : all()) {
+        if (!k.appliedKind.isEmpty() && k.appliedKind == rowKind)
+            return &k;
+    }
+    return nullptr;
+}

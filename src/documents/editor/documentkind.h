@@ -48,6 +48,9 @@ public:
     static const QList<DocumentKind>& all();
     // nullptr for a word that names no kind.
     static const DocumentKind* find(const QString& word);
+    // The kind a payment row names by its word ("Invoice", "Order", "POrder",
+    // "Receive"); nullptr for any other word.
+    static const DocumentKind* applied(const QString& rowKind);
     static const PartyTable& customers();
     static const PartyTable& vendors();
     // The placeholder number a new document's line query uses, so that no

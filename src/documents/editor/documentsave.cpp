@@ -12,6 +12,7 @@
 #include "app/util/module1.h"
 #include "app/util/textlimits.h"
 #include "documents/calc/amounttext.h"
+#include "documents/editor/documentbalance.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
@@ -192,6 +193,9 @@ DocumentEditor::SaveResult DocumentSave::run()
         ok = ok && e.m_header.save();
         ok = ok && (!k.hasLines() || e.m_lines.save());
         ok = ok && (!e.m_config.inTransaction || e.m_config.inTransaction(e));
+        // The balance as it stands: a payment saved since the window opened counts.
+        ok = ok && (k.appliedKind.isEmpty()
+                    || DocumentBalance::refresh(db, {{&k, e.m_header.value(k.keyColumn).toInt()}}));
         ok = ok && e.m_lastNumber.saved(db, number.trimmed());
         ok = ok && t.commit();
     }

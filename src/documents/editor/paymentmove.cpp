@@ -3,6 +3,7 @@
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "app/util/module1.h"
+#include "documents/editor/documentbalance.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
 #include <QSqlQuery>
@@ -53,6 +54,10 @@ bool PaymentMove::run(Database& db, PaymentTransfer::Target target, const Docume
                              .arg(table),
                          {PaymentTransfer::newKind(target), doc.key, doc.number, doc.date, balances[i], keys[i]});
         }
+        // The order owes again what the moved payments paid; the document that much less.
+        const DocumentKind* order = DocumentKinds::applied(PaymentTransfer::oldKind(target));
+        const DocumentKind* document = DocumentKinds::applied(PaymentTransfer::newKind(target));
+        ok = ok && order && document && DocumentBalance::refresh(db, {{order, doc.orderKey}, {document, doc.key}});
         ok = ok && t.commit();
     }
     if (!ok) {

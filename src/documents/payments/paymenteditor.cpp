@@ -19,10 +19,12 @@ QString connectedText(bool vendor)
                   : QStringLiteral("This payment is already connected to the invoices");
 }
 
-EditorConfig configWith(const QString& mode, std::function<void(DocumentEditor&)> loaded, StandingCheck& standing)
+EditorConfig configWith(const QString& mode, std::function<void(DocumentEditor&)> loaded,
+                        std::function<bool(DocumentEditor&)> writes, StandingCheck& standing)
 {
     EditorConfig c = PaymentConfig::make(mode);
     c.loaded = std::move(loaded);
+    c.inTransaction = std::move(writes);
     standing.install(c);
     // Both dates of a new payment are today.
     c.newHeader = [](DocumentEditor& e) { e.header().setValue(QStringLiteral("DatePaid"), e.header().value(QStringLiteral("Date"))); };
@@ -37,7 +39,10 @@ PaymentEditor::PaymentEditor(const QString& mode, Database& db, DocumentServices
     , m_standing(db, [this](bool lock, QList<StandingCheck::Item>* items) {
         return PaymentStanding::read(m_editor, lock, items);
     })
-    , m_editor(configWith(mode, [this](DocumentEditor&) { afterLoad(); }, m_standing), db, services)
+    , m_editor(configWith(
+                   mode, [this](DocumentEditor&) { afterLoad(); }, [this](DocumentEditor&) { return writeBalances(); },
+                   m_standing),
+               db, services)
 {
 }
 
@@ -69,6 +74,7 @@ void PaymentEditor::afterLoad()
     DocumentEditor& e = m_editor;
     creditCaption();
     RowSet& rows = e.lines();
+    m_stored = DocumentBalance::named(rows);
     const bool stored = rows.rowCount() > 0;
     m_status = stored ? connectedText(m_mode.vendor) : QString();
     m_locked = stored || m_request.party > 0;
@@ -101,6 +107,12 @@ bool PaymentEditor::load(const EditorRequest& request)
     m_locked = true;
     m_editor.state().setDirty(true);
     return true;
+}
+
+// A document a row was taken from owes more now, one added owes less.
+bool PaymentEditor::writeBalances()
+{
+    return DocumentBalance::refresh(m_editor.database(), m_stored + DocumentBalance::named(m_editor.lines()));
 }
 
 DocumentEditor::SaveResult PaymentEditor::save()

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/editor/documentbalance.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentservices.h"
 #include "documents/payments/paymentmode.h"
@@ -14,7 +15,8 @@ class Database;
 // opened for, the party locked once a row holds a document, the totals of
 // the rows and the deposit, documents chosen through the document picker,
 // and the outputs by the mode's table kind. Its save re-reads what the
-// documents it pays stand at now (PaymentStanding, StandingCheck).
+// documents it pays stand at now (PaymentStanding, StandingCheck) and
+// writes the balance of every document it paid or pays (DocumentBalance).
 class PaymentEditor {
 public:
     PaymentEditor(const QString& mode, Database& db, DocumentServices& services);
@@ -65,6 +67,8 @@ public:
 
 private:
     void afterLoad();
+    // Inside the save's transaction, after the standing check.
+    bool writeBalances();
     void creditCaption();
     qint32 partyKey();
     QVariantMap document(const QString& view, qint32 key);
@@ -79,4 +83,5 @@ private:
     EditorRequest m_request;
     QString m_status;
     bool m_locked = false;
+    QList<DocumentBalance::Document> m_stored;   // what the payment applied to when loaded
 };

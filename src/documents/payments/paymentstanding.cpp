@@ -3,19 +3,11 @@
 #include "app/db/rowset.h"
 #include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
+#include "documents/editor/documentbalance.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
 
 namespace {
-
-const DocumentKind* kindApplied(const QString& word)
-{
-    for (const DocumentKind& k : DocumentKinds::all()) {
-        if (!k.appliedKind.isEmpty() && k.appliedKind == word)
-            return &k;
-    }
-    return nullptr;
-}
 
 QString id(const QString& kind, qint32 key)
 {
@@ -24,7 +16,7 @@ QString id(const QString& kind, qint32 key)
 
 QString caption(const QString& kind, const QString& number)
 {
-    const DocumentKind* k = kindApplied(kind);
+    const DocumentKind* k = DocumentKinds::applied(kind);
     return QStringLiteral("%1 %2").arg(k ? k->caption : kind, number.trimmed());
 }
 
@@ -85,15 +77,14 @@ bool PaymentStanding::read(DocumentEditor& payment, bool lock, QList<StandingChe
     }
 
     Database& db = payment.database();
+    // Waits while another user's delete or payment holds a document; one deleted meanwhile is then missing.
+    if (lock && !DocumentBalance::lock(db, DocumentBalance::named(rows)))
+        return false;
     for (const Applied& a : applied) {
-        const DocumentKind* k = kindApplied(a.kind);
+        const DocumentKind* k = DocumentKinds::applied(a.kind);
         if (!k)
             continue;
         // Table, view and column names come from the kinds table only.
-        if (lock && db.isPostgres()
-            && !db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR UPDATE").arg(k->keyColumn, k->headerTable),
-                         {a.key}))
-            return false;
         auto q = db.query(QStringLiteral("SELECT BalanceDue FROM %1 WHERE InvKey = ?").arg(k->paidView), {a.key});
         if (!q)
             return false;
