@@ -292,6 +292,19 @@ bool changesSchema(QStringView sql)
     return false;
 }
 
+// Whether the statement reads or writes rows of tables and views. Others
+// (PRAGMA, VACUUM, ATTACH...) may refuse to run beside another statement
+// of the connection, and read no table's columns anyway.
+bool touchesRows(QStringView sql)
+{
+    const QStringView head = sql.mid(firstWordAt(sql));
+    for (QStringView word : {u"SELECT", u"WITH", u"VALUES", u"INSERT", u"UPDATE", u"DELETE", u"REPLACE"}) {
+        if (head.startsWith(word, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // PostgreSQL's refusal of a prepared statement whose result columns changed
 // since it was prepared ("cached plan must not change result type").
 bool resultShapeChanged(const QSqlError& error)
@@ -401,6 +414,8 @@ DbQuery Database::query(const QString& sql, const QVariantList& binds, bool forw
     // Held from this check to that step, the schema cannot move unseen.
     if (!m_schema->holdUnchanged(handle()))
         clearStatements();
+    if (!touchesRows(sql))
+        m_schema->release();
     DbQuery q = runCached(sql, binds, forwardOnly);
     m_schema->release();
     return q;
