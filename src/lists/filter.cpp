@@ -1,5 +1,6 @@
 #include "lists/filter.h"
 #include "app/core/appcontext.h"
+#include "app/dialogs/accessiblenames.h"
 #include "app/dialogs/calendar.h"
 #include "app/services/messageservice.h"
 #include "app/services/modalrunner.h"
@@ -200,7 +201,11 @@ void Filter::nameControls()
         const K key = static_cast<K>(k);
         if (FilterLogic::isCheck(key))
             continue;
-        QString name = m_logic.caption(FilterLogic::rowOf(key)).remove(QLatin1Char('&')).trimmed();
+        // "Number: from" reads "Number from" and "Number to": no colon, no word twice.
+        QString name = AccessibleNames::fromCaption(m_logic.caption(FilterLogic::rowOf(key)).remove(QLatin1Char(':')))
+                           .simplified();
+        if (name.endsWith(QLatin1String(" from")))
+            name.chop(5);
         if (qobject_cast<QComboBox*>(m_controls[k]))
             name += QStringLiteral(" comparison");
         else if (key == K::txtDateFrom || key == K::txtNumberFrom)

@@ -366,6 +366,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::AlignVCenter | (m_formats[c].rightAligned ? Qt::AlignRight : Qt::AlignLeft));
     case MarkedRole:
         return isMarked(index.row());
+    case Qt::CheckStateRole:
+        // Read by screen readers as the cell's checked state.
+        return isMarked(index.row()) ? QVariant(Qt::Checked) : QVariant();
     case Qt::BackgroundRole:
         return isMarked(index.row()) ? QVariant(QPalette().brush(QPalette::Highlight)) : QVariant();
     case Qt::ForegroundRole:

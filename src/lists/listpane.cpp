@@ -1,4 +1,5 @@
 #include "lists/listpane.h"
+#include "lists/listrowdelegate.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/datachanges.h"
@@ -105,6 +106,7 @@ ListPane::ListPane(const ListKind& kind, qint32 pbCustomer, ListLogic::Host host
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
     m_grid->setAccessibleName(kind.caption);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setItemDelegate(new ListRowDelegate(m_grid));
     m_grid->setShowGrid(false);
     m_grid->setSortingEnabled(false);
     m_grid->setWordWrap(false);

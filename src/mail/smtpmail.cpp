@@ -1,4 +1,5 @@
 #include "mail/smtpmail.h"
+#include "app/dialogs/accessiblenames.h"
 #include "app/util/twips.h"
 #include <QFont>
 #include <QFrame>
@@ -61,6 +62,8 @@ SMTPmail::SMTPmail(QWidget* owner) : QDialog(owner)
     Process = caption(QString(), QStringLiteral("Process"), this);
     Process->setAccessibleName(QStringLiteral("Status"));
     Process->setTextFormat(Qt::PlainText);
+    // A long server reply wraps instead of being cut off at the window's edge.
+    Process->setWordWrap(true);
     Process->setStyleSheet(QStringLiteral("color: white;"));
     frm1 = new QFrame(this);
     frm1->setObjectName(QStringLiteral("frm1"));
@@ -143,6 +146,8 @@ void SMTPmail::done(int result)
 void SMTPmail::showLogic()
 {
     Process->setText(m_logic.status());
+    // A screen reader reads the name, so it carries the text the label shows.
+    AccessibleNames::nameValue(*Process, QStringLiteral("Status"));
     if (DataArrival->toPlainText() != m_logic.log()) {
         DataArrival->setPlainText(m_logic.log());
         DataArrival->verticalScrollBar()->setValue(DataArrival->verticalScrollBar()->maximum());
@@ -151,5 +156,6 @@ void SMTPmail::showLogic()
     frm2->setVisible(width > 0);
     frm2->setFixedWidth(frm1->width() * width / MimeMessage::TrackWidth);
     lblpcent->setText(QString::number(m_logic.percent()) + QLatin1Char('%'));
+    AccessibleNames::nameValue(*lblpcent, QStringLiteral("Percent"));
     SendMimeConnect->setEnabled(!m_logic.busy());
 }

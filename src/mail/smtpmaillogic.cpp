@@ -15,6 +15,9 @@ SmtpMailLogic::SmtpMailLogic(QObject* parent) : QObject(parent)
         m_percent = percent;
         emit changed();
     });
+    connect(&m_session, &SmtpSession::recipientDone, this, [this](const QString& recipient) {
+        m_served << recipient;
+    });
     connect(&m_session, &SmtpSession::finished, this, [this] { emit changed(); });
 }
 
@@ -34,10 +37,29 @@ bool SmtpMailLogic::send(const QString& to, const QString& subject, const QStrin
 {
     if (m_closed || busy())
         return false;
+    const QString thisMail = QStringList{pbMailServer, pbEmailFrom, subject, body, m_attachments.join(QLatin1Char('\n'))}
+                                 .join(QChar(0));
+    if (thisMail != m_servedMail) {
+        m_served.clear();
+        m_servedMail = thisMail;
+    }
+    QString remaining = to;
+    if (const auto list = SmtpSession::recipients(to); list && !m_served.isEmpty()) {
+        QStringList left;
+        for (const QString& r : *list)
+            if (!m_served.contains(r, Qt::CaseInsensitive))
+                left << r;
+        if (left.isEmpty()) {
+            m_status = alreadySentText();
+            emit changed();
+            return false;
+        }
+        remaining = left.join(QLatin1Char(','));
+    }
     SmtpSession::Mail mail;
     mail.server = pbMailServer;
     mail.from = pbEmailFrom;
-    mail.to = to;
+    mail.to = remaining;
     mail.subject = subject;
     mail.body = body;
     mail.attachments = m_attachments;

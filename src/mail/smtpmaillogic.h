@@ -24,9 +24,10 @@ public:
     void load();
     const QStringList& attachments() const { return m_attachments; }
 
-    // Send: the mail to every recipient of the To text in turn. False when
-    // nothing was started (a bad To text is refused in a box, other reasons
-    // stand in the status).
+    // Send: the mail to every recipient of the To text in turn, less those
+    // this window already served the same mail. False when nothing was
+    // started (a bad To text is refused in a box, other reasons stand in the
+    // status).
     bool send(const QString& to, const QString& subject, const QString& body);
     // Exit and unload: the connection closed, nothing more sent or shown,
     // the password forgotten.
@@ -41,6 +42,8 @@ public:
 
     SmtpSession& session() { return m_session; }
 
+    static QString alreadySentText() { return QStringLiteral("Email has already been sent to every recipient."); }
+
 signals:
     // Status, log, progress or the busy state changed.
     void changed();
@@ -50,6 +53,10 @@ private:
     QStringList m_attachments;
     QString m_status;
     QString m_log;
+    // Who has the mail already, and the mail they have: a Send after a
+    // refused recipient goes on to the others only.
+    QStringList m_served;
+    QString m_servedMail;
     int m_barWidth = 0;
     int m_percent = 0;
     bool m_closed = false;

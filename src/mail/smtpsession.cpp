@@ -23,6 +23,7 @@ QString localHostName()
 SmtpSession::SmtpSession(QObject* parent) : QObject(parent)
 {
     m_allowPlainAuth = Ini::AllowPlainSmtpAuth().read() == QLatin1String("1");
+    m_extraCas = configuredAuthorities(&m_trustProblem);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { fail(timeoutText(), false); });
 }
@@ -30,6 +31,29 @@ SmtpSession::SmtpSession(QObject* parent) : QObject(parent)
 SmtpSession::~SmtpSession()
 {
     abort();
+}
+
+QList<QSslCertificate> SmtpSession::configuredAuthorities(QString* problem)
+{
+    QList<QSslCertificate> found;
+    const auto fromFile = [&](const QString& path) {
+        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(path, QSsl::Pem);
+        if (certificates.isEmpty() && problem && problem->isEmpty())
+            *problem = QStringLiteral("No certificate could be read from %1.").arg(path);
+        found += certificates;
+    };
+    const QString setting = Ini::SmtpCaFile().read().trimmed();
+    if (!setting.isEmpty())
+        fromFile(setting);
+    // Qt reads only its own list of system folders; these are the variables
+    // OpenSSL's own tools honour.
+    const QString file = qEnvironmentVariable("SSL_CERT_FILE");
+    if (!file.isEmpty())
+        fromFile(file);
+    const QString dirs = qEnvironmentVariable("SSL_CERT_DIR");
+    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        found += QSslCertificate::fromPath(dir + QStringLiteral("/*"), QSsl::Pem, QSslCertificate::PatternSyntax::Wildcard);
+    return found;
 }
 
 bool SmtpSession::isAddress(const QString& address)
@@ -186,6 +210,12 @@ bool SmtpSession::send(const Mail& mail)
         setStatus(QStringLiteral("Unknown Host: ") + mail.server.trimmed());
         return false;
     }
+    // A trust file named but unreadable would only show later as a refused
+    // certificate; say what is wrong with it before connecting.
+    if (!m_trustProblem.isEmpty()) {
+        setStatus(m_trustProblem);
+        return false;
+    }
     // Every attachment is read before a connection is made: one that cannot
     // be read stops the run while nothing has been sent.
     QList<MailAttachment> attachments;
@@ -237,6 +267,12 @@ void SmtpSession::connectNext()
         m_tls = true;
         ehlo();
     });
+    m_certificateProblem.clear();
+    connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        // Never ignored: the first error names what is wrong with the certificate.
+        if (!errors.isEmpty() && m_certificateProblem.isEmpty())
+            m_certificateProblem = errors.first().errorString();
+    });
     connect(socket, &QSslSocket::bytesWritten, this, &SmtpSession::writePieces);
     connect(socket, &QSslSocket::encryptedBytesWritten, this, &SmtpSession::writePieces);
     connect(socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -252,7 +288,9 @@ void SmtpSession::connectNext()
             return;
         }
         if (error == QAbstractSocket::SslHandshakeFailedError) {
-            fail(QStringLiteral("The server's certificate was refused: ") + m_socket->errorString(), false);
+            fail(QStringLiteral("The server's certificate was refused: ")
+                     + (m_certificateProblem.isEmpty() ? m_socket->errorString() : m_certificateProblem),
+                 false);
             return;
         }
         fail(QStringLiteral("Cannot Send Request. ") + why, false);
@@ -487,6 +525,8 @@ void SmtpSession::fail(const QString& status, bool quit)
     }
     m_state = State::Over;
     setStatus(status);
+    // A full bar beside a failure would read as sent.
+    emit progressChanged(0, 0);
     if (m_socket)
         m_socket->disconnectFromHost();
     dropSocket();

@@ -44,6 +44,10 @@ public:
     void setReplyTimeout(int milliseconds) { m_replyTimeout = milliseconds; }
     // Certificates trusted besides the system's authorities.
     void addCaCertificates(const QList<QSslCertificate>& certificates) { m_extraCas += certificates; }
+    // The authorities trusted besides the system store: the settings file's
+    // SmtpCaFile, then SSL_CERT_FILE and SSL_CERT_DIR as OpenSSL reads them.
+    // A named source that yields no certificate sets *problem.
+    static QList<QSslCertificate> configuredAuthorities(QString* problem);
     // Credentials may go to a server that offers no encryption.
     void setAllowPlainAuth(bool allow) { m_allowPlainAuth = allow; }
 
@@ -112,6 +116,8 @@ private:
     int m_replyTimeout = DefaultReplyTimeout;
     bool m_allowPlainAuth = false;
     QList<QSslCertificate> m_extraCas;
+    QString m_trustProblem;
+    QString m_certificateProblem;
     State m_state = State::Over;
     QByteArray m_buffer;
     QStringList m_replyLines;

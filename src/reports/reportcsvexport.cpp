@@ -43,18 +43,37 @@ QString ReportCsvExport::BuildCsvQuery()
 
     QStringList fields;
     QStringList captions;
-    QStringList orderOfFields;
     for (const ReportColumn* c : exported) {
         fields << c->field;
         captions << CsvCodec::field(c->caption);
-        orderOfFields << ReportQuery::orderExpression(*c, m_db);
     }
-    const QString fieldList = fields.join(QLatin1Char(','));
     ReportQuery::Statement where = query.where();
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fieldList, query.kind().view);
     const ReportColumn* sort = query.sortColumn();
-    QString order = sort ? ReportQuery::orderExpression(*sort, m_db) : QString();
-    if (query.grouped()) {
+    QString sql;
+    QString order;
+    if (!query.grouped()) {
+        sql = QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QLatin1Char(',')), query.kind().view);
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where.sql;
+        if (sort)
+            order = ReportQuery::orderExpression(*sort, m_db);
+    } else {
+        // Each combination once, text without regard to case in the spelling
+        // its group shows, ordered by the sort column when it is exported and
+        // then by every column, so both engines write the same file.
+        QStringList spelled;
+        QStringList named;
+        QStringList orders;
+        for (qsizetype i = 0; i < exported.size(); ++i) {
+            ReportColumn column = *exported[i];
+            column.field = QStringLiteral("x%1").arg(i);
+            spelled << ReportQuery::groupSpelling(*exported[i], m_db) + QStringLiteral(" AS ") + column.field;
+            named << column.field;
+            if (sort && exported[i]->field == sort->field)
+                orders.prepend(ReportQuery::orderExpression(column, m_db));
+            else
+                orders << ReportQuery::orderExpression(column, m_db);
+        }
         // Every condition before the grouping: the database refuses a HAVING
         // on columns that are not grouped.
         if (!query.groupCondition().isEmpty()) {
@@ -63,14 +82,13 @@ QString ReportCsvExport::BuildCsvQuery()
             where.sql += query.groupCondition().sql;
             where.binds += query.groupCondition().binds;
         }
-        // Only a grouped column can order the groups.
-        if (!sort || !fields.contains(sort->field))
-            order = orderOfFields.join(QStringLiteral(", "));
+        QString rows = QStringLiteral("SELECT %1 FROM %2").arg(spelled.join(QStringLiteral(", ")), query.kind().view);
+        if (!where.isEmpty())
+            rows += QStringLiteral(" WHERE ") + where.sql;
+        const QString list = named.join(QStringLiteral(", "));
+        sql = QStringLiteral("SELECT %1 FROM (%2) AS spelled GROUP BY %1").arg(list, rows);
+        order = orders.join(QStringLiteral(", "));
     }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.sql;
-    if (query.grouped())
-        sql += QStringLiteral(" GROUP BY ") + fieldList;
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
     m_statement = {sql, where.binds};

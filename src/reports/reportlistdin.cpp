@@ -7,10 +7,13 @@
 #include "app/util/twips.h"
 #include "lists/filterlogic.h"
 #include "reports/reportcsvexport.h"
+#include "reports/reportkind.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,13 +21,39 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
-// Row tops in twips: 349 apart, 350 before the last.
-int rowTop(int i)
+// The room, in characters of the box's font, that the widest of `texts` takes.
+int roomFor(const QWidget* box, const QStringList& texts)
 {
-    return i == ReportRows::Count - 1 ? 4425 : 585 + 349 * i;
+    const QFontMetrics fm(box->font());
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, fm.horizontalAdvance(t));
+    const int x = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
+    return (widest + x - 1) / x + 1;
+}
+
+// Every column caption and every condition of every kind.
+QStringList allColumnCaptions()
+{
+    QStringList captions;
+    for (const ReportKind& kind : ReportKind::all())
+        for (const ReportColumn& c : kind.columns)
+            captions << c.caption;
+    return captions;
+}
+
+QStringList allConditions()
+{
+    QStringList ops;
+    for (auto type : {ReportColumnType::Str, ReportColumnType::Str2, ReportColumnType::Num, ReportColumnType::Num2,
+                      ReportColumnType::Date})
+        ops << ReportKind::operators(type);
+    return ops;
 }
 
 // How a picked date is written into a value box: four-digit years, so a
@@ -46,6 +75,9 @@ ReportListDin::ReportListDin(QWidget* parent)
     build();
     // Page load: the kind list, then the first kind.
     ListReports->addItems(ReportPageLogic::kindList());
+    // Every kind's name shows whole, with room for a scroll bar.
+    ListReports->setMinimumWidth(ListReports->sizeHintForColumn(0) + 2 * ListReports->frameWidth()
+                                 + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + Twips::toPixels(120, m_tpp));
     const QList<QListWidgetItem*> first = ListReports->findItems(QStringLiteral("Inventory Report"), Qt::MatchExactly);
     if (!first.isEmpty())
         ListReports->setCurrentItem(first.front());
@@ -62,27 +94,38 @@ void ReportListDin::install()
 void ReportListDin::build()
 {
     auto px = [this](int twips) { return Twips::toPixels(twips, m_tpp); };
-    auto place = [&](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(px(left), px(top), px(width), px(height));
-    };
     auto name = [](QWidget* w, const QString& objectName, const QString& caption) {
         w->setObjectName(objectName);
         w->setAccessibleName(caption);
     };
+    // Laid out by their captions' and contents' room, not at fixed places:
+    // headings, kind names and boxes never overlap or get cut, whatever the
+    // font; a hidden box keeps its room so the columns stay put.
+    auto keepRoom = [](QWidget* w) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    };
+    auto* page = new QHBoxLayout(this);
+    page->setContentsMargins(px(60), px(30), px(60), px(30));
+    auto* left = new QVBoxLayout;
+    page->addLayout(left);
 
     ListReports = new QListWidget(this);
     name(ListReports, QStringLiteral("ListReports"), QStringLiteral("Report kinds"));
     QFont bold = ListReports->font();
     bold.setBold(true);
     ListReports->setFont(bold);
-    place(ListReports, 60, 615, 2610, 4272);
+    ListReports->setMinimumHeight(px(2400));
     // A click or a key that chooses another kind loads it.
     connect(ListReports, &QListWidget::currentRowChanged, this, [this] { ListReports_Click(); });
 
     cmdOK = new QPushButton(QStringLiteral("&Print  Report"), this);
     name(cmdOK, QStringLiteral("cmdOK"), QStringLiteral("Print  Report"));
-    place(cmdOK, 288, 144, 2220, 408);
+    cmdOK->setMinimumSize(px(2220), px(408));
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    left->addWidget(cmdOK, 0, Qt::AlignHCenter);
+    left->addWidget(ListReports, 1);
 
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     name(cmdClose, QStringLiteral("cmdClose"), QStringLiteral("Close"));
@@ -91,80 +134,105 @@ void ReportListDin::build()
 
     Frame1 = new QGroupBox(QString(46, QLatin1Char(' ')) + QStringLiteral("Report Wizard"), this);
     name(Frame1, QStringLiteral("Frame1"), QStringLiteral("Report Wizard"));
-    place(Frame1, 2700, 30, 7092, 4845);
+    page->addWidget(Frame1, 0, Qt::AlignTop);
+    page->addStretch(1);
+    auto* grid = new QGridLayout(Frame1);
+    grid->setHorizontalSpacing(px(90));
+    grid->setVerticalSpacing(px(30));
+    enum Column { GroupCol, ShowCol, ColumnCol, ConditionCol, FirstCol, ToCol, SecondCol, SumCol, SortCol, Columns };
 
+    // Each heading over its column(s); "Print Report Filter" over the values.
     const struct {
         const char* caption;
-        int left;
-        int width;
-    } headings[] = {{"Group by:", 60, 700}, {"Show  Report columns:", 435, 1900}, {"Sum:", 6180, 450}, {"Sort by:", 6600, 700}};
+        int column;
+        int span;
+    } headings[] = {{"Group by:", GroupCol, 1}, {"Show  Report columns:", ShowCol, 3}, {"Sum:", SumCol, 1},
+                    {"Sort by:", SortCol, 1}};
     int index = 0;
     for (const auto& h : headings) {
         auto* l = new QLabel(QString::fromLatin1(h.caption), Frame1);
         name(l, QStringLiteral("Label2_%1").arg(index++), QString::fromLatin1(h.caption));
-        place(l, h.left, 300, h.width, 240);
+        grid->addWidget(l, 0, h.column, 1, h.span);
     }
     chkFilter = new QCheckBox(QStringLiteral("Print Report Filter"), Frame1);
     name(chkFilter, QStringLiteral("chkFilter"), QStringLiteral("Print Report Filter"));
-    place(chkFilter, 3300, 300, 2200, 240);
+    grid->addWidget(chkFilter, 0, FirstCol, 1, SecondCol - FirstCol + 1);
 
     m_groupOptions = new QButtonGroup(this);
     m_sortOptions = new QButtonGroup(this);
+    const QStringList captions = allColumnCaptions();
+    const QStringList conditions = allConditions();
     for (int i = 0; i < ReportRows::Count; ++i) {
         const QString n = QString::number(i + 1);
-        const int top = rowTop(i);
+        const int row = i + 1;
         grpReport[i] = new QRadioButton(Frame1);
-        name(grpReport[i], QStringLiteral("grpReport_%1").arg(i), QStringLiteral("Group by row ") + n);
-        place(grpReport[i], 150, top, 240, 300);
+        name(grpReport[i], QStringLiteral("grpReport_%1").arg(i), QStringLiteral("Row %1 group by").arg(n));
+        grid->addWidget(grpReport[i], row, GroupCol, Qt::AlignHCenter);
         m_groupOptions->addButton(grpReport[i], i);
 
         chkReport[i] = new QCheckBox(Frame1);
-        name(chkReport[i], QStringLiteral("chkReport_%1").arg(i), QStringLiteral("Show row ") + n);
-        place(chkReport[i], 435, top, 240, 300);
+        name(chkReport[i], QStringLiteral("chkReport_%1").arg(i), QStringLiteral("Row %1 show").arg(n));
+        grid->addWidget(chkReport[i], row, ShowCol);
         connect(chkReport[i], &QCheckBox::clicked, this, [this, i](bool on) { m_logic.rows().setShow(i, on); });
 
         Combo1[i] = new QComboBox(Frame1);
-        name(Combo1[i], QStringLiteral("Combo1_%1").arg(i), QStringLiteral("Column of row ") + n);
-        place(Combo1[i], 690, top, 1725, 315);
+        name(Combo1[i], QStringLiteral("Combo1_%1").arg(i), QStringLiteral("Row %1 column").arg(n));
+        // As wide as the longest column caption of any kind, so no kind moves the columns.
+        Combo1[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Combo1[i]->setMinimumContentsLength(roomFor(Combo1[i], captions));
+        grid->addWidget(Combo1[i], row, ColumnCol);
         connect(Combo1[i], &QComboBox::activated, this, [this, i](int column) {
             m_logic.rows().setColumn(i, column);
             showRow(i);
         });
 
         Combo2[i] = new QComboBox(Frame1);
-        name(Combo2[i], QStringLiteral("Combo2_%1").arg(i), QStringLiteral("Condition of row ") + n);
-        place(Combo2[i], 2460, top, 795, 315);
+        name(Combo2[i], QStringLiteral("Combo2_%1").arg(i), QStringLiteral("Row %1 condition").arg(n));
+        Combo2[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Combo2[i]->setMinimumContentsLength(roomFor(Combo2[i], conditions));
+        keepRoom(Combo2[i]);
+        grid->addWidget(Combo2[i], row, ConditionCol);
         connect(Combo2[i], &QComboBox::activated, this, [this, i](int op) {
             m_logic.rows().setOperator(i, op);
             showRow(i);
         });
 
+        // A wide first value takes the room of "to:" and the second value.
         Text1[i] = new QLineEdit(Frame1);
-        name(Text1[i], QStringLiteral("Text1_%1").arg(i), QStringLiteral("Value of row ") + n);
-        place(Text1[i], 3300, top, ReportRows::ValueWidth, 315);
+        name(Text1[i], QStringLiteral("Text1_%1").arg(i), QStringLiteral("Row %1 value").arg(n));
+        Text1[i]->setFixedWidth(px(ReportRows::ValueWidth));
+        keepRoom(Text1[i]);
+        grid->addWidget(Text1[i], row, FirstCol, 1, SecondCol - FirstCol + 1, Qt::AlignLeft);
         Text1[i]->installEventFilter(this);
         connect(Text1[i], &QLineEdit::textChanged, this, [this, i](const QString& t) { m_logic.rows().setFirst(i, t); });
 
         Label1[i] = new QLabel(QStringLiteral("to:"), Frame1);
         name(Label1[i], QStringLiteral("Label1_%1").arg(i), QStringLiteral("to:"));
-        place(Label1[i], 4590, top + 30, 240, 255);
+        keepRoom(Label1[i]);
+        grid->addWidget(Label1[i], row, ToCol);
 
         Text2[i] = new QLineEdit(Frame1);
-        name(Text2[i], QStringLiteral("Text2_%1").arg(i), QStringLiteral("Second value of row ") + n);
-        place(Text2[i], 4830, top, ReportRows::ValueWidth, 315);
+        name(Text2[i], QStringLiteral("Text2_%1").arg(i), QStringLiteral("Row %1 second value").arg(n));
+        Text2[i]->setFixedWidth(px(ReportRows::ValueWidth));
+        keepRoom(Text2[i]);
+        grid->addWidget(Text2[i], row, SecondCol);
         Text2[i]->installEventFilter(this);
         connect(Text2[i], &QLineEdit::textChanged, this, [this, i](const QString& t) { m_logic.rows().setSecond(i, t); });
 
         sbtTotal[i] = new QCheckBox(Frame1);
-        name(sbtTotal[i], QStringLiteral("sbtTotal_%1").arg(i), QStringLiteral("Sum row ") + n);
-        place(sbtTotal[i], 6240, top, 240, 300);
+        name(sbtTotal[i], QStringLiteral("sbtTotal_%1").arg(i), QStringLiteral("Row %1 sum").arg(n));
+        grid->addWidget(sbtTotal[i], row, SumCol, Qt::AlignHCenter);
         connect(sbtTotal[i], &QCheckBox::clicked, this, [this, i](bool on) { m_logic.rows().setSum(i, on); });
 
         srtReport[i] = new QRadioButton(Frame1);
-        name(srtReport[i], QStringLiteral("srtReport_%1").arg(i), QStringLiteral("Sort by row ") + n);
-        place(srtReport[i], 6690, top, 240, 300);
+        name(srtReport[i], QStringLiteral("srtReport_%1").arg(i), QStringLiteral("Row %1 sort by").arg(n));
+        grid->addWidget(srtReport[i], row, SortCol, Qt::AlignHCenter);
         m_sortOptions->addButton(srtReport[i], i);
     }
+    // The first value's column is as wide as one value box; "to:" and the
+    // second value follow it.
+    grid->setColumnMinimumWidth(FirstCol, px(ReportRows::ValueWidth));
+    static_assert(Columns == 9);
     connect(m_groupOptions, &QButtonGroup::idClicked, this, [this](int i) { m_logic.rows().setGroupRow(i); });
     connect(m_sortOptions, &QButtonGroup::idClicked, this, [this](int i) { m_logic.rows().setSortRow(i); });
 }
@@ -217,8 +285,7 @@ void ReportListDin::showRow(int i)
         Text1[i]->setText(r.first);
     if (Text2[i]->text() != r.second)
         Text2[i]->setText(r.second);
-    Text1[i]->resize(Twips::toPixels(rows.firstWidth(i), m_tpp), Text1[i]->height());
-    Text2[i]->resize(Twips::toPixels(ReportRows::ValueWidth, m_tpp), Text2[i]->height());
+    Text1[i]->setFixedWidth(Twips::toPixels(rows.firstWidth(i), m_tpp));
     Text1[i]->setVisible(rows.showsFirst(i));
     Label1[i]->setVisible(rows.showsSecond(i));
     Text2[i]->setVisible(rows.showsSecond(i));

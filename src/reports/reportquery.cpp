@@ -1,5 +1,6 @@
 #include "reports/reportquery.h"
 #include "app/db/database.h"
+#include "app/db/enginefunctions.h"
 #include "app/util/conversions.h"
 #include "lists/filterlogic.h"
 #include <QDate>
@@ -28,6 +29,24 @@ QString textCompare(const QString& field, const QString& op, const Database& db)
     if (db.isPostgres())
         return QStringLiteral("lower(%1) %2 lower(?)").arg(field, op);
     return QStringLiteral("%1 COLLATE NOCASE %2 ?").arg(field, op);
+}
+
+// What text groups by: every letter folded, as the program's own lookups compare.
+QString groupKey(const ReportColumn& column, const Database& db)
+{
+    if (!column.isText())
+        return column.field;
+    return db.isPostgres() ? QStringLiteral("lower(%1)").arg(column.field)
+                           : QStringLiteral("%1 COLLATE %2").arg(column.field, QLatin1String(EngineFunctions::FoldCollation));
+}
+
+// The spelling a text group shows: the first in code-point order.
+QString groupValue(const ReportColumn& column, const Database& db)
+{
+    if (!column.isText())
+        return column.field;
+    return QStringLiteral("MIN(%1 COLLATE %2)").arg(column.field, db.isPostgres() ? QStringLiteral("\"C\"")
+                                                                                  : QStringLiteral("BINARY"));
 }
 
 // A join of statements with " AND ", binds in the same order.
@@ -78,6 +97,13 @@ QString ReportQuery::orderExpression(const ReportColumn& column, const Database&
         return nullsFirst + column.field;
     return nullsFirst + (db.isPostgres() ? QStringLiteral("lower(%1), %1").arg(column.field)
                                          : QStringLiteral("%1 COLLATE NOCASE, %1").arg(column.field));
+}
+
+QString ReportQuery::groupSpelling(const ReportColumn& column, const Database& db)
+{
+    if (!column.isText())
+        return column.field;
+    return groupValue(column, db) + QStringLiteral(" OVER (PARTITION BY %1)").arg(groupKey(column, db));
 }
 
 ReportQuery::Condition ReportQuery::rowCondition(const ReportColumn& column, const QString& op, const QString& first,
@@ -155,10 +181,15 @@ ReportQuery::Statement ReportQuery::groupsStatement() const
     const ReportColumn* group = groupColumn();
     if (!group)
         return {};
-    Statement s{QStringLiteral("SELECT %1 FROM %2").arg(group->field, kind().view), m_groupCondition.binds};
+    Statement s{QStringLiteral("SELECT %1 AS %2 FROM %3").arg(groupValue(*group, m_db), group->field, kind().view),
+                m_groupCondition.binds};
     if (!m_groupCondition.isEmpty())
         s.sql += QStringLiteral(" WHERE ") + m_groupCondition.sql;
-    s.sql += QStringLiteral(" GROUP BY %1 ORDER BY ").arg(group->field) + orderExpression(*group, m_db);
+    // The value keeps PostgreSQL's C collation, in which lower() folds ASCII
+    // letters and the order is by code point: SQLite's NOCASE order.
+    ReportColumn shown = *group;
+    shown.field = groupValue(*group, m_db);
+    s.sql += QStringLiteral(" GROUP BY %1 ORDER BY %2").arg(groupKey(*group, m_db), orderExpression(shown, m_db));
     return s;
 }
 
@@ -177,7 +208,7 @@ std::optional<ReportQuery::Result> ReportQuery::run(Database& db) const
         while (groups->next()) {
             const QVariant value = groups->value(0);
             bucketOf.insert(keyOf(value), int(result.groups.size()));
-            bucketOfFolded.insert(keyOf(value).toLower(), int(result.groups.size()));
+            bucketOfFolded.insert(keyOf(value).toCaseFolded(), int(result.groups.size()));
             result.groups.append({value, {}});
         }
     } else {
@@ -196,9 +227,9 @@ std::optional<ReportQuery::Result> ReportQuery::run(Database& db) const
             result.groups.front().rows.append(record);
             continue;
         }
-        // An engine that groups "A" and "a" as one value gives one of them.
+        // "A" and "a" are one group, listed under one of them.
         const QString key = keyOf(record.value(groupIndex));
-        const int bucket = bucketOf.value(key, bucketOfFolded.value(key.toLower(), -1));
+        const int bucket = bucketOf.value(key, bucketOfFolded.value(key.toCaseFolded(), -1));
         if (bucket >= 0)
             result.groups[bucket].rows.append(record);
     }

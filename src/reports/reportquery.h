@@ -33,6 +33,11 @@ public:
                                   const QString& second, const Database& db);
     // The ORDER BY expression of a column: Null first, text without regard to case.
     static QString orderExpression(const ReportColumn& column, const Database& db);
+    // A column of a grouped read, each value in the spelling its group
+    // shows: text groups without regard to case on both engines and shows
+    // the spelling first in code-point order among the rows read, so both
+    // engines give the same groups.
+    static QString groupSpelling(const ReportColumn& column, const Database& db);
 
     const ReportKind& kind() const { return *m_rows.kind(); }
     // The group row for this print: -1 without one, or when its column is "Nothing".

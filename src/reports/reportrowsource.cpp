@@ -32,19 +32,19 @@ bool ReportRowSource::readGrouped(Database& db, const QString& parentSql, const 
     if (parentColumn < 0 || childColumn < 0)
         return true;
     QHash<QString, int> groupOf;
-    // An engine that groups text without regard to case lists "A" once for
-    // "A" and "a": the other spellings join it.
+    // Text is grouped without regard to case: "A" is listed once for "A"
+    // and "a", and the other spellings join it.
     QHash<QString, int> groupOfFolded;
     groupOf.reserve(m_parents.count);
     for (int g = 0; g < m_parents.count; ++g) {
         const QString key = m_parents.key(g, parentColumn);
         groupOf.insert(key, g);
-        groupOfFolded.insert(key.toLower(), g);
+        groupOfFolded.insert(key.toCaseFolded(), g);
     }
     for (int r = 0; r < m_rows.count; ++r) {
         const QString key = m_rows.key(r, childColumn);
         const auto exact = groupOf.constFind(key);
-        const int g = exact != groupOf.cend() ? *exact : groupOfFolded.value(key.toLower(), -1);
+        const int g = exact != groupOf.cend() ? *exact : groupOfFolded.value(key.toCaseFolded(), -1);
         if (g >= 0)
             m_groups[size_t(g)].push_back(r);
     }

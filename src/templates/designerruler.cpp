@@ -45,14 +45,17 @@ void DesignerRuler::paintEvent(QPaintEvent*)
                               : design.pageHeight() + TemplateDesign::VerticalRulerExtra;
     const auto marks = TemplateDesign::rulerMarks(length, unit(), across ? QStringLiteral("|") : QStringLiteral("-"));
     const QFontMetrics fm(font());
+    // Only the marks that fall on the strip are drawn: a page may be very long.
+    const double extent = across ? width() : height();
+    const double margin = fm.horizontalAdvance(QStringLiteral("0000")) + fm.height();
     for (const TemplateDesign::RulerMark& m : marks) {
-        if (across) {
-            const double x = (origin.x() + m.at) / perPixel;
-            p.drawText(QPointF(x, 20 / perPixel + fm.ascent()), m.text);
-        } else {
-            const double y = (origin.y() + m.at) / perPixel;
-            p.drawText(QPointF(30 / perPixel, y + fm.ascent()), m.text);
-        }
+        const double at = ((across ? origin.x() : origin.y()) + m.at) / perPixel;
+        if (at < -margin || at > extent + margin)
+            continue;
+        if (across)
+            p.drawText(QPointF(at, 20 / perPixel + fm.ascent()), m.text);
+        else
+            p.drawText(QPointF(30 / perPixel, at + fm.ascent()), m.text);
     }
 }
 

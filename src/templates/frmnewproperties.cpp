@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -182,17 +183,23 @@ void frmNewProperties::build()
     m_snap->setObjectName(QStringLiteral("chkGrid"));
     m_snap->setAccessibleName(QStringLiteral("Snap to grid"));
     barLayout->addWidget(m_snap);
+    // The data-field boxes share one place that is always kept, empty while
+    // no field is selected, so selecting a field never widens the window.
+    m_fieldBoxes = new QStackedWidget(bar);
+    m_fieldBoxes->setObjectName(QStringLiteral("fraFieldBoxes"));
+    m_fieldBoxes->addWidget(new QWidget(m_fieldBoxes));
     for (int k = 0; k < 4; ++k) {
-        auto* c = new QComboBox(bar);
+        auto* c = new QComboBox(m_fieldBoxes);
         c->setObjectName(QStringLiteral("cmbField_%1").arg(k));
         c->setAccessibleName(QStringLiteral("Data field"));
         c->setEditable(false);
-        c->setVisible(false);
         c->setMinimumContentsLength(18);
         connect(c, &QComboBox::activated, this, &frmNewProperties::fieldChosen);
-        barLayout->addWidget(c);
+        m_fieldBoxes->addWidget(c);
         m_fieldCombos[k] = c;
     }
+    m_fieldBoxes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    barLayout->addWidget(m_fieldBoxes);
     barLayout->addStretch(1);
     root->addWidget(bar);
 
@@ -547,8 +554,7 @@ void frmNewProperties::selectElement(const std::optional<TemplateDocument::Ref>&
         m_canvas->hideHandles();
         for (QMenu* m : m_kindMenus)
             m->menuAction()->setVisible(false);
-        for (QComboBox* c : m_fieldCombos)
-            c->setVisible(false);
+        showFieldBox(-1);
         return;
     }
     switch (ref->kind) {
@@ -565,12 +571,19 @@ void frmNewProperties::selectElement(const std::optional<TemplateDocument::Ref>&
     }
 }
 
+void frmNewProperties::showFieldBox(int band)
+{
+    if (band >= 0 && band < static_cast<int>(m_fieldCombos.size()))
+        m_fieldBoxes->setCurrentWidget(m_fieldCombos[band]);
+    else
+        m_fieldBoxes->setCurrentIndex(0);
+}
+
 void frmNewProperties::HideElementMenus()
 {
     for (QMenu* m : m_kindMenus)
         m->menuAction()->setVisible(false);
-    for (QComboBox* c : m_fieldCombos)
-        c->setVisible(false);
+    showFieldBox(-1);
     for (bool field : {false, true})
         for (const QString& name : alignItems(field))
             menuItem(name)->setChecked(false);
@@ -637,7 +650,7 @@ void frmNewProperties::MakeSelected(const TemplateDocument::Ref& ref)
             const int row = TemplateFieldTables::FindComboItem(m_design->fieldComboItems(band), e.text);
             const QSignalBlocker block(combo);
             combo->setCurrentIndex(e.text.trimmed().isEmpty() ? 0 : std::max(0, row));
-            combo->setVisible(true);
+            showFieldBox(band);
         }
     }
     showKindMenu(ref.kind);

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QStackedWidget;
 class QToolButton;
 class TemplateCanvas;
 
@@ -118,6 +119,8 @@ private:
     void chooseTool(int index, bool checked);
     void gridLeft();
     void fieldChosen(int row);
+    // Shows the data-field box of a band (-1: none).
+    void showFieldBox(int band);
     // With unsaved changes, asks whether to drop them; true to go on.
     bool mayDiscard();
     void redrawRulers();
@@ -142,6 +145,7 @@ private:
     QWidget* m_workArea = nullptr;
     std::array<QToolButton*, 6> m_tools{};
     std::array<QComboBox*, 4> m_fieldCombos{};
+    QStackedWidget* m_fieldBoxes = nullptr;
     QLineEdit* m_grid = nullptr;
     QCheckBox* m_snap = nullptr;
     QToolButton* m_inch = nullptr;

@@ -3,6 +3,7 @@
 #include "templates/barcode/clsbarcode.h"
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -31,6 +32,14 @@ std::optional<clsBarCode::Symbology> BarcodeTypeCode(const QString& name);
 // in up to and including the first one at or past the right edge. No dots for
 // a step of 0 or less.
 QList<QPoint> GridDotPositions(const QSize& band, int step);
+// The same dots that lie inside `area` (band twips, edges included), of
+// every `stride`-th row and column only (rows 0, stride, 2 x stride ... steps
+// down, columns stride, 2 x stride ... steps in), so a fine grid stays a
+// grid on the screen. A stride below 1 counts as 1.
+QList<QPoint> GridDotPositions(const QSize& band, int step, const QRect& area, int stride);
+// The stride at which grid dots `step` twips apart lie at least `minGap`
+// twips apart.
+int GridDotStride(int step, double minGap);
 
 // The drawing item of a barcode element, at (0, 0) of its band, its data
 // the code constant; nothing encoded yet.

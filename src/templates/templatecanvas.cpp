@@ -13,11 +13,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <cmath>
 
 namespace {
 
 constexpr int kScrollMargin = 400;
+// Grid dots closer than this many pixels would only grey the band.
+constexpr double kMinDotGap = 4;
 // What an item of the page is: an element's kind and number, or a handle.
 constexpr int kKindRole = 1;
 constexpr int kIndexRole = 2;
@@ -61,27 +64,45 @@ ControlItem* placed(ControlItem* item, const TemplateElement& e)
     return item;
 }
 
-// A band: its background and the grid dots, worked out once per layout.
+// A band: its background and the grid dots of the part being painted. The
+// dots are worked out per paint from the exposed area, and a grid finer than
+// a few pixels shows every n-th dot, so neither a fine step nor a tall band
+// costs more than the screen can show.
 class BandItem : public QGraphicsRectItem {
 public:
-    BandItem()
+    explicit BandItem(qint64& dotsDrawn) : m_dotsDrawn(dotsDrawn)
     {
         setPen(Qt::NoPen);
         setBrush(ColorValue::systemColor(14));
         setFlag(ItemClipsChildrenToShape);
+        setFlag(ItemUsesExtendedStyleOption);
     }
-    void setDots(QList<QPoint> dots) { m_dots = std::move(dots); update(); }
+    void setGrid(int step, int stride)
+    {
+        if (step == m_step && stride == m_stride)
+            return;
+        m_step = step;
+        m_stride = stride;
+        update();
+    }
     void paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) override
     {
         QGraphicsRectItem::paint(p, o, w);
+        const QRectF band = rect();
+        const QRect area = o->exposedRect.intersected(band).toAlignedRect();
+        const QList<QPoint> dots = modFunctions::GridDotPositions(QSize(qRound(band.width()), qRound(band.height())),
+                                                                  m_step, area, m_stride);
         QPen pen(Qt::black, 0);
         pen.setCosmetic(true);
         p->setPen(pen);
-        p->drawPoints(m_dots.constData(), static_cast<int>(m_dots.size()));
+        p->drawPoints(dots.constData(), static_cast<int>(dots.size()));
+        m_dotsDrawn += dots.size();
     }
 
 private:
-    QList<QPoint> m_dots;
+    qint64& m_dotsDrawn;
+    int m_step = 0;
+    int m_stride = 1;
 };
 
 // A divider: any mouse button drags it; the grab offset is kept from the press.
@@ -129,11 +150,15 @@ TemplateCanvas::TemplateCanvas(TemplateDesign& design, QWidget* parent)
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setTransform(QTransform::fromScale(1 / m_perPixel, 1 / m_perPixel));
     setBackgroundBrush(palette().window());
+    // Handles, ghosts and the rubber band come and go and jump between bands
+    // within one event; repainting the whole view leaves none of them behind.
+    // The page paints only the grid dots of what shows, so this stays cheap.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     // Small change 10, large change 100 twips, as pixels.
     horizontalScrollBar()->setSingleStep(std::max(1, qRound(10 / m_perPixel)));
     verticalScrollBar()->setSingleStep(std::max(1, qRound(10 / m_perPixel)));
     for (int i = 0; i < 4; ++i) {
-        m_bands[i] = new BandItem;
+        m_bands[i] = new BandItem(m_dotsDrawn);
         m_scene->addItem(m_bands[i]);
     }
     for (int i = 0; i < 5; ++i) {
@@ -339,8 +364,8 @@ void TemplateCanvas::arrangeBands()
         m_bands[i]->setRect(0, 0, width, h);
         m_bands[i]->setPos(0, m_design.bandTop(band));
         m_bands[i]->setVisible(!labels || band == TemplateBand::Footer);
-        static_cast<BandItem*>(m_bands[i])->setDots(
-            modFunctions::GridDotPositions(QSize(qRound(width), qRound(h)), m_design.gridStep()));
+        static_cast<BandItem*>(m_bands[i])->setGrid(
+            m_design.gridStep(), modFunctions::GridDotStride(m_design.gridStep(), kMinDotGap * m_perPixel));
     }
     for (int i = 0; i < 3; ++i) {
         m_dividers[i]->setRect(0, m_design.dividerTop(i), width, m_design.dividerHeight(i));
@@ -408,6 +433,12 @@ void TemplateCanvas::resizeEvent(QResizeEvent* event)
     QGraphicsView::resizeEvent(event);
     arrangeBands();
     emit scrolled();
+}
+
+void TemplateCanvas::paintEvent(QPaintEvent* event)
+{
+    m_dotsDrawn = 0;
+    QGraphicsView::paintEvent(event);
 }
 
 void TemplateCanvas::scrollContentsBy(int dx, int dy)

@@ -58,6 +58,8 @@ public:
     QGraphicsLineItem* lineGhost() const { return m_lineGhost; }
     QGraphicsRectItem* rubberBox() const { return m_rubberBox; }
     QGraphicsLineItem* rubberLine() const { return m_rubberLine; }
+    // The grid dots the last paint of the page drew.
+    qint64 gridDotsDrawn() const { return m_dotsDrawn; }
 
 signals:
     void scrolled();
@@ -77,6 +79,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -118,4 +121,5 @@ private:
     QGraphicsSimpleTextItem* m_detailHead = nullptr;
     QGraphicsSimpleTextItem* m_detail = nullptr;
     std::array<QList<QGraphicsItem*>, 6> m_items;
+    qint64 m_dotsDrawn = 0;
 };

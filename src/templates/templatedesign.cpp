@@ -176,7 +176,21 @@ void TemplateDesign::moveElement(const TemplateDocument::Ref& ref, double left, 
         const double outside = ref.kind == TemplateElementKind::Line ? 100 : 0;
         snapElement(ref, e.left - outside, e.top - outside);
     }
+    keepInBand(ref);
     designChanged = true;
+}
+
+void TemplateDesign::keepInBand(const TemplateDocument::Ref& ref)
+{
+    TemplateElement& e = element(ref);
+    // A line's ends lie 100 twips inside its box; they are what must show.
+    const double inset = ref.kind == TemplateElementKind::Line ? 100 : 0;
+    const auto within = [inset](double at, double size, double room) {
+        const double last = room - (size - inset);
+        return std::max(-inset, std::min(at, last));
+    };
+    e.left = within(e.left, e.width, pageWidth());
+    e.top = within(e.top, e.height, bandHeight(e.band));
 }
 
 void TemplateDesign::resizeElement(const TemplateDocument::Ref& ref, const QRectF& box)

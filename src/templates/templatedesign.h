@@ -68,7 +68,9 @@ public:
     std::optional<TemplateDocument::Ref> createElement(const QString& tool, TemplateBand band, QPointF start,
                                                        QPointF last, const QString& productCode = QString());
     // Moves an element's box to (left, top), then onto the grid when
-    // `snapToGrid` is on (a line by the corner 100 twips outside its box).
+    // `snapToGrid` is on (a line by the corner 100 twips outside its box);
+    // it stays inside its band (a line: its ends), where it shows and can
+    // be picked again, its top-left corner first when it is larger.
     void moveElement(const TemplateDocument::Ref& ref, double left, double top);
     // Gives an element a new box; no snapping.
     void resizeElement(const TemplateDocument::Ref& ref, const QRectF& box);
@@ -199,6 +201,7 @@ public:
     bool save(const QString& path, QString* error);
 
 private:
+    void keepInBand(const TemplateDocument::Ref& ref);
     void snapElement(const TemplateDocument::Ref& ref, double x, double y);
 
     QString m_kind;

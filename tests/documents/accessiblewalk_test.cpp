@@ -1,7 +1,13 @@
 #include "app/dialogs/accessiblenames.h"
 #include "demoshop.h"
+#include "printing/frmprintoptions.h"
+#include "printing/printoptionsconfig.h"
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,15 +25,55 @@ protected:
         main->show();
     }
 
-    // "window: control (class)" for each reachable control without a name.
+    // What a screen reader on Linux says a control is: a combo box's own
+    // name is its value, so what it is for comes from the label naming it.
+    static QString spokenName(QWidget& w)
+    {
+        if (!qobject_cast<QComboBox*>(&w))
+            return w.accessibleName();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&w);
+        if (!iface)
+            return {};
+        const auto labels = iface->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+    }
+
+    // Why a name tells a listener nothing: empty or the object name, no word
+    // ("...", "=>"), a caption's colon in a name, a word said twice ("from from"),
+    // a combo known only by its value.
+    static QString faultOf(QWidget& w)
+    {
+        const QString name = spokenName(w).trimmed();
+        if (name.isEmpty() || name == w.objectName())
+            return QStringLiteral("no name");
+        if (!name.contains(QRegularExpression(QStringLiteral("\\w"))))
+            return QStringLiteral("no word");
+        // A label on screen may keep its colon; a name given the control may not.
+        if (w.accessibleName().trimmed().endsWith(QLatin1Char(':')))
+            return QStringLiteral("a colon");
+        if (name.contains(QRegularExpression(QStringLiteral("\\b(\\w+) \\1\\b"))))
+            return QStringLiteral("a word twice");
+        if (auto* combo = qobject_cast<QComboBox*>(&w)) {
+            if (name == combo->currentText())
+                return QStringLiteral("only its value");
+            if (combo->lineEdit() && combo->lineEdit()->accessibleName() != AccessibleNames::fromCaption(name))
+                return QStringLiteral("its text box unnamed");
+        }
+        return {};
+    }
+
+    // "window: control (class) "name": fault" for each reachable control a
+    // listener could not tell by its name.
     static QStringList unnamedIn(QWidget& window)
     {
         QStringList out;
         for (QWidget* w : window.findChildren<QWidget*>()) {
-            if (AccessibleNames::isReachable(*w) && !AccessibleNames::isNamed(*w))
-                out << QStringLiteral("%1: %2 (%3) \"%4\"")
+            if (!AccessibleNames::isReachable(*w))
+                continue;
+            if (const QString fault = faultOf(*w); !fault.isEmpty())
+                out << QStringLiteral("%1: %2 (%3) \"%4\": %5")
                            .arg(window.objectName(), w->objectName(), QString::fromLatin1(w->metaObject()->className()),
-                                w->accessibleName());
+                                spokenName(*w), fault);
         }
         return out;
     }
@@ -102,13 +148,23 @@ TEST_P(AccessibleWalk, EveryControlOfEveryWindowHasAName)
         QApplication::processEvents();
         unnamed << unnamedIn(*main);
     }
-    // The filter window of a list, from its own button.
-    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdInvoice")));
-    for (QAbstractButton* filter : main->findChildren<QAbstractButton*>(QStringLiteral("cmdFilter"))) {
-        if (!filter->isVisible())
-            continue;
-        fakeModal().handlers = {checker()};
-        filter->click();
+    // The filter windows of lists, from their own buttons.
+    for (const char* page : {"cmdInvoice", "cmdPayment", "cmdCustomer"}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(main->runCommand(QString::fromLatin1(page)));
+        for (QAbstractButton* b : main->findChildren<QAbstractButton*>(QStringLiteral("cmdFilter"))) {
+            if (!b->isVisible())
+                continue;
+            fakeModal().handlers = {checker()};
+            b->click();
+        }
+    }
+    // The options of documents, payments and statements.
+    for (const auto& [config, kind] : {std::pair{&PrintOptionsConfig::documents(), "Invoice"},
+                                       std::pair{&PrintOptionsConfig::payments(), "Payment"},
+                                       std::pair{&PrintOptionsConfig::statements(), "Customer"}}) {
+        frmPrintOptions options(*config, QString::fromLatin1(kind), main.get());
+        checker()(options);
     }
     unnamed.removeDuplicates();
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();

@@ -10,9 +10,11 @@
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
 #include "lists/lists.h"
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -107,6 +109,30 @@ TEST_P(ListCommandsTest, F5MarksAndTheNavigatorMovesAsOneTable)
     empty->keyCommand(Qt::Key_F5);
     EXPECT_EQ(empty->currentRow(), -1);
     EXPECT_TRUE(empty->logic().model()->marks().isEmpty());
+}
+
+// A screen reader hears that a row is marked: its cells say they are checked.
+TEST_P(ListCommandsTest, AMarkedRowSaysItIsMarked)
+{
+    ListPage* page = open(8);
+    ASSERT_NE(page, nullptr);
+    auto* grid = page->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+    ASSERT_NE(grid, nullptr);
+    w->show();
+    page->setCurrentRow(1);
+    page->keyCommand(Qt::Key_F5);
+    ASSERT_TRUE(page->logic().model()->isMarked(1));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->tableInterface(), nullptr);
+    for (int column = 0; column < 2; ++column) {
+        EXPECT_TRUE(iface->tableInterface()->cellAt(1, column)->state().checked) << column;
+        EXPECT_FALSE(iface->tableInterface()->cellAt(0, column)->state().checked) << column;
+    }
+    // F5 again unmarks: the state goes with it.
+    page->setCurrentRow(1);
+    page->keyCommand(Qt::Key_F5);
+    EXPECT_FALSE(iface->tableInterface()->cellAt(1, 0)->state().checked);
 }
 
 TEST_P(ListCommandsTest, MarksAreKeysAndSurviveARefreshOnTheSameRecord)

@@ -20,7 +20,7 @@ public:
     };
 
     LocalSmtpServer();
-    explicit LocalSmtpServer(const Options& options);
+    explicit LocalSmtpServer(const Options& options, const QStringList& refused = {}); // refused: answered 550
     ~LocalSmtpServer();
 
     bool started() const { return m_port != 0; }
@@ -39,6 +39,9 @@ public:
     // A self-signed certificate for 127.0.0.1 and its key, made by openssl
     // in the folder; false when openssl failed.
     static bool makeCertificate(const QString& folder, QString* certificate, QString* key);
+    // A certificate authority (authority.pem) and a certificate for
+    // 127.0.0.1 signed by it, with its key; false when openssl failed.
+    static bool makeSignedCertificate(const QString& folder, QString* authority, QString* certificate, QString* key);
 
 private:
     QTemporaryDir m_dir;

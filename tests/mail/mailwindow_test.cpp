@@ -11,6 +11,7 @@
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
 #include "localsmtpserver.h"
+#include "testenv.h"
 #include "mail/documenttohtml.h"
 #include "mail/emaildocument.h"
 #include "listtestdb.h"
@@ -21,8 +22,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -312,4 +315,56 @@ TEST(MailWindowExitTest, ExitWhileSendingClosesTheConnection)
     EXPECT_FALSE(w.findChild<QPlainTextEdit*>(QStringLiteral("DataArrival"))->toPlainText().contains("late"));
     EXPECT_FALSE(heard.contains("MAIL FROM"));
     EXPECT_TRUE(w.logic().strAuthPass.isEmpty());
+}
+
+// A recipient the server refuses: the run stops there, the bar does not
+// stand at 100 % beside the failure, a screen reader hears the whole status,
+// and the next Send serves only those who have not had the mail.
+TEST(MailWindowRefusalTest, TheNextSendGoesOnlyToThoseNotYetServed)
+{
+    REQUIRE_TOOL(QStringLiteral("/usr/bin/python3"));
+    TempDataFolder data;
+    LocalSmtpServer server({QString(), QString(), QString(), QString(), false}, {QStringLiteral("gone@shop.test")});
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    SMTPmail w;
+    w.logic().pbMailServer = server.address();
+    w.logic().pbEmailFrom = QStringLiteral("office@demo.test");
+    w.load(QString(), QStringLiteral("Invoice # 1"), QStringLiteral("Invoice # 1 from Acme"));
+    w.show();
+    auto* to = w.findChild<QLineEdit*>(QStringLiteral("Tobox"));
+    auto* send = w.findChild<QPushButton*>(QStringLiteral("SendMimeConnect"));
+    auto* status = w.findChild<QLabel*>(QStringLiteral("Process"));
+    auto* percent = w.findChild<QLabel*>(QStringLiteral("lblpcent"));
+    const auto sendTo = [&](const QString& recipients) {
+        to->selectAll();
+        QTest::keyClicks(to, recipients);
+        QTest::mouseClick(send, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return send->isEnabled(); }, 30000));
+    };
+
+    sendTo(QStringLiteral("ann@shop.test, gone@shop.test, bob@shop.test"));
+    ASSERT_EQ(server.messageCount(), 1);
+    EXPECT_EQ(server.recipients(1), QStringList{QStringLiteral("ann@shop.test")});
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("550"))) << status->text().toStdString();
+    EXPECT_EQ(status->accessibleName(), QStringLiteral("Status: ") + status->text());
+    EXPECT_EQ(percent->text(), QStringLiteral("0%"));
+    EXPECT_EQ(percent->accessibleName(), QStringLiteral("Percent: 0%"));
+    EXPECT_FALSE(w.findChild<QFrame*>(QStringLiteral("frm2"))->isVisible());
+    // The reply is longer than the window is wide: it wraps, all of it shown.
+    EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+
+    sendTo(QStringLiteral("ann@shop.test, bob@shop.test"));
+    ASSERT_EQ(server.messageCount(), 2);
+    EXPECT_EQ(server.recipients(2), QStringList{QStringLiteral("bob@shop.test")});
+    EXPECT_EQ(status->text(), SmtpSession::sentText());
+    EXPECT_EQ(percent->accessibleName(), QStringLiteral("Percent: 100%"));
+
+    sendTo(QStringLiteral("ann@shop.test, bob@shop.test"));
+    EXPECT_EQ(server.messageCount(), 2);
+    EXPECT_EQ(status->text(), SmtpMailLogic::alreadySentText());
+
+    // Another message is a new mail: everyone gets it.
+    QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("Subjekt")), QStringLiteral(" again"));
+    sendTo(QStringLiteral("ann@shop.test, bob@shop.test"));
+    EXPECT_EQ(server.messageCount(), 4);
 }

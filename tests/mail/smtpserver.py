@@ -7,6 +7,7 @@ it is given into auth.txt. Prints the port on the first line, then serves
 until its standard input closes.
 
   smtpserver.py FOLDER [--tls CERT KEY] [--auth USER PASSWORD] [--plain-auth]
+                      [--refuse ADDRESS]...
 """
 import argparse
 import asyncio
@@ -20,9 +21,16 @@ from aiosmtpd.smtp import AuthResult
 
 
 class Store:
-    def __init__(self, folder):
+    def __init__(self, folder, refused):
         self.folder = folder
         self.count = 0
+        self.refused = set(a.lower() for a in refused)
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower() in self.refused:
+            return "550 5.1.1 <%s>: Recipient address rejected" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
@@ -42,6 +50,7 @@ def main():
     parser.add_argument("--tls", nargs=2)
     parser.add_argument("--auth", nargs=2)
     parser.add_argument("--plain-auth", action="store_true")
+    parser.add_argument("--refuse", action="append", default=[])
     args = parser.parse_args()
 
     probe = socket.socket()
@@ -66,7 +75,7 @@ def main():
 
         params["authenticator"] = authenticate
         params["auth_require_tls"] = not args.plain_auth
-    controller = Controller(Store(args.folder), hostname="127.0.0.1", port=port, **params)
+    controller = Controller(Store(args.folder, args.refuse), hostname="127.0.0.1", port=port, **params)
     controller.start()
     print(port, flush=True)
     sys.stdin.read()

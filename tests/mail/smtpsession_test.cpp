@@ -171,3 +171,51 @@ TEST_F(SmtpServerTest, WithoutTlsTheSettingDecidesOnTheLogin)
     EXPECT_EQ(server.logins(), "clerk pw\n");
     EXPECT_EQ(server.messageCount(), 1);
 }
+
+// A server whose certificate the shop's own authority signed: trusted when
+// the settings file or OpenSSL's variables name the authority, refused with
+// the certificate's problem named otherwise.
+TEST_F(SmtpServerTest, TheShopsOwnAuthorityIsTrustedWhereItIsNamed)
+{
+    REQUIRE_TOOL(QStringLiteral("openssl"));
+    QString authority, certificate, key;
+    ASSERT_TRUE(LocalSmtpServer::makeSignedCertificate(dir.path(), &authority, &certificate, &key));
+    QTemporaryDir authorityFolder;
+    ASSERT_TRUE(QFile::copy(authority, authorityFolder.filePath(QStringLiteral("shop.pem"))));
+    LocalSmtpServer server({certificate, key, QString(), QString(), false});
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+
+    struct Case {
+        const char* trust;
+        QString setting, certFile, certDir;
+        bool delivered;
+    };
+    const QString missing = dir.filePath(QStringLiteral("no-such.pem"));
+    for (const Case& c : std::initializer_list<Case>{
+             {"nothing named", {}, {}, {}, false},
+             {"the settings file", authority, {}, {}, true},
+             {"SSL_CERT_FILE", {}, authority, {}, true},
+             {"SSL_CERT_DIR", {}, {}, authorityFolder.path(), true},
+             {"a settings file naming no file", missing, {}, {}, false},
+         }) {
+        SCOPED_TRACE(c.trust);
+        ASSERT_TRUE(Ini::SmtpCaFile().write(c.setting));
+        qputenv("SSL_CERT_FILE", c.certFile.toLocal8Bit());
+        qputenv("SSL_CERT_DIR", c.certDir.toLocal8Bit());
+        const int before = server.messageCount();
+        SmtpSession session;
+        const bool sent = run(session, mailTo(server.address(), QStringLiteral("ann@example.com")));
+        EXPECT_EQ(sent, c.delivered) << session.statusText().toStdString();
+        EXPECT_EQ(server.messageCount(), before + (c.delivered ? 1 : 0));
+        if (c.delivered)
+            continue;
+        if (c.setting == missing)
+            EXPECT_EQ(session.statusText(), QStringLiteral("No certificate could be read from %1.").arg(missing));
+        else
+            EXPECT_TRUE(session.statusText().startsWith(QStringLiteral("The server's certificate was refused: ")))
+                << session.statusText().toStdString();
+        EXPECT_TRUE(session.statusText().contains(QStringLiteral("certificate"), Qt::CaseInsensitive));
+    }
+    qunsetenv("SSL_CERT_FILE");
+    qunsetenv("SSL_CERT_DIR");
+}

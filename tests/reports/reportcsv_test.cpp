@@ -81,6 +81,43 @@ TEST_P(ReportCsvTest, AGroupedExportGivesTheDistinctCombinations)
     EXPECT_EQ(testFile::bytes(target()), QByteArray("Location,Group\r\nB,\r\n"));
 }
 
+// One customer in two spellings is written in one of them, the first in
+// code-point order, and the rows come in one order: the same bytes from
+// both engines.
+TEST_P(ReportCsvTest, AGroupedExportIsTheSameFileOnBothEngines)
+{
+    addInvoicesOfOneCustomerInTwoSpellings();
+    struct Case {
+        const char* what;
+        QList<std::pair<const char*, bool>> rows;   // caption, shown; the first row groups
+        int sortRow;                                // -1: none
+        const char* file;
+    };
+    const Case cases[] = {
+        {"the customer", {{"Customer Name", true}, {"Date", true}}, -1,
+         "Customer Name,Date\r\nACME Trading,2026-03-02\r\nBolt Works,2026-03-02\r\n"},
+        {"the customer with each number, sorted by the number", {{"Customer Name", true}, {"Customer #", true}}, 1,
+         "Customer Name,Customer #\r\nACME Trading,C1\r\nACME Trading,C2\r\nBolt Works,C3\r\n"},
+        {"the sub totals by customer", {{"Customer Name", true}, {"Sub Total", true}}, -1,
+         "Customer Name,Sub Total\r\nACME Trading,1\r\nACME Trading,10.25\r\nACME Trading,20.5\r\n"
+         "Bolt Works,5\r\n"},
+        {"the sub totals, the customer not shown", {{"Customer Name", false}, {"Sub Total", true}}, -1,
+         "Sub Total\r\n1\r\n5\r\n10.25\r\n20.5\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportRows rows = emptyRows(QStringLiteral("Invoice Report"));
+        for (int i = 0; i < c.rows.size(); ++i)
+            setRow(rows, i, QString::fromLatin1(c.rows[i].first), QStringLiteral("All"), {}, {}, c.rows[i].second);
+        rows.setGroupRow(0);
+        rows.setSortRow(c.sortRow);
+        QFile::remove(target());
+        saveAs(rows, target());
+        EXPECT_EQ(testFile::bytes(target()).toStdString(), std::string(c.file))
+            << fakeMessages().texts().join('|').toStdString();
+    }
+}
+
 TEST_P(ReportCsvTest, CancelAndTheReplaceQuestionLeaveTheOldFile)
 {
     testFile::put(target(), "old");

@@ -40,6 +40,27 @@ protected:
     void TearDown() override { appState().DbConnection.reset(); }
     Database& shop() { return *appState().DbConnection; }
 
+    // One customer written in two spellings, and another, with invoices:
+    //   I-1 "acme trading" 10.25, I-2 "ACME Trading" 20.5, I-3 "Bolt Works" 5,
+    //   I-4 "acme trading" 1.
+    void addInvoicesOfOneCustomerInTwoSpellings()
+    {
+        const QList<std::pair<const char*, const char*>> customers = {
+            {"C1", "acme trading"}, {"C2", "ACME Trading"}, {"C3", "Bolt Works"}};
+        for (const auto& [number, name] : customers)
+            ASSERT_TRUE(shop().exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) VALUES (?, ?)"),
+                                    {QString::fromLatin1(number), QString::fromLatin1(name)}))
+                << shop().errors().value(0).description.toStdString();
+        const QList<std::tuple<const char*, const char*, double>> invoices = {
+            {"I-1", "C1", 10.25}, {"I-2", "C2", 20.5}, {"I-3", "C3", 5}, {"I-4", "C1", 1}};
+        for (const auto& [number, customer, subTotal] : invoices)
+            ASSERT_TRUE(shop().exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, Date, SubTotal, Total) "
+                                                   "SELECT ?, CustomerKey, ?, ?, ? FROM Customer WHERE CustomNomer = ?"),
+                                    {QString::fromLatin1(number), QDate(2026, 3, 2), subTotal, subTotal,
+                                     QString::fromLatin1(customer)}))
+                << shop().errors().value(0).description.toStdString();
+    }
+
     // Sets a row as the page would: the column by caption, the operator by text.
     static void setRow(ReportRows& rows, int i, const QString& caption, const QString& op = QStringLiteral("All"),
                        const QString& first = {}, const QString& second = {}, bool show = false)

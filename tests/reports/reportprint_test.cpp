@@ -11,6 +11,7 @@
 #include "reports/reportengine.h"
 #include "reports/reportlayout.h"
 #include "reports/reportpagelogic.h"
+#include "reports/reportquery.h"
 #include "reports/reportrowsource.h"
 #include "testenv.h"
 #include <QAbstractButton>
@@ -410,8 +411,8 @@ TEST_P(ReportPrintTest, WideColumnsPrintLandscape)
     EXPECT_EQ(doc.find(1, QStringLiteral("Sub")), nullptr);
 }
 
-// A location written "a" on one product and "A" on another: an engine that
-// groups without regard to case lists one group, and both rows print in it.
+// A location written "a" on one product and "A" on another: one group on
+// both engines, and both rows print in it.
 TEST_P(ReportPrintTest, EveryRowPrintsWhateverTheCaseOfItsGroup)
 {
     ASSERT_TRUE(shop().exec(QStringLiteral("UPDATE Product SET StorageLoc = 'a' WHERE ProductCode = 'Bolt'")));
@@ -423,7 +424,59 @@ TEST_P(ReportPrintTest, EveryRowPrintsWhateverTheCaseOfItsGroup)
     for (int g = 0; g < rows->groupCount(); ++g)
         printed += int(rows->groupRows(g).size());
     EXPECT_EQ(printed, 5);
-    EXPECT_EQ(rows->groupCount(), shop().isPostgres() ? 4 : 3);
+    EXPECT_EQ(rows->groupCount(), 3);
+}
+
+// One customer in two spellings is one group with one sub total on both
+// engines, shown in the spelling first in code-point order.
+TEST_P(ReportPrintTest, ACustomerInTwoSpellingsIsOneGroupWithOneSubTotal)
+{
+    REQUIRE_TOOL("pdftotext");
+    addInvoicesOfOneCustomerInTwoSpellings();
+    setRows(page, QStringLiteral("Invoice Report"),
+            {{"Customer Name", false}, {"Invoice #"}, {"Sub Total", true, true}});
+    page.rows().setGroupRow(0);
+    page.rows().setSortRow(1);
+    const Layout made = page.layout(false, shop(), A4);
+    ASSERT_EQ(made.outcome, Layout::Ready);
+    const auto doc = print(made, QStringLiteral("customers.pdf"));
+    const QStringList lines = linesOf(doc);
+    const QStringList expected = {
+        QStringLiteral("Customer Name: ACME Trading"),
+        QStringLiteral("I-1 10.25"),
+        QStringLiteral("I-2 20.50"),
+        QStringLiteral("I-4 1.00"),
+        QStringLiteral("Sub Total: 31.75"),
+        QStringLiteral("Customer Name: Bolt Works"),
+        QStringLiteral("I-3 5.00"),
+        QStringLiteral("Sub Total: 5.00"),
+        QStringLiteral("Total 36.75"),
+    };
+    EXPECT_EQ(lines.mid(lines.size() - expected.size()).join(QLatin1Char('|')).toStdString(),
+              expected.join(QLatin1Char('|')).toStdString());
+}
+
+// Grouped by each text column of each kind: the same groups on both engines
+// (the statement runs, whatever the column's type on the server).
+TEST_P(ReportPrintTest, EveryTextColumnGroupsOnBothEngines)
+{
+    for (const ReportKind& kind : ReportKind::all()) {
+        for (int c = 1; c < kind.columns.size(); ++c) {
+            if (!kind.columns[c].isText())
+                continue;
+            SCOPED_TRACE((kind.listText + QStringLiteral(" / ") + kind.columns[c].caption).toStdString());
+            ReportRows rows;
+            rows.load(kind);
+            for (int i = 0; i < ReportRows::Count; ++i)
+                rows.setColumn(i, 0);
+            rows.setColumn(0, c);
+            rows.setGroupRow(0);
+            const ReportQuery::Statement groups = ReportQuery(rows, shop()).groupsStatement();
+            EXPECT_TRUE(shop().query(groups.sql, groups.binds).has_value())
+                << groups.sql.toStdString() << ": " << shop().errors().value(0).description.toStdString();
+            shop().clearErrors();
+        }
+    }
 }
 
 // The command itself: too wide for the printer's paper either way gives

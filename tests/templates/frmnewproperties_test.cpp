@@ -19,6 +19,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QScrollBar>
+#include <QScreen>
+#include <QTimer>
+#include <QApplication>
 #include <QUrl>
 #include <QGraphicsRectItem>
 #include <QImage>
@@ -718,4 +721,245 @@ TEST_F(DesignerWindow, ALabelsTextIsTypedInPlace)
     // Still where it was: a double click is no move.
     EXPECT_EQ(w->design().document().labels.at(ref.index).left,
               canvas->elementItem(ref)->pos().x());
+}
+
+namespace {
+
+// What the screen shows of the page: the window's backing store, where a
+// drawing nobody erased stays.
+QImage seen(const TemplateCanvas* canvas)
+{
+    QWidget* view = canvas->viewport();
+    const QPoint at = view->mapTo(view->window(), QPoint(0, 0));
+    return view->screen()
+        ->grabWindow(view->window()->winId(), at.x(), at.y(), view->width(), view->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The page painted afresh, all of it.
+QImage fresh(const TemplateCanvas* canvas)
+{
+    return canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of black pixels in a part of the page (view pixels).
+double blackShare(const QImage& image, const QRect& part)
+{
+    qint64 black = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            black += image.pixel(x, y) == qRgb(0, 0, 0);
+    return double(black) / double(part.width() * part.height());
+}
+
+// Edges included, and for boxes without width or height (a straight line).
+bool inside(const QRectF& room, const QRectF& box)
+{
+    return box.left() >= room.left() && box.right() <= room.right() && box.top() >= room.top()
+        && box.bottom() <= room.bottom();
+}
+
+void typeGrid(frmNewProperties& w, const QString& text)
+{
+    QLineEdit* grid = w.gridBox();
+    grid->setFocus();
+    grid->selectAll();
+    QTest::keyClicks(grid, text);
+    QTest::keyClick(grid, Qt::Key_Tab);
+}
+
+}
+
+// A grid step of a fiftieth of a millimetre, or a band a million twips
+// high: the page paints the dots of what shows only, far enough apart to be
+// told apart, and the window goes on answering.
+TEST_F(DesignerWindow, AFineGridOrAHugeBandPaintsOnlyTheDotsThatShow)
+{
+    QByteArray huge = testFile::bytes(QStringLiteral(ZORVEL_SOURCE_DIR "/tests/templates/golden/invoice.dtm"));
+    huge.replace("\"main\",\"head\",2000,", "\"main\",\"head\",1000000,");
+    testFile::put(data.file(QStringLiteral("Huge.dtm")), huge);
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    const QSize view = canvas->viewport()->size();
+    // Dots at least four pixels apart, over the four bands that share the view.
+    const qint64 most = qint64(view.width() / 4 + 2) * (view.height() / 4 + 4 * 2);
+    const QRectF headBand = canvas->bandItem(TemplateBand::Head)->sceneBoundingRect();
+    const QRect head = canvas->mapFromScene(headBand).boundingRect().intersected(canvas->viewport()->rect())
+                           .adjusted(2, 2, -2, -2);
+
+    typeGrid(*w, QStringLiteral("2"));
+    ASSERT_EQ(w->design().gridStep(), 113);
+    canvas->viewport()->repaint();
+    const qint64 coarse = canvas->gridDotsDrawn();
+    EXPECT_GT(coarse, 0);
+    EXPECT_LE(coarse, most);
+    // Every grid point of the empty head band shows: a dot about every 7.5 pixels.
+    const double coarseShare = blackShare(fresh(canvas), head);
+    EXPECT_NEAR(coarseShare, 1 / (113.0 / canvas->twipsPerPixel() * 113.0 / canvas->twipsPerPixel()), 0.01);
+
+    typeGrid(*w, QStringLiteral("0.02"));
+    ASSERT_EQ(w->design().gridStep(), 1);
+    canvas->viewport()->repaint();
+    EXPECT_GT(canvas->gridDotsDrawn(), 0);
+    EXPECT_LE(canvas->gridDotsDrawn(), most);
+    // A grid, not a black band.
+    const double fineShare = blackShare(fresh(canvas), head);
+    EXPECT_GT(fineShare, 0);
+    EXPECT_LE(fineShare, 1 / 16.0 + 0.01);
+    bool answered = false;
+    QTimer::singleShot(0, w.get(), [&] { answered = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+
+    // The huge band, opened as the user opens a file, scrolled to its foot.
+    fakeDialogs().files.push_back(QStringList{data.file(QStringLiteral("Huge.dtm"))});
+    w->menuItem(QStringLiteral("mnuOpen"))->trigger();
+    ASSERT_EQ(w->design().bandHeight(TemplateBand::Head), 1000000);
+    for (const char* step : {"2", "0.02"}) {
+        typeGrid(*w, QString::fromLatin1(step));
+        canvas->verticalScrollBar()->setValue(canvas->verticalScrollBar()->maximum());
+        canvas->viewport()->repaint();
+        EXPECT_GT(canvas->gridDotsDrawn(), 0) << step;
+        EXPECT_LE(canvas->gridDotsDrawn(), most) << step;
+        canvas->verticalScrollBar()->setValue(canvas->verticalScrollBar()->maximum() / 2);
+        canvas->viewport()->repaint();
+        EXPECT_GT(canvas->gridDotsDrawn(), 0) << step;
+        EXPECT_LE(canvas->gridDotsDrawn(), most) << step;
+    }
+    answered = false;
+    QTimer::singleShot(0, w.get(), [&] { answered = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+}
+
+// After drags of every sort, what the screen shows is what a fresh paint
+// shows: no handle of an earlier selection, no dashed rubber band, no ghost.
+TEST_F(DesignerWindow, DragsLeaveNoHandlesOrRubberBandsBehind)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    QApplication::processEvents();
+    const auto label = draw(*w, 0, TemplateBand::Head, {600, 300}, {2100, 600});
+    QApplication::processEvents();
+    const auto field = draw(*w, 3, TemplateBand::Item, {300, 50}, {1800, 250});
+    QApplication::processEvents();
+    draw(*w, 1, TemplateBand::Footer, {200, 200}, {2000, 800});
+    QApplication::processEvents();
+    const auto middle = [&](const TemplateDocument::Ref& ref) {
+        const TemplateElement& e = w->design().document().element(ref);
+        return QPointF(e.left + e.width / 2, e.top + e.height / 2);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QPointF at = middle(label);
+        dragOn(canvas, TemplateBand::Head, at, at + QPointF(700 - 300 * i, 150));
+        QApplication::processEvents();
+        const QPointF f = middle(field);
+        dragOn(canvas, TemplateBand::Item, f, f + QPointF(450, 100 - 60 * i));
+        QApplication::processEvents();
+    }
+    // A rubber band drawn and let go without a tool, and one of a tool.
+    dragOn(canvas, TemplateBand::Footer, {3000, 100}, {4500, 900});
+    QApplication::processEvents();
+    draw(*w, 2, TemplateBand::Footer, {5000, 100}, {6500, 900});
+    QApplication::processEvents();
+    const QImage shown = seen(canvas);
+    ASSERT_FALSE(shown.isNull());
+    const QImage truth = fresh(canvas);
+    ASSERT_EQ(shown.size(), truth.size());
+    qint64 differ = 0;
+    for (int y = 0; y < truth.height(); ++y)
+        for (int x = 0; x < truth.width(); ++x)
+            differ += shown.pixel(x, y) != truth.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    if (differ) {
+        shown.save(testOutputDir() + QStringLiteral("/designer-seen.png"));
+        truth.save(testOutputDir() + QStringLiteral("/designer-fresh.png"));
+    }
+}
+
+// An element dragged past the edge of its band lands inside it, where it
+// shows and prints, and a click picks it again.
+TEST_F(DesignerWindow, AnElementDroppedPastItsBandStaysInsideItAndIsPickedAgain)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    const TemplateDesign& design = w->design();
+    const auto marker = draw(*w, 0, TemplateBand::Footer, {6000, 1500}, {7500, 1800});
+    const struct {
+        const char* what;
+        int tool;
+        TemplateBand band;
+        QPointF from, to;
+        QPointF by;
+    } cases[] = {
+        {"a label below the page", 0, TemplateBand::Head, {600, 300}, {2100, 600}, {0, 20000}},
+        {"a label into the next band", 0, TemplateBand::Head, {600, 300}, {2100, 600}, {300, 900}},
+        {"a field above and left", 3, TemplateBand::Item, {3000, 50}, {4500, 250}, {-5000, -3000}},
+        {"a frame off the right", 1, TemplateBand::Footer, {200, 200}, {2000, 800}, {20000, 0}},
+        {"a line below its band", 4, TemplateBand::ItemHead, {300, 200}, {3000, 200}, {0, 5000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto ref = draw(*w, c.tool, c.band, c.from, c.to);
+        const TemplateElement& e = design.document().element(ref);
+        const QPointF grab = ref.kind == TemplateElementKind::Line
+                                 ? TemplateDesign::lineEnds(design.document().lines.at(ref.index)).center()
+                                 : QPointF(e.left + e.width / 2, e.top + e.height / 2);
+        dragOn(canvas, c.band, grab, grab + c.by);
+        EXPECT_EQ(e.band, c.band);
+        const QRectF room(0, 0, design.pageWidth(), design.bandHeight(c.band));
+        const QRectF box = ref.kind == TemplateElementKind::Line
+                               ? QRectF(TemplateDesign::lineEnds(design.document().lines.at(ref.index)).p1(),
+                                        TemplateDesign::lineEnds(design.document().lines.at(ref.index)).p2())
+                                     .normalized()
+                               : QRectF(e.left, e.top, e.width, e.height);
+        EXPECT_TRUE(inside(room, box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        // It moved as far as the band lets it.
+        EXPECT_NE(box.topLeft(), QRectF(c.from, c.to).normalized().topLeft());
+        // Shown where it is, inside its band on the page.
+        QGraphicsItem* item = canvas->elementItem(ref);
+        QGraphicsItem* band = canvas->bandItem(c.band);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_EQ(item->scenePos(), band->scenePos() + QPointF(e.left, e.top));
+        EXPECT_TRUE(inside(band->sceneBoundingRect(), box.translated(band->scenePos())));
+        // Another element picked, then this one again by a click on it.
+        const TemplateText& m = design.document().labels.at(marker.index);
+        const QPointF markerAt = canvas->bandItem(TemplateBand::Footer)->scenePos()
+                               + QPointF(m.left + m.width / 2, m.top + m.height / 2);
+        mouse(canvas, QEvent::MouseButtonPress, markerAt, Qt::LeftButton);
+        mouse(canvas, QEvent::MouseButtonRelease, markerAt, Qt::LeftButton);
+        ASSERT_EQ(design.selected, marker);
+        // Clicked where it shows: a line on the band's edge shows the half of
+        // its box inside the band.
+        const QPointF again = canvas->bandItem(c.band)->scenePos()
+                            + QRectF(e.left, e.top, e.width, e.height).intersected(room).center();
+        mouse(canvas, QEvent::MouseButtonPress, again, Qt::LeftButton);
+        mouse(canvas, QEvent::MouseButtonRelease, again, Qt::LeftButton);
+        EXPECT_EQ(design.selected, ref);
+    }
+}
+
+// Choosing a data field shows its band's field box in the toolbar without
+// making the window any wider, and the box shows whole.
+TEST_F(DesignerWindow, SelectingADataFieldKeepsTheWindowsWidth)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    QApplication::processEvents();
+    const QSize opened = w->size();
+    const auto field = draw(*w, 3, TemplateBand::Item, {300, 50}, {1800, 250});
+    QApplication::processEvents();
+    ASSERT_TRUE(w->fieldCombo(2)->isVisible());
+    EXPECT_EQ(w->size(), opened);
+    const QRect box(w->fieldCombo(2)->mapTo(w.get(), QPoint(0, 0)), w->fieldCombo(2)->size());
+    EXPECT_TRUE(w->rect().contains(box));
+    EXPECT_GE(w->fieldCombo(2)->width(), w->fieldCombo(2)->minimumSizeHint().width());
+    draw(*w, 0, TemplateBand::Head, {600, 300}, {2100, 600});
+    QApplication::processEvents();
+    EXPECT_FALSE(w->fieldCombo(2)->isVisible());
+    const QPointF at = w->canvas()->bandItem(TemplateBand::Item)->scenePos() + QPointF(1000, 150);
+    mouse(w->canvas(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(w->canvas(), QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(w->design().selected, field);
+    EXPECT_TRUE(w->fieldCombo(2)->isVisible());
+    EXPECT_EQ(w->size(), opened);
 }

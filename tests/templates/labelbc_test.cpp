@@ -5,6 +5,8 @@
 #include "printing/previewwindow.h"
 #include "templates/labels/labelbarsview.h"
 #include "templates/labels/labelbc.h"
+#include "templates/labels/labelbclogic.h"
+#include "templates/labels/labelsheet.h"
 #include <QCheckBox>
 #include <QPrinter>
 #include <QLineEdit>
@@ -152,4 +154,51 @@ TEST(LabelBCTest, PageSetupAndPrint)
     EXPECT_EQ(pages, "1 / 2");
     QTest::mouseClick(w->button(QStringLiteral("cmdClose")), Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+// A quantity beyond what a print may make is said and brought down to the
+// most, whether the box is left or Print is chosen straight from it; the
+// sheet never holds more labels than that.
+TEST(LabelBCTest, AQuantityBeyondTheMostIsSaidAndBroughtDown)
+{
+    auto w = openWizard(QStringLiteral("A-100"), QStringLiteral("Blue widget"), QStringLiteral("4.80"));
+    QLineEdit* quantity = w->box(QStringLiteral("txtQuantity"));
+    const QString most = QString::number(LabelLayout::MaxQuantity);
+    const struct {
+        const char* typed;
+        bool said;
+        const char* kept;
+    } cases[] = {
+        {"3000000000", true, nullptr}, // beyond a 32-bit count
+        {"1e8", true, nullptr},
+        {"1001", true, nullptr},
+        {"1000", false, "1000"},
+        {"999", false, "999"},
+    };
+    for (const auto& c : cases) {
+        fakeMessages().shown.clear();
+        type(quantity, QString::fromLatin1(c.typed));
+        EXPECT_EQ(quantity->text(), c.kept ? QString::fromLatin1(c.kept) : most) << c.typed;
+        EXPECT_EQ(fakeMessages().texts(), c.said ? QStringList{LabelBCLogic::tooManyText()} : QStringList()) << c.typed;
+        EXPECT_LE(w->logic().sheet()->labels(), LabelLayout::MaxQuantity) << c.typed;
+    }
+    EXPECT_TRUE(LabelBCLogic::tooManyText().contains(most));
+
+    // Print with the quantity still being typed: the message, then the sheet
+    // of the most labels in the preview.
+    fakeMessages().shown.clear();
+    quantity->setFocus();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("50000"));
+    int labels = -1;
+    fakeModal().handlers.push_back([&](QDialog&) {
+        labels = w->logic().sheet()->labels();
+        return 0;
+    });
+    QTest::keyClick(w.get(), Qt::Key_P, Qt::AltModifier);
+    // A mnemonic clicks its button a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labels >= 0; }, 3000));
+    EXPECT_EQ(fakeMessages().texts(), QStringList{LabelBCLogic::tooManyText()});
+    EXPECT_EQ(labels, LabelLayout::MaxQuantity);
+    EXPECT_EQ(quantity->text(), most);
 }

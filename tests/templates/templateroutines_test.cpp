@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <sys/stat.h>
 
 namespace {
@@ -151,6 +152,56 @@ TEST(GridDotPositions, RowsFromTheTopColumnsFromOneStepInToPastTheEdge)
     EXPECT_EQ(dots.last(), QPoint(8778, 912));
     EXPECT_TRUE(modFunctions::GridDotPositions(QSize(8700, 972), 0).isEmpty());
     EXPECT_TRUE(modFunctions::GridDotPositions(QSize(8700, 972), -5).isEmpty());
+}
+
+// The dots of a part of a band, and of every n-th row and column: the same
+// points as the whole grid has there, so a paint of any part matches.
+TEST(GridDotPositions, ThePartOfABandHoldsTheGridsOwnPointsThere)
+{
+    const QSize band(8700, 972);
+    const QList<QPoint> all = modFunctions::GridDotPositions(band, 114);
+    const struct {
+        const char* what;
+        QRect area;
+        int stride;
+    } cases[] = {
+        {"the whole band", QRect(0, 0, 9000, 972), 1},
+        {"a part, edges on grid points", QRect(228, 114, 343, 229), 1},
+        {"a part between grid points", QRect(300, 50, 500, 300), 1},
+        {"the part past the right edge", QRect(8700, 0, 200, 972), 1},
+        {"above and left of the band", QRect(-500, -500, 700, 600), 1},
+        {"every third dot", QRect(0, 0, 8700, 972), 3},
+        {"every third dot of a part", QRect(500, 200, 2000, 700), 3},
+    };
+    for (const auto& c : cases) {
+        QList<QPoint> expected;
+        for (const QPoint& p : all)
+            if (c.area.contains(p) && (p.x() / 114) % c.stride == 0 && (p.y() / 114) % c.stride == 0)
+                expected << p;
+        EXPECT_EQ(modFunctions::GridDotPositions(band, 114, c.area, c.stride), expected) << c.what;
+    }
+    // Every third: the last column is the first multiple of three steps at or past the edge.
+    EXPECT_EQ(modFunctions::GridDotPositions(band, 114, QRect(0, 0, 20000, 1), 3).last(), QPoint(8892, 0));
+    EXPECT_TRUE(modFunctions::GridDotPositions(band, 114, QRect(0, 1000, 500, 500), 1).isEmpty());
+    EXPECT_TRUE(modFunctions::GridDotPositions(band, 0, QRect(0, 0, 500, 500), 1).isEmpty());
+}
+
+// A step of one twip on the largest band a file may hold: the dots of a
+// screenful at the stride for four pixels, never the band's billions.
+TEST(GridDotPositions, AFineStepOnAHugeBandGivesAScreenfulAtTheStride)
+{
+    const QSize band(1000000, 1000000);
+    const int stride = modFunctions::GridDotStride(1, 4 * 15.0);
+    EXPECT_EQ(stride, 60);
+    const QRect screen(400000, 999000, 1366 * 15, 768 * 15);
+    const QList<QPoint> dots = modFunctions::GridDotPositions(band, 1, screen, stride);
+    EXPECT_LE(dots.size(), (1366 / 4 + 1) * (768 / 4 + 1));
+    EXPECT_GT(dots.size(), 0);
+    EXPECT_EQ(dots.first(), QPoint(400020, 999000));
+    EXPECT_EQ(dots.last().y(), 999960);
+    for (const auto& [step, gap, expected] : {std::tuple{114, 60.0, 1}, std::tuple{28, 60.0, 3},
+                                              std::tuple{60, 60.0, 1}, std::tuple{0, 60.0, 1}})
+        EXPECT_EQ(modFunctions::GridDotStride(step, gap), expected) << step;
 }
 
 TEST(BarcodeTypeCode, NamesCaseBlindUnknownGivesNone)

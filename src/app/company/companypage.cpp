@@ -82,7 +82,7 @@ void CompanyPage::build()
             txtPassword->setEchoMode(QLineEdit::Password);
             // Say what the storage is: a reversible obscuring, no protection.
             txtPassword->setToolTip(QStringLiteral("Mail server password, stored obscured (not enciphered) in the database"));
-            txtPassword->setAccessibleName(QStringLiteral("Password:"));
+            txtPassword->setAccessibleName(QStringLiteral("Mail server password"));
             grid->addWidget(new QLabel(QStringLiteral("Password:"), this), row, 0);
             grid->addWidget(txtPassword, row++, 1);
         }
@@ -117,6 +117,7 @@ void CompanyPage::build()
         return b;
     };
     cmdCopy = button("cmdCopy", QStringLiteral("=>"));
+    cmdCopy->setToolTip(QStringLiteral("Copy the billing address to the shipping address"));
     cmdDefault = button("cmdDefault", QStringLiteral("&Default"));
     cmdHelp = button("cmdHelp", QStringLiteral("?"));
     cmdHelp->setToolTip(QStringLiteral("Help"));

@@ -7,6 +7,7 @@
 #include "app/db/viewdefinitions.h"
 #include "app/dbcommands/busydisplay.h"
 #include "app/dbcommands/dbcommandsteps.h"
+#include "app/dbcommands/filebackup.h"
 #include "app/dbcommands/serverdatabases.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/security/frmloginsql.h"
@@ -77,8 +78,14 @@ void DatabaseCommands::newFile(int descriptionWidth)
                                                     QStringLiteral("sqlite"));
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
-        return;
+    if (QFileInfo::exists(path)) {
+        if (!DbCommandSteps::mayReplaceDatabases(m_main)) {
+            messages().info(DbCommandSteps::replaceRefusedText());
+            return;
+        }
+        if (!DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
+            return;
+    }
     m_main.cmdMainForm_Click();
 
     // Built beside the chosen path and put in its place only when complete:
@@ -100,9 +107,13 @@ void DatabaseCommands::newFile(int descriptionWidth)
         return;
     }
     DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
+    // Written into an existing database through SQLite, as a restore is: a
+    // program that has it open goes on in the new database, not in a file
+    // that is gone.
     QString why;
-    if (!DbCommandSteps::replaceFile(built, path, &why)) {
-        QFile::remove(built);
+    const bool placed = FileBackup::putInPlace(built, path, &why);
+    QFile::remove(built);
+    if (!placed) {
         messages().info(why);
         return;
     }
@@ -123,6 +134,20 @@ void DatabaseCommands::newServer()
     if (!exists) {
         serverFailed(server.admin());
         return;
+    }
+    if (*exists) {
+        if (!DbCommandSteps::mayReplaceDatabases(m_main)) {
+            messages().info(DbCommandSteps::replaceRefusedText());
+            return;
+        }
+        // The program stays on its database until the user connects to
+        // another: the one it is on can never be dropped under it.
+        if (server.inUseHere(name)) {
+            messages().info(QStringLiteral("The database %1 is the one this program is connected to; it is not "
+                                           "dropped while connected. Connect to another database first.")
+                                .arg(name));
+            return;
+        }
     }
     const QString question = *exists
         ? QStringLiteral("Database ") + name + QStringLiteral(" already exists.Are you sure you want to drop this database and create new?")
@@ -156,7 +181,8 @@ bool DatabaseCommands::build(ServerDatabases& server, const QString& name, bool 
     if (!catalogue.createPostgresDatabase(built, server.params(temporary), populate))
         return failed(built);
     built.close();
-    // The shared connection may be on the database being dropped.
+    // A drop closes the shared connection first (never the database it is
+    // on: that one was refused before the question).
     DbCommandSteps::closeShared();
     if (!server.replace(temporary, name, true))
         return failed(server.admin());

@@ -3,10 +3,13 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
+#include "app/mainwindow/frmmain.h"
 #include "app/settings/settingentry.h"
 #include "app/zip/cunzip.h"
 #include "app/zip/czip.h"
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QWidget>
@@ -56,6 +59,23 @@ void DbCommandSteps::closeShared(const QString& caption)
     }
     if (s.MainForm && !caption.isEmpty())
         s.MainForm->setWindowTitle(caption);
+}
+
+bool DbCommandSteps::mayReplaceDatabases(const frmMain& main)
+{
+    const AppState& s = appState();
+    if (s.IsAdmin)
+        return true;
+    // The user's row says what stands now; without a connection, the rights
+    // the login put on the menus (the Restore menu shows for that right).
+    if (s.DbConnection && s.DbConnection->isOpen()) {
+        const QVariant right = s.DbConnection->scalar(QStringLiteral("SELECT DbRestore FROM Users WHERE UserKey = ?"),
+                                                      {s.CurrentUserKey});
+        s.DbConnection->clearErrors();
+        return right.toInt() != 0;
+    }
+    const QAction* restore = main.menuItem(QStringLiteral("mnuRestore"));
+    return restore && restore->isVisible();
 }
 
 bool DbCommandSteps::samePath(const QString& a, const QString& b)
@@ -108,15 +128,49 @@ bool DbCommandSteps::listBackup(cUnzip& archive, const QString& path, const QStr
     return false;
 }
 
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+}
+
+bool DbCommandSteps::createPrivateFile(const QString& path, QString* why)
+{
+    // Created with the owner's bits only, so it is never readable by others,
+    // not even for a moment; the umask may take bits away, never add them.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly) || !file.setPermissions(kOwnerOnly)) {
+        *why = QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        if (file.isOpen())
+            file.remove();
+        return false;
+    }
+    return true;
+}
+
 QString DbCommandSteps::zipOneFile(const QString& archive, const QString& file)
 {
+    // The zip library gives the archive it writes the mode of the file it
+    // replaces: an archive that is there is made private first, a new one
+    // starts as an empty private file.
+    QString why;
+    const QFileInfo info(archive);
+    const bool existed = info.exists();
+    if (info.isFile() && !QFile::setPermissions(archive, kOwnerOnly))
+        return QStringLiteral("The archive %1 cannot be written.").arg(QDir::toNativeSeparators(archive));
+    if (!existed && !createPrivateFile(archive, &why))
+        return why;
     cZip zip;
     zip.ZipFile = archive;
     zip.StoreFolderNames = false;
     zip.RecurseSubDirs = false;
     zip.ClearFileSpecs();
     zip.AddFileSpec(file);
-    return zip.Zip() ? QString() : zip.lastError();
+    if (zip.Zip())
+        return QString();
+    if (!existed)
+        QFile::remove(archive);
+    return zip.lastError();
 }
 
 QString DbCommandSteps::extractFirstEntry(cUnzip& archive, const QString& folder, QString* why)

@@ -4,6 +4,7 @@
 class CommonDlg;
 class SettingEntry;
 class cUnzip;
+class frmMain;
 
 // Steps the database commands share: the file dialogs, the questions, the
 // settings writes and the safe handling of the files they put in place.
@@ -23,6 +24,14 @@ public:
     // Closes and drops the shared connection; puts that caption, if any, on the main window.
     static void closeShared(const QString& caption = {});
     static bool samePath(const QString& a, const QString& b);
+    // Whether the one at the keyboard may put a new database in the place
+    // of an existing one: the administrator, or a user with the Restore right.
+    static bool mayReplaceDatabases(const frmMain& main);
+    // What a user without that right is told.
+    static QString replaceRefusedText()
+    {
+        return QStringLiteral("Your user rights do not allow replacing an existing database.");
+    }
 
     // A path beside `path` that no file has, for building its replacement.
     static QString siblingName(const QString& path, const QString& tag);
@@ -33,9 +42,14 @@ public:
     // Lists a backup archive; false after "Backup file is empty!" when it
     // has no entry or its first entry's name lacks the extension.
     static bool listBackup(cUnzip& archive, const QString& path, const QString& extension);
-    // Writes the archive anew holding that one file under its base name;
+    // Writes the archive anew holding that one file under its base name,
+    // readable by its owner only (a backup is a whole copy of the books);
     // "" on success, else why not.
     static QString zipOneFile(const QString& archive, const QString& file);
+    // Creates `path` empty, readable and writable by its owner only whatever
+    // the umask, for a work file another program fills; false with the
+    // reason, also when a file is there already.
+    static bool createPrivateFile(const QString& path, QString* why);
 
     // Extracts only the archive's first entry into `folder` after refusing a
     // name that holds ".." or starts at the root, and an encrypted entry.

@@ -54,6 +54,12 @@ bool FileBackup::snapshot(const QString& database, const QString& copy, QString*
     Database db;
     if (!openFile(db, database, why))
         return false;
+    // VACUUM INTO fills an empty file it is given; made private first, the
+    // copy is never readable by others.
+    if (!DbCommandSteps::createPrivateFile(copy, why)) {
+        db.close();
+        return false;
+    }
     // VACUUM INTO reads in one read transaction: the last committed state.
     const bool ok = db.exec(QStringLiteral("VACUUM INTO ?"), {copy});
     if (!ok)

@@ -12,8 +12,8 @@ public:
     void restore();
 
     // A consistent copy of a database file taken through SQLite itself (the
-    // last committed state, whatever another connection is writing); false
-    // with the reason.
+    // last committed state, whatever another connection is writing) into a
+    // new file readable by its owner only; false with the reason.
     static bool snapshot(const QString& database, const QString& copy, QString* why);
     // Whether the file starts like an SQLite database.
     static bool isDatabaseFile(const QString& path);

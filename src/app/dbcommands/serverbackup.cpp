@@ -112,10 +112,15 @@ void ServerBackup::backup()
         busy.step(QStringLiteral("Create Backup file from SQL server.Please wait!"));
         QTemporaryDir work;
         const QString dump = work.filePath(entryName());
-        const ProcessResult dumped = PgTools(server.admin()).dump(server.params(name), dump);
-        if (!work.isValid() || !dumped.ok()) {
-            why = work.isValid() ? dumped.failureText() : QStringLiteral("No temporary folder can be made.");
-        } else {
+        // pg_dump writes into the private file it finds, keeping its mode.
+        if (!work.isValid()) {
+            why = QStringLiteral("No temporary folder can be made.");
+        } else if (DbCommandSteps::createPrivateFile(dump, &why)) {
+            const ProcessResult dumped = PgTools(server.admin()).dump(server.params(name), dump);
+            if (!dumped.ok())
+                why = dumped.failureText();
+        }
+        if (why.isEmpty()) {
             status(QStringLiteral("Compress Backup file.Please wait!"));
             busy.step(QStringLiteral("Compress Backup file.Please wait!"));
             why = DbCommandSteps::zipOneFile(archive, dump);

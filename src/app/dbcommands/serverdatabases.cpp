@@ -1,6 +1,7 @@
 #include "app/dbcommands/serverdatabases.h"
 #include "app/core/appstate.h"
 #include "app/db/connection.h"
+#include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/security/encryption.h"
 #include "app/settings/settingskeys.h"
@@ -51,6 +52,17 @@ std::optional<bool> ServerDatabases::openAndFind(const QString& name)
     if (!m_admin.isOpen() && !open())
         return std::nullopt;
     return exists(name);
+}
+
+bool ServerDatabases::inUseHere(const QString& name) const
+{
+    const std::unique_ptr<Database>& shared = appState().DbConnection;
+    if (!shared || !shared->isOpen())
+        return false;
+    // The name alone: one server may be reached under several host names,
+    // and a refusal too many costs less than the books in use.
+    const DbParams& on = shared->params();
+    return on.engine == DbEngine::Postgres && on.database == name;
 }
 
 QString ServerDatabases::temporaryName()

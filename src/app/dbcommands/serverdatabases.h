@@ -24,6 +24,8 @@ public:
     std::optional<bool> exists(const QString& name);
     // The same after opening the maintenance database when it is not open.
     std::optional<bool> openAndFind(const QString& name);
+    // Whether the program's shared connection is open on a server database of that name.
+    bool inUseHere(const QString& name) const;
     // A name no database has, for building a replacement.
     QString temporaryName();
     bool create(const QString& name);

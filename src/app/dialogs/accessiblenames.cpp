@@ -29,6 +29,39 @@ QString caption(QString text)
     return text.trimmed();
 }
 
+bool hasWord(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            return true;
+    return false;
+}
+
+// On Linux a combo box's accessible name is its current text ("All", ">"):
+// what the combo is for reaches a screen reader only through a label that
+// names it as its buddy. A hidden one serves where the window shows none.
+void labelCombo(QComboBox* combo)
+{
+    const QString name = combo->accessibleName();
+    if (name.isEmpty() || !combo->parentWidget())
+        return;
+    // An editable combo's text box is a control of its own to a screen reader.
+    if (QLineEdit* edit = combo->lineEdit())
+        edit->setAccessibleName(name);
+    const QString objectName = combo->objectName() + QStringLiteral("_label");
+    for (QLabel* l : combo->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (l->buddy() == combo) {
+            if (l->objectName() == objectName)
+                l->setText(name);
+            return;
+        }
+    }
+    auto* label = new QLabel(name, combo->parentWidget());
+    label->setObjectName(objectName);
+    label->setBuddy(combo);
+    label->hide();
+}
+
 bool isControl(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)
@@ -138,8 +171,9 @@ QString stackedLine(QWidget* w, const QHash<QWidget*, QString>& buddies)
 QString nameFor(QWidget* w, const QHash<QWidget*, QString>& buddies)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        // "...", "=>" or "?" say nothing read aloud: the tool tip says what the button does.
         const QString text = caption(b->text());
-        return text.isEmpty() ? caption(b->toolTip()) : text;
+        return hasWord(text) ? text : caption(b->toolTip());
     }
     QString name = boxLabel(w, buddies);
     if (name.isEmpty())
@@ -192,6 +226,15 @@ void AccessibleNames::apply(QWidget& window)
         const QString name = nameFor(w, buddies);
         w->setAccessibleName(name.isEmpty() ? w->objectName() : name);
     }
+    for (QComboBox* combo : window.findChildren<QComboBox*>()) {
+        if (!isPart(combo))
+            labelCombo(combo);
+    }
+}
+
+QString AccessibleNames::fromCaption(const QString& text)
+{
+    return caption(text);
 }
 
 void AccessibleNames::nameValue(QLabel& value, const QString& caption)

@@ -10,10 +10,15 @@ class QWidget;
 // it is, else the label beside or above it in its layout), a grid's title
 // above it or its group's title, else the tool tip; the object name only when
 // nothing is shown. So screen readers, and tests that drive the program as a
-// user does, find each control by what the window shows.
+// user does, find each control by what the window shows. A button whose
+// caption has no word ("...", "=>") is named by its tool tip; a combo box is
+// labelled by a label that names it (the only name a Linux screen reader
+// reads beside a combo's value).
 class AccessibleNames {
 public:
     static void apply(QWidget& window);
+    // A caption as a name: no "&", no colon ("&Customer:" reads "Customer").
+    static QString fromCaption(const QString& caption);
     // A label that shows a figure reads as its caption and the figure
     // ("On Hand: 12"); called again whenever the figure changes.
     static void nameValue(QLabel& value, const QString& caption);

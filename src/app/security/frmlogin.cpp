@@ -17,6 +17,8 @@ frmLogin::frmLogin(QWidget* parent)
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtUserName->setAccessibleName(QStringLiteral("User Name"));
+    txtPassword->setAccessibleName(QStringLiteral("Password"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);

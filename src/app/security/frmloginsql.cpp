@@ -1,6 +1,7 @@
 #include "app/security/frmloginsql.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/dialogs/accessiblenames.h"
 #include "app/security/loginsql.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ QLineEdit* addBox(QFormLayout* form, const QString& label, const QString& name, 
 {
     auto* box = new QLineEdit(text);
     box->setObjectName(name);
-    box->setAccessibleName(QString(label).remove(QLatin1Char('&')));
+    box->setAccessibleName(AccessibleNames::fromCaption(label));
     auto* caption = new QLabel(label);
     caption->setBuddy(box);
     if (hint.isEmpty()) {

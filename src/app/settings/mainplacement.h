@@ -9,6 +9,15 @@ public:
     int top = 0;
     int width = 0;
     int height = 0;
+    // A size was stored (a garbled one reads as its default); else the
+    // window opens at the opening size.
+    bool saved = false;
+
+    // Where the window opens when it has never been closed: room for every
+    // page of the main window, and within a 1366 x 768 screen with its panel
+    // and the window's title bar (twips at 15 a pixel).
+    static constexpr int OpeningWidth = 16500;
+    static constexpr int OpeningHeight = 9900;
 
     static MainPlacement load();
     void save() const;

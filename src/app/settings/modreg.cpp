@@ -7,19 +7,26 @@
 
 namespace modReg {
 
-QString GetUserDataFolder(QString* error)
+QString UserDataFolderPath()
 {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
         const QString home = QDir::homePath();
-        if (home.isEmpty() || home == QLatin1String("/")) {
-            if (error)
-                *error = QStringLiteral("The home folder cannot be found.");
+        if (home.isEmpty() || home == QLatin1String("/"))
             return {};
-        }
         base = home + QStringLiteral("/.local/share");
     }
-    const QString folder = QDir::cleanPath(base) + QStringLiteral("/Zorvel Inventory System");
+    return QDir::cleanPath(base) + QStringLiteral("/Zorvel Inventory System");
+}
+
+QString GetUserDataFolder(QString* error)
+{
+    const QString folder = UserDataFolderPath();
+    if (folder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The home folder cannot be found.");
+        return {};
+    }
     QFileInfo info(folder);
     if (info.exists()) {
         if (!info.isDir() && error)

@@ -10,6 +10,8 @@ namespace modReg {
 // "/Zorvel Inventory System", created with mode 0700 when missing. Empty text
 // when no home can be found; `error` then, or when creating fails, says why.
 QString GetUserDataFolder(QString* error = nullptr);
+// Where that folder is, without making it; empty when there is no home folder.
+QString UserDataFolderPath();
 
 // A registry value by full path; there is no such registry here, so empty text.
 QString RegRead(const QString& fullPath);

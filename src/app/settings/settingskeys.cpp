@@ -52,6 +52,7 @@ SettingEntry CalcCost() { return inventoryMain("CalcCost", QStringLiteral("1"));
 SettingEntry HidePayment() { return inventoryMain("HidePayment", QStringLiteral("0")); }
 SettingEntry Edition() { return inventoryMain("Edition", QString()); }
 SettingEntry AllowPlainSmtpAuth() { return inventoryMain("AllowPlainSmtpAuth", QStringLiteral("0")); }
+SettingEntry SmtpCaFile() { return inventoryMain("SmtpCaFile", QString()); }
 SettingEntry Logo() { return inventoryMain("Logo", appState().dataFile(QString::fromLatin1(DefaultLogoFile))); }
 
 SettingEntry PrinterTopMargin() { return ini(QStringLiteral("Printer"), "TopMargin", QStringLiteral("700")); }

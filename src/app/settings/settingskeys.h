@@ -24,6 +24,9 @@ SettingEntry CalcCost();        // "1": receiving sets the products' own cost
 SettingEntry HidePayment();     // "1": payment features hidden
 SettingEntry Edition();         // "Server": the edition with the server commands and the Security window
 SettingEntry AllowPlainSmtpAuth(); // "0"; "1": the mail user and password may go to a server without encryption
+// A PEM file of certificate authorities the mail server's certificate may be
+// signed by, besides the system's (a shop's own authority, a self-signed server).
+SettingEntry SmtpCaFile();
 // The logo every fixed layout prints; default <data folder>/3DLRSIGN.WMF.
 SettingEntry Logo();
 inline constexpr const char* DefaultLogoFile = "3DLRSIGN.WMF";

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
 
 LineGridView::LineGridView(QWidget* parent)
@@ -26,6 +27,14 @@ LineGridView::LineGridView(QWidget* parent)
 int LineGridView::pixels(int twips) const
 {
     return twips * logicalDpiX() / 1440;
+}
+
+int LineGridView::codeRoom() const
+{
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QRect cell(0, 0, 0, verticalHeader()->defaultSectionSize());
+    return fontMetrics().horizontalAdvance(QString(CodeDigits, QLatin1Char('0'))) + 2 * margin
+         + CellButtonDelegate::buttonRect(cell).width() + 2 * showGrid();
 }
 
 void LineGridView::setLineModel(LineTableModel* model)
@@ -50,9 +59,11 @@ void LineGridView::applyColumns()
         const LineColumn& col = m_model->column(c);
         setColumnHidden(c, !col.visible);
         setItemDelegateForColumn(c, col.button ? m_button : nullptr);
-        // Never narrower than the caption over it, whatever the stored width.
+        // Never narrower than the caption over it, whatever the stored width;
+        // a code column shows a 13-digit code (an EAN) whole beside its button.
         if (col.width > 0)
-            setColumnWidth(c, std::max(pixels(col.width), horizontalHeader()->sectionSizeHint(c)));
+            setColumnWidth(c, std::max({pixels(col.width), horizontalHeader()->sectionSizeHint(c),
+                                        col.button ? codeRoom() : 0}));
     }
 }
 

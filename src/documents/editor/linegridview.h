@@ -16,6 +16,9 @@ public:
     LineTableModel* lineModel() const { return m_model; }
     // Widths, visibility and captions again from the model's columns.
     void applyColumns();
+    // The digits a code column shows whole beside its button, and its pixels.
+    static constexpr int CodeDigits = 13;
+    int codeRoom() const;
 
 signals:
     void newItemRequested();                 // F2

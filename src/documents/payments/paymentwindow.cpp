@@ -107,6 +107,8 @@ void PaymentWindow::build()
     }
     auto* calendarPaid = button(QStringLiteral("cmdCalendarPaid"), QStringLiteral("..."), QStringLiteral("Date of the payment"));
     auto* calendar = button(QStringLiteral("cmdCalendar"), QStringLiteral("..."), QStringLiteral("Date of the document"));
+    calendarPaid->setAccessibleName(QStringLiteral("Choose the date paid"));
+    calendar->setAccessibleName(QStringLiteral("Choose the date"));
     header->addWidget(calendarPaid, 1, 5);
     header->addWidget(calendar, 2, 5);
     connect(calendarPaid, &QPushButton::clicked, this, [this] { chooseDate(B::DatePaidBox); });

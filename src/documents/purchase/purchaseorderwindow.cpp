@@ -17,8 +17,11 @@
 
 namespace {
 
-// Boxes of the header, the notes and the amounts frames, in the order shown.
-const int kHeaderBoxes[] = {1, 3, 2, 4, 9, 5, 6, 7, 8};
+// Boxes of the header, the notes and the amounts frames, in the order shown:
+// the header's in pairs, left and right, then the ship-to address's last
+// three lines under its first, in the right column.
+const int kHeaderBoxes[] = {1, 3, 2, 4, 9, 5};
+const int kShipToLines[] = {6, 7, 8};
 const int kNotesBoxes[] = {21, 22, 26, 25};
 const int kAmountBoxes[] = {11, 12, 13, 14, 15, 16, 24, 23, 17, 18, 19};
 const int kToolTipColoured[] = {13, 17, 18, 19, 25};
@@ -53,7 +56,11 @@ void PurchaseOrderWindow::build()
         const int index = kHeaderBoxes[i];
         placeBox(header, index, row + i / 2, (i % 2) * 3);
     }
+    const int shipTo = row + int(std::size(kHeaderBoxes)) / 2;
+    for (int i = 0; i < int(std::size(kShipToLines)); ++i)
+        placeBox(header, kShipToLines[i], shipTo + i, 3);
     auto* calendar3 = button(QStringLiteral("cmdCalendar3"), QStringLiteral("..."), QStringLiteral("Date of document"));
+    calendar3->setAccessibleName(QStringLiteral("Choose the date"));
     header->addWidget(calendar3, row, 5);
     connect(calendar3, &QPushButton::clicked, this, [this] { chooseDate(3); });
     m_boxes[1]->setToolTip(QStringLiteral("Unique number"));
@@ -65,6 +72,7 @@ void PurchaseOrderWindow::build()
     for (int i = 0; i < int(std::size(kNotesBoxes)); ++i)
         placeBox(notes, kNotesBoxes[i], i / 2, (i % 2) * 3);
     auto* calendar26 = button(QStringLiteral("cmdCalendar26"), QStringLiteral("..."), QString());
+    calendar26->setAccessibleName(QStringLiteral("Choose the expected date"));
     notes->addWidget(calendar26, 1, 2);
     connect(calendar26, &QPushButton::clicked, this, [this] { chooseDate(26); });
     m_boxes[21]->setToolTip(QStringLiteral("Classification of the Porders"));
@@ -74,6 +82,9 @@ void PurchaseOrderWindow::build()
         m_boxes[index]->installEventFilter(this);
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName(QStringLiteral("txtFields20"));
+    // A few lines of comments; the height beyond goes to the order's lines.
+    m_comments->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_comments->setFixedHeight(m_comments->fontMetrics().lineSpacing() * 3 + 2 * m_comments->frameWidth() + 8);
     auto* commentsLabel = new QLabel(this);
     commentsLabel->setObjectName(QStringLiteral("lblLabels20"));
     commentsLabel->setBuddy(m_comments);

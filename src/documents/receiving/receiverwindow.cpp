@@ -78,6 +78,7 @@ void ReceiverWindow::build()
     for (int index : kDateBoxes) {
         auto* calendar = button(QStringLiteral("cmdCalendar%1").arg(index), QStringLiteral("..."),
                                 m_boxes[index]->toolTip());
+        calendar->setAccessibleName(index == 3 ? QStringLiteral("Choose the date") : QStringLiteral("Choose the date received"));
         header->addWidget(calendar, row + (index == 3 ? 0 : 1), 5);
         connect(calendar, &QPushButton::clicked, this, [this, index] { chooseDate(index); });
         m_boxes[index]->installEventFilter(this);
@@ -85,6 +86,8 @@ void ReceiverWindow::build()
     m_order = button(QStringLiteral("cmdPOrder"), QStringLiteral("P&Order #"), QStringLiteral("Receiving under Purchase order"));
     connect(m_order, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->fromPurchaseOrder(); }); });
     makeBox(7);
+    // The button captions the box beside it; the box above belongs to Reference.
+    m_boxes[7]->setAccessibleName(QString(m_order->text()).remove(QLatin1Char('&')));
     header->addWidget(m_order, row + 4, 0);
     header->addWidget(m_boxes[7], row + 4, 1);
     top->addLayout(header);

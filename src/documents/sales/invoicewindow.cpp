@@ -52,6 +52,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     auto* header = new QGroupBox(this);
     header->setObjectName(QStringLiteral("fraHeader"));
     auto* h = new QGridLayout(header);
+    h->setVerticalSpacing(2);
     m_customerButton = addButton(QStringLiteral("C&ustomer #"), QStringLiteral("cmdCustomer"), header,
                                  &InvoiceWindow::pickCustomer);
     m_customerNumber = new QLineEdit(header);
@@ -78,7 +79,9 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     h->addWidget(addLabel(3, header, addBox(DateBox, header)), 1, 4);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(box(DateBox));
-    dateRow->addWidget(addButton(QStringLiteral("..."), QStringLiteral("Command1"), header, &InvoiceWindow::chooseDate));
+    QPushButton* calendar = addButton(QStringLiteral("..."), QStringLiteral("Command1"), header, &InvoiceWindow::chooseDate);
+    calendar->setAccessibleName(QStringLiteral("Choose the date"));
+    dateRow->addWidget(calendar);
     h->addLayout(dateRow, 1, 5);
     box(DateBox)->installEventFilter(this);
     const int plain[][3] = {{2, 2, 2}, {4, 4, 3}, {9, 9, 4}, {21, 20, 5}, {22, 21, 6}};
@@ -159,8 +162,10 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     m_comments->setObjectName(QStringLiteral("txtFields19"));
     m_comments->installEventFilter(this);
     m_comments->setMaximumHeight(120);
+    // The comments never take the height the lines want.
+    m_comments->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     c->addWidget(addLabel(20, commentsFrame, nullptr));
-    m_comments->setAccessibleName(m_doc->caption(20));
+    m_comments->setAccessibleName(AccessibleNames::fromCaption(m_doc->caption(20)));
     c->addWidget(m_comments);
     connect(m_comments, &QPlainTextEdit::textChanged, this, [this] {
         if (m_showing)
@@ -172,35 +177,39 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
 
     auto* totals = new QGroupBox(this);
     totals->setObjectName(QStringLiteral("fraTotals"));
+    // Two figures a row, so the totals leave the height to the lines.
     auto* t = new QGridLayout(totals);
+    t->setVerticalSpacing(2);
     const int left[] = {11, 12, 13, 14, 15, 16, 24, 23};
     for (int i = 0; i < 8; ++i) {
-        t->addWidget(addLabel(left[i], totals, addBox(left[i], totals)), i, 0);
-        t->addWidget(box(left[i]), i, 1);
+        t->addWidget(addLabel(left[i], totals, addBox(left[i], totals)), i / 2, (i % 2) * 2);
+        t->addWidget(box(left[i]), i / 2, (i % 2) * 2 + 1);
     }
     m_checks[0] = new QCheckBox(QStringLiteral("Calc Tax"), totals);
     m_checks[1] = new QCheckBox(QStringLiteral("Tax shipping"), totals);
-    t->addWidget(m_checks[0], 0, 2, 1, 2);
-    t->addWidget(m_checks[1], 1, 2, 1, 2);
-    t->addWidget(addLabel(17, totals, addBox(17, totals)), 2, 2);
-    t->addWidget(box(17), 2, 3);
+    t->addWidget(m_checks[0], 4, 0, 1, 2);
+    t->addWidget(m_checks[1], 4, 2, 1, 2);
+    t->addWidget(addLabel(17, totals, addBox(17, totals)), 0, 4);
+    t->addWidget(box(17), 0, 5);
     m_paid = new QLineEdit(totals);
     m_paid->setObjectName(QStringLiteral("txtPaid"));
     m_paid->setReadOnly(true);
     m_paid->setEnabled(false);
-    t->addWidget(addLabel(SaleDocumentConfig::PaidLabel, totals, m_paid), 3, 2);
-    t->addWidget(m_paid, 3, 3);
+    t->addWidget(addLabel(SaleDocumentConfig::PaidLabel, totals, m_paid), 1, 4);
+    t->addWidget(m_paid, 1, 5);
     m_paidButton = addButton(QStringLiteral("Paid &Amount"), QStringLiteral("cmdPaid"), totals, &InvoiceWindow::showPaid);
-    t->addWidget(m_paidButton, 4, 3);
-    t->addWidget(addLabel(18, totals, addBox(18, totals)), 5, 2);
-    t->addWidget(box(18), 5, 3);
+    t->addWidget(m_paidButton, 2, 5);
+    t->addWidget(addLabel(18, totals, addBox(18, totals)), 3, 4);
+    t->addWidget(box(18), 3, 5);
     m_sold = new QLineEdit(totals);
     m_sold->setObjectName(QStringLiteral("txtSold"));
     m_sold->setReadOnly(true);
-    t->addWidget(addLabel(SaleDocumentConfig::SoldLabel, totals, m_sold), 6, 2);
-    t->addWidget(m_sold, 6, 3);
+    auto* soldRow = new QHBoxLayout;
+    soldRow->addWidget(m_sold);
     m_soldButton = addButton(QStringLiteral("So&ld"), QStringLiteral("cmdSold"), totals, &InvoiceWindow::showSold);
-    t->addWidget(m_soldButton, 7, 3);
+    soldRow->addWidget(m_soldButton);
+    t->addWidget(addLabel(SaleDocumentConfig::SoldLabel, totals, m_sold), 4, 4);
+    t->addLayout(soldRow, 4, 5);
     bottom->addWidget(totals);
     main->addLayout(bottom);
 
@@ -253,7 +262,8 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
         if (!m_showing)
             refresh();
     });
-    resize(900, 640);
+    // Room for ten lines or so; within a 1366 x 768 screen.
+    resize(960, 690);
     placePickers(m_customerName, m_grid);
     refresh();
     AccessibleNames::apply(*this);

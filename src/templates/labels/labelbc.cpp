@@ -321,6 +321,7 @@ void LabelBC::placeParts()
 
 void LabelBC::print()
 {
-    readForm();
+    // Print may be chosen without leaving the quantity box.
+    leave(&LabelBCLogic::boundQuantity);
     Printing::previewLabelSheet(m_logic.sheet());
 }

@@ -103,8 +103,24 @@ void LabelBCLogic::leaveLabelLength()
     UpdateLabelLayout();
 }
 
+QString LabelBCLogic::tooManyText()
+{
+    return QStringLiteral("At most %1 labels can be printed at once.").arg(LabelLayout::MaxQuantity);
+}
+
+void LabelBCLogic::boundQuantity()
+{
+    LabelForm& f = form();
+    const auto q = LabelLayout::number(f.quantity);
+    if (!q || *q <= LabelLayout::MaxQuantity)
+        return;
+    messages().info(tooManyText());
+    f.quantity = QString::number(LabelLayout::MaxQuantity);
+}
+
 void LabelBCLogic::leaveQuantity()
 {
+    boundQuantity();
     LabelForm& f = form();
     const auto q = LabelLayout::number(f.quantity);
     if (!q) {

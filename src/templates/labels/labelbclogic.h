@@ -40,6 +40,9 @@ public:
     void leaveBarCodeLength();
     void leaveLabelLength();
     void leaveQuantity();
+    // A quantity above LabelLayout::MaxQuantity is said and becomes the
+    // most. Leaving the box and Print run it.
+    void boundQuantity();
     void twoColumnsClicked();
 
     FontTarget fontTarget() const { return m_target; }
@@ -54,6 +57,7 @@ public:
 
     static QString statusText() { return QStringLiteral("Create any label"); }
     static QString tooLargeText() { return QStringLiteral("The too large label"); }
+    static QString tooManyText();
     // The printer's printable area and its paper, in twips.
     static QSizeF printableOf(const QPrinter& printer);
     static QSizeF paperOf(const QPrinter& printer);

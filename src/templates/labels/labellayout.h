@@ -73,6 +73,9 @@ struct LabelLayout {
 
     // Twips of one millimetre, as everywhere in the program.
     static constexpr double TwipsPerMm = 56.7;
+    // The most labels one print makes: a sheet of the largest labels is then
+    // a thousand pages, and a mistyped quantity cannot run to millions.
+    static constexpr int MaxQuantity = 1000;
     // Width of the "Code:" caption in front of the code box.
     static constexpr double CodeCaptionWidth = 495;
 

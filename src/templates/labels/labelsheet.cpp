@@ -5,6 +5,7 @@
 #include "templates/barcode/clsbarcode.h"
 #include <QRegularExpression>
 #include <cmath>
+#include <algorithm>
 
 namespace {
 // The names the barcode painter knows its guard bars and digits by.
@@ -55,7 +56,8 @@ LabelSheet::LabelSheet(const LabelForm& form, const LabelValues& values, const Q
 int LabelSheet::labels() const
 {
     const auto q = LabelLayout::number(m_form.quantity);
-    return q ? int(LabelLayout::round(*q)) : 2;
+    // Never more than the wizard lets through, whatever the box says.
+    return q ? int(LabelLayout::round(std::clamp(*q, 0.0, double(LabelLayout::MaxQuantity)))) : 2;
 }
 
 int LabelSheet::rows() const

@@ -21,6 +21,28 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+
+// The access bits of a file as `stat` shows them ("600").
+inline QString modeOf(const QString& file)
+{
+    return tool("stat", {"-c", "%a", file}).trimmed();
+}
+
+// A umask for the scope of a test.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask)
+        : m_before(::umask(mask))
+    {
+    }
+    ~ScopedUmask() { ::umask(m_before); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_before;
+};
 
 // A main window on a fresh data folder, connected to its first-start
 // database "Stolvar11.sqlite" (nine customers), with the database menu's
@@ -84,6 +106,37 @@ protected:
             files << QDir(folder).relativeFilePath(it.next());
         files.sort();
         return files;
+    }
+
+    // Opens the database file as another program would, in write-ahead-log mode.
+    void openAsAnotherProgram(Database& other)
+    {
+        DbParams p;
+        p.file = databaseFile();
+        ASSERT_TRUE(other.open(p));
+        ASSERT_EQ(other.scalar("PRAGMA journal_mode = WAL").toString(), "wal");
+    }
+
+    // Puts an administrator password on the open database, adds the user
+    // "clerk" holding the rights named and logs that user in through the
+    // login window, as the next connect would.
+    void logInAsUser(const QStringList& granted)
+    {
+        Database& d = db();
+        ASSERT_TRUE(d.exec("UPDATE Company SET AdminName = 'boss', AdminPwd = ?", {SecurityDb::digest("pw")}));
+        QVariantList binds{"clerk", SecurityDb::digest("c")};
+        QStringList marks;
+        for (const QString& right : SecurityDb::rightColumns()) {
+            binds << (granted.contains(right) ? 1 : 0);
+            marks << "?";
+        }
+        ASSERT_TRUE(d.exec(QStringLiteral("INSERT INTO Users (UserName, UserPwd, %1) VALUES (?, ?, %2)")
+                               .arg(SecurityDb::rightColumns().join(", "), marks.join(", ")),
+                           binds));
+        appState().DbConnection.reset();
+        fakeModal().handlers.push_back(typeLogin("clerk", "c"));
+        ASSERT_TRUE(Module1::ConnectDatabase());
+        ASSERT_FALSE(appState().IsAdmin);
     }
 
     static qint64 count(Database& db, const QString& table)

@@ -1,5 +1,6 @@
 #include "dbcommandfixture.h"
 #include "app/db/databaseupgrade.h"
+#include "app/db/demodatabase.h"
 #include "app/mainwindow/mainpages.h"
 
 using FileCommandsTest = DbCommandTest;
@@ -66,6 +67,95 @@ TEST_F(FileCommandsTest, NewDatabaseOverAnExistingFileAsksAndNeverLosesIt)
     activate("mnuNewAccess");
     ASSERT_TRUE(sharedOpenOn(existing));
     EXPECT_EQ(count(db(), "Customer"), 0);
+}
+
+TEST_F(FileCommandsTest, NewDatabaseOverTheOpenFileIsWrittenIntoItForEveryProgram)
+{
+    // Another program keeps the file open in write-ahead-log mode throughout.
+    Database other;
+    openAsAnotherProgram(other);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(count(other, "Invoice"), 0);
+
+    choose(databaseFile());
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewAccess");
+    EXPECT_EQ(fakeMessages().texts(), QStringList{"Are you sure you want to replace existing file?"});
+    ASSERT_TRUE(sharedOpenOn(databaseFile()));
+    EXPECT_EQ(count(db(), "Invoice"), 0);
+    EXPECT_EQ(count(db(), "Company"), 1) << "completed by the connect";
+
+    EXPECT_EQ(count(other, "Invoice"), 0) << "the open connection reads the new database";
+    EXPECT_EQ(count(other, "Customer"), 0);
+    EXPECT_TRUE(other.exec("INSERT INTO Customer (CustomNomer) VALUES ('NEW')"))
+        << other.errors().value(0).description.toStdString();
+    EXPECT_EQ(count(db(), "Customer"), 1) << "written into the file the program works on";
+    other.close();
+    EXPECT_EQ(countInFile(databaseFile(), "Customer"), 1);
+    EXPECT_EQ(filesUnder(data.path()).filter(".new-"), QStringList());
+    EXPECT_EQ(filesUnder(data.path()).filter(".restore-"), QStringList());
+}
+
+// Putting a new database in the place of an existing file is a restore: a
+// user needs the Restore right for it, connected or not.
+TEST_F(FileCommandsTest, NewDatabaseOverAnExistingFileNeedsTheRestoreRight)
+{
+    struct Case {
+        const char* what;
+        QStringList granted;
+        bool connectionClosed;   // as a backup leaves it
+        bool replaced;
+    };
+    const QStringList allButRestore = [] {
+        QStringList r = SecurityDb::rightColumns();
+        r.removeAll("DbRestore");
+        return r;
+    }();
+    const Case cases[] = {
+        {"no rights", {}, false, false},
+        {"every right but Restore", allButRestore, false, false},
+        {"every right but Restore, not connected", allButRestore, true, false},
+        {"Restore", {"DbRestore"}, false, true},
+        {"Restore, not connected", {"DbRestore"}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on the demonstration database, the clerk logged in.
+        appState().DbConnection.reset();
+        ASSERT_TRUE(QFile::remove(databaseFile()));
+        DemoDatabase::createIfMissing(data.path());
+        appState().IsAdmin = true;
+        ASSERT_TRUE(Module1::ConnectDatabase());
+        logInAsUser(c.granted);
+        const qint64 invoices = count(db(), "Invoice");
+        ASSERT_GT(invoices, 0);
+        if (c.connectionClosed)
+            appState().DbConnection.reset();
+        fakeMessages().shown.clear();
+        const QByteArray before = sha256(databaseFile());
+
+        choose(databaseFile());
+        fakeMessages().answers.push_back(MsgResult::Yes);
+        activate("mnuNewAccess");
+        if (c.replaced) {
+            EXPECT_EQ(fakeMessages().texts(), QStringList{"Are you sure you want to replace existing file?"});
+            EXPECT_EQ(countInFile(databaseFile(), "Invoice"), 0);
+        } else {
+            EXPECT_EQ(fakeMessages().texts(), QStringList{"Your user rights do not allow replacing an existing database."});
+            fakeMessages().answers.clear();
+            EXPECT_EQ(sha256(databaseFile()), before);
+            EXPECT_EQ(countInFile(databaseFile(), "Invoice"), invoices);
+            EXPECT_EQ(bool(appState().DbConnection), !c.connectionClosed) << "left as it was";
+        }
+    }
+
+    // A new file needs no right.
+    appState().DbConnection.reset();
+    fakeMessages().shown.clear();
+    choose(data.file("fresh.sqlite"));
+    activate("mnuNewAccess");
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_TRUE(sharedOpenOn(data.file("fresh.sqlite")));
 }
 
 TEST_F(FileCommandsTest, ConnectSwitchesToTheChosenFile)
@@ -165,6 +255,30 @@ TEST_F(FileCommandsTest, BackupIsASnapshotTheZipToolsRead)
     EXPECT_EQ(tool("zipinfo", {"-1", archive}), "Stolvar11.sqlite\n");
 }
 
+// A backup is a whole copy of the books: readable by its owner only, whatever
+// the umask, also where it replaces an archive others could read.
+TEST_F(FileCommandsTest, BackupArchivesAreForTheirOwnerOnly)
+{
+    const ScopedUmask openToAll(0);
+    const QString fresh = data.file("fresh.zip");
+    choose(fresh);
+    activate("mnuFileSaveAs");
+    ASSERT_EQ(tool("zipinfo", {"-1", fresh}), "Stolvar11.sqlite\n") << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(modeOf(fresh), "600");
+    EXPECT_TRUE(tool("zipinfo", {fresh}).contains("-rw-------")) << "the snapshot it holds as well";
+
+    const QString readable = data.file("readable.zip");
+    writeFile(readable, "an archive others may read");
+    ASSERT_TRUE(QFile::setPermissions(readable, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_EQ(modeOf(readable), "644");
+    choose(readable);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuFileSaveAs");
+    EXPECT_EQ(tool("zipinfo", {"-1", readable}), "Stolvar11.sqlite\n");
+    EXPECT_EQ(modeOf(readable), "600");
+}
+
 TEST_F(FileCommandsTest, BackupRefusesWhatIsNoDatabaseArchive)
 {
     const QByteArray ini = iniBytes();
@@ -220,10 +334,8 @@ TEST_F(FileCommandsTest, AnotherProgramWithTheDatabaseOpenReadsTheRestoredBooksA
     activate("mnuFileSaveAs");
     // Another program keeps the file open in write-ahead-log mode throughout.
     Database other;
-    DbParams p;
-    p.file = databaseFile();
-    ASSERT_TRUE(other.open(p));
-    ASSERT_EQ(other.scalar("PRAGMA journal_mode = WAL").toString(), "wal");
+    openAsAnotherProgram(other);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(other.exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MAX(CustomerKey) FROM Customer)"));
     ASSERT_EQ(count(other, "Customer"), 8);
 

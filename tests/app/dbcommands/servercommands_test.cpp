@@ -99,6 +99,22 @@ protected:
         return count(d, table);
     }
 
+    // Whether the program's shared connection is open on that server database.
+    static bool sharedOnServer(const QString& database)
+    {
+        const auto& c = appState().DbConnection;
+        return c && c->isOpen() && c->isPostgres() && c->params().database == database;
+    }
+
+    // Restores `archive` over `database` through the menu, Yes to the question.
+    void restoreOver(const QString& archive, const QString& database)
+    {
+        choose(archive);
+        typeServerLogin(database);
+        fakeMessages().answers.push_back(MsgResult::Yes);
+        activate("mnuRestoreSQL");
+    }
+
     // Backs `database` up into `archive` through the menu.
     void backUp(const QString& database, const QString& archive)
     {
@@ -199,10 +215,7 @@ TEST_F(ServerCommandsTest, BackupAndRestoreThroughTheDumpPrograms)
     }
     ASSERT_LT(countOn(shop, "Customer"), 9);
     fakeMessages().shown.clear();
-    choose(archive);
-    typeServerLogin(shop);
-    fakeMessages().answers.push_back(MsgResult::Yes);
-    activate("mnuRestoreSQL");
+    restoreOver(archive, shop);
     EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace existing datadase?",
                                                    archive + " Restored Successfully to database " + shop}));
     EXPECT_EQ(countOn(shop, "Customer"), 9);
@@ -271,10 +284,7 @@ TEST_F(ServerCommandsTest, ARefusedRestoreLeavesTheDatabaseAsItWas)
             ASSERT_TRUE(other.open(login(shop)));
         }
         fakeMessages().shown.clear();
-        choose(c.archive);
-        typeServerLogin(shop);
-        fakeMessages().answers.push_back(MsgResult::Yes);
-        activate("mnuRestoreSQL");
+        restoreOver(c.archive, shop);
         ASSERT_EQ(fakeMessages().texts().size(), 2);
         EXPECT_TRUE(fakeMessages().texts().last().startsWith(c.archive + " Restored Not Successfull "))
             << fakeMessages().texts().last().toStdString();
@@ -297,4 +307,93 @@ TEST_F(ServerCommandsTest, BackupOfAMissingOrUnnamedDatabaseStops)
     EXPECT_EQ(fakeMessages().texts(), QStringList{"The SQL Database 'zt_absent' is absent!"});
     EXPECT_FALSE(QFileInfo::exists(data.file("none.zip")));
     EXPECT_TRUE(sharedOpenOn(databaseFile()));
+}
+
+// The program works on a server database, connected through the menu, and
+// the database commands run beside it and on it.
+TEST_F(ServerCommandsTest, NewDatabaseAndRestoreWhileTheProgramWorksOnTheServer)
+{
+    const QString shop = QStringLiteral("zt_live_%1").arg(QCoreApplication::applicationPid());
+    const QString other = QStringLiteral("zt_other_%1").arg(QCoreApplication::applicationPid());
+    createShop(shop);
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(other));
+    const QString archive = data.file("live.zip");
+    backUp(shop, archive);
+    ASSERT_EQ(fakeMessages().texts().size(), 1) << fakeMessages().texts().join('|').toStdString();
+
+    typeServerLogin(shop);
+    activate("mnuSQL7");
+    ASSERT_TRUE(sharedOnServer(shop));
+    EXPECT_TRUE(w->menuItem("mnuSQL7")->isChecked());
+    const qint64 invoices = count(db(), "Invoice");
+    ASSERT_GT(invoices, 0);
+
+    // Created anew under its own name: refused while the program is on it, nothing asked.
+    fakeMessages().shown.clear();
+    typeServerLogin(shop);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewSQL");
+    EXPECT_EQ(fakeMessages().texts(),
+              QStringList{"The database " + shop + " is the one this program is connected to; it is not dropped "
+                          "while connected. Connect to another database first."});
+    fakeMessages().answers.clear();
+    ASSERT_TRUE(sharedOnServer(shop));
+    EXPECT_EQ(count(db(), "Invoice"), invoices);
+
+    // Another database is made beside it; the program stays where it is.
+    fakeMessages().shown.clear();
+    typeServerLogin(other);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewSQL");
+    EXPECT_EQ(fakeMessages().texts().last(), "Database create");
+    EXPECT_EQ(countOn(other, "Customer"), 0);
+    EXPECT_TRUE(sharedOnServer(shop));
+    EXPECT_EQ(count(db(), "Invoice"), invoices);
+
+    // The books in use, restored from the backup over what was changed since.
+    ASSERT_TRUE(db().exec("DELETE FROM Customer WHERE CustomerKey NOT IN (SELECT Customer FROM Invoice)"));
+    ASSERT_LT(count(db(), "Customer"), 9);
+    fakeMessages().shown.clear();
+    restoreOver(archive, shop);
+    EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace existing datadase?",
+                                                   archive + " Restored Successfully to database " + shop}));
+    EXPECT_FALSE(appState().DbConnection) << "closed; the next command connects again";
+    typeServerLogin(shop);
+    activate("mnuSQL7");
+    ASSERT_TRUE(sharedOnServer(shop));
+    EXPECT_EQ(count(db(), "Customer"), 9);
+    EXPECT_EQ(count(db(), "Invoice"), invoices);
+    EXPECT_EQ(leftovers(), QStringList());
+
+    // A user without the Restore right drops no database to create it anew.
+    {
+        Database d;
+        ASSERT_TRUE(d.open(login(other)));
+        ASSERT_TRUE(d.exec("INSERT INTO Customer (CompanyName) VALUES ('Kept')"));
+    }
+    logInAsUser({"DbBackup"});
+    EXPECT_FALSE(w->menuItem("mnuRestore")->isVisible());
+    fakeMessages().shown.clear();
+    typeServerLogin(other);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewSQL");
+    EXPECT_EQ(fakeMessages().texts(), QStringList{"Your user rights do not allow replacing an existing database."});
+    fakeMessages().answers.clear();
+    EXPECT_EQ(countOn(other, "Customer"), 1);
+    EXPECT_TRUE(sharedOnServer(shop));
+    appState().DbConnection.reset();
+}
+
+// A backup is a whole copy of the books: the archive, and the dump while
+// it is made, readable by their owner only, whatever the umask.
+TEST_F(ServerCommandsTest, BackupArchivesAreForTheirOwnerOnly)
+{
+    const QString shop = QStringLiteral("zt_private_%1").arg(QCoreApplication::applicationPid());
+    createShop(shop);
+    const ScopedUmask openToAll(0);
+    const QString archive = data.file("server backup.zip");
+    backUp(shop, archive);
+    ASSERT_EQ(fakeMessages().texts(), QStringList{"The SQL database " + shop + " Backup Successfully to " + archive});
+    EXPECT_EQ(modeOf(archive), "600");
+    EXPECT_TRUE(tool("zipinfo", {archive}).contains("-rw-------")) << "the dump it holds as well";
 }
