@@ -299,4 +299,37 @@ TEST_P(DocumentSaveTest, AUserWhoMayNotAddProductsSavesNothing)
     }
 }
 
+// A newer version of the program upgrading the shared database adds columns
+// to the tables a save reads and writes, twice, while this one has saved
+// before: the next saves still go through.
+TEST_P(DocumentSaveTest, SavesAfterAnotherProgramAddedColumns)
+{
+    Database other;
+    ASSERT_TRUE(other.open(m_params));
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        auto e = fresh(f);
+        ASSERT_EQ(e->save(), DocumentEditor::SaveResult::Saved);
+        const DocumentKind& k = e->kind();
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(n);
+            for (const QString& table : {k.headerTable, k.lineTable, QString::fromLatin1(f.partyTable),
+                                         QStringLiteral("Product"), QStringLiteral("LastNum")})
+                ASSERT_TRUE(other.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN Extra%2%3 integer DEFAULT %3")
+                                           .arg(table, QString::fromLatin1(f.name))
+                                           .arg(n)));
+            fakeMessages().shown.clear();
+            e->binder().setText(9, QStringLiteral("note %1").arg(n));
+            ASSERT_EQ(e->save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT Notes FROM %1 WHERE %2 = ?").arg(k.headerTable, k.keyColumn), {e->key()})
+                          .toString(),
+                      QStringLiteral("note %1").arg(n));
+            auto added = fresh(f);
+            ASSERT_EQ(added->save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(added->number(), QString::number(n + 1));
+            EXPECT_EQ(count(k.lineTable), n + 1);
+        }
+    }
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(DocumentSaveTest);

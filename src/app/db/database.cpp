@@ -3,6 +3,7 @@
 #include "app/db/enginefunctions.h"
 #include "app/db/filecheck.h"
 #include "app/db/foldedequals.h"
+#include "app/db/schemaversion.h"
 #include "app/settings/modreg.h"
 #include <QAtomicInt>
 #include <QCryptographicHash>
@@ -74,6 +75,7 @@ void rememberCleanClose(const QString& file)
 
 Database::Database()
     : m_name(QStringLiteral("zorvel-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    , m_schema(std::make_unique<SchemaVersion>())
 {
 }
 
@@ -268,6 +270,7 @@ void Database::close()
         return;
     m_statements.clear();
     m_failedStatements.clear();
+    m_schema->forget();
     bool wasOpen = false;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -357,48 +360,110 @@ namespace {
 // writes are a few dozen.
 constexpr int kCachedStatements = 64;
 
-// Schema changes drop the prepared statements: PostgreSQL refuses to run one
-// whose result columns have changed since it was prepared.
-bool changesSchema(const QString& sql)
+// Where the statement's first word starts, past blanks and comments.
+qsizetype firstWordAt(QStringView sql)
 {
-    const QString head = sql.trimmed().left(6).toUpper();
-    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP"))
-        || head.startsWith(QLatin1String("ALTER"));
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == u"--") {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? sql.size() : end + 1;
+        } else if (sql.mid(i, 2) == u"/*") {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            i = end < 0 ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
 }
 
+// Schema changes drop the prepared statements: their tables and views may
+// now give other columns.
+bool changesSchema(QStringView sql)
+{
+    const QStringView head = sql.mid(firstWordAt(sql));
+    for (QStringView word : {u"CREATE", u"DROP", u"ALTER"}) {
+        if (head.startsWith(word, Qt::CaseInsensitive)
+            && (head.size() == word.size() || !head[word.size()].isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
+// Whether the statement reads or writes rows of tables and views. Others
+// (PRAGMA, VACUUM, ATTACH...) may refuse to run beside another statement
+// of the connection, and read no table's columns anyway.
+bool touchesRows(QStringView sql)
+{
+    const QStringView head = sql.mid(firstWordAt(sql));
+    for (QStringView word : {u"SELECT", u"WITH", u"VALUES", u"INSERT", u"UPDATE", u"DELETE", u"REPLACE"}) {
+        if (head.startsWith(word, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// PostgreSQL's refusal of a prepared statement whose result columns changed
+// since it was prepared ("cached plan must not change result type").
+bool resultShapeChanged(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QLatin1String("0A000");
+}
+
+}
+
+std::optional<QSqlQuery> Database::prepared(const QString& sql, const QVariantList& binds, bool forwardOnly)
+{
+    std::optional<QSqlQuery> q(std::in_place, handle());
+    q->setForwardOnly(forwardOnly);
+    if (!q->prepare(sql)) {
+        addError(q->lastError());
+        keepFailed(std::move(*q));
+        return std::nullopt;
+    }
+    bind(*q, binds);
+    return q;
+}
+
+void Database::bind(QSqlQuery& q, const QVariantList& binds) const
+{
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, toBindValue(binds[i]));
 }
 
 std::optional<QSqlQuery> Database::statement(const QString& key, const QString& sql, const QVariantList& binds,
                                              bool forwardOnly)
 {
-    std::optional<QSqlQuery> q;
     const auto cached = m_statements.find(key);
-    if (cached != m_statements.end()) {
-        q.emplace(std::move(cached->second.query));
-        m_statements.erase(cached);
-    } else {
-        q.emplace(handle());
-        q->setForwardOnly(forwardOnly);
-        if (!q->prepare(sql)) {
-            addError(q->lastError());
-            keepFailed(std::move(*q));
-            return std::nullopt;
-        }
+    if (cached == m_statements.end())
+        return prepared(sql, binds, forwardOnly);
+    CachedStatement c = std::move(cached->second);
+    m_statements.erase(cached);
+    // A table or view may have changed on the server since the statement
+    // last ran, and its failure would end the whole transaction.
+    if (c.givesRows && isPostgres() && m_depth > 0 && c.ranAt < m_transactionAt) {
+        keepFailed(std::move(c.query));
+        return prepared(sql, binds, forwardOnly);
     }
-    for (int i = 0; i < binds.size(); ++i)
-        q->bindValue(i, toBindValue(binds[i]));
-    return q;
+    bind(c.query, binds);
+    return std::move(c.query);
 }
 
-void Database::giveBack(const QString& key, quint64 generation, QSqlQuery&& q)
+void Database::giveBack(const QString& key, quint64 generation, quint64 ranAt, QSqlQuery&& q)
 {
     if (generation != m_generation || !isOpen())
         return;
+    const bool givesRows = q.isSelect();
     // Ends the read: an SQLite statement left stepping would hold its read
     // lock (and snapshot) for as long as it waits here.
     q.finish();
-    if (m_statements.count(key) > 0) {
-        keepFailed(std::move(q));   // a second one, from a nested run of the same SQL
+    // Stale (the cache was emptied while it ran), or a second one from a
+    // nested run of the same SQL.
+    if (ranAt < m_clearedAt || m_statements.count(key) > 0) {
+        keepFailed(std::move(q));
         return;
     }
     if (m_statements.size() >= std::size_t(kCachedStatements)) {
@@ -409,7 +474,7 @@ void Database::giveBack(const QString& key, quint64 generation, QSqlQuery&& q)
         keepFailed(std::move(oldest->second.query));
         m_statements.erase(oldest);
     }
-    m_statements.emplace(key, CachedStatement{std::move(q), ++m_uses});
+    m_statements.emplace(key, CachedStatement{std::move(q), ++m_uses, ranAt, givesRows});
 }
 
 void Database::clearStatements()
@@ -417,6 +482,7 @@ void Database::clearStatements()
     for (auto& entry : m_statements)
         keepFailed(std::move(entry.second.query));
     m_statements.clear();
+    m_clearedAt = ++m_epoch;
 }
 
 bool Database::exec(const QString& sql, const QVariantList& binds)
@@ -425,19 +491,11 @@ bool Database::exec(const QString& sql, const QVariantList& binds)
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return false;
     }
-    if (binds.isEmpty()) {
-        if (changesSchema(sql))
-            clearStatements();
-        QSqlQuery q(handle());
-        const bool ok = q.exec(sql);
-        if (!ok) {
-            addError(q.lastError());
-            keepFailed(std::move(q));
-        }
-        return ok;
-    }
-    DbQuery q = query(sql, binds);
-    return q.has_value();
+    if (!binds.isEmpty())
+        return query(sql, binds).has_value();
+    if (changesSchema(sql))
+        clearStatements();
+    return runOnce(sql, {}, false).has_value();
 }
 
 DbQuery Database::query(const QString& sql, const QVariantList& binds, bool forwardOnly)
@@ -446,17 +504,66 @@ DbQuery Database::query(const QString& sql, const QVariantList& binds, bool forw
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return {};
     }
+    if (changesSchema(sql)) {
+        clearStatements();
+        return runOnce(sql, binds, forwardOnly);
+    }
+    if (isPostgres())
+        return runCached(sql, binds, forwardOnly);
+    // SQLite prepares a statement again at its first step when the schema
+    // moved, and Qt's driver then reads more columns than it made room for.
+    // Held from this check to that step, the schema cannot move unseen.
+    if (!m_schema->holdUnchanged(handle()))
+        clearStatements();
+    if (!touchesRows(sql))
+        m_schema->release();
+    DbQuery q = runCached(sql, binds, forwardOnly);
+    m_schema->release();
+    return q;
+}
+
+DbQuery Database::runCached(const QString& sql, const QVariantList& binds, bool forwardOnly)
+{
     const QString key = (forwardOnly ? QLatin1Char('f') : QLatin1Char('s')) + sql;
     std::optional<QSqlQuery> q = statement(key, sql, binds, forwardOnly);
     if (!q)
         return {};
-    if (!q->exec()) {
+    bool ok = q->exec();
+    // Its table or view was changed by another program since it was
+    // prepared: prepared anew, it runs once more. Inside a transaction the
+    // server has ended the transaction with the failure.
+    if (!ok && isPostgres() && m_depth == 0 && resultShapeChanged(q->lastError())) {
+        q.reset();
+        q = prepared(sql, binds, forwardOnly);
+        if (!q)
+            return {};
+        ok = q->exec();
+    }
+    if (!ok) {
         // Never cached again: a failed statement is freed once its transaction ends.
         addError(q->lastError());
         keepFailed(std::move(*q));
         return {};
     }
-    return DbQuery(std::move(*q), this, key, m_generation);
+    return DbQuery(std::move(*q), this, key, m_generation, m_epoch);
+}
+
+DbQuery Database::runOnce(const QString& sql, const QVariantList& binds, bool forwardOnly)
+{
+    // Without values it is sent as it stands: a server prepares no schema change.
+    std::optional<QSqlQuery> q;
+    if (binds.isEmpty()) {
+        q.emplace(handle());
+        q->setForwardOnly(forwardOnly);
+    } else if (!(q = prepared(sql, binds, forwardOnly))) {
+        return {};
+    }
+    if (!(binds.isEmpty() ? q->exec(sql) : q->exec())) {
+        addError(q->lastError());
+        keepFailed(std::move(*q));
+        return {};
+    }
+    return DbQuery(std::move(*q));
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& binds, const QVariant& fallback)
@@ -488,6 +595,7 @@ bool Database::begin()
     }
     if (!beginOnServer())
         return false;
+    m_transactionAt = ++m_epoch;
     m_depth = 1;
     m_rollbackOnly = false;
     return true;

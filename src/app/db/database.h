@@ -13,6 +13,7 @@
 
 class FileCheck;
 class QSqlError;
+class SchemaVersion;
 
 // One error of the database provider, as ShowDbErrors lists it.
 struct DbError {
@@ -51,7 +52,9 @@ public:
     // Runs one statement; false (and the error kept) on failure.
     bool exec(const QString& sql, const QVariantList& binds = {});
     // Runs a SELECT; empty (and the error kept) on failure. Statements with
-    // the same SQL reuse one prepared form while it is not in use.
+    // the same SQL reuse one prepared form while it is not in use, and while
+    // the tables and views it reads keep their shape: another program may
+    // change them meanwhile.
     DbQuery query(const QString& sql, const QVariantList& binds = {}, bool forwardOnly = true);
     // First column of the first row, or the fallback when there is no row or on failure.
     QVariant scalar(const QString& sql, const QVariantList& binds = {}, const QVariant& fallback = {});
@@ -116,11 +119,18 @@ private:
     struct CachedStatement {
         QSqlQuery query;
         quint64 lastUse = 0;
+        quint64 ranAt = 0;   // m_epoch at its last run
+        bool givesRows = false;
     };
-    // A prepared statement for the SQL, from the cache or new; binds set.
+    // A prepared statement for the SQL, new or from the cache; binds set.
+    std::optional<QSqlQuery> prepared(const QString& sql, const QVariantList& binds, bool forwardOnly);
+    void bind(QSqlQuery& q, const QVariantList& binds) const;
     std::optional<QSqlQuery> statement(const QString& key, const QString& sql, const QVariantList& binds,
                                        bool forwardOnly);
-    void giveBack(const QString& key, quint64 generation, QSqlQuery&& q);
+    DbQuery runCached(const QString& sql, const QVariantList& binds, bool forwardOnly);
+    // Runs the statement without the cache (schema changes, one-off statements).
+    DbQuery runOnce(const QString& sql, const QVariantList& binds, bool forwardOnly);
+    void giveBack(const QString& key, quint64 generation, quint64 ranAt, QSqlQuery&& q);
     void clearStatements();
     void rolledBack();
     bool prepareSqlite();
@@ -146,6 +156,14 @@ private:
     std::vector<QSqlQuery> m_failedStatements;
     std::unordered_map<QString, CachedStatement> m_statements;
     quint64 m_uses = 0;
+    // Counts the cache's emptyings and PostgreSQL's transactions: a statement
+    // last run before the latest emptying is stale, and inside a transaction
+    // on the server one that gives rows runs only once it ran in it (its
+    // tables are locked from then on, so nobody changes them).
+    quint64 m_epoch = 0;
+    quint64 m_clearedAt = 0;
+    quint64 m_transactionAt = 0;
+    std::unique_ptr<SchemaVersion> m_schema;   // SQLite's
     // Counts openings and closings: a statement given back from an earlier
     // connection is dropped.
     quint64 m_generation = 0;

@@ -17,12 +17,18 @@ bool movedFrom(const QSqlQuery& q)
 
 }
 
-DbQuery::DbQuery(QSqlQuery&& query, Database* db, const QString& key, quint64 generation)
+DbQuery::DbQuery(QSqlQuery&& query, Database* db, const QString& key, quint64 generation, quint64 ranAt)
     : m_query(std::move(query))
     , m_db(db)
     , m_lifetime(db->lifetime())
     , m_key(key)
     , m_generation(generation)
+    , m_ranAt(ranAt)
+{
+}
+
+DbQuery::DbQuery(QSqlQuery&& query)
+    : m_query(std::move(query))
 {
 }
 
@@ -37,6 +43,7 @@ DbQuery::DbQuery(DbQuery&& other) noexcept
     , m_lifetime(std::move(other.m_lifetime))
     , m_key(std::move(other.m_key))
     , m_generation(other.m_generation)
+    , m_ranAt(other.m_ranAt)
 {
 }
 
@@ -49,6 +56,7 @@ DbQuery& DbQuery::operator=(DbQuery&& other) noexcept
         m_lifetime = std::move(other.m_lifetime);
         m_key = std::move(other.m_key);
         m_generation = other.m_generation;
+        m_ranAt = other.m_ranAt;
     }
     return *this;
 }
@@ -59,6 +67,6 @@ void DbQuery::reset()
         return;
     std::optional<QSqlQuery> q = std::exchange(m_query, std::nullopt);
     if (m_db && !m_lifetime.expired() && !movedFrom(*q))
-        m_db->giveBack(m_key, m_generation, std::move(*q));
+        m_db->giveBack(m_key, m_generation, m_ranAt, std::move(*q));
     m_db = nullptr;
 }

@@ -31,11 +31,14 @@ public:
 
 private:
     friend class Database;
-    DbQuery(QSqlQuery&& query, Database* db, const QString& key, quint64 generation);
+    DbQuery(QSqlQuery&& query, Database* db, const QString& key, quint64 generation, quint64 ranAt);
+    // One that never goes back to the cache.
+    explicit DbQuery(QSqlQuery&& query);
 
     std::optional<QSqlQuery> m_query;
     Database* m_db = nullptr;
     std::weak_ptr<int> m_lifetime;
     QString m_key;
     quint64 m_generation = 0;
+    quint64 m_ranAt = 0;
 };

@@ -32,6 +32,13 @@ protected:
         return q.value(0).toInt();
     }
 
+    // How many columns the read gives, -1 when it fails.
+    int columnsOf(const QString& sql)
+    {
+        auto q = db().query(sql, {1});
+        return q ? q->record().count() : -1;
+    }
+
     const QString kByKey = QStringLiteral("SELECT name FROM t WHERE id = ?");
     const QString kInsert = QStringLiteral("INSERT INTO t (id, name) VALUES (?, ?)");
 };
@@ -127,7 +134,152 @@ TEST_P(StatementCache, AChangedViewIsReadInItsNewShape)
     EXPECT_EQ(q->value(1).toString(), QStringLiteral("n1"));
 }
 
+// Another program changes tables and views while this one holds prepared
+// statements on them: a second copy repairing its views, a newer version
+// upgrading the database, the sqlite3 shell or psql.
+class OutsideSchemaChange : public StatementCache {
+protected:
+    void SetUp() override
+    {
+        StatementCache::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_other.open(m_params)) << errorText();
+    }
+    void changeElsewhere(const QString& ddl)
+    {
+        ASSERT_TRUE(m_other.exec(ddl)) << ddl.toStdString() << ": "
+                                       << (m_other.errors().isEmpty() ? std::string()
+                                                                      : m_other.errors().last().description.toStdString());
+    }
+    // The row of the key as the read gives it: its columns' names and values.
+    std::string rowOf(const QString& sql, int id)
+    {
+        auto q = db().query(sql, {id});
+        EXPECT_TRUE(q) << errorText();
+        if (!q || !q->next())
+            return {};
+        QStringList out;
+        const QSqlRecord r = q->record();
+        for (int i = 0; i < r.count(); ++i)
+            out << r.fieldName(i).toLower() + QLatin1Char('=') + q->value(i).toString();
+        return out.join(QLatin1Char(' ')).toStdString();
+    }
+
+    Database m_other;
+};
+
+TEST_P(OutsideSchemaChange, CachedReadsFollowEachChangedShape)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE VIEW v AS SELECT id, name FROM t")));
+    const QString fromTable = QStringLiteral("SELECT * FROM t WHERE id = ?");
+    const QString fromView = QStringLiteral("SELECT * FROM v WHERE id = ?");
+    struct Step {
+        const char* ddl;
+        const char* table;
+        const char* view;   // empty: no view
+    };
+    const Step steps[] = {
+        {"", "id=2 name=n2", "id=2 name=n2"},
+        {"ALTER TABLE t ADD COLUMN a varchar(5) DEFAULT 'x'", "id=2 name=n2 a=x", "id=2 name=n2"},
+        {"ALTER TABLE t ADD COLUMN b integer DEFAULT 7", "id=2 name=n2 a=x b=7", "id=2 name=n2"},
+        {"DROP VIEW v", "id=2 name=n2 a=x b=7", ""},
+        {"CREATE VIEW v AS SELECT b, name, id, a FROM t", "id=2 name=n2 a=x b=7", "b=7 name=n2 id=2 a=x"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.ddl);
+        if (*s.ddl)
+            changeElsewhere(QString::fromLatin1(s.ddl));
+        // Twice each: the first read may prepare anew, the second comes from the cache.
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(rowOf(fromTable, 2), s.table);
+            if (*s.view) {
+                EXPECT_EQ(rowOf(fromView, 2), s.view);
+            }
+            EXPECT_EQ(nameOf(3), QStringLiteral("n3"));
+        }
+        db().clearErrors();
+    }
+    if (isPg()) {
+        EXPECT_EQ(onServer(), db().cachedStatements());
+    }
+}
+
+TEST_P(OutsideSchemaChange, ATransactionAfterAChangeRunsItsCachedStatementsAndCommits)
+{
+    const QString all = QStringLiteral("SELECT * FROM t WHERE id = ?");
+    const QString rename = QStringLiteral("UPDATE t SET name = ? WHERE id = ?");
+    EXPECT_EQ(rowOf(all, 1), "id=1 name=n1");
+    ASSERT_TRUE(db().exec(rename, {QStringLiteral("m1"), 1}));
+    ASSERT_TRUE(db().exec(kInsert, {6, QStringLiteral("n6")}));
+    int id = 6;
+    std::string added;
+    for (const char* column : {"a", "b"}) {
+        SCOPED_TRACE(column);
+        changeElsewhere(QStringLiteral("ALTER TABLE t ADD COLUMN %1 integer DEFAULT %2").arg(QLatin1String(column)).arg(id));
+        added += " " + std::string(column) + "=" + std::to_string(id);
+        ++id;
+        {
+            Transaction tx(db());
+            ASSERT_TRUE(tx.started());
+            EXPECT_EQ(rowOf(all, 1), "id=1 name=m1" + added);
+            EXPECT_TRUE(db().exec(rename, {QStringLiteral("m%1").arg(id), 1})) << errorText();
+            EXPECT_TRUE(db().exec(kInsert, {id, QStringLiteral("n%1").arg(id)})) << errorText();
+            EXPECT_EQ(rowOf(all, id), QStringLiteral("id=%1 name=n%1").arg(id).toStdString() + added);
+            EXPECT_TRUE(tx.commit()) << errorText();
+        }
+        EXPECT_EQ(nameOf(1), QStringLiteral("m%1").arg(id));
+        EXPECT_EQ(nameOf(id), QStringLiteral("n%1").arg(id));
+        ASSERT_TRUE(db().exec(rename, {QStringLiteral("m1"), 1}));
+        if (isPg()) {
+            EXPECT_EQ(onServer(), db().cachedStatements());
+        }
+    }
+}
+
+// The program's own changes of the schema, however written, drop every
+// prepared statement, so one read inside the same transaction takes the new shape.
+TEST_P(StatementCache, OwnSchemaChangesEmptyTheCache)
+{
+    const QString all = QStringLiteral("SELECT * FROM t WHERE id = ?");
+    struct Case {
+        const char* ddl;
+        bool throughQuery;
+    };
+    const Case cases[] = {
+        {"ALTER TABLE t ADD COLUMN c1 integer", false},
+        {"-- a new column\nALTER TABLE t ADD COLUMN c2 integer", false},
+        {"  /* a new column */\n\t alter table t add column c3 integer", false},
+        {"/* one */ -- two\n/* three */ ALTER TABLE t ADD COLUMN c4 integer", true},
+        {"\n-- a view\nCREATE VIEW w AS SELECT * FROM t", true},
+        {"/**/DROP VIEW w", true},
+    };
+    int columns = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ddl);
+        const QString ddl = QString::fromLatin1(c.ddl);
+        Transaction tx(db());
+        ASSERT_TRUE(tx.started());
+        ASSERT_EQ(columnsOf(all), columns) << errorText();
+        EXPECT_EQ(nameOf(1), QStringLiteral("n1"));
+        ASSERT_GT(db().cachedStatements(), 0);
+        if (c.throughQuery)
+            EXPECT_TRUE(db().query(ddl)) << errorText();
+        else
+            EXPECT_TRUE(db().exec(ddl)) << errorText();
+        EXPECT_EQ(db().cachedStatements(), 0);
+        if (ddl.contains(QLatin1String("ADD COLUMN"), Qt::CaseInsensitive))
+            ++columns;
+        EXPECT_EQ(columnsOf(all), columns) << errorText();
+        EXPECT_TRUE(tx.commit()) << errorText();
+    }
+    if (isPg()) {
+        EXPECT_EQ(onServer(), db().cachedStatements());
+    }
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(StatementCache);
+INSTANTIATE_ON_BOTH_ENGINES(OutsideSchemaChange);
 
 // A statement waiting in the cache holds no read lock: another connection
 // writes at once (it would wait out the busy timeout and fail otherwise).
