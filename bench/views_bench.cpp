@@ -308,7 +308,7 @@ void readOnePair(benchmark::State& state, const Single& s)
     }
     int key = 1;
     alternate(
-        state, s.name, 1e3, "us", [&] { key = (key * 7919) % s.keys + 1; },
+        state, s.name, 1e3, "us", [&] { key = int(qint64(key) * 7919 % s.keys) + 1; },
         [&] {
             auto q = db.query(s.viaViews, QVariantList(s.viewBinds, key));
             if (!q)
@@ -455,7 +455,7 @@ void readByCode(benchmark::State& state, const CodeLookup& l)
     }
     int key = 1;
     alternate(
-        state, l.name, 1e3, "us", [&] { key = (key * 7919) % l.keys + 1; }, [&] { l.program(db, l.typed(key)); },
+        state, l.name, 1e3, "us", [&] { key = int(qint64(key) * 7919 % l.keys) + 1; }, [&] { l.program(db, l.typed(key)); },
         [&] {
             for (QSqlQuery& q : hand) {
                 q.bindValue(0, l.stored(key));
