@@ -7,7 +7,7 @@
 #include "benchmain.h"
 #include "app/core/appstate.h"
 #include "documentbenchdata.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "documents/editor/editorrequest.h"
 #include "documents/sales/invoicewindow.h"
 #include "documents/sales/saledocument.h"

@@ -2,6 +2,8 @@
 #include "app/company/companywindows.h"
 #include "app/dbcommands/databasemenu.h"
 #include "documents/cards/cardwindows.h"
+#include "documents/editor/datebox.h"
+#include "documents/editor/documenteditor.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/payments/payments.h"
 #include "documents/purchase/purchaseorders.h"
@@ -27,6 +29,7 @@ void InstallWindowFactories()
     CompanyWindows::Install();
     DatabaseMenu::installWindowFactories();
     EditorFactories::install();
+    DocumentEditor::setDatePicker(&DateBox::choose);
     PurchaseOrders::install();
     Receivers::install();
     SalesWindows::install();

@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "csv/cardtable.h"
 #include "csv/csvcodec.h"

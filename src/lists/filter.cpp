@@ -1,4 +1,5 @@
 #include "lists/filter.h"
+#include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
 #include "app/dialogs/accessiblenames.h"
 #include "app/dialogs/calendar.h"
@@ -293,7 +294,7 @@ bool Filter::eventFilter(QObject* watched, QEvent* event)
 void Filter::pickDate(K key)
 {
     QLineEdit* edit = box(key);
-    const QDate picked = Calendar::pickBelow(edit, FilterLogic::readDate(edit->text()).value_or(appClock().today()));
+    const QDate picked = Calendar::pickBelow(edit, DisplayFormat::readDate(edit->text()).value_or(appClock().today()));
     // Also after Esc: the box then takes the date the picker started with.
     edit->setText(QLocale().toString(picked, QLocale::ShortFormat));
 }

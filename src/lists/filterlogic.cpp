@@ -1,9 +1,10 @@
 #include "lists/filterlogic.h"
+#include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/inifile.h"
-#include "lists/listlogic.h"
+#include "app/util/conversions.h"
 #include <QLocale>
 
 namespace {
@@ -63,7 +64,7 @@ QString columnOf(const QString& section, FilterLogic::Row row)
 
 QString savedDate(const QString& text)
 {
-    const std::optional<QDate> d = FilterLogic::readDate(text);
+    const std::optional<QDate> d = DisplayFormat::readDate(text);
     return d ? d->toString(Qt::ISODate) : text;
 }
 
@@ -89,27 +90,6 @@ FilterLogic::Row FilterLogic::rowOf(Key key)
 {
     static const Row rows[] = {Row::Location, Row::Date, Row::Number, Row::Name, Row::Total, Row::Balance, Row::Group};
     return rows[key / 3];
-}
-
-std::optional<QDate> FilterLogic::readDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    if (d.isValid())
-        return d;
-    d = QDate::fromString(t, QStringLiteral("M/d/yy"));
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("M/d/yyyy"));
-    if (!d.isValid())
-        d = QLocale().toDate(t, QLocale::ShortFormat);
-    if (!d.isValid())
-        return std::nullopt;
-    // Two-digit years: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
-    if (d.year() < 1930)
-        d = d.addYears(100);
-    return d;
 }
 
 std::optional<double> FilterLogic::readNumber(const QString& text)
@@ -138,7 +118,7 @@ void FilterLogic::Form_Load(const QString& section)
         const Key key = static_cast<Key>(k);
         const QString text = ReadINI(path, section, keyName(key), isCheck(key) ? QStringLiteral("0") : QString());
         if (isCheck(key))
-            setChecked(key, ListLogic::leadingNumber(text) != 0);
+            setChecked(key, LeadingNumber(text) != 0);
         else
             m_values[key] = text;
     }
@@ -191,9 +171,9 @@ ListFilter FilterLogic::cmdOK_Click()
     if (on(Row::Location))
         addTextMatch(f, columnOf(m_section, Row::Location), cmbLocation, txtLocation);
     if (on(Row::Date)) {
-        if (const auto from = readDate(m_values[txtDateFrom]))
+        if (const auto from = DisplayFormat::readDate(m_values[txtDateFrom]))
             f.terms << ListFilterTerm{QStringLiteral("Date"), ListFilterTerm::Op::GreaterOrEqual, *from};
-        if (const auto to = readDate(m_values[txtDateTo]))
+        if (const auto to = DisplayFormat::readDate(m_values[txtDateTo]))
             f.terms << ListFilterTerm{QStringLiteral("Date"), ListFilterTerm::Op::LessOrEqual, *to};
     }
     if (on(Row::Number) && !m_values[txtNumberFrom].isEmpty()) {
@@ -265,8 +245,8 @@ QString FilterLogic::windowCaption() const
 
 std::optional<FilterLogic::Period> FilterLogic::statementPeriod(QString* missingBox) const
 {
-    const std::optional<QDate> from = readDate(m_values[txtDateFrom]);
-    const std::optional<QDate> to = readDate(m_values[txtDateTo]);
+    const std::optional<QDate> from = DisplayFormat::readDate(m_values[txtDateFrom]);
+    const std::optional<QDate> to = DisplayFormat::readDate(m_values[txtDateTo]);
     if (!from || !to) {
         if (missingBox)
             *missingBox = keyName(from ? txtDateTo : txtDateFrom);
@@ -281,8 +261,8 @@ FilterLogic::ReportCriteria FilterLogic::reportCriteria()
     c.filter = cmdOK_Click();
     c.periodOn = checked(chkDate);
     if (c.periodOn) {
-        c.from = readDate(m_values[txtDateFrom]);
-        c.to = readDate(m_values[txtDateTo]);
+        c.from = DisplayFormat::readDate(m_values[txtDateFrom]);
+        c.to = DisplayFormat::readDate(m_values[txtDateTo]);
     }
     return c;
 }

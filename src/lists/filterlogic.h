@@ -76,9 +76,6 @@ public:
     // Leaving Total or Balance: a text that is no number empties the box.
     void leaveAmount(Key key);
 
-    // A date box's text as a date: the saved form yyyy-MM-dd, the older
-    // mm/dd/yy (years 1930 to 2029), mm/dd/yyyy or the locale's short form.
-    static std::optional<QDate> readDate(const QString& text);
     // A number by the locale's rules (plain digits with a period too).
     static std::optional<double> readNumber(const QString& text);
 

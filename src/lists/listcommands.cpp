@@ -1,6 +1,7 @@
 #include "lists/listcommands.h"
 #include "app/util/amountformatter.h"
 #include "app/db/database.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "lists/listformatter.h"
 #include "lists/listkind.h"

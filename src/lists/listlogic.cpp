@@ -3,6 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
+#include "app/util/conversions.h"
 #include "lists/listkind.h"
 #include "lists/listmenus.h"
 #include "lists/listmodel.h"
@@ -43,18 +44,6 @@ void ListLogic::setSavedFilter(SavedFilter source)
     savedFilter() = std::move(source);
 }
 
-int ListLogic::leadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype n = 0;
-    if (n < t.size() && (t[n] == QLatin1Char('-') || t[n] == QLatin1Char('+')))
-        ++n;
-    const qsizetype digits = n;
-    while (n < t.size() && t[n].isDigit() && n - digits < 9)
-        ++n;
-    return n > digits ? t.left(n).toInt() : 0;
-}
-
 QString ListLogic::sortField() const
 {
     if (m_sortColumn < 0)
@@ -84,7 +73,7 @@ bool ListLogic::Form_Load()
     m_menus.setChecked(QStringLiteral("mnuFilter"), filterActive());
     // 4. and 5. The sort order, then the sort column, which reads it.
     readSortOrder();
-    SetSortKey(leadingNumber(Ini::SortKey(m_section).read()));
+    SetSortKey(LeadingNumber(Ini::SortKey(m_section).read()));
     // 6. to 9.
     return readRows();
 }
@@ -182,7 +171,7 @@ void ListLogic::position()
 void ListLogic::DataGrid1_HeadClick(int column)
 {
     const SettingEntry key = Ini::SortKey(m_section);
-    if (column != leadingNumber(key.read())) {
+    if (column != LeadingNumber(key.read())) {
         key.write(column);
     } else {
         const SettingEntry order = Ini::SortOrder(m_section);

@@ -72,9 +72,6 @@ public:
     // window can bind and lay out its grid.
     std::function<void()> onLoaded;
 
-    // The number a settings text begins with, 0 when it begins with none.
-    static int leadingNumber(const QString& text);
-
 private:
     void readSortOrder();
     bool readRows();

@@ -3,7 +3,7 @@
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
 #include "printing/layoutsettings.h"

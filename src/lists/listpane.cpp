@@ -4,7 +4,7 @@
 #include "app/core/appstate.h"
 #include "app/db/datachanges.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "app/util/waitcursor.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editoroutcome.h"
@@ -19,6 +19,7 @@
 #include "lists/recorddelete.h"
 #include "lists/rptcustomer.h"
 #include "lists/rptinvoice.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "reports/reportwindow.h"
 #include <QApplication>

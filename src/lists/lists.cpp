@@ -1,5 +1,5 @@
 #include "lists/lists.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "lists/listpickerservices.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/mainpages.h"

@@ -4,6 +4,7 @@
 #include "app/db/database.h"
 #include "app/db/rowlock.h"
 #include "app/util/conversions.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "documents/editor/documentbalance.h"
 #include "lists/deleteplan.h"

@@ -1,9 +1,11 @@
 #include "mail/previewmailservice.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "mail/documenttohtml.h"
 #include "mail/emaildocument.h"
+#include "mail/htmlwriter.h"
 #include "mail/paymenttohtml.h"
 #include "mail/statementtohtml.h"
 
@@ -38,4 +40,9 @@ void PreviewMailService::emailDocument(const QString& kind, const QList<qint32>&
 void PreviewMailService::install()
 {
     PreviewMail::install(std::make_unique<PreviewMailService>());
+}
+
+QString PreviewMailService::saveHtml(const QString& path, const QString& page)
+{
+    return HtmlWriter::save(path, page);
 }

@@ -8,6 +8,7 @@ public:
     QString toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to) override;
     void emailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
                        const QDate& to) override;
+    QString saveHtml(const QString& path, const QString& page) override;
 
     static void install();
 };

@@ -1,5 +1,4 @@
 #include "printing/previewlogic.h"
-#include "mail/htmlwriter.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
@@ -267,7 +266,7 @@ void PreviewLogic::exportHtml(QWidget* owner)
     dlg.ShowSave();
     if (dlg.Filename.isEmpty() || dlg.FLAGS == 0)
         return;
-    const QString failure = HtmlWriter::save(dlg.Filename, html);
+    const QString failure = PreviewMail::instance().saveHtml(dlg.Filename, html);
     if (!failure.isEmpty())
         messages().info(failure);
 }

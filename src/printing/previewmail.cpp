@@ -5,6 +5,7 @@ class NoMail : public PreviewMail {
 public:
     QString toHtml(const QString&, const QList<qint32>&, const QDate&, const QDate&) override { return {}; }
     void emailDocument(const QString&, const QList<qint32>&, qint32, const QDate&, const QDate&) override {}
+    QString saveHtml(const QString&, const QString&) override { return {}; }
 };
 
 std::unique_ptr<PreviewMail>& slot()

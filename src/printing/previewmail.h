@@ -17,6 +17,8 @@ public:
     // addressed from `key`.
     virtual void emailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
                                const QDate& to) = 0;
+    // Writes a page toHtml gave into the file: "" when written, else why not.
+    virtual QString saveHtml(const QString& path, const QString& page) = 0;
 
     static PreviewMail& instance();
     // Installs the real service (or a test's); nullptr puts the stub back.

@@ -1,5 +1,5 @@
 #include "reports/reportengine.h"
-#include "lists/listformatter.h"
+#include "app/util/amountformatter.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/pagerenderer.h"
 #include <QDateTime>
@@ -303,6 +303,6 @@ QString ReportEngine::display(const QVariant& value, const ReportBox& box)
         return text;
     }
     if (!box.numberFormat.isEmpty())
-        return ListFormatter::number(v, box.numberFormat);
-    return ListFormatter::display(v, ColumnClass::Dbl, QString());
+        return AmountFormatter::text(v, box.numberFormat);
+    return AmountFormatter::plain(v);
 }

@@ -1,11 +1,11 @@
 #include "reports/reportlistdin.h"
+#include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
 #include "app/dialogs/calendar.h"
 #include "app/dialogs/commondlg.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/mainpages.h"
 #include "app/util/twips.h"
-#include "lists/filterlogic.h"
 #include "reports/reportcsvexport.h"
 #include "reports/reportkind.h"
 #include <QButtonGroup>
@@ -319,7 +319,7 @@ bool ReportListDin::eventFilter(QObject* watched, QEvent* event)
 
 void ReportListDin::pickDate(QLineEdit* box)
 {
-    const QDate start = FilterLogic::readDate(box->text()).value_or(appClock().today());
+    const QDate start = DisplayFormat::readDate(box->text()).value_or(appClock().today());
     // Also after Esc: the picker then gives the date it started with.
     box->setText(dateText(Calendar::pickBelow(box, start)));
 }

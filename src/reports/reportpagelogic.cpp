@@ -5,6 +5,7 @@
 #include "app/db/database.h"
 #include "app/services/currentprinter.h"
 #include "app/settings/settingskeys.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "printing/previewengine.h"
 #include "reports/reportlayout.h"

@@ -1,8 +1,8 @@
 #include "reports/reportquery.h"
+#include "app/util/displayformat.h"
 #include "app/db/database.h"
 #include "app/db/enginefunctions.h"
 #include "app/util/conversions.h"
-#include "lists/filterlogic.h"
 #include <QDate>
 #include <QHash>
 #include <QSqlRecord>
@@ -152,9 +152,9 @@ ReportQuery::Condition ReportQuery::rowCondition(const ReportColumn& column, con
     }
 
     // Dates: a value that is no date is no condition, or an open bound of a range.
-    const std::optional<QDate> from = FilterLogic::readDate(first);
+    const std::optional<QDate> from = DisplayFormat::readDate(first);
     if (op == QLatin1String("From")) {
-        const std::optional<QDate> to = FilterLogic::readDate(second);
+        const std::optional<QDate> to = DisplayFormat::readDate(second);
         c.where = {QStringLiteral("%1 BETWEEN ? AND ?").arg(field),
                    {from.value_or(QDate(1961, 1, 1)), to.value_or(QDate(2161, 1, 1))}};
         c.piece = caption + QStringLiteral(" Between ") + (from ? shortDate(*from) : QStringLiteral("01/01/1961"))

@@ -3,7 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "app/settings/settingentry.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/module1.h"

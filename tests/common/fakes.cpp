@@ -1,7 +1,6 @@
 #include "fakes.h"
 #include <QFileInfo>
 #include "app/core/appstate.h"
-#include <QDialog>
 #include <gtest/gtest.h>
 
 MsgResult FakeMessageService::show(const MessageRequest& request)
@@ -39,30 +38,20 @@ QStringList FakeMessageService::texts() const
     return out;
 }
 
-int FakeModalRunner::run(QDialog& dialog)
-{
-    ran << QString::fromLatin1(dialog.metaObject()->className());
-    if (handlers.empty()) {
-        ADD_FAILURE() << "unexpected modal dialog " << dialog.metaObject()->className();
-        return QDialog::Rejected;
-    }
-    Handler h = std::move(handlers.front());
-    handlers.pop_front();
-    return h(dialog);
-}
+std::unique_ptr<ModalRunner> (*Fakes::makeModalRunner)() = nullptr;
 
 Fakes::Fakes()
 {
     AppContext& c = appContext();
     auto m = std::make_unique<FakeMessageService>();
-    auto r = std::make_unique<FakeModalRunner>();
+    std::unique_ptr<ModalRunner> r = makeModalRunner ? makeModalRunner() : nullptr;
     auto k = std::make_unique<FakeClock>();
     auto d = std::make_unique<FakeDesktop>();
     auto e = std::make_unique<FakeExit>();
     auto g = std::make_unique<FakeCommonDialogs>();
     auto p = std::make_unique<FakeProcessRunner>();
     messages = m.get();
-    modal = r.get();
+    modal = static_cast<FakeModalRunner*>(r.get());
     clock = k.get();
     desktop = d.get();
     exit = e.get();
@@ -93,7 +82,6 @@ ProcessResult FakeProcessRunner::run(const ProcessRequest& request)
 }
 
 FakeMessageService& fakeMessages() { return static_cast<FakeMessageService&>(*appContext().messages); }
-FakeModalRunner& fakeModal() { return static_cast<FakeModalRunner&>(*appContext().modal); }
 FakeClock& fakeClock() { return static_cast<FakeClock&>(*appContext().clock); }
 FakeDesktop& fakeDesktop() { return static_cast<FakeDesktop&>(*appContext().desktop); }
 FakeExit& fakeExit() { return static_cast<FakeExit&>(*appContext().programExit); }

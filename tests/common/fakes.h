@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <deque>
 #include <functional>
+#include <memory>
 
 // Records every box and answers from a script; an unscripted question gets
 // the box's default button.
@@ -22,7 +23,8 @@ public:
 };
 
 // Runs a scripted handler for each modal dialog, in order; a dialog with no
-// handler left fails the test and is rejected.
+// handler left fails the test and is rejected. Part of the window tests'
+// support (fakemodalrunner.cpp): logic tests run no dialog.
 class FakeModalRunner : public ModalRunner {
 public:
     using Handler = std::function<int(QDialog&)>;
@@ -74,9 +76,13 @@ public:
 };
 
 // Installs fresh fakes into the application context and resets the state;
-// hands out typed pointers to them.
+// hands out typed pointers to them. The modal runner's fake comes from the
+// window tests' support; in logic tests `modal` is null and no runner is
+// installed.
 struct Fakes {
     Fakes();
+    // Set by the window tests' support.
+    static std::unique_ptr<ModalRunner> (*makeModalRunner)();
     FakeMessageService* messages;
     FakeModalRunner* modal;
     FakeClock* clock;
@@ -88,7 +94,7 @@ struct Fakes {
 
 // The fakes installed for the running test.
 FakeMessageService& fakeMessages();
-FakeModalRunner& fakeModal();
+FakeModalRunner& fakeModal();   // window tests only
 FakeClock& fakeClock();
 FakeDesktop& fakeDesktop();
 FakeExit& fakeExit();

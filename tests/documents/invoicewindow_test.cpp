@@ -4,7 +4,7 @@
 #include "app/mainwindow/maincommands.h"
 #include "demoshop.h"
 #include "app/dialogs/commentbox.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"

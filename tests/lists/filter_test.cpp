@@ -1,4 +1,5 @@
 #include "app/core/appcontext.h"
+#include "app/util/displayformat.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/calendar.h"
 #include "app/mainwindow/frmmain.h"
@@ -89,7 +90,7 @@ TEST(FilterDialog, ADateBoxOpensThePickerAndEscStillGivesItsDate)
                       Qt::NoModifier);
     QCoreApplication::sendEvent(f.box(K::txtDateFrom), &click);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(FilterLogic::readDate(f.box(K::txtDateFrom)->text()).value_or(QDate()), appClock().today());
+    EXPECT_EQ(DisplayFormat::readDate(f.box(K::txtDateFrom)->text()).value_or(QDate()), appClock().today());
     // The calendar button starts the picker at the box's own date.
     f.box(K::txtDateTo)->setText("2024-01-31");
     QDate started;
@@ -100,7 +101,7 @@ TEST(FilterDialog, ADateBoxOpensThePickerAndEscStillGivesItsDate)
     });
     f.calendarButton(K::txtDateTo)->click();
     EXPECT_EQ(started, QDate(2024, 1, 31));
-    EXPECT_EQ(FilterLogic::readDate(f.box(K::txtDateTo)->text()).value_or(QDate()), QDate(2024, 1, 31));
+    EXPECT_EQ(DisplayFormat::readDate(f.box(K::txtDateTo)->text()).value_or(QDate()), QDate(2024, 1, 31));
 }
 
 TEST(FilterDialog, SectionLayoutsShowTheirRowsAndCaptions)

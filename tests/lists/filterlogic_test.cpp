@@ -1,4 +1,5 @@
 #include "app/core/appcontext.h"
+#include "app/util/displayformat.h"
 #include "app/core/appstate.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
@@ -162,10 +163,10 @@ TEST(FilterLogicTest, DatesInEveryFormTheBoxesMayHold)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto d = FilterLogic::readDate(c.text);
+        const auto d = DisplayFormat::readDate(c.text);
         EXPECT_EQ(d.value_or(QDate()), c.date);
     }
-    EXPECT_EQ(FilterLogic::readDate(QLocale().toString(QDate(2025, 7, 4), QLocale::ShortFormat)).value_or(QDate()),
+    EXPECT_EQ(DisplayFormat::readDate(QLocale().toString(QDate(2025, 7, 4), QLocale::ShortFormat)).value_or(QDate()),
               QDate(2025, 7, 4));
 }
 

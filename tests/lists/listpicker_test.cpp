@@ -1,7 +1,7 @@
 #include "app/core/appstate.h"
 #include "app/mainwindow/mainpages.h"
 #include "app/settings/settingskeys.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "listtestdb.h"
 #include "lists/filter.h"
 #include "lists/listkind.h"

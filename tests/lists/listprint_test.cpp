@@ -1,7 +1,7 @@
 #include "../documents/demoshop.h"
 #include "app/core/appstate.h"
 #include "app/settings/inifile.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "listtestdb.h"
 #include "lists/filter.h"
 #include "lists/listkind.h"

@@ -2,7 +2,7 @@
 #include "app/core/appstate.h"
 #include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/editor/editorrequest.h"
 #include "documents/editor/linegridview.h"

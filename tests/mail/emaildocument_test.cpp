@@ -2,7 +2,7 @@
 // window recorded instead of shown: the page in the data folder, the
 // partner's address, subject, body, caption and the company's mail settings.
 #include "../app/enginefixture.h"
-#include "app/company/mailpassword.h"
+#include "app/security/mailpassword.h"
 #include "app/core/appstate.h"
 #include "fakes.h"
 #include "mail/documenttohtml.h"

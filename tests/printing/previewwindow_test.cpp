@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "mail/htmlwriter.h"
 #include "fakes.h"
 #include "previewtestsupport.h"
 #include "printing/previewmail.h"
@@ -50,6 +51,8 @@ public:
         mailed.append({kind, keys, from, to});
         first.append(key);
     }
+    // The page is written as the HTML subsystem writes it.
+    QString saveHtml(const QString& path, const QString& page) override { return HtmlWriter::save(path, page); }
 };
 
 class PreviewWindowTest : public ::testing::Test {

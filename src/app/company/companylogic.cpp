@@ -1,11 +1,12 @@
 #include "app/company/companylogic.h"
-#include "app/company/mailpassword.h"
+#include "app/security/mailpassword.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/dialogs/boxtyping.h"
 #include "app/dialogs/commentbox.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "app/util/conversions.h"
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "app/services/modalrunner.h"
 #include "app/services/processrunner.h"
 #include "app/core/programexit.h"
-#include "app/security/logingate.h"
+#include "app/services/logingate.h"
 #include <memory>
 
 // Everything that waits for a person or touches the outside world. The
@@ -22,7 +22,10 @@ struct AppContext {
     // Not owned: the login window of the main window, while it lives.
     LoginGate* loginGate = nullptr;
 
-    void installDefaults();   // real services for every slot still empty
+    // Real services for every slot still empty that needs no window; the
+    // windows' own (boxes, modal runner, common dialogs) come from
+    // installWindowServices().
+    void installDefaults();
 };
 
 AppContext& appContext();

@@ -2,10 +2,10 @@
 #include "app/db/dbparams.h"
 #include <QList>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
 class Database;
+class QWidget;
 
 // The application-wide state: one instance, alive from start-up to the end of
 // the program. Names are those every window knows them by.

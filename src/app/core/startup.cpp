@@ -5,6 +5,7 @@
 #include "app/db/database.h"
 #include "app/dialogs/accessiblenames.h"
 #include "app/services/currentprinter.h"
+#include "app/dialogs/windowservices.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/modreg.h"
 #include "app/settings/settingskeys.h"
@@ -36,7 +37,7 @@ bool StartUp()
 
 int Main(QApplication& app, void (*installWindows)())
 {
-    appContext().installDefaults();
+    installWindowServices();
     if (!StartUp())
         return 1;
     installWindows();

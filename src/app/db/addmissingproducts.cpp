@@ -4,12 +4,10 @@
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/schemacatalogue.h"
-#include "app/dialogs/dlgyesno.h"
 #include "app/db/lastnumber.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
-#include <QCheckBox>
 #include <QHash>
-#include <QLabel>
 #include <QSet>
 
 namespace {
@@ -80,14 +78,17 @@ bool AddMissingProducts::columnsKnown(Database& db)
     return true;
 }
 
-AddMissingProducts::Answer AddMissingProducts::askWithWindow(const QString& question)
+AddMissingProducts::Asker& AddMissingProducts::defaultAsker()
 {
-    dlgYesNo dialog(appState().MainForm);
-    dialog.Msg->setText(question);
-    Answer answer;
-    answer.yes = dialog.Ask();
-    answer.withoutQuestion = answer.yes && dialog.cNotAsk == 1;
-    return answer;
+    static Asker asker;
+    return asker;
+}
+
+AddMissingProducts::Asker AddMissingProducts::setDefaultAsker(Asker asker)
+{
+    Asker old = std::move(defaultAsker());
+    defaultAsker() = std::move(asker);
+    return old;
 }
 
 bool AddMissingProducts::ask()
@@ -149,7 +150,9 @@ bool AddMissingProducts::ask()
         if (!add) {
             const QString question = questionText(code, m_lines.value(row, m_descriptionField).toString());
             ++m_questions;
-            const Answer answer = m_asker ? m_asker(question) : askWithWindow(question);
+            // Nobody to ask is a No: nothing is added unasked.
+            const Asker& asker = m_asker ? m_asker : defaultAsker();
+            const Answer answer = asker ? asker(question) : Answer{};
             add = answer.yes;
             withoutQuestion = answer.yes && answer.withoutQuestion;
         }

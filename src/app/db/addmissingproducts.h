@@ -26,8 +26,11 @@ public:
         bool yes = false;
         bool withoutQuestion = false;   // "Add records without question" ticked
     };
-    // Shows the question; the default one is the yes/no window.
+    // Shows the question; without one of its own a save asks through the
+    // default asker, which the windows install (the yes/no window).
     using Asker = std::function<Answer(const QString& question)>;
+    // Gives the default asker replaced.
+    static Asker setDefaultAsker(Asker asker);
 
     // productPrice: the Product column the line's price goes to ("SalesPrice"
     // or "YourCost"); linePrice: the lines' price column ("UnitPrice", "Costs").
@@ -65,7 +68,7 @@ private:
     };
 
     bool columnsKnown(Database& db);
-    Answer askWithWindow(const QString& question);
+    static Asker& defaultAsker();
 
     RowSet& m_lines;
     QString m_productPrice;

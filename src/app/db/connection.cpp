@@ -2,14 +2,16 @@
 #include "app/util/conversions.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/core/maincaption.h"
 #include "app/db/database.h"
 #include "app/db/modulesql.h"
-#include "app/security/encryption.h"
+#include "app/settings/encryption.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "app/settings/settingskeys.h"
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSqlRecord>
-#include <QWidget>
 
 namespace Module1 {
 
@@ -21,15 +23,15 @@ bool reopenRequested = false;
 class WaitCursor {
 public:
     WaitCursor()
-        : m_set(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
         if (m_set)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~WaitCursor()
     {
         if (m_set)
-            QApplication::restoreOverrideCursor();
+            QGuiApplication::restoreOverrideCursor();
     }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
@@ -55,8 +57,7 @@ int intOr(const QVariant& v, int fallback)
 
 void setCaption(const QString& caption)
 {
-    if (QWidget* main = appState().MainForm)
-        main->setWindowTitle(caption);
+    MainCaption::show(caption);
 }
 
 // Reads the Company row into the caption and the own-company globals, after

@@ -12,6 +12,7 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/security/frmloginsql.h"
 #include "app/settings/settingskeys.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include <QCoreApplication>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "app/dbcommands/dbcommandsteps.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/settingskeys.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "app/zip/cunzip.h"
 #include <QDir>

@@ -12,6 +12,7 @@
 #include "app/security/frmloginsql.h"
 #include "app/security/loginsql.h"
 #include "app/settings/settingskeys.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "app/zip/cunzip.h"
 #include <QFileInfo>

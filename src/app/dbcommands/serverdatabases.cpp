@@ -3,8 +3,9 @@
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
-#include "app/security/encryption.h"
+#include "app/settings/encryption.h"
 #include "app/settings/settingskeys.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include <QRandomGenerator>
 

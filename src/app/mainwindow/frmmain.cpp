@@ -17,6 +17,7 @@
 #include "app/mainwindow/statusline.h"
 #include "app/mainwindow/tabmenus.h"
 #include "app/security/userrights.h"
+#include "app/security/windowrights.h"
 #include "app/util/twips.h"
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -83,7 +84,7 @@ frmMain::frmMain(QWidget* parent)
 
     m_login = new frmLogin(this);
     connect(m_login, &frmLogin::userLoggedIn, this, [this](const QList<bool>& rights) {
-        UserRights::apply(this, rights);
+        WindowRights::apply(this, rights);
     });
     connect(m_login, &frmLogin::adminLoggedIn, this, &frmMain::restoreAllRights);
     appContext().loginGate = m_login;
@@ -427,7 +428,7 @@ void frmMain::SetDatabaseType(const QString& type)
 
 void frmMain::restoreAllRights()
 {
-    UserRights::grantAll(this);
+    WindowRights::grantAll(this);
     applyHidePayment();
 }
 

@@ -9,7 +9,7 @@
 #include "app/db/modulesql.h"
 #include "app/dialogs/frmabout.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "app/mainwindow/mainpages.h"
 #include "app/util/module1.h"
 #include "app/mainwindow/placeholderdialog.h"

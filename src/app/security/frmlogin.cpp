@@ -1,5 +1,6 @@
 #include "app/security/frmlogin.h"
 #include "app/core/appcontext.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/security/logingate.h"
+#include "app/services/logingate.h"
 #include "app/security/loginlogic.h"
 #include <QDialog>
 

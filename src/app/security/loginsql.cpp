@@ -1,7 +1,7 @@
 #include "app/security/loginsql.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/security/encryption.h"
+#include "app/settings/encryption.h"
 #include "app/settings/settingskeys.h"
 
 QString LoginSql::captionFor(Command command)

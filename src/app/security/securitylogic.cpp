@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/security/passworddigest.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include <QHash>
 #include <QSet>

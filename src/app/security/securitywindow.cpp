@@ -6,8 +6,9 @@
 #include "app/db/schemacatalogue.h"
 #include "app/mainwindow/statusline.h"
 #include "app/security/securitylogic.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "app/util/conversions.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include <QApplication>
 #include <QCheckBox>

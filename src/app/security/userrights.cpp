@@ -1,7 +1,4 @@
 #include "app/security/userrights.h"
-#include <QAbstractButton>
-#include <QAction>
-#include <QWidget>
 
 const QList<UserRights::Right>& UserRights::table()
 {
@@ -38,30 +35,4 @@ QStringList UserRights::columns()
     for (const Right& r : table())
         out << r.column;
     return out;
-}
-
-void UserRights::apply(QWidget* root, const QList<bool>& values)
-{
-    if (!root)
-        return;
-    const QList<Right>& rights = table();
-    for (qsizetype i = 0; i < rights.size() && i < values.size(); ++i) {
-        const Right& r = rights[i];
-        const bool on = values[i];
-        if (!r.button.isEmpty()) {
-            if (auto* b = root->findChild<QAbstractButton*>(r.button))
-                b->setVisible(on);
-        }
-        if (auto* a = root->findChild<QAction*>(r.menuItem)) {
-            if (r.effect == Effect::ShowButtonEnableMenu)
-                a->setEnabled(on);
-            else
-                a->setVisible(on);
-        }
-    }
-}
-
-void UserRights::grantAll(QWidget* root)
-{
-    apply(root, QList<bool>(table().size(), true));
 }

@@ -3,10 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 // The twenty-two rights of a user: each right column of table Users shows or
-// hides (or enables) the main window's toolbar button and menu item for it.
+// hides (or enables) the main window's toolbar button and menu item for it
+// (WindowRights applies them).
 class UserRights {
 public:
     enum class Effect {
@@ -24,10 +23,4 @@ public:
     // In the order the rights are applied.
     static const QList<Right>& table();
     static QStringList columns();
-
-    // Applies one value per right (in table order) to the controls found
-    // under root by object name. Fewer values than rights: the rest are left.
-    static void apply(QWidget* root, const QList<bool>& values);
-    // Every right granted: everything shown and enabled.
-    static void grantAll(QWidget* root);
 };

@@ -32,4 +32,6 @@ public:
     bool askYesNo(const QString& text, const QString& title = {}, int helpContext = 0);
     // Failure box of the common-dialog handlers: beep and the title "Error Message".
     void error(const QString& text);
+    // The warning sound alone, without a box (a search that found nothing).
+    virtual void beep() {}
 };

@@ -240,3 +240,15 @@ double ToDouble(const QVariant& value)
 }
 
 }
+
+int LeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype n = 0;
+    if (n < t.size() && (t[n] == QLatin1Char('-') || t[n] == QLatin1Char('+')))
+        ++n;
+    const qsizetype digits = n;
+    while (n < t.size() && t[n].isDigit() && n - digits < 9)
+        ++n;
+    return n > digits ? t.left(n).toInt() : 0;
+}

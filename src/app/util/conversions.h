@@ -34,6 +34,10 @@ bool IsNumeric(const QVariant& value);
 // exponent beyond 100000 counts as 100000.
 QString ValText(const QString& text);
 
+// The number a settings text begins with (sign and up to nine digits, after
+// blanks), 0 when it begins with none.
+int LeadingNumber(const QString& text);
+
 namespace Module1 {
 // A value that passes IsNumeric converted in the user's locale (a text the
 // locale does not read is taken with the point as decimal sign); else 0.

@@ -1,7 +1,5 @@
 #include "app/util/module1.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
-#include "app/db/database.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,36 +12,6 @@
 #include <chrono>
 #include <limits>
 #include <thread>
-
-namespace Module1 {
-
-QString FormatConnectionErrors(const Database& connection)
-{
-    QString text;
-    for (const DbError& e : connection.errors()) {
-        QString number = e.number;
-        if (!number.startsWith(QLatin1Char('-')))
-            number.prepend(QLatin1Char(' '));
-        text += number + QStringLiteral(" - ") + e.description + QStringLiteral("\r\n");
-    }
-    return text;
-}
-
-void ShowConnectionErrors(Database& connection)
-{
-    messages().info(FormatConnectionErrors(connection));
-}
-
-}
-
-void ShowDbErrors()
-{
-    if (!appState().DbConnection) {
-        messages().info(QString());
-        return;
-    }
-    Module1::ShowConnectionErrors(*appState().DbConnection);
-}
 
 namespace Module1 {
 
@@ -83,38 +51,6 @@ double SumColumn(QSqlQuery* rows, int column)
     }
     rows->seek(position);
     return sum;
-}
-
-qint32 GetDocumentPartner(const QString& kind, qint32 recordKey)
-{
-    static const struct {
-        const char* kind;
-        const char* sql;
-    } queries[] = {
-        {"Invoice", "Select Customer From Invoice where InvKey=?"},
-        {"SOrder", "Select Customer From SOrder where InvKey=?"},
-        {"POrder", "Select Vendor AS Customer From POrder where POrdKey=?"},
-        {"Receiver", "Select Vendor AS Customer From Receiver where ReceiverKey=?"},
-        {"Payment", "Select Customer From Payment where PaymentKey=?"},
-        {"PaymentVen", "Select Customer From PaymentVen where PaymentKey=?"},
-    };
-    const char* sql = nullptr;
-    for (const auto& q : queries)
-        if (kind == QLatin1String(q.kind))
-            sql = q.sql;
-    if (!sql || !appState().DbConnection || !db().isOpen())
-        return -1;
-    DbQuery q = db().query(QString::fromLatin1(sql), {recordKey});
-    if (!q || !q->next())
-        return -1;
-    const QVariant v = q->value(0);
-    if (v.isNull())
-        return -1;
-    bool ok = false;
-    const qlonglong partner = v.toLongLong(&ok);
-    if (!ok || partner < std::numeric_limits<qint32>::min() || partner > std::numeric_limits<qint32>::max())
-        return -1;
-    return qint32(partner);
 }
 
 void Pause(qint32 seconds)

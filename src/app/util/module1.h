@@ -3,21 +3,11 @@
 #include <QString>
 #include <QVariantList>
 
-class Database;
 class QImage;
 class QSqlQuery;
 class QSqlRecord;
 
-// Reports every provider error of the shared connection in one plain box:
-// number, " - ", description, one per line.
-void ShowDbErrors();
-
 namespace Module1 {
-// The same for a given connection.
-void ShowConnectionErrors(Database& connection);
-// The text ShowConnectionErrors shows.
-QString FormatConnectionErrors(const Database& connection);
-
 // "Close without save " question, No the default; true for Yes.
 bool ConfirmCloseWithoutSave();
 
@@ -28,11 +18,6 @@ bool ConfirmCloseWithoutSave();
 // give the rows still ahead of it (the current one included) and is left
 // past its end. No query, or no row, gives 0.
 double SumColumn(QSqlQuery* rows, int column);
-
-// The party key of a document of kind "Invoice", "SOrder", "POrder",
-// "Receiver", "Payment" or "PaymentVen" on the shared connection; -1 for
-// any other kind, no row, a Null party or any failure.
-qint32 GetDocumentPartner(const QString& kind, qint32 recordKey);
 
 // Waits at least that many seconds without running the event loop.
 void Pause(qint32 seconds);

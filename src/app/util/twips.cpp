@@ -1,12 +1,12 @@
 #include "app/util/twips.h"
 #include <QtMath>
-#include <QWidget>
+#include <QPaintDevice>
 
 namespace Twips {
 
-double perPixel(const QWidget* widget)
+double perPixel(const QPaintDevice* device)
 {
-    const int dpi = widget ? widget->logicalDpiX() : 0;
+    const int dpi = device ? device->logicalDpiX() : 0;
     return 1440.0 / (dpi > 0 ? dpi : 96);
 }
 

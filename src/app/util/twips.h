@@ -1,12 +1,13 @@
 #pragma once
-class QWidget;
+class QPaintDevice;
 
 // Window designs are in twips (1440 an inch). One rule turns them into
 // pixels for every window: the logical DPI of the widget's screen.
 namespace Twips {
 
-// Twips a pixel for the widget (96 dpi, 15 twips a pixel, without a screen).
-double perPixel(const QWidget* widget);
+// Twips a pixel for the widget or other paint device (96 dpi, 15 twips a
+// pixel, without a screen).
+double perPixel(const QPaintDevice* device);
 int toPixels(double twips, double twipsPerPixel);
 int fromPixels(int pixels, double twipsPerPixel);
 

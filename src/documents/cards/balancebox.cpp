@@ -3,8 +3,9 @@
 #include "app/db/database.h"
 #include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include <QDate>
 #include <QSqlQuery>
 

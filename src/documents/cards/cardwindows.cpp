@@ -5,7 +5,7 @@
 #include "documents/cards/balanceboxwindow.h"
 #include "documents/cards/partycardwindow.h"
 #include "documents/cards/productcardwindow.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
 
 namespace CardWindows {

@@ -1,8 +1,9 @@
 #include "documents/cards/partycard.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include "documents/editor/documentkind.h"
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "documents/cards/partycardwindow.h"
 #include "app/dialogs/commentbox.h"
 #include "app/core/appstate.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "documents/cards/cardfields.h"
 #include "app/dialogs/accessiblenames.h"
 #include <QCheckBox>

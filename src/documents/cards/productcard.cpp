@@ -4,9 +4,10 @@
 #include "app/db/database.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/util/conversions.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "documents/calc/pricemethods.h"
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include <QFile>
 #include <QSqlField>
 #include <QSqlQuery>

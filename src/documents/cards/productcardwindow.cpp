@@ -1,7 +1,7 @@
 #include "documents/cards/productcardwindow.h"
 #include "app/dialogs/commentbox.h"
 #include "app/core/appcontext.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "app/settings/settingskeys.h"
 #include "documents/calc/pricemethods.h"
 #include "documents/cards/cardfields.h"

@@ -1,6 +1,7 @@
 #include "documents/editor/costupdate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "documents/editor/documenteditor.h"
 

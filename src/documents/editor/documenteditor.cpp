@@ -6,9 +6,9 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "documents/calc/amounttext.h"
-#include "documents/editor/datebox.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/documentsave.h"
 #include "documents/editor/lineeditor.h"
@@ -146,13 +146,30 @@ bool DocumentEditor::load(const EditorRequest& request)
     return true;
 }
 
+namespace {
+DocumentEditor::DatePicker& datePicker()
+{
+    static DocumentEditor::DatePicker picker;
+    return picker;
+}
+}
+
+DocumentEditor::DatePicker DocumentEditor::setDatePicker(DatePicker picker)
+{
+    DatePicker old = std::move(datePicker());
+    datePicker() = std::move(picker);
+    return old;
+}
+
 bool DocumentEditor::chooseDate(int box, const QPoint& place, QWidget* parent)
 {
     const BoxBinding* b = m_binder.binding(box);
     const ColumnDef* c = b ? m_header.fieldColumn(m_header.fieldIndex(b->column)) : nullptr;
     if (!c || !c->isDate())
         return false;
-    const std::optional<QDate> date = DateBox::choose(m_binder.text(box), place, parent);
+    if (!datePicker())
+        return false;
+    const std::optional<QDate> date = datePicker()(m_binder.text(box), place, parent);
     if (!date)
         return false;
     m_binder.setColumn(b->column, *date);

@@ -10,7 +10,9 @@
 #include "documents/editor/placedservices.h"
 #include <QDateTime>
 #include <QPoint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class DocumentServices;
@@ -73,6 +75,11 @@ public:
     // The date picker for a date box; the box takes the date only when the
     // user confirmed one. True when it did.
     bool chooseDate(int box, const QPoint& place = {}, QWidget* parent = nullptr);
+    // What chooseDate opens: the box's text in, the confirmed date out. The
+    // windows install theirs (the calendar); without one no date is chosen.
+    using DatePicker = std::function<std::optional<QDate>(const QString& boxText, const QPoint& place, QWidget* parent)>;
+    // Gives the picker replaced.
+    static DatePicker setDatePicker(DatePicker picker);
     // The key of the header's party (a blank as 0).
     qint32 partyKey();
     // HidePayment 1 hides the payment controls of the document editors.

@@ -9,6 +9,7 @@
 #include "app/settings/settingskeys.h"
 #include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "app/util/textlimits.h"
 #include "documents/calc/amounttext.h"

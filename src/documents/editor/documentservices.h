@@ -2,9 +2,9 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
-#include <memory>
 #include <optional>
+
+class QWidget;
 
 // Where a picker opens and who keeps it. The owner is the editor window:
 // it keeps its card pickers, one per kind, until it is destroyed; without
@@ -63,10 +63,3 @@ public:
     };
     virtual void labelOutput(LabelOutput what, const QString& kind, const ProductLabel& product) = 0;
 };
-
-namespace EditorServices {
-// The services the editors use; the stand-ins until others are installed.
-DocumentServices& get();
-// Installs services (nullptr: the stand-ins again); gives the ones replaced.
-std::unique_ptr<DocumentServices> install(std::unique_ptr<DocumentServices> services);
-}

@@ -1,6 +1,6 @@
 #include "documents/editor/documentwindow.h"
 #include "app/dialogs/accessiblenames.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editorcommands.h"

@@ -3,7 +3,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include <QDate>
 #include <QDateTime>
 

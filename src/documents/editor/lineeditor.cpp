@@ -6,7 +6,6 @@
 #include "app/util/conversions.h"
 #include "documents/editor/documentservices.h"
 #include "documents/editor/queryrow.h"
-#include <QApplication>
 #include <QLocale>
 
 namespace {
@@ -230,7 +229,7 @@ int LineEditor::findAsked()
         return -1;
     const int row = find(*text);
     if (row < 0)
-        QApplication::beep();
+        messages().beep();
     return row;
 }
 

@@ -1,6 +1,7 @@
 #include "documents/editor/standingcheck.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/editorconfig.h"

@@ -3,8 +3,9 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/mainwindow/maincommands.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include "documents/payments/paymentmode.h"
 #include <QDialog>
 #include <QSqlQuery>

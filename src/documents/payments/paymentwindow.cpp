@@ -1,7 +1,7 @@
 #include "documents/payments/paymentwindow.h"
 #include "app/dialogs/commentbox.h"
 #include "app/mainwindow/statusline.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "app/dialogs/accessiblenames.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/linegridview.h"

@@ -3,7 +3,7 @@
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "documents/calc/documenttotals.h"
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editortotals.h"
 #include "documents/editor/partychooser.h"

@@ -1,6 +1,6 @@
 #include "documents/purchase/purchaseorders.h"
 #include "app/core/appstate.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/purchase/purchaseorderwindow.h"
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "documents/receiving/receivers.h"
 #include "app/core/appstate.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/receiving/receiverwindow.h"
 #include <QDialog>

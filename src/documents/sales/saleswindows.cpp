@@ -2,7 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/sales/invoicewindow.h"
 #include "documents/sales/saledocument.h"

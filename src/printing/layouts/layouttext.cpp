@@ -1,7 +1,7 @@
 #include "printing/layouts/layouttext.h"
 #include "app/core/appstate.h"
 #include "app/db/connection.h"
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include <QDateTime>
 #include <QLocale>
 

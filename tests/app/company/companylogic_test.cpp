@@ -1,5 +1,5 @@
 #include "app/company/companylogic.h"
-#include "app/company/mailpassword.h"
+#include "app/security/mailpassword.h"
 #include "app/db/databaseupgrade.h"
 #include "app/settings/settingskeys.h"
 #include "companywindowsfixture.h"

@@ -1,6 +1,6 @@
 #include "app/company/companylogic.h"
 #include "app/company/companypage.h"
-#include "app/company/mailpassword.h"
+#include "app/security/mailpassword.h"
 #include "app/security/frmlogin.h"
 #include "app/settings/inifile.h"
 #include "app/settings/settingskeys.h"

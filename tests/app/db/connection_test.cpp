@@ -1,7 +1,7 @@
 #include "app/core/appstate.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
-#include "app/security/encryption.h"
+#include "app/settings/encryption.h"
 #include "app/settings/inifile.h"
 #include "companytable.h"
 #include "fakes.h"

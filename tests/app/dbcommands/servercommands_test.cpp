@@ -3,6 +3,7 @@
 #include "app/dbcommands/pgtools.h"
 #include "app/dbcommands/serverbackup.h"
 #include "app/security/loginsql.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include <QCoreApplication>
 #include <QRegularExpression>

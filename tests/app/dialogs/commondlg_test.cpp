@@ -1,6 +1,6 @@
 #include "app/util/colorvalue.h"
 #include "app/dialogs/commondlg.h"
-#include "app/services/qtcommondialogs.h"
+#include "app/dialogs/qtcommondialogs.h"
 #include "fakes.h"
 #include <QColorDialog>
 #include <QFileDialog>

@@ -9,6 +9,7 @@
 #include "app/mainwindow/placeholderdialog.h"
 #include "app/mainwindow/placeholderpage.h"
 #include "app/security/userrights.h"
+#include "app/security/windowrights.h"
 #include "enginefixture.h"
 #include "fakes.h"
 #include "securitydb.h"
@@ -237,7 +238,7 @@ TEST_P(GuardedCommandTest, AUserLackingTheRightGetsNothingEvenAfterConnecting)
     for (const UserRights::Right& r : UserRights::table())
         rights << (r.button != c.button);
     ASSERT_TRUE(rights.contains(false)) << "no right hides " << c.button.toStdString();
-    UserRights::apply(w.get(), rights);
+    WindowRights::apply(w.get(), rights);
 
     // Straight to the dispatcher too: the menu path must not bypass the right.
     for (const bool throughControl : {true, false}) {

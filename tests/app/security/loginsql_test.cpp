@@ -1,6 +1,6 @@
 #include "app/core/appstate.h"
 #include "app/db/connection.h"
-#include "app/security/encryption.h"
+#include "app/settings/encryption.h"
 #include "app/security/frmloginsql.h"
 #include "app/settings/inifile.h"
 #include "app/security/loginsql.h"

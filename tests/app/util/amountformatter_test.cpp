@@ -1,5 +1,5 @@
 #include "app/util/amountformatter.h"
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include "lists/listformatter.h"
 #include <QLocale>
 #include <QRandomGenerator>

@@ -1,5 +1,6 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "csv/module1csv.h"
 #include "fakes.h"

@@ -1,4 +1,4 @@
-#include "app/services/modalrunner.h"
+#include "app/dialogs/execmodalrunner.h"
 #include <QDialog>
 
 int ExecModalRunner::run(QDialog& dialog)

@@ -7,4 +7,5 @@ public:
     MsgResult show(const MessageRequest& request) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
+    void beep() override;
 };

@@ -1,6 +1,8 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // Number display formats of the boxes and grid columns ("###,##0.00",
 // "0.00", "#0.####"): the places after the point ("0" always shown, "#"
@@ -18,4 +20,7 @@ public:
     // A date as the date boxes show it ("MM/dd/yy", with the time when the
     // value has one); "" for a value that is no date.
     static QString date(const QVariant& value);
+    // A date box's text as a date: the saved form yyyy-MM-dd, the older
+    // mm/dd/yy (years 1930 to 2029), mm/dd/yyyy or the locale's short form.
+    static std::optional<QDate> readDate(const QString& text);
 };

@@ -1,4 +1,4 @@
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/services/qtcommondialogs.h"
+#include "app/dialogs/qtcommondialogs.h"
 #include "app/core/appcontext.h"
 #include "app/util/colorvalue.h"
 #include "app/util/fontfaces.h"

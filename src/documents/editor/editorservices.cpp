@@ -1,4 +1,4 @@
-#include "documents/editor/documentservices.h"
+#include "documents/editor/editorservices.h"
 #include "documents/editor/standinservices.h"
 
 namespace EditorServices {

@@ -1,4 +1,4 @@
-#include "documents/editor/displayformat.h"
+#include "app/util/displayformat.h"
 #include "app/util/amountformatter.h"
 #include <QDate>
 #include <QDateTime>
@@ -33,4 +33,25 @@ QString DisplayFormat::date(const QVariant& value)
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().toString(QStringLiteral("MM/dd/yy hh:mm:ss"));
     return {};
+}
+
+std::optional<QDate> DisplayFormat::readDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (d.isValid())
+        return d;
+    d = QDate::fromString(t, QStringLiteral("M/d/yy"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("M/d/yyyy"));
+    if (!d.isValid())
+        d = QLocale().toDate(t, QLocale::ShortFormat);
+    if (!d.isValid())
+        return std::nullopt;
+    // Two-digit years: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
+    if (d.year() < 1930)
+        d = d.addYears(100);
+    return d;
 }

@@ -1,4 +1,4 @@
-#include "app/services/qtmessageservice.h"
+#include "app/dialogs/qtmessageservice.h"
 #include "app/core/appstate.h"
 #include <QApplication>
 #include <QInputDialog>
@@ -58,4 +58,9 @@ std::optional<QString> QtMessageService::input(const QString& prompt, const QStr
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+void QtMessageService::beep()
+{
+    QApplication::beep();
 }

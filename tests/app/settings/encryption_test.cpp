@@ -1,5 +1,5 @@
 #include "app/core/appstate.h"
-#include "app/security/encryption.h"
+#include "app/settings/encryption.h"
 #include "app/util/windows1252.h"
 #include "app/settings/inifile.h"
 #include "testenv.h"

@@ -1,4 +1,4 @@
-#include "app/company/mailpassword.h"
+#include "app/security/mailpassword.h"
 #include "app/core/appstate.h"
 #include "app/settings/inifile.h"
 #include "testenv.h"

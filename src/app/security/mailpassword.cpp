@@ -1,5 +1,5 @@
-#include "app/company/mailpassword.h"
-#include "app/security/encryption.h"
+#include "app/security/mailpassword.h"
+#include "app/settings/encryption.h"
 
 QString MailPassword::marker()
 {

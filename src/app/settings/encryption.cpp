@@ -1,4 +1,4 @@
-#include "app/security/encryption.h"
+#include "app/settings/encryption.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/windows1252.h"
 #include <QStringList>

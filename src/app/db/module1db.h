@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+class Database;
+
+// The database helpers of Module1.
+
+// Reports every provider error of the shared connection in one plain box:
+// number, " - ", description, one per line.
+void ShowDbErrors();
+
+namespace Module1 {
+// The same for a given connection.
+void ShowConnectionErrors(Database& connection);
+// The text ShowConnectionErrors shows.
+QString FormatConnectionErrors(const Database& connection);
+
+// The party key of a document of kind "Invoice", "SOrder", "POrder",
+// "Receiver", "Payment" or "PaymentVen" on the shared connection; -1 for
+// any other kind, no row, a Null party or any failure.
+qint32 GetDocumentPartner(const QString& kind, qint32 recordKey);
+}

@@ -1,0 +1,38 @@
+#include "app/dialogs/windowservices.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/core/maincaption.h"
+#include "app/db/addmissingproducts.h"
+#include "app/dialogs/dlgyesno.h"
+#include "app/dialogs/execmodalrunner.h"
+#include "app/dialogs/qtcommondialogs.h"
+#include "app/dialogs/qtmessageservice.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QWidget>
+
+void installWindowServices()
+{
+    AppContext& c = appContext();
+    if (!c.messages) c.messages = std::make_unique<QtMessageService>();
+    if (!c.modal) c.modal = std::make_unique<ExecModalRunner>();
+    if (!c.dialogs) c.dialogs = std::make_unique<QtCommonDialogs>();
+    c.installDefaults();
+    installWindowPorts();
+}
+
+void installWindowPorts()
+{
+    MainCaption::setReceiver([](const QString& caption) {
+        if (QWidget* main = appState().MainForm)
+            main->setWindowTitle(caption);
+    });
+    AddMissingProducts::setDefaultAsker([](const QString& question) {
+        dlgYesNo dialog(appState().MainForm);
+        dialog.Msg->setText(question);
+        AddMissingProducts::Answer answer;
+        answer.yes = dialog.Ask();
+        answer.withoutQuestion = answer.yes && dialog.cNotAsk == 1;
+        return answer;
+    });
+}
