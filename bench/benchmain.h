@@ -2,6 +2,7 @@
 // What the benchmark programs share: a headless application with the
 // program's defaults around the run, and durations in seconds.
 #include "app/core/appcontext.h"
+#include "app/dialogs/windowservices.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -24,7 +25,7 @@ inline int run(int argc, char** argv)
 {
     headless();
     QApplication app(argc, argv);
-    appContext().installDefaults();
+    installWindowServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

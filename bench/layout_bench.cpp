@@ -9,6 +9,7 @@
 // it for the fixed layout. Prints the figures and exits with 1 when a bound
 // is broken.
 #include "app/core/appcontext.h"
+#include "app/dialogs/windowservices.h"
 #include "app/core/appstate.h"
 #include "benchmain.h"
 #include "documentbenchdata.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv)
 {
     benchMain::headless();
     QApplication app(argc, argv);
-    appContext().installDefaults();
+    installWindowServices();
     QTemporaryDir dir;
     appState().DataFolder = dir.path();
     Database db;

@@ -288,7 +288,7 @@ int main(int argc, char** argv)
 {
     benchMain::headless();
     QApplication app(argc, argv);
-    appContext().installDefaults();
+    installWindowServices();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (argc > 1)
         g_rounds = std::max(1, std::atoi(argv[1]));

@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include <QApplication>
+#include <QWidget>
 #include <QPointer>
 #include <cstdio>
 #include <QSocketNotifier>

@@ -1,13 +1,13 @@
 #pragma once
 #include "documents/editor/documentservices.h"
 #include "documents/editor/editorwindow.h"
+#include "documents/editor/linetablemodel.h"
 #include <QMap>
 #include <functional>
 #include <memory>
 
 class EditorCommands;
 class LineGridView;
-class LineTableModel;
 class QAbstractButton;
 class QGridLayout;
 class QHBoxLayout;
