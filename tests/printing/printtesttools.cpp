@@ -1,8 +1,5 @@
 #include "printtesttools.h"
 #include "app/core/appstate.h"
-#include "app/services/currentprinter.h"
-#include <QPageSize>
-#include <QPrinter>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -62,14 +59,4 @@ std::optional<QString> printTest::writtenValue(const QString& section, const QSt
         return value;
     }
     return std::nullopt;
-}
-
-void printTest::usePdfPrinter(const QString& file)
-{
-    QPrinter& p = currentPrinter();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(file);
-    p.setPageSize(QPageSize(QPageSize::Letter));
-    p.setPageOrientation(QPageLayout::Portrait);
-    p.setCopyCount(1);
 }
