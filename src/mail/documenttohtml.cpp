@@ -28,16 +28,15 @@ void appendLines(QString& out, const Model& model, const HtmlBlocks& b)
 {
     const QString& crlf = HtmlBlocks::CRLF;
     const auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
-    const auto head = [&](Model::Column c) { return f(HtmlBlocks::escape(model.head(c).caption), 3); };
     const bool noCode = !model.head(Model::Code).shown;
     const bool noTax = !model.head(Model::Taxable).shown;
     const bool noExt = !model.head(Model::Extension).shown;
-    const QString cell = QStringLiteral("<TD  valign=middle align=center>");
-    out += QStringLiteral("<TR>") + cell + head(Model::Code) + QStringLiteral("</TD>") + crlf;
-    out += QStringLiteral("<TD colspan=2 valign=middle align=center>") + head(Model::Description) + QStringLiteral("</TD>") + crlf;
-    for (const Model::Column c : {Model::Taxable, Model::Quantity, Model::Price})
-        out += cell + head(c) + QStringLiteral("</TD>") + crlf;
-    out += cell + head(Model::Extension) + QStringLiteral("</TD></TR>") + crlf;
+    QList<std::pair<QLatin1StringView, QString>> heads;
+    for (int c = 0; c < Model::ColumnCount; ++c)
+        heads.append({c == Model::Description ? QLatin1StringView("<TD colspan=2 valign=middle align=center>")
+                                              : HtmlBlocks::HeadCell,
+                      model.head(Model::Column(c)).caption});
+    out += b.headRow(heads);
     out += kOpenDivider + QStringLiteral("</TR>") + crlf;
 
     for (const Model::Line& line : model.lines()) {
@@ -166,11 +165,10 @@ std::optional<QString> DocumentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    m_db.clearErrors();
     HtmlBlocks b(m_kind);
     SqlDocumentDataSource source(m_db);
     // One missing document empties the whole page.
-    return HtmlBlocks::page(keys, [&](qint32 key) { return table(key, b, source); });
+    return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
 }
 
 std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocumentDataSource& source)
@@ -181,13 +179,12 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
     const bool receiver = is(m_kind, "Receiver");
     auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
 
-    auto headerQuery = m_db.query(kind->headerQuery(), {key});
-    if (!headerQuery)
+    std::optional<QSqlRecord> header = HtmlBlocks::headerRecord(m_db, m_kind, key);
+    if (!header)
         return std::nullopt;
-    if (!headerQuery->next())
+    if (header->isEmpty())
         return QString();
-    QSqlRecord h = headerQuery->record();
-    headerQuery->finish();
+    QSqlRecord& h = *header;
     QSqlRecord paid;
     if (!receiver) {
         auto paidQuery = m_db.query(kind->paidQuery(false), {key});

@@ -3,7 +3,6 @@
 #include "mail/htmlblocks.h"
 #include "printing/layouts/paymentmodel.h"
 #include "printing/layouts/sqlpaymentdatasource.h"
-#include "printing/previewkind.h"
 #include <QSqlRecord>
 
 namespace {
@@ -31,11 +30,10 @@ std::optional<QString> PaymentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    m_db.clearErrors();
     HtmlBlocks b(m_kind);
     SqlPaymentDataSource source(m_db);
     // One missing payment empties the whole page.
-    return HtmlBlocks::page(keys, [&](qint32 key) { return table(key, b, source); });
+    return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
 }
 
 std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymentDataSource& source)
@@ -43,13 +41,12 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
     const QString& crlf = HtmlBlocks::CRLF;
     auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
 
-    auto headerQuery = m_db.query(PreviewKind::find(m_kind)->headerQuery(), {key});
-    if (!headerQuery)
+    const std::optional<QSqlRecord> header = HtmlBlocks::headerRecord(m_db, m_kind, key);
+    if (!header)
         return std::nullopt;
-    if (!headerQuery->next())
+    if (header->isEmpty())
         return QString();
-    const QSqlRecord h = headerQuery->record();
-    headerQuery->finish();
+    const QSqlRecord& h = *header;
     PaymentModel model(b.settings());
     if (!model.readHead(h, source) || !m_db.errors().isEmpty() || !model.readLines(source))
         return std::nullopt;
@@ -94,12 +91,12 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
 
     // Column heads; a hidden column keeps its head cell, empty.
     using Model = PaymentModel;
-    const auto head = [&](Model::Column c) { return f(HtmlBlocks::escape(model.head(c).caption), 3); };
-    const QString headCell = QStringLiteral("<TD  valign=middle align=center>");
-    out += QStringLiteral("<TR>");
-    for (const Model::Column c : {Model::Document, Model::Number, Model::Date, Model::BalanceDue, Model::Applied})
-        out += headCell + head(c) + QStringLiteral("</TD>") + crlf;
-    out += QStringLiteral("<TD  colspan=2 valign=middle align=center>") + head(Model::Notes) + QStringLiteral("</TD></TR>") + crlf;
+    QList<std::pair<QLatin1StringView, QString>> heads;
+    for (int c = 0; c < Model::ColumnCount; ++c)
+        heads.append({c == Model::Notes ? QLatin1StringView("<TD  colspan=2 valign=middle align=center>")
+                                        : HtmlBlocks::HeadCell,
+                      model.head(Model::Column(c)).caption});
+    out += b.headRow(heads);
     out += kOpenDivider + QStringLiteral("</TR>") + crlf;
 
     // The application lines; a hidden column's cells are empty or left out.

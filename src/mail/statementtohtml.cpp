@@ -4,7 +4,6 @@
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqlstatementdatasource.h"
 #include "printing/layouts/statementmodel.h"
-#include "printing/previewkind.h"
 #include <QSqlRecord>
 
 namespace {
@@ -36,13 +35,12 @@ void appendList(QString& out, const StatementModel::List& list, int font, const 
 {
     using Model = StatementModel;
     const QString& crlf = HtmlBlocks::CRLF;
-    const auto head = [&](int c) { return b.HtmlFont(HtmlBlocks::escape(list.heads[c].caption), 3); };
-    const QString headCell = QStringLiteral("<TD  valign=middle align=center>");
-    out += QStringLiteral("<TR>") + headCell + head(Model::Date) + QStringLiteral("</TD>") + crlf;
-    out += QStringLiteral("<TD colspan=1 valign=middle align=center>") + head(Model::Number) + QStringLiteral("</TD>") + crlf;
-    for (const int c : {Model::Notes, Model::Total, Model::Paid})
-        out += headCell + head(c) + QStringLiteral("</TD>") + crlf;
-    out += headCell + head(Model::Last) + QStringLiteral("</TD></TR>") + crlf;
+    QList<std::pair<QLatin1StringView, QString>> heads;
+    for (int c = 0; c < Model::ColumnCount; ++c)
+        heads.append({c == Model::Number ? QLatin1StringView("<TD colspan=1 valign=middle align=center>")
+                                         : HtmlBlocks::HeadCell,
+                      list.heads[c].caption});
+    out += b.headRow(heads);
     out += kTableDivider + crlf;
 
     const HtmlBlocks::FontTags tags = b.fontTags(font);
@@ -87,11 +85,10 @@ std::optional<QString> StatementToHtml::page(const QList<qint32>& keys, const QD
 {
     if (!handles(m_kind) || !from.isValid() || !to.isValid())
         return QString();
-    m_db.clearErrors();
     HtmlBlocks b(m_kind);
     SqlStatementDataSource source(m_db);
     // Without the own company there is no statement at all.
-    return HtmlBlocks::page(keys, [&](qint32 key) { return table(key, from, to, b, source); });
+    return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, from, to, b, source); });
 }
 
 std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, const QDate& to, HtmlBlocks& b,
@@ -126,11 +123,10 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
     out += kDivider + crlf;
 
     // The party from its balance view; a missing one leaves the rows empty.
-    auto partyQuery = m_db.query(PreviewKind::find(m_kind)->headerQuery(), {key});
-    if (!partyQuery)
+    const std::optional<QSqlRecord> partyRow = HtmlBlocks::headerRecord(m_db, m_kind, key);
+    if (!partyRow)
         return std::nullopt;
-    const QSqlRecord party = partyQuery->next() ? partyQuery->record() : QSqlRecord();
-    partyQuery->finish();
+    const QSqlRecord& party = *partyRow;
     const auto partyText = [&party](const char* column) {
         return party.isEmpty() ? QString() : HtmlBlocks::trimmedText(party.value(QLatin1String(column)));
     };
