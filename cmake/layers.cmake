@@ -1,7 +1,7 @@
 # Reads src/layers.txt (see its head) into ZORVEL_LAYER_<layer>: the .cpp and
-# .h files of each layer, a pending-<layer> file counted in that layer. Stops configuring on
-# a file under src/ that no line names, on a name without files and on a name
-# given twice.
+# .h files of each layer, a pending-<layer> file counted in that layer. Stops
+# configuring on a file under src/ that no line names, on a name without
+# files and on a name given twice.
 function(zorvel_read_layers src_dir layers_file)
   set(layers base data engine ui program)
   foreach(layer ${layers})
