@@ -1,21 +1,11 @@
 #pragma once
 #include "documents/editor/documentservices.h"
 #include "documents/editor/editorwindow.h"
-#include <QMap>
-#include <functional>
-#include <memory>
 
 class EditorCommands;
-class LineGridView;
-class LineTableModel;
-class QAbstractButton;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
 
 // The window of a document of a party with one line grid (a purchase order,
 // a receiving list): what such windows show alike — header boxes with their
@@ -25,12 +15,7 @@ class QRadioButton;
 class DocumentWindow : public EditorWindow {
     Q_OBJECT
 public:
-    DocumentWindow(DocumentEditor& editor, EditorCommands& commands, QWidget* parent = nullptr);
-
-    QLineEdit* box(int index) const { return m_boxes.value(index); }
-    LineGridView* grid() const { return m_grid; }
-    // Every control shows the editor's state again.
-    virtual void showAll() = 0;
+    DocumentWindow(DocumentEditor& editor, EditorCommands& commands, EditorWindowConfig config, QWidget* parent = nullptr);
 
 protected:
     // A header box typed by the user, the party chosen in the picker or by
@@ -44,10 +29,6 @@ protected:
     virtual int boxLabel(int box) const;
     virtual bool boxReadOnly(int box) const;
 
-    // The end of a window's construction: it follows the editor's state from now on.
-    void ready();
-
-    void keyPressEvent(QKeyEvent* event) override;
     // A header box (txtFields<index>) and, when it has a label not yet
     // made, its label (lblLabels<label>); the label, else nullptr.
     QLabel* makeBox(int index);
@@ -56,8 +37,6 @@ protected:
     // The party's button, number box and name box in the first row of a
     // grid (cmdVendor, txtVendorNomer, txtCompanyName for a vendor).
     void makeParty(QGridLayout* grid, const QString& buttonTip, const QString& nameTip);
-    // The party's boxes as the editor has them; locked: no new choice by button or number.
-    void showParty(const QString& buttonCaption, bool locked);
     // The line grid over the editor's lines, its keys and clicks wired to the commands.
     LineGridView* makeGrid();
     // The line tools, the layout options and the commands; `texts` gives the
@@ -66,29 +45,8 @@ protected:
         QString optionsTip, saveTip, previewName;
     };
     QHBoxLayout* makeCommands(const CommandTexts& texts);
-    // Shows the outputs, Save and the layout option as the editor's state says.
-    void showCommands();
 
-    void lineCommand(const std::function<void()>& run);
     void newItem();
-    void find();
-    void chooseDate(int box);
-    void save();
-    void help();
-    bool onNewLineRow() const;
-    QString fieldAt(int gridColumn) const;
 
     EditorCommands& m_commands;
-    QMap<int, QLineEdit*> m_boxes;
-    QMap<int, QLabel*> m_labels;
-    QPushButton* m_partyButton = nullptr;
-    QLineEdit* m_partyNumber = nullptr;       // focused when the party is missing
-    QLineEdit* m_partyName = nullptr;
-    std::unique_ptr<LineTableModel> m_model;
-    LineGridView* m_grid = nullptr;
-    QPushButton* m_save = nullptr;
-    QList<QAbstractButton*> m_outputs;        // enabled while nothing is unsaved
-    QRadioButton* m_simple = nullptr;
-    QRadioButton* m_template = nullptr;
-    bool m_showing = false;
 };

@@ -4,7 +4,6 @@
 #include <memory>
 
 class QCheckBox;
-class QMenuBar;
 class CommentBox;
 class StatusLine;
 
@@ -28,11 +27,9 @@ protected:
     int boxLabel(int box) const override { return box == 18 ? 118 : DocumentWindow::boxLabel(box); }
     bool boxReadOnly(int box) const override { return box == 18 || DocumentWindow::boxReadOnly(box); }
     void options() override { m_logic->options(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
-    QMenuBar* buildMenus();
 
     std::unique_ptr<PurchaseOrderEditor> m_logic;
     CommentBox* m_comments = nullptr;

@@ -4,7 +4,6 @@
 #include <memory>
 
 class QCheckBox;
-class QMenuBar;
 class CommentBox;
 class StatusLine;
 
@@ -32,7 +31,6 @@ protected:
 
 private:
     void build();
-    QMenuBar* buildMenus();
     void showGrid();
 
     std::unique_ptr<ReceiverEditor> m_logic;
