@@ -94,45 +94,25 @@ LineGridView* DocumentWindow::makeGrid()
     return m_grid;
 }
 
-QHBoxLayout* DocumentWindow::makeCommands(const CommandTexts& texts)
+QList<EditorWindow::ButtonRow> DocumentWindow::lineTools()
+{
+    return {
+        {QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row, F2"), [this] { newItem(); }},
+        {QStringLiteral("cmdProduct"), QStringLiteral("P&roducts"), QStringLiteral("Products list,  F4"),
+         [this] { lineCommand([this] { m_commands.pickProduct(onNewLineRow()); }); }},
+        {QStringLiteral("cmdFind"), QStringLiteral("&Find"), QStringLiteral("Find, F7"), [this] { find(); }},
+        {QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete row"),
+         [this] { lineCommand([this] { m_commands.deleteLine(); }); }},
+    };
+}
+
+void DocumentWindow::output(DocumentServices::Output what)
 {
     using O = DocumentServices::Output;
-    auto* tools = new QHBoxLayout;
-    auto* add = button(QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row, F2"));
-    auto* product = button(QStringLiteral("cmdProduct"), QStringLiteral("P&roducts"), QStringLiteral("Products list,  F4"));
-    auto* findButton = button(QStringLiteral("cmdFind"), QStringLiteral("&Find"), QStringLiteral("Find, F7"));
-    auto* del = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete row"));
-    connect(add, &QPushButton::clicked, this, &DocumentWindow::newItem);
-    connect(product, &QPushButton::clicked, this, [this] { lineCommand([this] { m_commands.pickProduct(onNewLineRow()); }); });
-    connect(findButton, &QPushButton::clicked, this, &DocumentWindow::find);
-    connect(del, &QPushButton::clicked, this, [this] { lineCommand([this] { m_commands.deleteLine(); }); });
-    for (QPushButton* b : {add, product, findButton, del})
-        tools->addWidget(b);
-    tools->addStretch();
-    makeLayoutOption();
-    tools->addWidget(m_simple);
-    tools->addWidget(m_template);
-    auto* templ = button(QStringLiteral("cmdTemplate"), QStringLiteral("Template"), QStringLiteral("Edit invoice template"));
-    auto* options = button(QStringLiteral("cmdOptions"), QStringLiteral("Op&tions"), texts.optionsTip);
-    auto* email = button(QStringLiteral("cmdEmail"), QStringLiteral("E&mail"), QStringLiteral("Send by Email"));
-    auto* print = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Send to printer"));
-    auto* preview = button(texts.previewName, QStringLiteral("Previe&w"), QStringLiteral("Preview before print"));
-    m_save = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Save"), texts.saveTip);
-    auto* closeButton = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), QStringLiteral("Close form"));
-    connect(templ, &QPushButton::clicked, this, [this] { m_commands.send(O::Template); });
-    connect(options, &QPushButton::clicked, this, [this] {
-        this->options();
-        showAll();
-    });
-    connect(email, &QPushButton::clicked, this, [this] { m_commands.send(O::Email); });
-    connect(print, &QPushButton::clicked, this, [this] { m_commands.printStored(O::Print); });
-    connect(preview, &QPushButton::clicked, this, [this] { m_commands.printStored(O::Preview); });
-    connect(m_save, &QPushButton::clicked, this, &DocumentWindow::save);
-    connect(closeButton, &QPushButton::clicked, this, &DocumentWindow::reject);
-    for (QPushButton* b : {templ, options, email, print, preview, m_save, closeButton})
-        tools->addWidget(b);
-    m_outputs = {email, print, preview};
-    return tools;
+    if (what == O::Print || what == O::Preview)
+        m_commands.printStored(what);
+    else
+        m_commands.send(what);
 }
 
 void DocumentWindow::newItem()

@@ -23,7 +23,6 @@ protected:
     virtual void boxEdited(int box, const QString& text) = 0;
     virtual bool pickParty() = 0;
     virtual bool partyTyped(const QString& number) = 0;
-    virtual void options() = 0;
     // The label beside a box (-1 none) and whether the user may type in it:
     // by default the box's binding says.
     virtual int boxLabel(int box) const;
@@ -39,12 +38,10 @@ protected:
     void makeParty(QGridLayout* grid, const QString& buttonTip, const QString& nameTip);
     // The line grid over the editor's lines, its keys and clicks wired to the commands.
     LineGridView* makeGrid();
-    // The line tools, the layout options and the commands; `texts` gives the
-    // tool tips of Options and Save and the name of the Preview button.
-    struct CommandTexts {
-        QString optionsTip, saveTip, previewName;
-    };
-    QHBoxLayout* makeCommands(const CommandTexts& texts);
+    // The line tools: New item, Products, Find and Delete.
+    QList<ButtonRow> lineTools();
+    // Template and E-mail send the stored document, Print and Preview only one with a party.
+    void output(DocumentServices::Output what) override;
 
     void newItem();
 

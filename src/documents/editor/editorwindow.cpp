@@ -10,6 +10,7 @@
 #include "documents/editor/partychooser.h"
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +188,47 @@ void EditorWindow::makeLayoutOption()
             showAll();
         });
     }
+}
+
+QHBoxLayout* EditorWindow::makeCommands(const QList<ButtonRow>& lineTools, const CommandTexts& texts)
+{
+    using O = DocumentServices::Output;
+    auto* row = new QHBoxLayout;
+    for (const ButtonRow& tool : lineTools) {
+        QPushButton* b = button(tool.name, tool.caption, tool.tip);
+        connect(b, &QPushButton::clicked, this, tool.run);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    makeLayoutOption();
+    row->addWidget(m_simple);
+    row->addWidget(m_template);
+    const auto then = [this](O what) {
+        return [this, what] { output(what); };
+    };
+    const QList<ButtonRow> commands = {
+        {QStringLiteral("cmdTemplate"), QStringLiteral("Template"), QStringLiteral("Edit invoice template"), then(O::Template)},
+        {QStringLiteral("cmdOptions"), QStringLiteral("Op&tions"), texts.optionsTip,
+         [this] {
+             options();
+             showAll();
+         }},
+        {QStringLiteral("cmdEmail"), texts.emailCaption, QStringLiteral("Send by Email"), then(O::Email)},
+        {QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Send to printer"), then(O::Print)},
+        {texts.previewName, texts.previewCaption, QStringLiteral("Preview before print"), then(O::Preview)},
+        {QStringLiteral("cmdUpdate"), QStringLiteral("&Save"), texts.saveTip, [this] { save(); }},
+        {QStringLiteral("cmdClose"), QStringLiteral("&Close"), QStringLiteral("Close form"), [this] { reject(); }},
+    };
+    QList<QPushButton*> made;
+    for (const ButtonRow& c : commands) {
+        QPushButton* b = button(c.name, c.caption, c.tip);
+        connect(b, &QPushButton::clicked, this, c.run);
+        row->addWidget(b);
+        made << b;
+    }
+    m_outputs = {made[2], made[3], made[4]};
+    m_save = made[5];
+    return row;
 }
 
 void EditorWindow::setTemplateOption(bool on)

@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/editor/documenteditor.h"
+#include "documents/editor/documentservices.h"
 #include "documents/editor/editorwindowconfig.h"
 #include <QDialog>
 #include <QList>
@@ -14,6 +15,7 @@ class LineGridView;
 class LineTableModel;
 class QAbstractButton;
 class QAbstractItemView;
+class QHBoxLayout;
 class QLabel;
 class QMenuBar;
 class QPushButton;
@@ -86,9 +88,21 @@ protected:
     void showParty(const QString& buttonCaption, bool locked);
     // The line grid over the editor's lines (grdDataGrid); the current line follows the grid.
     LineGridView* makeGrid(bool newLineRow = true);
-    // The layout option (optSimple, optTemplate), Save and the outputs as
-    // the editor's state says, and the menu items by their rules.
+    // The layout option (optSimple, optTemplate).
     void makeLayoutOption();
+    // The row under the grid: the window's line tools, the layout option,
+    // Template, Options, E-mail, Print, Preview, Save and Close. The
+    // outputs go to output(), Options to options(), each followed by showAll.
+    struct ButtonRow {
+        QString name, caption, tip;
+        std::function<void()> run;
+    };
+    struct CommandTexts {
+        QString optionsTip, saveTip, previewName, previewCaption, emailCaption;
+    };
+    QHBoxLayout* makeCommands(const QList<ButtonRow>& lineTools, const CommandTexts& texts);
+    // Save and the outputs as the editor's state says, the layout option,
+    // and the menu items by their rules.
     void showCommands();
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -121,6 +135,9 @@ protected:
     virtual DocumentEditor::SaveResult saveDocument();
     // Layout option clicked.
     virtual void setTemplateOption(bool on);
+    // An output of the stored document, and the print options: the window's logic's.
+    virtual void output(DocumentServices::Output) {}
+    virtual void options() {}
 
     QMap<int, QLineEdit*> m_boxes;
     QMap<int, QLabel*> m_labels;

@@ -200,43 +200,21 @@ void PaymentWindow::build()
     top->addLayout(totals);
 
     // Row commands, outputs and the rest.
-    auto* tools = new QHBoxLayout;
-    auto* add = button(QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row"));
-    auto* documents = button(QStringLiteral("cmdProduct"), vendor ? QStringLiteral("Receiver") : QStringLiteral("&Invoice"),
-                             vendor ? QStringLiteral("Receivers list of this vendor")
-                                    : QStringLiteral("Invoices list of this customer"));
-    auto* orders = button(QStringLiteral("cmdOrder"), QStringLiteral("&Orders"), QStringLiteral("Orders list "));
-    auto* del = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete row"));
-    connect(add, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->newItem(); }); });
-    connect(documents, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->chooseDocument(false); }); });
-    connect(orders, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->chooseDocument(true); }); });
-    connect(del, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->deleteRow(); }); });
-    for (QPushButton* b : {add, documents, orders, del})
-        tools->addWidget(b);
-    tools->addStretch();
-    makeLayoutOption();
-    tools->addWidget(m_simple);
-    tools->addWidget(m_template);
-    auto* templ = button(QStringLiteral("cmdTemplate"), QStringLiteral("Template"), QStringLiteral("Edit invoice template"));
-    auto* options = button(QStringLiteral("cmdOptions"), QStringLiteral("Op&tions"), QStringLiteral("Customize your document"));
-    auto* email = button(QStringLiteral("cmdEmail"), QStringLiteral("Email"), QStringLiteral("Send by Email"));
-    auto* print = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Send to printer"));
-    auto* preview = button(QStringLiteral("cmdPreview"), QStringLiteral("Pre&view"), QStringLiteral("Preview before print"));
-    m_save = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Save"), QStringLiteral("Save payment in the database"));
-    auto* closeButton = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), QStringLiteral("Close form"));
-    connect(templ, &QPushButton::clicked, this, [this] { m_logic->editTemplate(); });
-    connect(options, &QPushButton::clicked, this, [this] {
-        m_logic->options();
-        showAll();
-    });
-    connect(email, &QPushButton::clicked, this, [this] { m_logic->email(); });
-    connect(print, &QPushButton::clicked, this, [this] { m_logic->print(); });
-    connect(preview, &QPushButton::clicked, this, [this] { m_logic->preview(); });
-    connect(m_save, &QPushButton::clicked, this, &PaymentWindow::save);
-    connect(closeButton, &QPushButton::clicked, this, &PaymentWindow::reject);
-    for (QPushButton* b : {templ, options, email, print, preview, m_save, closeButton})
-        tools->addWidget(b);
-    m_outputs = {email, print, preview};
+    const auto row = [this](std::function<void()> run) {
+        return [this, run] { lineCommand(run); };
+    };
+    const QList<ButtonRow> rowTools = {
+        {QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row"), row([this] { m_logic->newItem(); })},
+        {QStringLiteral("cmdProduct"), vendor ? QStringLiteral("Receiver") : QStringLiteral("&Invoice"),
+         vendor ? QStringLiteral("Receivers list of this vendor") : QStringLiteral("Invoices list of this customer"),
+         row([this] { m_logic->chooseDocument(false); })},
+        {QStringLiteral("cmdOrder"), QStringLiteral("&Orders"), QStringLiteral("Orders list "),
+         row([this] { m_logic->chooseDocument(true); })},
+        {QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete row"), row([this] { m_logic->deleteRow(); })},
+    };
+    QHBoxLayout* tools = makeCommands(rowTools, {QStringLiteral("Customize your document"),
+                                                 QStringLiteral("Save payment in the database"), QStringLiteral("cmdPreview"),
+                                                 QStringLiteral("Pre&view"), QStringLiteral("Email")});
     top->addLayout(tools);
 
     m_status = new StatusLine(this);
@@ -259,6 +237,27 @@ void PaymentWindow::build()
     for (int index : {int(B::KeyBox), int(B::PartyBox)})
         makeBox(index)->hide();
     makeLabel(6, nullptr)->hide();
+}
+
+void PaymentWindow::output(DocumentServices::Output what)
+{
+    using O = DocumentServices::Output;
+    switch (what) {
+    case O::Template:
+        m_logic->editTemplate();
+        break;
+    case O::Email:
+        m_logic->email();
+        break;
+    case O::Print:
+        m_logic->print();
+        break;
+    case O::Preview:
+        m_logic->preview();
+        break;
+    case O::Options:
+        break;
+    }
 }
 
 DocumentEditor::SaveResult PaymentWindow::saveDocument()

@@ -25,6 +25,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     DocumentEditor::SaveResult saveDocument() override;
+    void output(DocumentServices::Output what) override;
+    void options() override { m_logic->options(); }
 
 private:
     void build();

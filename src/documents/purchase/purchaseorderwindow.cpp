@@ -170,8 +170,8 @@ void PurchaseOrderWindow::build()
     top->addLayout(amounts);
 
     // Line tools and the commands.
-    top->addLayout(makeCommands({QStringLiteral("Customize your order"), QStringLiteral("Save order in the database"),
-                                 QStringLiteral("cmdPreView")}));
+    top->addLayout(makeCommands(lineTools(), {QStringLiteral("Customize your order"), QStringLiteral("Save order in the database"),
+                                              QStringLiteral("cmdPreView"), QStringLiteral("Previe&w"), QStringLiteral("E&mail")}));
 
     m_status = new StatusLine(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));

@@ -179,8 +179,9 @@ void ReceiverWindow::build()
     top->addLayout(amounts);
 
     // Line tools and the commands.
-    top->addLayout(makeCommands({QStringLiteral("Customize your document"), QStringLiteral("Save document in the database"),
-                                 QStringLiteral("cmdPreview")}));
+    top->addLayout(makeCommands(lineTools(), {QStringLiteral("Customize your document"),
+                                              QStringLiteral("Save document in the database"), QStringLiteral("cmdPreview"),
+                                              QStringLiteral("Previe&w"), QStringLiteral("E&mail")}));
     m_outputs << m_paidButton;
 
     m_status = new StatusLine(this);

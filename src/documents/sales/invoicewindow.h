@@ -47,7 +47,7 @@ private:
     void preview();
     void openTemplate();
     void email();
-    void options();
+    void options() override;
 
     std::unique_ptr<SaleDocument> m_doc;
     CommentBox* m_comments = nullptr;
