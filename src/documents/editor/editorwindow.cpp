@@ -236,6 +236,16 @@ void EditorWindow::setTemplateOption(bool on)
     editor().setTemplateOption(on);
 }
 
+void EditorWindow::showAll()
+{
+    if (m_showing || !m_save)
+        return;
+    m_showing = true;
+    showWindow();
+    showCommands();
+    m_showing = false;
+}
+
 void EditorWindow::showLabels()
 {
     for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
@@ -289,10 +299,7 @@ void EditorWindow::ready(QWidget* partyBox)
             b->installEventFilter(this);
     }
     placePickers(partyBox, m_grid);
-    editor().state().setOnDirtyChanged([this](bool) {
-        if (!m_showing)
-            showAll();
-    });
+    editor().state().setOnDirtyChanged([this](bool) { showAll(); });
     showAll();
     AccessibleNames::apply(*this);
 }

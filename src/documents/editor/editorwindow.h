@@ -47,8 +47,10 @@ public:
     QLineEdit* box(int index) const { return m_boxes.value(index); }
     LineGridView* grid() const { return m_grid; }
     LineTableModel* gridModel() const { return m_model.get(); }
-    // Every control shows the editor's state again.
-    virtual void showAll() {}
+    // Every control shows the editor's state again: the window's own
+    // (showWindow), then Save, the outputs, the layout option and the menus.
+    // Not while it is showing already, nor before the window is built.
+    void showAll();
     // A menu row's command: clicks the window's button of that name while
     // it is enabled, or shows help. False for a command the window lacks.
     bool runCommand(const QString& command);
@@ -69,6 +71,8 @@ protected:
     static void showBoxes(const HeaderBinder& binder, const QMap<int, QLineEdit*>& boxes,
                           const std::function<QString(int)>& textOf = {});
     static void showText(CommentBox* edit, const QString& text);
+    // What only the window shows, as the editor's state says.
+    virtual void showWindow() {}
     // Every label shows its caption as the editor's labels give it.
     void showLabels();
     // A header box named after its binding's index: what is typed goes to

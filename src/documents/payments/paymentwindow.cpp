@@ -265,11 +265,8 @@ DocumentEditor::SaveResult PaymentWindow::saveDocument()
     return m_logic->save();
 }
 
-void PaymentWindow::showAll()
+void PaymentWindow::showWindow()
 {
-    if (m_showing || !m_save)
-        return;
-    m_showing = true;
     DocumentEditor& e = editor();
     const HeaderBinder& b = e.binder();
     showBoxes(b, m_boxes);
@@ -283,9 +280,7 @@ void PaymentWindow::showAll()
             m_model->setCaption(c, caption);
     }
     showParty(m_logic->mode().vendor ? QStringLiteral("Vendor") : e.labels().caption(0), m_logic->partyLocked());
-    showCommands();
     m_status->setStext(m_logic->statusText());
-    m_showing = false;
 }
 
 bool PaymentWindow::eventFilter(QObject* watched, QEvent* event)

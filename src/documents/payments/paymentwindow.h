@@ -20,9 +20,9 @@ public:
     QComboBox* kindCombo() const { return m_kind; }
     QLineEdit* partyNumberBox() const { return m_partyNumber; }
     QLineEdit* partyNameBox() const { return m_partyName; }
-    void showAll() override;
 
 protected:
+    void showWindow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     DocumentEditor::SaveResult saveDocument() override;
     void output(DocumentServices::Output what) override;

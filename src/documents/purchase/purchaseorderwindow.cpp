@@ -185,11 +185,8 @@ void PurchaseOrderWindow::build()
     }
 }
 
-void PurchaseOrderWindow::showAll()
+void PurchaseOrderWindow::showWindow()
 {
-    if (m_showing || !m_save)
-        return;
-    m_showing = true;
     DocumentEditor& e = editor();
     const HeaderBinder& b = e.binder();
     showBoxes(b, m_boxes, [&](int box) { return box == 18 ? m_logic->receivedText() : b.text(box); });
@@ -208,7 +205,5 @@ void PurchaseOrderWindow::showAll()
     const bool hidePaid = DocumentEditor::paymentsHidden();
     for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[19], m_labels.value(18)})
         w->setVisible(!hidePaid);
-    showCommands();
     m_status->setStext(m_logic->statusText());
-    m_showing = false;
 }

@@ -214,11 +214,8 @@ void ReceiverWindow::showGrid()
     }
 }
 
-void ReceiverWindow::showAll()
+void ReceiverWindow::showWindow()
 {
-    if (m_showing || !m_save)
-        return;
-    m_showing = true;
     DocumentEditor& e = editor();
     const HeaderBinder& b = e.binder();
     showBoxes(b, m_boxes);
@@ -239,9 +236,7 @@ void ReceiverWindow::showAll()
     const bool hidePaid = DocumentEditor::paymentsHidden();
     for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[18], m_labels.value(119)})
         w->setVisible(!hidePaid);
-    showCommands();
     m_status->setStext(m_logic->statusText());
-    m_showing = false;
 }
 
 bool ReceiverWindow::eventFilter(QObject* watched, QEvent* event)

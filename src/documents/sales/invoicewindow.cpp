@@ -100,7 +100,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
         if (m_showing || !m_partyNumber->isEnabled())
             return;
         m_doc->customerNumberLeft(m_partyNumber->text());
-        refresh();
+        showAll();
     });
     addLabel(0, header, m_partyNumber)->hide();
     addLabel(6, header, nullptr)->hide();
@@ -305,7 +305,7 @@ QLineEdit* InvoiceWindow::addBox(int index, QWidget* parent)
         if (m_showing)
             return;
         m_doc->boxLeft(index);
-        refresh();
+        showAll();
     });
     return b;
 }
@@ -345,9 +345,8 @@ void InvoiceWindow::applyGrid()
     m_grid->applyColumns();
 }
 
-void InvoiceWindow::refresh()
+void InvoiceWindow::showWindow()
 {
-    m_showing = true;
     DocumentEditor& e = m_doc->editor();
     const HeaderBinder& binder = e.binder();
     showBoxes(binder, m_boxes);
@@ -379,14 +378,12 @@ void InvoiceWindow::refresh()
     m_orderButton->setVisible(!m_doc->isOrder());
     box(SaleDocumentConfig::OrderNumberBox)->setVisible(!m_doc->isOrder());
     m_status->setText(m_doc->statusText());
-    showCommands();
     applyGrid();
-    m_showing = false;
 }
 
 void InvoiceWindow::afterCommand()
 {
-    refresh();
+    showAll();
     publishOutcome();
 }
 
@@ -394,7 +391,7 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_comments && event->type() == QEvent::FocusOut && !m_showing) {
         m_doc->boxLeft(CommentsBox);
-        refresh();
+        showAll();
     }
     return EditorWindow::eventFilter(watched, event);
 }

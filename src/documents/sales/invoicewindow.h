@@ -21,11 +21,8 @@ public:
     QLineEdit* customerNumberBox() const { return m_partyNumber; }
     QLineEdit* customerNameBox() const { return m_partyName; }
 
-    // Shows the document's state again in every control.
-    void refresh();
-    void showAll() override { refresh(); }
-
 protected:
+    void showWindow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
