@@ -4,14 +4,13 @@
 
 class EditorCommands;
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 
 // The window of a document of a party with one line grid (a purchase order,
 // a receiving list): what such windows show alike — header boxes with their
 // labels, the grid with its keys and clicks, the row of line tools and
 // commands — wired to the editor and its shared commands. A window adds its
-// own layout and what only it shows (showAll).
+// own layout and what only it shows (showWindow).
 class DocumentWindow : public EditorWindow {
     Q_OBJECT
 public:
