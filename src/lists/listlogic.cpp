@@ -1,6 +1,6 @@
 #include "lists/listlogic.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
 #include "lists/listkind.h"
@@ -19,7 +19,7 @@ ListLogic::SavedFilter& savedFilter()
 
 QString lastError(const QString& fallback)
 {
-    if (!appState().DbConnection || db().errors().isEmpty())
+    if (!windowSession().DbConnection || db().errors().isEmpty())
         return fallback;
     const QString text = db().errors().last().description;
     db().clearErrors();
@@ -71,14 +71,14 @@ bool ListLogic::Form_Load()
     for (const auto& [item, caption] : m_kind.menuCaptions)
         m_menus.setCaption(item, caption);
 
-    // 2. The criteria saved for the section, unless the filter dialog has
-    // just built the ones to keep.
-    if (!appState().pbFilterIni) {
+    // 2. The criteria saved for the section, unless this list holds the
+    // ones to keep (taken at an earlier load, or just built by its filter).
+    if (!m_keepCriteria) {
         if (savedFilter())
             m_filter = savedFilter()(m_section);
         else
             m_filter = {};
-        appState().pbFilterIni = true;
+        m_keepCriteria = true;
     }
     // 3. The filter mark.
     m_menus.setChecked(QStringLiteral("mnuFilter"), filterActive());
@@ -133,7 +133,7 @@ void ListLogic::SetSortKey(int n)
 
 bool ListLogic::readRows()
 {
-    if (!appState().DbConnection || !db().isOpen()) {
+    if (!windowSession().DbConnection || !db().isOpen()) {
         messages().info(QStringLiteral("Not connect with Database"));
         return false;
     }
@@ -150,7 +150,7 @@ bool ListLogic::readRows()
     auto model = std::make_unique<ListModel>(db(), query);
     // Only ever the shared connection this list was read from.
     model->setConnection([params = db().params()]() -> Database* {
-        const std::unique_ptr<Database>& shared = appState().DbConnection;
+        const std::unique_ptr<Database>& shared = windowSession().DbConnection;
         return shared && shared->isOpen() && shared->params() == params ? shared.get() : nullptr;
     });
     if (!model->open()) {
@@ -160,7 +160,7 @@ bool ListLogic::readRows()
     }
     m_model = std::move(model);
     m_layout = m_host == Host::Picker ? ColumnRules::Variant::Picker : ColumnRules::Variant::Load;
-    m_formats = ColumnRules::apply(m_kind, query.columns(), m_layout, appState().PriceFormat, appState().AmountFormat);
+    m_formats = ColumnRules::apply(m_kind, query.columns(), m_layout, windowSession().PriceFormat, windowSession().AmountFormat);
     m_model->setFormats(m_formats);
     position();
     if (onLoaded)
@@ -203,8 +203,8 @@ void ListLogic::FormatGridColumns()
     if (!m_model)
         return;
     m_layout = ColumnRules::Variant::Relayout;
-    m_formats = ColumnRules::apply(m_kind, m_model->query().columns(), m_layout, appState().PriceFormat,
-                                   appState().AmountFormat);
+    m_formats = ColumnRules::apply(m_kind, m_model->query().columns(), m_layout, windowSession().PriceFormat,
+                                   windowSession().AmountFormat);
     m_model->setFormats(m_formats);
     if (onLoaded)
         onLoaded();
@@ -215,5 +215,6 @@ bool ListLogic::applyFilter(const ListFilter& filter)
     if (filter == m_filter)
         return true;
     m_filter = filter;
+    m_keepCriteria = true;
     return Form_Load();
 }

@@ -50,6 +50,11 @@ public:
     void FormatGridColumns();
     // Takes the criteria the Filter button built and reloads when they differ.
     bool applyFilter(const ListFilter& filter);
+    // The next load takes the criteria saved for the section again (a new
+    // list does so at its first load).
+    void takeSavedCriteria() { m_keepCriteria = false; }
+    // True once a load has taken the criteria this list keeps.
+    bool keepsCriteria() const { return m_keepCriteria; }
 
     ListModel* model() const { return m_model.get(); }
     const QList<ColumnFormat>& formats() const { return m_formats; }
@@ -85,6 +90,7 @@ private:
     Host m_host;
     QString m_section;
     ListFilter m_filter;
+    bool m_keepCriteria = false;
     int m_sortColumn = -1;
     bool m_descending = false;
     std::unique_ptr<ListModel> m_model;

@@ -86,9 +86,9 @@ protected:
     {
         FakeMenus menus;
         ListLogic list(*ListKind::find(QStringLiteral("Invoice")), menus);
-        appState().pbFilterIni = false;
+        EXPECT_FALSE(list.keepsCriteria());
         EXPECT_TRUE(list.Form_Load()) << shopErrors();
-        EXPECT_TRUE(appState().pbFilterIni);
+        EXPECT_TRUE(list.keepsCriteria());
         QStringList out;
         if (!list.model())
             return out;

@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
 #include "lists/listfilter.h"
@@ -192,13 +193,13 @@ TEST_P(ListLoad, TheSavedCriteriaApplyAtTheFirstLoadAndStayOnReloads)
     ListLogic list(*ListKind::find("Invoice"), menus);
     ASSERT_TRUE(list.Form_Load());
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(appState().pbFilterIni);
+    EXPECT_TRUE(list.keepsCriteria());
     EXPECT_TRUE(menus.isChecked("mnuFilter"));
     // Text compares without regard to case.
     ASSERT_EQ(list.model()->rowCount(), 1);
     EXPECT_EQ(list.model()->value(0, "InvNomer").toString(), "IN-2");
 
-    // A reload keeps the criteria it holds; another list opened keeps them too.
+    // A reload keeps the criteria it holds.
     list.DataGrid1_HeadClick(2);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(list.model()->rowCount(), 1);
@@ -248,7 +249,7 @@ TEST_P(ListLoad, AListReadsNothingMoreOnceTheSharedConnectionIsClosed)
     ListModel* m = list.model();
     ASSERT_FALSE(m->keysComplete());
     // The database commands close the shared connection; the keys were to follow.
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     QElapsedTimer t;
     t.start();
     while (!m->keysComplete() && t.elapsed() < 5000)

@@ -2,6 +2,7 @@
 #include "app/company/mailpassword.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
@@ -93,8 +94,8 @@ bool CompanyLogic::load(QString* error)
         m_row.setValue(QStringLiteral("SMTP"), *m_mailDefaults.server);
     if (isBlank(value(QStringLiteral("Email"))) && m_mailDefaults.email)
         m_row.setValue(QStringLiteral("Email"), *m_mailDefaults.email);
-    appState().OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
-    appState().OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
+    windowSession().OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
+    windowSession().OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
     if (!m_row.save())
         return fail();
     return true;
@@ -222,7 +223,7 @@ CompanyLogic::SaveResult CompanyLogic::save()
         m_db.clearErrors();
         return SaveResult::Failed;
     }
-    AppState& s = appState();
+    Session& s = windowSession();
     s.OwnCompanyName = BlankToSpace(value(QStringLiteral("CompanyName"))).toString();
     s.OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
     s.OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
@@ -231,6 +232,6 @@ CompanyLogic::SaveResult CompanyLogic::save()
     const bool written = Ini::CalcCost().write(optionText(m_calcCost))
         && Ini::HidePayment().write(optionText(m_hidePayment));
     if (!written)
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(s.iniPath()));
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath()));
     return SaveResult::Saved;
 }

@@ -2,6 +2,7 @@
 #include "app/util/conversions.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/modulesql.h"
 #include "app/security/encryption.h"
@@ -65,7 +66,7 @@ void setCaption(const QString& caption)
 // (`refused` set: the login window has asked the program to end).
 bool readCompany(Database& db, bool* refused, bool* found = nullptr)
 {
-    AppState& s = appState();
+    Session& s = windowSession();
     auto q = db.query(QStringLiteral("SELECT CompanyName, Email, SMTP, DefaultEmail, AdminName, AdminPwd, "
                                      "BarCode, DataProvider, TaxHead FROM Company ORDER BY CompanyKey"));
     if (!q)
@@ -90,7 +91,7 @@ bool readCompany(Database& db, bool* refused, bool* found = nullptr)
         }
     }
 
-    setCaption(s.AppTitle + QStringLiteral(" of ") + blankToSpace(row.value(QStringLiteral("CompanyName"))));
+    setCaption(appState().AppTitle + QStringLiteral(" of ") + blankToSpace(row.value(QStringLiteral("CompanyName"))));
     s.OwnCompanyName = blankToSpace(row.value(QStringLiteral("CompanyName")));
     s.OwnCompanyEmail = blankToSpace(row.value(QStringLiteral("Email")));
     s.OwnCompanySmtp = blankToSpace(row.value(QStringLiteral("SMTP")));
@@ -118,7 +119,7 @@ void nameTheDatabase(Database& db, const DbParams& params)
 
 bool openShared()
 {
-    AppState& s = appState();
+    Session& s = windowSession();
     // Opened again in place: editors holding the connection keep working.
     if (!s.DbConnection)
         s.DbConnection = std::make_unique<Database>();
@@ -141,7 +142,7 @@ QString NumberFormat(int decimals)
 
 bool ConnectDatabase()
 {
-    AppState& s = appState();
+    Session& s = windowSession();
     WaitCursor wait;
     bool ok = true;
     bool refused = false;
@@ -168,7 +169,7 @@ bool ConnectDatabase()
         nameTheDatabase(*s.DbConnection, s.ConnectionString);
         ShowDbErrors();
     }
-    setCaption(s.AppTitle);
+    setCaption(appState().AppTitle);
     if (!refused)
         messages().info(QStringLiteral("Not connect with Database"));
     s.DbConnection.reset();
@@ -215,7 +216,7 @@ DbParams BuildConnectionString(const QString& type, const QString& database, con
                                const QString& password, const QString& server)
 {
     const int t = type.trimmed().toInt();
-    appState().ConnectionType = t;
+    windowSession().ConnectionType = t;
     DbParams p;
     if (t == 0 || t == 1) {
         p.engine = DbEngine::Sqlite;
@@ -233,9 +234,9 @@ DbParams BuildConnectionString(const QString& type, const QString& database, con
 
 DatabaseTypeMark SetDatabaseType(const QString& type)
 {
-    AppState& s = appState();
+    Session& s = windowSession();
     if (!Ini::Type().write(type))
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(s.iniPath()));
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath()));
     const QString t = type.trimmed();
     if (t == QLatin1String("0") || t == QLatin1String("1")) {
         s.ConnectionString = BuildConnectionString(type, Ini::Database().read(), {}, {}, {});

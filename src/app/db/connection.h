@@ -5,7 +5,7 @@
 namespace Module1 {
 
 // The connect operation: opens the one shared connection from
-// appState().ConnectionString when there is none (or re-opens it when that
+// windowSession().ConnectionString when there is none (or re-opens it when that
 // changed), reads the Company row, asks the login gate of the application
 // context when the row carries an administrator password, sets the caption
 // and the own-company globals, and runs the upgrade on every call. False
@@ -13,7 +13,7 @@ namespace Module1 {
 // password is set and no login succeeded.
 bool ConnectDatabase();
 
-// Sets appState().ConnectionType to the type as an integer and gives what
+// Sets windowSession().ConnectionType to the type as an integer and gives what
 // type "0"/"1" (a SQLite file) or "2" (a PostgreSQL server, "host" or
 // "host:port") opens; empty parameters for any other type. Every argument
 // lands in a field of its own.
@@ -35,7 +35,7 @@ enum class DatabaseTypeMark { None, File, Server };
 
 namespace Module1 {
 // Stores the type ("Type" of "InventoryMain") and builds
-// appState().ConnectionString from the settings; does not connect. The next
+// windowSession().ConnectionString from the settings; does not connect. The next
 // connect re-opens the connection even for the same database.
 DatabaseTypeMark SetDatabaseType(const QString& type);
 }

@@ -2,6 +2,7 @@
 #include "app/dialogs/aboutinfo.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
@@ -409,12 +410,9 @@ bool MainCommands::run(const QString& name)
 
 void MainCommands::showPage(const Command& c)
 {
-    // The list re-applies the criteria saved for its own settings section.
-    if (c.tab >= 2 && c.tab <= ProductTab)
-        appState().pbFilterIni = false;
     m_window.ChangeTab(c.tab);
     // Older databases lack the picture table the product card uses.
-    if (c.tab == ProductTab && appState().DbConnection && !createImageTableIfMissing(db())) {
+    if (c.tab == ProductTab && windowSession().DbConnection && !createImageTableIfMissing(db())) {
         const QList<DbError>& errors = db().errors();
         reportFailure(errors.isEmpty() ? QStringLiteral("The table ImageP could not be created.")
                                        : errors.last().description);

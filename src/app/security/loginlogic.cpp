@@ -1,5 +1,5 @@
 #include "app/security/loginlogic.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/security/passworddigest.h"
 #include "app/security/userrights.h"
@@ -8,7 +8,7 @@
 LoginLogic::Result LoginLogic::check(const QString& userName, const QString& password)
 {
     Result r;
-    AppState& s = appState();
+    Session& s = windowSession();
     if (userName.compare(pbAdminName, Qt::CaseInsensitive) == 0) {
         if (!PasswordDigest::matches(password, pbAdminPwd)) {
             r.outcome = Outcome::BadPassword;

@@ -1,6 +1,6 @@
 #include "app/util/module1.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include <QDir>
 #include <QFile>
@@ -38,11 +38,11 @@ void ShowConnectionErrors(Database& connection)
 
 void ShowDbErrors()
 {
-    if (!appState().DbConnection) {
+    if (!windowSession().DbConnection) {
         messages().info(QString());
         return;
     }
-    Module1::ShowConnectionErrors(*appState().DbConnection);
+    Module1::ShowConnectionErrors(*windowSession().DbConnection);
 }
 
 namespace Module1 {
@@ -102,7 +102,7 @@ qint32 GetDocumentPartner(const QString& kind, qint32 recordKey)
     for (const auto& q : queries)
         if (kind == QLatin1String(q.kind))
             sql = q.sql;
-    if (!sql || !appState().DbConnection || !db().isOpen())
+    if (!sql || !windowSession().DbConnection || !db().isOpen())
         return -1;
     DbQuery q = db().query(QString::fromLatin1(sql), {recordKey});
     if (!q || !q->next())

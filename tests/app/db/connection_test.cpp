@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/security/encryption.h"
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         appState().MainForm = nullptr;
     }
     // Points the settings at a file of the data folder, as Connect does.
@@ -64,7 +65,7 @@ TEST_F(ConnectFile, ReadsTheCompanyRowIntoCaptionGlobalsAndFormats)
                               {"DataProvider", 0}, {"TaxHead", "1.7.5"}});
     useFile("books.sqlite");
     ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
-    const AppState& s = appState();
+    const Session& s = windowSession();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Acme Tools ");
     EXPECT_EQ(s.OwnCompanyName, "Acme Tools ");
@@ -98,8 +99,8 @@ TEST_P(ConnectFormats, FollowTheDecimalsOfTheCompanyRow)
              /*older*/ true);
     useFile("f.sqlite");
     ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
-    EXPECT_EQ(appState().PriceFormat, QString::fromLatin1(c.price));
-    EXPECT_EQ(appState().AmountFormat, QString::fromLatin1(c.amount));
+    EXPECT_EQ(windowSession().PriceFormat, QString::fromLatin1(c.price));
+    EXPECT_EQ(windowSession().AmountFormat, QString::fromLatin1(c.amount));
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
 
@@ -123,10 +124,10 @@ TEST_F(ConnectFile, NullAndBlankCompanyColumnsGiveOneBlank)
     useFile("n.sqlite");
     ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of  ");
-    EXPECT_EQ(appState().OwnCompanyName, " ");
-    EXPECT_EQ(appState().OwnCompanyEmail, " ");
-    EXPECT_EQ(appState().OwnCompanySmtp, " ");
-    EXPECT_FALSE(appState().UseDefaultEmail);
+    EXPECT_EQ(windowSession().OwnCompanyName, " ");
+    EXPECT_EQ(windowSession().OwnCompanyEmail, " ");
+    EXPECT_EQ(windowSession().OwnCompanySmtp, " ");
+    EXPECT_FALSE(windowSession().UseDefaultEmail);
 }
 
 TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
@@ -139,7 +140,7 @@ TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
     EXPECT_TRUE(texts[0].contains(path)) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_FALSE(QFile::exists(path));
 
     makeFile("missing.sqlite", {{"CompanyName", "Found"}, {"TaxHead", "1.7.5"}});
@@ -160,7 +161,7 @@ TEST_F(ConnectFile, AWindowsSettingsFileWithAnAccentedPathOpensThatDatabase)
 
     ASSERT_EQ(Module1::SetDatabaseType("0"), DatabaseTypeMark::File);
     ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
-    EXPECT_EQ(appState().OpenedConnectionString.file, path);
+    EXPECT_EQ(windowSession().OpenedConnectionString.file, path);
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Accents");
 }
 
@@ -183,7 +184,7 @@ TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwi
     ASSERT_TRUE(Module1::ConnectDatabase());
     ASSERT_TRUE(Module1::ConnectDatabase());
     EXPECT_EQ(logins, 1);
-    EXPECT_EQ(appState().PriceFormat, "###,##0");
+    EXPECT_EQ(windowSession().PriceFormat, "###,##0");
 
     useFile("a.sqlite");   // setting the type again re-opens, as choosing the same file does
     ASSERT_TRUE(Module1::ConnectDatabase());
@@ -193,9 +194,9 @@ TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwi
     ASSERT_TRUE(Module1::ConnectDatabase());
     EXPECT_EQ(logins, 3);
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of B");
-    EXPECT_EQ(appState().PriceFormat, "###,##0.0000");
-    EXPECT_EQ(appState().AmountFormat, "###,##0.000");
-    EXPECT_EQ(appState().OpenedConnectionString.file, folder.file("b.sqlite"));
+    EXPECT_EQ(windowSession().PriceFormat, "###,##0.0000");
+    EXPECT_EQ(windowSession().AmountFormat, "###,##0.000");
+    EXPECT_EQ(windowSession().OpenedConnectionString.file, folder.file("b.sqlite"));
 }
 
 TEST_F(ConnectFile, ARefusedLoginDropsTheConnectionWithoutOpeningThePages)
@@ -205,7 +206,7 @@ TEST_F(ConnectFile, ARefusedLoginDropsTheConnectionWithoutOpeningThePages)
     appContext().loginGate = &gate;
     useFile("l.sqlite");
     EXPECT_FALSE(Module1::ConnectDatabase());
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
     EXPECT_FALSE(fakeMessages().texts().contains("Not connect with Database"));
 }
@@ -238,7 +239,7 @@ TEST_F(ConnectFile, AFileThatIsNoDatabaseIsNamedInTheErrors)
     EXPECT_TRUE(texts[0].contains("Database file '" + path + "'")) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
 }
 
 TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConnectUpgrades)
@@ -262,7 +263,7 @@ TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConne
     EXPECT_TRUE(texts[0].contains("version write refused")) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_TRUE(readValue(path, "SELECT TaxHead FROM Company").isNull());
 
     {
@@ -334,10 +335,10 @@ TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
         QFile::remove(appState().iniPath());
         for (auto it = c.settings.begin(); it != c.settings.end(); ++it)
             WriteINI(appState().iniPath(), "InventoryMain", it.key(), it.value().toString());
-        appState().ConnectionString = untouched;
-        appState().ConnectionType = 5;
+        windowSession().ConnectionString = untouched;
+        windowSession().ConnectionType = 5;
         EXPECT_EQ(Module1::SetDatabaseType(c.type), c.mark);
-        const DbParams& got = appState().ConnectionString;
+        const DbParams& got = windowSession().ConnectionString;
         EXPECT_EQ(got.engine, c.expected.engine);
         EXPECT_EQ(got.file, c.expected.file);
         EXPECT_EQ(got.host, c.expected.host);
@@ -348,7 +349,7 @@ TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
         if (c.expected.engine == DbEngine::Postgres) {
             EXPECT_EQ(got.connectTimeoutSec, 10);
         }
-        EXPECT_EQ(appState().ConnectionType, c.connectionType);
+        EXPECT_EQ(windowSession().ConnectionType, c.connectionType);
         EXPECT_EQ(ReadINI(appState().iniPath(), "InventoryMain", "Type", ""), c.type);
     }
 }
@@ -356,7 +357,7 @@ TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
 TEST(BuildConnectionString, AnUnknownTypeGivesNothingButSetsTheType)
 {
     EXPECT_TRUE(Module1::BuildConnectionString("7", "db", "u", "p", "s").isEmpty());
-    EXPECT_EQ(appState().ConnectionType, 7);
+    EXPECT_EQ(windowSession().ConnectionType, 7);
 }
 
 }
