@@ -8,6 +8,7 @@
 
 class ListMenus;
 class ListModel;
+struct Session;
 struct ListKind;
 
 // The logic of a list window, without widgets: its load (kind, saved filter,
@@ -18,7 +19,8 @@ class ListLogic {
 public:
     enum class Host { Hosted, Picker };
 
-    ListLogic(const ListKind& kind, ListMenus& menus, Host host = Host::Hosted);
+    // The rows come from the session's connection, in its number formats.
+    ListLogic(const ListKind& kind, ListMenus& menus, Session& session, Host host = Host::Hosted);
     ~ListLogic();
 
     const ListKind& kind() const { return m_kind; }
@@ -87,6 +89,7 @@ private:
 
     const ListKind& m_kind;
     ListMenus& m_menus;
+    Session& m_session;
     Host m_host;
     QString m_section;
     ListFilter m_filter;

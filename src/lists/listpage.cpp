@@ -188,7 +188,7 @@ void ListPage::cmdCustomerData_Click()
         if (!model || at < 0)
             return;
         tekzap = model->key(at);
-        const MainCommands::Target target = ListCommands::balanceTarget(logic().kind(), *model, at);
+        const MainCommands::Target target = ListCommands::balanceTarget(windowSession().DbConnection.get(), logic().kind(), *model, at);
         if (target.members.value(QStringLiteral("pbCustomerKey")).toInt() <= 0)
             return;
         if (std::unique_ptr<QDialog> box = MainCommands::createDialog(target, this))

@@ -97,7 +97,7 @@ ListPane::ListPane(const ListKind& kind, qint32 pbCustomer, ListLogic::Host host
                    QWidget* parent)
     : QWidget(parent)
     , m_menus(std::move(menus))
-    , m_logic(kind, *m_menus, host)
+    , m_logic(kind, *m_menus, windowSession(), host)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

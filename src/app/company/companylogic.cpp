@@ -3,6 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
@@ -53,8 +54,9 @@ const QList<CompanyLogic::TextField>& CompanyLogic::textFields()
     return fields;
 }
 
-CompanyLogic::CompanyLogic(Database& db)
-    : m_db(db)
+CompanyLogic::CompanyLogic(Session& session)
+    : m_session(session)
+    , m_db(session.db())
 {
 }
 
@@ -94,8 +96,8 @@ bool CompanyLogic::load(QString* error)
         m_row.setValue(QStringLiteral("SMTP"), *m_mailDefaults.server);
     if (isBlank(value(QStringLiteral("Email"))) && m_mailDefaults.email)
         m_row.setValue(QStringLiteral("Email"), *m_mailDefaults.email);
-    windowSession().OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
-    windowSession().OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
+    m_session.OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
+    m_session.OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
     if (!m_row.save())
         return fail();
     return true;
@@ -223,7 +225,7 @@ CompanyLogic::SaveResult CompanyLogic::save()
         m_db.clearErrors();
         return SaveResult::Failed;
     }
-    Session& s = windowSession();
+    Session& s = m_session;
     s.OwnCompanyName = BlankToSpace(value(QStringLiteral("CompanyName"))).toString();
     s.OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
     s.OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();

@@ -18,6 +18,7 @@ struct Session {
     DbParams ConnectionString;                // what the connect operation opens
     DbParams OpenedConnectionString;          // exactly what was opened last
     qint32 ConnectionType = 0;                // 0 and 1: SQLite file; 2: PostgreSQL server
+    bool ReopenRequested = false;             // a type change asks for a fresh opening
     bool IsAdmin = false;
     qint32 CurrentUserKey = 0;
     QString OwnCompanyName;

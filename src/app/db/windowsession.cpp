@@ -1,5 +1,7 @@
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
+#include "app/core/appcontext.h"
+#include "app/util/module1.h"
 
 Session& windowSession()
 {
@@ -10,4 +12,13 @@ Session& windowSession()
 Database& db()
 {
     return windowSession().db();
+}
+
+void ShowDbErrors()
+{
+    if (!windowSession().DbConnection) {
+        messages().info(QString());
+        return;
+    }
+    Module1::ShowConnectionErrors(*windowSession().DbConnection);
 }

@@ -9,3 +9,7 @@ Session& windowSession();
 // The window session's connection; callers check
 // windowSession().DbConnection first when it may be missing.
 Database& db();
+
+// Reports every provider error of the window session's connection in one
+// plain box (an empty box without a connection).
+void ShowDbErrors();

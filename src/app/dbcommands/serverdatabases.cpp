@@ -11,13 +11,11 @@
 DbParams ServerDatabases::loginFromSettings()
 {
     const QString password = Encryption::DecryptText(Ini::Password().read(), Encryption::StoredPasswordKey());
-    // Building the parameters records a connection type; this login changes none.
-    Session& s = windowSession();
-    const int type = s.ConnectionType;
-    DbParams p = Module1::BuildConnectionString(QStringLiteral("2"), QStringLiteral("postgres"), Ini::UserID().read(),
+    // Building the parameters records a connection type on the session
+    // given; this login changes none of the program's.
+    Session login;
+    return Module1::BuildConnectionString(login, QStringLiteral("2"), QStringLiteral("postgres"), Ini::UserID().read(),
                                                 password, Ini::Server().read());
-    s.ConnectionType = type;
-    return p;
 }
 
 ServerDatabases::ServerDatabases(const DbParams& login)

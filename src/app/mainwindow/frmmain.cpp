@@ -419,7 +419,7 @@ void frmMain::CreateDemoDatabaseOnFirstStart()
 
 void frmMain::SetDatabaseType(const QString& type)
 {
-    const DatabaseTypeMark mark = Module1::SetDatabaseType(type);
+    const DatabaseTypeMark mark = Module1::SetDatabaseType(windowSession(), type);
     if (QAction* a = menuItem(QStringLiteral("mnuAccess7")))
         a->setChecked(mark == DatabaseTypeMark::File);
     if (QAction* a = menuItem(QStringLiteral("mnuSQL7")))
@@ -467,7 +467,7 @@ void frmMain::ChangeTab(int page)
         windowSession().DbConnection.reset();
     }
     QPointer<QWidget> previous = m_page;
-    if (Module1::ConnectDatabase()) {
+    if (Module1::ConnectDatabase(windowSession())) {
         Picture2->setVisible(true);
         if (page != MainPages::MainTab) {
             // Set before the page loads: the company page's load puts its own.

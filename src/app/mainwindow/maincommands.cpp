@@ -354,7 +354,7 @@ bool MainCommands::run(const QString& name)
     // The invoice list asked for while it is shown: not even a connection check.
     if (c->kind == Kind::Page && c->tab == InvoiceTab && m_window.currentTab() == InvoiceTab)
         return true;
-    if (c->connects && !Module1::ConnectDatabase())
+    if (c->connects && !Module1::ConnectDatabase(windowSession()))
         return true;
     // A right that hides the button also blocks every other way to the
     // command; a menu item still offered says why nothing happens.

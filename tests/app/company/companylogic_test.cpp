@@ -14,7 +14,7 @@ class CompanyLogicTest : public CompanyWindowsTest {
 protected:
     std::unique_ptr<CompanyLogic> load()
     {
-        auto logic = std::make_unique<CompanyLogic>(db());
+        auto logic = std::make_unique<CompanyLogic>(windowSession());
         QString error;
         EXPECT_TRUE(logic->load(&error)) << error.toStdString();
         return logic;

@@ -71,9 +71,9 @@ protected:
         login.database = database;
         login.userId = user;
         EXPECT_TRUE(login.ok(password));
-        EXPECT_EQ(Module1::SetDatabaseType("2"), DatabaseTypeMark::Server);
+        EXPECT_EQ(Module1::SetDatabaseType(windowSession(), "2"), DatabaseTypeMark::Server);
         fakeMessages().shown.clear();
-        return Module1::ConnectDatabase();
+        return Module1::ConnectDatabase(windowSession());
     }
     QString socketServer() const
     {

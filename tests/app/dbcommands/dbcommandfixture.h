@@ -57,7 +57,7 @@ protected:
         w = std::make_unique<frmMain>();
         appState().MainForm = w.get();
         ASSERT_TRUE(QFileInfo::exists(databaseFile()));
-        ASSERT_TRUE(Module1::ConnectDatabase());
+        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     }
     void TearDown() override
     {
@@ -136,7 +136,7 @@ protected:
                            binds));
         windowSession().DbConnection.reset();
         fakeModal().handlers.push_back(typeLogin("clerk", "c"));
-        ASSERT_TRUE(Module1::ConnectDatabase());
+        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
         ASSERT_FALSE(windowSession().IsAdmin);
     }
 

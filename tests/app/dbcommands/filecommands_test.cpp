@@ -125,7 +125,7 @@ TEST_F(FileCommandsTest, NewDatabaseOverAnExistingFileNeedsTheRestoreRight)
         ASSERT_TRUE(QFile::remove(databaseFile()));
         DemoDatabase::createIfMissing(data.path());
         windowSession().IsAdmin = true;
-        ASSERT_TRUE(Module1::ConnectDatabase());
+        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
         logInAsUser(c.granted);
         const qint64 invoices = count(db(), "Invoice");
         ASSERT_GT(invoices, 0);
@@ -308,7 +308,7 @@ TEST_F(FileCommandsTest, RestorePutsTheBackupBackInPlaceOfTheOpenDatabase)
     choose(archive);
     activate("mnuFileSaveAs");
     EXPECT_FALSE(windowSession().DbConnection) << "a backup closes the connection";
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     ASSERT_TRUE(db().exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MIN(CustomerKey) FROM Customer)"));
     ASSERT_EQ(count(db(), "Customer"), 8);
 

@@ -128,11 +128,11 @@ TEST_F(MainWindowTest, TheStatusLineSaysSoWhileAFileFoundDamagedIsOpen)
 {
     auto w = makeWindow();
     auto* message = w->StatusBar1->findChild<QLabel*>(QStringLiteral("Label1"));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     windowSession().DbConnection.reset();
     // Damaged after its clean close: checked again beside the work.
     DamagedFile::damageTable(sdb.params.file, "Customer");
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_FALSE(windowSession().DbConnection->waitForCheck());
     QCoreApplication::processEvents();
     EXPECT_EQ(message->text(), QStringLiteral("The database file is damaged: nothing can be saved to it."));

@@ -31,7 +31,7 @@ TEST_F(LoginTest, NoAdministratorPasswordMeansNoLogin)
     for (const QVariant& pwd : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("   "))}) {
         sdb.setAdmin(QStringLiteral("boss"), pwd);
         dropConnection();
-        ASSERT_TRUE(Module1::ConnectDatabase());
+        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     }
     EXPECT_TRUE(fakeModal().ran.isEmpty());
     EXPECT_TRUE(fakeExit().codes.isEmpty());
@@ -52,14 +52,14 @@ TEST_F(LoginTest, LoginAtEveryOpeningAndWrongPasswordIsRefused)
         return login.result();
     });
     windowSession().IsAdmin = false;
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     ASSERT_EQ(fakeMessages().shown.size(), 1);
     EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("Invalid Password, try again!"));
     EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Login"));
     EXPECT_TRUE(windowSession().IsAdmin);
 
     // Already open: no second login.
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_EQ(fakeModal().ran.size(), 1);
     // A new opening asks again, with the password box empty and the name kept.
     fakeModal().handlers.push_back([](QDialog& d) {
@@ -70,7 +70,7 @@ TEST_F(LoginTest, LoginAtEveryOpeningAndWrongPasswordIsRefused)
         return typeLogin(QStringLiteral("BOSS"), QStringLiteral("s3cret"))(d);
     });
     dropConnection();
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_EQ(fakeModal().ran.size(), 2);
     EXPECT_TRUE(fakeExit().codes.isEmpty());
 }
@@ -92,7 +92,7 @@ TEST_F(LoginTest, ClosingTheLoginAnyOtherWayEndsTheProgram)
         fakeExit().codes.clear();
         dropConnection();
         fakeModal().handlers.push_back(way);
-        EXPECT_FALSE(Module1::ConnectDatabase());
+        EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
         EXPECT_EQ(fakeExit().codes, QList<int>{0});
         EXPECT_FALSE(windowSession().DbConnection);
     }
@@ -106,7 +106,7 @@ TEST_F(LoginTest, UserLoginSetsTheUserAndAnnouncesTheRights)
     QList<bool> announced;
     QObject::connect(&login, &frmLogin::userLoggedIn, [&](const QList<bool>& r) { announced = r; });
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("ann"), QStringLiteral("  ann pw ")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_FALSE(windowSession().IsAdmin);
     EXPECT_EQ(windowSession().CurrentUserKey, key);
     ASSERT_EQ(announced.size(), 22);
@@ -117,7 +117,7 @@ TEST_F(LoginTest, UserLoginSetsTheUserAndAnnouncesTheRights)
     // The administrator afterwards: the user's key stays.
     dropConnection();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("pw")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_TRUE(windowSession().IsAdmin);
     EXPECT_EQ(windowSession().CurrentUserKey, key);
 }
@@ -143,7 +143,7 @@ TEST_P(LoginCases, DecidesAsTheRulesSay)
     sdb.addUser(QStringLiteral("nullpw"), QVariant());
     sdb.addUser(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("userpw")));
     ASSERT_TRUE(SecurityDb::connectLoggedIn());
-    LoginLogic logic;
+    LoginLogic logic{windowSession()};
     logic.pbAdminName = QString::fromUtf8(c.adminName);
     logic.pbAdminPwd = SecurityDb::digest(QStringLiteral("adminpw"));
     const auto r = logic.check(QString::fromUtf8(c.typedName), QString::fromUtf8(c.typedPwd));
@@ -197,7 +197,7 @@ TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
     sdb.setAdmin(QStringLiteral("boss"), QStringLiteral(" adminpw "));
     const int key = sdb.addUser(QStringLiteral("ann"), QStringLiteral(" annpw "));
     ASSERT_TRUE(SecurityDb::connectLoggedIn());
-    LoginLogic logic;
+    LoginLogic logic{windowSession()};
     logic.pbAdminName = QStringLiteral("boss");
     logic.pbAdminPwd = QStringLiteral("adminpw");
     EXPECT_EQ(logic.check(QStringLiteral("ann"), QStringLiteral("wrong")).outcome, LoginLogic::Outcome::BadPassword);
@@ -263,7 +263,7 @@ TEST_P(LoginGateCases, OpensOnlyWhenNoPasswordIsSetOrALoginSucceeded)
         return w.result();
     });
 
-    EXPECT_EQ(Module1::ConnectDatabase(), c.opens);
+    EXPECT_EQ(Module1::ConnectDatabase(windowSession()), c.opens);
     EXPECT_EQ(bool(windowSession().DbConnection), c.opens);
     QStringList shown = fakeMessages().texts();
     shown.removeAll(QString());   // the provider's own texts vary

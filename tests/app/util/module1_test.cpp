@@ -187,14 +187,15 @@ TEST_P(DocumentPartnerTest, FindsThePartyByKindAndKey)
         {"Invoice", 99, -1}, {"Invoice", 6, -1},    {"", 5, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Module1::GetDocumentPartner(c.kind, c.key), c.partner) << c.kind << ' ' << c.key;
+        EXPECT_EQ(Module1::GetDocumentPartner(db(), c.kind, c.key), c.partner) << c.kind << ' ' << c.key;
 
     ASSERT_TRUE(db().exec("DROP TABLE PaymentVen"));
-    EXPECT_EQ(Module1::GetDocumentPartner("PaymentVen", 5), -1);
+    EXPECT_EQ(Module1::GetDocumentPartner(db(), "PaymentVen", 5), -1);
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 
     windowSession().DbConnection.reset();
-    EXPECT_EQ(Module1::GetDocumentPartner("Invoice", 5), -1);
+    Database none;
+    EXPECT_EQ(Module1::GetDocumentPartner(none, "Invoice", 5), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentPartnerTest, ::testing::Values(DbEngine::Sqlite, DbEngine::Postgres),
