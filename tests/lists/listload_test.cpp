@@ -161,7 +161,7 @@ TEST_P(ListLoad, ACardListStandsOnTheCardItLastStoodOnOrElseTheFirst)
 TEST_P(ListLoad, APartyRestrictionListsOnlyThatPartysRows)
 {
     FakeMenus menus;
-    ListLogic invoices(*ListKind::find("Invoice"), menus, ListLogic::Host::Picker);
+    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession(), ListLogic::Host::Picker);
     invoices.pbCustomer = 2;
     ASSERT_TRUE(invoices.Form_Load());
     ASSERT_EQ(invoices.model()->rowCount(), 1);

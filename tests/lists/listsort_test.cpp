@@ -153,7 +153,7 @@ TEST_P(ListSort, AListAndItsPickerShareTheirSort)
     ASSERT_TRUE(hosted.Form_Load());
     hosted.DataGrid1_HeadClick(6);
     FakeMenus own;
-    ListLogic picker(*ListKind::find("Invoice"), own, ListLogic::Host::Picker);
+    ListLogic picker(*ListKind::find("Invoice"), own, windowSession(), ListLogic::Host::Picker);
     ASSERT_TRUE(picker.Form_Load());
     EXPECT_EQ(picker.sortField(), "Total");
     EXPECT_EQ(own.checkedSortItems(), QStringList{"mnuByTotal"});
