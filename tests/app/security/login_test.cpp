@@ -209,7 +209,7 @@ TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
     EXPECT_TRUE(PasswordDigest::isDigest(userPwd));
     EXPECT_TRUE(PasswordDigest::isDigest(adminPwd));
     // The same passwords still log in against the digests.
-    LoginLogic again;
+    LoginLogic again{windowSession()};
     again.pbAdminName = QStringLiteral("boss");
     again.pbAdminPwd = adminPwd;
     EXPECT_EQ(again.check(QStringLiteral("ann"), QStringLiteral("annpw")).outcome, LoginLogic::Outcome::User);
