@@ -69,12 +69,12 @@ MainCommands::Target ListCommands::editorTarget(const ListKind& kind, qint64 key
     return t;
 }
 
-MainCommands::Target ListCommands::balanceTarget(const ListKind& kind, const ListModel& model, int row)
+MainCommands::Target ListCommands::balanceTarget(Database* db, const ListKind& kind, const ListModel& model, int row)
 {
     MainCommands::Target t;
     t.window = QStringLiteral("CustomData");
     const qint32 key = static_cast<qint32>(model.key(row));
-    const qint32 party = kind.isCard() ? key : Module1::GetDocumentPartner(kind.partnerKind, key);
+    const qint32 party = kind.isCard() ? key : db ? Module1::GetDocumentPartner(*db, kind.partnerKind, key) : -1;
     t.members = {{QStringLiteral("pbCustomerKey"), party}, {QStringLiteral("pbRegim"), kind.balanceRegim}};
     if (kind.isCard() && kind.partyWord.isEmpty()) {
         // A product has no balance: the box shows its stock facts instead.

@@ -27,7 +27,7 @@ public:
     // The balance box of a row: the party key through the document's partner
     // for documents, the row's own key for cards (products with their own
     // captions). Shown only when its pbCustomerKey is above 0.
-    static MainCommands::Target balanceTarget(const ListKind& kind, const ListModel& model, int row);
+    static MainCommands::Target balanceTarget(Database* db, const ListKind& kind, const ListModel& model, int row);
     // The row, at `from` or after it, of a record whose number is `number`;
     // the keys of that number are asked of the database (bound), their rows
     // taken from the model's key index. -1 when none is listed there.

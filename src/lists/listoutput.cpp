@@ -1,5 +1,4 @@
 #include "lists/listoutput.h"
-#include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"

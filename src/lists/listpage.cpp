@@ -1,6 +1,6 @@
 #include "lists/listpage.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
@@ -87,8 +87,7 @@ QList<qint32> ListPage::selectKeys()
     ListModel* model = logic().model();
     if (!model || model->rowCount() == 0)
         return {};
-    appState().SelectedKeys = ListOutput::selectedKeys(*model, currentRow());
-    return appState().SelectedKeys;
+    return ListOutput::selectedKeys(*model, currentRow());
 }
 
 void ListPage::cmdBatchPrint_Click()
@@ -110,7 +109,7 @@ void ListPage::cmdViewInv_Click()
         ListModel* model = logic().model();
         if (!model)
             throw std::runtime_error(ListOutput::noCurrentRecord().toStdString());
-        const MainCommands::Target t = ListOutput::labelWizardTarget(*appState().DbConnection, logic().kind(), *model, currentRow());
+        const MainCommands::Target t = ListOutput::labelWizardTarget(*windowSession().DbConnection, logic().kind(), *model, currentRow());
         if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, this))
             modalRunner().run(*d);
     });
@@ -189,7 +188,7 @@ void ListPage::cmdCustomerData_Click()
         if (!model || at < 0)
             return;
         tekzap = model->key(at);
-        const MainCommands::Target target = ListCommands::balanceTarget(logic().kind(), *model, at);
+        const MainCommands::Target target = ListCommands::balanceTarget(windowSession().DbConnection.get(), logic().kind(), *model, at);
         if (target.members.value(QStringLiteral("pbCustomerKey")).toInt() <= 0)
             return;
         if (std::unique_ptr<QDialog> box = MainCommands::createDialog(target, this))
@@ -316,7 +315,7 @@ void ListPage::cmdPrint2_Click()
             saved.Form_Load(QString::fromLatin1(FilterLogic::ReportSection));
             criteria = saved.reportCriteria();
         }
-        Database& db = *appState().DbConnection;
+        Database& db = *windowSession().DbConnection;
         QVariantList binds;
         const QString sql = RptProductReport::sql(*criteria, db.engine(), &binds);
         if (!ReportWindow::show(RptProductReport::definition(*criteria), db, sql, binds))

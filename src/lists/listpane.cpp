@@ -1,7 +1,7 @@
 #include "lists/listpane.h"
 #include "lists/listrowdelegate.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/datachanges.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/services/helppages.h"
@@ -97,7 +97,7 @@ ListPane::ListPane(const ListKind& kind, qint32 pbCustomer, ListLogic::Host host
                    QWidget* parent)
     : QWidget(parent)
     , m_menus(std::move(menus))
-    , m_logic(kind, *m_menus, host)
+    , m_logic(kind, *m_menus, windowSession(), host)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -300,7 +300,7 @@ void ListPane::cmdPrint_Click()
         // The list's own statement, read once to its end: the model holds only a few pages.
         const ListQuery& query = m_logic.model()->query();
         const ReportDefinition report = kind.isCard() ? RptCustomer::definition(kind) : RptInvoice::definition(kind);
-        if (!ReportWindow::show(report, *appState().DbConnection, query.allRowsSql(), query.binds()))
+        if (!ReportWindow::show(report, *windowSession().DbConnection, query.allRowsSql(), query.binds()))
             ShowDbErrors();
         setCurrentRow(row);
     });
@@ -327,7 +327,7 @@ void ListPane::cmdFilter_Click()
         m_logic.applyFilter(*criteria);
     showLoaded();
     m_menus->setChecked(QStringLiteral("mnuFilter"), m_logic.filterActive());
-    appState().pbFilterIni = false;
+    m_logic.takeSavedCriteria();
 }
 
 void ListPane::mnuSorting_Click()
@@ -421,7 +421,7 @@ void ListPane::newRecord()
             reload(true, true);
             const int from = std::max(currentRow(), 0);
             if (out.needSave && m_logic.model()) {
-                const int row = ListCommands::rowOfNumber(*appState().DbConnection, kind, *m_logic.model(), out.number, from);
+                const int row = ListCommands::rowOfNumber(*windowSession().DbConnection, kind, *m_logic.model(), out.number, from);
                 // The picker is left past the end when the card is not listed from there on.
                 if (cardPicker)
                     setCurrentRow(row);
@@ -432,7 +432,7 @@ void ListPane::newRecord()
             if (!m_logic.reread())
                 return;
             m_logic.FormatGridColumns();
-            const int row = ListCommands::rowOfNumber(*appState().DbConnection, kind, *m_logic.model(), out.number, 0);
+            const int row = ListCommands::rowOfNumber(*windowSession().DbConnection, kind, *m_logic.model(), out.number, 0);
             setCurrentRow(row >= 0 ? row : lastRow());
         }
         m_grid->setFocus();

@@ -2,6 +2,7 @@
 #include "app/company/mailpassword.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "app/util/module1.h"
@@ -101,7 +102,7 @@ void SetMailFormDelay(int milliseconds)
 
 void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from, const QDate& to)
 {
-    Database* db = appState().DbConnection.get();
+    Database* db = windowSession().DbConnection.get();
     if (!db || !db->isOpen())
         return;
     const Prepared p = prepare(*db, kind, keys, key, from, to);
@@ -110,7 +111,7 @@ void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, c
     if (!p.ok)
         return;
     const QString subject = isStatement(kind) ? QStringLiteral("Statement ") : kind + QStringLiteral(" # ") + p.number;
-    const QString body = kind + QStringLiteral(" # ") + p.number + QStringLiteral(" from ") + appState().OwnCompanyName;
+    const QString body = kind + QStringLiteral(" # ") + p.number + QStringLiteral(" from ") + windowSession().OwnCompanyName;
     if (g_delay <= 0) {
         ShowMailForm(p.address, body, subject, p.path);
         return;
@@ -123,7 +124,7 @@ void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, c
 
 void ShowMailForm(const QString& toAddress, const QString& body, const QString& subject, const QString& attachmentPath)
 {
-    Database* db = appState().DbConnection.get();
+    Database* db = windowSession().DbConnection.get();
     if (!db || !db->isOpen())
         return;
     QString user, password;
@@ -137,7 +138,7 @@ void ShowMailForm(const QString& toAddress, const QString& body, const QString& 
             messages().info(QStringLiteral("Note the SMTP server in settings of the  your Company"));
             return;
         }
-        if (appState().OwnCompanySmtp.trimmed().isEmpty()) {
+        if (windowSession().OwnCompanySmtp.trimmed().isEmpty()) {
             messages().info(QStringLiteral("Note the SMTP in settings of the  your Company"));
             return;
         }
@@ -151,8 +152,8 @@ void ShowMailForm(const QString& toAddress, const QString& body, const QString& 
     SMTPmail window(QApplication::activeWindow());
     SmtpMailLogic& mail = window.logic();
     mail.pbAttach = attachmentPath;
-    mail.pbEmailFrom = appState().OwnCompanyEmail;
-    mail.pbMailServer = appState().OwnCompanySmtp;
+    mail.pbEmailFrom = windowSession().OwnCompanyEmail;
+    mail.pbMailServer = windowSession().OwnCompanySmtp;
     mail.strAuthUser = user;
     mail.strAuthPass = password;
     password.clear();

@@ -1,6 +1,7 @@
 #include "printing/printdocument.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/services/currentprinter.h"
 #include "app/settings/settingskeys.h"
@@ -28,7 +29,7 @@ PreviewMode modeFor(const PreviewKind& kind)
 
 Database* connection()
 {
-    return appState().DbConnection.get();
+    return windowSession().DbConnection.get();
 }
 
 void showWindow(std::unique_ptr<PreviewLogic> logic, Show show)

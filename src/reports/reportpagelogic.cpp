@@ -1,6 +1,7 @@
 #include "reports/reportpagelogic.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
 #include "app/services/currentprinter.h"
@@ -203,7 +204,7 @@ void ReportPageLogic::print(bool printFilter)
         shown = shown || (m_rows.row(i).column != 0 && m_rows.row(i).show);
     if (!shown)
         return;
-    Database* db = appState().DbConnection.get();
+    Database* db = windowSession().DbConnection.get();
     if (!db) {
         ShowDbErrors();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/company/companywindows.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
@@ -32,13 +33,13 @@ protected:
         CompanyWindows::Install();
         w = std::make_unique<frmMain>();
         appState().MainForm = w.get();
-        appState().ConnectionString = m_params;
+        windowSession().ConnectionString = m_params;
     }
     void TearDown() override
     {
         w.reset();
         appState().MainForm = nullptr;
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         MainPages::setFactory(MainPages::Kind::Company, {});
         MainCommands::setDialogFactory(QStringLiteral("Security"), {});
         clearMailDefaults();

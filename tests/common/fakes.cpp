@@ -1,6 +1,5 @@
 #include "fakes.h"
 #include <QFileInfo>
-#include "app/core/appstate.h"
 #include <QDialog>
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/mainwindow/mainpages.h"
 #include "app/services/currentprinter.h"
@@ -17,7 +18,7 @@ class FreshContext : public ::testing::EmptyTestEventListener {
     {
         appState().reset();
         appState().AppTitle = QStringLiteral("Zorvel Inventory System");
-        appState().IsAdmin = true;
+        windowSession().IsAdmin = true;
         appState().IsAccessEdition = true;
         Fakes fakes;
         (void)fakes;

@@ -1,6 +1,6 @@
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
@@ -77,15 +77,15 @@ protected:
         }
         clearPlacement();
         w = std::make_unique<frmMain>();
-        appState().ConnectionString = m_params;
-        appState().DbConnection = std::make_unique<Database>();
-        ASSERT_TRUE(appState().DbConnection->open(m_params));
+        windowSession().ConnectionString = m_params;
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
         Module1::InstallWindowFactories();
     }
     void TearDown() override
     {
         w.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         QStringList windows = EditorFactories::windows();
         windows << QStringLiteral("CustomData");
         for (const QString& name : windows) {
@@ -157,7 +157,7 @@ TEST_P(CardsDemoTest, CardsWithAccentedNumbersLeaveAFileEverySQLiteToolReadsAndC
     QVariantList binds;
     const QString where = db().ciEquals(QStringLiteral("CustomNomer"), QStringLiteral("\u00E4B-1"), binds);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Customer WHERE ") + where, binds).toInt(), 1);
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     db().close();
     EXPECT_EQ(SqliteShell::integrityCheck(m_params.file), QStringLiteral("ok"));
     EXPECT_EQ(SqliteShell::unreadableViews(m_params.file), QStringList());

@@ -1,7 +1,7 @@
 #pragma once
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/db/connection.h"
 #include "app/db/demodatabase.h"
@@ -41,18 +41,18 @@ protected:
             params.engine = DbEngine::Sqlite;
             params.file = data.file(DemoDatabase::fileName());
         }
-        appState().ConnectionString = params;
+        windowSession().ConnectionString = params;
         Module1::InstallWindowFactories();
         main = std::make_unique<frmMain>();
     }
     void TearDown() override
     {
         main.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         QLocale::setDefault(QLocale::system());
     }
 
-    Database& db() { return *appState().DbConnection; }
+    Database& db() { return *windowSession().DbConnection; }
     QVariant one(const QString& sql, const QVariantList& binds = {}) { return db().scalar(sql, binds); }
     // Opens a stored document through the factory the lists use.
     template <class W> std::unique_ptr<W> reopen(const QString& kind, qint32 key)

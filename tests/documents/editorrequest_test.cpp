@@ -1,6 +1,8 @@
+#include "printtesttools.h"
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
@@ -105,13 +107,13 @@ protected:
         ASSERT_TRUE(shop.created);
         shop.setup.close();
         w = std::make_unique<frmMain>();
-        appState().ConnectionString = shop.params;
+        windowSession().ConnectionString = shop.params;
         Module1::InstallWindowFactories();
     }
     void TearDown() override
     {
         w.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
 
     RestoreFactories restore;
@@ -213,9 +215,11 @@ TEST(StandInServicesWindowsTest, OtherSubsystemsWindowsOpenByName)
         windows << d.objectName();
         return int(QDialog::Rejected);
     });
-    // Preview reaches the real preview window, modally.
+    // Preview reaches the real preview window, modally, on the key given.
+    QList<qint32> previewed;
     fakeModal().handlers.push_back([&](QDialog& d) {
         windows << d.objectName();
+        previewed = printTest::previewedKeys(d);
         return int(QDialog::Rejected);
     });
     EXPECT_FALSE(s.showPayments(QStringLiteral("PaymentOrd"), 5, QStringLiteral("SO-5"), 3));
@@ -225,5 +229,5 @@ TEST(StandInServicesWindowsTest, OtherSubsystemsWindowsOpenByName)
                                     QStringLiteral("frmPreview")}));
     EXPECT_EQ(payments.value(QStringLiteral("pbRegim")).toString(), QStringLiteral("PaymentOrd"));
     EXPECT_EQ(payments.value(QStringLiteral("pbInvKey")).toInt(), 5);
-    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{8});
+    EXPECT_EQ(previewed, QList<qint32>{8});
 }

@@ -1,4 +1,6 @@
+#include "printtesttools.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
@@ -221,24 +223,26 @@ TEST_P(InvoiceLayoutTest, CaptionsPaymentsAndSoldBoxes)
 
 TEST_P(InvoiceLayoutTest, PreviewOfAStoredInvoiceReachesThePreviewWindow)
 {
-    appState().DbConnection = std::make_unique<Database>();
-    ASSERT_TRUE(appState().DbConnection->open(m_params));
+    windowSession().DbConnection = std::make_unique<Database>();
+    ASSERT_TRUE(windowSession().DbConnection->open(m_params));
     const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
-    auto d = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), *appState().DbConnection, EditorServices::get());
+    auto d = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), *windowSession().DbConnection, EditorServices::get());
     EditorRequest r{QStringLiteral("Invoice")};
     r.key = demo;
     r.isNew = false;
     ASSERT_TRUE(d->load(r));
     InvoiceWindow w(std::move(d));
     QStringList shown;
+    QList<qint32> previewed;
     fakeModal().handlers.push_back([&](QDialog& dialog) {
         shown << dialog.objectName();
+        previewed = printTest::previewedKeys(dialog);
         return int(QDialog::Rejected);
     });
     button(w, "cmdPreview")->click();
     EXPECT_EQ(shown, QStringList{QStringLiteral("frmPreview")});
-    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{demo});
-    appState().DbConnection.reset();
+    EXPECT_EQ(previewed, QList<qint32>{demo});
+    windowSession().DbConnection.reset();
 }
 
 // The keys of the text boxes as a clerk uses them: the first character typed

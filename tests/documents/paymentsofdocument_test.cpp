@@ -1,4 +1,4 @@
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/mainwindow/maincommands.h"
 #include "demoshop.h"
 #include "documents/payments/paymentsofdocument.h"
@@ -16,8 +16,8 @@ protected:
     void TearDown() override
     {
         MainCommands::resetDialogFactories();
-        appState().IsAdmin = true;
-        appState().CurrentUserKey = 0;
+        windowSession().IsAdmin = true;
+        windowSession().CurrentUserKey = 0;
     }
     int key(const char* sqlText)
     {
@@ -148,8 +148,8 @@ TEST_P(PaymentsOfDocumentTest, NewAndEditOpenThePaymentEditor)
 TEST_P(PaymentsOfDocumentTest, NewOnlyWithTheRightOfItsSide)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, PayNew, PaymentNew) VALUES ('clerk', 0, 1)")));
-    appState().IsAdmin = false;
-    appState().CurrentUserKey = key("SELECT UserKey FROM Users WHERE UserName = 'clerk'");
+    windowSession().IsAdmin = false;
+    windowSession().CurrentUserKey = key("SELECT UserKey FROM Users WHERE UserName = 'clerk'");
     QList<QVariantMap> asked;
     std::deque<bool> saves;
     recordEditors(&asked, &saves);
@@ -172,7 +172,7 @@ TEST_P(PaymentsOfDocumentTest, NewOnlyWithTheRightOfItsSide)
     }
     EXPECT_TRUE(asked.isEmpty());
     // The administrator always may.
-    appState().IsAdmin = true;
+    windowSession().IsAdmin = true;
     EXPECT_TRUE(PaymentsOfDocument(db(), QStringLiteral("PaymentVen"), 1, QStringLiteral("1"), -1).newOffered());
 }
 

@@ -1,4 +1,6 @@
+#include "printtesttools.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/mainwindow/statusline.h"
 #include "app/mainwindow/frmmain.h"
@@ -56,13 +58,13 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         main = std::make_unique<frmMain>();
-        appState().ConnectionString = m_params;
+        windowSession().ConnectionString = m_params;
         Module1::InstallWindowFactories();
     }
     void TearDown() override
     {
         main.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         MainCommands::resetDialogFactories();
         for (const QString& w : EditorFactories::windows())
             EditorFactories::setEditor(w, nullptr);
@@ -330,14 +332,17 @@ TEST_P(PaymentWindowTest, OutputsOptionsDatesAndTheMainWindowsEsc)
     ASSERT_NE(w, nullptr);
     w->show();
     QStringList shown;
+    QList<qint32> previewed;
     auto record = [&](QDialog& dialog) {
         shown << dialog.objectName() + QLatin1Char('|') + dialog.windowTitle();
+        if (previewed.isEmpty())
+            previewed = printTest::previewedKeys(dialog);
         return int(QDialog::Rejected);
     };
     // Preview by the table kind, the options dialog by the mode word.
     fakeModal().handlers = {record, record};
     button(*w, "cmdPreview")->click();
-    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{key});
+    EXPECT_EQ(previewed, QList<qint32>{key});
     button(*w, "cmdOptions")->click();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(QLatin1String("frmPreview|"))) << shown[0].toStdString();

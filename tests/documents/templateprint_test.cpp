@@ -2,7 +2,7 @@
 // gets them: the editor's Print with "Template" chosen, the lists' "Labels"
 // run and the product card's "&Print"; the pages read back with pdftotext
 // and their barcodes with a real scanner.
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/mainwindow/maincommands.h"
 #include "demoshop.h"
 #include "documents/cards/productcardwindow.h"
@@ -83,10 +83,10 @@ protected:
             return;
         REQUIRE_TOOL(QStringLiteral("pdftotext"));
         REQUIRE_TOOL(QStringLiteral("zbarimg"));
-        appState().PriceFormat = QStringLiteral("#,##0.00");
-        appState().AmountFormat = QStringLiteral("#,##0.00");
-        appState().DbConnection = std::make_unique<Database>();
-        ASSERT_TRUE(appState().DbConnection->open(m_params));
+        windowSession().PriceFormat = QStringLiteral("#,##0.00");
+        windowSession().AmountFormat = QStringLiteral("#,##0.00");
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
         pdf = data.file(QStringLiteral("printed.pdf"));
         printTest::usePdfPrinter(pdf);
     }
@@ -141,7 +141,7 @@ protected:
     QList<qint32> keys(const QString& sql)
     {
         QList<qint32> out;
-        auto q = appState().DbConnection->query(sql);
+        auto q = windowSession().DbConnection->query(sql);
         while (q && q->next())
             out << q->value(0).toInt();
         return out;

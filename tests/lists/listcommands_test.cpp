@@ -1,4 +1,3 @@
-#include "app/core/appstate.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/mainwindow/mainpages.h"

@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/db/demodatabase.h"
 #include "app/mainwindow/frmmain.h"
@@ -192,7 +193,6 @@ TEST_P(ListOutputTest, SelectedKeysAreTheMarksInMarkingOrderOrTheCurrentRowMarke
             ASSERT_TRUE(model->removeKey(gone));
         }
         page->cmdBatchPrint_Click();
-        EXPECT_EQ(appState().SelectedKeys, expected);
         const QList<Opened> shown = opened();
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].keys, expected);
@@ -583,15 +583,15 @@ protected:
         ASSERT_TRUE(db().begin());
         ASSERT_TRUE(DemoDatabase(data.path()).fill(db(), day)) << errorText();
         ASSERT_TRUE(db().commit()) << errorText();
-        appState().DbConnection = std::move(m_db);
+        windowSession().DbConnection = std::move(m_db);
         w = std::make_unique<frmMain>();
-        appState().ConnectionString = appState().OpenedConnectionString = m_params;
+        windowSession().ConnectionString = windowSession().OpenedConnectionString = m_params;
     }
     void TearDown() override
     {
         program.reset();
         w.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
 
     const QDate day{2026, 3, 15};
@@ -603,7 +603,7 @@ protected:
 TEST_P(DemoStatementTest, TheDemoCustomersStatementForTheInvoicesMonthHoldsTheInvoiceAndThePayment)
 {
     // Read before printing: the preview may connect afresh.
-    Database& shop = *appState().DbConnection;
+    Database& shop = *windowSession().DbConnection;
     const qint32 customer = shop.scalar(QStringLiteral("SELECT Customer FROM Invoice WHERE InvNomer = '1'")).toInt();
     ASSERT_GT(customer, 0);
     const QString name = shop.scalar(QStringLiteral("SELECT CompanyName FROM Customer WHERE CustomerKey = ?"), {customer}).toString();

@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/datachanges.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
@@ -117,7 +118,7 @@ TEST_P(DemoLists, TheInvoiceAndCustomerTabsListTheDemoRecords)
     }
     frmMain w;
     if (GetParam() == DbEngine::Postgres)
-        appState().ConnectionString = pg;
+        windowSession().ConnectionString = pg;
     w.resize(1000, 600);
     w.show();
 
@@ -140,7 +141,7 @@ TEST_P(DemoLists, TheInvoiceAndCustomerTabsListTheDemoRecords)
                              .filePath(QStringLiteral("invoice-list-%1.png")
                                            .arg(GetParam() == DbEngine::Postgres ? "postgres" : "sqlite"));
     EXPECT_TRUE(w.grab().save(shot));
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(DemoLists);

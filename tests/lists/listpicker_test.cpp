@@ -283,7 +283,6 @@ TEST_P(PickerTest, SortAndFilterAreSharedWithTheHostedListOfTheKind)
     });
     services().pickCardAt("Customer", -1, place());
     w->ChangeTab(MainPages::MainTab);
-    appState().pbFilterIni = false;
     w->ChangeTab(6);
     ListPage* again = hostedList(*w);
     ASSERT_NE(again, nullptr);

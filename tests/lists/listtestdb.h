@@ -1,6 +1,6 @@
 #pragma once
 #include "../app/enginefixture.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "fakes.h"
 #include "app/mainwindow/maincommands.h"
 #include "lists/listmenus.h"
@@ -37,7 +37,7 @@ class ListDbTest : public EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    Database& shop() { return *appState().DbConnection; }
+    Database& shop() { return *windowSession().DbConnection; }
     std::string shopErrors() const;
     // Writes one key of a list's settings section.
     static void setting(const QString& section, const QString& key, const QString& value);

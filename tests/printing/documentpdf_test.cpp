@@ -4,6 +4,7 @@
 // height measured for the font puts them, and page 1 against its golden page.
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/services/currentprinter.h"
 #include "app/settings/inifile.h"
 #include "documents/calc/documenttotals.h"
@@ -58,15 +59,15 @@ protected:
         ASSERT_TRUE(db().exec(QStringLiteral("insert into Vendor (VendorKey, VendorNomer, CompanyName, "
                                              "BillingAddress1) values (1, '08', 'Coolers Ltd', '9 Dock Lane')")));
         // The batch of the producers runs on the program's connection.
-        appState().DbConnection = std::move(m_db);
+        windowSession().DbConnection = std::move(m_db);
         m_db = nullptr;
     }
     void TearDown() override
     {
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         QLocale::setDefault(QLocale::c());
     }
-    Database& conn() { return *appState().DbConnection; }
+    Database& conn() { return *windowSession().DbConnection; }
 
     // The invoice of the sale example: 2 × 50.00 taxable and 1 × 50.00 not,
     // 10 % discount, shipping 10.00, taxes 8 % and 5 % (second on the first),

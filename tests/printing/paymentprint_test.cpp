@@ -1,5 +1,6 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/services/currentprinter.h"
 #include "documents/calc/paymenttotals.h"
 #include "fakes.h"

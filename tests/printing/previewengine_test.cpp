@@ -1,5 +1,6 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"

@@ -1,4 +1,3 @@
-#include "app/core/appstate.h"
 #include "app/services/currentprinter.h"
 #include "fakes.h"
 #include "goldenpage.h"

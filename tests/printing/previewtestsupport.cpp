@@ -1,5 +1,6 @@
 #include "previewtestsupport.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "printing/previewkind.h"
@@ -136,8 +137,8 @@ void closePreviewWindows()
 
 PreviewDatabase::PreviewDatabase()
 {
-    AppState& s = appState();
-    s.DataFolder = m_dir.path();
+    appState().DataFolder = m_dir.path();
+    Session& s = windowSession();
     s.DbConnection = std::make_unique<Database>();
     DbParams p;
     p.engine = DbEngine::Sqlite;
@@ -150,10 +151,10 @@ PreviewDatabase::PreviewDatabase()
 
 PreviewDatabase::~PreviewDatabase()
 {
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 Database& PreviewDatabase::db()
 {
-    return *appState().DbConnection;
+    return *windowSession().DbConnection;
 }

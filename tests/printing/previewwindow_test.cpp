@@ -1,4 +1,3 @@
-#include "app/core/appstate.h"
 #include "fakes.h"
 #include "previewtestsupport.h"
 #include "printing/previewmail.h"

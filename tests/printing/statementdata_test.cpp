@@ -1,5 +1,6 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "fakes.h"
 #include "layouttestsupport.h"
 #include "printing/layouts/layouttext.h"

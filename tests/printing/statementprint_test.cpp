@@ -1,4 +1,3 @@
-#include "app/core/appstate.h"
 #include "windowfactories.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/services/currentprinter.h"

@@ -2,6 +2,7 @@
 #include "app/company/companylogic.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/dialogs/boxtyping.h"
 #include "app/dialogs/commentbox.h"
@@ -38,11 +39,11 @@ CompanyPage::CompanyPage(QWidget* parent)
     setProperty("HelpContextID", CompanyLogic::HelpContext);
     build();
     BoxTyping::apply(*this);
-    if (!appState().DbConnection) {
+    if (!windowSession().DbConnection) {
         setEnabled(false);
         return;
     }
-    m_logic = std::make_unique<CompanyLogic>(*appState().DbConnection);
+    m_logic = std::make_unique<CompanyLogic>(windowSession());
     QString error;
     const bool loaded = m_logic->load(&error);
     if (frmMain* main = mainWindow())
@@ -275,7 +276,7 @@ void CompanyPage::unload()
 {
     // The row goes before the connection it was read through.
     m_logic.reset();
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     if (frmMain* main = mainWindow())
         main->cmdMainForm_Click();
 }

@@ -1,6 +1,7 @@
 #include "app/core/startup.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/core/terminationsignals.h"
 #include "app/db/database.h"
 #include "app/dialogs/accessiblenames.h"
@@ -26,7 +27,7 @@ bool StartUp()
         messages().info(error);
         return false;
     }
-    s.IsAdmin = true;
+    windowSession().IsAdmin = true;
     // The settings file may choose the edition that shows the server
     // commands and the Security window.
     s.IsAccessEdition = s.AppTitle.indexOf(QLatin1String("Zorvel")) >= 0
@@ -53,7 +54,7 @@ int Main(QApplication& app, void (*installWindows)())
     // Torn down while Qt is still up: the window, then the connection.
     delete main;
     appState().MainForm = nullptr;
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     resetCurrentPrinter();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "app/dbcommands/databasecommands.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -57,7 +58,7 @@ void DatabaseCommands::connectFile()
     if (!DbCommandSteps::store(Ini::Database(), path))
         return;
     m_main.SetDatabaseType(QStringLiteral("1"));
-    Module1::ConnectDatabase();
+    Module1::ConnectDatabase(windowSession());
     m_main.cmdMainForm_Click();
 }
 
@@ -67,7 +68,7 @@ void DatabaseCommands::connectServer()
         return;
     m_main.SetDatabaseType(QStringLiteral("2"));
     m_main.cmdMainForm_Click();
-    Module1::ConnectDatabase();
+    Module1::ConnectDatabase(windowSession());
 }
 
 void DatabaseCommands::newFile(int descriptionWidth)
@@ -121,7 +122,7 @@ void DatabaseCommands::newFile(int descriptionWidth)
         return;
     m_main.SetDatabaseType(QStringLiteral("1"));
     // The upgrade of the first connect adds the Company row and the version.
-    Module1::ConnectDatabase();
+    Module1::ConnectDatabase(windowSession());
 }
 
 void DatabaseCommands::newServer()

@@ -1,6 +1,7 @@
 #include "app/dbcommands/dbcommandsteps.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
 #include "app/mainwindow/frmmain.h"
@@ -52,18 +53,19 @@ bool DbCommandSteps::store(const SettingEntry& entry, const QString& value)
 
 void DbCommandSteps::closeShared(const QString& caption)
 {
-    AppState& s = appState();
-    if (s.DbConnection) {
-        s.DbConnection->close();
-        s.DbConnection.reset();
+    Session& session = windowSession();
+    if (session.DbConnection) {
+        session.DbConnection->close();
+        session.DbConnection.reset();
     }
+    const AppState& s = appState();
     if (s.MainForm && !caption.isEmpty())
         s.MainForm->setWindowTitle(caption);
 }
 
 bool DbCommandSteps::mayReplaceDatabases(const frmMain& main)
 {
-    const AppState& s = appState();
+    const Session& s = windowSession();
     if (s.IsAdmin)
         return true;
     // The user's row says what stands now; without a connection, the rights

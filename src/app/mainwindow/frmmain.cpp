@@ -3,6 +3,7 @@
 #include "app/util/colorvalue.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
@@ -392,12 +393,12 @@ void frmMain::applyHidePayment()
     const bool hide = Ini::HidePayment().read().trimmed().toDouble() == 1;
     for (const char* name : kPaymentButtons)
         if (QAbstractButton* b = button(QString::fromLatin1(name)))
-            b->setVisible(!hide && (appState().IsAdmin || userHoldsRightFor(b->objectName())));
+            b->setVisible(!hide && (windowSession().IsAdmin || userHoldsRightFor(b->objectName())));
 }
 
 bool frmMain::userHoldsRightFor(const QString& buttonName) const
 {
-    const AppState& s = appState();
+    const Session& s = windowSession();
     if (!s.DbConnection)
         return false;
     for (const UserRights::Right& r : UserRights::table()) {
@@ -418,7 +419,7 @@ void frmMain::CreateDemoDatabaseOnFirstStart()
 
 void frmMain::SetDatabaseType(const QString& type)
 {
-    const DatabaseTypeMark mark = Module1::SetDatabaseType(type);
+    const DatabaseTypeMark mark = Module1::SetDatabaseType(windowSession(), type);
     if (QAction* a = menuItem(QStringLiteral("mnuAccess7")))
         a->setChecked(mark == DatabaseTypeMark::File);
     if (QAction* a = menuItem(QStringLiteral("mnuSQL7")))
@@ -463,14 +464,12 @@ void frmMain::ChangeTab(int page)
         // it, so the next page opens on a fresh connection.
         closePage(m_page);
         m_page = nullptr;
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
     QPointer<QWidget> previous = m_page;
-    if (Module1::ConnectDatabase()) {
+    if (Module1::ConnectDatabase(windowSession())) {
         Picture2->setVisible(true);
         if (page != MainPages::MainTab) {
-            if (spec->resetFilterIni)
-                appState().pbFilterIni = false;
             // Set before the page loads: the company page's load puts its own.
             setWindowTitle(appState().AppTitle + spec->caption);
             QWidget* w = MainPages::create(*spec, Picture2);
@@ -558,8 +557,8 @@ void frmMain::wireCommands()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     Picture2->hide();
-    if (appState().DbConnection) {
-        appState().DbConnection.reset();
+    if (windowSession().DbConnection) {
+        windowSession().DbConnection.reset();
         setWindowTitle(QStringLiteral("Inventory System"));
     }
     if (!isMinimized())

@@ -2,6 +2,7 @@
 #include "app/dialogs/aboutinfo.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
@@ -353,7 +354,7 @@ bool MainCommands::run(const QString& name)
     // The invoice list asked for while it is shown: not even a connection check.
     if (c->kind == Kind::Page && c->tab == InvoiceTab && m_window.currentTab() == InvoiceTab)
         return true;
-    if (c->connects && !Module1::ConnectDatabase())
+    if (c->connects && !Module1::ConnectDatabase(windowSession()))
         return true;
     // A right that hides the button also blocks every other way to the
     // command; a menu item still offered says why nothing happens.
@@ -409,12 +410,9 @@ bool MainCommands::run(const QString& name)
 
 void MainCommands::showPage(const Command& c)
 {
-    // The list re-applies the criteria saved for its own settings section.
-    if (c.tab >= 2 && c.tab <= ProductTab)
-        appState().pbFilterIni = false;
     m_window.ChangeTab(c.tab);
     // Older databases lack the picture table the product card uses.
-    if (c.tab == ProductTab && appState().DbConnection && !createImageTableIfMissing(db())) {
+    if (c.tab == ProductTab && windowSession().DbConnection && !createImageTableIfMissing(db())) {
         const QList<DbError>& errors = db().errors();
         reportFailure(errors.isEmpty() ? QStringLiteral("The table ImageP could not be created.")
                                        : errors.last().description);

@@ -5,26 +5,26 @@
 const QList<MainPages::Page>& MainPages::table()
 {
     static const QList<Page> pages = {
-        {1, Kind::Company, "Company", "", -1, false, ": Your Company", "Edit information of your company ", "cmdCompany"},
-        {2, Kind::CardList, "CustomerList1", "Vendor", -1, false, ": List of Vendors", "View list of Vendors", "cmdVendor"},
-        {3, Kind::DocumentList, "InvoiceList1", "POrder", -1, false, ": List of Purchase Orders",
+        {1, Kind::Company, "Company", "", -1, ": Your Company", "Edit information of your company ", "cmdCompany"},
+        {2, Kind::CardList, "CustomerList1", "Vendor", -1, ": List of Vendors", "View list of Vendors", "cmdVendor"},
+        {3, Kind::DocumentList, "InvoiceList1", "POrder", -1, ": List of Purchase Orders",
          "View list of Purchase Orders", "cmdOrder"},
-        {4, Kind::DocumentList, "InvoiceList1", "Receiver", -1, false, ": List of Receivers",
+        {4, Kind::DocumentList, "InvoiceList1", "Receiver", -1, ": List of Receivers",
          "View list of Receivers", "cmdReceivers"},
-        {5, Kind::DocumentList, "InvoiceList1", "PaymentVen", -1, true, ": List of Vendor Payments",
+        {5, Kind::DocumentList, "InvoiceList1", "PaymentVen", -1, ": List of Vendor Payments",
          "View list of Vendor Payments", "cmdPaymentVen"},
-        {6, Kind::CardList, "CustomerList1", "Customer", -1, false, ": List of Customers", "View list of Customers",
+        {6, Kind::CardList, "CustomerList1", "Customer", -1, ": List of Customers", "View list of Customers",
          "cmdCustomer"},
-        {7, Kind::DocumentList, "InvoiceList1", "Order", -1, false, ": List of Sale Orders",
+        {7, Kind::DocumentList, "InvoiceList1", "Order", -1, ": List of Sale Orders",
          "View list of Sale Orders", "cmdSaleOrder"},
-        {8, Kind::DocumentList, "InvoiceList1", "Invoice", 0, false, ": List of Invoices", "View list of Invoices",
+        {8, Kind::DocumentList, "InvoiceList1", "Invoice", 0, ": List of Invoices", "View list of Invoices",
          "cmdInvoice"},
-        {9, Kind::DocumentList, "InvoiceList1", "Payment", -1, true, ": List of Payments", "View list of Payments",
+        {9, Kind::DocumentList, "InvoiceList1", "Payment", -1, ": List of Payments", "View list of Payments",
          "cmdPayment"},
-        {10, Kind::CardList, "CustomerList1", "Product", -1, false, ": List of Products", "View list of Products",
+        {10, Kind::CardList, "CustomerList1", "Product", -1, ": List of Products", "View list of Products",
          "cmdProduct"},
-        {11, Kind::Report, "ReportListDin", "", -1, false, ": Report Wizard", "Report Wizard", "cmdReports"},
-        {12, Kind::None, "", "", -1, false, "", "", "cmdMainForm"},
+        {11, Kind::Report, "ReportListDin", "", -1, ": Report Wizard", "Report Wizard", "cmdReports"},
+        {12, Kind::None, "", "", -1, "", "", "cmdMainForm"},
     };
     return pages;
 }

@@ -18,7 +18,6 @@ public:
         QString windowName;      // the window hosted ("CustomerList1", ...)
         QString regim;           // kind word of a list, empty for others
         int pbCustomer = -1;     // party filter of a list (below 1: all parties)
-        bool resetFilterIni = false;
         QString caption;         // follows AppTitle in the main window's caption
         QString statusText;      // empty: the status line is left as it is
         QString button;          // the page button of the toolbar

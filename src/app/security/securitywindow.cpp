@@ -1,6 +1,6 @@
 #include "app/security/securitywindow.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowsetmodel.h"
 #include "app/db/schemacatalogue.h"
@@ -36,12 +36,12 @@ SecurityWindow::SecurityWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Security"));
     setProperty("HelpContextID", SecurityLogic::HelpContext);
     build();
-    const bool admin = appState().IsAdmin;
+    const bool admin = windowSession().IsAdmin;
     Frame1->setVisible(admin);
     Frame2->setVisible(admin);
     StatusLine1->setStext(QStringLiteral("Edit information of your company "));
-    if (appState().DbConnection) {
-        m_logic = std::make_unique<SecurityLogic>(*appState().DbConnection);
+    if (windowSession().DbConnection) {
+        m_logic = std::make_unique<SecurityLogic>(*windowSession().DbConnection);
         if (!m_logic->load())
             ShowDbErrors();
         txtAdminName->setText(m_logic->adminName());
@@ -242,7 +242,7 @@ void SecurityWindow::showUser()
 
 void SecurityWindow::changed()
 {
-    cmdOK->setEnabled(appState().IsAdmin && m_logic && m_logic->needSave());
+    cmdOK->setEnabled(windowSession().IsAdmin && m_logic && m_logic->needSave());
 }
 
 void SecurityWindow::cmdOK_Click()

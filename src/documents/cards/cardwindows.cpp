@@ -1,6 +1,6 @@
 #include "documents/cards/cardwindows.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/mainwindow/maincommands.h"
 #include "documents/cards/balanceboxwindow.h"
 #include "documents/cards/partycardwindow.h"
@@ -14,27 +14,27 @@ void install()
 {
     EditorFactories::setEditor(QStringLiteral("CustDet"), [](const EditorRequest& r, QWidget* owner)
                                                                -> std::unique_ptr<QDialog> {
-        if (!appState().DbConnection)
+        if (!windowSession().DbConnection)
             return nullptr;
-        auto card = std::make_unique<PartyCard>(r.kind, *appState().DbConnection, EditorServices::get());
+        auto card = std::make_unique<PartyCard>(r.kind, *windowSession().DbConnection, EditorServices::get());
         if (!card->load(r))
             return nullptr;
         return std::make_unique<PartyCardWindow>(std::move(card), owner);
     });
     EditorFactories::setEditor(QStringLiteral("ProduDet"), [](const EditorRequest& r, QWidget* owner)
                                                                 -> std::unique_ptr<QDialog> {
-        if (!appState().DbConnection)
+        if (!windowSession().DbConnection)
             return nullptr;
-        auto card = std::make_unique<ProductCard>(*appState().DbConnection, EditorServices::get());
+        auto card = std::make_unique<ProductCard>(*windowSession().DbConnection, EditorServices::get());
         if (!card->load(r))
             return nullptr;
         return std::make_unique<ProductCardWindow>(std::move(card), owner);
     });
     MainCommands::setDialogFactory(QStringLiteral("CustomData"), [](const MainCommands::Target& t, QWidget* owner)
                                                                       -> std::unique_ptr<QDialog> {
-        if (!appState().DbConnection)
+        if (!windowSession().DbConnection)
             return nullptr;
-        return std::make_unique<BalanceBoxWindow>(*appState().DbConnection, t.members, owner);
+        return std::make_unique<BalanceBoxWindow>(*windowSession().DbConnection, t.members, owner);
     });
 }
 

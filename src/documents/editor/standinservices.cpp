@@ -1,6 +1,7 @@
 #include "documents/editor/standinservices.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
@@ -26,7 +27,7 @@ qint32 StandInServices::keyOfNumber(Database& db, const QString& kindWord, const
 
 qint32 StandInServices::askNumber(const QString& regim, qint32 party)
 {
-    Database* database = m_db ? m_db : appState().DbConnection.get();
+    Database* database = m_db ? m_db : windowSession().DbConnection.get();
     if (!database)
         return 0;
     const std::optional<QString> typed =
@@ -71,7 +72,6 @@ bool StandInServices::showPayments(const QString& mode, qint32 key, const QStrin
 void StandInServices::output(Output what, const QString& kind, qint32 key)
 {
     if (what == Output::Print || what == Output::Preview) {
-        appState().SelectedKeys = {key};
         Printing::printDocument(kind, key, what == Output::Print ? Printing::OutputMode::Print
                                                                  : Printing::OutputMode::Preview);
         return;
@@ -87,7 +87,6 @@ void StandInServices::output(Output what, const QString& kind, qint32 key)
         break;
     }
     case Output::Email:
-        appState().SelectedKeys = {key};
         Module1::EmailDocument(kind, {key}, key, QDate(), QDate());
         return;
     case Output::Options:

@@ -1,6 +1,6 @@
 #include "documents/payments/payments.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/mainwindow/maincommands.h"
 #include "documents/editor/documentservices.h"
 #include "documents/editor/editorfactories.h"
@@ -14,7 +14,7 @@ void install()
 {
     EditorFactories::setEditor(QStringLiteral("Payment"),
                                [](const EditorRequest& request, QWidget* owner) -> std::unique_ptr<QDialog> {
-                                   Database* db = appState().DbConnection.get();
+                                   Database* db = windowSession().DbConnection.get();
                                    if (!db)
                                        return nullptr;
                                    auto logic = std::make_unique<PaymentEditor>(request.kind, *db, EditorServices::get());
@@ -24,7 +24,7 @@ void install()
                                });
     MainCommands::setDialogFactory(QStringLiteral("PaymentInv"), [](const MainCommands::Target& target, QWidget* owner)
                                                                      -> std::unique_ptr<QDialog> {
-        Database* db = appState().DbConnection.get();
+        Database* db = windowSession().DbConnection.get();
         if (!db)
             return nullptr;
         const QVariantMap& m = target.members;

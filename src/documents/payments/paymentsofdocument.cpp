@@ -1,6 +1,6 @@
 #include "documents/payments/paymentsofdocument.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/util/module1.h"
@@ -168,7 +168,7 @@ bool PaymentsOfDocument::newOffered() const
 {
     if (!isPaymentMode())
         return false;
-    const AppState& s = appState();
+    const Session& s = windowSession();
     if (s.IsAdmin)
         return true;
     // The right's column comes from the mode table.

@@ -1,6 +1,6 @@
 #include "documents/sales/saledocument.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
@@ -24,7 +24,7 @@ namespace {
 
 QString amountFormat()
 {
-    const QString f = appState().AmountFormat;
+    const QString f = windowSession().AmountFormat;
     return f.isEmpty() ? QStringLiteral("###,##0.00") : f;
 }
 
@@ -390,7 +390,6 @@ void SaleDocument::showSold()
 
 void SaleDocument::output(DocumentServices::Output what)
 {
-    appState().SelectedKeys = {m_editor->key()};
     m_services.output(what, m_kind, m_editor->key());
 }
 

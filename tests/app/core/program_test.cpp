@@ -1,5 +1,6 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/core/startup.h"
 #include "windowfactories.h"
 #include "app/db/database.h"
@@ -145,7 +146,7 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
             QCoreApplication::exit(9);
             return;
         }
-        invoicesBefore = appState().DbConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong();
+        invoicesBefore = windowSession().DbConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong();
         main->runCommand(QStringLiteral("cmdnewInvoice"));
     });
     ::testing::internal::CaptureStderr();
@@ -166,7 +167,7 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
         << fakeMessages().texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_NE(err.find("not saved: Invoice 2"), std::string::npos) << err;
     EXPECT_EQ(appState().MainForm, nullptr);
-    EXPECT_EQ(appState().DbConnection, nullptr);
+    EXPECT_EQ(windowSession().DbConnection, nullptr);
 
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, appState().AppTitle, appState().AppTitle);
     store.beginGroup(QStringLiteral("Settings"));
@@ -225,8 +226,8 @@ TEST(Program, OpensTheDatabaseAWindows1252SettingsFileNames)
             return;
         }
         company->click();
-        if (appState().DbConnection && appState().DbConnection->isOpen())
-            openedFile = appState().DbConnection->params().file;
+        if (windowSession().DbConnection && windowSession().DbConnection->isOpen())
+            openedFile = windowSession().DbConnection->params().file;
         caption = main->windowTitle();
         main->close();
     });

@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/settings/inifile.h"
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         appState().MainForm = nullptr;
     }
     // A database of that name holding a Company row.
@@ -70,9 +71,9 @@ protected:
         login.database = database;
         login.userId = user;
         EXPECT_TRUE(login.ok(password));
-        EXPECT_EQ(Module1::SetDatabaseType("2"), DatabaseTypeMark::Server);
+        EXPECT_EQ(Module1::SetDatabaseType(windowSession(), "2"), DatabaseTypeMark::Server);
         fakeMessages().shown.clear();
-        return Module1::ConnectDatabase();
+        return Module1::ConnectDatabase(windowSession());
     }
     QString socketServer() const
     {
@@ -101,7 +102,7 @@ TEST_F(ConnectServer, ARefusedPasswordFailsCleanlyAndTheRightOneConnectsAndUpgra
         << texts[0].toStdString();
     EXPECT_FALSE(texts[0].contains("wrong-pw"));
     EXPECT_EQ(texts[1], "Not connect with Database");
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
     EXPECT_FALSE(ReadINI(appState().iniPath(), "InventoryMain", "Password", "").contains("wrong-pw"));
 
@@ -110,8 +111,8 @@ TEST_F(ConnectServer, ARefusedPasswordFailsCleanlyAndTheRightOneConnectsAndUpgra
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Server Books");
     EXPECT_EQ(db().scalar("SELECT current_user").toString(), role);
     EXPECT_EQ(db().scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
-    EXPECT_EQ(appState().PriceFormat, "###,##0.00");
-    EXPECT_EQ(appState().ConnectionType, 2);
+    EXPECT_EQ(windowSession().PriceFormat, "###,##0.00");
+    EXPECT_EQ(windowSession().ConnectionType, 2);
 }
 
 TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
@@ -141,7 +142,7 @@ TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         const bool opened = connectAs(c.server, c.database, c.user, "pw");
         EXPECT_EQ(opened, c.opens != nullptr) << fakeMessages().texts().join("|").toStdString();
         if (c.opens) {
@@ -152,7 +153,7 @@ TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
             }
         } else {
             EXPECT_EQ(mainForm.windowTitle(), kTitle);
-            EXPECT_FALSE(appState().DbConnection);
+            EXPECT_FALSE(windowSession().DbConnection);
         }
     }
 }

@@ -1,5 +1,4 @@
 #include "app/dialogs/aboutinfo.h"
-#include "app/core/appstate.h"
 #include "app/dialogs/dlgyesno.h"
 #include "app/dialogs/frmabout.h"
 #include "app/mainwindow/statusline.h"

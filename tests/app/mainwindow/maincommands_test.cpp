@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -82,19 +83,19 @@ protected:
         page.write("<html><body>Main window</body></html>");
         page.close();
         w = std::make_unique<frmMain>();
-        appState().ConnectionString = shop.params;
+        windowSession().ConnectionString = shop.params;
     }
     void TearDown() override
     {
         w.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
     QString helpPage() const { return data.file(QStringLiteral("help/1000.htm")); }
     // Hosts a page and then drops the connection, so a command that connects shows it.
     void hostWithoutConnection(int tab)
     {
         w->ChangeTab(tab);
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
 
     TempDataFolder data;
@@ -170,7 +171,7 @@ TEST_P(EachCommandTest, ConnectsAsNeededAndReachesItsTarget)
     prepare(c);
     const int tabBefore = w->currentTab();
     activate(*w, c.name);
-    EXPECT_EQ(bool(appState().DbConnection), c.connects) << "connection";
+    EXPECT_EQ(bool(windowSession().DbConnection), c.connects) << "connection";
 
     switch (c.kind) {
     case Kind::Page: {
@@ -241,12 +242,12 @@ TEST_P(GuardedCommandTest, AUserLackingTheRightGetsNothingEvenAfterConnecting)
 
     // Straight to the dispatcher too: the menu path must not bypass the right.
     for (const bool throughControl : {true, false}) {
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         if (throughControl) {
             activate(*w, c.name);
         } else {
             w->runCommand(c.name);
-            EXPECT_TRUE(appState().DbConnection) << "the command connects first";
+            EXPECT_TRUE(windowSession().DbConnection) << "the command connects first";
         }
         EXPECT_EQ(w->currentTab(), 0);
         EXPECT_EQ(w->hostedPage(), nullptr);
@@ -257,7 +258,7 @@ TEST_P(GuardedCommandTest, AUserLackingTheRightGetsNothingEvenAfterConnecting)
 TEST_P(ConnectingCommandTest, AFailedConnectionStopsTheCommand)
 {
     const MainCommands::Command& c = command();
-    appState().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
+    windowSession().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
     activate(*w, c.name);
     EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
     EXPECT_EQ(w->currentTab(), 0);
@@ -463,45 +464,21 @@ TEST_F(MainCommandsTest, TheInvoiceListShownIsNotEvenConnectedAgainOtherPagesAre
     w->menuItem(QStringLiteral("mnuListInvoice"))->trigger();
     ASSERT_EQ(w->currentTab(), 8);
     QWidget* invoices = w->hostedPage();
-    appState().DbConnection.reset();
-    appState().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
+    windowSession().DbConnection.reset();
+    windowSession().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
     w->button(QStringLiteral("cmdInvoice"))->click();
     w->menuItem(QStringLiteral("mnuListInvoice"))->trigger();
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << "no connection was tried";
     EXPECT_EQ(w->hostedPage(), invoices);
 
     // Another page button on its own page connects and leaves the page alone.
-    appState().ConnectionString = shop.params;
+    windowSession().ConnectionString = shop.params;
     w->button(QStringLiteral("cmdSaleOrder"))->click();
     QWidget* orders = w->hostedPage();
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     w->button(QStringLiteral("cmdSaleOrder"))->click();
-    EXPECT_TRUE(appState().DbConnection);
+    EXPECT_TRUE(windowSession().DbConnection);
     EXPECT_EQ(w->hostedPage(), orders);
-}
-
-TEST_F(MainCommandsTest, OpeningAListMakesItApplyItsOwnSavedCriteria)
-{
-    struct Case {
-        const char* command;
-        bool resets;
-    };
-    for (const Case c : {Case{"cmdVendor", true}, Case{"mnuListOrder", true}, Case{"cmdProduct", true},
-                         Case{"cmdPaymentVen", true}, Case{"cmdCompany", false}, Case{"cmdReports", false},
-                         Case{"cmdMainForm", false}}) {
-        w->ChangeTab(9);
-        // A filter was just applied on another list.
-        appState().pbFilterIni = true;
-        activate(*w, QLatin1String(c.command));
-        EXPECT_EQ(appState().pbFilterIni, !c.resets) << c.command;
-    }
-    // The payment lists are reset by the switch itself as well.
-    for (const int tab : {5, 9}) {
-        w->ChangeTab(12);
-        appState().pbFilterIni = true;
-        w->ChangeTab(tab);
-        EXPECT_FALSE(appState().pbFilterIni) << tab;
-    }
 }
 
 TEST_F(MainCommandsTest, TheProductsPageCreatesAMissingPictureTableOnce)
@@ -514,7 +491,7 @@ TEST_F(MainCommandsTest, TheProductsPageCreatesAMissingPictureTableOnce)
     }
     w->button(QStringLiteral("cmdProduct"))->click();
     ASSERT_EQ(w->currentTab(), 10);
-    ASSERT_TRUE(appState().DbConnection);
+    ASSERT_TRUE(windowSession().DbConnection);
     EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
     EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)"),
                           {7, QByteArray("GIF89a")}));

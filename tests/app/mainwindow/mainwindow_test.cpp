@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/security/frmlogin.h"
@@ -43,12 +44,12 @@ void saveSetting(const char* key, const QString& value)
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { clearPlacement(); }
-    void TearDown() override { appState().DbConnection.reset(); }
+    void TearDown() override { windowSession().DbConnection.reset(); }
     // The window, pointed at the test database after its load.
     std::unique_ptr<frmMain> makeWindow()
     {
         auto w = std::make_unique<frmMain>();
-        appState().ConnectionString = sdb.params;
+        windowSession().ConnectionString = sdb.params;
         return w;
     }
     TempDataFolder data;
@@ -112,13 +113,13 @@ TEST_F(MainWindowTest, ClosingMinimisedSavesNoPlacementButStillClosesTheConnecti
     auto w = makeWindow();
     w->show();
     w->ChangeTab(12);
-    ASSERT_TRUE(appState().DbConnection);
+    ASSERT_TRUE(windowSession().DbConnection);
     w->showMinimized();
     if (!w->isMinimized())
         GTEST_SKIP() << "this platform does not minimise windows";
     w->close();
     EXPECT_EQ(setting("MainLeft"), QStringLiteral("none"));
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Inventory System"));
     EXPECT_EQ(fakeExit().codes, QList<int>{0});
 }
@@ -127,16 +128,16 @@ TEST_F(MainWindowTest, TheStatusLineSaysSoWhileAFileFoundDamagedIsOpen)
 {
     auto w = makeWindow();
     auto* message = w->StatusBar1->findChild<QLabel*>(QStringLiteral("Label1"));
-    ASSERT_TRUE(Module1::ConnectDatabase());
-    appState().DbConnection.reset();
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    windowSession().DbConnection.reset();
     // Damaged after its clean close: checked again beside the work.
     DamagedFile::damageTable(sdb.params.file, "Customer");
-    ASSERT_TRUE(Module1::ConnectDatabase());
-    EXPECT_FALSE(appState().DbConnection->waitForCheck());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_FALSE(windowSession().DbConnection->waitForCheck());
     QCoreApplication::processEvents();
     EXPECT_EQ(message->text(), QStringLiteral("The database file is damaged: nothing can be saved to it."));
     EXPECT_EQ(w->StatusBar1->Stext(), QStringLiteral("Main form of Inventory System"));
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(message->text(), QStringLiteral("Main form of Inventory System"));
 }
@@ -161,7 +162,7 @@ TEST_F(MainWindowTest, LoadAppliesEditionAndHidePayment)
         EXPECT_EQ(w->backColor(), c.accessEdition ? QColor(0, 128, 128) : QColor(128, 128, 0));
         EXPECT_EQ(w->windowTitle(), appState().AppTitle);
         EXPECT_EQ(w->currentTab(), 0);
-        EXPECT_FALSE(appState().DbConnection) << "the load opens no connection";
+        EXPECT_FALSE(windowSession().DbConnection) << "the load opens no connection";
     }
 }
 
@@ -256,11 +257,11 @@ TEST_F(MainWindowTest, LeavingTheCompanyPageClosesTheConnectionAndTheNextPageOpe
 {
     auto w = makeWindow();
     w->ChangeTab(1);
-    ASSERT_TRUE(appState().DbConnection);
+    ASSERT_TRUE(windowSession().DbConnection);
     // A temporary table lives only as long as its connection.
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TABLE marker (x INTEGER)")));
     w->ChangeTab(2);
-    ASSERT_TRUE(appState().DbConnection);
+    ASSERT_TRUE(windowSession().DbConnection);
     EXPECT_FALSE(db().exec(QStringLiteral("SELECT x FROM marker")));
     EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
     EXPECT_EQ(w->hostedPage()->objectName(), QStringLiteral("CustomerList1"));
@@ -289,9 +290,9 @@ TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndTheNextClickHost
 {
     auto w = makeWindow();
     w->ChangeTab(6);
-    appState().DbConnection.reset();
-    const DbParams good = appState().ConnectionString;
-    appState().ConnectionString.file = sdb.dir.filePath(QStringLiteral("missing/none.sqlite"));
+    windowSession().DbConnection.reset();
+    const DbParams good = windowSession().ConnectionString;
+    windowSession().ConnectionString.file = sdb.dir.filePath(QStringLiteral("missing/none.sqlite"));
     w->ChangeTab(7);
     EXPECT_EQ(w->currentTab(), MainPages::MainTab);
     EXPECT_EQ(w->hostedPage(), nullptr);
@@ -299,7 +300,7 @@ TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndTheNextClickHost
     EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
 
     // The database is back: the same button now shows its page.
-    appState().ConnectionString = good;
+    windowSession().ConnectionString = good;
     w->ChangeTab(7);
     EXPECT_EQ(w->currentTab(), 7);
     ASSERT_NE(w->hostedPage(), nullptr);
