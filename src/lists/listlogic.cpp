@@ -7,7 +7,8 @@
 #include "lists/listmenus.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 
 namespace {
 
@@ -143,7 +144,7 @@ bool ListLogic::readRows()
     query.setSort(m_sortColumn, m_descending);
     QString why;
     if (!query.isValid(&why)) {
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
         messages().info(why);
         return false;
     }
@@ -154,7 +155,7 @@ bool ListLogic::readRows()
         return shared && shared->isOpen() && shared->params() == params ? shared.get() : nullptr;
     });
     if (!model->open()) {
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
         messages().info(lastError(QStringLiteral("The list could not be read.")));
         return false;
     }

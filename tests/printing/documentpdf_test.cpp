@@ -11,6 +11,7 @@
 #include "goldenpage.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
+#include "printing/printtarget.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/previewengine.h"
 #include "printing/printdocument.h"
@@ -167,7 +168,7 @@ protected:
         batch.kind = kind;
         batch.keys = {key};
         batch.mode = PreviewMode::Fixed;
-        engine = std::make_unique<PreviewEngine>(batch, &conn(), currentPrinter());
+        engine = std::make_unique<PreviewEngine>(batch, &conn(), PrintTarget::program());
         engine->finish();
         EXPECT_TRUE(engine->failedKeys().isEmpty());
 

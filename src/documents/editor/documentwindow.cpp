@@ -8,6 +8,7 @@
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
 #include "documents/editor/partychooser.h"
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -227,9 +228,11 @@ void DocumentWindow::newItem()
 
 void DocumentWindow::find()
 {
-    const int row = editor().lineEditor().findAsked();
-    if (row >= 0) {
-        m_grid->setCurrentIndex(m_model->index(row, qMax(0, m_grid->currentIndex().column())));
+    const std::optional<int> row = editor().lineEditor().findAsked();
+    if (row && *row < 0)
+        QApplication::beep();
+    if (row && *row >= 0) {
+        m_grid->setCurrentIndex(m_model->index(*row, qMax(0, m_grid->currentIndex().column())));
         m_grid->setFocus();
     }
 }

@@ -9,6 +9,7 @@
 #include "documents/editor/partychooser.h"
 #include "documents/sales/saledocument.h"
 #include "documents/sales/saledocumentconfig.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -509,9 +510,11 @@ void InvoiceWindow::pickProduct()
 
 void InvoiceWindow::findLine()
 {
-    const int row = m_doc->find();
-    if (row >= 0) {
-        m_grid->setCurrentIndex(m_model->index(row, std::max(0, m_grid->currentIndex().column())));
+    const std::optional<int> row = m_doc->find();
+    if (row && *row < 0)
+        QApplication::beep();
+    if (row && *row >= 0) {
+        m_grid->setCurrentIndex(m_model->index(*row, std::max(0, m_grid->currentIndex().column())));
         m_grid->setFocus();
     }
 }
