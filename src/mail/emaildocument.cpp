@@ -12,7 +12,6 @@
 #include "printing/previewmail.h"
 #include <QCoreApplication>
 #include <QHash>
-#include <QTimer>
 
 namespace {
 
@@ -118,7 +117,7 @@ void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, c
         return;
     }
     // The pause lets other windows go on; nothing waits in a loop for it.
-    QTimer::singleShot(g_delay, QCoreApplication::instance(), [address = p.address, body, subject, path = p.path] {
+    appClock().callAfter(g_delay, QCoreApplication::instance(), [address = p.address, body, subject, path = p.path] {
         ShowMailForm(address, body, subject, path);
     });
 }
