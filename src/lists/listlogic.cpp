@@ -7,7 +7,8 @@
 #include "lists/listmenus.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 
 namespace {
 
@@ -145,7 +146,7 @@ bool ListLogic::readRows()
     query.setSort(m_sortColumn, m_descending);
     QString why;
     if (!query.isValid(&why)) {
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
         messages().info(why);
         return false;
     }
@@ -156,7 +157,7 @@ bool ListLogic::readRows()
         return shared && shared->isOpen() && shared->params() == params ? shared.get() : nullptr;
     });
     if (!model->open()) {
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
         messages().info(lastError(db, QStringLiteral("The list could not be read.")));
         return false;
     }

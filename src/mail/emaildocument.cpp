@@ -8,9 +8,10 @@
 #include "app/util/module1.h"
 #include "app/util/waitcursor.h"
 #include "mail/htmlwriter.h"
-#include "mail/smtpmail.h"
+#include "mail/mailformopener.h"
+#include "mail/smtpmaillogic.h"
 #include "printing/previewmail.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
@@ -117,7 +118,7 @@ void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, c
         return;
     }
     // The pause lets other windows go on; nothing waits in a loop for it.
-    appClock().callAfter(g_delay, qApp, [address = p.address, body, subject, path = p.path] {
+    appClock().callAfter(g_delay, QCoreApplication::instance(), [address = p.address, body, subject, path = p.path] {
         ShowMailForm(address, body, subject, path);
     });
 }
@@ -149,16 +150,16 @@ void ShowMailForm(const QString& toAddress, const QString& body, const QString& 
             password = MailPassword::recover(BlankToSpace(q->value(QStringLiteral("Type"))).toString());
         }
     }
-    SMTPmail window(QApplication::activeWindow());
-    SmtpMailLogic& mail = window.logic();
-    mail.pbAttach = attachmentPath;
-    mail.pbEmailFrom = windowSession().OwnCompanyEmail;
-    mail.pbMailServer = windowSession().OwnCompanySmtp;
-    mail.strAuthUser = user;
-    mail.strAuthPass = password;
+    const auto fill = [&](SmtpMailLogic& mail) {
+        mail.pbAttach = attachmentPath;
+        mail.pbEmailFrom = windowSession().OwnCompanyEmail;
+        mail.pbMailServer = windowSession().OwnCompanySmtp;
+        mail.strAuthUser = user;
+        mail.strAuthPass = password;
+        password.clear();
+    };
+    MailFormOpener::instance().open(fill, toAddress, subject, body);
     password.clear();
-    window.load(toAddress, subject, body);
-    modalRunner().run(window);
 }
 
 }

@@ -5,7 +5,8 @@
 #include "app/util/module1.h"
 #include "csv/cardcsvcommands.h"
 #include "csv/csvcodec.h"
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -146,10 +147,10 @@ void ReportCsvExport::mnuSaveAs_Click(const ReportRows& rows, QWidget* owner)
     const QString captions = exporter.BuildCsvQuery();
     if (captions.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
     const bool written = exporter.write(captions, path, &failure);
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
     if (!written) {
         if (!db.errors().isEmpty())
             ShowDbErrors();

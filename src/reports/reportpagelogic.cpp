@@ -4,14 +4,13 @@
 #include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
-#include "app/services/currentprinter.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/module1.h"
 #include "printing/previewengine.h"
+#include "printing/printtarget.h"
 #include "reports/reportlayout.h"
 #include "reports/reportrowsource.h"
 #include "reports/reportwindow.h"
-#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
@@ -209,7 +208,7 @@ void ReportPageLogic::print(bool printFilter)
         ShowDbErrors();
         return;
     }
-    const QSizeF paper = PreviewEngine::pageSizeTwips(currentPrinter().pageLayout(), QPageLayout::Portrait);
+    const QSizeF paper = PreviewEngine::pageSizeTwips(PrintTarget::program().pageLayout(), QPageLayout::Portrait);
     PrintLayout made = layout(printFilter, *db, paper);
     if (made.outcome == PrintLayout::NoColumn)
         return;

@@ -5,6 +5,9 @@
 #include "app/mainwindow/mainpages.h"
 #include "app/services/currentprinter.h"
 #include "documents/editor/documentservices.h"
+#include "mail/smtpmailformopener.h"
+#include "printing/previewwindowpresenter.h"
+#include "printing/qprintertarget.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,6 +46,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zorvel Inventory System Tests"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zorvel Inventory System Tests"));
+    // Previews print on the program's printer and open in their window, and
+    // the mail road opens the mail window, as in the program.
+    QPrinterTarget::install();
+    PreviewWindowPresenter::install();
+    SmtpMailFormOpener::install();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshContext);
     return RUN_ALL_TESTS();

@@ -16,6 +16,7 @@
 #include "mail/htmlblocks.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
+#include "printing/printtarget.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/layouts/documentmodel.h"
 #include "printing/layouts/sqldocumentdatasource.h"
@@ -177,7 +178,7 @@ protected:
         batch.kind = kind;
         batch.keys = {key};
         batch.mode = PreviewMode::Fixed;
-        engine = std::make_unique<PreviewEngine>(batch, &conn(), currentPrinter());
+        engine = std::make_unique<PreviewEngine>(batch, &conn(), PrintTarget::program());
         engine->finish();
         EXPECT_TRUE(engine->failedKeys().isEmpty());
 

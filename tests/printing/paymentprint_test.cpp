@@ -8,6 +8,7 @@
 #include "layouttestsupport.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
+#include "printing/printtarget.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqlpaymentdatasource.h"
 #include "printing/previewengine.h"
@@ -149,7 +150,7 @@ protected:
         PreviewBatch batch;
         batch.kind = kind;
         batch.keys = keys;
-        auto engine = std::make_unique<PreviewEngine>(batch, &db(), currentPrinter());
+        auto engine = std::make_unique<PreviewEngine>(batch, &db(), PrintTarget::program());
         engine->finish();
         EXPECT_TRUE(engine->failedKeys().isEmpty()) << errorText();
         QString error;

@@ -10,7 +10,6 @@
 #include <QDate>
 #include <QPageSize>
 #include <QPointer>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,13 +116,11 @@ void insertProduct(Database& db, qint32 key, const QString& code)
     ASSERT_TRUE(db.exec(QStringLiteral("insert into Product (ProductKey, ProductCode) values (?, ?)"), {key, code}));
 }
 
-QPrinter& letterPrinter(QPageLayout::Orientation o)
+PdfTarget& letterTarget(QPageLayout::Orientation o)
 {
-    static QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(o);
-    return printer;
+    static PdfTarget target;
+    target.setPageOrientation(o);
+    return target;
 }
 
 void closePreviewWindows()

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,14 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QPrinter& letterPrinter()
-{
-    static QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    return printer;
-}
 
 // Records what Export and E-mail ask of the HTML and e-mail subsystem.
 class RecordingMail : public PreviewMail {
@@ -72,7 +63,7 @@ protected:
         b.keys = std::move(keys);
         b.dateFrom = from;
         b.dateTo = to;
-        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), letterPrinter()));
+        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), letterTarget()));
     }
 
     static QList<bool> buttons(PreviewWindow& w)

@@ -56,7 +56,7 @@ protected:
         b.keys = {StatementFixture::partyKey};
         b.dateFrom = StatementFixture::from;
         b.dateTo = StatementFixture::to;
-        PreviewEngine e(b, &db(), letterPrinter());
+        PreviewEngine e(b, &db(), letterTarget());
         e.finish();
         out = e.list();
         QStringList failed;

@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
-#include <QPrinter>
 
 namespace {
 
@@ -129,7 +128,7 @@ protected:
     }
     std::unique_ptr<PreviewEngine> run(const QString& kind, QList<qint32> keys)
     {
-        auto e = std::make_unique<PreviewEngine>(batch(kind, std::move(keys)), &db(), letterPrinter());
+        auto e = std::make_unique<PreviewEngine>(batch(kind, std::move(keys)), &db(), letterTarget());
         e->finish();
         return e;
     }

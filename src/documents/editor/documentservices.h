@@ -2,9 +2,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <memory>
 #include <optional>
+
+class QWidget;
 
 // Where a picker opens and who keeps it. The owner is the editor window:
 // it keeps its card pickers, one per kind, until it is destroyed; without

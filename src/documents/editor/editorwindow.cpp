@@ -413,9 +413,11 @@ void EditorWindow::lineCommand(const std::function<void()>& run)
 
 void EditorWindow::find()
 {
-    const int row = editor().lineEditor().findAsked();
-    if (row >= 0) {
-        m_grid->setCurrentIndex(m_model->index(row, qMax(0, m_grid->currentIndex().column())));
+    const std::optional<int> row = editor().lineEditor().findAsked();
+    if (row && *row < 0)
+        QApplication::beep();
+    if (row && *row >= 0) {
+        m_grid->setCurrentIndex(m_model->index(*row, qMax(0, m_grid->currentIndex().column())));
         m_grid->setFocus();
     }
 }

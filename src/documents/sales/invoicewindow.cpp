@@ -8,6 +8,7 @@
 #include "documents/editor/partychooser.h"
 #include "documents/sales/saledocument.h"
 #include "documents/sales/saledocumentconfig.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -276,7 +276,7 @@ void SaleDocument::doubleClick(int row, const QString& field, bool onNewLineRow)
         recompute();
 }
 
-int SaleDocument::find()
+std::optional<int> SaleDocument::find()
 {
     return m_editor->lineEditor().findAsked();
 }
