@@ -1,4 +1,5 @@
 #include "printing/printdocument.h"
+#include "app/core/mainwindowport.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
@@ -34,11 +35,11 @@ Database* connection()
 void showWindow(std::unique_ptr<PreviewLogic> logic, Show show)
 {
     if (show == Show::Modal) {
-        PreviewWindow window(std::move(logic), appState().MainForm);
+        PreviewWindow window(std::move(logic), MainWindowPort::owner());
         modalRunner().run(window);
         return;
     }
-    auto* window = new PreviewWindow(std::move(logic), appState().MainForm);
+    auto* window = new PreviewWindow(std::move(logic), MainWindowPort::owner());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::NonModal);
     window->show();
@@ -56,7 +57,7 @@ void open(PreviewBatch batch, OutputMode mode, Show show)
     auto logic = std::make_unique<PreviewLogic>(batch, connection(), currentPrinter());
     if (mode == OutputMode::Print && batch.mode == PreviewMode::Fixed) {
         // Printed without ever showing the preview.
-        logic->print(appState().MainForm);
+        logic->print(MainWindowPort::owner());
         return;
     }
     showWindow(std::move(logic), show);

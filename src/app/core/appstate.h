@@ -2,7 +2,6 @@
 #include "app/db/dbparams.h"
 #include <QList>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
 class Database;
@@ -15,7 +14,6 @@ struct AppState {
     bool IsAccessEdition = false;
     bool IsAdmin = false;
     qint32 CurrentUserKey = 0;
-    QWidget* MainForm = nullptr;
     std::unique_ptr<Database> DbConnection;   // the one shared connection, or none
     DbParams ConnectionString;                // what the connect operation opens
     DbParams OpenedConnectionString;          // exactly what was opened last

@@ -1,4 +1,5 @@
 #include "app/db/addmissingproducts.h"
+#include "app/core/mainwindowport.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
@@ -82,7 +83,7 @@ bool AddMissingProducts::columnsKnown(Database& db)
 
 AddMissingProducts::Answer AddMissingProducts::askWithWindow(const QString& question)
 {
-    dlgYesNo dialog(appState().MainForm);
+    dlgYesNo dialog(MainWindowPort::owner());
     dialog.Msg->setText(question);
     Answer answer;
     answer.yes = dialog.Ask();

@@ -3,7 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/core/mainwindowport.h"
 #include "app/settings/settingentry.h"
 #include "app/zip/cunzip.h"
 #include "app/zip/czip.h"
@@ -57,11 +57,11 @@ void DbCommandSteps::closeShared(const QString& caption)
         s.DbConnection->close();
         s.DbConnection.reset();
     }
-    if (s.MainForm && !caption.isEmpty())
-        s.MainForm->setWindowTitle(caption);
+    if (MainWindowPort* main = MainWindowPort::current(); main && !caption.isEmpty())
+        main->setCaption(caption);
 }
 
-bool DbCommandSteps::mayReplaceDatabases(const frmMain& main)
+bool DbCommandSteps::mayReplaceDatabases(const MainWindowPort& main)
 {
     const AppState& s = appState();
     if (s.IsAdmin)

@@ -1,6 +1,6 @@
 #include "documents/payments/paymentwindow.h"
 #include "app/dialogs/commentbox.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/services/helppages.h"
 #include "app/dialogs/accessiblenames.h"
 #include "documents/editor/documentkind.h"

@@ -1,3 +1,4 @@
+#include "widgetmainwindow.h"
 #include "app/core/appstate.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
@@ -31,12 +32,12 @@ class ConnectFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        appState().MainForm = &mainForm;
+        MainWindowPort::setCurrent(&mainForm);
     }
     void TearDown() override
     {
         appState().DbConnection.reset();
-        appState().MainForm = nullptr;
+        MainWindowPort::setCurrent(nullptr);
     }
     // Points the settings at a file of the data folder, as Connect does.
     QString useFile(const QString& name)
@@ -54,7 +55,7 @@ protected:
     }
 
     TempDataFolder folder;
-    QWidget mainForm;
+    WidgetMainWindow mainForm;
 };
 
 TEST_F(ConnectFile, ReadsTheCompanyRowIntoCaptionGlobalsAndFormats)
