@@ -2,10 +2,9 @@
 #include "app/db/database.h"
 #include "documents/editor/documentbalance.h"
 #include "mail/htmlblocks.h"
-#include "printing/layouts/layouttext.h"
+#include "printing/layouts/documentmodel.h"
 #include "printing/layouts/sqldocumentdatasource.h"
 #include "printing/previewkind.h"
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -22,13 +21,126 @@ bool is(const QString& kind, const char* word)
     return kind == QLatin1String(word);
 }
 
-QString numberColumn(const QString& kind)
+using Model = DocumentModel;
+
+// The column heads and one row per line.
+void appendLines(QString& out, const Model& model, const HtmlBlocks& b)
 {
-    if (is(kind, "POrder"))
-        return QStringLiteral("POrdNomer");
-    if (is(kind, "Receiver"))
-        return QStringLiteral("ReceiverNomer");
-    return QStringLiteral("InvNomer");
+    const QString& crlf = HtmlBlocks::CRLF;
+    const auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
+    const bool noCode = !model.head(Model::Code).shown;
+    const bool noTax = !model.head(Model::Taxable).shown;
+    const bool noExt = !model.head(Model::Extension).shown;
+    QList<std::pair<QLatin1StringView, QString>> heads;
+    for (int c = 0; c < Model::ColumnCount; ++c)
+        heads.append({c == Model::Description ? QLatin1StringView("<TD colspan=2 valign=middle align=center>")
+                                              : HtmlBlocks::HeadCell,
+                      model.head(Model::Column(c)).caption});
+    out += b.headRow(heads);
+    out += kOpenDivider + QStringLiteral("</TR>") + crlf;
+
+    for (const Model::Line& line : model.lines()) {
+        const QString& text = line.cells[Model::Description];
+        const QString description = line.fromComments ? HtmlBlocks::escape(text) : HtmlBlocks::trimmedText(text);
+        if (!noCode)
+            out += QStringLiteral("<TR><TD  align=left>") + f(HtmlBlocks::text(line.cells[Model::Code]), 6)
+                + QStringLiteral("</TD>") + crlf
+                + (noTax ? QStringLiteral("<TD colspan=3 align=left>") : QStringLiteral("<TD colspan=2 align=left>"));
+        else
+            out += QStringLiteral("<TR><TD colspan=3 align=left>");
+        out += f(description, 6) + QStringLiteral("</TD>") + crlf;
+        if (!noTax)
+            out += QStringLiteral("<TD  align=center>") + f(HtmlBlocks::text(line.cells[Model::Taxable]), 6)
+                + QStringLiteral("</TD>") + crlf;
+        out += QStringLiteral("<TD  align=right>") + f(line.cells[Model::Quantity], 6) + QStringLiteral("</TD>") + crlf;
+        out += QStringLiteral("<TD  align=right>") + f(line.cells[Model::Price], 6) + QStringLiteral("</TD>") + crlf;
+        out += QStringLiteral("<TD  align=right>") + (noExt ? QStringLiteral(" ") : f(line.cells[Model::Extension], 6))
+            + QStringLiteral("</TD></TR>") + crlf;
+    }
+    out += kOpenDivider + crlf;
+}
+
+// How a totals line is written: the cells' openings, and whether it goes on
+// in the row opened before it. A line with none of its own is written as
+// its shape says.
+struct TotalMarkup {
+    bool continuesRow = false;
+    QLatin1StringView rateCaption, rateValue, caption, value;
+    bool lineBreak = false; // after its closed row
+};
+
+TotalMarkup markupOf(const Model::TotalLine& line)
+{
+    const QLatin1StringView plainCaption("<TD></TD><TD></TD><TD></TD><TD valign=top align=right><B>");
+    const QLatin1StringView plainValue("<TD valign=top align=right>");
+    switch (line.id) {
+    case Model::TotalId::Discount:
+        return {true, QLatin1StringView("<TD></TD><TD colspan=2 align=right><B>"), QLatin1StringView("<TD  align=center>"),
+                QLatin1StringView("<TD valign=top align=right><B>"), plainValue, true};
+    case Model::TotalId::SubTotal:
+        return {true, {}, {}, plainCaption, plainValue, false};
+    case Model::TotalId::Shipping:
+        return {false, {}, {}, plainCaption, plainValue, false};
+    default:
+        break;
+    }
+    TotalMarkup m;
+    m.value = QLatin1StringView("<TD  valign=top align=right>");
+    if (line.hasRate) {
+        m.rateCaption = QLatin1StringView("<TD colspan=2 valign=top align=right><B>");
+        m.rateValue = QLatin1StringView("<TD valign=top align=center>");
+        m.caption = QLatin1StringView("<TD  valign=top align=right><B>");
+    } else {
+        m.caption = line.wideCaption ? QLatin1StringView("<TD></TD><TD></TD><TD colspan=2 valign=top align=right><B>")
+                                     : QLatin1StringView("<TD></TD><TD></TD><TD></TD><TD  valign=top align=right><B>");
+    }
+    return m;
+}
+
+// A hidden figure keeps its caption cell, empty, and has no value cell.
+void appendTotal(QString& out, const Model::TotalLine& line, const HtmlBlocks& b)
+{
+    const TotalMarkup m = markupOf(line);
+    const auto f = [&b](const QString& text) { return b.HtmlFont(HtmlBlocks::escape(text), 4); };
+    if (line.hasRate) {
+        out += m.rateCaption + f(line.rate.caption) + QStringLiteral("</B></TD>");
+        if (line.rate.shown)
+            out += m.rateValue + f(line.rate.value) + QStringLiteral("</TD>");
+    }
+    out += m.caption + f(line.amount.caption) + QStringLiteral("</B></TD>");
+    if (line.amount.shown) {
+        out += m.value + f(line.amount.value) + QStringLiteral("</TD></TR>");
+        if (m.lineBreak)
+            out += HtmlBlocks::CRLF;
+    }
+}
+
+// The comments caption with the lines of its row, then the comments beside
+// the other lines; a row whose first line does not go on in it is closed.
+void appendTotals(QString& out, const Model& model, const HtmlBlocks& b)
+{
+    const QString& crlf = HtmlBlocks::CRLF;
+    out += QStringLiteral("<TR ><TD align=left ><B>") + b.HtmlFont(HtmlBlocks::escape(model.commentsCaption()), 4)
+        + QStringLiteral("</B></TD>") + crlf;
+    bool rowOpen = true;
+    bool commentsWritten = false;
+    for (const Model::TotalLine& line : model.totals()) {
+        if (line.row > 0 && !commentsWritten) {
+            if (rowOpen)
+                out += QStringLiteral("</TR>");
+            out += QStringLiteral("<TR><TD colspan=2 rowspan=7 valign=top>")
+                + b.HtmlFont(HtmlBlocks::text(model.comments()), 5) + QStringLiteral("</TD>") + crlf;
+            commentsWritten = true;
+            rowOpen = true;
+        }
+        const bool continues = rowOpen && markupOf(line).continuesRow;
+        if (rowOpen && !continues)
+            out += QStringLiteral("</TR>");
+        if (!continues)
+            out += QStringLiteral("<TR>");
+        appendTotal(out, line, b);
+        rowOpen = false;
+    }
 }
 
 }
@@ -53,11 +165,10 @@ std::optional<QString> DocumentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    m_db.clearErrors();
     HtmlBlocks b(m_kind);
     SqlDocumentDataSource source(m_db);
     // One missing document empties the whole page.
-    return HtmlBlocks::page(keys, [&](qint32 key) { return table(key, b, source); });
+    return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
 }
 
 std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocumentDataSource& source)
@@ -65,25 +176,38 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
     const QString& crlf = HtmlBlocks::CRLF;
     const PreviewKind* kind = PreviewKind::find(m_kind);
     const bool order = is(m_kind, "Order") || is(m_kind, "Invoice");
-    const bool purchase = is(m_kind, "POrder");
     const bool receiver = is(m_kind, "Receiver");
     auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
 
-    QString out = HtmlBlocks::tableStart(kWidths);
-    const QSqlRecord company = source.company();
-    auto headerQuery = m_db.query(kind->headerQuery(), {key});
-    if (!headerQuery)
+    std::optional<QSqlRecord> header = HtmlBlocks::headerRecord(m_db, m_kind, key);
+    if (!header)
         return std::nullopt;
-    if (!headerQuery->next())
+    if (header->isEmpty())
         return QString();
-    const QSqlRecord h = headerQuery->record();
-    headerQuery->finish();
-    const QString number = HtmlBlocks::text(h.value(numberColumn(m_kind)));
-    const bool serialized = !purchase && h.value(QStringLiteral("Serialized")).toBool();
+    QSqlRecord& h = *header;
+    QSqlRecord paid;
+    if (!receiver) {
+        auto paidQuery = m_db.query(kind->paidQuery(false), {key});
+        if (!paidQuery)
+            return std::nullopt;
+        if (paidQuery->next())
+            paid = paidQuery->record();
+        paidQuery->finish();
+        // The stored column may predate a payment: the page shows Total less the paid sum it shows.
+        h.setValue(QStringLiteral("BalanceDue"),
+                   DocumentBalance::due(h.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
+    }
+    DocumentModel model(b.settings(), DocumentModel::Forms::html());
+    model.build(h, paid, source);
+    if (failed())
+        return std::nullopt;
 
+    QString out = HtmlBlocks::tableStart(kWidths);
+    const QString number = HtmlBlocks::text(model.number());
+    const QSqlRecord& company = model.company();
     if (!company.isEmpty()) {
         std::optional<HtmlBlocks::Pair> fourth, phone;
-        if (purchase)
+        if (is(m_kind, "POrder"))
             fourth = HtmlBlocks::Pair{b.caption(26), HtmlBlocks::date(h.value(QStringLiteral("DateRequired")))};
         else if (receiver)
             fourth = HtmlBlocks::Pair{b.caption(26), HtmlBlocks::text(h.value(QStringLiteral("POrdNomer")))};
@@ -94,10 +218,7 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
     }
 
     // A Null partner key finds no partner: its block is left out.
-    const QVariant partnerKey = h.value(order ? QStringLiteral("Customer") : QStringLiteral("Vendor"));
-    const QSqlRecord partner = partnerKey.isNull() ? QSqlRecord() : source.partner(m_kind, partnerKey.toLongLong());
-    if (failed())
-        return std::nullopt;
+    const QSqlRecord& partner = model.partner();
     if (!partner.isEmpty()) {
         QString name = HtmlBlocks::text(partner.value(QStringLiteral("CompanyName")));
         if (!order)
@@ -132,131 +253,8 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
         + f(HtmlBlocks::text(h.value(QStringLiteral("Salesperson"))), 2) + QStringLiteral("</TD></TR>") + crlf;
     out += QStringLiteral("<TR ><TD colspan=7 nowrap ><HR width=100% size=2></TD></TR>") + crlf;
 
-    // Column heads.
-    const bool noCode = b.IsOptionChecked(QStringLiteral("CODE"));
-    const bool noTax = b.IsOptionChecked(QStringLiteral("TAX"));
-    const bool noExt = b.IsOptionChecked(QStringLiteral("EXT"));
-    const QString head = QStringLiteral("<TD  valign=middle align=center>");
-    out += QStringLiteral("<TR>") + head + f(b.caption(30, noCode), 3) + QStringLiteral("</TD>") + crlf;
-    out += QStringLiteral("<TD colspan=2 valign=middle align=center>") + f(b.caption(31), 3) + QStringLiteral("</TD>") + crlf;
-    out += head + f(b.caption(32, noTax), 3) + QStringLiteral("</TD>") + crlf;
-    out += head + f(b.caption(33), 3) + QStringLiteral("</TD>") + crlf;
-    out += head + f(b.caption(34), 3) + QStringLiteral("</TD>") + crlf;
-    out += head + f(b.caption(35, noExt), 3) + QStringLiteral("</TD></TR>") + crlf;
-    out += kOpenDivider + QStringLiteral("</TR>") + crlf;
-
-    // The lines.
-    const std::vector<QSqlRecord> lines = source.lines(m_kind, h.value(numberColumn(m_kind)).toString());
-    if (failed())
-        return std::nullopt;
-    const bool comments = b.settings().switchOn(10);
-    for (const QSqlRecord& line : lines) {
-        QString description =
-            HtmlBlocks::trimmedText(line.value(serialized ? QStringLiteral("DescriptionS") : QStringLiteral("Description")));
-        if (comments) {
-            const QString productComments = source.productComments(line.value(QStringLiteral("ProductCode")).toString());
-            if (failed())
-                return std::nullopt;
-            if (!productComments.trimmed().isEmpty())
-                description = HtmlBlocks::escape(productComments);
-        }
-        if (!noCode)
-            out += QStringLiteral("<TR><TD  align=left>") + f(HtmlBlocks::text(line.value(QStringLiteral("ProductCode"))), 6)
-                + QStringLiteral("</TD>") + crlf
-                + (noTax ? QStringLiteral("<TD colspan=3 align=left>") : QStringLiteral("<TD colspan=2 align=left>"));
-        else
-            out += QStringLiteral("<TR><TD colspan=3 align=left>");
-        out += f(description, 6) + QStringLiteral("</TD>") + crlf;
-        if (!noTax)
-            out += QStringLiteral("<TD  align=center>") + f(HtmlBlocks::text(line.value(QStringLiteral("Taxable"))), 6)
-                + QStringLiteral("</TD>") + crlf;
-        out += QStringLiteral("<TD  align=right>") + f(HtmlBlocks::plainNumber(line.value(QStringLiteral("Quantity"))), 6)
-            + QStringLiteral("</TD>") + crlf;
-        out += QStringLiteral("<TD  align=right>") + f(HtmlBlocks::price(line.value(QStringLiteral("Price"))), 6)
-            + QStringLiteral("</TD>") + crlf;
-        out += QStringLiteral("<TD  align=right>")
-            + (noExt ? QStringLiteral(" ") : f(HtmlBlocks::amount(line.value(QStringLiteral("Extention"))), 6))
-            + QStringLiteral("</TD></TR>") + crlf;
-    }
-    out += kOpenDivider + crlf;
-
-    // Comment caption and discounts.
-    out += QStringLiteral("<TR ><TD align=left ><B>") + f(b.caption(20), 4) + QStringLiteral("</B></TD>") + crlf;
-    if (!receiver) {
-        const QVariant rate = h.value(QStringLiteral("DiscountProc"));
-        const QVariant discount = h.value(QStringLiteral("Discount"));
-        const bool noRate = LayoutText::isZero(rate);
-        const bool noDiscount = LayoutText::isZero(discount);
-        out += QStringLiteral("<TD></TD><TD colspan=2 align=right><B>") + f(b.caption(11, noRate), 4) + QStringLiteral("</B></TD>");
-        if (!noRate)
-            out += QStringLiteral("<TD  align=center>") + f(HtmlBlocks::plainNumber(rate), 4) + QStringLiteral("</TD>");
-        out += QStringLiteral("<TD valign=top align=right><B>") + f(b.caption(12, noDiscount), 4) + QStringLiteral("</B></TD>");
-        if (!noDiscount)
-            out += QStringLiteral("<TD valign=top align=right>") + f(HtmlBlocks::plainNumber(discount), 4)
-                + QStringLiteral("</TD></TR>") + crlf;
-    } else {
-        out += QStringLiteral("</TR>");
-    }
-
-    // Comment text and totals.
-    out += QStringLiteral("<TR><TD colspan=2 rowspan=7 valign=top>") + f(HtmlBlocks::text(h.value(QStringLiteral("Comments"))), 5)
-        + QStringLiteral("</TD>") + crlf;
-    const QString totalCaption = QStringLiteral("<TD></TD><TD></TD><TD></TD><TD valign=top align=right><B>");
-    const QString totalValue = QStringLiteral("<TD valign=top align=right>");
-    if (!receiver) {
-        out += totalCaption + f(b.caption(13), 4) + QStringLiteral("</B></TD>") + totalValue
-            + f(HtmlBlocks::amount(h.value(QStringLiteral("SubTotal"))), 4) + QStringLiteral("</TD></TR>");
-        const bool noShip = b.IsOptionChecked(QStringLiteral("SHIP"));
-        out += QStringLiteral("<TR>") + totalCaption + f(b.caption(14, noShip), 4) + QStringLiteral("</B></TD>");
-        if (!noShip)
-            out += totalValue + f(HtmlBlocks::amount(h.value(QStringLiteral("Shipping"))), 4) + QStringLiteral("</TD></TR>");
-        const struct {
-            const char* word;
-            int rateCaption, taxCaption;
-            const char *rate, *tax;
-        } taxes[] = {{"TAX1", 15, 16, "TaxRate", "Tax"}, {"TAX2", 24, 23, "TaxRate2", "Tax2"}};
-        for (const auto& t : taxes) {
-            const bool off = b.IsOptionChecked(QLatin1String(t.word));
-            out += QStringLiteral("<TR><TD colspan=2 valign=top align=right><B>") + f(b.caption(t.rateCaption, off), 4)
-                + QStringLiteral("</B></TD>");
-            if (!off)
-                out += QStringLiteral("<TD valign=top align=center>") + f(HtmlBlocks::taxRate(h.value(QLatin1String(t.rate))), 4)
-                    + QStringLiteral("</TD>");
-            out += QStringLiteral("<TD  valign=top align=right><B>") + f(b.caption(t.taxCaption, off), 4) + QStringLiteral("</B></TD>");
-            if (!off)
-                out += QStringLiteral("<TD  valign=top align=right>") + f(HtmlBlocks::amount(h.value(QLatin1String(t.tax))), 4)
-                    + QStringLiteral("</TD></TR>");
-        }
-    } else {
-        out += QStringLiteral("</TR>");
-    }
-
-    // Total, paid and balance.
-    const bool noTotal = b.IsOptionChecked(QStringLiteral("TOTAL"));
-    out += QStringLiteral("<TR><TD></TD><TD></TD><TD></TD><TD  valign=top align=right><B>") + f(b.caption(17, noTotal), 4)
-        + QStringLiteral("</B></TD>");
-    if (!noTotal)
-        out += QStringLiteral("<TD  valign=top align=right>") + f(HtmlBlocks::amount(h.value(QStringLiteral("Total"))), 4)
-            + QStringLiteral("</TD></TR>");
-    if (!receiver) {
-        QVariant paid;
-        auto paidQuery = m_db.query(kind->paidQuery(false), {key});
-        if (!paidQuery)
-            return std::nullopt;
-        if (paidQuery->next())
-            paid = paidQuery->value(0);
-        paidQuery->finish();
-        const QString row = QStringLiteral("<TR><TD></TD><TD></TD><TD colspan=2 valign=top align=right><B>");
-        const bool noPaid = b.IsOptionChecked(QStringLiteral("PAID"));
-        out += row + f(b.caption(19, noPaid), 4) + QStringLiteral("</B></TD>");
-        if (!noPaid)
-            out += QStringLiteral("<TD  valign=top align=right>") + f(HtmlBlocks::amountOrZero(paid), 4) + QStringLiteral("</TD></TR>");
-        const bool noBalance = b.IsOptionChecked(QStringLiteral("BALANCE"));
-        out += row + f(b.caption(18, noBalance), 4) + QStringLiteral("</B></TD>");
-        if (!noBalance)
-            out += QStringLiteral("<TD  valign=top align=right>") + f(HtmlBlocks::amount(DocumentBalance::due(h.value(QStringLiteral("Total")), paid)), 4)
-                + QStringLiteral("</TD></TR>");
-    }
+    appendLines(out, model, b);
+    appendTotals(out, model, b);
     out += kOpenDivider + crlf + HtmlBlocks::tableEnd();
     return out;
 }

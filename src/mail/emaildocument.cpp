@@ -11,7 +11,6 @@
 #include "printing/previewmail.h"
 #include <QApplication>
 #include <QHash>
-#include <QTimer>
 
 namespace {
 
@@ -117,7 +116,7 @@ void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, c
         return;
     }
     // The pause lets other windows go on; nothing waits in a loop for it.
-    QTimer::singleShot(g_delay, qApp, [address = p.address, body, subject, path = p.path] {
+    appClock().callAfter(g_delay, qApp, [address = p.address, body, subject, path = p.path] {
         ShowMailForm(address, body, subject, path);
     });
 }

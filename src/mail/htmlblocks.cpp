@@ -1,10 +1,13 @@
 #include "mail/htmlblocks.h"
 #include "mail/htmlwriter.h"
+#include "app/db/database.h"
+#include "printing/previewkind.h"
 #include "printing/layouts/layouttext.h"
 #include <QRegularExpression>
 #include <cmath>
 
 const QString HtmlBlocks::CRLF = QStringLiteral("\r\n");
+const QLatin1StringView HtmlBlocks::HeadCell("<TD  valign=middle align=center>");
 
 HtmlBlocks::HtmlBlocks(const QString& kind)
     : m_settings(LayoutSettings::read(kind, LayoutReader::Html))
@@ -185,9 +188,10 @@ QString HtmlBlocks::pageEnd()
     return QStringLiteral("</body>") + CRLF + QStringLiteral("</html>");
 }
 
-std::optional<QString> HtmlBlocks::page(const QList<qint32>& keys,
+std::optional<QString> HtmlBlocks::page(Database& db, const QList<qint32>& keys,
                                         const std::function<std::optional<QString>(qint32)>& table)
 {
+    db.clearErrors();
     QString out = pageStart();
     for (const qint32 key : keys) {
         const std::optional<QString> t = table(key);
@@ -199,6 +203,28 @@ std::optional<QString> HtmlBlocks::page(const QList<qint32>& keys,
     }
     out += pageEnd();
     return HtmlWriter::ascii(out);
+}
+
+std::optional<QSqlRecord> HtmlBlocks::headerRecord(Database& db, const QString& kind, qint32 key)
+{
+    auto query = db.query(PreviewKind::find(kind)->headerQuery(), {key});
+    if (!query)
+        return std::nullopt;
+    const QSqlRecord record = query->next() ? query->record() : QSqlRecord();
+    query->finish();
+    return record;
+}
+
+QString HtmlBlocks::headRow(const QList<std::pair<QLatin1StringView, QString>>& cells) const
+{
+    QString out = QStringLiteral("<TR>");
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        out += cells[i].first + HtmlFont(escape(cells[i].second), 3) + QStringLiteral("</TD>");
+        if (i + 1 == cells.size())
+            out += QStringLiteral("</TR>");
+        out += CRLF;
+    }
+    return out;
 }
 
 QString HtmlBlocks::tableStart(const int (&widths)[7])

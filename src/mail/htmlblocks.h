@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <QList>
 #include <functional>
 #include <optional>
 
@@ -10,6 +11,8 @@
 // snapshot of the kind's layout settings per page (captions, "Don't print"
 // switches, fonts), the font wrapper, the value forms, the page skeleton,
 // the table frame and the own company's first rows. Lines end in CR LF.
+class Database;
+
 class HtmlBlocks {
 public:
     static const QString CRLF;
@@ -66,11 +69,20 @@ public:
     // The page around its tables.
     static QString pageStart();
     static QString pageEnd();
-    // The whole page, pure ASCII: each key's table in order. A table that
-    // is "" (its record is missing) empties the page; one that failed gives
-    // nothing.
-    static std::optional<QString> page(const QList<qint32>& keys,
+    // The whole page, pure ASCII: each key's table in order, the errors of
+    // the connection cleared first. A table that is "" (its record is
+    // missing) empties the page; one that failed gives nothing.
+    static std::optional<QString> page(Database& db, const QList<qint32>& keys,
                                        const std::function<std::optional<QString>(qint32)>& table);
+    // The key's row of the kind's header query (the balance view for
+    // statements); an empty record when there is none, nothing when the
+    // read failed.
+    static std::optional<QSqlRecord> headerRecord(Database& db, const QString& kind, qint32 key);
+    // A row of column heads in font 3: each cell's opening, its caption
+    // (escaped here), "</TD>" and CR LF; the last cell also ends the row.
+    QString headRow(const QList<std::pair<QLatin1StringView, QString>>& cells) const;
+    // The usual opening of a head cell.
+    static const QLatin1StringView HeadCell;
     // A table's frame: its opening with the width row (seven columns, in
     // per cent), and its end with the 50-pixel band after it.
     static QString tableStart(const int (&widths)[7]);

@@ -1,8 +1,8 @@
 #include "mail/paymenttohtml.h"
 #include "app/db/database.h"
 #include "mail/htmlblocks.h"
+#include "printing/layouts/paymentmodel.h"
 #include "printing/layouts/sqlpaymentdatasource.h"
-#include "printing/previewkind.h"
 #include <QSqlRecord>
 
 namespace {
@@ -30,11 +30,10 @@ std::optional<QString> PaymentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    m_db.clearErrors();
     HtmlBlocks b(m_kind);
     SqlPaymentDataSource source(m_db);
     // One missing payment empties the whole page.
-    return HtmlBlocks::page(keys, [&](qint32 key) { return table(key, b, source); });
+    return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
 }
 
 std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymentDataSource& source)
@@ -42,19 +41,19 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
     const QString& crlf = HtmlBlocks::CRLF;
     auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
 
-    QString out = HtmlBlocks::tableStart(kWidths);
-    const QSqlRecord company = source.company();
-    if (!m_db.errors().isEmpty())
+    const std::optional<QSqlRecord> header = HtmlBlocks::headerRecord(m_db, m_kind, key);
+    if (!header)
         return std::nullopt;
-    auto headerQuery = m_db.query(PreviewKind::find(m_kind)->headerQuery(), {key});
-    if (!headerQuery)
-        return std::nullopt;
-    if (!headerQuery->next())
+    if (header->isEmpty())
         return QString();
-    const QSqlRecord h = headerQuery->record();
-    headerQuery->finish();
-    const QString number = HtmlBlocks::text(h.value(QStringLiteral("PaymentNomer")));
+    const QSqlRecord& h = *header;
+    PaymentModel model(b.settings());
+    if (!model.readHead(h, source) || !m_db.errors().isEmpty() || !model.readLines(source))
+        return std::nullopt;
+    const QString number = HtmlBlocks::text(model.number());
 
+    QString out = HtmlBlocks::tableStart(kWidths);
+    const QSqlRecord& company = model.company();
     if (!company.isEmpty()) {
         out += b.companyRows(company, &number);
         out += b.companyLastRows(company, {b.caption(3), HtmlBlocks::date(h.value(QStringLiteral("Date")))},
@@ -63,14 +62,8 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
     }
 
     // A Null partner key finds no partner: its block is left out.
-    const QVariant partnerKey = h.value(QStringLiteral("Customer"));
-    std::optional<QSqlRecord> partner = QSqlRecord();
-    if (!partnerKey.isNull())
-        partner = source.partner(m_kind, partnerKey.toLongLong());
-    if (!partner)
-        return std::nullopt;
-    if (!partner->isEmpty()) {
-        const QSqlRecord& p = *partner;
+    if (!model.partner().isEmpty()) {
+        const QSqlRecord& p = model.partner();
         const auto address = [&](int i) { return f(HtmlBlocks::trimmedText(p.value(QStringLiteral("BillingAddress%1").arg(i))), 2); };
         const auto right = [&](const char* colspan, int caption, const QString& value) {
             return QStringLiteral("<TD  colspan=%1 valign=top align=left><B>").arg(QLatin1String(colspan)) + f(b.caption(caption), 2)
@@ -97,60 +90,53 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
         + QStringLiteral("</B></TD></TR>") + crlf + kDivider + crlf;
 
     // Column heads; a hidden column keeps its head cell, empty.
-    const LayoutSettings& s = b.settings();
-    const bool noDocument = s.switchOn(0);
-    const bool noDate = s.switchOn(4);
-    const bool noBalance = s.switchOn(1);
-    const bool noNotes = s.switchOn(2);
-    const QString head = QStringLiteral("<TD  valign=middle align=center>");
-    out += QStringLiteral("<TR>") + head + f(b.caption(30, noDocument), 3) + QStringLiteral("</TD>") + crlf;
-    out += head + f(b.caption(31, noDocument), 3) + QStringLiteral("</TD>") + crlf;
-    out += head + f(b.caption(32, noDate), 3) + QStringLiteral("</TD>") + crlf;
-    out += head + f(b.caption(33, noBalance), 3) + QStringLiteral("</TD>") + crlf;
-    out += head + f(b.caption(34), 3) + QStringLiteral("</TD>") + crlf;
-    out += QStringLiteral("<TD  colspan=2 valign=middle align=center>") + f(b.caption(35, noNotes), 3)
-        + QStringLiteral("</TD></TR>") + crlf;
+    using Model = PaymentModel;
+    QList<std::pair<QLatin1StringView, QString>> heads;
+    for (int c = 0; c < Model::ColumnCount; ++c)
+        heads.append({c == Model::Notes ? QLatin1StringView("<TD  colspan=2 valign=middle align=center>")
+                                        : HtmlBlocks::HeadCell,
+                      model.head(Model::Column(c)).caption});
+    out += b.headRow(heads);
     out += kOpenDivider + QStringLiteral("</TR>") + crlf;
 
-    // The application lines, by the payment's number as stored.
-    const auto lines = source.applications(m_kind, h.value(QStringLiteral("PaymentNomer")).toString());
-    if (!lines)
-        return std::nullopt;
-    for (const QSqlRecord& line : *lines) {
-        if (noDocument)
+    // The application lines; a hidden column's cells are empty or left out.
+    const auto cell = [&](const Model::Line& line, Model::Column c) { return f(HtmlBlocks::escape(line.cells[c]), 6); };
+    for (const Model::Line& line : model.lines()) {
+        if (!model.head(Model::Document).shown)
             out += QStringLiteral("<TR><TD ></TD><TD></TD>");
         else
-            out += QStringLiteral("<TR><TD  align=left>") + f(HtmlBlocks::text(line.value(QStringLiteral("Payment"))), 6)
-                + QStringLiteral("</TD>") + crlf + QStringLiteral("<TD  align=right>")
-                + f(HtmlBlocks::text(line.value(QStringLiteral("InvNomer"))), 6) + QStringLiteral("</TD>") + crlf;
-        out += noDate ? QStringLiteral("<TD ></TD>")
-                      : QStringLiteral("<TD  align=center>") + f(HtmlBlocks::date(line.value(QStringLiteral("Date"))), 6)
-                + QStringLiteral("</TD>") + crlf;
-        out += noBalance ? QStringLiteral("<TD ></TD>")
-                         : QStringLiteral("<TD  align=right>")
-                + f(HtmlBlocks::amountOrZero(line.value(QStringLiteral("BalanceDue"))), 6) + QStringLiteral("</TD>") + crlf;
-        out += QStringLiteral("<TD  align=right>") + f(HtmlBlocks::amountOrZero(line.value(QStringLiteral("PaidAmount"))), 6)
-            + QStringLiteral("</TD>") + crlf;
-        out += noNotes ? QStringLiteral("</TR>")
-                       : QStringLiteral("<TD colspan=2 align=left>") + f(HtmlBlocks::text(line.value(QStringLiteral("Notes"))), 6)
-                + QStringLiteral("</TD></TR>") + crlf;
+            out += QStringLiteral("<TR><TD  align=left>") + cell(line, Model::Document) + QStringLiteral("</TD>") + crlf
+                + QStringLiteral("<TD  align=right>") + cell(line, Model::Number) + QStringLiteral("</TD>") + crlf;
+        out += !model.head(Model::Date).shown
+            ? QStringLiteral("<TD ></TD>")
+            : QStringLiteral("<TD  align=center>") + cell(line, Model::Date) + QStringLiteral("</TD>") + crlf;
+        out += !model.head(Model::BalanceDue).shown
+            ? QStringLiteral("<TD ></TD>")
+            : QStringLiteral("<TD  align=right>") + cell(line, Model::BalanceDue) + QStringLiteral("</TD>") + crlf;
+        out += QStringLiteral("<TD  align=right>") + cell(line, Model::Applied) + QStringLiteral("</TD>") + crlf;
+        out += !model.head(Model::Notes).shown
+            ? QStringLiteral("</TR>")
+            : QStringLiteral("<TD colspan=2 align=left>") + cell(line, Model::Notes) + QStringLiteral("</TD></TR>") + crlf;
     }
     out += kOpenDivider + crlf;
 
-    // Comments, total and deposit. The deposit hides whenever its switch is
-    // not 0, not only at 1.
-    out += QStringLiteral("<TR ><TD colspan=3 align=left ><B>") + f(b.caption(20), 4) + QStringLiteral("</B></TD>") + crlf
-        + QStringLiteral("<TD align=right ><B>") + f(b.caption(17), 4) + QStringLiteral("</B></TD>") + crlf
-        + QStringLiteral("<TD valign=top align=right>") + f(HtmlBlocks::amountOrZero(h.value(QStringLiteral("Total"))), 4)
-        + QStringLiteral("</TD></TR>");
-    out += QStringLiteral("<TR><TD colspan=3 rowspan=5 valign=top>") + f(HtmlBlocks::text(h.value(QStringLiteral("Comments"))), 5)
-        + QStringLiteral("</TD>") + crlf;
-    if (LayoutSettings::toSwitch(s.value(LayoutSettings::checkKey(3), QStringLiteral("0"))) == 0)
-        out += QStringLiteral("<TD align=right ><B>") + f(b.caption(19), 4) + QStringLiteral("</B></TD>") + crlf
-            + QStringLiteral("<TD valign=top align=right>") + f(HtmlBlocks::amountOrZero(h.value(QStringLiteral("Deposit"))), 4)
-            + QStringLiteral("</TD></TR>");
-    else
-        out += QStringLiteral("</TR>");
+    // The comments caption's row, then the comments beside the lines below;
+    // a hidden line leaves its row empty.
+    out += QStringLiteral("<TR ><TD colspan=3 align=left ><B>") + f(HtmlBlocks::escape(model.commentsCaption()), 4)
+        + QStringLiteral("</B></TD>") + crlf;
+    for (const Model::Total& total : model.totals()) {
+        if (total.row == 1)
+            out += QStringLiteral("<TR><TD colspan=3 rowspan=5 valign=top>") + f(HtmlBlocks::text(model.comments()), 5)
+                + QStringLiteral("</TD>") + crlf;
+        else if (total.row > 1)
+            out += QStringLiteral("<TR>");
+        if (total.shown)
+            out += QStringLiteral("<TD align=right ><B>") + f(HtmlBlocks::escape(total.caption), 4) + QStringLiteral("</B></TD>")
+                + crlf + QStringLiteral("<TD valign=top align=right>") + f(HtmlBlocks::escape(total.value), 4)
+                + QStringLiteral("</TD></TR>");
+        else
+            out += QStringLiteral("</TR>");
+    }
     out += kOpenDivider + crlf + HtmlBlocks::tableEnd();
     return out;
 }

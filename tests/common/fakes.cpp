@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include "app/core/appstate.h"
 #include <QDialog>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 MsgResult FakeMessageService::show(const MessageRequest& request)
@@ -49,6 +50,28 @@ int FakeModalRunner::run(QDialog& dialog)
     Handler h = std::move(handlers.front());
     handlers.pop_front();
     return h(dialog);
+}
+
+void FakeClock::callAfter(int milliseconds, QObject* context, std::function<void()> call) const
+{
+    pauses.append(milliseconds);
+    m_pending.push_back({fixedNow.addMSecs(std::max(milliseconds, 0)), context, context != nullptr, std::move(call)});
+}
+
+void FakeClock::advance(int milliseconds)
+{
+    fixedNow = fixedNow.addMSecs(milliseconds);
+    for (;;) {
+        // A call may ask for another pause, so the earliest is sought afresh each time.
+        auto next = std::min_element(m_pending.begin(), m_pending.end(),
+                                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
+        if (next == m_pending.end() || next->due > fixedNow)
+            return;
+        const Pending due = std::move(*next);
+        m_pending.erase(next);
+        if (!due.hasContext || due.context)
+            due.call();
+    }
 }
 
 Fakes::Fakes()

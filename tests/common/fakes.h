@@ -2,10 +2,12 @@
 #include "app/core/appcontext.h"
 #include "fakecommondialogs.h"
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <deque>
 #include <functional>
+#include <vector>
 
 // Records every box and answers from a script; an unscripted question gets
 // the box's default button.
@@ -31,11 +33,28 @@ public:
     QStringList ran;   // class names of the dialogs run
 };
 
+// A clock that stands still until the test moves it; the pauses asked of it
+// are recorded and their calls run only as advance() passes their end.
 class FakeClock : public Clock {
 public:
     QDate today() const override { return fixedNow.date(); }
     QDateTime now() const override { return fixedNow; }
+    void callAfter(int milliseconds, QObject* context, std::function<void()> call) const override;
+    // Moves now on and runs, in order of their end, the calls whose pause has passed.
+    void advance(int milliseconds);
+
     QDateTime fixedNow = QDateTime(QDate(2026, 3, 15), QTime(10, 30, 0));
+    // The length of every pause asked for, in order.
+    mutable QList<int> pauses;
+
+private:
+    struct Pending {
+        QDateTime due;
+        QPointer<QObject> context;
+        bool hasContext;
+        std::function<void()> call;
+    };
+    mutable std::vector<Pending> m_pending;
 };
 
 class FakeDesktop : public DesktopServices {

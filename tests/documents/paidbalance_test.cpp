@@ -347,6 +347,11 @@ protected:
         Outcome out;
         const qint32 party = customerKey(QStringLiteral("03"));
         std::atomic<int> step{0};   // 1 locked, 2 payment ready, 3 payment may save; -1 failed
+        // Each step wakes whoever waits for it.
+        const auto announce = [&step](int value) {
+            step = value;
+            step.notify_all();
+        };
         // Each thread opens and closes its own connection.
         std::thread holder([&] {
             Database d;
@@ -354,22 +359,21 @@ protected:
                 ? d.query(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvKey = ? FOR UPDATE"), {invoice})
                 : DbQuery();
             if (!locked || !locked->next()) {
-                step = -1;
+                announce(-1);
                 return;
             }
             locked.reset();
-            step = 1;
+            announce(1);
             out.holderSawBoth = waitFor(d, 2);
             d.commit();
         });
         std::thread payer([&] {
-            while (step.load() == 0)
-                QThread::msleep(5);
+            step.wait(0);
             if (step.load() < 0)
                 return;
             Database d;
             if (!d.open(m_params)) {
-                step = -1;
+                announce(-1);
                 return;
             }
             FakeDocumentServices own;
@@ -378,25 +382,24 @@ protected:
             r.party = party;
             r.document = invoice;
             if (!p.load(r)) {
-                step = -1;
+                announce(-1);
                 return;
             }
             RowSet& rows = p.editor().lines();
             rows.setValue(0, rows.fieldIndex(QStringLiteral("PaidAmount")), 20.0);
             p.cellEdited(0, QStringLiteral("PaidAmount"));
             out.paymentReady = true;
-            step = 2;
-            while (step.load() != 3)
-                QThread::msleep(5);
+            announce(2);
+            step.wait(2);
             if (!paymentFirst && !waitFor(d, 1))
                 return;
             out.saved = p.save();
         });
-        while (step.load() == 0 || step.load() == 1)
-            QThread::msleep(5);
+        for (int now = step.load(); now == 0 || now == 1; now = step.load())
+            step.wait(now);
         ListPage* list = step.load() == 2 ? listOn(InvoiceTab, invoice) : nullptr;
         if (step.load() == 2)
-            step = 3;
+            announce(3);
         if (list) {
             if (paymentFirst) {
                 EXPECT_TRUE(waitFor(db(), 1));

@@ -5,8 +5,7 @@
 #include "lists/listkind.h"
 #include "lists/listlogic.h"
 #include "lists/listmodel.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,11 +248,7 @@ TEST_P(ListLoad, AListReadsNothingMoreOnceTheSharedConnectionIsClosed)
     ASSERT_FALSE(m->keysComplete());
     // The database commands close the shared connection; the keys were to follow.
     appState().DbConnection.reset();
-    QElapsedTimer t;
-    t.start();
-    while (!m->keysComplete() && t.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(m->keysComplete());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->keysComplete(); }, 10000));
     EXPECT_TRUE(m->failed());
     EXPECT_EQ(m->data(m->index(0, 1)).toString(), "IN-1");
     EXPECT_EQ(m->rowOfKey(999), -1);

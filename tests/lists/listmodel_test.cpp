@@ -3,8 +3,7 @@
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -60,11 +59,7 @@ TEST_P(ListModelTest, TheKeysFollowOnTheEventLoop)
 {
     addInvoices(kGenerated);
     auto m = open(true);
-    QElapsedTimer t;
-    t.start();
-    while (!m->keysComplete() && t.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(m->keysComplete());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->keysComplete(); }, 10000));
     EXPECT_EQ(m->rowCount(), kGenerated + 3);
 }
 

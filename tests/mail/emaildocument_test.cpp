@@ -4,6 +4,7 @@
 #include "../app/enginefixture.h"
 #include "app/company/mailpassword.h"
 #include "app/core/appstate.h"
+#include "eventwaits.h"
 #include "fakes.h"
 #include "mail/documenttohtml.h"
 #include "mail/emaildocument.h"
@@ -12,7 +13,6 @@
 #include "mail/smtpmail.h"
 #include "mail/statementtohtml.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,8 +218,8 @@ TEST_P(EmailDocumentTest, NoPageOrNoFileOpensNoWindow)
 
 INSTANTIATE_ON_BOTH_ENGINES(EmailDocumentTest);
 
-// The pause before the window is a timer: EmailDocument returns at once and
-// the window opens once the event loop has run for the pause. The page
+// The pause before the window is asked of the clock: EmailDocument returns
+// at once and the window opens only once the pause has passed. The page
 // itself does not matter here.
 TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
 {
@@ -241,20 +241,24 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
     appState().DbConnection = std::move(shared);
     appState().OwnCompanySmtp = QStringLiteral("m.test");
     PreviewMail::install(std::make_unique<OnePage>());
-    Module1::SetMailFormDelay(1500);
     bool opened = false;
     fakeModal().handlers.push_back([&](QDialog& d) {
         opened = qobject_cast<SMTPmail*>(&d) != nullptr;
         return 0;
     });
-    QElapsedTimer clock;
-    clock.start();
+    // The program's own pause, three seconds.
     Module1::EmailDocument(QStringLiteral("Customer"), {1}, 1, QDate(), QDate());
     EXPECT_FALSE(opened);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(fakeClock().pauses, QList<int>{3000});
     EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Customer.htm"))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 5000));
-    EXPECT_GE(clock.elapsed(), 1500);
+    // The event loop alone does not end the pause; only its length does.
+    EXPECT_TRUE(drainEvents());
+    fakeClock().advance(2999);
+    EXPECT_FALSE(opened);
+    fakeClock().advance(1);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(fakeModal().handlers.empty());
+
     Module1::SetMailFormDelay(3000);
     PreviewMail::install(nullptr);
     appState().DbConnection.reset();

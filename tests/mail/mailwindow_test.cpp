@@ -10,6 +10,7 @@
 #include "lists/filter.h"
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
+#include "eventwaits.h"
 #include "localsmtpserver.h"
 #include "testenv.h"
 #include "mail/documenttohtml.h"
@@ -309,8 +310,10 @@ TEST(MailWindowExitTest, ExitWhileSendingClosesTheConnection)
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Exit")), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return connection->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    // A reply after the close cannot reach the window; what the close
+    // queued on the window's side has run once the loop is drained.
     connection->write("250 late reply\r\n");
-    QTest::qWait(200);
+    ASSERT_TRUE(drainEvents());
     EXPECT_EQ(status->text(), before);
     EXPECT_FALSE(w.findChild<QPlainTextEdit*>(QStringLiteral("DataArrival"))->toPlainText().contains("late"));
     EXPECT_FALSE(heard.contains("MAIL FROM"));

@@ -1,3 +1,4 @@
+#include "eventwaits.h"
 #include "fakes.h"
 #include "testenv.h"
 #include "mail/smtpsession.h"
@@ -30,6 +31,7 @@ public:
         });
     }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    quint16 port() const { return m_server.serverPort(); }
 
     QList<QByteArray> lines;
     int connections = 0;
@@ -150,7 +152,9 @@ TEST(SmtpFaultsTest, TheSessionReadsWholeRepliesAndStopsAtARefusal)
         ASSERT_TRUE(finished.wait(10000));
         EXPECT_EQ(finished.first().first().toBool(), c.sent);
         EXPECT_EQ(session.statusText(), c.status);
-        QTest::qWait(100);
+        // The session lets the connection go once it is over; by the time the
+        // peer sees it close, it has read every line sent before.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return peer.closed; }, 10000));
         if (c.check)
             c.check(peer);
         EXPECT_FALSE(session.isBusy());
@@ -204,8 +208,13 @@ TEST(SmtpFaultsTest, BadRecipientsAreRefusedBeforeConnecting)
         ASSERT_EQ(fakes.messages->shown.size(), 1);
         EXPECT_EQ(fakes.messages->shown[0].text, "To: Is not correct!");
     }
-    QTest::qWait(50);
-    EXPECT_EQ(peer.connections, 0);
+    // Once whatever send() queued has run, a probe connects: a connection
+    // any session had started reaches the peer before it.
+    ASSERT_TRUE(drainEvents());
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, peer.port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.connections > 0; }, 10000));
+    EXPECT_EQ(peer.connections, 1);
     EXPECT_EQ(SmtpSession::recipients(QStringLiteral(" ann@example.com ,, bob@example.org")),
               (QStringList{"ann@example.com", "bob@example.org"}));
 }
@@ -240,9 +249,11 @@ TEST(SmtpFaultsTest, AnAbortEndsTheSessionSilently)
     QTRY_VERIFY_WITH_TIMEOUT(session.state() == SmtpSession::State::Message, 5000);
     session.abort();
     const auto shown = status.size();
-    QTest::qWait(300);
+    // The peer sees the connection go; what that queued on the session's
+    // side has run once the loop is drained.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.closed; }, 10000));
+    ASSERT_TRUE(drainEvents());
     EXPECT_EQ(status.size(), shown);
     EXPECT_EQ(finished.size(), 0);
     EXPECT_FALSE(session.isBusy());
-    EXPECT_TRUE(peer.closed);
 }

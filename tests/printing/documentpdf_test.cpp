@@ -5,13 +5,20 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
 #include "app/services/currentprinter.h"
+#include "app/settings/inifile.h"
 #include "documents/calc/documenttotals.h"
 #include "documents/calc/landedcost.h"
+#include "documents/editor/documentbalance.h"
 #include "fakes.h"
 #include "goldenpage.h"
+#include "mail/documenttohtml.h"
+#include "mail/htmlblocks.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
 #include "printing/layouts/documentlayout.h"
+#include "printing/layouts/documentmodel.h"
+#include "printing/layouts/sqldocumentdatasource.h"
+#include "printing/previewkind.h"
 #include "printing/previewengine.h"
 #include "printing/printdocument.h"
 #include "printing/textmeasurer.h"
@@ -20,7 +27,9 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -179,9 +188,208 @@ protected:
         return pdfOracle::read(pdf);
     }
 
+    // The model of a stored document as a renderer builds it: the header
+    // and paid rows as the preview reads them, the balance as it stands.
+    DocumentModel modelOf(const QString& kind, qint32 key, LayoutReader reader, DocumentModel::Forms forms)
+    {
+        const PreviewKind* k = PreviewKind::find(kind);
+        QSqlRecord header, paid;
+        auto h = conn().query(k->headerQuery(), {key});
+        EXPECT_TRUE(h && h->next());
+        if (h && h->isValid())
+            header = h->record();
+        auto p = conn().query(k->paidQuery(false), {key});
+        if (p && p->next())
+            paid = p->record();
+        header.setValue(QStringLiteral("BalanceDue"),
+                        DocumentBalance::due(header.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
+        SqlDocumentDataSource source(conn());
+        DocumentModel model(LayoutSettings::read(kind, reader), forms);
+        model.build(header, paid, source);
+        return model;
+    }
+    QString html(const QString& kind, qint32 key)
+    {
+        const std::optional<QString> page = DocumentToHtml(conn(), kind).page({key});
+        EXPECT_TRUE(page && !page->isEmpty());
+        return page.value_or(QString());
+    }
+    static void setOption(const char* key, const char* value)
+    {
+        ASSERT_TRUE(WriteINI(appState().iniPath(), QStringLiteral("Invoice"), QLatin1String(key), QLatin1String(value)));
+    }
+
     Fakes fakes;
     TempDataFolder data;
 };
+
+namespace {
+
+QString font4(const QString& text)
+{
+    return QStringLiteral("<FONT FACE=\"Arial\" SIZE= 4>%1</FONT>").arg(text);
+}
+
+// A totals figure as the page writes it: nothing when its caption cell is
+// empty; else the text of the value cell after it, "" when there is none.
+std::optional<QString> onPage(const QString& page, const QString& caption)
+{
+    const QString cell = font4(caption) + QStringLiteral("</B></TD>");
+    const qsizetype at = page.indexOf(cell);
+    if (caption.isEmpty() || at < 0)
+        return std::nullopt;
+    const QString rest = page.mid(at + cell.size());
+    const qsizetype end = rest.indexOf(QStringLiteral("</TD>"));
+    const QString next = rest.left(end);
+    if (!next.startsWith(QStringLiteral("<TD")) || next.contains(QStringLiteral("<B>")))
+        return QString();
+    const qsizetype open = next.indexOf(QStringLiteral("SIZE= 4>"));
+    return next.mid(open + 8).chopped(7); // less "</FONT>"
+}
+
+// The same on the printed page: the caption in the totals block (below the
+// comments caption) and the right-aligned text on its line at `valueX`.
+std::optional<QString> inPrint(const DisplayList& list, const QString& caption, double valueX)
+{
+    const auto block = std::find_if(list.texts().begin(), list.texts().end(),
+                                    [](const TextItem& t) { return t.Text == QLatin1String("Comments:"); });
+    if (caption.isEmpty() || block == list.texts().end())
+        return std::nullopt;
+    for (const TextItem& c : list.texts()) {
+        if (c.Text != caption || c.Top < block->Top || c.Page != block->Page)
+            continue;
+        for (const TextItem& v : list.texts())
+            if (v.Page == c.Page && v.Top == c.Top && v.Align == 1 && v.Left == float(700 + valueX))
+                return v.Text;
+        return QString();
+    }
+    return std::nullopt;
+}
+
+}
+
+// Both outputs place the model's totals lines, whatever its table holds: a
+// line added to the table shows (and hides under its switch) in the PDF
+// and on the page without either renderer naming it.
+TEST_P(DocumentPdfTest, EveryTotalsLineOfTheModelShowsInPrintAndOnThePage)
+{
+    REQUIRE_TOOL("pdftotext");
+    insertSaleExample(conn());
+    const std::vector<std::vector<const char*>> switchSets = {{}, {"Check14", "Check9"}, {"Check13", "Check8"},
+                                                              {"Check3", "Check4"}};
+    int run = 0;
+    for (const auto& on : switchSets) {
+        SCOPED_TRACE(run);
+        for (const char* key : {"Check3", "Check4", "Check8", "Check9", "Check13", "Check14"})
+            setOption(key, "0");
+        for (const char* key : on)
+            setOption(key, "1");
+        const DocumentModel print = modelOf("Invoice", 1, LayoutReader::Layout, DocumentModel::Forms::print());
+        const DocumentModel page = modelOf("Invoice", 1, LayoutReader::Html, DocumentModel::Forms::html());
+        ASSERT_FALSE(print.totals().empty());
+        ASSERT_EQ(page.totals().size(), print.totals().size());
+
+        std::unique_ptr<PreviewEngine> engine;
+        const pdfOracle::Document pdf = printed("Invoice", 1, QStringLiteral("totals-%1").arg(run++), engine);
+        expectTextsAtTheirPlaces(engine->list(), pdf);
+        const QString text = pdf.textOf(1);
+        const QString htmlPage = html("Invoice", 1);
+        int hidden = 0;
+        for (size_t i = 0; i < print.totals().size(); ++i) {
+            const DocumentModel::TotalLine& p = print.totals()[i];
+            const DocumentModel::TotalLine& h = page.totals()[i];
+            EXPECT_EQ(p.id, h.id);
+            const struct {
+                const DocumentModel::Cell& printed;
+                const DocumentModel::Cell& written;
+                double x;
+            } cells[] = {{p.amount, h.amount, 9750}, {p.rate, h.rate, 7000}};
+            for (const auto& c : cells) {
+                if (&c.printed == &p.rate && !p.hasRate)
+                    continue;
+                EXPECT_EQ(c.printed.shown, c.written.shown) << int(p.id);
+                if (c.printed.shown) {
+                    EXPECT_EQ(inPrint(engine->list(), c.printed.caption, c.x), c.printed.value) << int(p.id);
+                    EXPECT_TRUE(text.contains(c.printed.value)) << c.printed.value.toStdString();
+                    EXPECT_EQ(onPage(htmlPage, HtmlBlocks::escape(c.written.caption)), c.written.value) << int(p.id);
+                } else {
+                    ++hidden;
+                    EXPECT_TRUE(c.printed.caption.isEmpty() && c.printed.value.isEmpty());
+                    EXPECT_TRUE(c.written.caption.isEmpty() && c.written.value.isEmpty());
+                }
+            }
+        }
+        // What the switches hide is hidden in both: the discount line is
+        // never shown here (10 % shows; its amount is not zero either).
+        const std::map<const char*, QStringList> gone = {
+            {"Check14", {"Shipping:"}}, {"Check9", {"Total:"}}, {"Check13", {"Tax Rate %:"}},
+            {"Check8", {"Tax2 Rate %:", "Tax2:"}}, {"Check3", {"Paid Amount:"}}, {"Check4", {"Balance Due:"}}};
+        for (const char* key : on)
+            for (const QString& caption : gone.at(key)) {
+                EXPECT_FALSE(inPrint(engine->list(), caption, 9750) || inPrint(engine->list(), caption, 7000))
+                    << caption.toStdString();
+                EXPECT_FALSE(onPage(htmlPage, caption)) << caption.toStdString();
+            }
+        EXPECT_EQ(hidden > 0, !on.empty());
+    }
+}
+
+// The discount and tax-rate forms of print and page, one row per figure:
+// where the two differ the difference is a named form of the model, and
+// everything else reads the same in both.
+TEST_P(DocumentPdfTest, DiscountAndTaxRateFormsAgreeUnlessAFormSetsThemApart)
+{
+    insertSaleExample(conn());
+    using Forms = DocumentModel::Forms;
+    const struct Case {
+        const char* update; // applied to invoice 1 first
+        const char* caption;
+        double valueX;
+        std::optional<QString> printed; // nothing: the line's caption is empty
+        std::optional<QString> written;
+        bool Forms::*apart; // the form that sets them apart, or none
+    } cases[] = {
+        {"", "Discount %:", 7000, QStringLiteral("10 %"), QStringLiteral(" 10"), &Forms::plainDiscount},
+        {"", "Discount:", 9750, QStringLiteral("-15.00"), QStringLiteral("-15"), &Forms::plainDiscount},
+        {"DiscountProc = 0.5, Discount = 1234.5", "Discount %:", 7000, QStringLiteral(".5 %"), QStringLiteral(" .5"),
+         &Forms::plainDiscount},
+        {"DiscountProc = 0.5, Discount = 1234.5", "Discount:", 9750, QStringLiteral("1,234.50"), QStringLiteral(" 1234.5"),
+         &Forms::plainDiscount},
+        {"DiscountProc = 0, Discount = 0", "Discount %:", 7000, std::nullopt, std::nullopt, nullptr},
+        {"", "Tax Rate %:", 7000, QStringLiteral("8.000 %"), QStringLiteral("8.000 %"), nullptr},
+        {"TaxRate = 7.25", "Tax Rate %:", 7000, QStringLiteral("7.250 %"), QStringLiteral("7.250 %"), nullptr},
+        {"TaxRate = 0, Tax = 0", "Tax Rate %:", 7000, std::nullopt, QStringLiteral("0.000 %"), &Forms::blankZeroTaxRate},
+        {"TaxRate = 0, Tax = 0", "Tax:", 9750, QStringLiteral("0.00"), QStringLiteral("0.00"), nullptr},
+        {"TaxRate2 = NULL", "Tax2 Rate %:", 7000, std::nullopt, QStringLiteral("0.000 %"), &Forms::blankZeroTaxRate},
+        {"SubTotal = NULL", "Sub Total:", 9750, QStringLiteral("0.00"), QStringLiteral("0.00"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.update) + " / " + c.caption);
+        ASSERT_TRUE(conn().exec(QStringLiteral("delete from Invoice")));
+        ASSERT_TRUE(conn().exec(QStringLiteral("delete from InvoiceDetail")));
+        ASSERT_TRUE(conn().exec(QStringLiteral("delete from PaymentDetail")));
+        ASSERT_TRUE(conn().exec(QStringLiteral("delete from Payment")));
+        insertSaleExample(conn());
+        if (*c.update) {
+            ASSERT_TRUE(conn().exec(QStringLiteral("update Invoice set %1").arg(QLatin1String(c.update))));
+        }
+
+        PreviewBatch batch;
+        batch.kind = QStringLiteral("Invoice");
+        batch.keys = {1};
+        batch.mode = PreviewMode::Fixed;
+        PreviewEngine engine(batch, &conn(), currentPrinter());
+        engine.finish();
+        const QString caption = QLatin1String(c.caption);
+        EXPECT_EQ(inPrint(engine.list(), caption, c.valueX), c.printed);
+        EXPECT_EQ(onPage(html("Invoice", 1), caption), c.written);
+        if (c.apart) {
+            EXPECT_NE(Forms::print().*c.apart, Forms::html().*c.apart);
+        } else {
+            EXPECT_EQ(c.printed, c.written);
+        }
+    }
+}
 
 // The worked documents: every text at its place, the figures on page 1,
 // and page 1 as on its golden page (the same from both engines).

@@ -166,8 +166,8 @@ TEST_F(DesignerCommands, ACutFramePastesTwiceThroughTheBandsPopUp)
         ASSERT_TRUE(edit->isVisible()) << at.x();
         // The user chooses "&Paste" in the pop-up.
         QTest::keyClick(edit, Qt::Key_P);
-        QTest::qWait(1);
-        EXPECT_FALSE(design().pasteBand.has_value());
+        // The pop-up forgets its point once the command chosen from it has run.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !design().pasteBand.has_value(); }, 10000));
     }
     const auto& shapes = design().document().shapes;
     ASSERT_EQ(shapes.size(), 3);

@@ -1,3 +1,4 @@
+#include "eventwaits.h"
 #include "fakes.h"
 #include "testenv.h"
 #include "app/core/appstate.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QScreen>
-#include <QTimer>
 #include <QApplication>
 #include <QUrl>
 #include <QGraphicsRectItem>
@@ -257,7 +257,8 @@ TEST_F(DesignerWindow, TheRulersAndDividersFollowTheScroll)
     // A page wider than the frame: the bar shows, its range ends 400 twips past the page.
     ASSERT_TRUE(w->design().dragDivider(TemplateDesign::Divider::PageWidth, 30000));
     canvas->arrangeBands();
-    QTest::qWait(20);
+    // The bar and its range follow once what the arrangement queued has run.
+    ASSERT_TRUE(drainEvents());
     ASSERT_TRUE(across->isVisible());
     const double perPixel = canvas->twipsPerPixel();
     EXPECT_NEAR(across->maximum() * perPixel, TemplateDesign::scrollMaximum(30000, qRound(canvas->frameSize().width())),
@@ -322,7 +323,8 @@ TEST_F(DesignerWindow, EveryElementKindIsDrawn)
     testFile::put(data.file(QStringLiteral("Invoice.dtm")), fixtureTemplate(data));
     auto w = open({"Invoice", "Invoice", QString(), QString()});
     w->resize(900, 500);
-    QTest::qWait(20);
+    // The new size reaches the window and its layout through the event loop.
+    ASSERT_TRUE(drainEvents());
     const QImage shot = w->grab().toImage();
     shot.save(testOutputDir() + QStringLiteral("/template-designer.png"));
     const QImage page = w->canvas()->viewport()->grab().toImage();
@@ -628,8 +630,7 @@ TEST_F(DesignerWindow, ARightClickOnABandOpensTheEditMenuAtThePastePoint)
     edit->hide();
     w->menuItem(QStringLiteral("mnuCopy"))->trigger();
     EXPECT_EQ(seen, TemplateBand::Footer);
-    QTest::qWait(1);
-    EXPECT_FALSE(w->design().pasteBand.has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->design().pasteBand.has_value(); }, 10000));
     EXPECT_EQ(w->design().pastePoint, QPointF(0, 0));
 }
 
@@ -806,9 +807,7 @@ TEST_F(DesignerWindow, AFineGridOrAHugeBandPaintsOnlyTheDotsThatShow)
     const double fineShare = blackShare(fresh(canvas), head);
     EXPECT_GT(fineShare, 0);
     EXPECT_LE(fineShare, 1 / 16.0 + 0.01);
-    bool answered = false;
-    QTimer::singleShot(0, w.get(), [&] { answered = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+    EXPECT_TRUE(drainEvents(w.get()));
 
     // The huge band, opened as the user opens a file, scrolled to its foot.
     fakeDialogs().files.push_back(QStringList{data.file(QStringLiteral("Huge.dtm"))});
@@ -825,9 +824,7 @@ TEST_F(DesignerWindow, AFineGridOrAHugeBandPaintsOnlyTheDotsThatShow)
         EXPECT_GT(canvas->gridDotsDrawn(), 0) << step;
         EXPECT_LE(canvas->gridDotsDrawn(), most) << step;
     }
-    answered = false;
-    QTimer::singleShot(0, w.get(), [&] { answered = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+    EXPECT_TRUE(drainEvents(w.get()));
 }
 
 // After drags of every sort, what the screen shows is what a fresh paint

@@ -1,6 +1,6 @@
 #include "printing/layouts/documenthead.h"
-#include "printing/layouts/documentdatasource.h"
 #include "printing/layouts/documentitems.h"
+#include "printing/layouts/documentmodel.h"
 #include "printing/layouts/layoutcontext.h"
 #include "printing/layouts/layouttext.h"
 
@@ -73,27 +73,16 @@ constexpr Value values[] = {
 // Full-width rules: under the company, under the partner blocks, around the column heads.
 constexpr double ruleTops[] = {1800, 3135, 3800, 4200};
 
-QString numberColumn(unsigned kind)
-{
-    if (kind == P)
-        return QStringLiteral("POrdNomer");
-    return kind == R ? QStringLiteral("ReceiverNomer") : QStringLiteral("InvNomer");
-}
-
 LayoutFont bolded(LayoutFont font)
 {
     font.bold = true;
     return font;
 }
 
-void addPartner(const LayoutContext& layout, unsigned kind, const LayoutFont& font)
+void addPartner(const LayoutContext& layout, const DocumentModel& model, unsigned kind, const LayoutFont& font)
 {
-    const QSqlRecord& header = layout.state().HeaderRs;
-    // A missing partner key means no partner row; the layout goes on.
-    const QVariant key = header.value((kind & PR) ? "Vendor" : "Customer");
-    if (key.isNull())
-        return;
-    const QSqlRecord partner = layout.source().partner(layout.kind(), key.toLongLong());
+    const QSqlRecord& header = model.header();
+    const QSqlRecord& partner = model.partner();
     if (partner.isEmpty())
         return;
     layout.text(font, 7605, 3180, 0, LayoutText::asText(partner.value("Nomer")));
@@ -105,9 +94,8 @@ void addPartner(const LayoutContext& layout, unsigned kind, const LayoutFont& fo
                     LayoutText::asText(partner.value(QStringLiteral("BillingAddress%1").arg(i + 1))));
 }
 
-void addCompany(const LayoutContext& layout, const LayoutFont& font)
+void addCompany(const LayoutContext& layout, const QSqlRecord& company, const LayoutFont& font)
 {
-    const QSqlRecord company = layout.source().company();
     if (company.isEmpty())
         return;
     layout.text(bolded(font), 0, 90, 0, LayoutText::asText(company.value("CompanyName")));
@@ -120,7 +108,7 @@ void addCompany(const LayoutContext& layout, const LayoutFont& font)
 
 }
 
-void DocumentHead::addDocumentHeadLabels(const LayoutContext& layout)
+void DocumentHead::addDocumentHeadLabels(const LayoutContext& layout, const DocumentModel& model)
 {
     const unsigned kind = kindBit(layout.kind());
     if (layout.check(7) == 0)
@@ -134,33 +122,26 @@ void DocumentHead::addDocumentHeadLabels(const LayoutContext& layout)
         const QString missing = QString::fromLatin1(c.missing);
         layout.text(captionFont, c.x, c.y, c.align, c.key < 0 ? missing : layout.caption(c.key, missing));
     }
-    DocumentItems::addHeads(layout, 3900, false);
+    DocumentItems::addHeads(layout, model, 3900, false);
     for (const double y : ruleTops)
         layout.line(0, y, 9750, y, 2);
-    DocumentItems::addDividers(layout, 3800, 4200, 2);
+    DocumentItems::addDividers(layout, model, 3800, 4200, 2);
     layout.state().CursorY = 4200;
 }
 
-void DocumentHead::addDocumentHeadFields(const LayoutContext& layout)
+void DocumentHead::addDocumentHeadFields(const LayoutContext& layout, const DocumentModel& model)
 {
     PreviewPageState& state = layout.state();
     const unsigned kind = kindBit(layout.kind());
-    const QSqlRecord& header = state.HeaderRs;
-    state.DocNumber.clear();
-    const QString number = LayoutText::asText(header.value(numberColumn(kind)));
-    layout.text(layout.settings().font(1), 9500, 405, 1, number);
-    state.DocNumber = number;
+    const QSqlRecord& header = model.header();
+    layout.text(layout.settings().font(1), 9500, 405, 1, model.number());
+    state.DocNumber = model.number();
 
     const LayoutFont font = layout.settings().font(2);
     for (const Value& v : values)
         if (v.kinds & kind)
             layout.text(font, v.x, v.y, v.align, LayoutText::formatted(header.value(v.column), v.form));
-    addPartner(layout, kind, font);
-    addCompany(layout, font);
-
-    if (!state.DocNumber.isEmpty()) {
-        // A missing flag counts as not serialized.
-        const bool serialized = kind != P && header.value("Serialized").toBool();
-        DocumentItems::addItemLines(layout, state.DocNumber, serialized);
-    }
+    addPartner(layout, model, kind, font);
+    addCompany(layout, model.company(), font);
+    DocumentItems::addItemLines(layout, model);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class DocumentModel;
 class LayoutContext;
 
 // The first page of a document above its item lines: logo, title, captions,
@@ -8,7 +9,7 @@ class LayoutContext;
 class DocumentHead {
 public:
     // Sets CursorY to 4200.
-    static void addDocumentHeadLabels(const LayoutContext& layout);
+    static void addDocumentHeadLabels(const LayoutContext& layout, const DocumentModel& model);
     // Sets DocNumber; lays out the item lines when it is not empty.
-    static void addDocumentHeadFields(const LayoutContext& layout);
+    static void addDocumentHeadFields(const LayoutContext& layout, const DocumentModel& model);
 };

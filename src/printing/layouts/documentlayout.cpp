@@ -1,5 +1,6 @@
 #include "printing/layouts/documentlayout.h"
 #include "printing/layouts/documenthead.h"
+#include "printing/layouts/documentmodel.h"
 #include "printing/layouts/documenttotals.h"
 #include "printing/layouts/layoutcontext.h"
 #include "printing/layouts/sqldocumentdatasource.h"
@@ -14,11 +15,13 @@ bool DocumentLayout::layoutKey(PreviewContext& context)
 {
     if (!m_source)
         m_source = std::make_unique<SqlDocumentDataSource>(context.db);
-    const LayoutContext layout(context, m_settings, m_source.get());
-    DocumentHead::addDocumentHeadLabels(layout);
-    DocumentHead::addDocumentHeadFields(layout);
-    DocumentTotals::addTotalsLabels(layout);
-    DocumentTotals::addTotalsValues(layout);
+    DocumentModel model(m_settings, DocumentModel::Forms::print());
+    model.build(context.state.HeaderRs, context.state.PaidRs, *m_source);
+    const LayoutContext layout(context, m_settings);
+    DocumentHead::addDocumentHeadLabels(layout, model);
+    DocumentHead::addDocumentHeadFields(layout, model);
+    DocumentTotals::addTotalsLabels(layout, model);
+    DocumentTotals::addTotalsValues(layout, model);
     return true;
 }
 

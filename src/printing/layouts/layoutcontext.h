@@ -4,22 +4,19 @@
 #include <QFont>
 #include <optional>
 
-class DocumentDataSource;
-
 // What the blocks of a fixed layout share while they lay out one key: the
-// preview's page state and display list, the batch's settings snapshot, the
-// measurer and the data source. Positions given to it are offsets from the
-// page state's left and top margins; every item lands on BuildPage.
+// preview's page state and display list, the batch's settings snapshot and
+// the measurer. Positions given to it are offsets from the page state's left
+// and top margins; every item lands on BuildPage.
 class LayoutContext {
 public:
-    LayoutContext(PreviewContext& preview, const LayoutSettings& settings, DocumentDataSource* source = nullptr)
-        : m_preview(preview), m_settings(settings), m_source(source)
+    LayoutContext(PreviewContext& preview, const LayoutSettings& settings)
+        : m_preview(preview), m_settings(settings)
     {
     }
 
     PreviewPageState& state() const { return m_preview.state; }
     const LayoutSettings& settings() const { return m_settings; }
-    DocumentDataSource& source() const { return *m_source; }
     const QString& kind() const { return m_settings.kind(); }
 
     // Label<index>, or the given text when the key is missing.
@@ -64,5 +61,4 @@ private:
 
     PreviewContext& m_preview;
     const LayoutSettings& m_settings;
-    DocumentDataSource* m_source;
 };

@@ -3,6 +3,7 @@
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/paymentdatasource.h"
 #include "printing/layouts/paymentlines.h"
+#include "printing/layouts/paymentmodel.h"
 
 namespace {
 
@@ -102,34 +103,30 @@ void place(const LayoutContext& layout, const Item (&items)[N], const Rows& rows
 
 }
 
-bool PaymentHead::addPaymentHeader(const LayoutContext& layout, PaymentDataSource& source)
+bool PaymentHead::addPaymentHeader(const LayoutContext& layout, PaymentModel& model, PaymentDataSource& source)
 {
     PreviewPageState& state = layout.state();
-    const QSqlRecord& header = state.HeaderRs;
-
-    // A payment whose partner is gone still prints, with a blank partner block.
-    QSqlRecord partner;
-    const QVariant key = header.value("Customer");
-    if (!key.isNull()) {
-        const std::optional<QSqlRecord> row = source.partner(layout.kind(), key.toLongLong());
-        if (!row)
-            return false;
-        partner = *row;
-    }
+    if (!model.readHead(state.HeaderRs, source))
+        return false;
+    const QSqlRecord& header = model.header();
+    const QSqlRecord& partner = model.partner();
 
     if (layout.check(7) == 0)
         layout.logo(3675, 15, 1440, 1440);
     const QSqlRecord none;
     place(layout, headerItems, {header, partner, none});
-    state.DocNumber = LayoutText::asText(header.value("PaymentNomer"));
+    state.DocNumber = model.number();
     for (const double y : ruleTops)
         layout.line(0, y, 9600, y, 2);
 
-    const QSqlRecord company = source.company();
+    const QSqlRecord& company = model.company();
     if (!company.isEmpty())
         place(layout, companyItems, {header, partner, company});
 
-    PaymentLines::addHeadBand(layout, 3690, 4090, 3740);
+    PaymentLines::addHeadBand(layout, model, 3690, 4090, 3740);
     state.CursorY = 4090;
-    return state.DocNumber.isEmpty() || PaymentLines::addPaymentLines(layout, source, state.DocNumber);
+    if (!model.readLines(source))
+        return false;
+    PaymentLines::addPaymentLines(layout, model);
+    return true;
 }

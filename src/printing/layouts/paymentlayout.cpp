@@ -1,6 +1,7 @@
 #include "printing/layouts/paymentlayout.h"
 #include "printing/layouts/layoutcontext.h"
 #include "printing/layouts/paymenthead.h"
+#include "printing/layouts/paymentmodel.h"
 #include "printing/layouts/paymenttotalsblock.h"
 #include "printing/layouts/sqlpaymentdatasource.h"
 #include "printing/pageproducers.h"
@@ -15,9 +16,10 @@ bool PaymentLayout::layoutKey(PreviewContext& context)
     if (!m_source)
         m_source = std::make_unique<SqlPaymentDataSource>(context.db);
     const LayoutContext layout(context, m_settings);
-    if (!PaymentHead::addPaymentHeader(layout, *m_source))
+    PaymentModel model(m_settings);
+    if (!PaymentHead::addPaymentHeader(layout, model, *m_source))
         return false;
-    PaymentTotalsBlock::addPaymentTotals(layout);
+    PaymentTotalsBlock::addPaymentTotals(layout, model);
     return true;
 }
 

@@ -1,32 +1,21 @@
 #include "printing/layouts/paymentlines.h"
 #include "printing/layouts/layoutcontext.h"
-#include "printing/layouts/layouttext.h"
-#include "printing/layouts/paymentdatasource.h"
+#include "printing/layouts/paymentmodel.h"
 
 namespace {
 
 constexpr double tableRight = 9600;
 
-using Form = LayoutText::Form;
-
-struct Column {
-    int key;      // Label index of the head
+// Where each of the model's columns stands.
+struct Place {
     double headX;
     int headAlign;
-    int hiddenBy; // Check index that empties head and cells, or -1
-    const char* column;
-    Form form;
     double cellX;
     int cellAlign;
 };
 
-constexpr Column columns[] = {
-    {30, 100, 0, 0, "Payment", Form::BlankToSpace, 0, 0},
-    {31, 2200, 1, 0, "InvNomer", Form::BlankToSpace, 2200, 1},
-    {32, 2310, 0, 4, "Date", Form::Date, 3465, 1},
-    {33, 3720, 0, 1, "BalanceDue", Form::Amount, 5055, 1},
-    {34, 5235, 0, -1, "PaidAmount", Form::Amount, 6780, 1},
-    {35, 7440, 0, 2, "Notes", Form::BlankToSpace, 7000, 0},
+constexpr Place places[PaymentModel::ColumnCount] = {
+    {100, 0, 0, 0}, {2200, 1, 2200, 1}, {2310, 0, 3465, 1}, {3720, 0, 5055, 1}, {5235, 0, 6780, 1}, {7440, 0, 7000, 0},
 };
 
 struct Divider {
@@ -36,43 +25,36 @@ struct Divider {
 
 constexpr Divider dividers[] = {{2250, 0}, {3630, 4}, {5160, 1}, {6855, 2}};
 
-bool emptied(const LayoutContext& layout, int hiddenBy)
-{
-    return hiddenBy >= 0 && layout.checkOn(hiddenBy);
 }
 
-}
-
-void PaymentLines::addHeadBand(const LayoutContext& layout, double y1, double y2, double headY)
+void PaymentLines::addHeadBand(const LayoutContext& layout, const PaymentModel& model, double y1, double y2,
+                               double headY)
 {
     layout.line(0, y1, tableRight, y1, 2);
     layout.line(0, y2, tableRight, y2, 2);
     const LayoutFont font = layout.font(3, true);
-    for (const Column& c : columns)
-        layout.text(font, c.headX, headY, c.headAlign,
-                    emptied(layout, c.hiddenBy) ? QString() : layout.settings().caption(c.key));
+    for (int c = 0; c < PaymentModel::ColumnCount; ++c)
+        layout.text(font, places[c].headX, headY, places[c].headAlign, model.head(PaymentModel::Column(c)).caption);
     for (const Divider& d : dividers)
         if (layout.check(d.switchIndex) == 0)
             layout.line(d.x, y1, d.x, y2, 2);
 }
 
-void PaymentLines::addPaymentColumnHeads(const LayoutContext& layout)
+void PaymentLines::addPaymentColumnHeads(const LayoutContext& layout, const PaymentModel& model)
 {
     PreviewPageState& state = layout.state();
     state.DocPage += 1;
-    addHeadBand(layout, 250, 650, 300);
+    addHeadBand(layout, model, 250, 650, 300);
     const LayoutFont font3 = layout.font(3);
     layout.pageHeader(font3, font3.color);
     state.CursorY = 650;
 }
 
-bool PaymentLines::addPaymentLines(const LayoutContext& layout, PaymentDataSource& source, const QString& number)
+void PaymentLines::addPaymentLines(const LayoutContext& layout, const PaymentModel& model)
 {
-    const std::optional<std::vector<QSqlRecord>> rows = source.applications(layout.kind(), number);
-    if (!rows)
-        return false;
-    if (rows->empty())
-        return true;
+    const std::vector<PaymentModel::Line>& rows = model.lines();
+    if (rows.empty())
+        return;
     PreviewPageState& state = layout.state();
     const LayoutFont font = layout.font(6);
     const double h = layout.letterHeight(font, 0) + 100;
@@ -81,17 +63,16 @@ bool PaymentLines::addPaymentLines(const LayoutContext& layout, PaymentDataSourc
 
     double y = state.CursorY;
     int k = 0;
-    for (const QSqlRecord& row : *rows) {
+    for (const PaymentModel::Line& row : rows) {
         if (y + 50 + (k + 2) * h + state.TopMargin >= state.PageHeight - state.BottomMargin) {
             state.BuildPage += 1;
-            addPaymentColumnHeads(layout);
+            addPaymentColumnHeads(layout, model);
             y = state.CursorY;
             k = 0;
         }
         const double top = y + k * h;
-        for (const Column& c : columns)
-            layout.text(font, c.cellX, top + 50, c.cellAlign,
-                        emptied(layout, c.hiddenBy) ? QString() : LayoutText::formatted(row.value(c.column), c.form));
+        for (int c = 0; c < PaymentModel::ColumnCount; ++c)
+            layout.text(font, places[c].cellX, top + 50, places[c].cellAlign, row.cells[c]);
         k += 1;
         const double bottom = y + k * h;
         layout.line(0, bottom, rowRules ? tableRight : 0, bottom, 1);
@@ -100,5 +81,4 @@ bool PaymentLines::addPaymentLines(const LayoutContext& layout, PaymentDataSourc
                 layout.line(d.x, top, d.x, layout.checkOn(d.switchIndex) ? top : bottom, 1);
     }
     state.CursorY = float(y + k * h);
-    return true;
 }

@@ -1,8 +1,6 @@
 #pragma once
-#include <QString>
-
 class LayoutContext;
-class PaymentDataSource;
+class PaymentModel;
 
 // The table of the documents a payment pays: one row per application,
 // dividers, and page breaks that repeat the column heads. A column's switch
@@ -11,13 +9,12 @@ class PaymentDataSource;
 // length when it reads 1.
 class PaymentLines {
 public:
-    // Lays out the application rows of the payment numbered `number` from
-    // CursorY on; leaves CursorY under the last row (unchanged when there are
-    // none). False when the rows cannot be read.
-    static bool addPaymentLines(const LayoutContext& layout, PaymentDataSource& source, const QString& number);
+    // Lays out the model's application rows from CursorY on; leaves CursorY
+    // under the last row (unchanged when there are none).
+    static void addPaymentLines(const LayoutContext& layout, const PaymentModel& model);
     // On a continuation page: the page header and the column heads; CursorY 650.
-    static void addPaymentColumnHeads(const LayoutContext& layout);
+    static void addPaymentColumnHeads(const LayoutContext& layout, const PaymentModel& model);
     // Rules at y1 and y2, the column heads at headY and the head dividers
     // between the rules (first page and continuation pages).
-    static void addHeadBand(const LayoutContext& layout, double y1, double y2, double headY);
+    static void addHeadBand(const LayoutContext& layout, const PaymentModel& model, double y1, double y2, double headY);
 };

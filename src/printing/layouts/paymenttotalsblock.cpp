@@ -1,7 +1,7 @@
 #include "printing/layouts/paymenttotalsblock.h"
 #include "printing/layouts/layoutcontext.h"
-#include "printing/layouts/layouttext.h"
 #include "printing/layouts/layoutwrap.h"
+#include "printing/layouts/paymentmodel.h"
 #include <cmath>
 
 namespace {
@@ -28,7 +28,7 @@ QStringList wrapped(const LayoutContext& layout, const LayoutFont& font, const Q
 
 }
 
-void PaymentTotalsBlock::addPaymentTotals(const LayoutContext& layout)
+void PaymentTotalsBlock::addPaymentTotals(const LayoutContext& layout, const PaymentModel& model)
 {
     layout.fitTotals(blockHeight);
     const PreviewPageState& state = layout.state();
@@ -36,7 +36,7 @@ void PaymentTotalsBlock::addPaymentTotals(const LayoutContext& layout)
     const double bottom = state.PageHeight - state.BottomMargin;
 
     const LayoutFont commentsFont = layout.font(5);
-    const QString comments = LayoutText::asText(state.HeaderRs.value("Comments"));
+    const QString& comments = model.comments();
     const double step = layout.letterHeight(commentsFont, 0) + 60;
     QStringList lines;
     qsizetype onBlockPage = 0;
@@ -54,13 +54,14 @@ void PaymentTotalsBlock::addPaymentTotals(const LayoutContext& layout)
 
     const LayoutFont captionFont = layout.font(4, true);
     const LayoutFont valueFont = layout.font(4);
-    const QSqlRecord& header = state.HeaderRs;
-    layout.text(captionFont, 0, y0 + 50, 0, layout.settings().caption(20));
-    layout.text(captionFont, 4000, y0 + 50, 0, layout.settings().caption(17));
-    layout.text(valueFont, 6780, y0 + 50, 1, LayoutText::amountOrZero(header.value("Total")));
-    if (layout.check(3) == 0) {
-        layout.text(captionFont, 4000, y0 + 405, 0, layout.settings().caption(19));
-        layout.text(valueFont, 6780, y0 + 405, 1, LayoutText::amountOrZero(header.value("Deposit")));
+    layout.text(captionFont, 0, y0 + 50, 0, model.commentsCaption());
+    // A hidden line places nothing.
+    for (const PaymentModel::Total& total : model.totals()) {
+        if (!total.shown)
+            continue;
+        const double y = y0 + 50 + 355 * total.row;
+        layout.text(captionFont, 4000, y, 0, total.caption);
+        layout.text(valueFont, 6780, y, 1, total.value);
     }
     layout.line(0, y0, tableRight, y0, 2);
 

@@ -1,34 +1,13 @@
 #include "printing/layouts/statementhead.h"
-#include "app/db/database.h"
 #include "printing/layouts/layoutcontext.h"
 #include "printing/layouts/layouttext.h"
-#include "printing/layouts/statementdatasource.h"
+#include "printing/layouts/statementmodel.h"
 #include "printing/layouts/statementtables.h"
-#include <optional>
 
 namespace {
 
 constexpr double ruleRight = 9600;
 constexpr double ruleTops[] = {1850, 3400, 3800};
-
-struct Balances {
-    double beginning;
-    double current;
-};
-
-// Documents less payments before the first day, and up to the last day.
-std::optional<Balances> balances(const LayoutContext& layout, StatementDataSource& source, const StatementPeriod& p)
-{
-    const QString& kind = layout.kind();
-    const QDate end = p.to.addDays(1);
-    const auto d0 = source.documentsBefore(kind, p.party, p.from);
-    const auto p0 = source.paymentsBefore(kind, p.party, p.from);
-    const auto d1 = source.documentsBefore(kind, p.party, end);
-    const auto p1 = source.paymentsBefore(kind, p.party, end);
-    if (!d0 || !p0 || !d1 || !p1)
-        return std::nullopt;
-    return Balances{Database::round4(*d0 - *p0), Database::round4(*d1 - *p1)};
-}
 
 LayoutFont bolded(LayoutFont font)
 {
@@ -63,9 +42,8 @@ void addParty(const LayoutContext& layout, const LayoutFont& font)
                 QStringLiteral("Phone: ") + LayoutText::blankToSpace(party.value(QStringLiteral("Phone1"))));
 }
 
-void addCompany(const LayoutContext& layout, StatementDataSource& source, const LayoutFont& font)
+void addCompany(const LayoutContext& layout, const QSqlRecord& company, const LayoutFont& font)
 {
-    const QSqlRecord company = source.company();
     if (company.isEmpty())
         return;
     layout.text(bolded(font), 50, 350, 0, LayoutText::asText(company.value(QStringLiteral("CompanyName"))));
@@ -78,12 +56,9 @@ void addCompany(const LayoutContext& layout, StatementDataSource& source, const 
 
 }
 
-bool StatementHead::addStatementHeader(const LayoutContext& layout, StatementDataSource& source,
+void StatementHead::addStatementHeader(const LayoutContext& layout, const StatementModel& model,
                                        const StatementPeriod& period)
 {
-    const std::optional<Balances> sums = balances(layout, source, period);
-    if (!sums)
-        return false;
     const LayoutSettings& settings = layout.settings();
     if (layout.check(7) == 0)
         layout.logo(3175, 15, 1440, 1440);
@@ -96,13 +71,12 @@ bool StatementHead::addStatementHeader(const LayoutContext& layout, StatementDat
             {false, LayoutText::asDate(period.from)},
             {true, settings.caption(1)},
             {false, LayoutText::asDate(period.to)}});
-    addRun(layout, 1100, {{true, settings.caption(2)}, {false, LayoutText::amount(sums->beginning)}});
-    addRun(layout, 1400, {{true, settings.caption(3)}, {false, LayoutText::amount(sums->current)}});
-    addCompany(layout, source, font);
+    addRun(layout, 1100, {{true, settings.caption(2)}, {false, LayoutText::amount(model.beginning())}});
+    addRun(layout, 1400, {{true, settings.caption(3)}, {false, LayoutText::amount(model.current())}});
+    addCompany(layout, model.company(), font);
 
     for (const double y : ruleTops)
         layout.line(0, y, ruleRight, y, 2);
-    StatementTables::addFirstInvoiceHeads(layout);
+    StatementTables::addFirstInvoiceHeads(layout, model);
     layout.state().CursorY = 3800;
-    return true;
 }

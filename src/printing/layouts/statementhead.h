@@ -1,7 +1,7 @@
 #pragma once
 
 class LayoutContext;
-class StatementDataSource;
+class StatementModel;
 struct StatementPeriod;
 
 // The first page of an account statement above its tables: logo, title, the
@@ -9,8 +9,7 @@ struct StatementPeriod;
 // the rules and the documents head row.
 class StatementHead {
 public:
-    // Sets CursorY to 3800; false when a balance cannot be read (nothing
-    // is laid out then).
-    static bool addStatementHeader(const LayoutContext& layout, StatementDataSource& source,
+    // Sets CursorY to 3800.
+    static void addStatementHeader(const LayoutContext& layout, const StatementModel& model,
                                    const StatementPeriod& period);
 };

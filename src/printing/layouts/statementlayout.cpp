@@ -2,6 +2,7 @@
 #include "printing/layouts/layoutcontext.h"
 #include "printing/layouts/sqlstatementdatasource.h"
 #include "printing/layouts/statementhead.h"
+#include "printing/layouts/statementmodel.h"
 #include "printing/layouts/statementnote.h"
 #include "printing/layouts/statementtables.h"
 #include "printing/pageproducers.h"
@@ -31,11 +32,15 @@ bool StatementLayout::layoutKey(PreviewContext& context)
     const auto payments = m_source->payments(kind, period);
     if (!documents || !payments)
         return false;
-    const LayoutContext layout(context, m_settings);
-    if (!StatementHead::addStatementHeader(layout, *m_source, period))
+    StatementModel model(m_settings);
+    if (!model.readHead(*m_source, period))
         return false;
-    StatementTables::addStatementInvoiceLines(layout, *documents);
-    StatementTables::addStatementPaymentLines(layout, *payments);
+    model.setRows(StatementModel::Documents, *documents);
+    model.setRows(StatementModel::Payments, *payments);
+    const LayoutContext layout(context, m_settings);
+    StatementHead::addStatementHeader(layout, model, period);
+    StatementTables::addStatementInvoiceLines(layout, model);
+    StatementTables::addStatementPaymentLines(layout, model);
     StatementNote::addStatementNote(layout);
     return true;
 }

@@ -24,7 +24,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -41,10 +40,9 @@ QString startOnEmptyHome(QProcess& program, const QTemporaryDir& home)
     program.start(QStringLiteral(ZORVEL_PROGRAM), {});
     EXPECT_TRUE(program.waitForStarted(10000));
     const QString database = home.filePath(QStringLiteral("data/Zorvel Inventory System/Stolvar11.sqlite"));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(database) && waited.elapsed() < 30000 && program.state() == QProcess::Running)
-        QThread::msleep(50);
+    // The loop runs, so an early end of the program is seen as well.
+    (void)QTest::qWaitFor(
+        [&] { return QFileInfo::exists(database) || program.state() != QProcess::Running; }, 30000);
     return database;
 }
 }
@@ -86,7 +84,9 @@ TEST_P(ProgramSignal, EndedByTheSessionKeepsThePlacementWrittenAtClose)
     QProcess program;
     const QString database = startOnEmptyHome(program, home);
     ASSERT_TRUE(QFileInfo::exists(database)) << program.readAllStandardError().toStdString();
-    QThread::msleep(300);
+    // No pause: the program answers these signals from before it makes its
+    // database, and a signal that comes before its event loop runs is taken
+    // up once the loop starts.
 
     ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), GetParam()), 0);
     ASSERT_TRUE(program.waitForFinished(10000));
@@ -132,8 +132,9 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
         QTest::keyClicks(customer, QStringLiteral("02"));
         QTest::keyClick(customer, Qt::Key_Return);
         typed = invoice->editor().state().dirty();
-        // The signal arrives while the editor's own event loop runs.
-        QTimer::singleShot(50, [&, sig] {
+        // The signal arrives while the editor's own event loop runs: the
+        // first loop to run queued calls is the one exec() starts.
+        QTimer::singleShot(0, [&, sig] {
             sinceSignal.start();
             ::raise(sig);
         });

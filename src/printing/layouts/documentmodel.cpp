@@ -1,0 +1,209 @@
+#include "printing/layouts/documentmodel.h"
+#include "printing/layouts/documentdatasource.h"
+#include "printing/layouts/layouttext.h"
+
+namespace {
+
+using TotalId = DocumentModel::TotalId;
+
+// How a figure of the totals block is written.
+enum class Form { Amount, TaxRate, DiscountRate, Discount };
+// Where its value comes from.
+enum class From { Header, Paid };
+// When a figure counts as absent: never, when zero, when a tax rate is zero
+// and the forms blank those.
+enum class Zero { Shows, Hides, HidesTaxRate };
+
+struct Figure {
+    int key; // Label index of the caption; 0 for none
+    const char* column;
+    From from;
+    Form form;
+    int hiddenBy; // Check index that empties it, or -1
+    Zero zero;
+};
+
+constexpr Figure none{0, nullptr, From::Header, Form::Amount, -1, Zero::Shows};
+
+struct Total {
+    bool receiver; // a line of the receiving list, else of the other kinds
+    TotalId id;
+    int row;
+    Figure rate;
+    Figure amount;
+    bool wideCaption;
+};
+
+// The totals block, top to bottom. A line added here shows in print and on the page.
+constexpr Total totalsTable[] = {
+    {false, TotalId::Discount, 0, {11, "DiscountProc", From::Header, Form::DiscountRate, -1, Zero::Hides},
+     {12, "Discount", From::Header, Form::Discount, -1, Zero::Hides}, false},
+    {false, TotalId::SubTotal, 1, none, {13, "SubTotal", From::Header, Form::Amount, -1, Zero::Shows}, false},
+    {false, TotalId::Shipping, 2, none, {14, "Shipping", From::Header, Form::Amount, 14, Zero::Shows}, false},
+    {false, TotalId::Tax, 3, {15, "TaxRate", From::Header, Form::TaxRate, 13, Zero::HidesTaxRate},
+     {16, "Tax", From::Header, Form::Amount, 13, Zero::Shows}, false},
+    {false, TotalId::Tax2, 4, {24, "TaxRate2", From::Header, Form::TaxRate, 8, Zero::HidesTaxRate},
+     {23, "Tax2", From::Header, Form::Amount, 8, Zero::Shows}, false},
+    {false, TotalId::Total, 5, none, {17, "Total", From::Header, Form::Amount, 9, Zero::Shows}, false},
+    {true, TotalId::Total, 1, none, {17, "Total", From::Header, Form::Amount, 9, Zero::Shows}, false},
+    {false, TotalId::Paid, 6, none, {19, "Paid", From::Paid, Form::Amount, 3, Zero::Shows}, true},
+    {false, TotalId::Balance, 7, none, {18, "BalanceDue", From::Header, Form::Amount, 4, Zero::Shows}, true},
+};
+
+struct ColumnHead {
+    int key;
+    int hiddenBy; // Check index that empties the head and the cells, or -1
+};
+
+constexpr ColumnHead heads[DocumentModel::ColumnCount] = {{30, 0}, {31, -1}, {32, 1}, {33, -1}, {34, -1}, {35, 2}};
+
+// Blanks only: a line break at the end of a description still makes a row.
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && text[to - 1] == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// The plain number form with its blank before a value not below 0.
+QString plain(const QVariant& value)
+{
+    const QString text = LayoutText::plainNumber(value);
+    return value.toDouble() >= 0 ? QLatin1Char(' ') + text : text;
+}
+
+}
+
+DocumentModel::Forms DocumentModel::Forms::print()
+{
+    return {};
+}
+
+DocumentModel::Forms DocumentModel::Forms::html()
+{
+    Forms f;
+    f.blankZeroTaxRate = false;
+    f.plainDiscount = true;
+    f.plainQuantity = true;
+    return f;
+}
+
+DocumentModel::DocumentModel(const LayoutSettings& settings, Forms forms)
+    : m_settings(settings), m_forms(forms)
+{
+}
+
+QString DocumentModel::numberColumn(const QString& kind)
+{
+    if (kind == QLatin1String("POrder"))
+        return QStringLiteral("POrdNomer");
+    if (kind == QLatin1String("Receiver"))
+        return QStringLiteral("ReceiverNomer");
+    return QStringLiteral("InvNomer");
+}
+
+bool DocumentModel::isReceiver() const
+{
+    return kind() == QLatin1String("Receiver");
+}
+
+void DocumentModel::build(const QSqlRecord& header, const QSqlRecord& paid, DocumentDataSource& source)
+{
+    m_header = header;
+    m_number = LayoutText::asText(header.value(numberColumn(kind())));
+    // A missing flag counts as not serialized; purchase orders never are.
+    m_serialized = kind() != QLatin1String("POrder") && header.value(QStringLiteral("Serialized")).toBool();
+
+    // A missing partner key means no partner row.
+    const QVariant key = header.value(kind() == QLatin1String("Order") || kind() == QLatin1String("Invoice")
+                                          ? QStringLiteral("Customer")
+                                          : QStringLiteral("Vendor"));
+    m_partner = key.isNull() ? QSqlRecord() : source.partner(kind(), key.toLongLong());
+    m_company = source.company();
+
+    buildHeads();
+    m_lines.clear();
+    if (!m_number.isEmpty())
+        buildLines(source);
+    m_commentsCaption = m_settings.caption(20);
+    m_comments = LayoutText::asText(header.value(QStringLiteral("Comments")));
+    buildTotals(paid);
+}
+
+void DocumentModel::buildHeads()
+{
+    for (int c = 0; c < ColumnCount; ++c) {
+        const bool hidden = heads[c].hiddenBy >= 0 && m_settings.switchOn(heads[c].hiddenBy);
+        m_heads[c] = {hidden ? QString() : m_settings.caption(heads[c].key), !hidden};
+    }
+}
+
+void DocumentModel::buildLines(DocumentDataSource& source)
+{
+    const std::vector<QSqlRecord> rows = source.lines(kind(), m_number);
+    const bool comments = m_settings.switchOn(10);
+    m_lines.reserve(rows.size());
+    for (const QSqlRecord& row : rows) {
+        Line line;
+        QString& description = line.cells[Description];
+        description = trimBlanks(LayoutText::asText(row.value(m_serialized ? "DescriptionS" : "Description")));
+        if (comments) {
+            const QString text = source.productComments(LayoutText::asText(row.value("ProductCode")));
+            if (!text.trimmed().isEmpty()) {
+                description = text;
+                line.fromComments = true;
+            }
+        }
+        if (m_heads[Code].shown)
+            line.cells[Code] = LayoutText::blankToSpace(row.value("ProductCode"));
+        if (m_heads[Taxable].shown)
+            line.cells[Taxable] = LayoutText::asText(row.value("Taxable"));
+        line.cells[Quantity] = m_forms.plainQuantity ? plain(row.value("Quantity"))
+                                                     : LayoutText::asText(row.value("Quantity"));
+        line.cells[Price] = LayoutText::price(row.value("Price"));
+        if (m_heads[Extension].shown)
+            line.cells[Extension] = LayoutText::amount(row.value("Extention"));
+        m_lines.push_back(std::move(line));
+    }
+}
+
+void DocumentModel::buildTotals(const QSqlRecord& paid)
+{
+    const auto cell = [&](const Figure& f) {
+        const QVariant value = f.from == From::Paid ? paid.value(QLatin1String(f.column))
+                                                    : m_header.value(QLatin1String(f.column));
+        const bool zeroHides = f.zero == Zero::Hides || (f.zero == Zero::HidesTaxRate && m_forms.blankZeroTaxRate);
+        const bool hidden = (f.hiddenBy >= 0 && m_settings.switchOn(f.hiddenBy))
+            || (zeroHides && LayoutText::isZero(value));
+        Cell c;
+        c.shown = !hidden;
+        if (hidden)
+            return c;
+        c.caption = m_settings.caption(f.key);
+        switch (f.form) {
+        case Form::TaxRate:
+            c.value = LayoutText::taxRate(value);
+            break;
+        case Form::DiscountRate:
+            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::plainRate(value);
+            break;
+        case Form::Discount:
+            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::amountOrZero(value);
+            break;
+        case Form::Amount:
+            c.value = LayoutText::amountOrZero(value);
+            break;
+        }
+        return c;
+    };
+    m_totals.clear();
+    for (const Total& t : totalsTable) {
+        if (t.receiver != isReceiver())
+            continue;
+        const bool hasRate = t.rate.column != nullptr;
+        m_totals.push_back({t.id, t.row, hasRate, hasRate ? cell(t.rate) : Cell{}, cell(t.amount), t.wideCaption});
+    }
+}

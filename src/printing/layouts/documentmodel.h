@@ -1,0 +1,113 @@
+#pragma once
+#include "printing/layoutsettings.h"
+#include <QSqlRecord>
+#include <QString>
+#include <vector>
+
+class DocumentDataSource;
+
+// What a sale order, invoice, purchase order or receiving list shows, worked
+// out once from its rows and the kind's settings: the head's rows, the item
+// columns and lines, and the lines of the totals block with caption, value
+// and whether they show. The fixed layout places it and the HTML page writes
+// it; texts are plain (the page escapes them).
+class DocumentModel {
+public:
+    // Where the printed page and the HTML page show a figure differently on
+    // purpose. Anything not named here is shown alike by both.
+    struct Forms {
+        // A tax rate of 0 leaves its caption and value empty (print); the
+        // page shows "0.000 %".
+        bool blankZeroTaxRate = true;
+        // The discount and its rate as plain numbers (" 10", " .5"), as the
+        // page writes them; print shows the rate followed by " %" and the
+        // discount as an amount.
+        bool plainDiscount = false;
+        // Quantities as plain numbers (" 2", " .5"), as the page writes them;
+        // print shows the quantity as stored ("0.5").
+        bool plainQuantity = false;
+
+        static Forms print();
+        static Forms html();
+    };
+
+    // One figure of the totals block: its caption and value, both empty when
+    // the line's switch or its zero test hides it.
+    struct Cell {
+        QString caption;
+        QString value;
+        bool shown = true;
+    };
+    enum class TotalId { Discount, SubTotal, Shipping, Tax, Tax2, Total, Paid, Balance };
+    // A line of the totals block: an amount, with a rate at its left on some
+    // lines. `row` counts from the comments caption's line (0).
+    struct TotalLine {
+        TotalId id;
+        int row;
+        bool hasRate;
+        Cell rate;
+        Cell amount;
+        // The caption starts further left, under the rates' values.
+        bool wideCaption;
+    };
+
+    // The item columns in order; a hidden one keeps its place with an empty head.
+    enum Column { Code, Description, Taxable, Quantity, Price, Extension, ColumnCount };
+    struct Head {
+        QString caption;
+        bool shown = true;
+    };
+    struct Line {
+        QString cells[ColumnCount]; // empty under a hidden column
+        // The description is the product's comments, which stand as typed.
+        bool fromComments = false;
+    };
+
+    DocumentModel(const LayoutSettings& settings, Forms forms);
+
+    // Reads the header's number and flags, the partner, the own company and,
+    // when the number is not empty, the lines. `paid` is the row of the
+    // document's paid view (column Paid), empty when it has none; the
+    // header's BalanceDue is shown as it stands.
+    void build(const QSqlRecord& header, const QSqlRecord& paid, DocumentDataSource& source);
+
+    const LayoutSettings& settings() const { return m_settings; }
+    const QString& kind() const { return m_settings.kind(); }
+    bool isReceiver() const;
+
+    // The head: number, partner and own company rows (empty when missing).
+    const QString& number() const { return m_number; }
+    bool serialized() const { return m_serialized; }
+    const QSqlRecord& header() const { return m_header; }
+    const QSqlRecord& partner() const { return m_partner; }
+    const QSqlRecord& company() const { return m_company; }
+
+    const Head& head(Column c) const { return m_heads[c]; }
+    const std::vector<Line>& lines() const { return m_lines; }
+
+    const QString& commentsCaption() const { return m_commentsCaption; }
+    // The header's comments, Null as empty.
+    const QString& comments() const { return m_comments; }
+    const std::vector<TotalLine>& totals() const { return m_totals; }
+
+    // The header's number column of the kind.
+    static QString numberColumn(const QString& kind);
+
+private:
+    void buildHeads();
+    void buildLines(DocumentDataSource& source);
+    void buildTotals(const QSqlRecord& paid);
+
+    LayoutSettings m_settings;
+    Forms m_forms;
+    QString m_number;
+    bool m_serialized = false;
+    QSqlRecord m_header;
+    QSqlRecord m_partner;
+    QSqlRecord m_company;
+    Head m_heads[ColumnCount];
+    std::vector<Line> m_lines;
+    QString m_commentsCaption;
+    QString m_comments;
+    std::vector<TotalLine> m_totals;
+};

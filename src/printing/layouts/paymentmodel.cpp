@@ -1,0 +1,91 @@
+#include "printing/layouts/paymentmodel.h"
+#include "printing/layouts/layouttext.h"
+#include "printing/layouts/paymentdatasource.h"
+
+namespace {
+
+using Form = LayoutText::Form;
+
+struct ColumnSpec {
+    int key;      // Label index of the head
+    int hiddenBy; // Check index that empties head and cells, or -1
+    const char* column;
+    Form form;
+};
+
+constexpr ColumnSpec columns[PaymentModel::ColumnCount] = {
+    {30, 0, "Payment", Form::BlankToSpace}, {31, 0, "InvNomer", Form::BlankToSpace},
+    {32, 4, "Date", Form::Date},            {33, 1, "BalanceDue", Form::Amount},
+    {34, -1, "PaidAmount", Form::Amount},   {35, 2, "Notes", Form::BlankToSpace},
+};
+
+struct TotalSpec {
+    int row;
+    int key;
+    const char* column;
+    int hiddenBy; // Check index that hides the line whenever it is not 0, or -1
+};
+
+// The foot, top to bottom. A line added here shows in print and on the page.
+constexpr TotalSpec footLines[] = {{0, 17, "Total", -1}, {1, 19, "Deposit", 3}};
+
+}
+
+PaymentModel::PaymentModel(const LayoutSettings& settings)
+    : m_settings(settings)
+{
+    for (int c = 0; c < ColumnCount; ++c) {
+        const bool hidden = columns[c].hiddenBy >= 0 && m_settings.switchOn(columns[c].hiddenBy);
+        m_heads[c] = {hidden ? QString() : m_settings.caption(columns[c].key), !hidden};
+    }
+    m_commentsCaption = m_settings.caption(20);
+}
+
+bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
+{
+    m_header = header;
+    m_number = LayoutText::asText(header.value("PaymentNomer"));
+    m_comments = LayoutText::asText(header.value("Comments"));
+    m_partner = QSqlRecord();
+    // A payment whose partner is gone still shows, with a blank partner block.
+    const QVariant key = header.value("Customer");
+    if (!key.isNull()) {
+        const std::optional<QSqlRecord> row = source.partner(m_settings.kind(), key.toLongLong());
+        if (!row)
+            return false;
+        m_partner = *row;
+    }
+    m_company = source.company();
+
+    m_totals.clear();
+    for (const TotalSpec& t : footLines) {
+        const bool hidden = t.hiddenBy >= 0
+            && LayoutSettings::toSwitch(m_settings.value(LayoutSettings::checkKey(t.hiddenBy), QStringLiteral("0"))) != 0;
+        Total total{t.row, {}, {}, !hidden};
+        if (!hidden) {
+            total.caption = m_settings.caption(t.key);
+            total.value = LayoutText::amountOrZero(header.value(QLatin1String(t.column)));
+        }
+        m_totals.push_back(std::move(total));
+    }
+    return true;
+}
+
+bool PaymentModel::readLines(PaymentDataSource& source)
+{
+    m_lines.clear();
+    if (m_number.isEmpty())
+        return true;
+    const std::optional<std::vector<QSqlRecord>> rows = source.applications(m_settings.kind(), m_number);
+    if (!rows)
+        return false;
+    m_lines.reserve(rows->size());
+    for (const QSqlRecord& row : *rows) {
+        Line line;
+        for (int c = 0; c < ColumnCount; ++c)
+            if (m_heads[c].shown)
+                line.cells[c] = LayoutText::formatted(row.value(QLatin1String(columns[c].column)), columns[c].form);
+        m_lines.push_back(std::move(line));
+    }
+    return true;
+}
