@@ -4,6 +4,7 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
+#include "recordingpage.h"
 #include "securitydb.h"
 #include "testenv.h"
 #include <QAbstractButton>
@@ -155,6 +156,7 @@ TEST_F(RightsTest, PaymentRightsShowButtonsHiddenBySettingsButTheAdministratorKe
 TEST_F(RightsTest, AHiddenPageCannotBeOpenedThroughItsMenuItem)
 {
     sdb.addUser(QStringLiteral("clerk"), SecurityDb::digest(QStringLiteral("c")), {QStringLiteral("CustomerList")});
+    RecordingPage::installForEveryKind();
     frmMain w;
     appState().ConnectionString = sdb.params;
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
