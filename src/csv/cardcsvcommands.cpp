@@ -5,7 +5,7 @@
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/core/mainwindowport.h"
 #include "app/util/module1.h"
 #include "app/util/waitcursor.h"
 #include "csv/cardtable.h"
@@ -32,7 +32,7 @@ namespace CardCsvCommands {
 
 QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& fileName)
 {
-    frmMain* main = owner ? qobject_cast<frmMain*>(owner->window()) : nullptr;
+    MainWindowPort* main = owner ? dynamic_cast<MainWindowPort*>(owner->window()) : nullptr;
     std::unique_ptr<CommonDlg> own = main ? nullptr : std::make_unique<CommonDlg>(owner);
     CommonDlg& dlg = main ? main->commonDialog() : *own;
     dlg.DialogTitle = title;

@@ -3,7 +3,8 @@
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
 #include "app/db/datachanges.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/services/helppages.h"
 #include "app/util/waitcursor.h"
 #include "documents/editor/documentkind.h"
@@ -217,7 +218,7 @@ void ListPane::runButton(const QString& name)
             return;
         }
     }
-    notYet(name + QStringLiteral("_Click"));
+    noCommand(name + QStringLiteral("_Click"));
 }
 
 QAbstractButton* ListPane::button(const QString& name) const
@@ -281,13 +282,9 @@ QString ListPane::commandOwner() const
     return m_logic.kind().isCard() ? QStringLiteral("CustomerList1") : QStringLiteral("InvoiceList1");
 }
 
-void ListPane::notYet(const QString& command)
+void ListPane::noCommand(const QString& command)
 {
-    MainCommands::Target target;
-    target.window = commandOwner() + QLatin1Char('.') + command;
-    target.members = {{QStringLiteral("regim"), m_logic.kind().regim}};
-    if (std::unique_ptr<QDialog> dialog = MainCommands::createDialog(target, this))
-        modalRunner().run(*dialog);
+    WindowRegistry::reportMissing((commandOwner() + QLatin1Char('.') + command).toUtf8().constData());
 }
 
 void ListPane::cmdPrint_Click()
@@ -409,7 +406,7 @@ void ListPane::newRecord()
     const DocumentKind* editorKind = DocumentKinds::find(kind.regim);
     const bool cardPicker = isPicker() && kind.isCard();
     for (;;) {
-        std::unique_ptr<QDialog> editor = MainCommands::createDialog(ListCommands::editorTarget(kind, -1), this);
+        std::unique_ptr<QDialog> editor = WindowRegistry::create(ListCommands::editorRequest(kind, -1), this);
         if (!editor || !editorKind)
             return;
         modalRunner().run(*editor);
@@ -451,7 +448,7 @@ void ListPane::editRecord()
     const ListKind& kind = m_logic.kind();
     const DocumentKind* editorKind = DocumentKinds::find(kind.regim);
     tekzap = model->key(at);
-    std::unique_ptr<QDialog> editor = MainCommands::createDialog(ListCommands::editorTarget(kind, tekzap), this);
+    std::unique_ptr<QDialog> editor = WindowRegistry::create(ListCommands::editorRequest(kind, tekzap), this);
     if (!editor || !editorKind)
         return;
     modalRunner().run(*editor);

@@ -1,10 +1,11 @@
 #include "fakes.h"
 #include "app/core/appstate.h"
+#include "app/core/mainpages.h"
+#include "app/core/windowregistry.h"
 #include "app/db/windowsession.h"
-#include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
 #include "app/services/currentprinter.h"
 #include "documents/editor/documentservices.h"
+#include "documents/editor/editorfactories.h"
 #include "mail/smtpmailformopener.h"
 #include "printing/previewwindowpresenter.h"
 #include "printing/qprintertarget.h"
@@ -27,7 +28,9 @@ class FreshContext : public ::testing::EmptyTestEventListener {
         (void)fakes;
         // Windows and printer settings one test installed never reach the next.
         MainPages::resetFactories();
-        MainCommands::resetDialogFactories();
+        WindowRegistry::reset();
+        for (const QString& editor : EditorFactories::windows())
+            EditorFactories::setEditor(editor, nullptr);
         resetCurrentPrinter();
         // Editors start with the stand-in pickers until a test installs others.
         EditorServices::install(nullptr);
@@ -37,6 +40,8 @@ class FreshContext : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    // A window asked for that nobody installed is a fault of the wiring.
+    WindowRegistry::setMissingHandler([](const char* request) { ADD_FAILURE() << "no window installed for " << request; });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings, registry store and data folder of the tests live in a
     // throwaway home, never in the user's.

@@ -6,6 +6,8 @@
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
 #include "app/mainwindow/frmmain.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/mainwindow/maincommands.h"
 #include "documents/cards/balancebox.h"
 #include "documents/cards/balanceboxwindow.h"
@@ -86,16 +88,14 @@ protected:
     {
         w.reset();
         windowSession().DbConnection.reset();
-        QStringList windows = EditorFactories::windows();
-        windows << QStringLiteral("CustomData");
-        for (const QString& name : windows) {
+        for (const QString& name : EditorFactories::windows())
             EditorFactories::setEditor(name, nullptr);
-            MainCommands::setDialogFactory(name, nullptr);
-        }
+        WindowRegistry::reset();
     }
-    std::unique_ptr<QDialog> open(const QString& window, const QVariantMap& members)
+    // A stored card of a kind, as the lists open it.
+    std::unique_ptr<QDialog> open(const QString& kind, qint32 key)
     {
-        return MainCommands::createDialog({window, members}, nullptr);
+        return WindowRegistry::create(EditorRequest{kind, key, false, -1, -1}, nullptr);
     }
     QVariant one(const QString& sql, const QVariantList& binds = {}) { return db().scalar(sql, binds); }
 
@@ -128,7 +128,7 @@ TEST_P(CardsDemoTest, NewCustomerFromTheMainWindowIsStoredAndShowsItsBalance)
 
     // Opened again as the customer list will.
     const int key = one(QStringLiteral("SELECT CustomerKey FROM Customer WHERE CustomNomer = '10'")).toInt();
-    auto d = open(QStringLiteral("CustDet"), {{"pbRegim", "Customer"}, {"pbInvKey", key}, {"pbNew", false}});
+    auto d = open(QStringLiteral("Customer"), key);
     auto* card = dynamic_cast<PartyCardWindow*>(d.get());
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->balanceLabel()->text(), QStringLiteral("0.00"));
@@ -184,7 +184,7 @@ TEST_P(CardsDemoTest, AVendorNumberInUseIsRefusedAndAVendorShowsItsBalance)
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Vendor")).toInt(), before);
 
     const int key = one(QStringLiteral("SELECT VendorKey FROM Vendor WHERE VendorNomer = '08'")).toInt();
-    auto d = open(QStringLiteral("CustDet"), {{"pbRegim", "Vendor"}, {"pbInvKey", key}, {"pbNew", false}});
+    auto d = open(QStringLiteral("Vendor"), key);
     auto* card = dynamic_cast<PartyCardWindow*>(d.get());
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->balanceLabel()->text(), QStringLiteral("15.98"));
@@ -194,7 +194,7 @@ TEST_P(CardsDemoTest, ProductCardShowsStockAndANewProductIsStored)
 {
     const int key = one(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = '012345678915'")).toInt();
     {
-        auto d = open(QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", key}, {"pbNew", false}});
+        auto d = open(QStringLiteral("Product"), key);
         auto* card = dynamic_cast<ProductCardWindow*>(d.get());
         ASSERT_NE(card, nullptr);
         const QStringList names = {"lblOnhand", "lblAllocated", "lblOnOrder", "lblAvailable"};
@@ -234,7 +234,10 @@ TEST_P(CardsDemoTest, ProductCardShowsStockAndANewProductIsStored)
 TEST_P(CardsDemoTest, TheBalanceBoxOpensByItsName)
 {
     const int key = one(QStringLiteral("SELECT VendorKey FROM Vendor WHERE VendorNomer = '08'")).toInt();
-    auto d = open(QStringLiteral("CustomData"), {{"pbCustomerKey", key}, {"pbRegim", "ReceiverList"}});
+    OpenBalanceBox request;
+    request.party = key;
+    request.kind = QStringLiteral("ReceiverList");
+    auto d = WindowRegistry::create(request, nullptr);
     auto* box = dynamic_cast<BalanceBoxWindow*>(d.get());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Vendor Balance"));
@@ -313,7 +316,7 @@ TEST_P(CardsDemoTest, TheLabelWizardPrintsASheetFromTheProductsTab)
     EXPECT_TRUE(address.startsWith(name)) << address.toStdString();
     EXPECT_EQ(address.count(QLatin1Char('\n')), 4);
 
-    auto card = open(QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", key}, {"pbNew", false}});
+    auto card = open(QStringLiteral("Product"), key);
     ASSERT_NE(card, nullptr);
     QString fromCard;
     fakeModal().handlers.push_back([&](QDialog& d) {

@@ -7,8 +7,9 @@
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
-#include "documents/editor/editorrequest.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include "app/core/windowrequests.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
 #include "fakes.h"
@@ -61,7 +62,7 @@ protected:
         r.kind = kind;
         r.key = key;
         r.isNew = false;
-        std::unique_ptr<QDialog> d = MainCommands::createDialog({kind, r.members()}, nullptr);
+        std::unique_ptr<QDialog> d = WindowRegistry::create(r, nullptr);
         auto* w = dynamic_cast<W*>(d.get());
         EXPECT_NE(w, nullptr);
         if (!w)

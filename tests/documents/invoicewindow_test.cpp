@@ -3,7 +3,8 @@
 #include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "demoshop.h"
 #include "app/dialogs/commentbox.h"
 #include "documents/editor/documentservices.h"
@@ -114,13 +115,7 @@ TEST_P(InvoiceWindowTest, NewInvoiceTypedSavedAndReopened)
                 balanceBefore + 30.13, 1e-9);
 
     // Reopened through the same factory, as the lists will.
-    MainCommands::Target t{QStringLiteral("Invoice"),
-                           {{QStringLiteral("pbRegim"), QStringLiteral("Invoice")},
-                            {QStringLiteral("pbInvKey"), QString::number(savedKey)},
-                            {QStringLiteral("pbNew"), false},
-                            {QStringLiteral("pbNeedSave"), false},
-                            {QStringLiteral("pbCustomer"), -1}}};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(EditorRequest{QStringLiteral("Invoice"), qint32(savedKey), false, -1, -1}, nullptr);
     auto* again = dynamic_cast<InvoiceWindow*>(d.get());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->box(1)->text(), QStringLiteral("2"));

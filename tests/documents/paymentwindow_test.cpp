@@ -2,9 +2,10 @@
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "windowfactories.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "demoshop.h"
 #include "documents/editor/documentservices.h"
 #include "documents/editor/editorfactories.h"
@@ -65,7 +66,7 @@ protected:
     {
         main.reset();
         windowSession().DbConnection.reset();
-        MainCommands::resetDialogFactories();
+        WindowRegistry::reset();
         for (const QString& w : EditorFactories::windows())
             EditorFactories::setEditor(w, nullptr);
     }
@@ -185,13 +186,7 @@ TEST_P(PaymentWindowTest, CustomerPaymentsFromTheMainWindowAndFromTheInvoice)
     EXPECT_NEAR(listedBalance(), 10.13, 1e-9);
 
     // The invoice's paid button: the payments of the invoice, a new one for the rest.
-    MainCommands::Target t{QStringLiteral("Invoice"),
-                           {{QStringLiteral("pbRegim"), QStringLiteral("Invoice")},
-                            {QStringLiteral("pbInvKey"), QString::number(invoice)},
-                            {QStringLiteral("pbNew"), false},
-                            {QStringLiteral("pbNeedSave"), false},
-                            {QStringLiteral("pbCustomer"), -1}}};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(EditorRequest{QStringLiteral("Invoice"), qint32(invoice), false, -1, -1}, nullptr);
     auto* inv = dynamic_cast<InvoiceWindow*>(d.get());
     ASSERT_NE(inv, nullptr);
     inv->show();
@@ -321,13 +316,7 @@ TEST_P(PaymentWindowTest, OutputsOptionsDatesAndTheMainWindowsEsc)
 
     // The demo's stored payment, as the payments list opens it.
     const int key = sql(QStringLiteral("SELECT PaymentKey FROM Payment WHERE PaymentNomer = '1'")).toInt();
-    MainCommands::Target t{QStringLiteral("Payment"),
-                           {{QStringLiteral("pbRegim"), QStringLiteral("PaymentOrd")},
-                            {QStringLiteral("pbPaymentKey"), QString::number(key)},
-                            {QStringLiteral("pbNew"), false},
-                            {QStringLiteral("pbNeedSave"), false},
-                            {QStringLiteral("pbCustomer"), -1}}};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(EditorRequest{QStringLiteral("PaymentOrd"), qint32(key), false, -1, -1}, nullptr);
     auto* w = dynamic_cast<PaymentWindow*>(d.get());
     ASSERT_NE(w, nullptr);
     w->show();

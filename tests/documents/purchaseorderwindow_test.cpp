@@ -1,5 +1,5 @@
 #include "printtesttools.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/services/currentprinter.h"
 #include "app/settings/settingskeys.h"
 #include "demomainwindow.h"
@@ -103,7 +103,7 @@ TEST_P(PurchaseOrderWindowTest, PrintCloseAndTheHiddenPayments)
     printer.setOutputFileName(data.file(QStringLiteral("printed.pdf")));
     // A new order has no vendor: Print and Preview do nothing.
     EditorRequest r{QStringLiteral("POrder")};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog({QStringLiteral("POrder"), r.members()}, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(r, nullptr);
     auto& w = dynamic_cast<PurchaseOrderWindow&>(*d);
     child<QPushButton>(w, "cmdPrint")->click();
     child<QPushButton>(w, "cmdPreView")->click();

@@ -3,10 +3,11 @@
 // run and the product card's "&Print"; the pages read back with pdftotext
 // and their barcodes with a real scanner.
 #include "app/db/windowsession.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "demoshop.h"
 #include "documents/cards/productcardwindow.h"
-#include "documents/editor/editorrequest.h"
+#include "app/core/windowrequests.h"
 #include "documents/sales/invoicewindow.h"
 #include "designerinput.h"
 #include "labelscan.h"
@@ -168,7 +169,7 @@ TEST_P(TemplatePrintTest, TheDemoInvoicePrintsThroughItsTemplateWithACodeThatSca
     EditorRequest r{QStringLiteral("Invoice")};
     r.key = key;
     r.isNew = false;
-    std::unique_ptr<QDialog> dialog = MainCommands::createDialog({QStringLiteral("Invoice"), r.members()}, nullptr);
+    std::unique_ptr<QDialog> dialog = WindowRegistry::create(r, nullptr);
     auto* invoice = dynamic_cast<InvoiceWindow*>(dialog.get());
     ASSERT_NE(invoice, nullptr);
     invoice->show();
@@ -258,8 +259,7 @@ TEST_P(TemplatePrintTest, TheProductCardPrintsOneLabel)
                            .toInt();
     const QString description =
         sql(QStringLiteral("SELECT InvDescription FROM Product WHERE ProductKey = ?"), {key}).toString();
-    std::unique_ptr<QDialog> dialog = MainCommands::createDialog(
-        {QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", key}, {"pbNew", false}}}, nullptr);
+    std::unique_ptr<QDialog> dialog = WindowRegistry::create(EditorRequest{QStringLiteral("Product"), key, false, -1, -1}, nullptr);
     auto* card = dynamic_cast<ProductCardWindow*>(dialog.get());
     ASSERT_NE(card, nullptr);
     card->show();

@@ -5,7 +5,7 @@
 #include "app/db/viewdefinitions.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
 #include "lists/listformatter.h"

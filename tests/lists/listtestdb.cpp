@@ -4,7 +4,7 @@
 #include "app/db/viewdefinitions.h"
 #include "app/settings/inifile.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "lists/filter.h"
 #include "lists/filterlogic.h"
 #include "lists/listkind.h"

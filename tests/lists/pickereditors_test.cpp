@@ -4,7 +4,7 @@
 #include "app/mainwindow/frmmain.h"
 #include "documents/editor/documentservices.h"
 #include "documents/editor/editorfactories.h"
-#include "documents/editor/editorrequest.h"
+#include "app/core/windowrequests.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
 #include "documents/purchase/purchaseorderwindow.h"

@@ -3,7 +3,7 @@
 #include "reportpagetest.h"
 #include <QAbstractButton>
 #include <QAction>
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>

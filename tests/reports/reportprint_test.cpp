@@ -524,11 +524,11 @@ protected:
     {
         DemoMainWindowTest::SetUp();
         if (main)
-            appState().MainForm = main.get();
+            MainWindowPort::setCurrent(main.get());
     }
     void TearDown() override
     {
-        appState().MainForm = nullptr;
+        MainWindowPort::setCurrent(nullptr);
         DemoMainWindowTest::TearDown();
     }
     ReportListDin* reports() const { return qobject_cast<ReportListDin*>(main->hostedPage()); }

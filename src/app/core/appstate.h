@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <QWidget>
 
 // The application-wide state: one instance, alive from start-up to the end of
 // the program. Names are those every window knows them by. The connection,
@@ -9,7 +8,6 @@ struct AppState {
     QString AppTitle;
     QString DataFolder;            // without a trailing "/"; empty when none could be found
     bool IsAccessEdition = false;
-    QWidget* MainForm = nullptr;
 
     // The settings file in the data folder.
     QString iniPath() const;

@@ -4,13 +4,10 @@
 #include "app/db/windowsession.h"
 #include "app/core/terminationsignals.h"
 #include "app/db/database.h"
-#include "app/dialogs/accessiblenames.h"
 #include "app/services/currentprinter.h"
-#include "app/mainwindow/frmmain.h"
 #include "app/settings/modreg.h"
 #include "app/settings/settingskeys.h"
 #include <QApplication>
-#include <QPointer>
 
 namespace Module1 {
 
@@ -35,25 +32,14 @@ bool StartUp()
     return true;
 }
 
-int Main(QApplication& app, void (*installWindows)())
+int Main(QApplication& app, void (*installWindows)(), int (*runMainWindow)(QApplication& app))
 {
     appContext().installDefaults();
     if (!StartUp())
         return 1;
     installWindows();
-    AccessibleNames::applyToEveryWindow();
     TerminationSignals endSignals;
-    QPointer<frmMain> main = new frmMain;
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    appState().MainForm = main;
-    main->show();
-    const int code = programExit().requested() ? programExit().code() : app.exec();
-    // Ended by a signal: the main window's unload has not run yet.
-    if (programExit().ending() && main)
-        main->close();
-    // Torn down while Qt is still up: the window, then the connection.
-    delete main;
-    appState().MainForm = nullptr;
+    const int code = runMainWindow(app);
     windowSession().DbConnection.reset();
     resetCurrentPrinter();
     return code;

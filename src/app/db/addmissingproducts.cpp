@@ -1,4 +1,5 @@
 #include "app/db/addmissingproducts.h"
+#include "app/core/mainwindowport.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
@@ -83,7 +84,7 @@ bool AddMissingProducts::columnsKnown(Database& db)
 
 AddMissingProducts::Answer AddMissingProducts::askWithWindow(const QString& question)
 {
-    dlgYesNo dialog(appState().MainForm);
+    dlgYesNo dialog(MainWindowPort::owner());
     dialog.Msg->setText(question);
     Answer answer;
     answer.yes = dialog.Ask();

@@ -1,4 +1,5 @@
 #include "app/db/connection.h"
+#include "app/core/mainwindowport.h"
 #include "app/util/conversions.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
@@ -52,8 +53,8 @@ int intOr(const QVariant& v, int fallback)
 
 void setCaption(const QString& caption)
 {
-    if (QWidget* main = appState().MainForm)
-        main->setWindowTitle(caption);
+    if (MainWindowPort* main = MainWindowPort::current())
+        main->setCaption(caption);
 }
 
 // Reads the Company row into the caption and the own-company globals, after

@@ -4,7 +4,7 @@
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/core/mainwindowport.h"
 #include "app/settings/settingentry.h"
 #include "app/zip/cunzip.h"
 #include "app/zip/czip.h"
@@ -58,12 +58,11 @@ void DbCommandSteps::closeShared(const QString& caption)
         session.DbConnection->close();
         session.DbConnection.reset();
     }
-    const AppState& s = appState();
-    if (s.MainForm && !caption.isEmpty())
-        s.MainForm->setWindowTitle(caption);
+    if (MainWindowPort* main = MainWindowPort::current(); main && !caption.isEmpty())
+        main->setCaption(caption);
 }
 
-bool DbCommandSteps::mayReplaceDatabases(const frmMain& main)
+bool DbCommandSteps::mayReplaceDatabases(const MainWindowPort& main)
 {
     const Session& s = windowSession();
     if (s.IsAdmin)

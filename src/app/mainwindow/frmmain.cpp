@@ -12,10 +12,10 @@
 #include "app/dialogs/frmabout.h"
 #include "app/security/frmlogin.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "app/settings/mainplacement.h"
 #include "app/settings/settingskeys.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/mainwindow/tabmenus.h"
 #include "app/security/userrights.h"
 #include "app/util/twips.h"
@@ -98,6 +98,8 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
+    if (MainWindowPort::current() == this)
+        MainWindowPort::setCurrent(nullptr);
     // Another main window may have installed its own login since.
     if (appContext().loginGate == m_login)
         appContext().loginGate = nullptr;
@@ -469,10 +471,13 @@ void frmMain::ChangeTab(int page)
     QPointer<QWidget> previous = m_page;
     if (Module1::ConnectDatabase(windowSession())) {
         Picture2->setVisible(true);
+        QWidget* w = nullptr;
         if (page != MainPages::MainTab) {
             // Set before the page loads: the company page's load puts its own.
             setWindowTitle(appState().AppTitle + spec->caption);
-            QWidget* w = MainPages::create(*spec, Picture2);
+            w = MainPages::create(*spec, Picture2);
+        }
+        if (w) {
             m_page = w;
             if (!spec->statusText.isEmpty())
                 StatusBar1->setStext(spec->statusText);
@@ -482,9 +487,11 @@ void frmMain::ChangeTab(int page)
             m_workStack->setCurrentWidget(w);
             w->show();
         } else {
+            // The main page, asked for or in place of a page that could not be made.
             m_page = nullptr;
             Picture1->show();
             setWindowTitle(appState().AppTitle);
+            page = MainPages::MainTab;
         }
     } else {
         // The main page shows; marking the asked tab would make its button

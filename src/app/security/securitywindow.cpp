@@ -4,7 +4,7 @@
 #include "app/db/database.h"
 #include "app/db/rowsetmodel.h"
 #include "app/db/schemacatalogue.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/security/securitylogic.h"
 #include "app/services/helppages.h"
 #include "app/util/conversions.h"

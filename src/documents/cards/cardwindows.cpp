@@ -1,7 +1,8 @@
 #include "documents/cards/cardwindows.h"
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "documents/cards/balanceboxwindow.h"
 #include "documents/cards/partycardwindow.h"
 #include "documents/cards/productcardwindow.h"
@@ -30,11 +31,10 @@ void install()
             return nullptr;
         return std::make_unique<ProductCardWindow>(std::move(card), owner);
     });
-    MainCommands::setDialogFactory(QStringLiteral("CustomData"), [](const MainCommands::Target& t, QWidget* owner)
-                                                                      -> std::unique_ptr<QDialog> {
+    WindowRegistry::install<OpenBalanceBox>([](const OpenBalanceBox& t, QWidget* owner) -> std::unique_ptr<QDialog> {
         if (!windowSession().DbConnection)
             return nullptr;
-        return std::make_unique<BalanceBoxWindow>(*windowSession().DbConnection, t.members, owner);
+        return std::make_unique<BalanceBoxWindow>(*windowSession().DbConnection, t, owner);
     });
 }
 

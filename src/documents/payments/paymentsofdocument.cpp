@@ -2,7 +2,8 @@
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/util/module1.h"
 #include "documents/editor/displayformat.h"
 #include "documents/payments/paymentmode.h"
@@ -181,15 +182,13 @@ bool PaymentsOfDocument::newOffered() const
 
 bool PaymentsOfDocument::openEditor(const QString& mode, qint32 paymentKey, bool isNew)
 {
-    MainCommands::Target t;
-    t.window = QStringLiteral("Payment");
-    t.members = {{QStringLiteral("pbRegim"), mode},
-                 {QStringLiteral("pbNew"), isNew},
-                 {QStringLiteral("pbNeedSave"), false},
-                 {QStringLiteral("pbPaymentKey"), QString::number(paymentKey)},
-                 {QStringLiteral("pbCustomer"), m_party},
-                 {QStringLiteral("pbInvKey"), m_key}};
-    std::unique_ptr<QDialog> editor = MainCommands::createDialog(t, nullptr);
+    EditorRequest request;
+    request.kind = mode;
+    request.key = paymentKey;
+    request.isNew = isNew;
+    request.party = m_party;
+    request.document = m_key;
+    std::unique_ptr<QDialog> editor = WindowRegistry::create(request, nullptr);
     if (!editor)
         return false;
     modalRunner().run(*editor);

@@ -1,6 +1,6 @@
 #include "documents/purchase/purchaseorderwindow.h"
 #include "app/dialogs/commentbox.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/linegridview.h"

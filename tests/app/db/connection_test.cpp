@@ -1,3 +1,4 @@
+#include "widgetmainwindow.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/db/connection.h"
@@ -32,12 +33,12 @@ class ConnectFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        appState().MainForm = &mainForm;
+        MainWindowPort::setCurrent(&mainForm);
     }
     void TearDown() override
     {
         windowSession().DbConnection.reset();
-        appState().MainForm = nullptr;
+        MainWindowPort::setCurrent(nullptr);
     }
     // Points the settings at a file of the data folder, as Connect does.
     QString useFile(const QString& name)
@@ -55,7 +56,7 @@ protected:
     }
 
     TempDataFolder folder;
-    QWidget mainForm;
+    WidgetMainWindow mainForm;
 };
 
 TEST_F(ConnectFile, ReadsTheCompanyRowIntoCaptionGlobalsAndFormats)

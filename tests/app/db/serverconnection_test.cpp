@@ -1,3 +1,4 @@
+#include "widgetmainwindow.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/db/connection.h"
@@ -26,13 +27,13 @@ protected:
     void SetUp() override
     {
         REQUIRE_PG();
-        appState().MainForm = &mainForm;
+        MainWindowPort::setCurrent(&mainForm);
         ASSERT_TRUE(admin.open(PgTestServer::adminParams()));
     }
     void TearDown() override
     {
         windowSession().DbConnection.reset();
-        appState().MainForm = nullptr;
+        MainWindowPort::setCurrent(nullptr);
     }
     // A database of that name holding a Company row.
     void makeCompanyDb(const QString& name, const QString& company, const QVariant& version = "1.7.5")
@@ -81,7 +82,7 @@ protected:
     }
 
     TempDataFolder folder;
-    QWidget mainForm;
+    WidgetMainWindow mainForm;
     Database admin;
 };
 

@@ -9,6 +9,7 @@
 #include "app/dbcommands/databasecommands.h"
 #include "app/dbcommands/databasemenu.h"
 #include "app/mainwindow/frmmain.h"
+#include "app/core/windowregistry.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
 #include "fakes.h"
@@ -55,17 +56,16 @@ protected:
         clearPlacement();
         DatabaseMenu::installWindowFactories();
         w = std::make_unique<frmMain>();
-        appState().MainForm = w.get();
+        MainWindowPort::setCurrent(w.get());
         ASSERT_TRUE(QFileInfo::exists(databaseFile()));
         ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     }
     void TearDown() override
     {
-        for (const char* window : {"NewDatabase", "ConnectDatabase", "BackupDatabase", "RestoreDatabase"})
-            MainCommands::setDialogFactory(QString::fromLatin1(window), {});
+        WindowRegistry::install<OpenDatabaseCommand>({});
         DatabaseCommands::afterBuild = nullptr;
         windowSession().DbConnection.reset();
-        appState().MainForm = nullptr;
+        MainWindowPort::setCurrent(nullptr);
         w.reset();
     }
 

@@ -1,7 +1,7 @@
 #include "dbcommandfixture.h"
 #include "app/db/databaseupgrade.h"
 #include "app/db/demodatabase.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 
 using FileCommandsTest = DbCommandTest;
 

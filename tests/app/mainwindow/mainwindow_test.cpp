@@ -5,10 +5,11 @@
 #include "app/security/frmlogin.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/inifile.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "app/settings/modreg.h"
-#include "app/mainwindow/placeholderpage.h"
-#include "app/mainwindow/statusline.h"
+#include "app/core/windowregistry.h"
+#include "recordingpage.h"
+#include "app/dialogs/statusline.h"
 #include "app/util/colorvalue.h"
 #include "damagedfile.h"
 #include "fakes.h"
@@ -43,7 +44,11 @@ void saveSetting(const char* key, const QString& value)
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { clearPlacement(); }
+    void SetUp() override
+    {
+        clearPlacement();
+        RecordingPage::installForEveryKind();
+    }
     void TearDown() override { windowSession().DbConnection.reset(); }
     // The window, pointed at the test database after its load.
     std::unique_ptr<frmMain> makeWindow()
@@ -184,7 +189,7 @@ TEST_P(TabTest, EachTabHostsExactlyOnePageOfItsKind)
     // Start from another page, so the switch also closes one.
     w->ChangeTab(c.tab == 4 ? 3 : 4);
     w->ChangeTab(c.tab);
-    const auto pages = w->findChildren<PlaceholderPage*>();
+    const auto pages = w->findChildren<RecordingPage*>();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(w->hostedPage(), pages[0]);
     EXPECT_EQ(pages[0]->objectName(), QLatin1String(c.window));
@@ -216,7 +221,7 @@ TEST_F(MainWindowTest, TheMainPageHostsNothingAndShowsTheNewBar)
     w->ChangeTab(7);
     w->cmdMainForm_Click();
     EXPECT_EQ(w->currentTab(), 12);
-    EXPECT_TRUE(w->findChildren<PlaceholderPage*>().isEmpty());
+    EXPECT_TRUE(w->findChildren<RecordingPage*>().isEmpty());
     EXPECT_EQ(w->hostedPage(), nullptr);
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("Picture1"))->isHidden());
     EXPECT_EQ(w->windowTitle(), appState().AppTitle);
@@ -231,7 +236,7 @@ TEST_F(MainWindowTest, ChoosingTheCurrentTabChangesNothing)
     QWidget* page = w->hostedPage();
     w->ChangeTab(6);
     EXPECT_EQ(w->hostedPage(), page);
-    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->findChildren<RecordingPage*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, EachKindOfPageComesFromItsInstalledFactory)
@@ -249,8 +254,26 @@ TEST_F(MainWindowTest, EachKindOfPageComesFromItsInstalledFactory)
     w->ChangeTab(2);
     MainPages::setFactory(MainPages::Kind::DocumentList, nullptr);
     EXPECT_EQ(made, (QStringList{QStringLiteral("Invoice/0"), QStringLiteral("Payment/-1")}));
-    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->findChildren<RecordingPage*>().size(), 1);
     EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("DocList")), nullptr);
+}
+
+TEST_F(MainWindowTest, APageNobodyInstalledIsReportedAndTheMainPageStays)
+{
+    MainPages::setFactory(MainPages::Kind::Report, nullptr);
+    QStringList missing;
+    const WindowRegistry::MissingHandler before =
+        WindowRegistry::setMissingHandler([&](const char* request) { missing << QString::fromLatin1(request); });
+    auto w = makeWindow();
+    w->ChangeTab(6);
+    w->ChangeTab(11);
+    WindowRegistry::setMissingHandler(before);
+    EXPECT_EQ(missing, QStringList{QStringLiteral("MainPages ReportListDin")});
+    EXPECT_EQ(w->currentTab(), MainPages::MainTab);
+    EXPECT_EQ(w->hostedPage(), nullptr);
+    EXPECT_TRUE(w->findChildren<RecordingPage*>().isEmpty());
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("Picture1"))->isHidden());
+    EXPECT_EQ(w->windowTitle(), appState().AppTitle);
 }
 
 TEST_F(MainWindowTest, LeavingTheCompanyPageClosesTheConnectionAndTheNextPageOpensAFreshOne)
@@ -263,7 +286,7 @@ TEST_F(MainWindowTest, LeavingTheCompanyPageClosesTheConnectionAndTheNextPageOpe
     w->ChangeTab(2);
     ASSERT_TRUE(windowSession().DbConnection);
     EXPECT_FALSE(db().exec(QStringLiteral("SELECT x FROM marker")));
-    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->findChildren<RecordingPage*>().size(), 1);
     EXPECT_EQ(w->hostedPage()->objectName(), QStringLiteral("CustomerList1"));
 
     // Leaving another page keeps the connection.
@@ -296,7 +319,7 @@ TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndTheNextClickHost
     w->ChangeTab(7);
     EXPECT_EQ(w->currentTab(), MainPages::MainTab);
     EXPECT_EQ(w->hostedPage(), nullptr);
-    EXPECT_TRUE(w->findChildren<PlaceholderPage*>().isEmpty());
+    EXPECT_TRUE(w->findChildren<RecordingPage*>().isEmpty());
     EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
 
     // The database is back: the same button now shows its page.
@@ -304,7 +327,7 @@ TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndTheNextClickHost
     w->ChangeTab(7);
     EXPECT_EQ(w->currentTab(), 7);
     ASSERT_NE(w->hostedPage(), nullptr);
-    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->findChildren<RecordingPage*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, MenusFollowTheCurrentPage)

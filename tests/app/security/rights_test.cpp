@@ -5,6 +5,7 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
+#include "recordingpage.h"
 #include "securitydb.h"
 #include "testenv.h"
 #include <QAbstractButton>
@@ -156,6 +157,7 @@ TEST_F(RightsTest, PaymentRightsShowButtonsHiddenBySettingsButTheAdministratorKe
 TEST_F(RightsTest, AHiddenPageCannotBeOpenedThroughItsMenuItem)
 {
     sdb.addUser(QStringLiteral("clerk"), SecurityDb::digest(QStringLiteral("c")), {QStringLiteral("CustomerList")});
+    RecordingPage::installForEveryKind();
     frmMain w;
     windowSession().ConnectionString = sdb.params;
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));

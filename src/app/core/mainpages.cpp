@@ -1,5 +1,6 @@
-#include "app/mainwindow/mainpages.h"
-#include "app/mainwindow/placeholderpage.h"
+#include "app/core/mainpages.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include <QHash>
 
 const QList<MainPages::Page>& MainPages::table()
@@ -50,7 +51,8 @@ QWidget* MainPages::create(const Page& page, QWidget* parent)
     const Factory f = factories().value(static_cast<int>(page.kind));
     if (f)
         return f(page, parent);
-    return new PlaceholderPage(page.windowName, page.regim, parent);
+    WindowRegistry::reportMissing(QStringLiteral("MainPages %1").arg(page.windowName).toUtf8().constData());
+    return nullptr;
 }
 
 void MainPages::resetFactories()
