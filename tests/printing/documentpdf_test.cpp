@@ -380,7 +380,7 @@ TEST_P(DocumentPdfTest, DiscountAndTaxRateFormsAgreeUnlessAFormSetsThemApart)
         batch.kind = QStringLiteral("Invoice");
         batch.keys = {1};
         batch.mode = PreviewMode::Fixed;
-        PreviewEngine engine(batch, &conn(), currentPrinter());
+        PreviewEngine engine(batch, &conn(), PrintTarget::program());
         engine.finish();
         const QString caption = QLatin1String(c.caption);
         EXPECT_EQ(inPrint(engine.list(), caption, c.valueX), c.printed);

@@ -56,8 +56,12 @@ const QList<CompanyLogic::TextField>& CompanyLogic::textFields()
 
 CompanyLogic::CompanyLogic(Session& session)
     : m_session(session)
-    , m_db(session.db())
 {
+}
+
+Database& CompanyLogic::db() const
+{
+    return m_session.db();
 }
 
 bool CompanyLogic::load(QString* error)
@@ -67,13 +71,13 @@ bool CompanyLogic::load(QString* error)
     m_mailDefaults = DatabaseUpgrade::mailDefaults();
     m_calcCost = optionSet(Ini::CalcCost());
     m_hidePayment = optionSet(Ini::HidePayment());
-    m_db.clearErrors();
+    db().clearErrors();
     auto fail = [&] {
-        *error = Module1::FormatConnectionErrors(m_db);
-        m_db.clearErrors();
+        *error = Module1::FormatConnectionErrors(db());
+        db().clearErrors();
         return false;
     };
-    if (!m_row.open(m_db, kTable, QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey")))
+    if (!m_row.open(db(), kTable, QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey")))
         return fail();
 
     if (m_row.rowCount() == 0) {
@@ -219,10 +223,10 @@ CompanyLogic::SaveResult CompanyLogic::save()
 {
     if (!protectMailPassword())
         return SaveResult::Refused;
-    m_db.clearErrors();
+    db().clearErrors();
     if (!m_row.save()) {
-        Module1::ShowConnectionErrors(m_db);
-        m_db.clearErrors();
+        Module1::ShowConnectionErrors(db());
+        db().clearErrors();
         return SaveResult::Failed;
     }
     Session& s = m_session;

@@ -90,7 +90,8 @@ private:
     bool protectMailPassword();
 
     Session& m_session;
-    Database& m_db;
+    // The session's connection as it stands: a reconnect replaces it.
+    Database& db() const;
     RowSet m_row;
     DatabaseUpgrade::MailDefaults m_mailDefaults;
     QString m_typedPassword;
