@@ -54,14 +54,10 @@ const QList<CompanyLogic::TextField>& CompanyLogic::textFields()
     return fields;
 }
 
-CompanyLogic::CompanyLogic(Session& session)
+CompanyLogic::CompanyLogic(Session& session, Database& db)
     : m_session(session)
+    , m_db(db)
 {
-}
-
-Database& CompanyLogic::db() const
-{
-    return m_session.db();
 }
 
 bool CompanyLogic::load(QString* error)
@@ -71,13 +67,13 @@ bool CompanyLogic::load(QString* error)
     m_mailDefaults = DatabaseUpgrade::mailDefaults();
     m_calcCost = optionSet(Ini::CalcCost());
     m_hidePayment = optionSet(Ini::HidePayment());
-    db().clearErrors();
+    m_db.clearErrors();
     auto fail = [&] {
-        *error = Module1::FormatConnectionErrors(db());
-        db().clearErrors();
+        *error = Module1::FormatConnectionErrors(m_db);
+        m_db.clearErrors();
         return false;
     };
-    if (!m_row.open(db(), kTable, QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey")))
+    if (!m_row.open(m_db, kTable, QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey")))
         return fail();
 
     if (m_row.rowCount() == 0) {
@@ -223,10 +219,10 @@ CompanyLogic::SaveResult CompanyLogic::save()
 {
     if (!protectMailPassword())
         return SaveResult::Refused;
-    db().clearErrors();
+    m_db.clearErrors();
     if (!m_row.save()) {
-        Module1::ShowConnectionErrors(db());
-        db().clearErrors();
+        Module1::ShowConnectionErrors(m_db);
+        m_db.clearErrors();
         return SaveResult::Failed;
     }
     Session& s = m_session;

@@ -26,7 +26,9 @@ public:
 
     // The company of the session's open connection; a save puts the mail
     // settings into the session.
-    explicit CompanyLogic(Session& session);
+    // The company row is read and written on db; the mail settings it loads
+    // go into the session.
+    CompanyLogic(Session& session, Database& db);
 
     // Reads the row (an empty table gives a new row, written only by save)
     // and writes at once what an existing row lacks. False with `error` set
@@ -90,8 +92,7 @@ private:
     bool protectMailPassword();
 
     Session& m_session;
-    // The session's connection as it stands: a reconnect replaces it.
-    Database& db() const;
+    Database& m_db;
     RowSet m_row;
     DatabaseUpgrade::MailDefaults m_mailDefaults;
     QString m_typedPassword;

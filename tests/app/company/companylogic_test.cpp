@@ -14,7 +14,7 @@ class CompanyLogicTest : public CompanyWindowsTest {
 protected:
     std::unique_ptr<CompanyLogic> load()
     {
-        auto logic = std::make_unique<CompanyLogic>(windowSession());
+        auto logic = std::make_unique<CompanyLogic>(windowSession(), db());
         QString error;
         EXPECT_TRUE(logic->load(&error)) << error.toStdString();
         return logic;
