@@ -17,6 +17,7 @@
 #include "printing/layouts/documentlayout.h"
 #include "printing/previewengine.h"
 #include "printing/previewprinter.h"
+#include "printing/qprintertarget.h"
 #include "printing/textmeasurer.h"
 #include "templates/templaterenderer.h"
 #include <QApplication>
@@ -96,7 +97,7 @@ PreviewBatch batchOf(PreviewMode mode)
 }
 
 // The program's way: lay out the batch from the database, then the print loop.
-void program(Database& db, QPrinter& printer, PreviewMode mode, const QTemporaryDir& dir, Round& r)
+void program(Database& db, PrintTarget& printer, PreviewMode mode, const QTemporaryDir& dir, Round& r)
 {
     QElapsedTimer timer;
     timer.start();
@@ -119,7 +120,7 @@ void program(Database& db, QPrinter& printer, PreviewMode mode, const QTemporary
 
 // One round of one layout: the program's way and the straight drawing of
 // the same items, the one first in even rounds, the other in odd ones.
-Round runRound(Database& db, QPrinter& printer, PreviewMode mode, const DisplayList& items, const QTemporaryDir& dir,
+Round runRound(Database& db, PrintTarget& printer, PreviewMode mode, const DisplayList& items, const QTemporaryDir& dir,
                int round)
 {
     Round r;
@@ -172,15 +173,16 @@ int main(int argc, char** argv)
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::Letter));
+    QPrinterTarget target(printer);
     // The items the straight side draws, laid out once before the rounds.
-    PreviewEngine fixedItems(batchOf(PreviewMode::Fixed), &db, printer);
+    PreviewEngine fixedItems(batchOf(PreviewMode::Fixed), &db, target);
     fixedItems.finish();
-    PreviewEngine templateItems(batchOf(PreviewMode::Template), &db, printer);
+    PreviewEngine templateItems(batchOf(PreviewMode::Template), &db, target);
     templateItems.finish();
     QList<Round> fixed, templated;
     for (int r = 0; r < kRounds; ++r) {
-        fixed << runRound(db, printer, PreviewMode::Fixed, fixedItems.list(), dir, r);
-        templated << runRound(db, printer, PreviewMode::Template, templateItems.list(), dir, r);
+        fixed << runRound(db, target, PreviewMode::Fixed, fixedItems.list(), dir, r);
+        templated << runRound(db, target, PreviewMode::Template, templateItems.list(), dir, r);
     }
     std::printf("%d invoices of %d lines, one page each, %d rounds\n", kInvoices, kLines, kRounds);
     const bool ok = report("fixed layout", fixed, 0.5) & report("template", templated, 0.6);

@@ -8,7 +8,7 @@
 #include "app/core/appstate.h"
 #include "documentbenchdata.h"
 #include "documents/editor/editorservices.h"
-#include "documents/editor/editorrequest.h"
+#include "app/core/windowrequests.h"
 #include "documents/sales/invoicewindow.h"
 #include "documents/sales/saledocument.h"
 #include <QTemporaryDir>

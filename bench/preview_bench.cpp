@@ -8,6 +8,7 @@
 #include "documentbenchdata.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/previewlogic.h"
+#include "printing/qprintertarget.h"
 #include "templates/templaterenderer.h"
 #include <QPageSize>
 #include <QPrinter>
@@ -22,6 +23,7 @@ struct Fixture {
     QTemporaryDir dir;
     Database db;
     QPrinter printer;
+    QPrinterTarget target{printer};
     QList<qint32> keys;
 
     Fixture()
@@ -55,7 +57,7 @@ struct Fixture {
 double firstPage(Fixture& f, int size, PreviewMode mode)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    PreviewLogic logic(f.batch(size, mode), &f.db, f.printer);
+    PreviewLogic logic(f.batch(size, mode), &f.db, f.target);
     const QImage page = logic.pages().pageImage(1, 1.0, 96);
     benchmark::DoNotOptimize(page.constBits());
     return benchMain::seconds(std::chrono::steady_clock::now() - t0);
@@ -92,8 +94,8 @@ BENCHMARK(BM_FirstTemplatePageOfLargeBatchAgainstOnePage)->Unit(benchmark::kMill
 void BM_PageChangeInLargeBatchAgainstOnePage(benchmark::State& state)
 {
     Fixture f;
-    PreviewLogic large(f.batch(kLargeBatch), &f.db, f.printer);
-    PreviewLogic small(f.batch(1), &f.db, f.printer);
+    PreviewLogic large(f.batch(kLargeBatch), &f.db, f.target);
+    PreviewLogic small(f.batch(1), &f.db, f.target);
     large.typePage(QStringLiteral("1000"));
     large.engine()->finish();
     double tLarge = 0, tSmall = 0;

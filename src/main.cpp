@@ -1,5 +1,6 @@
 #include "app/core/startcheck.h"
 #include "app/core/startup.h"
+#include "programmainwindow.h"
 #include "windowfactories.h"
 #include <QApplication>
 #include <optional>
@@ -12,5 +13,5 @@ int main(int argc, char** argv)
     starting.emplace();
     QApplication app(argc, argv);
     starting.reset();
-    return Module1::Main(app, Module1::InstallWindowFactories);
+    return Module1::Main(app, Module1::InstallWindowFactories, ProgramMainWindow::run);
 }

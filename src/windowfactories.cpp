@@ -10,6 +10,8 @@
 #include "documents/receiving/receivers.h"
 #include "documents/sales/saleswindows.h"
 #include "printing/pagesetuppanel.h"
+#include "printing/previewwindowpresenter.h"
+#include "printing/qprintertarget.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/layouts/paymentlayout.h"
 #include "printing/layouts/statementlayout.h"
@@ -17,6 +19,7 @@
 #include "lists/lists.h"
 #include "reports/reportlistdin.h"
 #include "mail/previewmailservice.h"
+#include "mail/smtpmailformopener.h"
 #include "templates/labels/labelbc.h"
 #include "templates/frmnewproperties.h"
 #include "templates/templaterenderer.h"
@@ -37,6 +40,8 @@ void InstallWindowFactories()
     CardWindows::install();
     Printing::installOptionsDialogs();
     PageSetupPanel::install();
+    QPrinterTarget::install();
+    PreviewWindowPresenter::install();
     DocumentLayout::install();
     PaymentLayout::install();
     StatementLayout::install();
@@ -44,6 +49,7 @@ void InstallWindowFactories()
     Lists::InstallWindowFactories();
     ReportListDin::install();
     PreviewMailService::install();
+    SmtpMailFormOpener::install();
     LabelBC::install();
     frmNewProperties::install();
 }

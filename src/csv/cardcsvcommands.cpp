@@ -2,9 +2,10 @@
 #include "csv/module1csv.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/core/mainwindowport.h"
 #include "app/util/module1.h"
 #include "app/util/waitcursor.h"
 #include "csv/cardtable.h"
@@ -31,7 +32,7 @@ namespace CardCsvCommands {
 
 QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& fileName)
 {
-    frmMain* main = owner ? qobject_cast<frmMain*>(owner->window()) : nullptr;
+    MainWindowPort* main = owner ? dynamic_cast<MainWindowPort*>(owner->window()) : nullptr;
     std::unique_ptr<CommonDlg> own = main ? nullptr : std::make_unique<CommonDlg>(owner);
     CommonDlg& dlg = main ? main->commonDialog() : *own;
     dlg.DialogTitle = title;
@@ -61,7 +62,7 @@ bool confirmReplace(const QString& path)
 
 bool exportText(const QString& regim, QString* text)
 {
-    Database& db = *appState().DbConnection;
+    Database& db = *windowSession().DbConnection;
     const CardTable* target = CardTable::find(regim, db);
     if (!target)
         return false;
@@ -76,7 +77,7 @@ bool exportText(const QString& regim, QString* text)
 
 void exportList(const QString& regim, QWidget* owner)
 {
-    if (!appState().DbConnection || !CardTable::find(regim, *appState().DbConnection))
+    if (!windowSession().DbConnection || !CardTable::find(regim, *windowSession().DbConnection))
         return;
     const QString path = chooseFile(owner, true, QStringLiteral("Save Table '") + regim + QStringLiteral("' As .csv file"),
                                     QStringLiteral("Excel Files (*.csv)|*.csv"), regim + QStringLiteral("List"));
@@ -84,7 +85,7 @@ void exportList(const QString& regim, QWidget* owner)
         return;
 
     WaitCursor wait;
-    Database& db = *appState().DbConnection;
+    Database& db = *windowSession().DbConnection;
     db.clearErrors();
     QString text;
     if (!exportText(regim, &text)) {
@@ -102,9 +103,9 @@ void exportList(const QString& regim, QWidget* owner)
 
 bool importList(const QString& regim, QWidget* owner)
 {
-    if (!appState().DbConnection)
+    if (!windowSession().DbConnection)
         return false;
-    Database& db = *appState().DbConnection;
+    Database& db = *windowSession().DbConnection;
     const CardTable* target = CardTable::find(regim, db);
     if (!target)
         return false;

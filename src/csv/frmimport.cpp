@@ -1,5 +1,5 @@
 #include "csv/frmimport.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>

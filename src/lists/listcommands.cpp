@@ -55,40 +55,33 @@ int ListCommands::toggleMark(ListModel& model, int current)
     return current + 1 < rows ? current + 1 : rows - 1;
 }
 
-MainCommands::Target ListCommands::editorTarget(const ListKind& kind, qint64 key)
+EditorRequest ListCommands::editorRequest(const ListKind& kind, qint64 key)
 {
-    MainCommands::Target t;
-    t.window = kind.editor;
-    const qint32 k = static_cast<qint32>(key);
-    t.members = {
-        {QStringLiteral("pbRegim"), kind.editorRegim},
-        {kind.keyMember, kind.textKey ? QVariant(QString::number(k)) : QVariant(k)},
-        {QStringLiteral("pbNew"), key < 0},
-        {QStringLiteral("pbNeedSave"), false},
-        {kind.partyMember, qint32(-1)},
-    };
-    return t;
+    EditorRequest r;
+    r.kind = kind.editorRegim;
+    r.key = static_cast<qint32>(key);
+    r.isNew = key < 0;
+    return r;
 }
 
-MainCommands::Target ListCommands::balanceTarget(const ListKind& kind, const ListModel& model, int row)
+OpenBalanceBox ListCommands::balanceRequest(Database* db, const ListKind& kind, const ListModel& model, int row)
 {
-    MainCommands::Target t;
-    t.window = QStringLiteral("CustomData");
+    OpenBalanceBox r;
     const qint32 key = static_cast<qint32>(model.key(row));
-    const qint32 party = kind.isCard() ? key : Module1::GetDocumentPartner(kind.partnerKind, key);
-    t.members = {{QStringLiteral("pbCustomerKey"), party}, {QStringLiteral("pbRegim"), kind.balanceRegim}};
+    r.party = kind.isCard() ? key : db ? Module1::GetDocumentPartner(*db, kind.partnerKind, key) : -1;
+    r.kind = kind.balanceRegim;
     if (kind.isCard() && kind.partyWord.isEmpty()) {
         // A product has no balance: the box shows its stock facts instead.
         auto text = [&](const char* column) { return model.value(row, QString::fromLatin1(column)).toString(); };
-        t.members.insert(QStringLiteral("lblBalance"), QStringLiteral("On Hand"));
-        t.members.insert(QStringLiteral("lBalance"), text("On_Hand"));
-        t.members.insert(QStringLiteral("LblNomer"), QStringLiteral("Product Code"));
-        t.members.insert(QStringLiteral("lNomer"), text("CustomNomer"));
-        t.members.insert(QStringLiteral("lName"), text("CompanyName"));
-        t.members.insert(QStringLiteral("lblPayment"), QStringLiteral("Last Receiver"));
-        t.members.insert(QStringLiteral("lblPhone"), QStringLiteral("Last POrder"));
+        r.balanceCaption = QStringLiteral("On Hand");
+        r.balance = text("On_Hand");
+        r.numberCaption = QStringLiteral("Product Code");
+        r.number = text("CustomNomer");
+        r.partyName = text("CompanyName");
+        r.paymentCaption = QStringLiteral("Last Receiver");
+        r.phoneCaption = QStringLiteral("Last POrder");
     }
-    return t;
+    return r;
 }
 
 int ListCommands::rowOfNumber(Database& db, const ListKind& kind, ListModel& model, const QString& number, int from)

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowrequests.h"
 #include <QString>
 #include <QVariant>
 
@@ -22,12 +22,12 @@ public:
     // (staying on the last row). The new current row; -1 for an empty list.
     static int toggleMark(ListModel& model, int current);
 
-    // The editor of a kind with the members New (key -1) or Edit (the row's key) set.
-    static MainCommands::Target editorTarget(const ListKind& kind, qint64 key);
+    // The editor of a kind, for a new record (key -1) or the row's key.
+    static EditorRequest editorRequest(const ListKind& kind, qint64 key);
     // The balance box of a row: the party key through the document's partner
     // for documents, the row's own key for cards (products with their own
-    // captions). Shown only when its pbCustomerKey is above 0.
-    static MainCommands::Target balanceTarget(const ListKind& kind, const ListModel& model, int row);
+    // captions). Shown only when its party is above 0.
+    static OpenBalanceBox balanceRequest(Database* db, const ListKind& kind, const ListModel& model, int row);
     // The row, at `from` or after it, of a record whose number is `number`;
     // the keys of that number are asked of the database (bound), their rows
     // taken from the model's key index. -1 when none is listed there.

@@ -1,6 +1,6 @@
 #include "lists/listlogic.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
@@ -8,7 +8,8 @@
 #include "lists/listmenus.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 
 namespace {
 
@@ -18,20 +19,21 @@ ListLogic::SavedFilter& savedFilter()
     return source;
 }
 
-QString lastError(const QString& fallback)
+QString lastError(Database& db, const QString& fallback)
 {
-    if (!appState().DbConnection || db().errors().isEmpty())
+    if (db.errors().isEmpty())
         return fallback;
-    const QString text = db().errors().last().description;
-    db().clearErrors();
+    const QString text = db.errors().last().description;
+    db.clearErrors();
     return text;
 }
 
 }
 
-ListLogic::ListLogic(const ListKind& kind, ListMenus& menus, Host host)
+ListLogic::ListLogic(const ListKind& kind, ListMenus& menus, Session& session, Host host)
     : m_kind(kind)
     , m_menus(menus)
+    , m_session(session)
     , m_host(host)
     , m_section(kind.section)
 {
@@ -60,14 +62,14 @@ bool ListLogic::Form_Load()
     for (const auto& [item, caption] : m_kind.menuCaptions)
         m_menus.setCaption(item, caption);
 
-    // 2. The criteria saved for the section, unless the filter dialog has
-    // just built the ones to keep.
-    if (!appState().pbFilterIni) {
+    // 2. The criteria saved for the section, unless this list holds the
+    // ones to keep (taken at an earlier load, or just built by its filter).
+    if (!m_keepCriteria) {
         if (savedFilter())
             m_filter = savedFilter()(m_section);
         else
             m_filter = {};
-        appState().pbFilterIni = true;
+        m_keepCriteria = true;
     }
     // 3. The filter mark.
     m_menus.setChecked(QStringLiteral("mnuFilter"), filterActive());
@@ -122,34 +124,35 @@ void ListLogic::SetSortKey(int n)
 
 bool ListLogic::readRows()
 {
-    if (!appState().DbConnection || !db().isOpen()) {
+    if (!m_session.DbConnection || !m_session.db().isOpen()) {
         messages().info(QStringLiteral("Not connect with Database"));
         return false;
     }
-    ListQuery query(m_kind, db().engine());
+    Database& db = m_session.db();
+    ListQuery query(m_kind, db.engine());
     query.setParty(pbCustomer);
     query.setFilter(m_filter);
     query.setSort(m_sortColumn, m_descending);
     QString why;
     if (!query.isValid(&why)) {
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
         messages().info(why);
         return false;
     }
-    auto model = std::make_unique<ListModel>(db(), query);
-    // Only ever the shared connection this list was read from.
-    model->setConnection([params = db().params()]() -> Database* {
-        const std::unique_ptr<Database>& shared = appState().DbConnection;
+    auto model = std::make_unique<ListModel>(db, query);
+    // Only ever the session's connection this list was read from.
+    model->setConnection([&session = m_session, params = db.params()]() -> Database* {
+        const std::unique_ptr<Database>& shared = session.DbConnection;
         return shared && shared->isOpen() && shared->params() == params ? shared.get() : nullptr;
     });
     if (!model->open()) {
-        QApplication::restoreOverrideCursor();
-        messages().info(lastError(QStringLiteral("The list could not be read.")));
+        QGuiApplication::restoreOverrideCursor();
+        messages().info(lastError(db, QStringLiteral("The list could not be read.")));
         return false;
     }
     m_model = std::move(model);
     m_layout = m_host == Host::Picker ? ColumnRules::Variant::Picker : ColumnRules::Variant::Load;
-    m_formats = ColumnRules::apply(m_kind, query.columns(), m_layout, appState().PriceFormat, appState().AmountFormat);
+    m_formats = ColumnRules::apply(m_kind, query.columns(), m_layout, m_session.PriceFormat, m_session.AmountFormat);
     m_model->setFormats(m_formats);
     position();
     if (onLoaded)
@@ -192,8 +195,8 @@ void ListLogic::FormatGridColumns()
     if (!m_model)
         return;
     m_layout = ColumnRules::Variant::Relayout;
-    m_formats = ColumnRules::apply(m_kind, m_model->query().columns(), m_layout, appState().PriceFormat,
-                                   appState().AmountFormat);
+    m_formats = ColumnRules::apply(m_kind, m_model->query().columns(), m_layout, m_session.PriceFormat,
+                                   m_session.AmountFormat);
     m_model->setFormats(m_formats);
     if (onLoaded)
         onLoaded();
@@ -204,5 +207,6 @@ bool ListLogic::applyFilter(const ListFilter& filter)
     if (filter == m_filter)
         return true;
     m_filter = filter;
+    m_keepCriteria = true;
     return Form_Load();
 }

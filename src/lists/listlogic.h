@@ -8,6 +8,7 @@
 
 class ListMenus;
 class ListModel;
+struct Session;
 struct ListKind;
 
 // The logic of a list window, without widgets: its load (kind, saved filter,
@@ -18,7 +19,8 @@ class ListLogic {
 public:
     enum class Host { Hosted, Picker };
 
-    ListLogic(const ListKind& kind, ListMenus& menus, Host host = Host::Hosted);
+    // The rows come from the session's connection, in its number formats.
+    ListLogic(const ListKind& kind, ListMenus& menus, Session& session, Host host = Host::Hosted);
     ~ListLogic();
 
     const ListKind& kind() const { return m_kind; }
@@ -50,6 +52,11 @@ public:
     void FormatGridColumns();
     // Takes the criteria the Filter button built and reloads when they differ.
     bool applyFilter(const ListFilter& filter);
+    // The next load takes the criteria saved for the section again (a new
+    // list does so at its first load).
+    void takeSavedCriteria() { m_keepCriteria = false; }
+    // True once a load has taken the criteria this list keeps.
+    bool keepsCriteria() const { return m_keepCriteria; }
 
     ListModel* model() const { return m_model.get(); }
     const QList<ColumnFormat>& formats() const { return m_formats; }
@@ -79,9 +86,11 @@ private:
 
     const ListKind& m_kind;
     ListMenus& m_menus;
+    Session& m_session;
     Host m_host;
     QString m_section;
     ListFilter m_filter;
+    bool m_keepCriteria = false;
     int m_sortColumn = -1;
     bool m_descending = false;
     std::unique_ptr<ListModel> m_model;

@@ -1,5 +1,4 @@
 #include "lists/listoutput.h"
-#include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
@@ -52,46 +51,39 @@ QString ListOutput::labelKind(const ListKind& kind)
     return isProduct(kind) ? kind.regim : kind.partyWord + QStringLiteral("Label");
 }
 
-MainCommands::Target ListOutput::designerTarget(const ListKind& kind, const ListModel* model, int row)
+OpenTemplateDesigner ListOutput::designerRequest(const ListKind& kind, const ListModel* model, int row)
 {
-    MainCommands::Target t;
-    t.window = QStringLiteral("frmNewProperties");
+    OpenTemplateDesigner t;
     if (!kind.isCard()) {
-        t.members = {{QStringLiteral("iFile"), Ini::Template(kind.regim).read()},
-                     {QStringLiteral("mbCurrent_Form"), kind.regim},
-                     {QStringLiteral("pbRegim"), kind.regim},
-                     {QStringLiteral("Caption"), kind.regim + QStringLiteral(" Template")}};
+        t.file = Ini::Template(kind.regim).read();
+        t.section = kind.regim;
+        t.kind = kind.regim;
+        t.caption = kind.regim + QStringLiteral(" Template");
         return t;
     }
     requireRow(model, row);
     const bool product = isProduct(kind);
     const QString section = labelKind(kind);
     // The label file is named by its section, as the preview looks for it.
-    t.members = {{QStringLiteral("iFile"), Ini::Template(section).read()},
-                 {QStringLiteral("mbCurrent_Form"), section},
-                 {QStringLiteral("pbRegim"), section},
-                 {QStringLiteral("Caption"), (product ? kind.regim : kind.partyWord) + QStringLiteral(" Label Template")},
-                 {QStringLiteral("pbProductCode"), BlankToSpace(model->value(row, QStringLiteral("CustomNomer"))).toString()},
-                 {QStringLiteral("pbInvDescription"), cell(*model, row, "CompanyName")},
-                 {QStringLiteral("HelpContextID"), 1024}};
+    t.file = Ini::Template(section).read();
+    t.section = section;
+    t.kind = section;
+    t.caption = (product ? kind.regim : kind.partyWord) + QStringLiteral(" Label Template");
+    t.productCode = BlankToSpace(model->value(row, QStringLiteral("CustomNomer"))).toString();
+    t.description = cell(*model, row, "CompanyName");
+    t.help = 1024;
     if (product)
-        t.members.insert(QStringLiteral("pbSalesPrice"), price(*model, row));
+        t.salesPrice = price(*model, row);
     return t;
 }
 
-MainCommands::Target ListOutput::labelWizardTarget(Database& db, const ListKind& kind, const ListModel& model, int row)
+OpenLabelWizard ListOutput::labelWizardRequest(Database& db, const ListKind& kind, const ListModel& model, int row)
 {
     requireRow(&model, row);
-    MainCommands::Target t;
-    t.window = QStringLiteral("LabelBC");
     const QString number = cell(model, row, "CustomNomer");
     const QString name = cell(model, row, "CompanyName");
-    if (isProduct(kind)) {
-        t.members = {{QStringLiteral("pbProductCode"), number},
-                     {QStringLiteral("pbInvDescription"), name},
-                     {QStringLiteral("pbSalesPrice"), price(model, row)}};
-        return t;
-    }
+    if (isProduct(kind))
+        return {number, name, price(model, row)};
     const bool vendor = kind.isVendorSide();
     const QString sql = QStringLiteral("SELECT BillingAddress1, BillingAddress2, BillingAddress3, BillingAddress4, "
                                        "Phone1 FROM %1 WHERE %2 = ?")
@@ -110,10 +102,7 @@ MainCommands::Target ListOutput::labelWizardTarget(Database& db, const ListKind&
     } else {
         parts << QString() << QString() << QString() << QString();
     }
-    t.members = {{QStringLiteral("pbProductCode"), number},
-                 {QStringLiteral("pbInvDescription"), parts.join(QStringLiteral("\r\n"))},
-                 {QStringLiteral("pbSalesPrice"), phone}};
-    return t;
+    return {number, parts.join(QStringLiteral("\r\n")), phone};
 }
 
 void ListOutput::statementCaptionDefaults(const ListKind& kind)

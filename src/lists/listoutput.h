@@ -1,5 +1,5 @@
 #pragma once
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowrequests.h"
 #include <QList>
 #include <QString>
 
@@ -8,8 +8,8 @@ class ListModel;
 struct ListKind;
 
 // What the lists' output commands hand over, without widgets: the keys a
-// preview prints, the label kind of a card list, and the members the
-// template designer and the label wizard are opened with.
+// preview prints, the label kind of a card list, and what the template
+// designer and the label wizard are opened with.
 class ListOutput {
 public:
     // The keys of the marked rows still listed, in marking order. With none
@@ -24,13 +24,13 @@ public:
     // The template designer for a list: a document list edits its kind's
     // template; a card list its label template, with the row's number, name
     // (and for products the price) and help context 1024. row -1: none.
-    static MainCommands::Target designerTarget(const ListKind& kind, const ListModel* model, int row);
+    static OpenTemplateDesigner designerRequest(const ListKind& kind, const ListModel* model, int row);
 
     // The label wizard for a card list's row: products give code,
     // description and price "#0.00"; parties their number, the name and the
     // four billing address lines joined by CR LF, and the phone, read by key
     // (empty when the party row is missing).
-    static MainCommands::Target labelWizardTarget(Database& db, const ListKind& kind, const ListModel& model, int row);
+    static OpenLabelWizard labelWizardRequest(Database& db, const ListKind& kind, const ListModel& model, int row);
 
     // The statement captions of a party list's kind, written while its
     // section has no Label6; nothing for products.

@@ -1,8 +1,9 @@
 #include "lists/listpage.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
-#include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/db/windowsession.h"
+#include "app/core/mainwindowport.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/settings/settingskeys.h"
 #include "csv/cardcsvcommands.h"
 #include "lists/listcommands.h"
@@ -88,8 +89,7 @@ QList<qint32> ListPage::selectKeys()
     ListModel* model = logic().model();
     if (!model || model->rowCount() == 0)
         return {};
-    appState().SelectedKeys = ListOutput::selectedKeys(*model, currentRow());
-    return appState().SelectedKeys;
+    return ListOutput::selectedKeys(*model, currentRow());
 }
 
 void ListPage::cmdBatchPrint_Click()
@@ -111,8 +111,8 @@ void ListPage::cmdViewInv_Click()
         ListModel* model = logic().model();
         if (!model)
             throw std::runtime_error(ListOutput::noCurrentRecord().toStdString());
-        const MainCommands::Target t = ListOutput::labelWizardTarget(*appState().DbConnection, logic().kind(), *model, currentRow());
-        if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, this))
+        const OpenLabelWizard r = ListOutput::labelWizardRequest(*windowSession().DbConnection, logic().kind(), *model, currentRow());
+        if (std::unique_ptr<QDialog> d = WindowRegistry::create(r, this))
             modalRunner().run(*d);
     });
 }
@@ -190,10 +190,10 @@ void ListPage::cmdCustomerData_Click()
         if (!model || at < 0)
             return;
         tekzap = model->key(at);
-        const MainCommands::Target target = ListCommands::balanceTarget(logic().kind(), *model, at);
-        if (target.members.value(QStringLiteral("pbCustomerKey")).toInt() <= 0)
+        const OpenBalanceBox r = ListCommands::balanceRequest(windowSession().DbConnection.get(), logic().kind(), *model, at);
+        if (r.party <= 0)
             return;
-        if (std::unique_ptr<QDialog> box = MainCommands::createDialog(target, this))
+        if (std::unique_ptr<QDialog> box = WindowRegistry::create(r, this))
             modalRunner().run(*box);
     });
 }
@@ -202,17 +202,13 @@ void ListPage::cmdOptions_Click()
 {
     guarded([this] {
         const ListKind& kind = logic().kind();
-        MainCommands::Target t;
-        if (kind.isCard())
-            t.window = QStringLiteral("frmPropStatement");
-        else if (kind.regim.startsWith(QLatin1String("Payment")))
-            t.window = QStringLiteral("frmPropPay");
-        else
-            t.window = QStringLiteral("frmProperties");
-        t.members = {{QStringLiteral("pbRegim"), kind.regim}};
-        if (t.window == QLatin1String("frmPropPay"))
-            t.members.insert(QStringLiteral("Caption"), kind.regim + QStringLiteral(" Options"));
-        if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, this))
+        using F = OpenPrintOptions::Family;
+        OpenPrintOptions r;
+        r.family = kind.isCard() ? F::Statement : kind.regim.startsWith(QLatin1String("Payment")) ? F::Payments : F::Documents;
+        r.kind = kind.regim;
+        if (r.family == F::Payments)
+            r.caption = kind.regim + QStringLiteral(" Options");
+        if (std::unique_ptr<QDialog> d = WindowRegistry::create(r, this))
             modalRunner().run(*d);
     });
 }
@@ -220,8 +216,8 @@ void ListPage::cmdOptions_Click()
 void ListPage::cmdTemplate_Click()
 {
     guarded([this] {
-        const MainCommands::Target t = ListOutput::designerTarget(logic().kind(), logic().model(), currentRow());
-        if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, this))
+        const OpenTemplateDesigner r = ListOutput::designerRequest(logic().kind(), logic().model(), currentRow());
+        if (std::unique_ptr<QDialog> d = WindowRegistry::create(r, this))
             modalRunner().run(*d);
         // The designer may have closed the connection the rows were read on.
         if (!logic().model())
@@ -232,8 +228,8 @@ void ListPage::cmdTemplate_Click()
 void ListPage::cmdClose_Click()
 {
     logic().pbInvKey = -1;
-    if (auto* main = qobject_cast<frmMain*>(window()))
-        main->cmdMainForm_Click();
+    if (auto* main = dynamic_cast<MainWindowPort*>(window()))
+        main->showMainPage();
     else
         close();
 }
@@ -317,7 +313,7 @@ void ListPage::cmdPrint2_Click()
             saved.Form_Load(QString::fromLatin1(FilterLogic::ReportSection));
             criteria = saved.reportCriteria();
         }
-        Database& db = *appState().DbConnection;
+        Database& db = *windowSession().DbConnection;
         QVariantList binds;
         const QString sql = RptProductReport::sql(*criteria, db.engine(), &binds);
         if (!ReportWindow::show(RptProductReport::definition(*criteria), db, sql, binds))

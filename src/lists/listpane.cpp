@@ -1,9 +1,10 @@
 #include "lists/listpane.h"
 #include "lists/listrowdelegate.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/datachanges.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/core/helppages.h"
 #include "app/util/waitcursor.h"
 #include "documents/editor/documentkind.h"
@@ -98,7 +99,7 @@ ListPane::ListPane(const ListKind& kind, qint32 pbCustomer, ListLogic::Host host
                    QWidget* parent)
     : QWidget(parent)
     , m_menus(std::move(menus))
-    , m_logic(kind, *m_menus, host)
+    , m_logic(kind, *m_menus, windowSession(), host)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -218,7 +219,7 @@ void ListPane::runButton(const QString& name)
             return;
         }
     }
-    notYet(name + QStringLiteral("_Click"));
+    noCommand(name + QStringLiteral("_Click"));
 }
 
 QAbstractButton* ListPane::button(const QString& name) const
@@ -282,13 +283,9 @@ QString ListPane::commandOwner() const
     return m_logic.kind().isCard() ? QStringLiteral("CustomerList1") : QStringLiteral("InvoiceList1");
 }
 
-void ListPane::notYet(const QString& command)
+void ListPane::noCommand(const QString& command)
 {
-    MainCommands::Target target;
-    target.window = commandOwner() + QLatin1Char('.') + command;
-    target.members = {{QStringLiteral("regim"), m_logic.kind().regim}};
-    if (std::unique_ptr<QDialog> dialog = MainCommands::createDialog(target, this))
-        modalRunner().run(*dialog);
+    WindowRegistry::reportMissing((commandOwner() + QLatin1Char('.') + command).toUtf8().constData());
 }
 
 void ListPane::cmdPrint_Click()
@@ -301,7 +298,7 @@ void ListPane::cmdPrint_Click()
         // The list's own statement, read once to its end: the model holds only a few pages.
         const ListQuery& query = m_logic.model()->query();
         const ReportDefinition report = kind.isCard() ? RptCustomer::definition(kind) : RptInvoice::definition(kind);
-        if (!ReportWindow::show(report, *appState().DbConnection, query.allRowsSql(), query.binds()))
+        if (!ReportWindow::show(report, *windowSession().DbConnection, query.allRowsSql(), query.binds()))
             ShowDbErrors();
         setCurrentRow(row);
     });
@@ -328,7 +325,7 @@ void ListPane::cmdFilter_Click()
         m_logic.applyFilter(*criteria);
     showLoaded();
     m_menus->setChecked(QStringLiteral("mnuFilter"), m_logic.filterActive());
-    appState().pbFilterIni = false;
+    m_logic.takeSavedCriteria();
 }
 
 void ListPane::mnuSorting_Click()
@@ -410,7 +407,7 @@ void ListPane::newRecord()
     const DocumentKind* editorKind = DocumentKinds::find(kind.regim);
     const bool cardPicker = isPicker() && kind.isCard();
     for (;;) {
-        std::unique_ptr<QDialog> editor = MainCommands::createDialog(ListCommands::editorTarget(kind, -1), this);
+        std::unique_ptr<QDialog> editor = WindowRegistry::create(ListCommands::editorRequest(kind, -1), this);
         if (!editor || !editorKind)
             return;
         modalRunner().run(*editor);
@@ -422,7 +419,7 @@ void ListPane::newRecord()
             reload(true, true);
             const int from = std::max(currentRow(), 0);
             if (out.needSave && m_logic.model()) {
-                const int row = ListCommands::rowOfNumber(*appState().DbConnection, kind, *m_logic.model(), out.number, from);
+                const int row = ListCommands::rowOfNumber(*windowSession().DbConnection, kind, *m_logic.model(), out.number, from);
                 // The picker is left past the end when the card is not listed from there on.
                 if (cardPicker)
                     setCurrentRow(row);
@@ -433,7 +430,7 @@ void ListPane::newRecord()
             if (!m_logic.reread())
                 return;
             m_logic.FormatGridColumns();
-            const int row = ListCommands::rowOfNumber(*appState().DbConnection, kind, *m_logic.model(), out.number, 0);
+            const int row = ListCommands::rowOfNumber(*windowSession().DbConnection, kind, *m_logic.model(), out.number, 0);
             setCurrentRow(row >= 0 ? row : lastRow());
         }
         m_grid->setFocus();
@@ -452,7 +449,7 @@ void ListPane::editRecord()
     const ListKind& kind = m_logic.kind();
     const DocumentKind* editorKind = DocumentKinds::find(kind.regim);
     tekzap = model->key(at);
-    std::unique_ptr<QDialog> editor = MainCommands::createDialog(ListCommands::editorTarget(kind, tekzap), this);
+    std::unique_ptr<QDialog> editor = WindowRegistry::create(ListCommands::editorRequest(kind, tekzap), this);
     if (!editor || !editorKind)
         return;
     modalRunner().run(*editor);

@@ -64,8 +64,8 @@ signals:
 protected:
     // A bar button was pressed; the shared ones run here.
     virtual void runButton(const QString& name);
-    // A command whose window is still to come: the placeholder that names it.
-    void notYet(const QString& command);
+    // A button no command answers: reported as a missing window.
+    void noCommand(const QString& command);
     // Runs a command; a failure shows its description and leaves the list as it was.
     void guarded(const std::function<void()>& command);
     // Reloads the list; with `back`, returns to the record the grid stood on

@@ -1,5 +1,4 @@
 #include "lists/listpickerservices.h"
-#include "app/core/appstate.h"
 #include "lists/finddialog.h"
 #include "lists/listkind.h"
 #include "lists/listpicker.h"
@@ -66,7 +65,6 @@ qint32 ListPickerServices::pickCardAt(const QString& regim, qint32 currentKey, c
     ListPicker* picker = owner ? keptPicker(*owner, regim) : nullptr;
     std::unique_ptr<ListPicker> once;
     if (!picker) {
-        appState().pbFilterIni = false;
         if (owner) {
             picker = (new PickerKeeper(*owner, regim, std::make_unique<ListPicker>(*kind, 0)))->picker.get();
         } else {
@@ -83,7 +81,6 @@ qint32 ListPickerServices::pickDocumentAt(const QString& regim, qint32 party, co
     const ListKind* kind = ListKind::find(regim);
     if (!kind || kind->isCard())
         return StandInServices::pickDocument(regim, party);
-    appState().pbFilterIni = false;
     ListPicker picker(*kind, party >= 1 ? party : -1);
     stackOver(picker, place.owner.data());
     return picker.choose(-1, place.topLeft);

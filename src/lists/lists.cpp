@@ -1,9 +1,10 @@
 #include "lists/lists.h"
 #include "documents/editor/editorservices.h"
 #include "lists/listpickerservices.h"
-#include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/mainpages.h"
-#include "app/mainwindow/placeholderpage.h"
+#include "app/core/mainwindowport.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include "app/core/mainpages.h"
 #include "lists/filterlogic.h"
 #include "lists/listkind.h"
 #include "lists/listlogic.h"
@@ -18,9 +19,11 @@ void InstallWindowFactories()
     ListLogic::setSavedFilter(&FilterLogic::savedFilter);
     const MainPages::Factory list = [](const MainPages::Page& page, QWidget* parent) -> QWidget* {
         const ListKind* kind = ListKind::find(page.regim);
-        if (!kind)
-            return new PlaceholderPage(page.windowName, page.regim, parent);
-        auto* window = parent ? qobject_cast<frmMain*>(parent->window()) : nullptr;
+        if (!kind) {
+            WindowRegistry::reportMissing(QStringLiteral("%1 %2").arg(page.windowName, page.regim).toUtf8().constData());
+            return nullptr;
+        }
+        auto* window = parent ? dynamic_cast<MainWindowPort*>(parent->window()) : nullptr;
         return new ListPage(*kind, page.pbCustomer, std::make_unique<MainWindowMenus>(window), parent);
     };
     MainPages::setFactory(MainPages::Kind::CardList, list);

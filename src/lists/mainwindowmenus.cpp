@@ -1,15 +1,22 @@
 #include "lists/mainwindowmenus.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/core/mainwindowport.h"
 #include <QAction>
+#include <QWidget>
 
-MainWindowMenus::MainWindowMenus(frmMain* window)
-    : m_window(window)
+MainWindowMenus::MainWindowMenus(MainWindowPort* window)
+    : m_port(window)
+    , m_window(window ? window->widget() : nullptr)
 {
+}
+
+MainWindowPort* MainWindowMenus::window() const
+{
+    return m_window ? m_port : nullptr;
 }
 
 void MainWindowMenus::setChecked(const QString& item, bool checked)
 {
-    if (QAction* a = m_window ? m_window->menuItem(item) : nullptr) {
+    if (QAction* a = window() ? window()->menuItem(item) : nullptr) {
         if (checked)
             a->setCheckable(true);
         a->setChecked(checked);
@@ -18,12 +25,12 @@ void MainWindowMenus::setChecked(const QString& item, bool checked)
 
 bool MainWindowMenus::isChecked(const QString& item) const
 {
-    const QAction* a = m_window ? m_window->menuItem(item) : nullptr;
+    const QAction* a = window() ? window()->menuItem(item) : nullptr;
     return a && a->isChecked();
 }
 
 void MainWindowMenus::setCaption(const QString& item, const QString& caption)
 {
-    if (QAction* a = m_window ? m_window->menuItem(item) : nullptr)
+    if (QAction* a = window() ? window()->menuItem(item) : nullptr)
         a->setText(caption);
 }

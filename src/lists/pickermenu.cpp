@@ -1,4 +1,5 @@
 #include "lists/pickermenu.h"
+#include "app/dialogs/menutable.h"
 #include "lists/listkind.h"
 #include <QAction>
 #include <QMenu>
@@ -83,22 +84,24 @@ PickerMenu::PickerMenu(const ListKind& kind, QWidget* parent)
     : m_menu(new QMenu(QStringLiteral("&Sorting"), parent))
 {
     m_menu->setObjectName(QStringLiteral("mnuView"));
-    const auto add = [this](const QString& name, const QString& caption) {
-        QAction* a = m_menu->addAction(caption);
-        a->setObjectName(name);
-        return a;
+    const auto checkable = [](const QString& name, const QString& caption) {
+        MenuTable::Item item(name, caption);
+        item.checkable = true;
+        return item;
     };
-    add(QStringLiteral("mnuSorting"), QStringLiteral("Sorting Ascending"))->setCheckable(true);
+    QList<MenuTable::Item> items{checkable(QStringLiteral("mnuSorting"), QStringLiteral("Sorting Ascending"))};
     for (const SortItem& s : sortItems(kind)) {
-        QAction* a = add(s.name, s.caption);
-        a->setCheckable(true);
-        a->setVisible(s.visible);
-        a->setData(s.sortBy);
+        MenuTable::Item item = checkable(s.name, s.caption);
+        item.visible = s.visible;
+        item.data = s.sortBy;
+        items << item;
     }
-    m_menu->addSeparator();
-    add(QStringLiteral("mnuFilter"), QStringLiteral("&Filter"))->setCheckable(true);
+    MenuTable::Item filter = checkable(QStringLiteral("mnuFilter"), QStringLiteral("&Filter"));
+    filter.separatorBefore = true;
+    items << filter;
     if (kind.isCard())
-        add(QStringLiteral("mnuPrintList"), QStringLiteral("&Print List"));
+        items << MenuTable::Item(QStringLiteral("mnuPrintList"), QStringLiteral("&Print List"));
+    MenuTable::addItems(m_menu, items, {});
 }
 
 PickerMenu::~PickerMenu() = default;

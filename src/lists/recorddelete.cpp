@@ -1,6 +1,6 @@
 #include "lists/recorddelete.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowlock.h"
 #include "app/util/conversions.h"
@@ -71,7 +71,7 @@ RecordDelete::Outcome RecordDelete::run(int row)
     if (!messages().askYesNo(QStringLiteral("Are you sure you want to delete this record?"),
                              QStringLiteral("Delete ") + name))
         return Outcome::Declined;
-    if (!appState().DbConnection || !db().isOpen()) {
+    if (!windowSession().DbConnection || !db().isOpen()) {
         messages().info(QStringLiteral("Not connect with Database"));
         return Outcome::Failed;
     }

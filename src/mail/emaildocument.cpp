@@ -2,15 +2,17 @@
 #include "app/security/mailpassword.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "app/util/waitcursor.h"
 #include "mail/htmlwriter.h"
-#include "mail/smtpmail.h"
+#include "mail/mailformopener.h"
+#include "mail/smtpmaillogic.h"
 #include "printing/previewmail.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
@@ -102,7 +104,7 @@ void SetMailFormDelay(int milliseconds)
 
 void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from, const QDate& to)
 {
-    Database* db = appState().DbConnection.get();
+    Database* db = windowSession().DbConnection.get();
     if (!db || !db->isOpen())
         return;
     const Prepared p = prepare(*db, kind, keys, key, from, to);
@@ -111,20 +113,20 @@ void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, c
     if (!p.ok)
         return;
     const QString subject = isStatement(kind) ? QStringLiteral("Statement ") : kind + QStringLiteral(" # ") + p.number;
-    const QString body = kind + QStringLiteral(" # ") + p.number + QStringLiteral(" from ") + appState().OwnCompanyName;
+    const QString body = kind + QStringLiteral(" # ") + p.number + QStringLiteral(" from ") + windowSession().OwnCompanyName;
     if (g_delay <= 0) {
         ShowMailForm(p.address, body, subject, p.path);
         return;
     }
     // The pause lets other windows go on; nothing waits in a loop for it.
-    appClock().callAfter(g_delay, qApp, [address = p.address, body, subject, path = p.path] {
+    appClock().callAfter(g_delay, QCoreApplication::instance(), [address = p.address, body, subject, path = p.path] {
         ShowMailForm(address, body, subject, path);
     });
 }
 
 void ShowMailForm(const QString& toAddress, const QString& body, const QString& subject, const QString& attachmentPath)
 {
-    Database* db = appState().DbConnection.get();
+    Database* db = windowSession().DbConnection.get();
     if (!db || !db->isOpen())
         return;
     QString user, password;
@@ -138,7 +140,7 @@ void ShowMailForm(const QString& toAddress, const QString& body, const QString& 
             messages().info(QStringLiteral("Note the SMTP server in settings of the  your Company"));
             return;
         }
-        if (appState().OwnCompanySmtp.trimmed().isEmpty()) {
+        if (windowSession().OwnCompanySmtp.trimmed().isEmpty()) {
             messages().info(QStringLiteral("Note the SMTP in settings of the  your Company"));
             return;
         }
@@ -149,16 +151,16 @@ void ShowMailForm(const QString& toAddress, const QString& body, const QString& 
             password = MailPassword::recover(BlankToSpace(q->value(QStringLiteral("Type"))).toString());
         }
     }
-    SMTPmail window(QApplication::activeWindow());
-    SmtpMailLogic& mail = window.logic();
-    mail.pbAttach = attachmentPath;
-    mail.pbEmailFrom = appState().OwnCompanyEmail;
-    mail.pbMailServer = appState().OwnCompanySmtp;
-    mail.strAuthUser = user;
-    mail.strAuthPass = password;
+    const auto fill = [&](SmtpMailLogic& mail) {
+        mail.pbAttach = attachmentPath;
+        mail.pbEmailFrom = windowSession().OwnCompanyEmail;
+        mail.pbMailServer = windowSession().OwnCompanySmtp;
+        mail.strAuthUser = user;
+        mail.strAuthPass = password;
+        password.clear();
+    };
+    MailFormOpener::instance().open(fill, toAddress, subject, body);
     password.clear();
-    window.load(toAddress, subject, body);
-    modalRunner().run(window);
 }
 
 }

@@ -1,5 +1,5 @@
 #include "mail/previewmailservice.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
@@ -11,7 +11,7 @@
 
 QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
 {
-    Database* db = appState().DbConnection.get();
+    Database* db = windowSession().DbConnection.get();
     if (!db || !db->isOpen())
         return {};
     std::optional<QString> page;

@@ -1,8 +1,8 @@
 #include "printing/frmprintoptions.h"
+#include "app/core/mainwindowport.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
-#include "app/mainwindow/frmmain.h"
 #include "app/util/colorvalue.h"
 #include "printing/layoutdefaults.h"
 #include <QApplication>
@@ -238,7 +238,7 @@ void frmPrintOptions::showLogo()
 
 CommonDlg& frmPrintOptions::sharedDialog()
 {
-    if (auto* main = qobject_cast<frmMain*>(appState().MainForm))
+    if (MainWindowPort* main = MainWindowPort::current())
         return main->commonDialog();
     if (!m_ownDialog)
         m_ownDialog = std::make_unique<CommonDlg>(this);

@@ -2,7 +2,7 @@
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
 #include "printing/previewengine.h"
-#include <QPrinter>
+#include "printing/printtarget.h"
 #include <algorithm>
 #include <cmath>
 
@@ -13,13 +13,13 @@ constexpr int32_t kLimitShare = 3;
 // Beyond this many millimetres every page's limit has long been reached.
 constexpr double kMaxMm = 1e6;
 
-int orientationCode(const QPrinter& printer)
+int orientationCode(const PrintTarget& target)
 {
-    return printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    return target.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
 }
 }
 
-PageSetupLogic::PageSetupLogic(PreviewPageState& state, QPrinter& printer) : m_state(state), m_printer(printer) {}
+PageSetupLogic::PageSetupLogic(PreviewPageState& state, PrintTarget& target) : m_state(state), m_target(target) {}
 
 QString PageSetupLogic::millimetres(double twips)
 {
@@ -46,7 +46,7 @@ PageSetupLogic::Boxes PageSetupLogic::current() const
     b.left = millimetres(m_state.LeftMargin);
     b.bottom = millimetres(m_state.BottomMargin);
     b.right = millimetres(double(m_state.PageWidth) - m_state.LeftMargin - m_state.TemplateWidth);
-    b.landscape = orientationCode(m_printer) == 2;
+    b.landscape = orientationCode(m_target) == 2;
     b.wholeDoc = m_state.WholeDoc;
     return b;
 }
@@ -54,16 +54,16 @@ PageSetupLogic::Boxes PageSetupLogic::current() const
 bool PageSetupLogic::confirm(const Boxes& boxes)
 {
     const auto orientation = boxes.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-    m_printer.setPageOrientation(orientation);
+    m_target.setPageOrientation(orientation);
     // The limits follow the page the batch is laid out on next.
-    const QSizeF page = PreviewEngine::pageSizeTwips(m_printer.pageLayout(), orientation);
+    const QSizeF page = PreviewEngine::pageSizeTwips(m_target.pageLayout(), orientation);
     const auto widthLimit = int32_t(page.width()) / kLimitShare;
     const auto heightLimit = int32_t(page.height()) / kLimitShare;
     m_state.TopMargin = marginTwips(boxes.top, heightLimit).value_or(m_state.TopMargin);
     m_state.LeftMargin = marginTwips(boxes.left, widthLimit).value_or(m_state.LeftMargin);
     m_state.BottomMargin = marginTwips(boxes.bottom, heightLimit).value_or(m_state.BottomMargin);
     m_state.WholeDoc = boxes.wholeDoc;
-    m_state.prOrientation = orientationCode(m_printer);
+    m_state.prOrientation = orientationCode(m_target);
 
     bool ok = Ini::PrinterTopMargin().write(m_state.TopMargin);
     ok = Ini::PrinterLeftMargin().write(m_state.LeftMargin) && ok;

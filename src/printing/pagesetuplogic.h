@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
-class QPrinter;
+class PrintTarget;
 
 // The page setup panel of the template preview without its widgets: the
 // margins, orientation and "Fill whole page" it shows, and what OK makes of
-// the boxes (the printer's orientation, the page state and section
+// the boxes (the target's orientation, the page state and section
 // "Printer" of the settings file).
 class PageSetupLogic {
 public:
@@ -20,11 +20,11 @@ public:
         bool wholeDoc = false;
     };
 
-    PageSetupLogic(PreviewPageState& state, QPrinter& printer);
+    PageSetupLogic(PreviewPageState& state, PrintTarget& target);
 
-    // The values of the window and its printer as the panel shows them.
+    // The values of the window and its target as the panel shows them.
     Boxes current() const;
-    // OK: the orientation onto the printer, the boxes that read as numbers
+    // OK: the orientation onto the target, the boxes that read as numbers
     // into the margins, "Fill whole page", all stored in section "Printer".
     // False when the settings file could not be written.
     bool confirm(const Boxes& boxes);
@@ -37,5 +37,5 @@ public:
 
 private:
     PreviewPageState& m_state;
-    QPrinter& m_printer;
+    PrintTarget& m_target;
 };

@@ -112,7 +112,7 @@ QLineEdit* PageSetupPanel::box(const QString& name) const
 void PageSetupPanel::showValues()
 {
     const PageSetupLogic::Boxes b =
-        PageSetupLogic(m_window.logic().state(), m_window.logic().printer()).current();
+        PageSetupLogic(m_window.logic().state(), m_window.logic().target()).current();
     m_top->setText(b.top);
     m_left->setText(b.left);
     m_bottom->setText(b.bottom);
@@ -145,7 +145,7 @@ void PageSetupPanel::okClicked()
     b.bottom = m_bottom->text();
     b.landscape = m_orientation[1]->isChecked();
     b.wholeDoc = m_wholeDoc->isChecked();
-    const bool stored = PageSetupLogic(m_window.logic().state(), m_window.logic().printer()).confirm(b);
+    const bool stored = PageSetupLogic(m_window.logic().state(), m_window.logic().target()).confirm(b);
     hide();
     if (!stored)
         messages().error(QStringLiteral("The print options could not be saved in the settings file."));

@@ -6,10 +6,10 @@
 #include "documents/editor/documentbalance.h"
 #include "printing/pagerenderer.h"
 #include "printing/pageproducers.h"
+#include "printing/printtarget.h"
 #include <QFileInfo>
 #include <QLocale>
 #include <QPageSize>
-#include <QPrinter>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <exception>
@@ -30,7 +30,7 @@ int32_t printerNumber(const SettingEntry& entry, int32_t fallback)
 }
 }
 
-PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, QPrinter& printer)
+PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, PrintTarget& target)
     : m_batch(std::move(batch)), m_kind(PreviewKind::find(m_batch.kind)), m_db(db),
       m_logo(std::make_shared<PictureHolder>())
 {
@@ -43,12 +43,12 @@ PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, QPrinter& printer
     if (m_batch.mode == PreviewMode::Template) {
         readPrinterSection();
         orientation = m_state.prOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
-        printer.setPageOrientation(orientation);
+        target.setPageOrientation(orientation);
     } else {
         // The fixed layouts print in portrait, so they are laid out in it too.
         m_state.TopMargin = m_state.LeftMargin = m_state.BottomMargin = 700;
     }
-    const QSizeF page = pageSizeTwips(printer.pageLayout(), orientation);
+    const QSizeF page = pageSizeTwips(target.pageLayout(), orientation);
     m_state.PageWidth = int32_t(qRound(page.width()));
     m_state.PageHeight = int32_t(qRound(page.height()));
     loadLogo(*m_logo);

@@ -6,7 +6,7 @@
 #include <QSizeF>
 #include <memory>
 
-class QPrinter;
+class PrintTarget;
 
 // The load of a preview window without its widgets: the page state, the
 // logo, and the layout of every key of the batch into the display list
@@ -16,9 +16,9 @@ class QPrinter;
 class PreviewEngine : public PageSource {
 public:
     // The kind must be known (PreviewKind::find) and offered by the batch's
-    // mode. db may be null (no connection: every key fails). The printer
+    // mode. db may be null (no connection: every key fails). The target
     // gives the page size; a template batch applies its saved orientation to it.
-    PreviewEngine(PreviewBatch batch, Database* db, QPrinter& printer);
+    PreviewEngine(PreviewBatch batch, Database* db, PrintTarget& target);
     ~PreviewEngine() override;
 
     const PreviewBatch& batch() const { return m_batch; }

@@ -39,14 +39,14 @@ std::optional<double> number(const QString& text)
 
 }
 
-PreviewLogic::PreviewLogic(const PreviewBatch& batch, Database* db, QPrinter& printer)
-    : m_batch(batch), m_db(db), m_printer(printer)
+PreviewLogic::PreviewLogic(const PreviewBatch& batch, Database* db, PrintTarget& target)
+    : m_batch(batch), m_db(db), m_target(target)
 {
     reload();
 }
 
-PreviewLogic::PreviewLogic(std::shared_ptr<PageSource> sheet, QPrinter& printer, const QString& caption)
-    : m_printer(printer), m_sheet(std::move(sheet))
+PreviewLogic::PreviewLogic(std::shared_ptr<PageSource> sheet, PrintTarget& target, const QString& caption)
+    : m_target(target), m_sheet(std::move(sheet))
 {
     m_batch.kind = caption;
     const QSizeF size = m_sheet->pageSize();
@@ -61,7 +61,7 @@ void PreviewLogic::reload()
 {
     if (!m_sheet) {
         m_engine.reset();
-        m_engine = std::make_unique<PreviewEngine>(m_batch, m_db, m_printer);
+        m_engine = std::make_unique<PreviewEngine>(m_batch, m_db, m_target);
         m_engine->ensurePage(1);
     }
     m_zoom = 1.0;
@@ -285,5 +285,5 @@ bool PreviewLogic::print(QWidget* owner)
     finishLayout();
     // Fixed layouts, reports and the label sheet name their paper's
     // orientation; templates keep the printer's.
-    return PreviewPrinter::printCommand(owner, m_printer, pages(), !isTemplate());
+    return PreviewPrinter::printCommand(owner, m_target, pages(), !isTemplate());
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-class QPrinter;
+class PrintTarget;
 class QWidget;
 
 // The logic of a preview window without its widgets: zoom, paging, the page
@@ -15,11 +15,11 @@ class QWidget;
 // sheet, a report).
 class PreviewLogic {
 public:
-    // A batch; db may be null. The printer gives the page size and prints.
-    PreviewLogic(const PreviewBatch& batch, Database* db, QPrinter& printer);
+    // A batch; db may be null. The target gives the page size and prints.
+    PreviewLogic(const PreviewBatch& batch, Database* db, PrintTarget& target);
     // Pages of their own source, named by the caption ("Label" for the
     // label wizard's sheet, the report's name for a report).
-    PreviewLogic(std::shared_ptr<PageSource> sheet, QPrinter& printer, const QString& caption);
+    PreviewLogic(std::shared_ptr<PageSource> sheet, PrintTarget& target, const QString& caption);
     ~PreviewLogic();
 
     bool isTemplate() const { return m_engine && m_engine->batch().mode == PreviewMode::Template; }
@@ -30,8 +30,8 @@ public:
     PreviewEngine* engine() const { return m_engine.get(); }
     const PageSource& pages() const;
     PreviewPageState& state();
-    // The printer that gives the page size and prints.
-    QPrinter& printer() const { return m_printer; }
+    // The target that gives the page size and prints.
+    PrintTarget& target() const { return m_target; }
     const PreviewPageState& state() const;
 
     // Lays out the batch again (the page setup panel confirmed new margins):
@@ -88,7 +88,7 @@ private:
 
     PreviewBatch m_batch;
     Database* m_db = nullptr;
-    QPrinter& m_printer;
+    PrintTarget& m_target;
     std::unique_ptr<PreviewEngine> m_engine;
     std::shared_ptr<PageSource> m_sheet;
     PreviewPageState m_sheetState;

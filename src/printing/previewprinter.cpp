@@ -1,15 +1,13 @@
 #include "printing/previewprinter.h"
 #include "app/core/appcontext.h"
-#include "app/dialogs/commondlg.h"
 #include "printing/pagesource.h"
+#include "printing/printtarget.h"
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <algorithm>
 
 namespace {
 constexpr int kPageNums = 2;
-constexpr int kNoSelection = 4;
 }
 
 PreviewPrinter::Range PreviewPrinter::range(int flags, int fromPage, int toPage, int lastPage)
@@ -26,27 +24,21 @@ PreviewPrinter::Range PreviewPrinter::range(int flags, int fromPage, int toPage,
     return r;
 }
 
-bool PreviewPrinter::printCommand(QWidget* owner, QPrinter& printer, const PageSource& pages, bool fixedOrientation)
+bool PreviewPrinter::printCommand(QWidget* owner, PrintTarget& target, const PageSource& pages, bool fixedOrientation)
 {
     const int lastPage = pages.pageCount();
-    CommonDlg dlg(owner);
-    dlg.DialogTitle = QStringLiteral("Print");
-    dlg.CancelError = true;
-    dlg.FLAGS = kNoSelection;
-    dlg.FromPage = 1;
-    dlg.ToPage = lastPage;
-    dlg.Min = 1;
-    dlg.Max = lastPage;
-    dlg.Copies = 1;
-    dlg.ShowPrinter();
-    if (dlg.FLAGS == 0)
+    const std::optional<PrintTarget::Choice> choice = target.choosePages(owner, lastPage);
+    if (!choice)
         return false;
-    const Range r = range(dlg.FLAGS, dlg.FromPage, dlg.ToPage, lastPage);
-    printer.setCopyCount(dlg.Copies > 0 ? dlg.Copies : 1);
+    const Range r = range(choice->flags, choice->fromPage, choice->toPage, lastPage);
+    target.setCopyCount(choice->copies > 0 ? choice->copies : 1);
     if (r.isEmpty())
         return false;
-    QString error;
-    if (!printPages(printer, pages, r, fixedOrientation, &error)) {
+    QString error = QStringLiteral("the printer could not start the job.");
+    QPagedPaintDevice* device = target.device();
+    if (!device || !printPages(*device, pages, r, fixedOrientation, &error)) {
+        // A job that failed on its way is thrown away, not left half sent.
+        target.abandonJob();
         messages().info(QStringLiteral("Printing was aborted: %1").arg(error));
         return false;
     }
@@ -60,13 +52,10 @@ bool PreviewPrinter::printPages(QPagedPaintDevice& device, const PageSource& pag
         return true;
     if (fixedOrientation)
         device.setPageOrientation(pages.orientation());
-    auto* printer = dynamic_cast<QPrinter*>(&device);
     QPainter painter;
     const auto fail = [&](const QString& why) {
         if (painter.isActive())
             painter.end();
-        if (printer)
-            printer->abort();
         if (error)
             *error = why;
         return false;

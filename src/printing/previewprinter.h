@@ -2,12 +2,11 @@
 #include <QString>
 
 class PageSource;
+class PrintTarget;
 class QPagedPaintDevice;
-class QPrinter;
 class QWidget;
 
-// The Print command of the previews: the print dialog on the program's
-// printer, then the chosen pages drawn at zoom 1, each once (the printer
+// The Print command of the previews: the target's print dialog, then the chosen pages drawn at zoom 1, each once (the printer
 // makes the copies). Nothing of the window changes.
 class PreviewPrinter {
 public:
@@ -25,11 +24,12 @@ public:
     // no pages, or a failure, which shows one message). `fixedOrientation`
     // turns the paper to the source's orientation (the fixed layouts and
     // reports); without it the printer keeps its own (templates).
-    static bool printCommand(QWidget* owner, QPrinter& printer, const PageSource& pages, bool fixedOrientation);
+    // The owner only parents the dialog.
+    static bool printCommand(QWidget* owner, PrintTarget& target, const PageSource& pages, bool fixedOrientation);
 
     // Draws pages from..to on the device, origin at the paper's corner, a
     // new sheet between pages and none after the last. False with the
-    // reason in `error` when the device refused; the job is then abandoned.
+    // reason in `error` when the device refused.
     static bool printPages(QPagedPaintDevice& device, const PageSource& pages, Range range, bool fixedOrientation,
                            QString* error = nullptr);
 };

@@ -1,18 +1,20 @@
 #include "printing/printdocument.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
-#include "app/services/currentprinter.h"
 #include "app/settings/settingskeys.h"
 #include "printing/pageproducers.h"
 #include "printing/previewkind.h"
-#include "printing/previewwindow.h"
+#include "printing/previewlogic.h"
+#include "printing/previewpresenter.h"
+#include "printing/printtarget.h"
 #include <QRegularExpression>
 
 namespace Printing {
 
 namespace {
-enum class Show { Modal, Beside };
+using Show = PreviewPresenter::Show;
 
 // Template layouts when the kind has only those, or when its print options
 // ask for them and a template renderer is installed.
@@ -28,20 +30,7 @@ PreviewMode modeFor(const PreviewKind& kind)
 
 Database* connection()
 {
-    return appState().DbConnection.get();
-}
-
-void showWindow(std::unique_ptr<PreviewLogic> logic, Show show)
-{
-    if (show == Show::Modal) {
-        PreviewWindow window(std::move(logic), appState().MainForm);
-        modalRunner().run(window);
-        return;
-    }
-    auto* window = new PreviewWindow(std::move(logic), appState().MainForm);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowModality(Qt::NonModal);
-    window->show();
+    return windowSession().DbConnection.get();
 }
 
 void open(PreviewBatch batch, OutputMode mode, Show show)
@@ -53,13 +42,13 @@ void open(PreviewBatch batch, OutputMode mode, Show show)
     }
     batch.kind = kind->word;
     batch.mode = modeFor(*kind);
-    auto logic = std::make_unique<PreviewLogic>(batch, connection(), currentPrinter());
+    auto logic = std::make_unique<PreviewLogic>(batch, connection(), PrintTarget::program());
     if (mode == OutputMode::Print && batch.mode == PreviewMode::Fixed) {
         // Printed without ever showing the preview.
-        logic->print(appState().MainForm);
+        PreviewPresenter::instance().print(*logic);
         return;
     }
-    showWindow(std::move(logic), show);
+    PreviewPresenter::instance().show(std::move(logic), show);
 }
 }
 
@@ -103,7 +92,8 @@ void previewPages(std::shared_ptr<PageSource> pages, const QString& caption)
 {
     if (!pages)
         return;
-    showWindow(std::make_unique<PreviewLogic>(std::move(pages), currentPrinter(), caption), Show::Modal);
+    auto logic = std::make_unique<PreviewLogic>(std::move(pages), PrintTarget::program(), caption);
+    PreviewPresenter::instance().show(std::move(logic), Show::Modal);
 }
 
 void previewLabelSheet(std::shared_ptr<PageSource> sheet)

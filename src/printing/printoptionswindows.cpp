@@ -1,5 +1,6 @@
 #include "printing/printoptionswindows.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "printing/frmprintoptions.h"
 #include <QDialog>
 
@@ -7,16 +8,17 @@ namespace Printing {
 
 void installOptionsDialogs()
 {
-    for (const PrintOptionsConfig* config : PrintOptionsConfig::all()) {
-        MainCommands::setDialogFactory(config->window, [config](const MainCommands::Target& target, QWidget* owner) {
-            const QString kind = target.members.value(QStringLiteral("pbRegim")).toString();
-            auto dialog = std::make_unique<frmPrintOptions>(*config, kind, owner);
-            // An opener may hand the caption over with the members.
-            if (const QVariant caption = target.members.value(QStringLiteral("Caption")); caption.isValid())
-                dialog->setWindowTitle(caption.toString());
-            return std::unique_ptr<QDialog>(std::move(dialog));
-        });
-    }
+    WindowRegistry::install<OpenPrintOptions>([](const OpenPrintOptions& request, QWidget* owner) {
+        using F = OpenPrintOptions::Family;
+        const PrintOptionsConfig& config = request.family == F::Payments    ? PrintOptionsConfig::payments()
+                                         : request.family == F::Statement ? PrintOptionsConfig::statements()
+                                                                          : PrintOptionsConfig::documents();
+        auto dialog = std::make_unique<frmPrintOptions>(config, request.kind, owner);
+        // An opener may hand its own caption over.
+        if (!request.caption.isEmpty())
+            dialog->setWindowTitle(request.caption);
+        return std::unique_ptr<QDialog>(std::move(dialog));
+    });
 }
 
 }

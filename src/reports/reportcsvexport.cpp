@@ -1,12 +1,13 @@
 #include "reports/reportcsvexport.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "csv/cardcsvcommands.h"
 #include "csv/csvcodec.h"
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -135,22 +136,22 @@ bool ReportCsvExport::write(const QString& captionLine, const QString& path, QSt
 
 void ReportCsvExport::mnuSaveAs_Click(const ReportRows& rows, QWidget* owner)
 {
-    if (!appState().DbConnection)
+    if (!windowSession().DbConnection)
         return;
     const QString path = CardCsvCommands::chooseFile(owner, true, QStringLiteral("Save Report As .csv file"),
                                                      QStringLiteral("Excel Files (*.csv)|*.csv"), QStringLiteral("Report"));
     if (path.isEmpty() || !CardCsvCommands::confirmReplace(path))
         return;
-    Database& db = *appState().DbConnection;
+    Database& db = *windowSession().DbConnection;
     db.clearErrors();
     ReportCsvExport exporter(rows, db);
     const QString captions = exporter.BuildCsvQuery();
     if (captions.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
     const bool written = exporter.write(captions, path, &failure);
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
     if (!written) {
         if (!db.errors().isEmpty())
             ShowDbErrors();

@@ -1,5 +1,5 @@
 #include "reports/reportlayout.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include <QLocale>
 #include <cmath>
@@ -124,7 +124,7 @@ QString ReportLayout::numberFormat(const ReportColumn& column)
         const QString& f = column.field;
         const bool price = f.contains(QLatin1String("Price"))
                         || (f.contains(QLatin1String("Cost")) && !f.contains(QLatin1String("Val")));
-        return orDefault(price ? appState().PriceFormat : appState().AmountFormat);
+        return orDefault(price ? windowSession().PriceFormat : windowSession().AmountFormat);
     }
     default:
         return {};

@@ -3,8 +3,8 @@
 #include "app/core/appcontext.h"
 #include "app/dialogs/calendar.h"
 #include "app/dialogs/commondlg.h"
-#include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainwindowport.h"
+#include "app/core/mainpages.h"
 #include "app/util/twips.h"
 #include "reports/reportcsvexport.h"
 #include "reports/reportkind.h"
@@ -331,7 +331,7 @@ void ReportListDin::cmdOK_Click()
 
 CommonDlg& ReportListDin::dialog()
 {
-    if (auto* main = qobject_cast<frmMain*>(window()))
+    if (auto* main = dynamic_cast<MainWindowPort*>(window()))
         return main->commonDialog();
     if (!m_ownDialog)
         m_ownDialog = std::make_unique<CommonDlg>(this);

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/mainwindow/pagecommands.h"
+#include "app/core/pagecommands.h"
 #include "reports/reportpagelogic.h"
 #include <QWidget>
 #include <array>

@@ -1,17 +1,17 @@
 #include "reports/reportpagelogic.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
-#include "app/services/currentprinter.h"
 #include "app/settings/settingskeys.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "printing/previewengine.h"
+#include "printing/printtarget.h"
 #include "reports/reportlayout.h"
 #include "reports/reportrowsource.h"
 #include "reports/reportwindow.h"
-#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
@@ -204,12 +204,12 @@ void ReportPageLogic::print(bool printFilter)
         shown = shown || (m_rows.row(i).column != 0 && m_rows.row(i).show);
     if (!shown)
         return;
-    Database* db = appState().DbConnection.get();
+    Database* db = windowSession().DbConnection.get();
     if (!db) {
         ShowDbErrors();
         return;
     }
-    const QSizeF paper = PreviewEngine::pageSizeTwips(currentPrinter().pageLayout(), QPageLayout::Portrait);
+    const QSizeF paper = PreviewEngine::pageSizeTwips(PrintTarget::program().pageLayout(), QPageLayout::Portrait);
     PrintLayout made = layout(printFilter, *db, paper);
     if (made.outcome == PrintLayout::NoColumn)
         return;

@@ -1,16 +1,15 @@
 #include "reports/reportwindow.h"
 #include "app/core/appcontext.h"
-#include "app/services/currentprinter.h"
 #include "printing/previewengine.h"
 #include "printing/printdocument.h"
+#include "printing/printtarget.h"
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPrinter>
 
 std::shared_ptr<ReportEngine> ReportWindow::engine(ReportDefinition definition,
                                                    std::shared_ptr<const ReportRowSource> rows)
 {
-    const QSizeF page = PreviewEngine::pageSizeTwips(currentPrinter().pageLayout(), definition.orientation);
+    const QSizeF page = PreviewEngine::pageSizeTwips(PrintTarget::program().pageLayout(), definition.orientation);
     return std::make_shared<ReportEngine>(std::move(definition), std::move(rows), page, appClock().today());
 }
 

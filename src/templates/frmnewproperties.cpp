@@ -2,7 +2,8 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/core/helppages.h"
 #include "app/settings/settingentry.h"
 #include "app/settings/settingskeys.h"
@@ -85,18 +86,16 @@ frmNewProperties::~frmNewProperties()
 
 void frmNewProperties::install()
 {
-    MainCommands::setDialogFactory(QStringLiteral("frmNewProperties"), [](const MainCommands::Target& t, QWidget* owner) {
+    WindowRegistry::install<OpenTemplateDesigner>([](const OpenTemplateDesigner& t, QWidget* owner) {
         auto w = std::make_unique<frmNewProperties>(owner);
-        const auto member = [&t](const char* name) { return t.members.value(QString::fromLatin1(name)).toString(); };
-        w->iFile = member("iFile");
-        w->mbCurrent_Form = member("mbCurrent_Form");
-        w->pbRegim = member("pbRegim");
-        w->pbProductCode = member("pbProductCode");
-        w->pbInvDescription = member("pbInvDescription");
-        w->pbSalesPrice = member("pbSalesPrice");
-        w->openerCaption = member("Caption");
-        // Openers that set no help context (the document lists) get the designer's page.
-        w->helpContext = t.members.value(QStringLiteral("HelpContextID"), 1019).toInt();
+        w->iFile = t.file;
+        w->mbCurrent_Form = t.section;
+        w->pbRegim = t.kind;
+        w->pbProductCode = t.productCode;
+        w->pbInvDescription = t.description;
+        w->pbSalesPrice = t.salesPrice;
+        w->openerCaption = t.caption;
+        w->helpContext = t.help;
         w->load();
         return std::unique_ptr<QDialog>(std::move(w));
     });

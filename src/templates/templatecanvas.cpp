@@ -1,5 +1,4 @@
 #include "templates/templatecanvas.h"
-#include "app/core/appstate.h"
 #include "app/util/colorvalue.h"
 #include "app/util/twips.h"
 #include "templates/linem.h"

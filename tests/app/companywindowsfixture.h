@@ -1,10 +1,13 @@
 #pragma once
 #include "app/company/companywindows.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/mainwindow/frmmain.h"
+#include "app/core/windowregistry.h"
+#include "recordingpage.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "enginefixture.h"
 #include "fakes.h"
 #include "securitydb.h"
@@ -29,18 +32,20 @@ protected:
         clearPlacement();
         clearMailDefaults();
         appState().IsAccessEdition = false;
+        // The other tabs' pages stand in; the company's own is the real one.
+        RecordingPage::installForEveryKind();
         CompanyWindows::Install();
         w = std::make_unique<frmMain>();
-        appState().MainForm = w.get();
-        appState().ConnectionString = m_params;
+        MainWindowPort::setCurrent(w.get());
+        windowSession().ConnectionString = m_params;
     }
     void TearDown() override
     {
         w.reset();
-        appState().MainForm = nullptr;
-        appState().DbConnection.reset();
+        MainWindowPort::setCurrent(nullptr);
+        windowSession().DbConnection.reset();
         MainPages::setFactory(MainPages::Kind::Company, {});
-        MainCommands::setDialogFactory(QStringLiteral("Security"), {});
+        WindowRegistry::install<OpenSecurity>({});
         clearMailDefaults();
     }
 

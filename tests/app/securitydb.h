@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -39,7 +40,7 @@ public:
         : CatalogueFile(QStringLiteral("login.sqlite"))
     {
         EXPECT_TRUE(setup.exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Test Shop')")));
-        appState().ConnectionString = params;
+        windowSession().ConnectionString = params;
     }
 
     // A cheap digest: the iteration count travels with it.
@@ -72,7 +73,7 @@ public:
         gate.answer = [](const AdminLogin&) { return true; };
         LoginGate* before = appContext().loginGate;
         appContext().loginGate = &gate;
-        const bool ok = Module1::ConnectDatabase();
+        const bool ok = Module1::ConnectDatabase(windowSession());
         appContext().loginGate = before;
         return ok;
     }

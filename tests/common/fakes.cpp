@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include <QFileInfo>
 #include "app/core/appstate.h"
+#include <QDialog>
 #include <algorithm>
 #include <gtest/gtest.h>
 

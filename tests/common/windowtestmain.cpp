@@ -1,27 +1,37 @@
 #include "fakes.h"
 #include "testrun.h"
-#include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
-#include "app/services/currentprinter.h"
 #include "app/dialogs/windowservices.h"
+#include "app/services/currentprinter.h"
 #include "documents/editor/datebox.h"
 #include "documents/editor/documenteditor.h"
+#include "documents/editor/editorfactories.h"
 #include "documents/editor/editorservices.h"
+#include "mail/smtpmailformopener.h"
+#include "printing/previewwindowpresenter.h"
+#include "printing/qprintertarget.h"
 #include <QApplication>
 
 namespace {
 void startFreshWindowTest()
 {
     startFreshTest();
-    // Windows and printer settings one test installed never reach the next.
-    MainPages::resetFactories();
-    MainCommands::resetDialogFactories();
+    for (const QString& editor : EditorFactories::windows())
+        EditorFactories::setEditor(editor, nullptr);
     resetCurrentPrinter();
     // Editors start with the stand-in pickers until a test installs others.
     EditorServices::install(nullptr);
-    // The ports the windows answer, as the program installs them.
+    // The ports the windows answer, as the program installs them: previews
+    // print on the program's printer and open in their window, and the mail
+    // road opens the mail window.
     installWindowPorts();
     DocumentEditor::setDatePicker(&DateBox::choose);
+    static const bool printing = [] {
+        QPrinterTarget::install();
+        PreviewWindowPresenter::install();
+        SmtpMailFormOpener::install();
+        return true;
+    }();
+    (void)printing;
 }
 }
 

@@ -89,9 +89,9 @@ void CardCsvTest::switchToEmptyDatabase()
     auto fresh = std::make_unique<Database>();
     ASSERT_TRUE(fresh->open(params));
     ASSERT_TRUE(SchemaCatalogue::get().createSchema(*fresh, [](Database& x) { return ViewDefinitions::createAll(x); }));
-    previous = std::move(appState().DbConnection);
-    appState().DbConnection = std::move(fresh);
-    appState().ConnectionString = appState().OpenedConnectionString = params;
+    previous = std::move(windowSession().DbConnection);
+    windowSession().DbConnection = std::move(fresh);
+    windowSession().ConnectionString = windowSession().OpenedConnectionString = params;
 }
 
 void chooseTitle(frmImport& window, int column, const QString& title)

@@ -3,7 +3,7 @@
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
 #include "pythoncsv.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include <QColor>
 #include <gtest/gtest.h>
 

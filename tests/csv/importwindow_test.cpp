@@ -1,7 +1,7 @@
 #include "cardcsvtest.h"
 #include "csv/frmimport.h"
 #include "pythoncsv.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>

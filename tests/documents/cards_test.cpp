@@ -1,11 +1,13 @@
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
 #include "app/mainwindow/frmmain.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/mainwindow/maincommands.h"
 #include "documents/cards/balancebox.h"
 #include "documents/cards/balanceboxwindow.h"
@@ -77,25 +79,23 @@ protected:
         }
         clearPlacement();
         w = std::make_unique<frmMain>();
-        appState().ConnectionString = m_params;
-        appState().DbConnection = std::make_unique<Database>();
-        ASSERT_TRUE(appState().DbConnection->open(m_params));
+        windowSession().ConnectionString = m_params;
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
         Module1::InstallWindowFactories();
     }
     void TearDown() override
     {
         w.reset();
-        appState().DbConnection.reset();
-        QStringList windows = EditorFactories::windows();
-        windows << QStringLiteral("CustomData");
-        for (const QString& name : windows) {
+        windowSession().DbConnection.reset();
+        for (const QString& name : EditorFactories::windows())
             EditorFactories::setEditor(name, nullptr);
-            MainCommands::setDialogFactory(name, nullptr);
-        }
+        WindowRegistry::reset();
     }
-    std::unique_ptr<QDialog> open(const QString& window, const QVariantMap& members)
+    // A stored card of a kind, as the lists open it.
+    std::unique_ptr<QDialog> open(const QString& kind, qint32 key)
     {
-        return MainCommands::createDialog({window, members}, nullptr);
+        return WindowRegistry::create(EditorRequest{kind, key, false, -1, -1}, nullptr);
     }
     QVariant one(const QString& sql, const QVariantList& binds = {}) { return db().scalar(sql, binds); }
 
@@ -128,7 +128,7 @@ TEST_P(CardsDemoTest, NewCustomerFromTheMainWindowIsStoredAndShowsItsBalance)
 
     // Opened again as the customer list will.
     const int key = one(QStringLiteral("SELECT CustomerKey FROM Customer WHERE CustomNomer = '10'")).toInt();
-    auto d = open(QStringLiteral("CustDet"), {{"pbRegim", "Customer"}, {"pbInvKey", key}, {"pbNew", false}});
+    auto d = open(QStringLiteral("Customer"), key);
     auto* card = dynamic_cast<PartyCardWindow*>(d.get());
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->balanceLabel()->text(), QStringLiteral("0.00"));
@@ -157,7 +157,7 @@ TEST_P(CardsDemoTest, CardsWithAccentedNumbersLeaveAFileEverySQLiteToolReadsAndC
     QVariantList binds;
     const QString where = db().ciEquals(QStringLiteral("CustomNomer"), QStringLiteral("\u00E4B-1"), binds);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Customer WHERE ") + where, binds).toInt(), 1);
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     db().close();
     EXPECT_EQ(SqliteShell::integrityCheck(m_params.file), QStringLiteral("ok"));
     EXPECT_EQ(SqliteShell::unreadableViews(m_params.file), QStringList());
@@ -184,7 +184,7 @@ TEST_P(CardsDemoTest, AVendorNumberInUseIsRefusedAndAVendorShowsItsBalance)
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM Vendor")).toInt(), before);
 
     const int key = one(QStringLiteral("SELECT VendorKey FROM Vendor WHERE VendorNomer = '08'")).toInt();
-    auto d = open(QStringLiteral("CustDet"), {{"pbRegim", "Vendor"}, {"pbInvKey", key}, {"pbNew", false}});
+    auto d = open(QStringLiteral("Vendor"), key);
     auto* card = dynamic_cast<PartyCardWindow*>(d.get());
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->balanceLabel()->text(), QStringLiteral("15.98"));
@@ -194,7 +194,7 @@ TEST_P(CardsDemoTest, ProductCardShowsStockAndANewProductIsStored)
 {
     const int key = one(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = '012345678915'")).toInt();
     {
-        auto d = open(QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", key}, {"pbNew", false}});
+        auto d = open(QStringLiteral("Product"), key);
         auto* card = dynamic_cast<ProductCardWindow*>(d.get());
         ASSERT_NE(card, nullptr);
         const QStringList names = {"lblOnhand", "lblAllocated", "lblOnOrder", "lblAvailable"};
@@ -234,7 +234,10 @@ TEST_P(CardsDemoTest, ProductCardShowsStockAndANewProductIsStored)
 TEST_P(CardsDemoTest, TheBalanceBoxOpensByItsName)
 {
     const int key = one(QStringLiteral("SELECT VendorKey FROM Vendor WHERE VendorNomer = '08'")).toInt();
-    auto d = open(QStringLiteral("CustomData"), {{"pbCustomerKey", key}, {"pbRegim", "ReceiverList"}});
+    OpenBalanceBox request;
+    request.party = key;
+    request.kind = QStringLiteral("ReceiverList");
+    auto d = WindowRegistry::create(request, nullptr);
     auto* box = dynamic_cast<BalanceBoxWindow*>(d.get());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Vendor Balance"));
@@ -313,7 +316,7 @@ TEST_P(CardsDemoTest, TheLabelWizardPrintsASheetFromTheProductsTab)
     EXPECT_TRUE(address.startsWith(name)) << address.toStdString();
     EXPECT_EQ(address.count(QLatin1Char('\n')), 4);
 
-    auto card = open(QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", key}, {"pbNew", false}});
+    auto card = open(QStringLiteral("Product"), key);
     ASSERT_NE(card, nullptr);
     QString fromCard;
     fakeModal().handlers.push_back([&](QDialog& d) {

@@ -1,14 +1,15 @@
 #pragma once
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/db/connection.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
-#include "documents/editor/editorrequest.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include "app/core/windowrequests.h"
 #include "documents/editor/linegridview.h"
 #include "documents/editor/linetablemodel.h"
 #include "fakes.h"
@@ -41,18 +42,18 @@ protected:
             params.engine = DbEngine::Sqlite;
             params.file = data.file(DemoDatabase::fileName());
         }
-        appState().ConnectionString = params;
+        windowSession().ConnectionString = params;
         Module1::InstallWindowFactories();
         main = std::make_unique<frmMain>();
     }
     void TearDown() override
     {
         main.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         QLocale::setDefault(QLocale::system());
     }
 
-    Database& db() { return *appState().DbConnection; }
+    Database& db() { return *windowSession().DbConnection; }
     QVariant one(const QString& sql, const QVariantList& binds = {}) { return db().scalar(sql, binds); }
     // Opens a stored document through the factory the lists use.
     template <class W> std::unique_ptr<W> reopen(const QString& kind, qint32 key)
@@ -61,7 +62,7 @@ protected:
         r.kind = kind;
         r.key = key;
         r.isNew = false;
-        std::unique_ptr<QDialog> d = MainCommands::createDialog({kind, r.members()}, nullptr);
+        std::unique_ptr<QDialog> d = WindowRegistry::create(r, nullptr);
         auto* w = dynamic_cast<W*>(d.get());
         EXPECT_NE(w, nullptr);
         if (!w)

@@ -3,7 +3,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "documents/editor/editorfactories.h"
@@ -52,13 +52,13 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         main = std::make_unique<frmMain>();
-        appState().ConnectionString = m_params;
+        windowSession().ConnectionString = m_params;
         Module1::InstallWindowFactories();
     }
     void TearDown() override
     {
         main.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         for (const QString& w : EditorFactories::windows())
             EditorFactories::setEditor(w, nullptr);
     }

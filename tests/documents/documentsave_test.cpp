@@ -1,5 +1,5 @@
 #include "../app/enginefixture.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/lastnumber.h"
 #include "app/dialogs/dlgyesno.h"
 #include <QPushButton>
@@ -283,8 +283,8 @@ TEST_P(DocumentSaveTest, AnotherUsersChangeIsNotOverwritten)
 TEST_P(DocumentSaveTest, AUserWhoMayNotAddProductsSavesNothing)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, ProductNew) VALUES ('clerk', 0)")));
-    appState().IsAdmin = false;
-    appState().CurrentUserKey = db().scalar(QStringLiteral("SELECT UserKey FROM Users")).toInt();
+    windowSession().IsAdmin = false;
+    windowSession().CurrentUserKey = db().scalar(QStringLiteral("SELECT UserKey FROM Users")).toInt();
     for (const Flavour& f : kFlavours) {
         SCOPED_TRACE(f.name);
         auto e = fresh(f);

@@ -1,14 +1,17 @@
+#include "printtesttools.h"
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
+#include "app/core/windowregistry.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/placeholderdialog.h"
+#include "recordingwindows.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/editor/editoroutcome.h"
-#include "documents/editor/editorrequest.h"
+#include "app/core/windowrequests.h"
 #include "documents/editor/standinservices.h"
 #include "fakes.h"
 #include "testenv.h"
@@ -17,53 +20,16 @@
 
 namespace {
 
-// Puts every editor window back to the placeholder when a test ends.
+// Removes every editor window when a test ends.
 struct RestoreFactories {
     ~RestoreFactories()
     {
-        for (const QString& w : EditorFactories::windows()) {
+        for (const QString& w : EditorFactories::windows())
             EditorFactories::setEditor(w, nullptr);
-            MainCommands::setDialogFactory(w, nullptr);
-        }
+        WindowRegistry::reset();
     }
 };
 
-}
-
-TEST(EditorRequestTest, KeysBecomeNumbersAtTheBoundary)
-{
-    struct Case {
-        QVariantMap members;
-        bool typed;
-        qint32 key;
-        qint32 document;
-    };
-    const Case cases[] = {
-        {{{"pbRegim", "Invoice"}, {"pbInvKey", "-1"}, {"pbNew", true}}, true, -1, -1},
-        {{{"pbRegim", "Order"}, {"pbInvKey", " 12 "}, {"pbNew", false}}, true, 12, -1},
-        {{{"pbRegim", "POrder"}, {"pbPOrdKey", 7}}, true, 7, -1},
-        {{{"pbRegim", "PaymentVenOrd"}, {"pbPaymentKey", "-1"}, {"pbInvKey", 40}}, true, -1, 40},
-        {{{"pbRegim", "Invoice"}, {"pbInvKey", "abc"}}, false, 0, 0},
-        {{{"pbRegim", "Payment"}, {"pbPaymentKey", "1; DROP TABLE Payment"}}, false, 0, 0},
-        {{{"pbRegim", "Nonsense"}, {"pbInvKey", "1"}}, false, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.members.value(QStringLiteral("pbRegim")).toString().toStdString());
-        QString error;
-        const auto r = EditorRequest::fromMembers(c.members, &error);
-        ASSERT_EQ(r.has_value(), c.typed);
-        if (!c.typed) {
-            EXPECT_FALSE(error.isEmpty());
-            continue;
-        }
-        EXPECT_EQ(r->key, c.key);
-        EXPECT_EQ(r->document, c.document);
-        // And back to the members a window's opener sets.
-        const auto again = EditorRequest::fromMembers(r->members(), &error);
-        ASSERT_TRUE(again);
-        EXPECT_EQ(again->key, r->key);
-        EXPECT_EQ(again->isNew, r->isNew);
-    }
 }
 
 TEST(EditorRequestTest, TheOutcomeIsReadFromTheWindow)
@@ -105,13 +71,13 @@ protected:
         ASSERT_TRUE(shop.created);
         shop.setup.close();
         w = std::make_unique<frmMain>();
-        appState().ConnectionString = shop.params;
+        windowSession().ConnectionString = shop.params;
         Module1::InstallWindowFactories();
     }
     void TearDown() override
     {
         w.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
 
     RestoreFactories restore;
@@ -138,9 +104,9 @@ TEST_F(EditorOpeningTest, EachNewCommandReachesItsEditor)
         reached.clear();
         ASSERT_TRUE(w->runCommand(c.name));
         ASSERT_EQ(reached.size(), 1);
-        EXPECT_EQ(reached[0].first, c.target.window);
         const EditorRequest& r = reached[0].second;
-        EXPECT_EQ(r.kind, c.target.members.value(QStringLiteral("pbRegim")).toString());
+        EXPECT_EQ(r.kind, std::get<EditorRequest>(c.target.request).kind);
+        EXPECT_EQ(reached[0].first, DocumentKinds::find(r.kind)->window);
         EXPECT_EQ(r.key, -1);
         EXPECT_TRUE(r.isNew);
         EXPECT_EQ(r.party, -1);
@@ -149,21 +115,21 @@ TEST_F(EditorOpeningTest, EachNewCommandReachesItsEditor)
     EXPECT_EQ(commands, 9);
 }
 
-TEST_F(EditorOpeningTest, AKeyThatIsNoNumberOpensNothing)
+TEST_F(EditorOpeningTest, AnUnknownKindOpensNothingAndAMissingEditorIsReported)
 {
-    MainCommands::Target t{QStringLiteral("Invoice"),
-                           {{QStringLiteral("pbRegim"), QStringLiteral("Invoice")}, {QStringLiteral("pbInvKey"), QStringLiteral("7 OR 1=1")}}};
-    EXPECT_EQ(MainCommands::createDialog(t, nullptr), nullptr);
+    EXPECT_EQ(WindowRegistry::create(EditorRequest{QStringLiteral("Nonsense"), 1, false, -1, -1}, nullptr), nullptr);
     ASSERT_EQ(fakeMessages().shown.size(), 1);
-    EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("7 OR 1=1")));
+    EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("Nonsense")));
 
-    // Until an editor is installed, the placeholder shows the typed request.
-    EditorFactories::setEditor(t.window, nullptr);
-    t.members[QStringLiteral("pbInvKey")] = QStringLiteral(" 12 ");
-    auto d = MainCommands::createDialog(t, nullptr);
-    auto* p = dynamic_cast<PlaceholderDialog*>(d.get());
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->member(QStringLiteral("pbInvKey")).toString(), QStringLiteral("12"));
+    // An editor window nobody installed: reported under its name, nothing stands in.
+    EditorFactories::setEditor(QStringLiteral("Invoice"), nullptr);
+    QStringList missing;
+    const WindowRegistry::MissingHandler before =
+        WindowRegistry::setMissingHandler([&](const char* request) { missing << QString::fromLatin1(request); });
+    EXPECT_EQ(WindowRegistry::create(EditorRequest{QStringLiteral("Order"), 12, false, -1, -1}, nullptr), nullptr);
+    WindowRegistry::setMissingHandler(before);
+    EXPECT_EQ(missing, QStringList{QStringLiteral("EditorRequest (Invoice)")});
+    EXPECT_EQ(fakeMessages().shown.size(), 1);
 }
 
 class StandInServicesTest : public CatalogueEngineTest {};
@@ -201,21 +167,21 @@ INSTANTIATE_ON_BOTH_ENGINES(StandInServicesTest);
 TEST(StandInServicesWindowsTest, OtherSubsystemsWindowsOpenByName)
 {
     StandInServices s;
+    RecordingWindows recorded;
     QStringList windows;
-    QVariantMap payments;
     fakeModal().handlers.push_back([&](QDialog& d) {
-        auto& p = dynamic_cast<PlaceholderDialog&>(d);
-        windows << p.window();
-        payments = p.members();
+        windows << d.objectName();
         return int(QDialog::Rejected);
     });
     fakeModal().handlers.push_back([&](QDialog& d) {
         windows << d.objectName();
         return int(QDialog::Rejected);
     });
-    // Preview reaches the real preview window, modally.
+    // Preview reaches the real preview window, modally, on the key given.
+    QList<qint32> previewed;
     fakeModal().handlers.push_back([&](QDialog& d) {
         windows << d.objectName();
+        previewed = printTest::previewedKeys(d);
         return int(QDialog::Rejected);
     });
     EXPECT_FALSE(s.showPayments(QStringLiteral("PaymentOrd"), 5, QStringLiteral("SO-5"), 3));
@@ -223,7 +189,10 @@ TEST(StandInServicesWindowsTest, OtherSubsystemsWindowsOpenByName)
     s.output(DocumentServices::Output::Preview, QStringLiteral("Invoice"), 8);
     EXPECT_EQ(windows, (QStringList{QStringLiteral("PaymentInv"), QStringLiteral("frmProperties"),
                                     QStringLiteral("frmPreview")}));
-    EXPECT_EQ(payments.value(QStringLiteral("pbRegim")).toString(), QStringLiteral("PaymentOrd"));
-    EXPECT_EQ(payments.value(QStringLiteral("pbInvKey")).toInt(), 5);
-    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{8});
+    ASSERT_EQ(recorded.of<OpenPayments>().size(), 1);
+    EXPECT_TRUE((recorded.of<OpenPayments>()[0] == OpenPayments{QStringLiteral("PaymentOrd"), 5, QStringLiteral("SO-5"), 3}));
+    ASSERT_EQ(recorded.of<OpenPrintOptions>().size(), 1);
+    EXPECT_TRUE((recorded.of<OpenPrintOptions>()[0]
+                 == OpenPrintOptions{OpenPrintOptions::Family::Documents, QStringLiteral("POrder"), QStringLiteral("POrder Options")}));
+    EXPECT_EQ(previewed, QList<qint32>{8});
 }

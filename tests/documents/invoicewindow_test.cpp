@@ -1,7 +1,10 @@
+#include "printtesttools.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "demoshop.h"
 #include "app/dialogs/commentbox.h"
 #include "documents/editor/editorservices.h"
@@ -112,13 +115,7 @@ TEST_P(InvoiceWindowTest, NewInvoiceTypedSavedAndReopened)
                 balanceBefore + 30.13, 1e-9);
 
     // Reopened through the same factory, as the lists will.
-    MainCommands::Target t{QStringLiteral("Invoice"),
-                           {{QStringLiteral("pbRegim"), QStringLiteral("Invoice")},
-                            {QStringLiteral("pbInvKey"), QString::number(savedKey)},
-                            {QStringLiteral("pbNew"), false},
-                            {QStringLiteral("pbNeedSave"), false},
-                            {QStringLiteral("pbCustomer"), -1}}};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(EditorRequest{QStringLiteral("Invoice"), qint32(savedKey), false, -1, -1}, nullptr);
     auto* again = dynamic_cast<InvoiceWindow*>(d.get());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->box(1)->text(), QStringLiteral("2"));
@@ -221,24 +218,26 @@ TEST_P(InvoiceLayoutTest, CaptionsPaymentsAndSoldBoxes)
 
 TEST_P(InvoiceLayoutTest, PreviewOfAStoredInvoiceReachesThePreviewWindow)
 {
-    appState().DbConnection = std::make_unique<Database>();
-    ASSERT_TRUE(appState().DbConnection->open(m_params));
+    windowSession().DbConnection = std::make_unique<Database>();
+    ASSERT_TRUE(windowSession().DbConnection->open(m_params));
     const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
-    auto d = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), *appState().DbConnection, EditorServices::get());
+    auto d = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), *windowSession().DbConnection, EditorServices::get());
     EditorRequest r{QStringLiteral("Invoice")};
     r.key = demo;
     r.isNew = false;
     ASSERT_TRUE(d->load(r));
     InvoiceWindow w(std::move(d));
     QStringList shown;
+    QList<qint32> previewed;
     fakeModal().handlers.push_back([&](QDialog& dialog) {
         shown << dialog.objectName();
+        previewed = printTest::previewedKeys(dialog);
         return int(QDialog::Rejected);
     });
     button(w, "cmdPreview")->click();
     EXPECT_EQ(shown, QStringList{QStringLiteral("frmPreview")});
-    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{demo});
-    appState().DbConnection.reset();
+    EXPECT_EQ(previewed, QList<qint32>{demo});
+    windowSession().DbConnection.reset();
 }
 
 // The keys of the text boxes as a clerk uses them: the first character typed

@@ -217,7 +217,7 @@ TEST_P(LineEditorTest, CommandsOnTheLines)
     EXPECT_EQ(l.find(QStringLiteral("nothing like it")), -1);
     // Through the find dialog: nothing happens unless a text was asked for.
     services.finds = {std::nullopt, QStringLiteral("ABC")};
-    EXPECT_EQ(l.findAsked(), -1);
+    EXPECT_EQ(l.findAsked(), std::nullopt);
     e->lines().setBookmark(2);
     EXPECT_EQ(l.findAsked(), 0);
 

@@ -4,7 +4,7 @@
 // less what stands paid. On the server, a list Delete and a payment save
 // that meet on one invoice: exactly one of them is kept, and the other
 // says why.
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/settingskeys.h"
 #include "demoshop.h"
 #include "documents/payments/paymenteditor.h"
@@ -70,9 +70,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         REQUIRE_TOOL(QStringLiteral("pdftotext"));
-        appState().AmountFormat = QStringLiteral("#,##0.00");
-        appState().DbConnection = std::make_unique<Database>();
-        ASSERT_TRUE(appState().DbConnection->open(m_params));
+        windowSession().AmountFormat = QStringLiteral("#,##0.00");
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
         pdf = data.file(QStringLiteral("printed.pdf"));
         printTest::usePdfPrinter(pdf);
         // The invoice as its own save stored it, nothing paid: one line of 45.44.
@@ -152,7 +152,7 @@ protected:
 
     QString html()
     {
-        const std::optional<QString> page = DocumentToHtml(*appState().DbConnection, QStringLiteral("Invoice")).page({invoice});
+        const std::optional<QString> page = DocumentToHtml(*windowSession().DbConnection, QStringLiteral("Invoice")).page({invoice});
         EXPECT_TRUE(page.has_value());
         return page.value_or(QString());
     }
@@ -205,7 +205,7 @@ TEST_P(PaidBalanceTest, APartPaymentShowsOnEveryPrintoutAndInTheStoredBalance)
         expectEverywhere(QStringLiteral("0.00"), QStringLiteral("45.44"), QStringLiteral("45.44"));
     }
 
-    PaymentEditor payment(QStringLiteral("Payment"), *appState().DbConnection, services);
+    PaymentEditor payment(QStringLiteral("Payment"), *windowSession().DbConnection, services);
     EditorRequest r{QStringLiteral("Payment")};
     r.party = customerKey(QStringLiteral("03"));
     r.document = invoice;
@@ -281,7 +281,7 @@ TEST_P(PaidBalanceTest, APaymentSaveWritesTheBalanceOfEveryDocumentItTouches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        PaymentEditor p(QString::fromLatin1(c.mode), *appState().DbConnection, services);
+        PaymentEditor p(QString::fromLatin1(c.mode), *windowSession().DbConnection, services);
         EditorRequest r{QString::fromLatin1(c.mode)};
         r.document = c.key;
         r.party = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")

@@ -1,5 +1,6 @@
-#include "app/core/appstate.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/db/windowsession.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "demoshop.h"
 #include "documents/payments/paymentsofdocument.h"
 #include "documents/payments/paymentsofdocumentwindow.h"
@@ -15,9 +16,9 @@ class PaymentsOfDocumentTest : public DemoShopTest {
 protected:
     void TearDown() override
     {
-        MainCommands::resetDialogFactories();
-        appState().IsAdmin = true;
-        appState().CurrentUserKey = 0;
+        WindowRegistry::reset();
+        windowSession().IsAdmin = true;
+        windowSession().CurrentUserKey = 0;
     }
     int key(const char* sqlText)
     {
@@ -25,10 +26,10 @@ protected:
     }
     // The payment editor stands in: records what it was asked for and says
     // whether it "saved" (adding a row the list then shows).
-    void recordEditors(QList<QVariantMap>* asked, std::deque<bool>* saves)
+    void recordEditors(QList<EditorRequest>* asked, std::deque<bool>* saves)
     {
-        MainCommands::setDialogFactory(QStringLiteral("Payment"), [=, this](const MainCommands::Target& t, QWidget*) {
-            asked->append(t.members);
+        WindowRegistry::install<EditorRequest>([=, this](const EditorRequest& t, QWidget*) {
+            asked->append(t);
             auto d = std::make_unique<QDialog>();
             const bool saved = !saves->empty() && saves->front();
             if (!saves->empty())
@@ -36,7 +37,7 @@ protected:
             if (saved) {
                 EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, PaidAmount) "
                                                      "VALUES ('V9', 'POrder', ?, 2.5)"),
-                                      {t.members.value(QStringLiteral("pbInvKey"))}));
+                                      {t.document}));
             }
             d->setProperty("pbNeedSave", saved);
             return d;
@@ -113,7 +114,7 @@ TEST_P(PaymentsOfDocumentTest, NewAndEditOpenThePaymentEditor)
 {
     const int porder = key("SELECT POrdKey FROM POrder WHERE POrdNomer = '1'");
     const int vendor = key("SELECT Vendor FROM POrder WHERE POrdNomer = '1'");
-    QList<QVariantMap> asked;
+    QList<EditorRequest> asked;
     std::deque<bool> saves{true, false};
     recordEditors(&asked, &saves);
 
@@ -127,11 +128,11 @@ TEST_P(PaymentsOfDocumentTest, NewAndEditOpenThePaymentEditor)
     fakeModal().handlers = {[](QDialog&) { return 0; }, [](QDialog&) { return 0; }};
     ASSERT_TRUE(p.newPayment());
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].value(QStringLiteral("pbRegim")).toString(), QStringLiteral("PaymentVenOrd"));
-    EXPECT_EQ(asked[0].value(QStringLiteral("pbPaymentKey")).toString(), QStringLiteral("-1"));
-    EXPECT_TRUE(asked[0].value(QStringLiteral("pbNew")).toBool());
-    EXPECT_EQ(asked[0].value(QStringLiteral("pbInvKey")).toInt(), porder);
-    EXPECT_EQ(asked[0].value(QStringLiteral("pbCustomer")).toInt(), vendor);
+    EXPECT_EQ(asked[0].kind, QStringLiteral("PaymentVenOrd"));
+    EXPECT_EQ(asked[0].key, -1);
+    EXPECT_TRUE(asked[0].isNew);
+    EXPECT_EQ(asked[0].document, porder);
+    EXPECT_EQ(asked[0].party, vendor);
     // Read again after the save.
     ASSERT_EQ(p.rowCount(), 1);
     EXPECT_EQ(p.totalText(), QStringLiteral("2.50"));
@@ -140,17 +141,17 @@ TEST_P(PaymentsOfDocumentTest, NewAndEditOpenThePaymentEditor)
     // saved this time, yet the window still reports the earlier save.
     EXPECT_FALSE(p.editPayment(0));
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[1].value(QStringLiteral("pbRegim")).toString(), QStringLiteral("PaymentVen"));
-    EXPECT_FALSE(asked[1].value(QStringLiteral("pbNew")).toBool());
+    EXPECT_EQ(asked[1].kind, QStringLiteral("PaymentVen"));
+    EXPECT_FALSE(asked[1].isNew);
     EXPECT_TRUE(p.needSave());
 }
 
 TEST_P(PaymentsOfDocumentTest, NewOnlyWithTheRightOfItsSide)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, PayNew, PaymentNew) VALUES ('clerk', 0, 1)")));
-    appState().IsAdmin = false;
-    appState().CurrentUserKey = key("SELECT UserKey FROM Users WHERE UserName = 'clerk'");
-    QList<QVariantMap> asked;
+    windowSession().IsAdmin = false;
+    windowSession().CurrentUserKey = key("SELECT UserKey FROM Users WHERE UserName = 'clerk'");
+    QList<EditorRequest> asked;
     std::deque<bool> saves;
     recordEditors(&asked, &saves);
     struct Case {
@@ -172,7 +173,7 @@ TEST_P(PaymentsOfDocumentTest, NewOnlyWithTheRightOfItsSide)
     }
     EXPECT_TRUE(asked.isEmpty());
     // The administrator always may.
-    appState().IsAdmin = true;
+    windowSession().IsAdmin = true;
     EXPECT_TRUE(PaymentsOfDocument(db(), QStringLiteral("PaymentVen"), 1, QStringLiteral("1"), -1).newOffered());
 }
 

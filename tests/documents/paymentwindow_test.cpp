@@ -1,8 +1,11 @@
+#include "printtesttools.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "demoshop.h"
 #include "documents/editor/documentservices.h"
 #include "documents/editor/editorfactories.h"
@@ -56,14 +59,14 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         main = std::make_unique<frmMain>();
-        appState().ConnectionString = m_params;
+        windowSession().ConnectionString = m_params;
         Module1::InstallWindowFactories();
     }
     void TearDown() override
     {
         main.reset();
-        appState().DbConnection.reset();
-        MainCommands::resetDialogFactories();
+        windowSession().DbConnection.reset();
+        WindowRegistry::reset();
         for (const QString& w : EditorFactories::windows())
             EditorFactories::setEditor(w, nullptr);
     }
@@ -183,13 +186,7 @@ TEST_P(PaymentWindowTest, CustomerPaymentsFromTheMainWindowAndFromTheInvoice)
     EXPECT_NEAR(listedBalance(), 10.13, 1e-9);
 
     // The invoice's paid button: the payments of the invoice, a new one for the rest.
-    MainCommands::Target t{QStringLiteral("Invoice"),
-                           {{QStringLiteral("pbRegim"), QStringLiteral("Invoice")},
-                            {QStringLiteral("pbInvKey"), QString::number(invoice)},
-                            {QStringLiteral("pbNew"), false},
-                            {QStringLiteral("pbNeedSave"), false},
-                            {QStringLiteral("pbCustomer"), -1}}};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(EditorRequest{QStringLiteral("Invoice"), qint32(invoice), false, -1, -1}, nullptr);
     auto* inv = dynamic_cast<InvoiceWindow*>(d.get());
     ASSERT_NE(inv, nullptr);
     inv->show();
@@ -319,25 +316,22 @@ TEST_P(PaymentWindowTest, OutputsOptionsDatesAndTheMainWindowsEsc)
 
     // The demo's stored payment, as the payments list opens it.
     const int key = sql(QStringLiteral("SELECT PaymentKey FROM Payment WHERE PaymentNomer = '1'")).toInt();
-    MainCommands::Target t{QStringLiteral("Payment"),
-                           {{QStringLiteral("pbRegim"), QStringLiteral("PaymentOrd")},
-                            {QStringLiteral("pbPaymentKey"), QString::number(key)},
-                            {QStringLiteral("pbNew"), false},
-                            {QStringLiteral("pbNeedSave"), false},
-                            {QStringLiteral("pbCustomer"), -1}}};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(EditorRequest{QStringLiteral("PaymentOrd"), qint32(key), false, -1, -1}, nullptr);
     auto* w = dynamic_cast<PaymentWindow*>(d.get());
     ASSERT_NE(w, nullptr);
     w->show();
     QStringList shown;
+    QList<qint32> previewed;
     auto record = [&](QDialog& dialog) {
         shown << dialog.objectName() + QLatin1Char('|') + dialog.windowTitle();
+        if (previewed.isEmpty())
+            previewed = printTest::previewedKeys(dialog);
         return int(QDialog::Rejected);
     };
     // Preview by the table kind, the options dialog by the mode word.
     fakeModal().handlers = {record, record};
     button(*w, "cmdPreview")->click();
-    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{key});
+    EXPECT_EQ(previewed, QList<qint32>{key});
     button(*w, "cmdOptions")->click();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(QLatin1String("frmPreview|"))) << shown[0].toStdString();

@@ -1,4 +1,5 @@
-#include "app/mainwindow/statusline.h"
+#include "printtesttools.h"
+#include "app/dialogs/statusline.h"
 #include "app/services/currentprinter.h"
 #include "app/settings/settingskeys.h"
 #include "demomainwindow.h"
@@ -96,13 +97,13 @@ TEST_P(PurchaseOrderWindowTest, ANewOrderFromTheMainWindow)
 
 TEST_P(PurchaseOrderWindowTest, PrintCloseAndTheHiddenPayments)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     QPrinter& printer = currentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(data.file(QStringLiteral("printed.pdf")));
     // A new order has no vendor: Print and Preview do nothing.
     EditorRequest r{QStringLiteral("POrder")};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog({QStringLiteral("POrder"), r.members()}, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(r, nullptr);
     auto& w = dynamic_cast<PurchaseOrderWindow&>(*d);
     child<QPushButton>(w, "cmdPrint")->click();
     child<QPushButton>(w, "cmdPreView")->click();
@@ -116,14 +117,16 @@ TEST_P(PurchaseOrderWindowTest, PrintCloseAndTheHiddenPayments)
     fakeDialogs().printers.push_back(std::nullopt);
     child<QPushButton>(*demo, "cmdPrint")->click();
     EXPECT_EQ(fakeDialogs().printRequests.size(), 1);
-    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{key});
     QString previewed;
+    QList<qint32> previewedKeys;
     fakeModal().handlers.push_back([&](QDialog& preview) {
         previewed = preview.objectName();
+        previewedKeys = printTest::previewedKeys(preview);
         return int(QDialog::Rejected);
     });
     child<QPushButton>(*demo, "cmdPreView")->click();
     EXPECT_EQ(previewed, QStringLiteral("frmPreview"));
+    EXPECT_EQ(previewedKeys, QList<qint32>{key});
 
     // Closing with changes asks; No keeps the order open and its totals working.
     QSignalSpy finished(demo.get(), &QDialog::finished);

@@ -1,5 +1,6 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/rowset.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/lineeditor.h"
@@ -467,7 +468,6 @@ TEST_P(ReceiverTest, OutputsAndThePaymentsWindow)
         EXPECT_EQ(services.outputs[i].kind, QStringLiteral("Receiver"));
         EXPECT_EQ(services.outputs[i].key, saved);
     }
-    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{saved});
 
     // The paid box opens the payments in mode "PaymentVen"; a saved payment
     // reads the paid sum again and recomputes the balance.

@@ -1,4 +1,4 @@
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/settings/settingskeys.h"
 #include "demomainwindow.h"
 #include "widgetinput.h"
@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<ReceiverWindow> newList()
     {
         EditorRequest r{QStringLiteral("Receiver")};
-        std::unique_ptr<QDialog> d = MainCommands::createDialog({QStringLiteral("Receiver"), r.members()}, nullptr);
+        std::unique_ptr<QDialog> d = WindowRegistry::create(r, nullptr);
         auto* w = dynamic_cast<ReceiverWindow*>(d.get());
         EXPECT_NE(w, nullptr);
         if (w)
@@ -168,7 +168,7 @@ TEST_P(ReceiverWindowTest, ReceivingAnOrderFromTheMainWindow)
 
 TEST_P(ReceiverWindowTest, SerialColumnEscAndTheHiddenPayments)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     auto w = newList();
     ASSERT_NE(w, nullptr);
     LineGridView* grid = w->grid();
@@ -204,10 +204,10 @@ TEST_P(ReceiverWindowTest, SerialColumnEscAndTheHiddenPayments)
 
 TEST_P(ReceiverWindowTest, TheListOpensAStoredListInTheEditor)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     const qint32 demo = one(QStringLiteral("SELECT ReceiverKey FROM Receiver WHERE ReceiverNomer = '1'")).toInt();
     std::unique_ptr<QDialog> d =
-        MainCommands::createDialog(ListCommands::editorTarget(*ListKind::find(QStringLiteral("Receiver")), demo), nullptr);
+        WindowRegistry::create(ListCommands::editorRequest(*ListKind::find(QStringLiteral("Receiver")), demo), nullptr);
     auto* w = dynamic_cast<ReceiverWindow*>(d.get());
     ASSERT_NE(w, nullptr);
     // The stored values as they are: the load does not recompute.

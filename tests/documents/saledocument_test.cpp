@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/settingskeys.h"
 #include "demoshop.h"
 #include "documents/editor/lineeditor.h"
@@ -284,7 +285,6 @@ TEST_P(SaleDocumentTest, OutputsOptionsAndTaxDefaults)
     const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
     auto d = open(QStringLiteral("Invoice"), demo);
     d->print();
-    EXPECT_EQ(appState().SelectedKeys, QList<qint32>{demo});
     d->preview();
     d->email();
     ASSERT_EQ(services.outputs.size(), 3);

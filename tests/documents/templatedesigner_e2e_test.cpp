@@ -96,7 +96,7 @@ class TemplateDesignerEndToEnd : public DemoEditorWindowTest {};
 // spaces its lines by the new height.
 TEST_P(TemplateDesignerEndToEnd, TheInvoicesTemplateIsDesignedSavedAndPrinted)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     const QString path = data.file(QStringLiteral("Invoice.dtm"));
     ASSERT_TRUE(invoiceTemplate().save(path));
     const qint32 key = one(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
@@ -163,7 +163,7 @@ TEST_P(TemplateDesignerEndToEnd, TheInvoicesTemplateIsDesignedSavedAndPrinted)
 // opens the products' with the product's code.
 TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     main->ChangeTab(6); // customers
     auto* customers = qobject_cast<ListPage*>(main->hostedPage());
     ASSERT_NE(customers, nullptr);
@@ -188,8 +188,7 @@ TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
     EXPECT_EQ(footerTop, 0);
 
     const qint32 product = one(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = '012345678913'")).toInt();
-    std::unique_ptr<QDialog> card = MainCommands::createDialog(
-        {QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", product}, {"pbNew", false}}}, nullptr);
+    std::unique_ptr<QDialog> card = WindowRegistry::create(EditorRequest{QStringLiteral("Product"), product, false, -1, -1}, nullptr);
     ASSERT_NE(dynamic_cast<ProductCardWindow*>(card.get()), nullptr);
     card->show();
     QString productCode;
@@ -216,7 +215,7 @@ TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
 // label and the invoice's number where they were drawn.
 TEST_P(TemplateDesignerEndToEnd, ElementsDrawnOnAnEmptyDesignPrintWhereTheyWereDrawn)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     frmNewProperties::carriedFieldRows() = {};
     main->ChangeTab(8); // invoices
     auto* invoices = qobject_cast<ListPage*>(main->hostedPage());
@@ -287,8 +286,8 @@ TEST(EditorTemplateTarget, TheHelpContextFollowsTheKind)
 {
     Fakes fakes;
     TempDataFolder data;
-    QList<MainCommands::Target> opened;
-    MainCommands::setDialogFactory(QStringLiteral("frmNewProperties"), [&](const MainCommands::Target& t, QWidget*) {
+    QList<OpenTemplateDesigner> opened;
+    WindowRegistry::install<OpenTemplateDesigner>([&](const OpenTemplateDesigner& t, QWidget*) {
         opened << t;
         return std::make_unique<QDialog>();
     });
@@ -296,11 +295,12 @@ TEST(EditorTemplateTarget, TheHelpContextFollowsTheKind)
         fakeModal().handlers.push_back([](QDialog&) { return 0; });
         StandInServices().output(DocumentServices::Output::Template, QString::fromLatin1(kind), 1);
     }
-    MainCommands::resetDialogFactories();
+    WindowRegistry::reset();
     ASSERT_EQ(opened.size(), 6);
-    EXPECT_EQ(opened[0].members.value("HelpContextID"), 1016);
+    EXPECT_EQ(opened[0].help, 1016);
     for (int i = 1; i < 6; ++i)
-        EXPECT_EQ(opened[i].members.value("HelpContextID"), 1019) << i;
-    EXPECT_EQ(opened[1].members.value("mbCurrent_Form"), "Invoice");
-    EXPECT_EQ(opened[1].members.value("iFile"), data.file(QStringLiteral("Invoice.dtm")));
+        EXPECT_EQ(opened[i].help, 1019) << i;
+    EXPECT_EQ(opened[1].section, "Invoice");
+    EXPECT_EQ(opened[1].kind, "Invoice");
+    EXPECT_EQ(opened[1].file, data.file(QStringLiteral("Invoice.dtm")));
 }

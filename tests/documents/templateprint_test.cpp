@@ -2,11 +2,12 @@
 // gets them: the editor's Print with "Template" chosen, the lists' "Labels"
 // run and the product card's "&Print"; the pages read back with pdftotext
 // and their barcodes with a real scanner.
-#include "app/core/appstate.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/db/windowsession.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "demoshop.h"
 #include "documents/cards/productcardwindow.h"
-#include "documents/editor/editorrequest.h"
+#include "app/core/windowrequests.h"
 #include "documents/sales/invoicewindow.h"
 #include "designerinput.h"
 #include "labelscan.h"
@@ -83,10 +84,10 @@ protected:
             return;
         REQUIRE_TOOL(QStringLiteral("pdftotext"));
         REQUIRE_TOOL(QStringLiteral("zbarimg"));
-        appState().PriceFormat = QStringLiteral("#,##0.00");
-        appState().AmountFormat = QStringLiteral("#,##0.00");
-        appState().DbConnection = std::make_unique<Database>();
-        ASSERT_TRUE(appState().DbConnection->open(m_params));
+        windowSession().PriceFormat = QStringLiteral("#,##0.00");
+        windowSession().AmountFormat = QStringLiteral("#,##0.00");
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
         pdf = data.file(QStringLiteral("printed.pdf"));
         printTest::usePdfPrinter(pdf);
     }
@@ -141,7 +142,7 @@ protected:
     QList<qint32> keys(const QString& sql)
     {
         QList<qint32> out;
-        auto q = appState().DbConnection->query(sql);
+        auto q = windowSession().DbConnection->query(sql);
         while (q && q->next())
             out << q->value(0).toInt();
         return out;
@@ -168,7 +169,7 @@ TEST_P(TemplatePrintTest, TheDemoInvoicePrintsThroughItsTemplateWithACodeThatSca
     EditorRequest r{QStringLiteral("Invoice")};
     r.key = key;
     r.isNew = false;
-    std::unique_ptr<QDialog> dialog = MainCommands::createDialog({QStringLiteral("Invoice"), r.members()}, nullptr);
+    std::unique_ptr<QDialog> dialog = WindowRegistry::create(r, nullptr);
     auto* invoice = dynamic_cast<InvoiceWindow*>(dialog.get());
     ASSERT_NE(invoice, nullptr);
     invoice->show();
@@ -258,8 +259,7 @@ TEST_P(TemplatePrintTest, TheProductCardPrintsOneLabel)
                            .toInt();
     const QString description =
         sql(QStringLiteral("SELECT InvDescription FROM Product WHERE ProductKey = ?"), {key}).toString();
-    std::unique_ptr<QDialog> dialog = MainCommands::createDialog(
-        {QStringLiteral("ProduDet"), {{"pbRegim", "Product"}, {"pbInvKey", key}, {"pbNew", false}}}, nullptr);
+    std::unique_ptr<QDialog> dialog = WindowRegistry::create(EditorRequest{QStringLiteral("Product"), key, false, -1, -1}, nullptr);
     auto* card = dynamic_cast<ProductCardWindow*>(dialog.get());
     ASSERT_NE(card, nullptr);
     card->show();

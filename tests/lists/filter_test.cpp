@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using K = FilterLogic::Key;
@@ -247,7 +248,7 @@ TEST_P(FilterProgram, SavedCriteriaAreReappliedKeptAndReplacedByTheFilterButton)
     });
     page->button("cmdFilter")->click();
     EXPECT_EQ(page->logic().model(), before);
-    EXPECT_FALSE(appState().pbFilterIni);
+    EXPECT_FALSE(page->logic().keepsCriteria());
 
     // Cancel keeps the list's criteria.
     fakeModal().handlers.push_back([](QDialog& d) {
@@ -279,6 +280,42 @@ TEST_P(FilterProgram, SavedCriteriaAreReappliedKeptAndReplacedByTheFilterButton)
     ASSERT_TRUE(w->runCommand("cmdCustomer"));
     ASSERT_TRUE(w->runCommand("cmdInvoice"));
     EXPECT_EQ(numbers(hostedList(*w)), (QStringList{"IN-3"}));
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+}
+
+// However the list is opened, and whatever another list filtered just before,
+// it shows the criteria saved for its own section.
+TEST_P(FilterProgram, EveryOpeningOfAListTakesItsOwnSavedCriteria)
+{
+    setting("InvoiceList", "chkName", "1");
+    setting("InvoiceList", "cmbName", "Like");
+    setting("InvoiceList", "txtName", "B ST");
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"page button", [&] { ASSERT_TRUE(w->runCommand("cmdInvoice")); }},
+        {"menu item", [&] { w->menuItem("mnuListInvoice")->trigger(); }},
+        {"tab switch", [&] { w->ChangeTab(8); }},
+    };
+    for (const auto& [name, open] : routes) {
+        SCOPED_TRACE(name);
+        w->ChangeTab(9);
+        ListPage* payments = hostedList(*w);
+        ASSERT_NE(payments, nullptr);
+        fakeModal().handlers.push_back([](QDialog& d) {
+            auto& f = static_cast<Filter&>(d);
+            f.check(Row::Total)->setChecked(true);
+            f.box(K::txtTotal)->setText("1");
+            f.accept();
+            return 1;
+        });
+        payments->button("cmdFilter")->click();
+        ASSERT_TRUE(payments->logic().filterActive());
+        open();
+        ListPage* invoices = hostedList(*w);
+        ASSERT_NE(invoices, nullptr);
+        ASSERT_NE(invoices, payments);
+        EXPECT_EQ(numbers(invoices), (QStringList{"IN-2"}));
+        EXPECT_TRUE(w->menuItem("mnuFilter")->isChecked());
+    }
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
 }
 

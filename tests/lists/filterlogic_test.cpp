@@ -1,6 +1,7 @@
 #include "app/core/appcontext.h"
 #include "app/util/displayformat.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
 #include "lists/filterlogic.h"
@@ -86,10 +87,10 @@ protected:
     QStringList listedInvoices()
     {
         FakeMenus menus;
-        ListLogic list(*ListKind::find(QStringLiteral("Invoice")), menus);
-        appState().pbFilterIni = false;
+        ListLogic list(*ListKind::find(QStringLiteral("Invoice")), menus, windowSession());
+        EXPECT_FALSE(list.keepsCriteria());
         EXPECT_TRUE(list.Form_Load()) << shopErrors();
-        EXPECT_TRUE(appState().pbFilterIni);
+        EXPECT_TRUE(list.keepsCriteria());
         QStringList out;
         if (!list.model())
             return out;

@@ -1,7 +1,6 @@
-#include "app/core/appstate.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
 #include "lists/finddialog.h"
@@ -148,17 +147,18 @@ TEST_P(ListCommandsTest, MarksAreKeysAndSurviveARefreshOnTheSameRecord)
 
 TEST_P(ListCommandsTest, ANewInvoiceSavedFromTheListBecomesCurrentOrTheLastRowWhenFiltered)
 {
-    FakeWindows editors({"Invoice"});
+    FakeWindows editors;
     setting("InvoiceList", "SortKey", QString::number(column("InvPay0", "Date")));
     ListPage* page = open(8);
     editorAnswers([&] { addInvoice("1005", QDate(2026, 2, 20)); }, "1005", true);
     page->cmdNew_Click();
-    ASSERT_EQ(editors.opened.size(), 1);
-    const QVariantMap& m = editors.opened[0].members;
-    EXPECT_EQ(m.value("pbRegim"), "Invoice");
-    EXPECT_EQ(m.value("pbInvKey"), QVariant(QStringLiteral("-1")));
-    EXPECT_EQ(m.value("pbNew"), true);
-    EXPECT_EQ(m.value("pbCustomer"), qint32(-1));
+    ASSERT_EQ(editors.requests.size(), 1);
+    const EditorRequest m = editors.of<EditorRequest>().value(0);
+    EXPECT_EQ(editors.windows[0], "Invoice");
+    EXPECT_EQ(m.kind, "Invoice");
+    EXPECT_EQ(m.key, -1);
+    EXPECT_TRUE(m.isNew);
+    EXPECT_EQ(m.party, -1);
     // Sorted by date it lands in the middle.
     EXPECT_EQ(numberAt(page, page->currentRow()), "1005");
     EXPECT_EQ(page->currentRow(), 1);
@@ -177,7 +177,7 @@ TEST_P(ListCommandsTest, ANewInvoiceSavedFromTheListBecomesCurrentOrTheLastRowWh
 
 TEST_P(ListCommandsTest, AnEditorClosedUnsavedReloadsOnlyAfterACardsNew)
 {
-    FakeWindows editors({"Invoice", "CustDet"});
+    FakeWindows editors;
     struct Case {
         int tab;
         bool isNew;
@@ -194,12 +194,12 @@ TEST_P(ListCommandsTest, AnEditorClosedUnsavedReloadsOnlyAfterACardsNew)
         EXPECT_EQ(page->currentRow(), 1);
         w->ChangeTab(MainPages::MainTab);
     }
-    EXPECT_EQ(editors.opened.size(), 4);
+    EXPECT_EQ(editors.requests.size(), 4);
 }
 
 TEST_P(ListCommandsTest, EditOfARowTheSaveMovesStandsOnIt)
 {
-    FakeWindows editors({"Invoice", "CustDet"});
+    FakeWindows editors;
     setting("InvoiceList", "SortKey", QString::number(column("InvPay0", "Date")));
     ListPage* page = open(8);
     const int at = rowOf(page, "IN-2");   // the earliest
@@ -209,9 +209,9 @@ TEST_P(ListCommandsTest, EditOfARowTheSaveMovesStandsOnIt)
     editorAnswers([&] { ASSERT_TRUE(shop().exec("UPDATE Invoice SET Date = ? WHERE InvKey = ?", {QDate(2027, 1, 1), key})); },
                   "IN-2", true);
     page->cmdEdit_Click();
-    ASSERT_EQ(editors.opened.size(), 1);
-    EXPECT_EQ(editors.opened[0].members.value("pbInvKey"), QVariant(QString::number(key)));
-    EXPECT_EQ(editors.opened[0].members.value("pbNew"), false);
+    ASSERT_EQ(editors.requests.size(), 1);
+    EXPECT_EQ(editors.of<EditorRequest>().value(0).key, key);
+    EXPECT_FALSE(editors.of<EditorRequest>().value(0).isNew);
     EXPECT_EQ(numberAt(page, page->currentRow()), "IN-2");
     EXPECT_EQ(page->currentRow(), page->logic().model()->rowCount() - 1);
 
@@ -223,12 +223,13 @@ TEST_P(ListCommandsTest, EditOfARowTheSaveMovesStandsOnIt)
     editorAnswers([&] { ASSERT_TRUE(shop().exec("DELETE FROM Customer WHERE CustomerKey = ?", {gone})); }, "", true);
     customers->cmdEdit_Click();
     EXPECT_EQ(customers->currentRow(), 0);
-    EXPECT_EQ(editors.opened.last().members.value("pbInvKey"), QVariant(qint32(gone)));
+    EXPECT_EQ(editors.windows.last(), "CustDet");
+    EXPECT_EQ(editors.of<EditorRequest>().last().key, gone);
 }
 
 TEST_P(ListCommandsTest, ASavedProductIsFoundByCodeAndTheNextNewCardOpensUntilOneIsClosedUnsaved)
 {
-    FakeWindows editors({"ProduDet"});
+    FakeWindows editors;
     setting("ProductList", "SortKey", "1");
     ListPage* page = open(10);
     const auto addProduct = [&](const char* code) {
@@ -247,7 +248,7 @@ TEST_P(ListCommandsTest, ASavedProductIsFoundByCodeAndTheNextNewCardOpensUntilOn
         return 0;
     });
     page->cmdNew_Click();
-    EXPECT_EQ(editors.opened.size(), 2);
+    EXPECT_EQ(editors.requests.size(), 2);
     ASSERT_GE(rowAfterFirst, 0);
     EXPECT_EQ(numberAt(page, rowAfterFirst), "P9");
     EXPECT_TRUE(fakeModal().handlers.empty());
@@ -255,14 +256,15 @@ TEST_P(ListCommandsTest, ASavedProductIsFoundByCodeAndTheNextNewCardOpensUntilOn
 
 TEST_P(ListCommandsTest, VendorPaymentsAfterASavedEditTakeTheRelayout)
 {
-    FakeWindows editors({"Payment"});
+    FakeWindows editors;
     ListPage* page = open(5);
     ASSERT_GT(page->logic().model()->rowCount(), 0);
     page->setCurrentRow(0);
     editorAnswers({}, "", true, false, "pbPaymentNomer");
     page->cmdEdit_Click();
-    EXPECT_EQ(editors.opened[0].members.value("pbRegim"), "PaymentVen");
-    EXPECT_EQ(editors.opened[0].members.value("pbPaymentKey").typeId(), QMetaType::QString);
+    EXPECT_EQ(editors.windows.value(0), "Payment");
+    EXPECT_EQ(editors.of<EditorRequest>().value(0).kind, "PaymentVen");
+    EXPECT_GT(editors.of<EditorRequest>().value(0).key, 0);
     EXPECT_EQ(page->logic().layout(), ColumnRules::Variant::Relayout);
     EXPECT_EQ(page->currentRow(), 0);
 }
@@ -360,20 +362,20 @@ TEST(FindDialogText, FindKeepsTheTextAndCancelForgetsIt)
 
 TEST_P(ListCommandsTest, BalanceAndOptions)
 {
-    FakeWindows boxes({"CustomData", "frmProperties"});
+    FakeWindows boxes;
     // A document whose party is gone shows nothing.
     ASSERT_TRUE(shop().exec("UPDATE Invoice SET Customer = -1 WHERE InvNomer = 'IN-1'"));
     setting("InvoiceList", "SortKey", "1");
     ListPage* invoices = open(8);
     invoices->setCurrentRow(rowOf(invoices, "IN-1"));
     invoices->cmdCustomerData_Click();
-    EXPECT_TRUE(boxes.opened.isEmpty());
+    EXPECT_TRUE(boxes.requests.isEmpty());
     invoices->setCurrentRow(rowOf(invoices, "IN-2"));
     fakeModal().handlers.push_back([](QDialog&) { return 0; });
     invoices->cmdCustomerData_Click();
-    ASSERT_EQ(boxes.opened.size(), 1);
-    EXPECT_EQ(boxes.opened[0].members.value("pbCustomerKey"), qint32(2));
-    EXPECT_EQ(boxes.opened[0].members.value("pbRegim"), "InvoiceList");
+    ASSERT_EQ(boxes.requests.size(), 1);
+    EXPECT_EQ(boxes.of<OpenBalanceBox>().value(0).party, 2);
+    EXPECT_EQ(boxes.of<OpenBalanceBox>().value(0).kind, "InvoiceList");
 
     // The product's balance passes its own captions.
     setting("ProductList", "SortKey", "1");
@@ -381,15 +383,15 @@ TEST_P(ListCommandsTest, BalanceAndOptions)
     products->setCurrentRow(0);
     fakeModal().handlers.push_back([](QDialog&) { return 0; });
     products->cmdCustomerData_Click();
-    ASSERT_EQ(boxes.opened.size(), 2);
-    const QVariantMap& m = boxes.opened[1].members;
-    EXPECT_EQ(m.value("pbRegim"), "Product");
-    EXPECT_EQ(m.value("lblBalance"), "On Hand");
-    EXPECT_EQ(m.value("LblNomer"), "Product Code");
-    EXPECT_EQ(m.value("lNomer"), "P-1");
-    EXPECT_EQ(m.value("lName"), "Widget");
-    EXPECT_EQ(m.value("lblPayment"), "Last Receiver");
-    EXPECT_EQ(m.value("lblPhone"), "Last POrder");
+    ASSERT_EQ(boxes.requests.size(), 2);
+    const OpenBalanceBox m = boxes.of<OpenBalanceBox>().value(1);
+    EXPECT_EQ(m.kind, "Product");
+    EXPECT_EQ(m.balanceCaption, "On Hand");
+    EXPECT_EQ(m.numberCaption, "Product Code");
+    EXPECT_EQ(m.number, "P-1");
+    EXPECT_EQ(m.partyName, "Widget");
+    EXPECT_EQ(m.paymentCaption, "Last Receiver");
+    EXPECT_EQ(m.phoneCaption, "Last POrder");
 
     // Options appears at the first activation after the kind stored Label6.
     invoices = open(8);
@@ -400,12 +402,13 @@ TEST_P(ListCommandsTest, BalanceAndOptions)
     EXPECT_FALSE(invoices->button("cmdOptions")->isHidden());
     fakeModal().handlers.push_back([](QDialog&) { return 0; });
     invoices->button("cmdOptions")->click();
-    EXPECT_EQ(boxes.opened.last().window, "frmProperties");
+    EXPECT_EQ(boxes.windows.last(), "frmProperties");
+    EXPECT_EQ(boxes.of<OpenPrintOptions>().value(0).kind, "Invoice");
 }
 
 TEST_P(ListCommandsTest, TheMainWindowsContextItemsReachTheHostedListsCommand)
 {
-    FakeWindows windows({"CustDet", "ProduDet", "Invoice", "POrder", "CustomData"});
+    FakeWindows windows;
     struct Case {
         int tab;
         const char* item;

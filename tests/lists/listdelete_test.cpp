@@ -1,4 +1,4 @@
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/mainwindow/frmmain.h"
 #include "listtestdb.h"
 #include "lists/listkind.h"
@@ -289,7 +289,7 @@ TEST_P(ListDelete, TheButtonF8AndTheMainWindowsDeleteMenuAllDelete)
 {
     InstalledLists lists;
     frmMain w;
-    appState().ConnectionString = appState().OpenedConnectionString = m_params;
+    windowSession().ConnectionString = windowSession().OpenedConnectionString = m_params;
     w.resize(1000, 600);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
 #include "lists/listfilter.h"
@@ -90,7 +91,7 @@ TEST_P(ListLoad, EveryListShowsItsColumnsAndFormattedValues)
         SCOPED_TRACE(c.kind);
         const ListKind& kind = *ListKind::find(QString::fromLatin1(c.kind));
         FakeMenus menus;
-        ListLogic list(kind, menus);
+        ListLogic list(kind, menus, windowSession());
         ASSERT_TRUE(list.Form_Load()) << shopErrors();
         EXPECT_EQ(visibleColumns(list), c.columns);
         ASSERT_GT(list.model()->rowCount(), 0);
@@ -105,7 +106,7 @@ TEST_P(ListLoad, EveryListShowsItsColumnsAndFormattedValues)
 TEST_P(ListLoad, TheRelayoutAfterAnEditUsesItsOwnFormats)
 {
     FakeMenus menus;
-    ListLogic list(*ListKind::find("PaymentVen"), menus);
+    ListLogic list(*ListKind::find("PaymentVen"), menus, windowSession());
     ASSERT_TRUE(list.Form_Load());
     list.FormatGridColumns();
     EXPECT_EQ(visibleColumns(list),
@@ -115,7 +116,7 @@ TEST_P(ListLoad, TheRelayoutAfterAnEditUsesItsOwnFormats)
     // The rows stay as they are; 1,234.5 shows without grouping now.
     EXPECT_EQ(list.model()->rowCount(), 1);
 
-    ListLogic invoices(*ListKind::find("Invoice"), menus);
+    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession());
     ASSERT_TRUE(invoices.Form_Load());
     invoices.FormatGridColumns();
     const int row = invoices.model()->rowOfKey(2);
@@ -132,7 +133,7 @@ TEST_P(ListLoad, AnEmptyViewGivesNoCurrentRow)
             ASSERT_TRUE(shop().exec("DELETE FROM Customer"));
         }
         FakeMenus menus;
-        ListLogic list(*ListKind::find(kind), menus);
+        ListLogic list(*ListKind::find(kind), menus, windowSession());
         list.pbInvKey = 2;
         ASSERT_TRUE(list.Form_Load());
         EXPECT_EQ(list.model()->rowCount(), 0) << kind;
@@ -149,7 +150,7 @@ TEST_P(ListLoad, ACardListStandsOnTheCardItLastStoodOnOrElseTheFirst)
     } cases[] = {{3, 3}, {99, 1}, {-1, 1}};
     for (const auto& c : cases) {
         FakeMenus menus;
-        ListLogic list(*ListKind::find("Customer"), menus);
+        ListLogic list(*ListKind::find("Customer"), menus, windowSession());
         list.pbInvKey = c.key;
         ASSERT_TRUE(list.Form_Load());
         EXPECT_EQ(list.model()->key(list.currentRow()), c.expectedKey) << c.key;
@@ -159,7 +160,7 @@ TEST_P(ListLoad, ACardListStandsOnTheCardItLastStoodOnOrElseTheFirst)
 TEST_P(ListLoad, APartyRestrictionListsOnlyThatPartysRows)
 {
     FakeMenus menus;
-    ListLogic invoices(*ListKind::find("Invoice"), menus, ListLogic::Host::Picker);
+    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession(), ListLogic::Host::Picker);
     invoices.pbCustomer = 2;
     ASSERT_TRUE(invoices.Form_Load());
     ASSERT_EQ(invoices.model()->rowCount(), 1);
@@ -170,7 +171,7 @@ TEST_P(ListLoad, APartyRestrictionListsOnlyThatPartysRows)
 
     // A card list restricted to a party shows it only while it owes something.
     for (const auto& [party, rows] : {std::pair{1, 1}, {3, 1}, {4, 0}}) {
-        ListLogic customers(*ListKind::find("Customer"), menus);
+        ListLogic customers(*ListKind::find("Customer"), menus, windowSession());
         customers.pbCustomer = party;
         ASSERT_TRUE(customers.Form_Load());
         EXPECT_EQ(customers.model()->rowCount(), rows) << party;
@@ -188,16 +189,16 @@ TEST_P(ListLoad, TheSavedCriteriaApplyAtTheFirstLoadAndStayOnReloads)
         return f;
     });
     FakeMenus menus;
-    ListLogic list(*ListKind::find("Invoice"), menus);
+    ListLogic list(*ListKind::find("Invoice"), menus, windowSession());
     ASSERT_TRUE(list.Form_Load());
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(appState().pbFilterIni);
+    EXPECT_TRUE(list.keepsCriteria());
     EXPECT_TRUE(menus.isChecked("mnuFilter"));
     // Text compares without regard to case.
     ASSERT_EQ(list.model()->rowCount(), 1);
     EXPECT_EQ(list.model()->value(0, "InvNomer").toString(), "IN-2");
 
-    // A reload keeps the criteria it holds; another list opened keeps them too.
+    // A reload keeps the criteria it holds.
     list.DataGrid1_HeadClick(2);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(list.model()->rowCount(), 1);
@@ -220,7 +221,7 @@ TEST_P(ListLoad, TheSavedCriteriaApplyAtTheFirstLoadAndStayOnReloads)
 TEST_P(ListLoad, AFailedLoadSaysWhyAndKeepsTheRowsItShowed)
 {
     FakeMenus menus;
-    ListLogic list(*ListKind::find("Invoice"), menus);
+    ListLogic list(*ListKind::find("Invoice"), menus, windowSession());
     ASSERT_TRUE(list.Form_Load());
     ListModel* before = list.model();
     // A criterion on a column the view lacks is refused before any SQL runs.
@@ -242,16 +243,42 @@ TEST_P(ListLoad, AListReadsNothingMoreOnceTheSharedConnectionIsClosed)
 {
     addInvoices(1000);
     FakeMenus menus;
-    ListLogic list(*ListKind::find("Invoice"), menus);
+    ListLogic list(*ListKind::find("Invoice"), menus, windowSession());
     ASSERT_TRUE(list.Form_Load());
     ListModel* m = list.model();
     ASSERT_FALSE(m->keysComplete());
     // The database commands close the shared connection; the keys were to follow.
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m->keysComplete(); }, 10000));
     EXPECT_TRUE(m->failed());
     EXPECT_EQ(m->data(m->index(0, 1)).toString(), "IN-1");
     EXPECT_EQ(m->rowOfKey(999), -1);
+}
+
+// Two sessions share nothing: a list reads the connection and the number
+// formats of the session it was given, and one without a connection says so.
+TEST_P(ListLoad, AListReadsTheSessionItWasGiven)
+{
+    Session own;
+    own.DbConnection = std::move(windowSession().DbConnection);
+    own.AmountFormat = QStringLiteral("###,##0.000");
+    own.PriceFormat = QStringLiteral("###,##0.0");
+    FakeMenus menus;
+    ListLogic list(*ListKind::find("Invoice"), menus, own);
+    ASSERT_TRUE(list.Form_Load()) << shopErrors();
+    EXPECT_GT(list.model()->rowCount(), 0);
+    QStringList formats;
+    for (const ColumnFormat& f : list.formats())
+        if (!f.format.isEmpty())
+            formats << f.format;
+    EXPECT_TRUE(formats.contains(own.AmountFormat)) << formats.join(' ').toStdString();
+    EXPECT_FALSE(formats.contains(QStringLiteral("###,##0.00"))) << formats.join(' ').toStdString();
+
+    ListLogic other(*ListKind::find("Invoice"), menus, windowSession());
+    EXPECT_FALSE(other.Form_Load());
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Not connect with Database")});
+    EXPECT_TRUE(own.DbConnection);
+    windowSession().DbConnection = std::move(own.DbConnection);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListLoad);

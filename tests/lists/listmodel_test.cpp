@@ -1,4 +1,3 @@
-#include "app/core/appstate.h"
 #include "listtestdb.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"

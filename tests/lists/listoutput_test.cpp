@@ -1,9 +1,11 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/db/demodatabase.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/windowregistry.h"
+#include "recordingwindows.h"
+#include "app/core/mainpages.h"
 #include "app/settings/inifile.h"
 #include "documents/sales/invoicewindow.h"
 #include "listtestdb.h"
@@ -84,21 +86,9 @@ int pageOf(const pdfOracle::Document& doc, const QString& word)
     return 0;
 }
 
-// A window the lists open modally, recording its members: the label wizard
-// and the template designer, which are still to come.
-struct RecordedWindows {
-    RecordedWindows()
-    {
-        for (const char* w : {"LabelBC", "frmNewProperties"})
-            MainCommands::setDialogFactory(QString::fromLatin1(w), [this](const MainCommands::Target& t, QWidget* owner) {
-                opened << t;
-                auto d = std::make_unique<QDialog>(owner);
-                d->setObjectName(t.window);
-                return d;
-            });
-    }
-    QList<MainCommands::Target> opened;
-};
+// The windows the lists open modally, recording their requests: the label
+// wizard and the template designer.
+using RecordedWindows = RecordingWindows;
 
 // Every window the program installs at start-up, and its printer writing a
 // PDF, for one test; the previews left open are closed after it.
@@ -112,7 +102,7 @@ struct ProgramWindows {
     ~ProgramWindows()
     {
         closePreviewWindows();
-        MainCommands::resetDialogFactories();
+        WindowRegistry::reset();
         MainPages::resetFactories();
     }
     QString pdf;
@@ -192,7 +182,6 @@ TEST_P(ListOutputTest, SelectedKeysAreTheMarksInMarkingOrderOrTheCurrentRowMarke
             ASSERT_TRUE(model->removeKey(gone));
         }
         page->cmdBatchPrint_Click();
-        EXPECT_EQ(appState().SelectedKeys, expected);
         const QList<Opened> shown = opened();
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].keys, expected);
@@ -432,11 +421,12 @@ TEST_P(ListOutputTest, LabelCommandsHandTheRowToTheWizardAndTheDesigner)
     customers->setCurrentRow(rowOf(customers, "SELECT CustomerKey FROM Customer WHERE CustomNomer = 'C-1'"));
     fakeModal().handlers.push_back([](QDialog&) { return 0; });
     ASSERT_TRUE(w->runCommand(QStringLiteral("mnuPrintInv")));
-    ASSERT_EQ(windows.opened.size(), 1);
-    EXPECT_EQ(windows.opened[0].window, "LabelBC");
-    EXPECT_EQ(windows.opened[0].members.value("pbProductCode"), "C-1");
-    EXPECT_EQ(windows.opened[0].members.value("pbInvDescription"), "apple\r\n1 Main St\r\n \r\nSpringfield\r\nUS");
-    EXPECT_EQ(windows.opened[0].members.value("pbSalesPrice"), "555-3");
+    ASSERT_EQ(windows.requests.size(), 1);
+    EXPECT_EQ(windows.windows[0], "LabelBC");
+    const auto labels = [&] { return windows.of<OpenLabelWizard>(); };
+    EXPECT_EQ(labels()[0].productCode, "C-1");
+    EXPECT_EQ(labels()[0].description, "apple\r\n1 Main St\r\n \r\nSpringfield\r\nUS");
+    EXPECT_EQ(labels()[0].salesPrice, "555-3");
 
     // The card row gone from the table since the list read it: empty lines.
     const int cherry = rowOf(customers, "SELECT CustomerKey FROM Customer WHERE CustomNomer = 'C-4'");
@@ -445,48 +435,49 @@ TEST_P(ListOutputTest, LabelCommandsHandTheRowToTheWizardAndTheDesigner)
     ASSERT_TRUE(shop().exec(QStringLiteral("DELETE FROM Customer WHERE CustomNomer = 'C-4'"))) << shopErrors();
     fakeModal().handlers.push_back([](QDialog&) { return 0; });
     customers->button(QStringLiteral("cmdViewInv"))->click();
-    ASSERT_EQ(windows.opened.size(), 2);
-    EXPECT_EQ(windows.opened[1].members.value("pbInvDescription"), "Cherry\r\n\r\n\r\n\r\n");
-    EXPECT_EQ(windows.opened[1].members.value("pbSalesPrice"), "");
+    ASSERT_EQ(windows.requests.size(), 2);
+    EXPECT_EQ(labels()[1].description, "Cherry\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(labels()[1].salesPrice, "");
 
     // The label template of customers.
     fakeModal().handlers.push_back([](QDialog&) { return 0; });
     customers->button(QStringLiteral("cmdTemplate"))->click();
-    ASSERT_EQ(windows.opened.size(), 3);
-    const QVariantMap& designer = windows.opened[2].members;
-    EXPECT_EQ(windows.opened[2].window, "frmNewProperties");
-    EXPECT_EQ(designer.value("pbRegim"), "CustomerLabel");
-    EXPECT_EQ(designer.value("mbCurrent_Form"), "CustomerLabel");
-    EXPECT_EQ(designer.value("iFile"), appState().dataFile(QStringLiteral("CustomerLabel.dtm")));
-    EXPECT_EQ(designer.value("Caption"), "Customer Label Template");
-    EXPECT_EQ(designer.value("HelpContextID"), 1024);
-    EXPECT_EQ(designer.value("pbProductCode"), "C-4");
+    ASSERT_EQ(windows.requests.size(), 3);
+    const OpenTemplateDesigner designer = windows.of<OpenTemplateDesigner>().value(0);
+    EXPECT_EQ(windows.windows[2], "frmNewProperties");
+    EXPECT_EQ(designer.kind, "CustomerLabel");
+    EXPECT_EQ(designer.section, "CustomerLabel");
+    EXPECT_EQ(designer.file, appState().dataFile(QStringLiteral("CustomerLabel.dtm")));
+    EXPECT_EQ(designer.caption, "Customer Label Template");
+    EXPECT_EQ(designer.help, 1024);
+    EXPECT_EQ(designer.productCode, "C-4");
 
     // Products: code, description and the price as "#0.00".
     ListPage* products = open(ProductTab);
     products->setCurrentRow(rowOf(products, "SELECT ProductKey FROM Product WHERE ProductCode = 'P-1'"));
     fakeModal().handlers.push_back([](QDialog&) { return 0; });
     products->cmdViewInv_Click();
-    ASSERT_EQ(windows.opened.size(), 4);
-    EXPECT_EQ(windows.opened[3].members.value("pbProductCode"), "P-1");
-    EXPECT_EQ(windows.opened[3].members.value("pbInvDescription"), "Widget");
-    EXPECT_EQ(windows.opened[3].members.value("pbSalesPrice"), "12.50");
+    ASSERT_EQ(windows.requests.size(), 4);
+    EXPECT_EQ(labels()[2].productCode, "P-1");
+    EXPECT_EQ(labels()[2].description, "Widget");
+    EXPECT_EQ(labels()[2].salesPrice, "12.50");
     fakeModal().handlers.push_back([](QDialog&) { return 0; });
     products->button(QStringLiteral("cmdTemplate"))->click();
-    ASSERT_EQ(windows.opened.size(), 5);
-    EXPECT_EQ(windows.opened[4].members.value("pbRegim"), "Product");
-    EXPECT_EQ(windows.opened[4].members.value("iFile"), appState().dataFile(QStringLiteral("Product.dtm")));
-    EXPECT_EQ(windows.opened[4].members.value("Caption"), "Product Label Template");
-    EXPECT_EQ(windows.opened[4].members.value("pbSalesPrice"), "12.50");
+    ASSERT_EQ(windows.requests.size(), 5);
+    const OpenTemplateDesigner productDesigner = windows.of<OpenTemplateDesigner>().value(1);
+    EXPECT_EQ(productDesigner.kind, "Product");
+    EXPECT_EQ(productDesigner.file, appState().dataFile(QStringLiteral("Product.dtm")));
+    EXPECT_EQ(productDesigner.caption, "Product Label Template");
+    EXPECT_EQ(productDesigner.salesPrice, "12.50");
 
     // Vendors read their own table; the label kind follows the party word.
     ListPage* vendors = open(VendorTab);
     vendors->setCurrentRow(rowOf(vendors, "SELECT VendorKey FROM Vendor WHERE VendorNomer = 'V-1'"));
     fakeModal().handlers.push_back([](QDialog&) { return 0; });
     vendors->cmdViewInv_Click();
-    ASSERT_EQ(windows.opened.size(), 6);
-    EXPECT_EQ(windows.opened[5].members.value("pbInvDescription"), "Vend one\r\n \r\n \r\n \r\n ");
-    EXPECT_EQ(windows.opened[5].members.value("pbSalesPrice"), "777");
+    ASSERT_EQ(windows.requests.size(), 6);
+    EXPECT_EQ(labels()[3].description, "Vend one\r\n \r\n \r\n \r\n ");
+    EXPECT_EQ(labels()[3].salesPrice, "777");
     vendors->button(QStringLiteral("cmdPrintLabel"))->click();
     ASSERT_EQ(opened().size(), 1);
     EXPECT_EQ(opened()[0].kind, "VendorLabel");
@@ -504,7 +495,7 @@ TEST_P(ListOutputTest, ALabelCommandWithoutACurrentRowSaysSoAndOpensNothing)
     vendors->cmdViewInv_Click();
     vendors->cmdTemplate_Click();
     vendors->cmdPrintLabel_Click();
-    EXPECT_TRUE(windows.opened.isEmpty());
+    EXPECT_TRUE(windows.requests.isEmpty());
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_EQ(fakeMessages().shown.size(), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -583,15 +574,15 @@ protected:
         ASSERT_TRUE(db().begin());
         ASSERT_TRUE(DemoDatabase(data.path()).fill(db(), day)) << errorText();
         ASSERT_TRUE(db().commit()) << errorText();
-        appState().DbConnection = std::move(m_db);
+        windowSession().DbConnection = std::move(m_db);
         w = std::make_unique<frmMain>();
-        appState().ConnectionString = appState().OpenedConnectionString = m_params;
+        windowSession().ConnectionString = windowSession().OpenedConnectionString = m_params;
     }
     void TearDown() override
     {
         program.reset();
         w.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
 
     const QDate day{2026, 3, 15};
@@ -603,7 +594,7 @@ protected:
 TEST_P(DemoStatementTest, TheDemoCustomersStatementForTheInvoicesMonthHoldsTheInvoiceAndThePayment)
 {
     // Read before printing: the preview may connect afresh.
-    Database& shop = *appState().DbConnection;
+    Database& shop = *windowSession().DbConnection;
     const qint32 customer = shop.scalar(QStringLiteral("SELECT Customer FROM Invoice WHERE InvNomer = '1'")).toInt();
     ASSERT_GT(customer, 0);
     const QString name = shop.scalar(QStringLiteral("SELECT CompanyName FROM Customer WHERE CustomerKey = ?"), {customer}).toString();

@@ -1,10 +1,11 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/datachanges.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
 #include "lists/listformatter.h"
@@ -117,7 +118,7 @@ TEST_P(DemoLists, TheInvoiceAndCustomerTabsListTheDemoRecords)
     }
     frmMain w;
     if (GetParam() == DbEngine::Postgres)
-        appState().ConnectionString = pg;
+        windowSession().ConnectionString = pg;
     w.resize(1000, 600);
     w.show();
 
@@ -140,7 +141,7 @@ TEST_P(DemoLists, TheInvoiceAndCustomerTabsListTheDemoRecords)
                              .filePath(QStringLiteral("invoice-list-%1.png")
                                            .arg(GetParam() == DbEngine::Postgres ? "postgres" : "sqlite"));
     EXPECT_TRUE(w.grab().save(shot));
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(DemoLists);

@@ -1,5 +1,5 @@
 #include "app/core/appstate.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/editorservices.h"
 #include "listtestdb.h"
@@ -184,7 +184,7 @@ TEST_P(PickerTest, CardPickerChoosesAsOneTable)
 
 TEST_P(PickerTest, AProductMadeThroughThePickersNewOpensNoSecondCard)
 {
-    FakeWindows cards({"ProduDet"});
+    FakeWindows cards;
     int cardsShown = 0;
     onPicker([&](ListPicker& p) {
         fakeModal().handlers.push_front([&](QDialog& d) {
@@ -283,7 +283,6 @@ TEST_P(PickerTest, SortAndFilterAreSharedWithTheHostedListOfTheKind)
     });
     services().pickCardAt("Customer", -1, place());
     w->ChangeTab(MainPages::MainTab);
-    appState().pbFilterIni = false;
     w->ChangeTab(6);
     ListPage* again = hostedList(*w);
     ASSERT_NE(again, nullptr);
@@ -338,7 +337,7 @@ TEST_P(PickerTest, DocumentPickerListsThePartysDocumentsOrAllUnderTheSavedCriter
     EXPECT_EQ(services().pickDocumentAt("Order", 7, place()), -1);
 
     // New inside the picker: the document saved as 1010 is found, so Select returns it.
-    FakeWindows editors({"Invoice"});
+    FakeWindows editors;
     onPicker([&](ListPicker& p) {
         fakeModal().handlers.push_front([&](QDialog& d) {
             EXPECT_TRUE(shop().exec("INSERT INTO Invoice (InvNomer, Date, Customer, Total) VALUES ('1010', ?, 1, 3)",
@@ -353,7 +352,7 @@ TEST_P(PickerTest, DocumentPickerListsThePartysDocumentsOrAllUnderTheSavedCriter
     });
     const qint32 chosen = services().pickDocumentAt("Invoice", -1, place());
     EXPECT_EQ(chosen, key("Invoice", "InvKey", "InvNomer", "1010"));
-    EXPECT_EQ(editors.opened.size(), 1);
+    EXPECT_EQ(editors.requests.size(), 1);
     // A picker is made for each choice and gone after it.
     EXPECT_EQ(owner->findChildren<ListPicker*>().size(), 0);
 }

@@ -1,5 +1,5 @@
 #include "../documents/demoshop.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "documents/editor/editorservices.h"
 #include "listtestdb.h"

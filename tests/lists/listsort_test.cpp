@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
 #include "lists/listkind.h"
@@ -37,7 +38,7 @@ protected:
 
 TEST_P(ListSort, AHeaderClickSortsByItsColumnAndASecondTurnsTheOrderRound)
 {
-    ListLogic list(*ListKind::find("Customer"), menus);
+    ListLogic list(*ListKind::find("Customer"), menus, windowSession());
     ASSERT_TRUE(list.Form_Load());
     EXPECT_EQ(list.sortField(), "");
 
@@ -89,7 +90,7 @@ TEST_P(ListSort, TheStoredSortAppliesFromTheFirstLoad)
         setting("InvoiceList", "SortKey", QString::fromLatin1(c.key));
         setting("InvoiceList", "SortOrder", QString::fromLatin1(c.order));
         FakeMenus m;
-        ListLogic list(*ListKind::find("Invoice"), m);
+        ListLogic list(*ListKind::find("Invoice"), m, windowSession());
         ASSERT_TRUE(list.Form_Load()) << shopErrors();
         EXPECT_EQ(list.sortField(), c.field);
         EXPECT_EQ(m.checkedSortItems(), c.items);
@@ -100,7 +101,7 @@ TEST_P(ListSort, TheStoredSortAppliesFromTheFirstLoad)
 TEST_P(ListSort, ANumberThatNamesNoColumnKeepsTheOrderOfThePreviousLoad)
 {
     setting("InvoiceList", "SortKey", "4");
-    ListLogic invoices(*ListKind::find("Invoice"), menus);
+    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession());
     ASSERT_TRUE(invoices.Form_Load());
     setting("InvoiceList", "SortKey", "15");
     ASSERT_TRUE(invoices.Form_Load());
@@ -109,7 +110,7 @@ TEST_P(ListSort, ANumberThatNamesNoColumnKeepsTheOrderOfThePreviousLoad)
     EXPECT_EQ(stored("InvoiceList", "SortKey"), "15");
 
     // Card lists likewise outside 1 to 12, and 0 orders by the key.
-    ListLogic customers(*ListKind::find("Customer"), menus);
+    ListLogic customers(*ListKind::find("Customer"), menus, windowSession());
     setting("CustomerList", "SortKey", "13");
     ASSERT_TRUE(customers.Form_Load());
     EXPECT_EQ(customers.sortField(), "");
@@ -122,7 +123,7 @@ TEST_P(ListSort, ANumberThatNamesNoColumnKeepsTheOrderOfThePreviousLoad)
 
 TEST_P(ListSort, TextSortsWithoutRegardToCase)
 {
-    ListLogic list(*ListKind::find("Customer"), menus);
+    ListLogic list(*ListKind::find("Customer"), menus, windowSession());
     ASSERT_TRUE(list.Form_Load());
     list.DataGrid1_HeadClick(2);
     EXPECT_EQ(column(list, "CompanyName"), QStringList({"apple", "b shop", "B store", "Cherry"}));
@@ -130,7 +131,7 @@ TEST_P(ListSort, TextSortsWithoutRegardToCase)
 
 TEST_P(ListSort, TheSortOrderItemStoresItsOrderAndReloads)
 {
-    ListLogic list(*ListKind::find("Product"), menus);
+    ListLogic list(*ListKind::find("Product"), menus, windowSession());
     setting("ProductList", "SortKey", "3");
     ASSERT_TRUE(list.Form_Load());
     EXPECT_EQ(column(list, "CustomNomer"), QStringList({"P-1", "P-2"}));
@@ -148,11 +149,11 @@ TEST_P(ListSort, TheSortOrderItemStoresItsOrderAndReloads)
 
 TEST_P(ListSort, AListAndItsPickerShareTheirSort)
 {
-    ListLogic hosted(*ListKind::find("Invoice"), menus);
+    ListLogic hosted(*ListKind::find("Invoice"), menus, windowSession());
     ASSERT_TRUE(hosted.Form_Load());
     hosted.DataGrid1_HeadClick(6);
     FakeMenus own;
-    ListLogic picker(*ListKind::find("Invoice"), own, ListLogic::Host::Picker);
+    ListLogic picker(*ListKind::find("Invoice"), own, windowSession(), ListLogic::Host::Picker);
     ASSERT_TRUE(picker.Form_Load());
     EXPECT_EQ(picker.sortField(), "Total");
     EXPECT_EQ(own.checkedSortItems(), QStringList{"mnuByTotal"});

@@ -1,9 +1,10 @@
 #include "listtestdb.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/inifile.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "lists/filter.h"
 #include "lists/filterlogic.h"
 #include "lists/listkind.h"
@@ -93,22 +94,21 @@ void ListDbTest::SetUp()
     };
     for (const Row& r : rows)
         ASSERT_TRUE(d.exec(QString::fromLatin1(r.sql), r.binds)) << r.sql << "\n" << errorText();
-    appState().DbConnection = std::move(m_db);
-    appState().PriceFormat = QStringLiteral("###,##0.000");
-    appState().AmountFormat = QStringLiteral("###,##0.00");
-    appState().pbFilterIni = false;
+    windowSession().DbConnection = std::move(m_db);
+    windowSession().PriceFormat = QStringLiteral("###,##0.000");
+    windowSession().AmountFormat = QStringLiteral("###,##0.00");
 }
 
 void ListDbTest::TearDown()
 {
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 std::string ListDbTest::shopErrors() const
 {
     QString s;
-    if (appState().DbConnection)
-        for (const auto& e : appState().DbConnection->errors())
+    if (windowSession().DbConnection)
+        for (const auto& e : windowSession().DbConnection->errors())
             s += e.number + QStringLiteral(" - ") + e.description + QLatin1Char('\n');
     return s.toStdString();
 }
@@ -166,7 +166,7 @@ void HostedListTest::SetUp()
         return;
     w = std::make_unique<frmMain>();
     // The connection the shop is open on is the one the window asks for.
-    appState().ConnectionString = appState().OpenedConnectionString = m_params;
+    windowSession().ConnectionString = windowSession().OpenedConnectionString = m_params;
 }
 
 void HostedListTest::TearDown()

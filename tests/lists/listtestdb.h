@@ -1,8 +1,8 @@
 #pragma once
 #include "../app/enginefixture.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "fakes.h"
-#include "app/mainwindow/maincommands.h"
+#include "recordingwindows.h"
 #include "lists/listmenus.h"
 #include <QDialog>
 #include <QHash>
@@ -37,7 +37,7 @@ class ListDbTest : public EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    Database& shop() { return *appState().DbConnection; }
+    Database& shop() { return *windowSession().DbConnection; }
     std::string shopErrors() const;
     // Writes one key of a list's settings section.
     static void setting(const QString& section, const QString& key, const QString& value);
@@ -81,25 +81,6 @@ protected:
 };
 
 // Editors and boxes the lists open, replaced by plain dialogs that record
-// the members they were given; a test's modal handler "saves" by writing a
+// the requests they were given; a test's modal handler "saves" by writing a
 // row and setting the out-members.
-struct FakeWindows {
-    explicit FakeWindows(const QStringList& windows)
-        : names(windows)
-    {
-        for (const QString& w : names)
-            MainCommands::setDialogFactory(w, [this](const MainCommands::Target& t, QWidget* owner) {
-                opened << t;
-                auto d = std::make_unique<QDialog>(owner);
-                d->setObjectName(t.window);
-                return d;
-            });
-    }
-    ~FakeWindows()
-    {
-        for (const QString& w : names)
-            MainCommands::setDialogFactory(w, {});
-    }
-    QStringList names;
-    QList<MainCommands::Target> opened;
-};
+using FakeWindows = RecordingWindows;

@@ -1,6 +1,8 @@
 // Document pages over stored documents on both engines: the fragments and
 // figures, the escaping of every database text, and what a browser and an
 // HTML parser read from the page.
+#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "htmlpagetest.h"
 #include "htmlreaders.h"
 #include "mail/documenttohtml.h"

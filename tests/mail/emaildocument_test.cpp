@@ -4,6 +4,7 @@
 #include "../app/enginefixture.h"
 #include "app/security/mailpassword.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "eventwaits.h"
 #include "fakes.h"
 #include "mail/documenttohtml.h"
@@ -51,10 +52,10 @@ protected:
         setCompany(true, QStringLiteral("127.0.0.1:2525"));
         auto shared = std::make_unique<Database>();
         ASSERT_TRUE(shared->open(m_params));
-        appState().DbConnection = std::move(shared);
+        windowSession().DbConnection = std::move(shared);
         appState().DataFolder = data.path();
-        appState().OwnCompanyName = QStringLiteral("Acme");
-        appState().OwnCompanyEmail = QStringLiteral("shop@acme.test");
+        windowSession().OwnCompanyName = QStringLiteral("Acme");
+        windowSession().OwnCompanyEmail = QStringLiteral("shop@acme.test");
         PreviewMail::install(std::make_unique<PreviewMailService>());
         Module1::SetMailFormDelay(0);
     }
@@ -62,7 +63,7 @@ protected:
     {
         PreviewMail::install(nullptr);
         Module1::SetMailFormDelay(3000);
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
 
     // The Company row with its mail settings; "Use authentication" on or off.
@@ -73,7 +74,7 @@ protected:
                                              "PaymentTerm, Type) values (1, 'Acme', 'shop@acme.test', ?, ?, 'clerk', ?)"),
                               {smtp, authentication ? 1 : 0, *MailPassword::protect(QStringLiteral("pa ss"))}))
             << errorText();
-        appState().OwnCompanySmtp = smtp.isEmpty() ? QStringLiteral(" ") : smtp;
+        windowSession().OwnCompanySmtp = smtp.isEmpty() ? QStringLiteral(" ") : smtp;
     }
 
     // Runs the e-mail with the window recorded; nothing when it did not open.
@@ -198,7 +199,7 @@ TEST_P(EmailDocumentTest, TheCompanySettingsAreReadAtEachCall)
 
     fakeMessages().shown.clear();
     ASSERT_TRUE(db().exec(QStringLiteral("delete from Company")));
-    appState().OwnCompanySmtp = QStringLiteral("mail.acme.test");
+    windowSession().OwnCompanySmtp = QStringLiteral("mail.acme.test");
     EXPECT_FALSE(email(QStringLiteral("Invoice"), {1}, 1));
     EXPECT_EQ(fakeMessages().texts(), QStringList{"Note the SMTP server in settings of the  your Company"});
 }
@@ -238,8 +239,8 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
     ASSERT_TRUE(shared->open(params));
     ASSERT_TRUE(SchemaCatalogue::get().createSchema(*shared));
     ASSERT_TRUE(shared->exec(QStringLiteral("insert into Company (CompanyKey, CompanyName, SMTP) values (1, 'Acme', 'm.test')")));
-    appState().DbConnection = std::move(shared);
-    appState().OwnCompanySmtp = QStringLiteral("m.test");
+    windowSession().DbConnection = std::move(shared);
+    windowSession().OwnCompanySmtp = QStringLiteral("m.test");
     PreviewMail::install(std::make_unique<OnePage>());
     bool opened = false;
     fakeModal().handlers.push_back([&](QDialog& d) {
@@ -261,5 +262,5 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
 
     Module1::SetMailFormDelay(3000);
     PreviewMail::install(nullptr);
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }

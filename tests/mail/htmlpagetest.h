@@ -1,6 +1,7 @@
 #pragma once
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "printedtexts.h"
 #include "printing/displaylist.h"
+#include "pdftarget.h"
 #include "printing/previewengine.h"
 #include "windowfactories.h"
-#include <QPrinter>
 #include <QRegularExpression>
 
 namespace printedTexts {
@@ -15,8 +15,7 @@ QStringList of(Database& db, const QString& kind, const QList<qint32>& keys, con
     batch.keys = keys;
     batch.dateFrom = from;
     batch.dateTo = to;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    PdfTarget printer;
     PreviewEngine engine(batch, &db, printer);
     engine.finish();
     QStringList out;

@@ -4,6 +4,7 @@
 // height measured for the font puts them, and page 1 against its golden page.
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/services/currentprinter.h"
 #include "app/settings/inifile.h"
 #include "documents/calc/documenttotals.h"
@@ -15,6 +16,7 @@
 #include "mail/htmlblocks.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
+#include "printing/printtarget.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/layouts/documentmodel.h"
 #include "printing/layouts/sqldocumentdatasource.h"
@@ -58,15 +60,15 @@ protected:
         ASSERT_TRUE(db().exec(QStringLiteral("insert into Vendor (VendorKey, VendorNomer, CompanyName, "
                                              "BillingAddress1) values (1, '08', 'Coolers Ltd', '9 Dock Lane')")));
         // The batch of the producers runs on the program's connection.
-        appState().DbConnection = std::move(m_db);
+        windowSession().DbConnection = std::move(m_db);
         m_db = nullptr;
     }
     void TearDown() override
     {
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         QLocale::setDefault(QLocale::c());
     }
-    Database& conn() { return *appState().DbConnection; }
+    Database& conn() { return *windowSession().DbConnection; }
 
     // The invoice of the sale example: 2 × 50.00 taxable and 1 × 50.00 not,
     // 10 % discount, shipping 10.00, taxes 8 % and 5 % (second on the first),
@@ -176,7 +178,7 @@ protected:
         batch.kind = kind;
         batch.keys = {key};
         batch.mode = PreviewMode::Fixed;
-        engine = std::make_unique<PreviewEngine>(batch, &conn(), currentPrinter());
+        engine = std::make_unique<PreviewEngine>(batch, &conn(), PrintTarget::program());
         engine->finish();
         EXPECT_TRUE(engine->failedKeys().isEmpty());
 
@@ -378,7 +380,7 @@ TEST_P(DocumentPdfTest, DiscountAndTaxRateFormsAgreeUnlessAFormSetsThemApart)
         batch.kind = QStringLiteral("Invoice");
         batch.keys = {1};
         batch.mode = PreviewMode::Fixed;
-        PreviewEngine engine(batch, &conn(), currentPrinter());
+        PreviewEngine engine(batch, &conn(), PrintTarget::program());
         engine.finish();
         const QString caption = QLatin1String(c.caption);
         EXPECT_EQ(inPrint(engine.list(), caption, c.valueX), c.printed);

@@ -1,9 +1,8 @@
 #include "app/core/appstate.h"
 #include "app/settings/settingskeys.h"
 #include "printing/pagesetuplogic.h"
+#include "pdftarget.h"
 #include "testenv.h"
-#include <QPageSize>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,9 +12,6 @@ class PageSetupLogicTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setPageOrientation(QPageLayout::Portrait);
         state.PageWidth = 12240;
         state.PageHeight = 15840;
     }
@@ -28,7 +24,7 @@ protected:
     }
 
     TempDataFolder folder;
-    QPrinter printer;
+    PdfTarget printer; // Letter, portrait
     PreviewPageState state;
 };
 }

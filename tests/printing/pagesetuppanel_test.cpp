@@ -2,6 +2,7 @@
 #include "fakes.h"
 #include "pdforacle.h"
 #include "previewtestsupport.h"
+#include "printing/printtarget.h"
 #include "printing/pagesetuppanel.h"
 #include "printing/previewwindow.h"
 #include "printtesttools.h"
@@ -47,7 +48,7 @@ protected:
         b.kind = QStringLiteral("Invoice");
         b.keys = {1, 2, 3};
         b.mode = mode;
-        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), currentPrinter()));
+        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), PrintTarget::program()));
     }
 
     // The Print Options button; the panel once it was first shown.

@@ -1,5 +1,6 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/services/currentprinter.h"
 #include "documents/calc/paymenttotals.h"
 #include "fakes.h"
@@ -7,6 +8,7 @@
 #include "layouttestsupport.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
+#include "printing/printtarget.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqlpaymentdatasource.h"
 #include "printing/previewengine.h"
@@ -148,7 +150,7 @@ protected:
         PreviewBatch batch;
         batch.kind = kind;
         batch.keys = keys;
-        auto engine = std::make_unique<PreviewEngine>(batch, &db(), currentPrinter());
+        auto engine = std::make_unique<PreviewEngine>(batch, &db(), PrintTarget::program());
         engine->finish();
         EXPECT_TRUE(engine->failedKeys().isEmpty()) << errorText();
         QString error;

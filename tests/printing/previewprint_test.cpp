@@ -1,9 +1,9 @@
-#include "app/core/appstate.h"
 #include "app/services/currentprinter.h"
 #include "fakes.h"
 #include "goldenpage.h"
 #include "pdforacle.h"
 #include "previewtestsupport.h"
+#include "printing/printtarget.h"
 #include "printing/previewprinter.h"
 #include "printing/previewwindow.h"
 #include "printtesttools.h"
@@ -47,7 +47,7 @@ protected:
         b.kind = QStringLiteral("Invoice");
         b.keys = std::move(keys);
         b.mode = mode;
-        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), currentPrinter()));
+        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), PrintTarget::program()));
     }
 
     static void print(PreviewWindow& w) { w.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click(); }

@@ -1,5 +1,6 @@
 #include "previewtestsupport.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "printing/previewkind.h"
@@ -9,7 +10,6 @@
 #include <QDate>
 #include <QPageSize>
 #include <QPointer>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,13 +116,11 @@ void insertProduct(Database& db, qint32 key, const QString& code)
     ASSERT_TRUE(db.exec(QStringLiteral("insert into Product (ProductKey, ProductCode) values (?, ?)"), {key, code}));
 }
 
-QPrinter& letterPrinter(QPageLayout::Orientation o)
+PdfTarget& letterTarget(QPageLayout::Orientation o)
 {
-    static QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(o);
-    return printer;
+    static PdfTarget target;
+    target.setPageOrientation(o);
+    return target;
 }
 
 void closePreviewWindows()
@@ -136,8 +134,8 @@ void closePreviewWindows()
 
 PreviewDatabase::PreviewDatabase()
 {
-    AppState& s = appState();
-    s.DataFolder = m_dir.path();
+    appState().DataFolder = m_dir.path();
+    Session& s = windowSession();
     s.DbConnection = std::make_unique<Database>();
     DbParams p;
     p.engine = DbEngine::Sqlite;
@@ -150,10 +148,10 @@ PreviewDatabase::PreviewDatabase()
 
 PreviewDatabase::~PreviewDatabase()
 {
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 Database& PreviewDatabase::db()
 {
-    return *appState().DbConnection;
+    return *windowSession().DbConnection;
 }

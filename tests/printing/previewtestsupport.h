@@ -1,5 +1,6 @@
 #pragma once
 #include "app/db/database.h"
+#include "pdftarget.h"
 #include "printing/pageproducers.h"
 #include <QHash>
 #include <QPageLayout>
@@ -44,9 +45,8 @@ void insertPayment(Database& db, qint32 key, const QString& number);
 void insertCustomer(Database& db, qint32 key, const QString& number);
 void insertProduct(Database& db, qint32 key, const QString& code);
 
-// A PDF printer on Letter in the orientation, for engines that only need its page.
-class QPrinter;
-QPrinter& letterPrinter(QPageLayout::Orientation o = QPageLayout::Portrait);
+// A PDF target on Letter in the orientation, for engines that only need its page.
+PdfTarget& letterTarget(QPageLayout::Orientation o = QPageLayout::Portrait);
 
 // Deletes every preview window a test left open.
 void closePreviewWindows();

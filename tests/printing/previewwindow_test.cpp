@@ -1,5 +1,3 @@
-#include "app/core/appstate.h"
-#include "mail/htmlwriter.h"
 #include "fakes.h"
 #include "previewtestsupport.h"
 #include "printing/previewmail.h"
@@ -10,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -20,14 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QPrinter& letterPrinter()
-{
-    static QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    return printer;
-}
 
 // Records what Export and E-mail ask of the HTML and e-mail subsystem.
 class RecordingMail : public PreviewMail {
@@ -76,7 +65,7 @@ protected:
         b.keys = std::move(keys);
         b.dateFrom = from;
         b.dateTo = to;
-        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), letterPrinter()));
+        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), letterTarget()));
     }
 
     static QList<bool> buttons(PreviewWindow& w)

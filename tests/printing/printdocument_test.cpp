@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
 #include "app/services/currentprinter.h"
@@ -35,11 +36,11 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(DemoDatabase::createIfMissing(data.path()), DemoDatabase::Result::Created);
-        appState().DbConnection = std::make_unique<Database>();
+        windowSession().DbConnection = std::make_unique<Database>();
         DbParams p;
         p.engine = DbEngine::Sqlite;
         p.file = data.file(DemoDatabase::fileName());
-        ASSERT_TRUE(appState().DbConnection->open(p));
+        ASSERT_TRUE(windowSession().DbConnection->open(p));
         QPrinter& printer = currentPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(data.file(QStringLiteral("printed.pdf")));
@@ -48,10 +49,10 @@ protected:
     void TearDown() override
     {
         closePreviewWindows();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
 
-    qint32 firstKey(const QString& sql) { return appState().DbConnection->scalar(sql).toInt(); }
+    qint32 firstKey(const QString& sql) { return windowSession().DbConnection->scalar(sql).toInt(); }
 
     // The editor's Print of a stored record, every page, read back from the PDF.
     pdfOracle::Document printAll(const QString& kind, qint32 key)
@@ -309,7 +310,7 @@ TEST_F(PrintDocumentTest, LabelRunsGetOnePagePerRecordWithoutExport)
     StubProducerScope labels(PreviewMode::Template, QStringLiteral("CustomerLabel"));
     QFile(data.file(QStringLiteral("CustomerLabel.dtm"))).open(QIODevice::WriteOnly);
     QList<qint32> keys;
-    auto q = appState().DbConnection->query(QStringLiteral("select CustomerKey from Customer order by CustomerKey"));
+    auto q = windowSession().DbConnection->query(QStringLiteral("select CustomerKey from Customer order by CustomerKey"));
     ASSERT_TRUE(q.has_value());
     while (q->next() && keys.size() < 3)
         keys.append(q->value(0).toInt());

@@ -2,7 +2,8 @@
 #include "windowfactories.h"
 #include "app/dialogs/commondlg.h"
 #include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
 #include "printing/frmprintoptions.h"
@@ -80,13 +81,18 @@ class PrintOptions : public ::testing::Test {
 protected:
     void SetUp() override { Module1::InstallWindowFactories(); }
 
-    // Creates the dialog by name as the editors and lists do.
+    // Creates the dialog of a window's family as the editors and lists do.
     std::unique_ptr<QDialog> create(const QString& window, const QString& kind)
     {
-        MainCommands::Target target;
-        target.window = window;
-        target.members = {{QStringLiteral("pbRegim"), kind}};
-        return MainCommands::createDialog(target, nullptr);
+        using F = OpenPrintOptions::Family;
+        OpenPrintOptions request;
+        request.family = window == QLatin1String("frmPropPay")         ? F::Payments
+                       : window == QLatin1String("frmPropStatement") ? F::Statement
+                                                                     : F::Documents;
+        request.kind = kind;
+        std::unique_ptr<QDialog> d = WindowRegistry::create(request, nullptr);
+        EXPECT_TRUE(d && d->objectName() == window) << window.toStdString();
+        return d;
     }
 
     // Opens it modally; `act` plays the user while it is up.
@@ -386,10 +392,8 @@ TEST_F(PrintOptions, PaymentKindsShareTheirBoxesAndWriteOnlyTheirSection)
 
 TEST_F(PrintOptions, APaymentShowsTheCaptionItsOpenerHandsOver)
 {
-    MainCommands::Target target;
-    target.window = "frmPropPay";
-    target.members = {{"pbRegim", "PaymentVen"}, {"Caption", "PaymentVen Options"}};
-    EXPECT_EQ(MainCommands::createDialog(target, nullptr)->windowTitle(), "PaymentVen Options");
+    const OpenPrintOptions request{OpenPrintOptions::Family::Payments, "PaymentVen", "PaymentVen Options"};
+    EXPECT_EQ(WindowRegistry::create(request, nullptr)->windowTitle(), "PaymentVen Options");
 }
 
 TEST_F(PrintOptions, FreshStatementsShowTheirKindsCaptions)
@@ -480,7 +484,7 @@ TEST_F(PrintOptions, EachDialogLoadsAfreshAtEveryOpening)
 TEST_F(PrintOptions, OnlyTheDocumentDialogHasAFontDialogOfItsOwn)
 {
     frmMain main;
-    appState().MainForm = &main;
+    MainWindowPort::setCurrent(&main);
     CommonDlg& shared = main.commonDialog();
     const FontChoice narrow{"Liberation Sans Narrow", 110, 400, false, false, false, 0};
     struct Case { const char* window; const char* kind; const char* button; bool usesShared; };
@@ -507,7 +511,7 @@ TEST_F(PrintOptions, OnlyTheDocumentDialogHasAFontDialogOfItsOwn)
         fakeDialogs().fonts.clear();
         fakeDialogs().files.clear();
     }
-    appState().MainForm = nullptr;
+    MainWindowPort::setCurrent(nullptr);
 }
 
 TEST_F(PrintOptions, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialogStays)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -7,8 +8,13 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
+
 // Support for the page drawing tests: outside tools, pixel searches.
 namespace printTest {
+
+// The keys a preview window was opened on; empty for any other dialog.
+QList<qint32> previewedKeys(const QDialog& dialog);
 
 // The program's printer made a one-copy PDF printer on Letter in portrait,
 // writing to the file.

@@ -1,5 +1,6 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "fakes.h"
 #include "layouttestsupport.h"
 #include "printing/layouts/layouttext.h"
@@ -55,7 +56,7 @@ protected:
         b.keys = {StatementFixture::partyKey};
         b.dateFrom = StatementFixture::from;
         b.dateTo = StatementFixture::to;
-        PreviewEngine e(b, &db(), letterPrinter());
+        PreviewEngine e(b, &db(), letterTarget());
         e.finish();
         out = e.list();
         QStringList failed;

@@ -1,6 +1,6 @@
-#include "app/core/appstate.h"
 #include "windowfactories.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/services/currentprinter.h"
 #include "fakes.h"
 #include "goldenpage.h"
@@ -58,10 +58,8 @@ protected:
     // OK on the statement options dialog of a kind, as its user would.
     void okOnOptions(const QString& kind)
     {
-        MainCommands::Target target;
-        target.window = QStringLiteral("frmPropStatement");
-        target.members = {{QStringLiteral("pbRegim"), kind}};
-        std::unique_ptr<QDialog> dialog = MainCommands::createDialog(target, nullptr);
+        std::unique_ptr<QDialog> dialog =
+            WindowRegistry::create(OpenPrintOptions{OpenPrintOptions::Family::Statement, kind, QString()}, nullptr);
         ASSERT_TRUE(dialog);
         fakes.modal->handlers.push_back([](QDialog& d) {
             qobject_cast<frmPrintOptions*>(&d)->button(QStringLiteral("cmdOk"))->click();

@@ -1,3 +1,4 @@
+#include "app/core/appstate.h"
 #include "../csv/pythoncsv.h"
 #include "reportdb.h"
 #include "reports/reportcsvexport.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "../app/enginefixture.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "fakes.h"
 #include "reports/reportrows.h"
 #include <QDateTime>
@@ -35,10 +35,10 @@ protected:
                                                  "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0)"),
                                   p))
                 << errorText();
-        appState().DbConnection = std::move(m_db);
+        windowSession().DbConnection = std::move(m_db);
     }
-    void TearDown() override { appState().DbConnection.reset(); }
-    Database& shop() { return *appState().DbConnection; }
+    void TearDown() override { windowSession().DbConnection.reset(); }
+    Database& shop() { return *windowSession().DbConnection; }
 
     // One customer written in two spellings, and another, with invoices:
     //   I-1 "acme trading" 10.25, I-2 "ACME Trading" 20.5, I-3 "Bolt Works" 5,

@@ -1,3 +1,4 @@
+#include "app/core/mainwindowport.h"
 #include "app/core/appstate.h"
 #include "app/services/currentprinter.h"
 #include "fakes.h"
@@ -326,7 +327,7 @@ TEST_F(ReportEngineTest, ReportWindowShowsAndPrintsLandscapePages)
         EXPECT_NE(w, nullptr);
         if (!w)
             return int(QDialog::Rejected);
-        EXPECT_EQ(d.parentWidget(), appState().MainForm);
+        EXPECT_EQ(d.parentWidget(), MainWindowPort::owner());
         pages = w->logic().lastPage();
         EXPECT_GT(pages, 3);
         EXPECT_EQ(w->pageBox()->text(), QStringLiteral("1 / %1").arg(pages));

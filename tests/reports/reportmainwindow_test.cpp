@@ -3,7 +3,7 @@
 #include "reportpagetest.h"
 #include <QAbstractButton>
 #include <QAction>
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,7 +107,7 @@ TEST_P(ReportMainWindowTest, AKeyInADateBoxOpensThePickerAndRowsOutliveTheWindow
 
     // A new main window over the same data folder.
     main.reset();
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     main = std::make_unique<frmMain>();
     main->show();
     main->ChangeTab(11);

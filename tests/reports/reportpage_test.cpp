@@ -1,4 +1,3 @@
-#include "app/core/appstate.h"
 #include "app/dialogs/calendar.h"
 #include "app/settings/inifile.h"
 #include "app/util/twips.h"

@@ -1,5 +1,6 @@
 #include "../documents/demoshop.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "pdforacle.h"
 #include "printing/previewengine.h"
@@ -82,13 +83,13 @@ class ReportLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        appState().AmountFormat = QStringLiteral("###,##0.00");
-        appState().PriceFormat = QStringLiteral("###,##0.000");
+        windowSession().AmountFormat = QStringLiteral("###,##0.00");
+        windowSession().PriceFormat = QStringLiteral("###,##0.000");
     }
     void TearDown() override
     {
-        appState().AmountFormat.clear();
-        appState().PriceFormat.clear();
+        windowSession().AmountFormat.clear();
+        windowSession().PriceFormat.clear();
     }
     Layout layout(bool printFilter = false) const { return page.layout(printFilter, db, A4); }
 
@@ -221,8 +222,8 @@ TEST_F(ReportLayoutTest, FormatsAlignmentsAndTotalsGoByType)
     EXPECT_EQ(box(made, QStringLiteral("Text4")).align, 2);
 
     // Without a price format the amounts' places stand in.
-    appState().PriceFormat.clear();
-    appState().AmountFormat.clear();
+    windowSession().PriceFormat.clear();
+    windowSession().AmountFormat.clear();
     made = layout();
     EXPECT_EQ(box(made, QStringLiteral("Text1")).numberFormat, box(made, QStringLiteral("Text3")).numberFormat);
     EXPECT_FALSE(box(made, QStringLiteral("Text1")).numberFormat.isEmpty());
@@ -523,11 +524,11 @@ protected:
     {
         DemoMainWindowTest::SetUp();
         if (main)
-            appState().MainForm = main.get();
+            MainWindowPort::setCurrent(main.get());
     }
     void TearDown() override
     {
-        appState().MainForm = nullptr;
+        MainWindowPort::setCurrent(nullptr);
         DemoMainWindowTest::TearDown();
     }
     ReportListDin* reports() const { return qobject_cast<ReportListDin*>(main->hostedPage()); }

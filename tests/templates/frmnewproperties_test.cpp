@@ -2,7 +2,8 @@
 #include "fakes.h"
 #include "testenv.h"
 #include "app/core/appstate.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/settings/settingentry.h"
 #include "app/settings/settingskeys.h"
 #include "templates/designerruler.h"
@@ -59,14 +60,12 @@ struct Opener {
 std::unique_ptr<frmNewProperties> open(const Opener& o)
 {
     frmNewProperties::install();
-    MainCommands::Target t;
-    t.window = QStringLiteral("frmNewProperties");
-    t.members = {{QStringLiteral("iFile"), o.file},
-                 {QStringLiteral("mbCurrent_Form"), o.section},
-                 {QStringLiteral("pbRegim"), o.regim}};
-    if (!o.caption.isEmpty())
-        t.members.insert(QStringLiteral("Caption"), o.caption);
-    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    OpenTemplateDesigner t;
+    t.file = o.file;
+    t.section = o.section;
+    t.kind = o.regim;
+    t.caption = o.caption;
+    std::unique_ptr<QDialog> d = WindowRegistry::create(t, nullptr);
     auto* w = dynamic_cast<frmNewProperties*>(d.get());
     EXPECT_NE(w, nullptr);
     d.release();

@@ -1,6 +1,7 @@
 #include "fakes.h"
-#include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/statusline.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include "app/dialogs/statusline.h"
 #include "app/services/currentprinter.h"
 #include "printing/previewwindow.h"
 #include "templates/labels/labelbarsview.h"
@@ -21,12 +22,7 @@ namespace {
 std::unique_ptr<LabelBC> openWizard(const QString& code, const QString& description, const QString& price)
 {
     LabelBC::install();
-    MainCommands::Target t;
-    t.window = QStringLiteral("LabelBC");
-    t.members = {{QStringLiteral("pbProductCode"), code},
-                 {QStringLiteral("pbInvDescription"), description},
-                 {QStringLiteral("pbSalesPrice"), price}};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(OpenLabelWizard{code, description, price}, nullptr);
     auto* w = dynamic_cast<LabelBC*>(d.get());
     EXPECT_NE(w, nullptr);
     d.release();

@@ -1,5 +1,6 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
 #include "previewtestsupport.h"
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
-#include <QPrinter>
 
 namespace {
 
@@ -99,8 +99,8 @@ protected:
         appState().DataFolder = data.path();
         TemplateRenderer::install();
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        appState().PriceFormat = QStringLiteral("#,##0.00");
-        appState().AmountFormat = QStringLiteral("#,##0.00");
+        windowSession().PriceFormat = QStringLiteral("#,##0.00");
+        windowSession().AmountFormat = QStringLiteral("#,##0.00");
         ASSERT_TRUE(db().exec(QStringLiteral("insert into Company (CompanyName, Phone1, Phone2) values (?, ?, ?)"),
                               {QStringLiteral("Zorvel Trading"), QStringLiteral("555-1"), QStringLiteral("555-2")}));
         ASSERT_TRUE(db().exec(QStringLiteral("insert into Customer (CustomerKey, CustomNomer, CompanyName, Phone2)"
@@ -128,7 +128,7 @@ protected:
     }
     std::unique_ptr<PreviewEngine> run(const QString& kind, QList<qint32> keys)
     {
-        auto e = std::make_unique<PreviewEngine>(batch(kind, std::move(keys)), &db(), letterPrinter());
+        auto e = std::make_unique<PreviewEngine>(batch(kind, std::move(keys)), &db(), letterTarget());
         e->finish();
         return e;
     }
@@ -427,7 +427,7 @@ TEST(TemplateFormatValue, FormatsByNameExactly)
 {
     const QLocale old;
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    appState().PriceFormat = QStringLiteral("#,##0.00");
+    windowSession().PriceFormat = QStringLiteral("#,##0.00");
     EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("DecimalPrice")), QStringLiteral("1,234.50"));
     EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("decimalprice")), QStringLiteral("1234.5"));
     EXPECT_EQ(TemplateRenderer::FormatValue(QStringLiteral("abc"), QStringLiteral("DecimalPrice")), QStringLiteral("abc"));

@@ -2,6 +2,8 @@
 #include "app/security/mailpassword.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
@@ -53,8 +55,9 @@ const QList<CompanyLogic::TextField>& CompanyLogic::textFields()
     return fields;
 }
 
-CompanyLogic::CompanyLogic(Database& db)
-    : m_db(db)
+CompanyLogic::CompanyLogic(Session& session, Database& db)
+    : m_session(session)
+    , m_db(db)
 {
 }
 
@@ -94,8 +97,8 @@ bool CompanyLogic::load(QString* error)
         m_row.setValue(QStringLiteral("SMTP"), *m_mailDefaults.server);
     if (isBlank(value(QStringLiteral("Email"))) && m_mailDefaults.email)
         m_row.setValue(QStringLiteral("Email"), *m_mailDefaults.email);
-    appState().OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
-    appState().OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
+    m_session.OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
+    m_session.OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
     if (!m_row.save())
         return fail();
     return true;
@@ -223,7 +226,7 @@ CompanyLogic::SaveResult CompanyLogic::save()
         m_db.clearErrors();
         return SaveResult::Failed;
     }
-    AppState& s = appState();
+    Session& s = m_session;
     s.OwnCompanyName = BlankToSpace(value(QStringLiteral("CompanyName"))).toString();
     s.OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
     s.OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
@@ -232,6 +235,6 @@ CompanyLogic::SaveResult CompanyLogic::save()
     const bool written = Ini::CalcCost().write(optionText(m_calcCost))
         && Ini::HidePayment().write(optionText(m_hidePayment));
     if (!written)
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(s.iniPath()));
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath()));
     return SaveResult::Saved;
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class Database;
+struct Session;
 
 // What the company page does with the single Company row: its load (which
 // already writes the version, the decimals and the mail defaults of a row
@@ -23,7 +24,11 @@ public:
     static constexpr int HelpContext = 1002;
     static constexpr int MaxDecimals = 9;
 
-    explicit CompanyLogic(Database& db);
+    // The company of the session's open connection; a save puts the mail
+    // settings into the session.
+    // The company row is read and written on db; the mail settings it loads
+    // go into the session.
+    CompanyLogic(Session& session, Database& db);
 
     // Reads the row (an empty table gives a new row, written only by save)
     // and writes at once what an existing row lacks. False with `error` set
@@ -86,6 +91,7 @@ private:
     // the typed one cannot be stored.
     bool protectMailPassword();
 
+    Session& m_session;
     Database& m_db;
     RowSet m_row;
     DatabaseUpgrade::MailDefaults m_mailDefaults;

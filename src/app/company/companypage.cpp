@@ -2,10 +2,11 @@
 #include "app/company/companylogic.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/dialogs/boxtyping.h"
 #include "app/dialogs/commentbox.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/core/mainwindowport.h"
 #include "app/core/helppages.h"
 #include "app/util/conversions.h"
 #include <QApplication>
@@ -38,15 +39,15 @@ CompanyPage::CompanyPage(QWidget* parent)
     setProperty("HelpContextID", CompanyLogic::HelpContext);
     build();
     BoxTyping::apply(*this);
-    if (!appState().DbConnection) {
+    if (!windowSession().DbConnection) {
         setEnabled(false);
         return;
     }
-    m_logic = std::make_unique<CompanyLogic>(*appState().DbConnection);
+    m_logic = std::make_unique<CompanyLogic>(windowSession(), windowSession().db());
     QString error;
     const bool loaded = m_logic->load(&error);
-    if (frmMain* main = mainWindow())
-        main->setWindowTitle(appState().AppTitle + QStringLiteral(": ")
+    if (MainWindowPort* main = mainWindow())
+        main->setCaption(appState().AppTitle + QStringLiteral(": ")
                              + BlankToSpace(m_logic->value(QStringLiteral("CompanyName"))).toString());
     showValues();
     wire();
@@ -246,21 +247,21 @@ void CompanyPage::changed()
         cmdOK->setEnabled(m_logic->needSave());
 }
 
-frmMain* CompanyPage::mainWindow() const
+MainWindowPort* CompanyPage::mainWindow() const
 {
-    return qobject_cast<frmMain*>(window());
+    return dynamic_cast<MainWindowPort*>(window());
 }
 
 void CompanyPage::cmdOK_Click()
 {
     if (!m_logic)
         return;
-    if (frmMain* main = mainWindow())
-        main->setWindowTitle(QStringLiteral("Inventory System of Company: ")
+    if (MainWindowPort* main = mainWindow())
+        main->setCaption(QStringLiteral("Inventory System of Company: ")
                              + BlankToSpace(m_logic->value(QStringLiteral("CompanyName"))).toString());
     if (m_logic->save() != CompanyLogic::SaveResult::Saved)
         return;
-    if (frmMain* main = mainWindow())
+    if (MainWindowPort* main = mainWindow())
         main->applyHidePayment();
     unload();
 }
@@ -275,7 +276,7 @@ void CompanyPage::unload()
 {
     // The row goes before the connection it was read through.
     m_logic.reset();
-    appState().DbConnection.reset();
-    if (frmMain* main = mainWindow())
-        main->cmdMainForm_Click();
+    windowSession().DbConnection.reset();
+    if (MainWindowPort* main = mainWindow())
+        main->showMainPage();
 }

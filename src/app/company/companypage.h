@@ -9,7 +9,7 @@ class QComboBox;
 class QLineEdit;
 class CommentBox;
 class QPushButton;
-class frmMain;
+class MainWindowPort;
 
 // The company page of tab 1 ("Our Company"): shows CompanyLogic. Its load
 // runs when it is made; Save and Cancel close it, which closes the shared
@@ -50,7 +50,7 @@ private:
     void changed();
     // Closes the page: drops the row, the shared connection, then the main page.
     void unload();
-    frmMain* mainWindow() const;
+    MainWindowPort* mainWindow() const;
 
     std::unique_ptr<CompanyLogic> m_logic;
     QHash<QString, QLineEdit*> m_boxes;   // by column

@@ -1,7 +1,8 @@
 #include "app/company/companywindows.h"
 #include "app/company/companypage.h"
-#include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include "app/core/mainpages.h"
 #include "app/security/securitywindow.h"
 #include <QDialog>
 
@@ -11,7 +12,7 @@ void Install()
 {
     MainPages::setFactory(MainPages::Kind::Company,
                           [](const MainPages::Page&, QWidget* parent) { return new CompanyPage(parent); });
-    MainCommands::setDialogFactory(QStringLiteral("Security"), [](const MainCommands::Target&, QWidget* owner) {
+    WindowRegistry::install<OpenSecurity>([](const OpenSecurity&, QWidget* owner) {
         return std::unique_ptr<QDialog>(std::make_unique<SecurityWindow>(owner));
     });
 }

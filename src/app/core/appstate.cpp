@@ -1,15 +1,9 @@
 #include "app/core/appstate.h"
-#include "app/db/database.h"
 
 AppState& appState()
 {
     static AppState state;
     return state;
-}
-
-Database& db()
-{
-    return *appState().DbConnection;
 }
 
 QString AppState::iniPath() const

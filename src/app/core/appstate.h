@@ -1,35 +1,13 @@
 #pragma once
-#include "app/db/dbparams.h"
-#include <QList>
 #include <QString>
-#include <memory>
-
-class Database;
-class QWidget;
 
 // The application-wide state: one instance, alive from start-up to the end of
-// the program. Names are those every window knows them by.
+// the program. Names are those every window knows them by. The connection,
+// the user and the formats are the session's (app/db/session.h).
 struct AppState {
     QString AppTitle;
     QString DataFolder;            // without a trailing "/"; empty when none could be found
     bool IsAccessEdition = false;
-    bool IsAdmin = false;
-    qint32 CurrentUserKey = 0;
-    QWidget* MainForm = nullptr;
-    std::unique_ptr<Database> DbConnection;   // the one shared connection, or none
-    DbParams ConnectionString;                // what the connect operation opens
-    DbParams OpenedConnectionString;          // exactly what was opened last
-    qint32 ConnectionType = 0;                // 0 and 1: SQLite file; 2: PostgreSQL server
-    QString OwnCompanyName;
-    QString OwnCompanyEmail;
-    QString OwnCompanySmtp;
-    bool UseDefaultEmail = false;
-    QString PriceFormat;
-    QString AmountFormat;
-    QList<qint32> SelectedKeys;
-    // The filter dialog's flag: true after its OK, so the next list load keeps
-    // the criteria just built; every opener of a list sets it false first.
-    bool pbFilterIni = false;
 
     // The settings file in the data folder.
     QString iniPath() const;
@@ -40,6 +18,3 @@ struct AppState {
 };
 
 AppState& appState();
-
-// The shared connection; callers check appState().DbConnection first when it may be missing.
-Database& db();

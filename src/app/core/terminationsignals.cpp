@@ -1,9 +1,11 @@
 #include "app/core/terminationsignals.h"
+#include "app/core/mainwindowport.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include <QApplication>
 #include <QWidget>
 #include <QPointer>
+#include <QWidget>
 #include <cstdio>
 #include <QSocketNotifier>
 #include <csignal>
@@ -65,7 +67,7 @@ void TerminationSignals::handle()
     // code still unwinding from a modal window finds the connection gone.
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != appState().MainForm)
+        if (w != MainWindowPort::owner())
             windows << w;
     for (const QPointer<QWidget>& w : windows)
         if (w && w->isVisible())

@@ -1,6 +1,8 @@
 #include "app/db/addmissingproducts.h"
+#include "app/core/mainwindowport.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/schemacatalogue.h"
@@ -50,9 +52,9 @@ bool AddMissingProducts::userMayAddProducts(Database& db, bool* failed)
 {
     if (failed)
         *failed = false;
-    if (appState().IsAdmin)
+    if (windowSession().IsAdmin)
         return true;
-    auto q = db.query(QStringLiteral("SELECT ProductNew FROM Users WHERE UserKey = ?"), {appState().CurrentUserKey});
+    auto q = db.query(QStringLiteral("SELECT ProductNew FROM Users WHERE UserKey = ?"), {windowSession().CurrentUserKey});
     if (!q) {
         if (failed)
             *failed = true;

@@ -1,8 +1,8 @@
 #include "app/db/connection.h"
+#include "app/core/mainwindowport.h"
 #include "app/util/conversions.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/core/maincaption.h"
 #include "app/db/database.h"
 #include "app/db/modulesql.h"
 #include "app/settings/encryption.h"
@@ -16,9 +16,6 @@
 namespace Module1 {
 
 namespace {
-
-// A type change asks for a fresh opening even when the parameters are the same.
-bool reopenRequested = false;
 
 class WaitCursor {
 public:
@@ -57,16 +54,16 @@ int intOr(const QVariant& v, int fallback)
 
 void setCaption(const QString& caption)
 {
-    MainCaption::show(caption);
+    if (MainWindowPort* main = MainWindowPort::current())
+        main->setCaption(caption);
 }
 
 // Reads the Company row into the caption and the own-company globals, after
 // the login when an administrator password is set. False on a provider
 // failure (errors kept), without a login gate, or on a refused login
 // (`refused` set: the login window has asked the program to end).
-bool readCompany(Database& db, bool* refused, bool* found = nullptr)
+bool readCompany(Session& s, Database& db, bool* refused, bool* found = nullptr)
 {
-    AppState& s = appState();
     auto q = db.query(QStringLiteral("SELECT CompanyName, Email, SMTP, DefaultEmail, AdminName, AdminPwd, "
                                      "BarCode, DataProvider, TaxHead FROM Company ORDER BY CompanyKey"));
     if (!q)
@@ -91,7 +88,7 @@ bool readCompany(Database& db, bool* refused, bool* found = nullptr)
         }
     }
 
-    setCaption(s.AppTitle + QStringLiteral(" of ") + blankToSpace(row.value(QStringLiteral("CompanyName"))));
+    setCaption(appState().AppTitle + QStringLiteral(" of ") + blankToSpace(row.value(QStringLiteral("CompanyName"))));
     s.OwnCompanyName = blankToSpace(row.value(QStringLiteral("CompanyName")));
     s.OwnCompanyEmail = blankToSpace(row.value(QStringLiteral("Email")));
     s.OwnCompanySmtp = blankToSpace(row.value(QStringLiteral("SMTP")));
@@ -117,13 +114,12 @@ void nameTheDatabase(Database& db, const DbParams& params)
     }
 }
 
-bool openShared()
+bool openShared(Session& s)
 {
-    AppState& s = appState();
     // Opened again in place: editors holding the connection keep working.
     if (!s.DbConnection)
         s.DbConnection = std::make_unique<Database>();
-    reopenRequested = false;
+    s.ReopenRequested = false;
     if (!s.DbConnection->open(s.ConnectionString))
         return false;
     s.OpenedConnectionString = s.ConnectionString;
@@ -140,36 +136,35 @@ QString NumberFormat(int decimals)
     return format;
 }
 
-bool ConnectDatabase()
+bool ConnectDatabase(Session& s)
 {
-    AppState& s = appState();
     WaitCursor wait;
     bool ok = true;
     bool refused = false;
     bool companyFound = false;
-    const bool mustOpen = !s.DbConnection || !s.DbConnection->isOpen() || reopenRequested
+    const bool mustOpen = !s.DbConnection || !s.DbConnection->isOpen() || s.ReopenRequested
         || !(s.DbConnection->params() == s.ConnectionString);
     if (s.DbConnection)
         s.DbConnection->clearErrors();
     if (mustOpen) {
         if (s.DbConnection)
             s.DbConnection->close();
-        ok = openShared() && readCompany(*s.DbConnection, &refused, &companyFound);
+        ok = openShared(s) && readCompany(s, *s.DbConnection, &refused, &companyFound);
     }
     if (ok)
         ok = ModuleSQL::UpgradeDatabase(*s.DbConnection);
     // A new database gets its Company row from the upgrade: read it now, so
     // the caption names the database at once.
     if (ok && mustOpen && !companyFound)
-        ok = readCompany(*s.DbConnection, &refused);
+        ok = readCompany(s, *s.DbConnection, &refused);
     if (ok)
         return true;
 
     if (!refused) {
         nameTheDatabase(*s.DbConnection, s.ConnectionString);
-        ShowDbErrors();
+        ShowConnectionErrors(*s.DbConnection);
     }
-    setCaption(s.AppTitle);
+    setCaption(appState().AppTitle);
     if (!refused)
         messages().info(QStringLiteral("Not connect with Database"));
     s.DbConnection.reset();
@@ -212,11 +207,11 @@ void SplitServer(const QString& server, QString* host, int* port)
     *port = n;
 }
 
-DbParams BuildConnectionString(const QString& type, const QString& database, const QString& user,
+DbParams BuildConnectionString(Session& session, const QString& type, const QString& database, const QString& user,
                                const QString& password, const QString& server)
 {
     const int t = type.trimmed().toInt();
-    appState().ConnectionType = t;
+    session.ConnectionType = t;
     DbParams p;
     if (t == 0 || t == 1) {
         p.engine = DbEngine::Sqlite;
@@ -232,22 +227,21 @@ DbParams BuildConnectionString(const QString& type, const QString& database, con
     return p;
 }
 
-DatabaseTypeMark SetDatabaseType(const QString& type)
+DatabaseTypeMark SetDatabaseType(Session& s, const QString& type)
 {
-    AppState& s = appState();
     if (!Ini::Type().write(type))
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(s.iniPath()));
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath()));
     const QString t = type.trimmed();
     if (t == QLatin1String("0") || t == QLatin1String("1")) {
-        s.ConnectionString = BuildConnectionString(type, Ini::Database().read(), {}, {}, {});
-        reopenRequested = true;
+        s.ConnectionString = BuildConnectionString(s, type, Ini::Database().read(), {}, {}, {});
+        s.ReopenRequested = true;
         return DatabaseTypeMark::File;
     }
     if (t == QLatin1String("2")) {
         const QString password = Encryption::DecryptText(Ini::Password().read(), Encryption::StoredPasswordKey());
-        s.ConnectionString = BuildConnectionString(type, Ini::DatabaseSQL().read(), Ini::UserID().read(), password,
+        s.ConnectionString = BuildConnectionString(s, type, Ini::DatabaseSQL().read(), Ini::UserID().read(), password,
                                                    Ini::Server().read());
-        reopenRequested = true;
+        s.ReopenRequested = true;
         return DatabaseTypeMark::Server;
     }
     return DatabaseTypeMark::None;

@@ -1,23 +1,24 @@
 #pragma once
 #include "app/db/dbparams.h"
+#include "app/db/session.h"
 #include <QString>
 
 namespace Module1 {
 
-// The connect operation: opens the one shared connection from
-// appState().ConnectionString when there is none (or re-opens it when that
+// The connect operation: opens the session's connection from its
+// ConnectionString when there is none (or re-opens it when that
 // changed), reads the Company row, asks the login gate of the application
 // context when the row carries an administrator password, sets the caption
-// and the own-company globals, and runs the upgrade on every call. False
+// and the session's own-company settings, and runs the upgrade on every call. False
 // after a failure (the errors shown, the connection dropped) and whenever a
 // password is set and no login succeeded.
-bool ConnectDatabase();
+bool ConnectDatabase(Session& session);
 
-// Sets appState().ConnectionType to the type as an integer and gives what
+// Sets the session's ConnectionType to the type as an integer and gives what
 // type "0"/"1" (a SQLite file) or "2" (a PostgreSQL server, "host" or
 // "host:port") opens; empty parameters for any other type. Every argument
 // lands in a field of its own.
-DbParams BuildConnectionString(const QString& type, const QString& database, const QString& user,
+DbParams BuildConnectionString(Session& session, const QString& type, const QString& database, const QString& user,
                                const QString& password, const QString& server);
 
 // Splits a typed server into host and port: "host", "host:port",
@@ -34,8 +35,8 @@ QString NumberFormat(int decimals);
 enum class DatabaseTypeMark { None, File, Server };
 
 namespace Module1 {
-// Stores the type ("Type" of "InventoryMain") and builds
-// appState().ConnectionString from the settings; does not connect. The next
+// Stores the type ("Type" of "InventoryMain") and builds the session's
+// ConnectionString from the settings; does not connect. The next
 // connect re-opens the connection even for the same database.
-DatabaseTypeMark SetDatabaseType(const QString& type);
+DatabaseTypeMark SetDatabaseType(Session& session, const QString& type);
 }

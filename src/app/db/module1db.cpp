@@ -1,6 +1,5 @@
 #include "app/db/module1db.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
 #include "app/db/database.h"
 #include <limits>
 
@@ -23,20 +22,8 @@ void ShowConnectionErrors(Database& connection)
     messages().info(FormatConnectionErrors(connection));
 }
 
-}
 
-void ShowDbErrors()
-{
-    if (!appState().DbConnection) {
-        messages().info(QString());
-        return;
-    }
-    Module1::ShowConnectionErrors(*appState().DbConnection);
-}
-
-namespace Module1 {
-
-qint32 GetDocumentPartner(const QString& kind, qint32 recordKey)
+qint32 GetDocumentPartner(Database& db, const QString& kind, qint32 recordKey)
 {
     static const struct {
         const char* kind;
@@ -53,9 +40,9 @@ qint32 GetDocumentPartner(const QString& kind, qint32 recordKey)
     for (const auto& q : queries)
         if (kind == QLatin1String(q.kind))
             sql = q.sql;
-    if (!sql || !appState().DbConnection || !db().isOpen())
+    if (!sql || !db.isOpen())
         return -1;
-    DbQuery q = db().query(QString::fromLatin1(sql), {recordKey});
+    DbQuery q = db.query(QString::fromLatin1(sql), {recordKey});
     if (!q || !q->next())
         return -1;
     const QVariant v = q->value(0);

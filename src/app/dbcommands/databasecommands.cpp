@@ -1,6 +1,7 @@
 #include "app/dbcommands/databasecommands.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -9,7 +10,7 @@
 #include "app/dbcommands/dbcommandsteps.h"
 #include "app/dbcommands/filebackup.h"
 #include "app/dbcommands/serverdatabases.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/core/mainwindowport.h"
 #include "app/security/frmloginsql.h"
 #include "app/settings/settingskeys.h"
 #include "app/db/module1db.h"
@@ -42,7 +43,7 @@ void serverFailed(Database& db)
 
 }
 
-DatabaseCommands::DatabaseCommands(frmMain& main)
+DatabaseCommands::DatabaseCommands(MainWindowPort& main)
     : m_main(main)
 {
 }
@@ -57,18 +58,18 @@ void DatabaseCommands::connectFile()
     QCoreApplication::processEvents();
     if (!DbCommandSteps::store(Ini::Database(), path))
         return;
-    m_main.SetDatabaseType(QStringLiteral("1"));
-    Module1::ConnectDatabase();
-    m_main.cmdMainForm_Click();
+    m_main.setDatabaseType(QStringLiteral("1"));
+    Module1::ConnectDatabase(windowSession());
+    m_main.showMainPage();
 }
 
 void DatabaseCommands::connectServer()
 {
     if (!frmLoginSQL::showLogin(LoginSql::Command::Connect))
         return;
-    m_main.SetDatabaseType(QStringLiteral("2"));
-    m_main.cmdMainForm_Click();
-    Module1::ConnectDatabase();
+    m_main.setDatabaseType(QStringLiteral("2"));
+    m_main.showMainPage();
+    Module1::ConnectDatabase(windowSession());
 }
 
 void DatabaseCommands::newFile(int descriptionWidth)
@@ -87,7 +88,7 @@ void DatabaseCommands::newFile(int descriptionWidth)
         if (!DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
             return;
     }
-    m_main.cmdMainForm_Click();
+    m_main.showMainPage();
 
     // Built beside the chosen path and put in its place only when complete:
     // a failure leaves the file that was there, and the connection, as they were.
@@ -95,7 +96,7 @@ void DatabaseCommands::newFile(int descriptionWidth)
     QString errors;
     bool ok = false;
     {
-        BusyDisplay busy(&m_main, QStringLiteral("Create Database"));
+        BusyDisplay busy(m_main.widget(), QStringLiteral("Create Database"));
         Database db;
         ok = SchemaCatalogue::get(descriptionWidth).createSqliteDatabase(db, built, populate);
         errors = Module1::FormatConnectionErrors(db);
@@ -120,9 +121,9 @@ void DatabaseCommands::newFile(int descriptionWidth)
     }
     if (!DbCommandSteps::store(Ini::Database(), path))
         return;
-    m_main.SetDatabaseType(QStringLiteral("1"));
+    m_main.setDatabaseType(QStringLiteral("1"));
     // The upgrade of the first connect adds the Company row and the version.
-    Module1::ConnectDatabase();
+    Module1::ConnectDatabase(windowSession());
 }
 
 void DatabaseCommands::newServer()
@@ -163,7 +164,7 @@ void DatabaseCommands::newServer()
 bool DatabaseCommands::build(ServerDatabases& server, const QString& name, bool exists)
 {
     const SchemaCatalogue& catalogue = SchemaCatalogue::get();
-    std::optional<BusyDisplay> busy(std::in_place, &m_main, QStringLiteral("Create Database"));
+    std::optional<BusyDisplay> busy(std::in_place, m_main.widget(), QStringLiteral("Create Database"));
     auto failed = [&busy](Database& db) {
         busy.reset();
         serverFailed(db);

@@ -5,14 +5,14 @@
 
 class Database;
 class ServerDatabases;
-class frmMain;
+class MainWindowPort;
 
 // The "New Database" and "Connect" commands of the main window's database
 // menu: new file and server databases built from the schema catalogue, and
 // switching the program to a file or a server database.
 class DatabaseCommands {
 public:
-    explicit DatabaseCommands(frmMain& main);
+    explicit DatabaseCommands(MainWindowPort& main);
 
     void connectFile();
     void connectServer();
@@ -29,5 +29,5 @@ private:
     // false after the failure was shown.
     bool build(ServerDatabases& server, const QString& name, bool exists);
 
-    frmMain& m_main;
+    MainWindowPort& m_main;
 };

@@ -3,13 +3,12 @@
 #include "app/dbcommands/databasecommands.h"
 #include "app/dbcommands/filebackup.h"
 #include "app/dbcommands/serverbackup.h"
-#include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/mainwindowport.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include <QDialog>
 
 namespace {
-
-const char* const kWindows[] = {"NewDatabase", "ConnectDatabase", "BackupDatabase", "RestoreDatabase"};
 
 bool running = false;
 
@@ -17,18 +16,16 @@ bool running = false;
 
 void DatabaseMenu::installWindowFactories()
 {
-    for (const char* window : kWindows) {
-        MainCommands::setDialogFactory(QString::fromLatin1(window),
-                                       [](const MainCommands::Target& target, QWidget* owner) -> std::unique_ptr<QDialog> {
-                                           run(target.window, target.members, owner);
-                                           return nullptr;
-                                       });
-    }
+    WindowRegistry::install<OpenDatabaseCommand>(
+        [](const OpenDatabaseCommand& command, QWidget* owner) -> std::unique_ptr<QDialog> {
+            run(command, owner);
+            return nullptr;
+        });
 }
 
-bool DatabaseMenu::run(const QString& window, const QVariantMap& members, QWidget* owner)
+bool DatabaseMenu::run(const OpenDatabaseCommand& command, QWidget* owner)
 {
-    auto* main = qobject_cast<frmMain*>(owner);
+    auto* main = dynamic_cast<MainWindowPort*>(owner);
     if (!main)
         return false;
     if (running)
@@ -38,23 +35,28 @@ bool DatabaseMenu::run(const QString& window, const QVariantMap& members, QWidge
         ~Done() { running = false; }
     } done;
 
-    const bool server = members.value(QStringLiteral("engine")).toString() == QLatin1String("server");
-    bool known = true;
-    if (window == QLatin1String("NewDatabase")) {
+    using A = OpenDatabaseCommand::Action;
+    const bool server = command.server;
+    switch (command.action) {
+    case A::New: {
         DatabaseCommands commands(*main);
         if (server)
             commands.newServer();
         else
-            commands.newFile(members.value(QStringLiteral("descriptionWidth"), SchemaCatalogue::NarrowDescription).toInt());
-    } else if (window == QLatin1String("ConnectDatabase")) {
+            commands.newFile(command.descriptionWidth ? command.descriptionWidth : SchemaCatalogue::NarrowDescription);
+        break;
+    }
+    case A::Connect: {
         DatabaseCommands commands(*main);
         server ? commands.connectServer() : commands.connectFile();
-    } else if (window == QLatin1String("BackupDatabase")) {
-        server ? ServerBackup(*main).backup() : FileBackup(*main).backup();
-    } else if (window == QLatin1String("RestoreDatabase")) {
-        server ? ServerBackup(*main).restore() : FileBackup(*main).restore();
-    } else {
-        known = false;
+        break;
     }
-    return known;
+    case A::Backup:
+        server ? ServerBackup(*main).backup() : FileBackup(*main).backup();
+        break;
+    case A::Restore:
+        server ? ServerBackup(*main).restore() : FileBackup(*main).restore();
+        break;
+    }
+    return true;
 }

@@ -1,9 +1,10 @@
 #include "app/dbcommands/dbcommandsteps.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/core/mainwindowport.h"
 #include "app/settings/settingentry.h"
 #include "app/zip/cunzip.h"
 #include "app/zip/czip.h"
@@ -52,18 +53,18 @@ bool DbCommandSteps::store(const SettingEntry& entry, const QString& value)
 
 void DbCommandSteps::closeShared(const QString& caption)
 {
-    AppState& s = appState();
-    if (s.DbConnection) {
-        s.DbConnection->close();
-        s.DbConnection.reset();
+    Session& session = windowSession();
+    if (session.DbConnection) {
+        session.DbConnection->close();
+        session.DbConnection.reset();
     }
-    if (s.MainForm && !caption.isEmpty())
-        s.MainForm->setWindowTitle(caption);
+    if (MainWindowPort* main = MainWindowPort::current(); main && !caption.isEmpty())
+        main->setCaption(caption);
 }
 
-bool DbCommandSteps::mayReplaceDatabases(const frmMain& main)
+bool DbCommandSteps::mayReplaceDatabases(const MainWindowPort& main)
 {
-    const AppState& s = appState();
+    const Session& s = windowSession();
     if (s.IsAdmin)
         return true;
     // The user's row says what stands now; without a connection, the rights

@@ -4,7 +4,7 @@
 class CommonDlg;
 class SettingEntry;
 class cUnzip;
-class frmMain;
+class MainWindowPort;
 
 // Steps the database commands share: the file dialogs, the questions, the
 // settings writes and the safe handling of the files they put in place.
@@ -26,7 +26,7 @@ public:
     static bool samePath(const QString& a, const QString& b);
     // Whether the one at the keyboard may put a new database in the place
     // of an existing one: the administrator, or a user with the Restore right.
-    static bool mayReplaceDatabases(const frmMain& main);
+    static bool mayReplaceDatabases(const MainWindowPort& main);
     // What a user without that right is told.
     static QString replaceRefusedText()
     {

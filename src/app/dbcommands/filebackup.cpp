@@ -6,7 +6,7 @@
 #include "app/db/sqlitefilecopy.h"
 #include "app/dbcommands/busydisplay.h"
 #include "app/dbcommands/dbcommandsteps.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/core/mainwindowport.h"
 #include "app/settings/settingskeys.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
@@ -38,7 +38,7 @@ bool openFile(Database& db, const QString& path, QString* why)
 
 }
 
-FileBackup::FileBackup(frmMain& main)
+FileBackup::FileBackup(MainWindowPort& main)
     : m_main(main)
 {
 }
@@ -117,7 +117,7 @@ void FileBackup::backup()
                                                        QStringLiteral("zip"));
     if (archive.isEmpty())
         return;
-    m_main.cmdMainForm_Click();
+    m_main.showMainPage();
     if (DbCommandSteps::samePath(archive, database)) {
         messages().info(QStringLiteral("The database cannot be its own backup archive."));
         return;
@@ -128,7 +128,7 @@ void FileBackup::backup()
 
     QString why;
     {
-        BusyDisplay busy(&m_main, QStringLiteral("Backup current database"));
+        BusyDisplay busy(m_main.widget(), QStringLiteral("Backup current database"));
         // The archive holds a snapshot under the database's own name, never
         // the live file, which another program may be writing.
         QTemporaryDir work;
@@ -158,7 +158,7 @@ void FileBackup::restore()
                                                        Module1::ExtractFolder(stored), Module1::ExtractFileName(stored));
     if (archive.isEmpty())
         return;
-    m_main.cmdMainForm_Click();
+    m_main.showMainPage();
     cUnzip unzip;
     if (!DbCommandSteps::listBackup(unzip, archive, QStringLiteral(".sqlite")))
         return;
@@ -167,7 +167,7 @@ void FileBackup::restore()
     QTemporaryDir work;
     QString extracted;
     {
-        BusyDisplay busy(&m_main, QStringLiteral("Restore database"));
+        BusyDisplay busy(m_main.widget(), QStringLiteral("Restore database"));
         if (!work.isValid())
             why = QStringLiteral("No temporary folder can be made.");
         else
@@ -192,7 +192,7 @@ void FileBackup::restore()
 
     bool ok = false;
     {
-        BusyDisplay busy(&m_main, QStringLiteral("Restore database"));
+        BusyDisplay busy(m_main.widget(), QStringLiteral("Restore database"));
         DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
         ok = putInPlace(extracted, target, &why);
     }

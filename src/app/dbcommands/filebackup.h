@@ -1,12 +1,12 @@
 #pragma once
 #include <QString>
 
-class frmMain;
+class MainWindowPort;
 
 // Backup of a database file into a zip archive and its restore.
 class FileBackup {
 public:
-    explicit FileBackup(frmMain& main);
+    explicit FileBackup(MainWindowPort& main);
 
     void backup();
     void restore();
@@ -28,5 +28,5 @@ public:
     static bool putInPlace(const QString& database, const QString& target, QString* why);
 
 private:
-    frmMain& m_main;
+    MainWindowPort& m_main;
 };

@@ -7,8 +7,8 @@
 #include "app/dbcommands/dbcommandsteps.h"
 #include "app/dbcommands/pgtools.h"
 #include "app/dbcommands/serverdatabases.h"
-#include "app/mainwindow/frmmain.h"
-#include "app/mainwindow/statusline.h"
+#include "app/core/mainwindowport.h"
+#include "app/dialogs/statusline.h"
 #include "app/security/frmloginsql.h"
 #include "app/security/loginsql.h"
 #include "app/settings/settingskeys.h"
@@ -63,15 +63,15 @@ QString restoreChecked(ServerDatabases& server, const QString& dump, const QStri
 
 }
 
-ServerBackup::ServerBackup(frmMain& main)
+ServerBackup::ServerBackup(MainWindowPort& main)
     : m_main(main)
 {
 }
 
 void ServerBackup::status(const QString& text)
 {
-    if (m_main.StatusBar1)
-        m_main.StatusBar1->setStext(text);
+    if (m_main.statusLine())
+        m_main.statusLine()->setStext(text);
 }
 
 void ServerBackup::backup()
@@ -90,7 +90,7 @@ void ServerBackup::backup()
                                                        QStringLiteral("zip"));
     if (archive.isEmpty())
         return;
-    m_main.cmdMainForm_Click();
+    m_main.showMainPage();
     if (QFileInfo::exists(archive) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
         return;
 
@@ -108,7 +108,7 @@ void ServerBackup::backup()
 
     QString why;
     {
-        BusyDisplay busy(&m_main, QStringLiteral("Backup Database"));
+        BusyDisplay busy(m_main.widget(), QStringLiteral("Backup Database"));
         status(QStringLiteral("Create Backup file from SQL server.Please wait!"));
         busy.step(QStringLiteral("Create Backup file from SQL server.Please wait!"));
         QTemporaryDir work;
@@ -145,7 +145,7 @@ void ServerBackup::restore()
                                                        Module1::ExtractFolder(stored), Module1::ExtractFileName(stored));
     if (archive.isEmpty())
         return;
-    m_main.cmdMainForm_Click();
+    m_main.showMainPage();
     cUnzip unzip;
     if (!DbCommandSteps::listBackup(unzip, archive, QStringLiteral(".dat")))
         return;
@@ -165,7 +165,7 @@ void ServerBackup::restore()
     // then does it take the place of the named database.
     QString why;
     {
-        BusyDisplay busy(&m_main, QStringLiteral("Restore Database"));
+        BusyDisplay busy(m_main.widget(), QStringLiteral("Restore Database"));
         status(QStringLiteral("Decompress Backup file.Please wait!"));
         busy.step(QStringLiteral("Decompress Backup file.Please wait!"));
         QTemporaryDir work;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class frmMain;
+class MainWindowPort;
 
 // Backup of a server database into a zip archive (a pg_dump of it under the
 // entry "TesmarSQL.dat") and its restore. The dump and the restore run on
@@ -10,7 +10,7 @@ class ServerBackup {
 public:
     static QString entryName() { return QStringLiteral("TesmarSQL.dat"); }
 
-    explicit ServerBackup(frmMain& main);
+    explicit ServerBackup(MainWindowPort& main);
 
     void backup();
     void restore();
@@ -18,5 +18,5 @@ public:
 private:
     void status(const QString& text);
 
-    frmMain& m_main;
+    MainWindowPort& m_main;
 };

@@ -1,5 +1,5 @@
 #include "app/dbcommands/serverdatabases.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -12,13 +12,11 @@
 DbParams ServerDatabases::loginFromSettings()
 {
     const QString password = Encryption::DecryptText(Ini::Password().read(), Encryption::StoredPasswordKey());
-    // Building the parameters records a connection type; this login changes none.
-    AppState& s = appState();
-    const int type = s.ConnectionType;
-    DbParams p = Module1::BuildConnectionString(QStringLiteral("2"), QStringLiteral("postgres"), Ini::UserID().read(),
+    // Building the parameters records a connection type on the session
+    // given; this login changes none of the program's.
+    Session login;
+    return Module1::BuildConnectionString(login, QStringLiteral("2"), QStringLiteral("postgres"), Ini::UserID().read(),
                                                 password, Ini::Server().read());
-    s.ConnectionType = type;
-    return p;
 }
 
 ServerDatabases::ServerDatabases(const DbParams& login)
@@ -57,7 +55,7 @@ std::optional<bool> ServerDatabases::openAndFind(const QString& name)
 
 bool ServerDatabases::inUseHere(const QString& name) const
 {
-    const std::unique_ptr<Database>& shared = appState().DbConnection;
+    const std::unique_ptr<Database>& shared = windowSession().DbConnection;
     if (!shared || !shared->isOpen())
         return false;
     // The name alone: one server may be reached under several host names,

@@ -1,7 +1,7 @@
 #include "app/dialogs/windowservices.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/core/maincaption.h"
+#include "app/core/mainwindowport.h"
 #include "app/db/addmissingproducts.h"
 #include "app/dialogs/dlgyesno.h"
 #include "app/dialogs/execmodalrunner.h"
@@ -23,12 +23,8 @@ void installWindowServices()
 
 void installWindowPorts()
 {
-    MainCaption::setReceiver([](const QString& caption) {
-        if (QWidget* main = appState().MainForm)
-            main->setWindowTitle(caption);
-    });
     AddMissingProducts::setDefaultAsker([](const QString& question) {
-        dlgYesNo dialog(appState().MainForm);
+        dlgYesNo dialog(MainWindowPort::owner());
         dialog.Msg->setText(question);
         AddMissingProducts::Answer answer;
         answer.yes = dialog.Ask();

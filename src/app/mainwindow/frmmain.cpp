@@ -3,6 +3,7 @@
 #include "app/util/colorvalue.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
@@ -11,10 +12,10 @@
 #include "app/dialogs/frmabout.h"
 #include "app/security/frmlogin.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "app/settings/mainplacement.h"
 #include "app/settings/settingskeys.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/mainwindow/tabmenus.h"
 #include "app/security/userrights.h"
 #include "app/security/windowrights.h"
@@ -98,6 +99,8 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
+    if (MainWindowPort::current() == this)
+        MainWindowPort::setCurrent(nullptr);
     // Another main window may have installed its own login since.
     if (appContext().loginGate == m_login)
         appContext().loginGate = nullptr;
@@ -393,12 +396,12 @@ void frmMain::applyHidePayment()
     const bool hide = Ini::HidePayment().read().trimmed().toDouble() == 1;
     for (const char* name : kPaymentButtons)
         if (QAbstractButton* b = button(QString::fromLatin1(name)))
-            b->setVisible(!hide && (appState().IsAdmin || userHoldsRightFor(b->objectName())));
+            b->setVisible(!hide && (windowSession().IsAdmin || userHoldsRightFor(b->objectName())));
 }
 
 bool frmMain::userHoldsRightFor(const QString& buttonName) const
 {
-    const AppState& s = appState();
+    const Session& s = windowSession();
     if (!s.DbConnection)
         return false;
     for (const UserRights::Right& r : UserRights::table()) {
@@ -419,7 +422,7 @@ void frmMain::CreateDemoDatabaseOnFirstStart()
 
 void frmMain::SetDatabaseType(const QString& type)
 {
-    const DatabaseTypeMark mark = Module1::SetDatabaseType(type);
+    const DatabaseTypeMark mark = Module1::SetDatabaseType(windowSession(), type);
     if (QAction* a = menuItem(QStringLiteral("mnuAccess7")))
         a->setChecked(mark == DatabaseTypeMark::File);
     if (QAction* a = menuItem(QStringLiteral("mnuSQL7")))
@@ -464,17 +467,18 @@ void frmMain::ChangeTab(int page)
         // it, so the next page opens on a fresh connection.
         closePage(m_page);
         m_page = nullptr;
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
     QPointer<QWidget> previous = m_page;
-    if (Module1::ConnectDatabase()) {
+    if (Module1::ConnectDatabase(windowSession())) {
         Picture2->setVisible(true);
+        QWidget* w = nullptr;
         if (page != MainPages::MainTab) {
-            if (spec->resetFilterIni)
-                appState().pbFilterIni = false;
             // Set before the page loads: the company page's load puts its own.
             setWindowTitle(appState().AppTitle + spec->caption);
-            QWidget* w = MainPages::create(*spec, Picture2);
+            w = MainPages::create(*spec, Picture2);
+        }
+        if (w) {
             m_page = w;
             if (!spec->statusText.isEmpty())
                 StatusBar1->setStext(spec->statusText);
@@ -484,9 +488,11 @@ void frmMain::ChangeTab(int page)
             m_workStack->setCurrentWidget(w);
             w->show();
         } else {
+            // The main page, asked for or in place of a page that could not be made.
             m_page = nullptr;
             Picture1->show();
             setWindowTitle(appState().AppTitle);
+            page = MainPages::MainTab;
         }
     } else {
         // The main page shows; marking the asked tab would make its button
@@ -559,8 +565,8 @@ void frmMain::wireCommands()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     Picture2->hide();
-    if (appState().DbConnection) {
-        appState().DbConnection.reset();
+    if (windowSession().DbConnection) {
+        windowSession().DbConnection.reset();
         setWindowTitle(QStringLiteral("Inventory System"));
     }
     if (!isMinimized())

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/core/mainwindowport.h"
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
@@ -18,7 +19,7 @@ class frmLogin;
 
 // The main window: hosts one page at a time in its work area, carries the
 // toolbar of page buttons, the "New:" bar, the menus and the status line.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainWindowPort {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -37,9 +38,9 @@ public:
 
     // Controls by the names the rest of the program knows them by.
     QAbstractButton* button(const QString& name) const;
-    QAction* menuItem(const QString& name) const;
+    QAction* menuItem(const QString& name) const override;
     // The shared common-dialog control.
-    CommonDlg& commonDialog() const { return *dlgCommonDialog; }
+    CommonDlg& commonDialog() override { return *dlgCommonDialog; }
     // Runs a command of a button, menu item or link label by its name.
     bool runCommand(const QString& name);
     // Records the database type, builds the connection parameters and marks
@@ -48,7 +49,15 @@ public:
     // Hides the four payment buttons when the setting HidePayment is 1;
     // otherwise shows each one the administrator, or the user logged in
     // with the right for it, may use.
-    void applyHidePayment();
+    void applyHidePayment() override;
+
+    // The main window as the rest of the program sees it.
+    QWidget* widget() override { return this; }
+    QString caption() const override { return windowTitle(); }
+    void setCaption(const QString& caption) override { setWindowTitle(caption); }
+    void showMainPage() override { cmdMainForm_Click(); }
+    StatusLine* statusLine() override { return StatusBar1; }
+    void setDatabaseType(const QString& type) override { SetDatabaseType(type); }
 
 public slots:
     void cmdMainForm_Click();

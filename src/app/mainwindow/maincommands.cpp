@@ -2,21 +2,24 @@
 #include "app/dialogs/aboutinfo.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
+#include "app/db/imagetable.h"
 #include "app/db/modulesql.h"
 #include "app/dialogs/frmabout.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/core/helppages.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "app/util/module1.h"
-#include "app/mainwindow/placeholderdialog.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include <QDialog>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QHash>
 #include <QUrl>
 #include <exception>
 
@@ -52,38 +55,28 @@ QList<MainCommands::Command> buildTable()
         }
     }
 
-    // The "New:" bar and the "New" menu: the editor, its kind word, its key
-    // member (some editors keep the key as text) and its party member.
+    // The "New:" bar and the "New" menu: the kind word of the editor each opens.
     struct NewRecord {
         const char* button;
         const char* item;
-        const char* editor;
         const char* regim;
-        const char* keyMember;
-        bool textKey;
-        const char* partyMember;
     };
     const NewRecord editors[] = {
-        {"cmdNewVendor", "mnuNewVendor", "CustDet", "Vendor", "pbInvKey", false, "pbCustomer"},
-        {"cmdNewPorder", "mnuNewPOrder", "POrder", "POrder", "pbPOrdKey", false, "pbVendor"},
-        {"cmdnewReceive", "mnuNewReceiver", "Receiver", "Receiver", "pbReceiverKey", false, "pbVendor"},
-        {"cmdNewPay", "mnuNewPay", "Payment", "PaymentVen", "pbPaymentKey", true, "pbCustomer"},
-        {"cmdNewCustomer", "mnuNewCustomer", "CustDet", "Customer", "pbInvKey", false, "pbCustomer"},
-        {"cmdNewOrder", "mnuNewOrder", "Invoice", "Order", "pbInvKey", true, "pbCustomer"},
-        {"cmdnewInvoice", "mnuNewInvoice", "Invoice", "Invoice", "pbInvKey", true, "pbCustomer"},
-        {"cmdNewPayment", "mnuNewPayment", "Payment", "Payment", "pbPaymentKey", true, "pbCustomer"},
-        {"cmdNewProduct", "mnuNewProduct", "ProduDet", "Product", "pbInvKey", false, "pbCustomer"},
+        {"cmdNewVendor", "mnuNewVendor", "Vendor"},
+        {"cmdNewPorder", "mnuNewPOrder", "POrder"},
+        {"cmdnewReceive", "mnuNewReceiver", "Receiver"},
+        {"cmdNewPay", "mnuNewPay", "PaymentVen"},
+        {"cmdNewCustomer", "mnuNewCustomer", "Customer"},
+        {"cmdNewOrder", "mnuNewOrder", "Order"},
+        {"cmdnewInvoice", "mnuNewInvoice", "Invoice"},
+        {"cmdNewPayment", "mnuNewPayment", "Payment"},
+        {"cmdNewProduct", "mnuNewProduct", "Product"},
     };
     for (const NewRecord& e : editors) {
         MainCommands::Target target;
-        target.window = QString::fromLatin1(e.editor);
-        target.members = {
-            {QStringLiteral("pbRegim"), QString::fromLatin1(e.regim)},
-            {QString::fromLatin1(e.keyMember), e.textKey ? QVariant(QStringLiteral("-1")) : QVariant(qint32(-1))},
-            {QStringLiteral("pbNew"), true},
-            {QStringLiteral("pbNeedSave"), false},
-            {QString::fromLatin1(e.partyMember), qint32(-1)},
-        };
+        EditorRequest request;
+        request.kind = QString::fromLatin1(e.regim);
+        target.request = request;
         // Only the vendor card is owned by the main window.
         target.ownedByMain = QLatin1String(e.button) == QLatin1String("cmdNewVendor");
         for (const char* name : {e.button, e.item}) {
@@ -194,49 +187,40 @@ QList<MainCommands::Command> buildTable()
         c.kind = K::Security;
         c.connects = true;
         c.button = QStringLiteral("cmdCompany");
-        c.target.window = QStringLiteral("Security");
-        c.target.members = {{QStringLiteral("pbInvKey"), qint32(2)}, {QStringLiteral("pbNew"), false}};
+        c.target.request = OpenSecurity{};
         c.target.ownedByMain = true;
         t << c;
     }
 
     // The database menu: none of these needs a connection first. The file
     // items work on a database file, the others on a database server.
+    using A = OpenDatabaseCommand::Action;
     struct DbItem {
         const char* item;
-        const char* window;
-        const char* engine;
+        A action;
+        bool server;
         int descriptionWidth;
     };
     const DbItem dbItems[] = {
-        {"mnuNewAccess", "NewDatabase", "file", SchemaCatalogue::NarrowDescription},
-        {"mnuNewAccess250", "NewDatabase", "file", SchemaCatalogue::WideDescription},
-        {"mnuNewSQL", "NewDatabase", "server", 0},
-        {"mnuAccess7", "ConnectDatabase", "file", 0},
-        {"mnuSQL7", "ConnectDatabase", "server", 0},
-        {"mnuFileSaveAs", "BackupDatabase", "file", 0},
-        {"mnuBackupSQL", "BackupDatabase", "server", 0},
-        {"mnuRestoreAccess", "RestoreDatabase", "file", 0},
-        {"mnuRestoreSQL", "RestoreDatabase", "server", 0},
+        {"mnuNewAccess", A::New, false, SchemaCatalogue::NarrowDescription},
+        {"mnuNewAccess250", A::New, false, SchemaCatalogue::WideDescription},
+        {"mnuNewSQL", A::New, true, 0},
+        {"mnuAccess7", A::Connect, false, 0},
+        {"mnuSQL7", A::Connect, true, 0},
+        {"mnuFileSaveAs", A::Backup, false, 0},
+        {"mnuBackupSQL", A::Backup, true, 0},
+        {"mnuRestoreAccess", A::Restore, false, 0},
+        {"mnuRestoreSQL", A::Restore, true, 0},
     };
     for (const DbItem& d : dbItems) {
         C c;
         c.name = QString::fromLatin1(d.item);
         c.kind = K::Database;
-        c.target.window = QString::fromLatin1(d.window);
-        c.target.members = {{QStringLiteral("engine"), QString::fromLatin1(d.engine)}};
-        if (d.descriptionWidth)
-            c.target.members.insert(QStringLiteral("descriptionWidth"), d.descriptionWidth);
+        c.target.request = OpenDatabaseCommand{d.action, d.server, d.descriptionWidth};
         c.target.ownedByMain = true;
         t << c;
     }
     return t;
-}
-
-QHash<QString, MainCommands::DialogFactory>& dialogFactories()
-{
-    static QHash<QString, MainCommands::DialogFactory> f;
-    return f;
 }
 
 // A failure inside a page or new-record command: the pointer back to normal
@@ -294,42 +278,16 @@ QString MainCommands::homePage()
     return AboutInfo::webAddress();
 }
 
-bool MainCommands::createImageTableIfMissing(Database& db)
+void MainCommands::open(const Target& target, QWidget* owner)
 {
-    static const QString name = QStringLiteral("ImageP");
-    if (ModuleSQL::TableExists(name, db))
-        return true;
-    const SchemaCatalogue& catalogue = SchemaCatalogue::get();
-    const TableDef* table = catalogue.table(name);
-    if (!table)
-        return false;
-    Transaction tx(db);
-    if (!tx.started() || !db.exec(catalogue.createTableSql(*table, db.engine())))
-        return false;
-    for (const IndexDef& index : catalogue.indexes())
-        if (index.table.compare(name, Qt::CaseInsensitive) == 0 && !db.exec(catalogue.createIndexSql(index, db.engine())))
-            return false;
-    return tx.commit();
-}
-
-void MainCommands::resetDialogFactories()
-{
-    dialogFactories().clear();
-}
-
-void MainCommands::setDialogFactory(const QString& window, DialogFactory factory)
-{
-    if (factory)
-        dialogFactories().insert(window, std::move(factory));
-    else
-        dialogFactories().remove(window);
-}
-
-std::unique_ptr<QDialog> MainCommands::createDialog(const Target& target, QWidget* owner)
-{
-    if (const DialogFactory f = dialogFactories().value(target.window))
-        return f(target, owner);
-    return std::make_unique<PlaceholderDialog>(target.window, target.members, owner);
+    std::visit(
+        [owner](const auto& request) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(request)>, std::monostate>) {
+                if (std::unique_ptr<QDialog> dialog = WindowRegistry::create(request, owner))
+                    modalRunner().run(*dialog);
+            }
+        },
+        target.request);
 }
 
 bool MainCommands::buttonVisible(const Command& c) const
@@ -353,7 +311,7 @@ bool MainCommands::run(const QString& name)
     // The invoice list asked for while it is shown: not even a connection check.
     if (c->kind == Kind::Page && c->tab == InvoiceTab && m_window.currentTab() == InvoiceTab)
         return true;
-    if (c->connects && !Module1::ConnectDatabase())
+    if (c->connects && !Module1::ConnectDatabase(windowSession()))
         return true;
     // A right that hides the button also blocks every other way to the
     // command; a menu item still offered says why nothing happens.
@@ -409,12 +367,9 @@ bool MainCommands::run(const QString& name)
 
 void MainCommands::showPage(const Command& c)
 {
-    // The list re-applies the criteria saved for its own settings section.
-    if (c.tab >= 2 && c.tab <= ProductTab)
-        appState().pbFilterIni = false;
     m_window.ChangeTab(c.tab);
     // Older databases lack the picture table the product card uses.
-    if (c.tab == ProductTab && appState().DbConnection && !createImageTableIfMissing(db())) {
+    if (c.tab == ProductTab && windowSession().DbConnection && !ImageTable::createIfMissing(db())) {
         const QList<DbError>& errors = db().errors();
         reportFailure(errors.isEmpty() ? QStringLiteral("The table ImageP could not be created.")
                                        : errors.last().description);
@@ -424,9 +379,7 @@ void MainCommands::showPage(const Command& c)
 
 void MainCommands::openTarget(const Target& target)
 {
-    std::unique_ptr<QDialog> dialog = createDialog(target, target.ownedByMain ? &m_window : nullptr);
-    if (dialog)
-        modalRunner().run(*dialog);
+    open(target, target.ownedByMain ? &m_window : nullptr);
 }
 
 void MainCommands::forward(const Command& c)

@@ -1,13 +1,11 @@
 #pragma once
-#include "app/mainwindow/pagecommands.h"
+#include "app/core/pagecommands.h"
+#include "app/core/windowrequests.h"
 #include <QList>
 #include <QString>
-#include <QVariantMap>
-#include <functional>
-#include <memory>
+#include <variant>
 
 class Database;
-class QDialog;
 class QWidget;
 class frmMain;
 
@@ -35,10 +33,10 @@ public:
 
     using PageOp = void (PageCommands::*)();
 
-    // A modal window a command opens, with the members set before the show.
+    // The window a command opens, as the request it hands the window registry.
+    using Request = std::variant<std::monostate, EditorRequest, OpenSecurity, OpenDatabaseCommand>;
     struct Target {
-        QString window;
-        QVariantMap members;
+        Request request;
         bool ownedByMain = false;   // the main window is its owner
     };
 
@@ -72,17 +70,8 @@ public:
     static QString supportEmail();
     static QString homePage();
 
-    // Creates the picture table "ImageP" when the database lacks it, in the
-    // form of the connection's engine; false (errors kept) when that fails.
-    static bool createImageTableIfMissing(Database& db);
-
-    // Makes the window of a target; until a subsystem installs its own, a
-    // placeholder that names it stands in. An empty factory brings it back.
-    using DialogFactory = std::function<std::unique_ptr<QDialog>(const Target&, QWidget* owner)>;
-    static void setDialogFactory(const QString& window, DialogFactory factory);
-    // Placeholders for every window again (tests start from here).
-    static void resetDialogFactories();
-    static std::unique_ptr<QDialog> createDialog(const Target& target, QWidget* owner);
+    // Opens the window of a target modally, through the window registry.
+    static void open(const Target& target, QWidget* owner);
 
 private:
     bool buttonVisible(const Command& c) const;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/services/logingate.h"
+#include "app/db/windowsession.h"
 #include "app/security/loginlogic.h"
 #include <QDialog>
 
@@ -18,7 +19,7 @@ public:
     QLineEdit* txtPassword;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
-    LoginLogic logic;
+    LoginLogic logic{windowSession()};
 
     // Shows the window for the administrator login the connect operation
     // read. False (after asking the program to end) unless a login succeeded.

@@ -1,4 +1,5 @@
 #include "app/security/frmloginsql.h"
+#include "app/core/mainwindowport.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/accessiblenames.h"
@@ -92,7 +93,7 @@ bool frmLoginSQL::showLogin(LoginSql& logic)
 {
     logic.load();
     logic.LoginSucceeded = false;
-    frmLoginSQL dialog(logic, appState().MainForm);
+    frmLoginSQL dialog(logic, MainWindowPort::owner());
     modalRunner().run(dialog);
     return logic.LoginSucceeded;
 }

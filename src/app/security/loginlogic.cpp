@@ -1,5 +1,5 @@
 #include "app/security/loginlogic.h"
-#include "app/core/appstate.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/security/passworddigest.h"
 #include "app/security/userrights.h"
@@ -8,7 +8,7 @@
 LoginLogic::Result LoginLogic::check(const QString& userName, const QString& password)
 {
     Result r;
-    AppState& s = appState();
+    Session& s = m_session;
     if (userName.compare(pbAdminName, Qt::CaseInsensitive) == 0) {
         if (!PasswordDigest::matches(password, pbAdminPwd)) {
             r.outcome = Outcome::BadPassword;
@@ -18,11 +18,11 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
             // Replace the plain-text password by its digest now that it is known,
             // in the row it was read from (stored with blanks around it too).
             const QString digest = PasswordDigest::make(pbAdminPwd);
-            if (db().exec(QStringLiteral("UPDATE Company SET AdminPwd = ? "
+            if (s.db().exec(QStringLiteral("UPDATE Company SET AdminPwd = ? "
                                          "WHERE CompanyKey = (SELECT MIN(CompanyKey) FROM Company)"),
                           {digest}))
                 pbAdminPwd = digest;
-            db().clearErrors();
+            s.db().clearErrors();
         }
         s.IsAdmin = true;
         r.outcome = Outcome::Admin;
@@ -34,8 +34,8 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
     const QStringList rights = UserRights::columns();
     QVariantList binds;
     const QString sql = QStringLiteral("SELECT UserKey, UserPwd, %1 FROM Users WHERE %2 ORDER BY UserKey")
-                            .arg(rights.join(QStringLiteral(", ")), db().ciEquals(QStringLiteral("UserName"), userName, binds));
-    auto q = db().query(sql, binds);
+                            .arg(rights.join(QStringLiteral(", ")), s.db().ciEquals(QStringLiteral("UserName"), userName, binds));
+    auto q = s.db().query(sql, binds);
     if (!q)
         return r;
     if (!q->next()) {
@@ -53,16 +53,16 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
     for (int i = 0; i < rights.size(); ++i) {
         const QVariant v = q->value(2 + i);
         if (v.isNull()) {
-            db().addError(QString(), QStringLiteral("The right %1 of this user is empty.").arg(rights[i]));
+            s.db().addError(QString(), QStringLiteral("The right %1 of this user is empty.").arg(rights[i]));
             return r;
         }
         r.rights << (v.toInt() != 0);
     }
     q.reset();
     if (!PasswordDigest::isDigest(storedText)) {
-        db().exec(QStringLiteral("UPDATE Users SET UserPwd = ? WHERE UserKey = ?"),
+        s.db().exec(QStringLiteral("UPDATE Users SET UserPwd = ? WHERE UserKey = ?"),
                   {PasswordDigest::make(storedText), key});
-        db().clearErrors();
+        s.db().clearErrors();
     }
     s.IsAdmin = false;
     s.CurrentUserKey = key;

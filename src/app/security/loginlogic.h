@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+struct Session;
+
 // What the login window decides: the administrator of the Company row or a
 // user of table Users, checked against the stored password digests.
 class LoginLogic {
@@ -12,6 +14,12 @@ public:
         qint32 userKey = 0;
         QList<bool> rights;   // the user's rights, in the order of UserRights::table()
     };
+
+    // Logs into the session given, on its connection.
+    explicit LoginLogic(Session& session)
+        : m_session(session)
+    {
+    }
 
     // The administrator login of the Company row the connect operation read.
     QString pbAdminName;
@@ -24,4 +32,7 @@ public:
 
     // The message of a refused login, empty for the others.
     static QString messageFor(Outcome outcome);
+
+private:
+    Session& m_session;
 };

@@ -1,10 +1,10 @@
 #include "app/security/securitywindow.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowsetmodel.h"
 #include "app/db/schemacatalogue.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/security/securitylogic.h"
 #include "app/core/helppages.h"
 #include "app/util/conversions.h"
@@ -37,12 +37,12 @@ SecurityWindow::SecurityWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Security"));
     setProperty("HelpContextID", SecurityLogic::HelpContext);
     build();
-    const bool admin = appState().IsAdmin;
+    const bool admin = windowSession().IsAdmin;
     Frame1->setVisible(admin);
     Frame2->setVisible(admin);
     StatusLine1->setStext(QStringLiteral("Edit information of your company "));
-    if (appState().DbConnection) {
-        m_logic = std::make_unique<SecurityLogic>(*appState().DbConnection);
+    if (windowSession().DbConnection) {
+        m_logic = std::make_unique<SecurityLogic>(*windowSession().DbConnection);
         if (!m_logic->load())
             ShowDbErrors();
         txtAdminName->setText(m_logic->adminName());
@@ -243,7 +243,7 @@ void SecurityWindow::showUser()
 
 void SecurityWindow::changed()
 {
-    cmdOK->setEnabled(appState().IsAdmin && m_logic && m_logic->needSave());
+    cmdOK->setEnabled(windowSession().IsAdmin && m_logic && m_logic->needSave());
 }
 
 void SecurityWindow::cmdOK_Click()

@@ -1,5 +1,5 @@
 #include "app/util/amountformatter.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include <QRegularExpression>
 #include <cmath>
 
@@ -28,13 +28,13 @@ double AmountFormatter::round(double value, int decimals)
 
 int AmountFormatter::amountDecimals()
 {
-    const QString f = appState().AmountFormat;
+    const QString f = windowSession().AmountFormat;
     return f.isEmpty() ? 2 : decimals(f);
 }
 
 QString AmountFormatter::amountFormat()
 {
-    const QString f = appState().AmountFormat;
+    const QString f = windowSession().AmountFormat;
     return f.isEmpty() ? QStringLiteral("###,##0.00") : f;
 }
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-BalanceBoxWindow::BalanceBoxWindow(Database& db, const QVariantMap& members, QWidget* parent)
+BalanceBoxWindow::BalanceBoxWindow(Database& db, const OpenBalanceBox& request, QWidget* parent)
     : QDialog(parent)
     , m_box(db)
 {
@@ -13,16 +13,17 @@ BalanceBoxWindow::BalanceBoxWindow(Database& db, const QVariantMap& members, QWi
     BalanceBox::Texts& t = m_box.texts();
     QString nameCaption = QStringLiteral("Name:"), balanceCaption = QStringLiteral("Account Balance:"),
             paymentCaption = QStringLiteral("Last Payment:"), phoneCaption = QStringLiteral("Phone :");
-    const QList<QPair<QString, QString*>> presets = {
-        {"LblNomer", &t.numberCaption}, {"lNomer", &t.number},        {"lName", &t.name},
-        {"lblBalance", &balanceCaption}, {"lBalance", &t.balance},    {"lblPhone", &phoneCaption},
-        {"lblPayment", &paymentCaption}, {"lblName", &nameCaption}};
-    for (const auto& [member, text] : presets) {
-        if (members.contains(member))
-            *text = members.value(member).toString();
+    const QList<QPair<const std::optional<QString>*, QString*>> presets = {
+        {&request.numberCaption, &t.numberCaption},   {&request.number, &t.number},
+        {&request.partyName, &t.name},                {&request.balanceCaption, &balanceCaption},
+        {&request.balance, &t.balance},               {&request.phoneCaption, &phoneCaption},
+        {&request.paymentCaption, &paymentCaption}};
+    for (const auto& [preset, text] : presets) {
+        if (*preset)
+            *text = **preset;
     }
-    if (members.value(QStringLiteral("pbCustomerKey")).toInt() > 0)
-        m_box.load(members.value(QStringLiteral("pbCustomerKey")).toInt(), members.value(QStringLiteral("pbRegim")).toString());
+    if (request.party > 0)
+        m_box.load(request.party, request.kind);
 
     setWindowTitle(t.caption);
     auto* grid = new QGridLayout;

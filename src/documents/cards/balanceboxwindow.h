@@ -1,19 +1,18 @@
 #pragma once
 #include "documents/cards/balancebox.h"
 #include <QDialog>
-#include <QVariantMap>
+#include "app/core/windowrequests.h"
+#include <QHash>
 
 class QLabel;
 
 // The balance box window ("CustomData"): shows a BalanceBox; "Close" is
 // the default and the cancel button. An opener may preset the captions and
-// values the box does not fill (a product's code, name and stock) as
-// members named after the labels (LblNomer, lNomer, lName, lblBalance,
-// lBalance, lblPhone, lblPayment).
+// values the box does not fill (a product's code, name and stock).
 class BalanceBoxWindow : public QDialog {
     Q_OBJECT
 public:
-    BalanceBoxWindow(Database& db, const QVariantMap& members, QWidget* parent = nullptr);
+    BalanceBoxWindow(Database& db, const OpenBalanceBox& request, QWidget* parent = nullptr);
 
     const BalanceBox& box() const { return m_box; }
     QLabel* label(const QString& name) const;

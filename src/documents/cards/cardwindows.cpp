@@ -1,7 +1,8 @@
 #include "documents/cards/cardwindows.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/db/windowsession.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "documents/cards/balanceboxwindow.h"
 #include "documents/cards/partycardwindow.h"
 #include "documents/cards/productcardwindow.h"
@@ -14,27 +15,26 @@ void install()
 {
     EditorFactories::setEditor(QStringLiteral("CustDet"), [](const EditorRequest& r, QWidget* owner)
                                                                -> std::unique_ptr<QDialog> {
-        if (!appState().DbConnection)
+        if (!windowSession().DbConnection)
             return nullptr;
-        auto card = std::make_unique<PartyCard>(r.kind, *appState().DbConnection, EditorServices::get());
+        auto card = std::make_unique<PartyCard>(r.kind, *windowSession().DbConnection, EditorServices::get());
         if (!card->load(r))
             return nullptr;
         return std::make_unique<PartyCardWindow>(std::move(card), owner);
     });
     EditorFactories::setEditor(QStringLiteral("ProduDet"), [](const EditorRequest& r, QWidget* owner)
                                                                 -> std::unique_ptr<QDialog> {
-        if (!appState().DbConnection)
+        if (!windowSession().DbConnection)
             return nullptr;
-        auto card = std::make_unique<ProductCard>(*appState().DbConnection, EditorServices::get());
+        auto card = std::make_unique<ProductCard>(*windowSession().DbConnection, EditorServices::get());
         if (!card->load(r))
             return nullptr;
         return std::make_unique<ProductCardWindow>(std::move(card), owner);
     });
-    MainCommands::setDialogFactory(QStringLiteral("CustomData"), [](const MainCommands::Target& t, QWidget* owner)
-                                                                      -> std::unique_ptr<QDialog> {
-        if (!appState().DbConnection)
+    WindowRegistry::install<OpenBalanceBox>([](const OpenBalanceBox& t, QWidget* owner) -> std::unique_ptr<QDialog> {
+        if (!windowSession().DbConnection)
             return nullptr;
-        return std::make_unique<BalanceBoxWindow>(*appState().DbConnection, t.members, owner);
+        return std::make_unique<BalanceBoxWindow>(*windowSession().DbConnection, t, owner);
     });
 }
 

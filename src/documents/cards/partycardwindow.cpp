@@ -1,4 +1,5 @@
 #include "documents/cards/partycardwindow.h"
+#include "app/core/mainwindowport.h"
 #include "app/dialogs/commentbox.h"
 #include "app/core/appstate.h"
 #include "app/core/helppages.h"
@@ -135,7 +136,7 @@ void PartyCardWindow::build()
         m_fields->refresh();
     });
     connect(mail, &QPushButton::clicked, this, [this] {
-        m_card->sendMail(appState().MainForm ? appState().MainForm->windowTitle() : QString());
+        m_card->sendMail(MainWindowPort::current() ? MainWindowPort::current()->caption() : QString());
     });
     e.state().setOnDirtyChanged([this](bool dirty) { m_ok->setEnabled(dirty); });
 

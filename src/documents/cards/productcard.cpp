@@ -2,7 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/db/imagetable.h"
 #include "app/util/conversions.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
@@ -100,7 +100,7 @@ bool ProductCard::load(const EditorRequest& request)
     Database& db = m_editor.database();
     // Older databases get the picture table from the products page, which
     // the main window's New Product does not pass.
-    if (!MainCommands::createImageTableIfMissing(db)) {
+    if (!ImageTable::createIfMissing(db)) {
         Module1::ShowConnectionErrors(db);
         return false;
     }

@@ -1,6 +1,6 @@
 #include "documents/editor/documenteditor.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowsetmodel.h"
 #include "app/db/schemacatalogue.h"
@@ -114,7 +114,7 @@ bool DocumentEditor::load(const EditorRequest& request)
         m_lastNumber.startExisting();
     }
     m_loadedDateEdit = m_header.value(QStringLiteral("DateEdit"));
-    const AppState& s = appState();
+    const Session& s = windowSession();
     if (!s.AmountFormat.isEmpty())
         m_binder.setFormats(s.AmountFormat, s.PriceFormat.isEmpty() ? s.AmountFormat : s.PriceFormat);
     m_binder.bind(m_header);

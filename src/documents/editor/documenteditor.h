@@ -3,7 +3,7 @@
 #include "app/db/rowset.h"
 #include "documents/editor/editorconfig.h"
 #include "documents/editor/editoroutcome.h"
-#include "documents/editor/editorrequest.h"
+#include "app/core/windowrequests.h"
 #include "documents/editor/editorstate.h"
 #include "documents/editor/headerbinder.h"
 #include "documents/editor/labelcaptions.h"

@@ -1,6 +1,6 @@
 #include "documents/editor/documentsave.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/addmissingproducts.h"
 #include "app/db/datachanges.h"
 #include "app/db/database.h"
@@ -170,7 +170,7 @@ DocumentEditor::SaveResult DocumentSave::run()
         }
     }
 
-    e.m_header.setValue(QStringLiteral("UserKey"), appState().CurrentUserKey);
+    e.m_header.setValue(QStringLiteral("UserKey"), windowSession().CurrentUserKey);
     e.m_header.setValue(QStringLiteral("DateEdit"), appClock().now());
     if (e.m_config.beforeWrite)
         e.m_config.beforeWrite(e);

@@ -2,6 +2,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QWidget;

@@ -1,5 +1,4 @@
 #include "documents/editor/editorcommands.h"
-#include "app/core/appstate.h"
 #include "app/db/rowset.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
@@ -73,6 +72,5 @@ bool EditorCommands::printStored(DocumentServices::Output what)
 
 void EditorCommands::send(DocumentServices::Output what)
 {
-    appState().SelectedKeys = {m_editor.key()};
     m_services.output(what, m_editor.kind().word, m_editor.key());
 }

@@ -1,7 +1,8 @@
 #include "documents/editor/editorfactories.h"
 #include "app/core/appcontext.h"
-#include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/placeholderdialog.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include "documents/editor/documentkind.h"
 #include <QDialog>
 #include <QHash>
 
@@ -33,20 +34,17 @@ void setEditor(const QString& window, Factory factory)
 
 void install()
 {
-    for (const QString& window : windows()) {
-        MainCommands::setDialogFactory(window, [window](const MainCommands::Target& target, QWidget* owner)
-                                                   -> std::unique_ptr<QDialog> {
-            QString error;
-            const std::optional<EditorRequest> request = EditorRequest::fromMembers(target.members, &error);
-            if (!request) {
-                messages().info(error);
-                return nullptr;
-            }
-            if (const Factory f = editors().value(window))
-                return f(*request, owner);
-            return std::make_unique<PlaceholderDialog>(window, request->members(), owner);
-        });
-    }
+    WindowRegistry::install<EditorRequest>([](const EditorRequest& request, QWidget* owner) -> std::unique_ptr<QDialog> {
+        const DocumentKind* kind = DocumentKinds::find(request.kind);
+        if (!kind) {
+            messages().info(QStringLiteral("Unknown kind of document: %1").arg(request.kind));
+            return nullptr;
+        }
+        if (const Factory f = editors().value(kind->window))
+            return f(request, owner);
+        WindowRegistry::reportMissing(QStringLiteral("%1 (%2)").arg(QLatin1String(EditorRequest::name), kind->window).toUtf8().constData());
+        return nullptr;
+    });
 }
 
 }

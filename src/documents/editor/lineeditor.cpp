@@ -222,15 +222,12 @@ int LineEditor::find(const QString& text)
     return -1;
 }
 
-int LineEditor::findAsked()
+std::optional<int> LineEditor::findAsked()
 {
     const std::optional<QString> text = m_services.askFind();
     if (!text || text->trimmed().isEmpty())
-        return -1;
-    const int row = find(*text);
-    if (row < 0)
-        messages().beep();
-    return row;
+        return std::nullopt;
+    return find(*text);
 }
 
 void LineEditor::relabel(const QString& documentNumber)

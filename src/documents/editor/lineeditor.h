@@ -2,6 +2,7 @@
 #include "documents/editor/linepolicy.h"
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Database;
 class DocumentServices;
@@ -53,9 +54,10 @@ public:
     // numbers are compared as "0.00" (empty as 0), other fields as text
     // (empty as " "). The row found becomes current; -1 (current kept) when none.
     int find(const QString& text);
-    // The Find command: asks for the text (find dialog) and searches; beeps
-    // when nothing matches. The row found, or -1.
-    int findAsked();
+    // The Find command: asks for the text (find dialog) and searches. The
+    // row found, -1 when nothing matches (the window beeps), nothing when no
+    // text was asked for.
+    std::optional<int> findAsked();
     // Every line takes the document's number.
     void relabel(const QString& documentNumber);
     // The last line is dropped when its code and description are blank and

@@ -1,8 +1,10 @@
 #include "documents/editor/standinservices.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/documentkind.h"
 #include "mail/emaildocument.h"
@@ -26,7 +28,7 @@ qint32 StandInServices::keyOfNumber(Database& db, const QString& kindWord, const
 
 qint32 StandInServices::askNumber(const QString& regim, qint32 party)
 {
-    Database* database = m_db ? m_db : appState().DbConnection.get();
+    Database* database = m_db ? m_db : windowSession().DbConnection.get();
     if (!database)
         return 0;
     const std::optional<QString> typed =
@@ -56,12 +58,7 @@ std::optional<QString> StandInServices::askFind()
 
 bool StandInServices::showPayments(const QString& mode, qint32 key, const QString& number, qint32 party)
 {
-    MainCommands::Target t;
-    t.window = QStringLiteral("PaymentInv");
-    t.members = {{QStringLiteral("pbRegim"), mode},     {QStringLiteral("pbInvKey"), key},
-                 {QStringLiteral("pbInvNomer"), number}, {QStringLiteral("pbCustomer"), party},
-                 {QStringLiteral("pbNeedSave"), false}};
-    std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr);
+    std::unique_ptr<QDialog> d = WindowRegistry::create(OpenPayments{mode, key, number, party}, nullptr);
     if (!d)
         return false;
     modalRunner().run(*d);
@@ -71,63 +68,62 @@ bool StandInServices::showPayments(const QString& mode, qint32 key, const QStrin
 void StandInServices::output(Output what, const QString& kind, qint32 key)
 {
     if (what == Output::Print || what == Output::Preview) {
-        appState().SelectedKeys = {key};
         Printing::printDocument(kind, key, what == Output::Print ? Printing::OutputMode::Print
                                                                  : Printing::OutputMode::Preview);
         return;
     }
-    MainCommands::Target t;
+    std::unique_ptr<QDialog> d;
     switch (what) {
     case Output::Template: {
-        QString file = Ini::Template(kind).read();
-        t.window = QStringLiteral("frmNewProperties");
-        t.members = {{QStringLiteral("iFile"), file}, {QStringLiteral("mbCurrent_Form"), kind},
-                     {QStringLiteral("pbRegim"), kind},
-                     {QStringLiteral("HelpContextID"), kind == QLatin1String("Order") ? 1016 : 1019}};
+        OpenTemplateDesigner r;
+        r.file = Ini::Template(kind).read();
+        r.section = kind;
+        r.kind = kind;
+        r.help = kind == QLatin1String("Order") ? 1016 : 1019;
+        d = WindowRegistry::create(r, nullptr);
         break;
     }
     case Output::Email:
-        appState().SelectedKeys = {key};
         Module1::EmailDocument(kind, {key}, key, QDate(), QDate());
         return;
     case Output::Options:
         // Payments have their own options dialog; it takes the mode word.
-        t.window = kind.startsWith(QLatin1String("Payment")) ? QStringLiteral("frmPropPay") : QStringLiteral("frmProperties");
-        t.members = {{QStringLiteral("pbRegim"), kind}, {QStringLiteral("Caption"), kind + QStringLiteral(" Options")}};
+        d = WindowRegistry::create(OpenPrintOptions{kind.startsWith(QLatin1String("Payment")) ? OpenPrintOptions::Family::Payments
+                                                                                          : OpenPrintOptions::Family::Documents,
+                                                    kind, kind + QStringLiteral(" Options")},
+                                   nullptr);
         break;
     default:
         return;
     }
-    if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr))
+    if (d)
         modalRunner().run(*d);
 }
 
 void StandInServices::labelOutput(LabelOutput what, const QString& kind, const ProductLabel& product)
 {
-    const QVariantMap fields{{QStringLiteral("pbProductCode"), product.code},
-                             {QStringLiteral("pbInvDescription"), product.description},
-                             {QStringLiteral("pbSalesPrice"), product.salesPrice}};
-    MainCommands::Target t;
+    std::unique_ptr<QDialog> d;
     switch (what) {
     case LabelOutput::Wizard:
-        t.window = QStringLiteral("LabelBC");
-        t.members = fields;
+        d = WindowRegistry::create(OpenLabelWizard{product.code, product.description, product.salesPrice}, nullptr);
         break;
     case LabelOutput::Template: {
         // The label template lives under the kind's section, default ProductDet.dtm.
-        const QString fallback = appState().dataFile(QStringLiteral("ProductDet.dtm"));
-        t.window = QStringLiteral("frmNewProperties");
-        t.members = fields;
-        t.members.insert(QStringLiteral("iFile"), Ini::Template(kind).read(fallback));
-        t.members.insert(QStringLiteral("pbRegim"), kind);
-        t.members.insert(QStringLiteral("mbCurrent_Form"), kind);
-        t.members.insert(QStringLiteral("HelpContextID"), 1024);
+        OpenTemplateDesigner r;
+        r.file = Ini::Template(kind).read(appState().dataFile(QStringLiteral("ProductDet.dtm")));
+        r.section = kind;
+        r.kind = kind;
+        r.help = 1024;
+        r.productCode = product.code;
+        r.description = product.description;
+        r.salesPrice = product.salesPrice;
+        d = WindowRegistry::create(r, nullptr);
         break;
     }
     case LabelOutput::Print:
         Printing::printDocument(kind, product.key, Printing::OutputMode::Preview);
         return;
     }
-    if (std::unique_ptr<QDialog> d = MainCommands::createDialog(t, nullptr))
+    if (d)
         modalRunner().run(*d);
 }

@@ -7,8 +7,7 @@ class Database;
 // theirs: the user types the number (or the text) into an input box, and
 // the number is looked up without regard to case. An unknown number or
 // Cancel chooses nothing. The windows of other subsystems open through the
-// main window's dialog factories under their own names (placeholders until
-// those subsystems install theirs); print and preview go to Printing.
+// window registry; print and preview go to Printing.
 class StandInServices : public DocumentServices {
 public:
     // The database the numbers are looked up in; nullptr: the shared connection.

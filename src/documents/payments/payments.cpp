@@ -1,7 +1,8 @@
 #include "documents/payments/payments.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/db/windowsession.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/payments/paymentsofdocumentwindow.h"
@@ -14,7 +15,7 @@ void install()
 {
     EditorFactories::setEditor(QStringLiteral("Payment"),
                                [](const EditorRequest& request, QWidget* owner) -> std::unique_ptr<QDialog> {
-                                   Database* db = appState().DbConnection.get();
+                                   Database* db = windowSession().DbConnection.get();
                                    if (!db)
                                        return nullptr;
                                    auto logic = std::make_unique<PaymentEditor>(request.kind, *db, EditorServices::get());
@@ -22,21 +23,11 @@ void install()
                                        return nullptr;
                                    return std::make_unique<PaymentWindow>(std::move(logic), owner);
                                });
-    MainCommands::setDialogFactory(QStringLiteral("PaymentInv"), [](const MainCommands::Target& target, QWidget* owner)
-                                                                     -> std::unique_ptr<QDialog> {
-        Database* db = appState().DbConnection.get();
+    WindowRegistry::install<OpenPayments>([](const OpenPayments& request, QWidget* owner) -> std::unique_ptr<QDialog> {
+        Database* db = windowSession().DbConnection.get();
         if (!db)
             return nullptr;
-        const QVariantMap& m = target.members;
-        bool ok = false;
-        const qint32 key = m.value(QStringLiteral("pbInvKey")).toInt(&ok);
-        if (!ok) {
-            messages().info(QStringLiteral("The key \"%1\" is not a number.").arg(m.value(QStringLiteral("pbInvKey")).toString()));
-            return nullptr;
-        }
-        auto logic = std::make_unique<PaymentsOfDocument>(*db, m.value(QStringLiteral("pbRegim")).toString(), key,
-                                                          m.value(QStringLiteral("pbInvNomer")).toString(),
-                                                          m.value(QStringLiteral("pbCustomer"), -1).toInt());
+        auto logic = std::make_unique<PaymentsOfDocument>(*db, request.kind, request.document, request.number, request.party);
         if (!logic->load())
             return nullptr;
         return std::make_unique<PaymentsOfDocumentWindow>(std::move(logic), owner);

@@ -1,8 +1,9 @@
 #include "documents/payments/paymentsofdocument.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
-#include "app/mainwindow/maincommands.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
 #include "app/util/displayformat.h"
@@ -169,7 +170,7 @@ bool PaymentsOfDocument::newOffered() const
 {
     if (!isPaymentMode())
         return false;
-    const AppState& s = appState();
+    const Session& s = windowSession();
     if (s.IsAdmin)
         return true;
     // The right's column comes from the mode table.
@@ -182,15 +183,13 @@ bool PaymentsOfDocument::newOffered() const
 
 bool PaymentsOfDocument::openEditor(const QString& mode, qint32 paymentKey, bool isNew)
 {
-    MainCommands::Target t;
-    t.window = QStringLiteral("Payment");
-    t.members = {{QStringLiteral("pbRegim"), mode},
-                 {QStringLiteral("pbNew"), isNew},
-                 {QStringLiteral("pbNeedSave"), false},
-                 {QStringLiteral("pbPaymentKey"), QString::number(paymentKey)},
-                 {QStringLiteral("pbCustomer"), m_party},
-                 {QStringLiteral("pbInvKey"), m_key}};
-    std::unique_ptr<QDialog> editor = MainCommands::createDialog(t, nullptr);
+    EditorRequest request;
+    request.kind = mode;
+    request.key = paymentKey;
+    request.isNew = isNew;
+    request.party = m_party;
+    request.document = m_key;
+    std::unique_ptr<QDialog> editor = WindowRegistry::create(request, nullptr);
     if (!editor)
         return false;
     modalRunner().run(*editor);

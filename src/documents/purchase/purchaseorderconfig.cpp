@@ -1,5 +1,5 @@
 #include "documents/purchase/purchaseorderconfig.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/util/conversions.h"
@@ -66,7 +66,7 @@ QString orDefault(const QString& format)
 
 QList<LineColumn> grid()
 {
-    const AppState& a = appState();
+    const Session& a = windowSession();
     const int width = SchemaCatalogue::get().columnSize(s("POrderDetail"), s("Description"));
     return {LineColumn::code(s("Product Code:"), 1800),
             LineColumn::description(s("Description:"), 3000, width),

@@ -1,5 +1,5 @@
 #include "documents/purchase/purchaseordereditor.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "documents/calc/documenttotals.h"
@@ -22,7 +22,7 @@ EditorConfig configWith(std::function<void(DocumentEditor&)> loaded)
 
 QString amount(const QVariant& v)
 {
-    const QString f = appState().AmountFormat;
+    const QString f = windowSession().AmountFormat;
     return DisplayFormat::apply(v, f.isEmpty() ? QStringLiteral("###,##0.00") : f);
 }
 

@@ -1,6 +1,6 @@
 #include "documents/purchase/purchaseorderwindow.h"
 #include "app/dialogs/commentbox.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/linegridview.h"
@@ -8,7 +8,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,28 +26,59 @@ const int kNotesBoxes[] = {21, 22, 26, 25};
 const int kAmountBoxes[] = {11, 12, 13, 14, 15, 16, 24, 23, 17, 18, 19};
 const int kToolTipColoured[] = {13, 17, 18, 19, 25};
 
+// The date boxes open their picker on a double click.
+bool opensDate(const QEvent& event)
+{
+    return event.type() == QEvent::MouseButtonDblClick;
+}
+
+EditorWindowConfig windowShape()
+{
+    EditorWindowConfig c;
+    c.objectName = QStringLiteral("POrder");
+    c.menus = {
+        {"", "&File",
+         {{"mnuSave", "&Save", "cmdUpdate"},
+          {"mnuOptions", "Page &Options", "cmdOptions"},
+          {"mnuPreview", "Pre&view", "cmdPreView"},
+          {"mnuPrint", "&Print", "cmdPrint"},
+          {"mnuEmail", "E&mail", "cmdEmail"},
+          {"mnuClose", "&Close", "cmdClose"}}},
+        {"", "&Edit",
+         {{"mnuVendorList", "&Vendor List", "cmdVendor"},
+          {"mnuNewItem", "&New Item", "cmdAdd"},
+          {"mnuProductList", "&Product List", "cmdProduct"},
+          {"mnuFindItem", "&Find Item", "cmdFind"},
+          {"mnuDeleteItem", "&Delete Item", "cmdDelete"},
+          {"mnuPayment", "&Payment under the POrder", "cmdPaid"}}},
+        {"", "&Help", {{"mnuOverview", "&Ovreview", EditorWindowConfig::HelpCommand}}},
+    };
+    c.dateBoxes = {3, 26};
+    c.opensDate = opensDate;
+    c.partyButton = QStringLiteral("cmdVendor");
+    return c;
+}
+
 }
 
 PurchaseOrderWindow::PurchaseOrderWindow(std::unique_ptr<PurchaseOrderEditor> logic, QWidget* parent)
-    : DocumentWindow(logic->editor(), logic->commands(), parent)
+    : DocumentWindow(logic->editor(), logic->commands(), windowShape(), parent)
     , m_logic(std::move(logic))
 {
-    setObjectName(QStringLiteral("POrder"));
     setStyleSheet(QStringLiteral("QDialog#POrder { background-color: #FFC080; }"));
     build();
-    ready();
+    ready(m_partyName);
 }
 
 PurchaseOrderWindow::~PurchaseOrderWindow()
 {
     leaveFocusedBox();
-    editor().state().setOnDirtyChanged({});
 }
 
 void PurchaseOrderWindow::build()
 {
     auto* top = new QVBoxLayout(this);
-    top->setMenuBar(buildMenus());
+    top->setMenuBar(menus());
 
     // Header: the vendor, number, date, terms and the ship-to address.
     auto* header = new QGridLayout;
@@ -79,18 +110,12 @@ void PurchaseOrderWindow::build()
     m_boxes[21]->setToolTip(QStringLiteral("Classification of the Porders"));
     m_boxes[22]->setToolTip(QStringLiteral("Its not for print"));
     m_boxes[26]->setToolTip(QStringLiteral("You expect deriving the products"));
-    for (int index : {3, 26})
-        m_boxes[index]->installEventFilter(this);
     m_comments = new CommentBox(this);
     m_comments->setObjectName(QStringLiteral("txtFields20"));
     // A few lines of comments; the height beyond goes to the order's lines.
     m_comments->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_comments->setFixedHeight(m_comments->fontMetrics().lineSpacing() * 3 + 2 * m_comments->frameWidth() + 8);
-    auto* commentsLabel = new QLabel(this);
-    commentsLabel->setObjectName(QStringLiteral("lblLabels20"));
-    commentsLabel->setBuddy(m_comments);
-    m_labels.insert(20, commentsLabel);
-    notes->addWidget(commentsLabel, 2, 0);
+    notes->addWidget(makeLabel(20, m_comments), 2, 0);
     notes->addWidget(m_comments, 2, 1, 1, 4);
     connect(m_comments, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing)
@@ -145,8 +170,8 @@ void PurchaseOrderWindow::build()
     top->addLayout(amounts);
 
     // Line tools and the commands.
-    top->addLayout(makeCommands({QStringLiteral("Customize your order"), QStringLiteral("Save order in the database"),
-                                 QStringLiteral("cmdPreView")}));
+    top->addLayout(makeCommands(lineTools(), {QStringLiteral("Customize your order"), QStringLiteral("Save order in the database"),
+                                              QStringLiteral("cmdPreView"), QStringLiteral("Previe&w"), QStringLiteral("E&mail")}));
 
     m_status = new StatusLine(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -160,39 +185,13 @@ void PurchaseOrderWindow::build()
     }
 }
 
-QMenuBar* PurchaseOrderWindow::buildMenus()
+void PurchaseOrderWindow::showWindow()
 {
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    menuItem(file, "mnuSave", "&Save", clickOf("cmdUpdate"));
-    menuItem(file, "mnuOptions", "Page &Options", clickOf("cmdOptions"));
-    menuItem(file, "mnuPreview", "Pre&view", clickOf("cmdPreView"));
-    menuItem(file, "mnuPrint", "&Print", clickOf("cmdPrint"));
-    menuItem(file, "mnuEmail", "E&mail", clickOf("cmdEmail"));
-    menuItem(file, "mnuClose", "&Close", clickOf("cmdClose"));
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    menuItem(edit, "mnuVendorList", "&Vendor List", clickOf("cmdVendor"));
-    menuItem(edit, "mnuNewItem", "&New Item", clickOf("cmdAdd"));
-    menuItem(edit, "mnuProductList", "&Product List", clickOf("cmdProduct"));
-    menuItem(edit, "mnuFindItem", "&Find Item", clickOf("cmdFind"));
-    menuItem(edit, "mnuDeleteItem", "&Delete Item", clickOf("cmdDelete"));
-    menuItem(edit, "mnuPayment", "&Payment under the POrder", clickOf("cmdPaid"));
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    menuItem(help, "mnuOverview", "&Ovreview", [this] { this->help(); });
-    return bar;
-}
-
-void PurchaseOrderWindow::showAll()
-{
-    if (m_showing || !m_save)
-        return;
-    m_showing = true;
     DocumentEditor& e = editor();
     const HeaderBinder& b = e.binder();
     showBoxes(b, m_boxes, [&](int box) { return box == 18 ? m_logic->receivedText() : b.text(box); });
     showText(m_comments, b.text(20));
-    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
-        it.value()->setText(e.labels().caption(it.key()));
+    showLabels();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (m_model->column(c).caption != e.labels().caption(30 + c))
             m_model->setCaption(c, e.labels().caption(30 + c));
@@ -206,25 +205,5 @@ void PurchaseOrderWindow::showAll()
     const bool hidePaid = DocumentEditor::paymentsHidden();
     for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[19], m_labels.value(18)})
         w->setVisible(!hidePaid);
-    showCommands();
     m_status->setStext(m_logic->statusText());
-    m_showing = false;
-}
-
-bool PurchaseOrderWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_partyName) {
-            if (m_partyButton->isEnabled())
-                m_partyButton->click();
-            return true;
-        }
-        for (int index : {3, 26}) {
-            if (watched == m_boxes.value(index)) {
-                chooseDate(index);
-                return true;
-            }
-        }
-    }
-    return DocumentWindow::eventFilter(watched, event);
 }

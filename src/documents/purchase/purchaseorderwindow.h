@@ -4,7 +4,6 @@
 #include <memory>
 
 class QCheckBox;
-class QMenuBar;
 class CommentBox;
 class StatusLine;
 
@@ -18,9 +17,9 @@ public:
     ~PurchaseOrderWindow() override;
 
     PurchaseOrderEditor& logic() const { return *m_logic; }
-    void showAll() override;
 
 protected:
+    void showWindow() override;
     void boxEdited(int box, const QString& text) override { m_logic->boxEdited(box, text); }
     bool pickParty() override { return m_logic->pickVendor(); }
     bool partyTyped(const QString& number) override { return m_logic->vendorTyped(number); }
@@ -28,11 +27,9 @@ protected:
     int boxLabel(int box) const override { return box == 18 ? 118 : DocumentWindow::boxLabel(box); }
     bool boxReadOnly(int box) const override { return box == 18 || DocumentWindow::boxReadOnly(box); }
     void options() override { m_logic->options(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
-    QMenuBar* buildMenus();
 
     std::unique_ptr<PurchaseOrderEditor> m_logic;
     CommentBox* m_comments = nullptr;

@@ -1,6 +1,6 @@
 #include "documents/receiving/receiverconfig.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/schemacatalogue.h"
 #include "documents/calc/paymenttransfer.h"
 #include "documents/editor/costupdate.h"
@@ -122,7 +122,7 @@ int ReceiverConfig::labelOfField(const QString& field)
 
 QList<LineColumn> ReceiverConfig::grid(const QMap<int, QString>& captions)
 {
-    const AppState& a = appState();
+    const Session& a = windowSession();
     const int width = SchemaCatalogue::get().columnSize(s("ReceiverDetail"), s("Description"));
     const QString price = orDefault(a.PriceFormat);
     LineColumn costs = LineColumn::number(s("Costs"), captions.value(34), 1000, price);

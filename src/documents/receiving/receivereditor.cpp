@@ -1,6 +1,6 @@
 #include "documents/receiving/receivereditor.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
@@ -28,7 +28,7 @@ EditorConfig configWith(std::function<void(DocumentEditor&)> loaded, StandingChe
 
 QString amountFormat()
 {
-    const QString f = appState().AmountFormat;
+    const QString f = windowSession().AmountFormat;
     return f.isEmpty() ? QStringLiteral("###,##0.00") : f;
 }
 

@@ -1,5 +1,5 @@
 #include "documents/receiving/receivers.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/receiving/receiverwindow.h"
@@ -11,7 +11,7 @@ void install()
 {
     EditorFactories::setEditor(QStringLiteral("Receiver"),
                                [](const EditorRequest& request, QWidget* owner) -> std::unique_ptr<QDialog> {
-                                   Database* db = appState().DbConnection.get();
+                                   Database* db = windowSession().DbConnection.get();
                                    if (!db)
                                        return nullptr;
                                    auto logic = std::make_unique<ReceiverEditor>(*db, EditorServices::get());

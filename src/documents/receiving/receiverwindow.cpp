@@ -1,6 +1,6 @@
 #include "documents/receiving/receiverwindow.h"
 #include "app/dialogs/commentbox.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/linegridview.h"
@@ -31,40 +31,69 @@ const char* const kTipped[][2] = {{"1", "Unique number"},
                                   {"21", "Its not for print"},
                                   {"23", "Date of the receiving"}};
 
+// A date box opens its picker on a click or a typed character.
+bool opensDate(const QEvent& event)
+{
+    const bool typing = event.type() == QEvent::KeyPress
+        && !static_cast<const QKeyEvent&>(event).text().trimmed().isEmpty();
+    return event.type() == QEvent::MouseButtonDblClick || event.type() == QEvent::MouseButtonRelease || typing;
+}
+
+EditorWindowConfig windowShape()
+{
+    EditorWindowConfig c;
+    c.objectName = QStringLiteral("Receiver");
+    c.menus = {
+        {"", "&File",
+         {{"mnuSave", "&Save", "cmdUpdate"},
+          {"mnuOptions", "&Page Options", "cmdOptions"},
+          {"mnuPreview", "Previe&w", "cmdPreview"},
+          {"mnuPrint", "P&rint", "cmdPrint"},
+          {"mnuEmail", "E&mail", "cmdEmail"},
+          {"mnuClose", "&Close", "cmdClose"}}},
+        {"", "&Edit",
+         {{"mnuVendorList", "Vendor List", "cmdVendor"},
+          {"mnuNewItem", "&New Item", "cmdAdd"},
+          {"mnuProductList", "&Product List", "cmdProduct"},
+          {"mnuFindItem", "&Find Item", "cmdFind"},
+          {"mnuDeleteItem", "&Delete Item", "cmdDelete"},
+          {"mnuPayment", "Pa&yment under the Received", "cmdPaid"}}},
+        {"", "&Help", {{"mnuOverview", "Overview", EditorWindowConfig::HelpCommand}}},
+    };
+    c.dateBoxes = {std::begin(kDateBoxes), std::end(kDateBoxes)};
+    c.opensDate = opensDate;
+    c.partyButton = QStringLiteral("cmdVendor");
+    return c;
+}
+
 }
 
 ReceiverWindow::ReceiverWindow(std::unique_ptr<ReceiverEditor> logic, QWidget* parent)
-    : DocumentWindow(logic->editor(), logic->commands(), parent)
+    : DocumentWindow(logic->editor(), logic->commands(), windowShape(), parent)
     , m_logic(std::move(logic))
 {
-    setObjectName(QStringLiteral("Receiver"));
     // The box being typed in stands out.
     setStyleSheet(QStringLiteral("QLineEdit:focus { background-color: #C0FFFF; }"));
     build();
-    ready();
+    ready(m_partyName);
 }
 
 ReceiverWindow::~ReceiverWindow()
 {
     leaveFocusedBox();
-    editor().state().setOnDirtyChanged({});
 }
 
 void ReceiverWindow::build()
 {
     auto* top = new QVBoxLayout(this);
-    top->setMenuBar(buildMenus());
+    top->setMenuBar(menus());
 
     auto strip = [&](const char* name, int label, QGridLayout* g, int col) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
         edit->setAlignment(Qt::AlignRight);
-        auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("lblLabels%1").arg(label));
-        l->setBuddy(edit);
-        m_labels.insert(label, l);
-        g->addWidget(l, 0, col);
+        g->addWidget(makeLabel(label, edit), 0, col);
         g->addWidget(edit, 0, col + 1);
         return edit;
     };
@@ -82,7 +111,6 @@ void ReceiverWindow::build()
         calendar->setAccessibleName(index == 3 ? QStringLiteral("Choose the date") : QStringLiteral("Choose the date received"));
         header->addWidget(calendar, row + (index == 3 ? 0 : 1), 5);
         connect(calendar, &QPushButton::clicked, this, [this, index] { chooseDate(index); });
-        m_boxes[index]->installEventFilter(this);
     }
     m_order = button(QStringLiteral("cmdPOrder"), QStringLiteral("P&Order #"), QStringLiteral("Receiving under Purchase order"));
     connect(m_order, &QPushButton::clicked, this, [this] { lineCommand([this] { m_logic->fromPurchaseOrder(); }); });
@@ -99,11 +127,7 @@ void ReceiverWindow::build()
         placeBox(notes, kNotesBoxes[i], 0, i * 2);
     m_comments = new CommentBox(this);
     m_comments->setObjectName(QStringLiteral("txtFields19"));
-    auto* commentsLabel = new QLabel(this);
-    commentsLabel->setObjectName(QStringLiteral("lblLabels20"));
-    commentsLabel->setBuddy(m_comments);
-    m_labels.insert(20, commentsLabel);
-    notes->addWidget(commentsLabel, 1, 0);
+    notes->addWidget(makeLabel(20, m_comments), 1, 0);
     notes->addWidget(m_comments, 1, 1, 1, 3);
     connect(m_comments, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing)
@@ -155,8 +179,9 @@ void ReceiverWindow::build()
     top->addLayout(amounts);
 
     // Line tools and the commands.
-    top->addLayout(makeCommands({QStringLiteral("Customize your document"), QStringLiteral("Save document in the database"),
-                                 QStringLiteral("cmdPreview")}));
+    top->addLayout(makeCommands(lineTools(), {QStringLiteral("Customize your document"),
+                                              QStringLiteral("Save document in the database"), QStringLiteral("cmdPreview"),
+                                              QStringLiteral("Previe&w"), QStringLiteral("E&mail")}));
     m_outputs << m_paidButton;
 
     m_status = new StatusLine(this);
@@ -175,31 +200,6 @@ void ReceiverWindow::build()
     m_comments->setToolTip(QString());
 }
 
-QMenuBar* ReceiverWindow::buildMenus()
-{
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    menuItem(file, "mnuSave", "&Save", clickOf("cmdUpdate"));
-    menuItem(file, "mnuOptions", "&Page Options", clickOf("cmdOptions"));
-    menuItem(file, "mnuPreview", "Previe&w", clickOf("cmdPreview"));
-    menuItem(file, "mnuPrint", "P&rint", clickOf("cmdPrint"));
-    menuItem(file, "mnuEmail", "E&mail", clickOf("cmdEmail"));
-    menuItem(file, "mnuClose", "&Close", clickOf("cmdClose"));
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    menuItem(edit, "mnuVendorList", "Vendor List", [this] {
-        m_logic->pickVendor();
-        showAll();
-    });
-    menuItem(edit, "mnuNewItem", "&New Item", clickOf("cmdAdd"));
-    menuItem(edit, "mnuProductList", "&Product List", clickOf("cmdProduct"));
-    menuItem(edit, "mnuFindItem", "&Find Item", clickOf("cmdFind"));
-    menuItem(edit, "mnuDeleteItem", "&Delete Item", clickOf("cmdDelete"));
-    menuItem(edit, "mnuPayment", "Pa&yment under the Received", clickOf("cmdPaid"));
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    menuItem(help, "mnuOverview", "Overview", [this] { this->help(); });
-    return bar;
-}
-
 void ReceiverWindow::showGrid()
 {
     for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -214,17 +214,13 @@ void ReceiverWindow::showGrid()
     }
 }
 
-void ReceiverWindow::showAll()
+void ReceiverWindow::showWindow()
 {
-    if (m_showing || !m_save)
-        return;
-    m_showing = true;
     DocumentEditor& e = editor();
     const HeaderBinder& b = e.binder();
     showBoxes(b, m_boxes);
     showText(m_comments, b.text(19));
-    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
-        it.value()->setText(e.labels().caption(it.key()));
+    showLabels();
     showGrid();
     showParty(QLatin1Char('&') + e.labels().caption(0), m_logic->paid());
     m_order->setText(e.labels().caption(26));
@@ -240,28 +236,12 @@ void ReceiverWindow::showAll()
     const bool hidePaid = DocumentEditor::paymentsHidden();
     for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[18], m_labels.value(119)})
         w->setVisible(!hidePaid);
-    showCommands();
     m_status->setStext(m_logic->statusText());
-    m_showing = false;
 }
 
 bool ReceiverWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_checks[2] && event->type() == QEvent::KeyPress)
         m_serialByKey = true;
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_partyName) {
-        m_logic->pickVendor();
-        showAll();
-        return true;
-    }
-    for (int index : kDateBoxes) {
-        if (watched != m_boxes.value(index))
-            continue;
-        const bool typing = event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().trimmed().isEmpty();
-        if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonRelease || typing) {
-            chooseDate(index);
-            return true;
-        }
-    }
     return DocumentWindow::eventFilter(watched, event);
 }

@@ -4,7 +4,6 @@
 #include <memory>
 
 class QCheckBox;
-class QMenuBar;
 class CommentBox;
 class StatusLine;
 
@@ -19,9 +18,9 @@ public:
     ~ReceiverWindow() override;
 
     ReceiverEditor& logic() const { return *m_logic; }
-    void showAll() override;
 
 protected:
+    void showWindow() override;
     void boxEdited(int box, const QString& text) override { m_logic->boxEdited(box, text); }
     bool pickParty() override { return m_logic->pickVendor(); }
     bool partyTyped(const QString& number) override { return m_logic->vendorTyped(number); }
@@ -32,7 +31,6 @@ protected:
 
 private:
     void build();
-    QMenuBar* buildMenus();
     void showGrid();
 
     std::unique_ptr<ReceiverEditor> m_logic;

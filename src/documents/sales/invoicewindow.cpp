@@ -9,6 +9,7 @@
 #include "documents/editor/partychooser.h"
 #include "documents/sales/saledocument.h"
 #include "documents/sales/saledocumentconfig.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,16 +26,56 @@
 namespace {
 constexpr int CommentsBox = 19;
 constexpr int DateBox = 3;
+
+// The date box opens its picker on a press or any key but the moving ones.
+bool opensDate(const QEvent& event)
+{
+    if (event.type() == QEvent::MouseButtonPress)
+        return true;
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape && key != Qt::Key_Return
+        && key != Qt::Key_Enter && key < Qt::Key_Shift;
+}
+
+EditorWindowConfig windowShape()
+{
+    const QString& unsaved = EditorWindowConfig::UnsavedRule;
+    const QString& saved = EditorWindowConfig::SavedRule;
+    EditorWindowConfig c;
+    c.objectName = QStringLiteral("Invoice");
+    c.menus = {
+        {"", "&File",
+         {{"mnuSave", "&Save", "cmdUpdate", unsaved},
+          {"mnuOptions", " &Page Options", "cmdSettingPro"},
+          {"mnuPreview", "Pre&view", "cmdPreview", saved},
+          {"mnuPrint", "P&rint", "cmdPrint", saved},
+          {"mnuEmail", "E&mail", "cmdEmail", saved},
+          {"mnuClose", "&Close", "cmdClose"}}},
+        {"", "&Edit",
+         {{"mnuCustomerList", "&Customer List", "cmdCustomer"},
+          {"mnuNewItem", "&New Item", "cmdAdd"},
+          {"mnuProductList", "&Product List", "cmdProduct"},
+          {"mnuFindItem", "&Find Item", "cmdFind"},
+          {"mnuDeleteItem", "&Delete Item", "cmdDelete"},
+          {"mnuSaleOrder", "Corresponding Sale &Order", "cmdSOrder"},
+          {"mnuPayment", "Pa&yment under the Invoice", "cmdPaid", saved}}},
+        {"", "&Help", {{"mnuOverview", "&Overview", EditorWindowConfig::HelpCommand}}},
+    };
+    c.dateBoxes = {DateBox};
+    c.opensDate = opensDate;
+    c.partyButton = QStringLiteral("cmdCustomer");
+    // The invoice has no help key of its own.
+    c.helpKey = false;
+    return c;
+}
 }
 
 InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* parent)
-    : EditorWindow(document->editor(), parent)
+    : EditorWindow(document->editor(), windowShape(), parent)
     , m_doc(std::move(document))
 {
-    DocumentEditor& e = m_doc->editor();
-    setObjectName(QStringLiteral("Invoice"));
-    setWindowTitle(e.kind().caption);
-    setProperty("HelpContextID", e.kind().helpContext);
     if (m_doc->isOrder()) {
         setAutoFillBackground(true);
         QPalette p = palette();
@@ -45,45 +86,39 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     setStyleSheet(QStringLiteral("QLineEdit:focus:!read-only, QPlainTextEdit:focus { background: #C0FFFF; }"));
 
     auto* main = new QVBoxLayout(this);
-    buildMenus();
-    main->setMenuBar(findChild<QMenuBar*>());
+    main->setMenuBar(menus());
 
     // Header: customer, number, date, addresses and notes.
     auto* header = new QGroupBox(this);
     header->setObjectName(QStringLiteral("fraHeader"));
     auto* h = new QGridLayout(header);
     h->setVerticalSpacing(2);
-    m_customerButton = addButton(QStringLiteral("C&ustomer #"), QStringLiteral("cmdCustomer"), header,
-                                 &InvoiceWindow::pickCustomer);
-    m_customerNumber = new QLineEdit(header);
-    m_customerNumber->setObjectName(QStringLiteral("txtCustomNomer"));
-    m_customerNumber->setAccessibleName(QStringLiteral("Customer number"));
-    m_customerName = new QLineEdit(header);
-    m_customerName->setObjectName(QStringLiteral("txtCompanyName"));
-    m_customerName->setAccessibleName(QStringLiteral("Customer name"));
-    m_customerName->setReadOnly(true);
-    m_customerName->installEventFilter(this);
-    connect(m_customerNumber, &QLineEdit::editingFinished, this, [this] {
-        if (m_showing || !m_customerNumber->isEnabled())
+    makePartyBoxes({QStringLiteral("cmdCustomer"), QStringLiteral("txtCustomNomer"), {}, {}, {}}, header);
+    m_partyButton->setText(QStringLiteral("C&ustomer #"));
+    connect(m_partyButton, &QPushButton::clicked, this, &InvoiceWindow::pickCustomer);
+    m_partyNumber->setAccessibleName(QStringLiteral("Customer number"));
+    m_partyName->setAccessibleName(QStringLiteral("Customer name"));
+    connect(m_partyNumber, &QLineEdit::editingFinished, this, [this] {
+        if (m_showing || !m_partyNumber->isEnabled())
             return;
-        m_doc->customerNumberLeft(m_customerNumber->text());
-        refresh();
+        m_doc->customerNumberLeft(m_partyNumber->text());
+        showAll();
     });
-    addLabel(0, header, m_customerNumber)->hide();
+    addLabel(0, header, m_partyNumber)->hide();
     addLabel(6, header, nullptr)->hide();
-    h->addWidget(m_customerButton, 0, 0);
-    h->addWidget(m_customerNumber, 0, 1);
-    h->addWidget(m_customerName, 0, 2, 1, 2);
+    h->addWidget(m_partyButton, 0, 0);
+    h->addWidget(m_partyNumber, 0, 1);
+    h->addWidget(m_partyName, 0, 2, 1, 2);
     h->addWidget(addLabel(1, header, addBox(1, header)), 0, 4);
     h->addWidget(box(1), 0, 5);
     h->addWidget(addLabel(3, header, addBox(DateBox, header)), 1, 4);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(box(DateBox));
-    QPushButton* calendar = addButton(QStringLiteral("..."), QStringLiteral("Command1"), header, &InvoiceWindow::chooseDate);
+    QPushButton* calendar = button(QStringLiteral("Command1"), QStringLiteral("..."), QString(), header);
+    connect(calendar, &QPushButton::clicked, this, [this] { chooseDate(DateBox); });
     calendar->setAccessibleName(QStringLiteral("Choose the date"));
     dateRow->addWidget(calendar);
     h->addLayout(dateRow, 1, 5);
-    box(DateBox)->installEventFilter(this);
     const int plain[][3] = {{2, 2, 2}, {4, 4, 3}, {9, 9, 4}, {21, 20, 5}, {22, 21, 6}};
     for (const auto& p : plain) {
         h->addWidget(addLabel(p[0], header, addBox(p[1], header)), p[2], 4);
@@ -103,11 +138,8 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     main->addWidget(header);
 
     // The lines.
-    m_model = std::make_unique<LineTableModel>(e.lineModel(), e.config().lineColumns);
-    m_grid = new LineGridView(this);
-    m_grid->setObjectName(QStringLiteral("grdDataGrid"));
+    makeGrid();
     m_grid->setAccessibleName(QStringLiteral("Lines"));
-    m_grid->setLineModel(m_model.get());
     main->addWidget(m_grid, 1);
     connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {
         // After the edit has been committed, not inside it: the rules may add lines.
@@ -117,13 +149,8 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
             afterCommand();
         });
     });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& at) {
-        RowSet& lines = m_doc->editor().lines();
-        if (at.isValid() && at.row() < lines.rowCount())
-            lines.setBookmark(at.row());
-    });
     connect(m_grid, &LineGridView::newItemRequested, this, &InvoiceWindow::newItem);
-    connect(m_grid, &LineGridView::findRequested, this, &InvoiceWindow::findLine);
+    connect(m_grid, &LineGridView::findRequested, this, &InvoiceWindow::find);
     connect(m_grid, &LineGridView::f4Pressed, this, [this](int row, int column) {
         if (column < 0)
             return;
@@ -142,7 +169,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     auto* tools = new QHBoxLayout;
     tools->addWidget(addButton(QStringLiteral("&New item"), QStringLiteral("cmdAdd"), this, &InvoiceWindow::newItem));
     tools->addWidget(addButton(QStringLiteral("P&roducts"), QStringLiteral("cmdProduct"), this, &InvoiceWindow::pickProduct));
-    tools->addWidget(addButton(QStringLiteral("&Find"), QStringLiteral("cmdFind"), this, &InvoiceWindow::findLine));
+    tools->addWidget(addButton(QStringLiteral("&Find"), QStringLiteral("cmdFind"), this, &InvoiceWindow::find));
     tools->addWidget(addButton(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), this, &InvoiceWindow::deleteLine));
     m_priceFromExtension = new QCheckBox(QStringLiteral("Calculate Price from Ext."), this);
     m_priceFromExtension->setObjectName(QStringLiteral("chkCalcPrice"));
@@ -223,22 +250,14 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
 
     // Outputs, layout option, save and close.
     auto* buttons = new QHBoxLayout;
-    m_email = addButton(QStringLiteral("E&mail"), QStringLiteral("cmdEmail"), this, &InvoiceWindow::email);
-    m_print = addButton(QStringLiteral("&Print"), QStringLiteral("cmdPrint"), this, &InvoiceWindow::print);
-    m_preview = addButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview"), this, &InvoiceWindow::preview);
-    m_simple = new QRadioButton(QStringLiteral("Simple"), this);
-    m_simple->setObjectName(QStringLiteral("optSimple"));
-    m_template = new QRadioButton(QStringLiteral("Template"), this);
-    m_template->setObjectName(QStringLiteral("optTemplate"));
-    for (QRadioButton* r : {m_simple, m_template}) {
-        connect(r, &QRadioButton::clicked, this, [this] {
-            m_doc->setTemplateOption(m_template->isChecked());
-            afterCommand();
-        });
-    }
-    buttons->addWidget(m_email);
-    buttons->addWidget(m_print);
-    buttons->addWidget(m_preview);
+    auto* email = addButton(QStringLiteral("E&mail"), QStringLiteral("cmdEmail"), this, &InvoiceWindow::email);
+    auto* print = addButton(QStringLiteral("&Print"), QStringLiteral("cmdPrint"), this, &InvoiceWindow::print);
+    auto* preview = addButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview"), this, &InvoiceWindow::preview);
+    m_outputs = {print, preview, m_paidButton, email};
+    makeLayoutOption();
+    buttons->addWidget(email);
+    buttons->addWidget(print);
+    buttons->addWidget(preview);
     buttons->addWidget(m_simple);
     buttons->addWidget(m_template);
     buttons->addWidget(addButton(QStringLiteral("Op&tions"), QStringLiteral("cmdSettingPro"), this, &InvoiceWindow::options));
@@ -258,21 +277,14 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     m_status->setFrameShape(QFrame::StyledPanel);
     main->addWidget(m_status);
 
-    e.state().setOnDirtyChanged([this](bool) {
-        if (!m_showing)
-            refresh();
-    });
     // Room for ten lines or so; within a 1366 x 768 screen.
     resize(960, 690);
-    placePickers(m_customerName, m_grid);
-    refresh();
-    AccessibleNames::apply(*this);
+    ready(m_partyName);
 }
 
 InvoiceWindow::~InvoiceWindow()
 {
     leaveFocusedBox();
-    m_doc->editor().state().setOnDirtyChanged(nullptr);
 }
 
 QLineEdit* InvoiceWindow::addBox(int index, QWidget* parent)
@@ -295,19 +307,15 @@ QLineEdit* InvoiceWindow::addBox(int index, QWidget* parent)
         if (m_showing)
             return;
         m_doc->boxLeft(index);
-        refresh();
+        showAll();
     });
     return b;
 }
 
 QLabel* InvoiceWindow::addLabel(int index, QWidget* parent, QWidget* buddy)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QStringLiteral("lblLabels%1").arg(index));
+    QLabel* l = makeLabel(index, buddy, parent);
     l->setText(m_doc->caption(index));
-    if (buddy)
-        l->setBuddy(buddy);
-    m_labels.insert(index, l);
     return l;
 }
 
@@ -319,28 +327,6 @@ QPushButton* InvoiceWindow::addButton(const QString& caption, const QString& nam
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, slot);
     return b;
-}
-
-void InvoiceWindow::buildMenus()
-{
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Save"), this, &InvoiceWindow::save);
-    file->addAction(QStringLiteral(" &Page Options"), this, &InvoiceWindow::options);
-    file->addAction(QStringLiteral("Pre&view"), this, &InvoiceWindow::preview);
-    file->addAction(QStringLiteral("P&rint"), this, &InvoiceWindow::print);
-    file->addAction(QStringLiteral("E&mail"), this, &InvoiceWindow::email);
-    file->addAction(QStringLiteral("&Close"), this, &InvoiceWindow::reject);
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->addAction(QStringLiteral("&Customer List"), this, &InvoiceWindow::pickCustomer);
-    edit->addAction(QStringLiteral("&New Item"), this, &InvoiceWindow::newItem);
-    edit->addAction(QStringLiteral("&Product List"), this, &InvoiceWindow::pickProduct);
-    edit->addAction(QStringLiteral("&Find Item"), this, &InvoiceWindow::findLine);
-    edit->addAction(QStringLiteral("&Delete Item"), this, &InvoiceWindow::deleteLine);
-    edit->addAction(QStringLiteral("Corresponding Sale &Order"), this, &InvoiceWindow::importOrder);
-    edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this, &InvoiceWindow::showPaid);
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&Overview"), this, &InvoiceWindow::help);
 }
 
 void InvoiceWindow::applyGrid()
@@ -361,35 +347,25 @@ void InvoiceWindow::applyGrid()
     m_grid->applyColumns();
 }
 
-void InvoiceWindow::refresh()
+void InvoiceWindow::showWindow()
 {
-    m_showing = true;
     DocumentEditor& e = m_doc->editor();
     const HeaderBinder& binder = e.binder();
-    for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it) {
-        QLineEdit* b = it.value();
-        const QString text = binder.text(it.key());
-        if (b->text() != text)
-            b->setText(text);
-        const int max = binder.maxLength(it.key());
-        b->setMaxLength(max > 0 ? max : 32767);
-    }
-    m_comments->showText(binder.text(CommentsBox));
-    for (auto it = m_labels.begin(); it != m_labels.end(); ++it)
-        it.value()->setText(m_doc->caption(it.key()));
+    showBoxes(binder, m_boxes);
+    showText(m_comments, binder.text(CommentsBox));
+    showLabels();
     if (PartyChooser* p = e.party()) {
-        if (m_customerNumber->text() != p->number())
-            m_customerNumber->setText(p->number());
-        m_customerName->setText(p->name());
-        m_customerButton->setEnabled(!p->locked());
-        m_customerNumber->setEnabled(!p->locked());
+        if (m_partyNumber->text() != p->number())
+            m_partyNumber->setText(p->number());
+        m_partyName->setText(p->name());
+        m_partyButton->setEnabled(!p->locked());
+        m_partyNumber->setEnabled(!p->locked());
     }
     const RowSet& h = e.header();
     m_checks[0]->setChecked(h.value(QStringLiteral("CalcTax")).toInt() != 0);
     m_checks[1]->setChecked(h.value(QStringLiteral("TaxShipping")).toInt() != 0);
     m_checks[2]->setChecked(m_doc->serialShown());
     m_priceFromExtension->setChecked(m_doc->priceFromExtension());
-    (e.templateOption() ? m_template : m_simple)->setChecked(true);
     box(15)->setEnabled(m_doc->taxRateEnabled());
 
     m_paid->setText(m_doc->paidText());
@@ -404,72 +380,22 @@ void InvoiceWindow::refresh()
     m_orderButton->setVisible(!m_doc->isOrder());
     box(SaleDocumentConfig::OrderNumberBox)->setVisible(!m_doc->isOrder());
     m_status->setText(m_doc->statusText());
-
-    const bool dirty = e.state().dirty();
-    m_save->setEnabled(dirty);
-    for (QPushButton* b : {m_print, m_preview, m_paidButton, m_email})
-        b->setEnabled(!dirty);
-    for (QAction* a : findChildren<QAction*>()) {
-        const QString t = a->text();
-        if (t == QLatin1String("&Save"))
-            a->setEnabled(dirty);
-        else if (t == QLatin1String("Pre&view") || t == QLatin1String("P&rint") || t == QLatin1String("E&mail")
-                 || t == QLatin1String("Pa&yment under the Invoice"))
-            a->setEnabled(!dirty);
-    }
     applyGrid();
-    m_showing = false;
 }
 
 void InvoiceWindow::afterCommand()
 {
-    refresh();
+    showAll();
     publishOutcome();
 }
 
 bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_customerName && event->type() == QEvent::MouseButtonDblClick) {
-        pickCustomer();
-        return true;
-    }
-    if (watched == box(DateBox)) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            chooseDate();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape && key != Qt::Key_Return
-                && key != Qt::Key_Enter && key < Qt::Key_Shift) {
-                chooseDate();
-                return true;
-            }
-        }
-    }
     if (watched == m_comments && event->type() == QEvent::FocusOut && !m_showing) {
         m_doc->boxLeft(CommentsBox);
-        refresh();
+        showAll();
     }
     return EditorWindow::eventFilter(watched, event);
-}
-
-void InvoiceWindow::focusAfterStop()
-{
-    const int focus = m_doc->editor().focusBox();
-    if (focus == DocumentEditor::PartyNumberBox)
-        m_customerNumber->setFocus();
-    else if (QLineEdit* b = box(focus))
-        b->setFocus();
-}
-
-void InvoiceWindow::save()
-{
-    if (!m_doc->editor().state().saveEnabled())
-        return;
-    if (m_doc->save() == DocumentEditor::SaveResult::Stopped)
-        focusAfterStop();
-    afterCommand();
 }
 
 void InvoiceWindow::pickCustomer()
@@ -501,19 +427,9 @@ void InvoiceWindow::deleteLine()
 
 void InvoiceWindow::pickProduct()
 {
-    const QModelIndex at = m_grid->currentIndex();
-    m_doc->pickProduct(at.isValid() && m_model->isNewLineRow(at.row()));
+    m_doc->pickProduct(onNewLineRow());
     afterCommand();
     m_grid->setFocus();
-}
-
-void InvoiceWindow::findLine()
-{
-    const int row = m_doc->find();
-    if (row >= 0) {
-        m_grid->setCurrentIndex(m_model->index(row, std::max(0, m_grid->currentIndex().column())));
-        m_grid->setFocus();
-    }
 }
 
 void InvoiceWindow::showPaid()
@@ -558,17 +474,4 @@ void InvoiceWindow::options()
 {
     m_doc->options();
     afterCommand();
-}
-
-void InvoiceWindow::chooseDate()
-{
-    QLineEdit* date = box(DateBox);
-    const QPoint below = date->mapToGlobal(QPoint(0, date->height()));
-    if (m_doc->editor().chooseDate(DateBox, below, this))
-        afterCommand();
-}
-
-void InvoiceWindow::help()
-{
-    HelpPages::show(property("HelpContextID").toInt(), windowTitle());
 }

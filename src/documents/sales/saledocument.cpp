@@ -1,6 +1,6 @@
 #include "documents/sales/saledocument.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
@@ -25,7 +25,7 @@ namespace {
 
 QString amountFormat()
 {
-    const QString f = appState().AmountFormat;
+    const QString f = windowSession().AmountFormat;
     return f.isEmpty() ? QStringLiteral("###,##0.00") : f;
 }
 
@@ -277,7 +277,7 @@ void SaleDocument::doubleClick(int row, const QString& field, bool onNewLineRow)
         recompute();
 }
 
-int SaleDocument::find()
+std::optional<int> SaleDocument::find()
 {
     return m_editor->lineEditor().findAsked();
 }
@@ -391,7 +391,6 @@ void SaleDocument::showSold()
 
 void SaleDocument::output(DocumentServices::Output what)
 {
-    appState().SelectedKeys = {m_editor->key()};
     m_services.output(what, m_kind, m_editor->key());
 }
 

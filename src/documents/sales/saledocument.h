@@ -62,7 +62,8 @@ public:
     void pickProduct(bool onNewLineRow);
     void keyF4(int row, const QString& field, bool onNewLineRow);
     void doubleClick(int row, const QString& field, bool onNewLineRow);
-    int find();
+    // The Find command of the line editor.
+    std::optional<int> find();
 
     // The totals; false when they did not run or failed.
     bool recompute();

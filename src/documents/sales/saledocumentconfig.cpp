@@ -1,5 +1,5 @@
 #include "documents/sales/saledocumentconfig.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 
@@ -72,7 +72,7 @@ QMap<int, QString> labels(const QString& kind)
 
 QList<LineColumn> grid(const QMap<int, QString>& captions, int descriptionSize)
 {
-    const AppState& s = appState();
+    const Session& s = windowSession();
     const QString amount = s.AmountFormat.isEmpty() ? QStringLiteral("###,##0.00") : s.AmountFormat;
     const QString price = s.PriceFormat.isEmpty() ? amount : s.PriceFormat;
     LineColumn serial;

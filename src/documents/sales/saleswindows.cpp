@@ -1,6 +1,6 @@
 #include "documents/sales/saleswindows.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
@@ -15,7 +15,7 @@ void install()
 {
     EditorFactories::setEditor(QStringLiteral("Invoice"), [](const EditorRequest& request, QWidget* owner)
                                                               -> std::unique_ptr<QDialog> {
-        Database* db = appState().DbConnection.get();
+        Database* db = windowSession().DbConnection.get();
         if (!db || (request.kind != QLatin1String("Invoice") && !SaleDocumentConfig::isOrder(request.kind)))
             return nullptr;
         auto document = std::make_unique<SaleDocument>(request.kind, *db, EditorServices::get());

@@ -1,5 +1,5 @@
 #include "printing/layouts/layouttext.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/util/displayformat.h"
 #include <QDateTime>
@@ -80,12 +80,12 @@ QString LayoutText::asDate(const QVariant& value)
 
 QString LayoutText::price(const QVariant& value)
 {
-    return withFormat(value, appState().PriceFormat);
+    return withFormat(value, windowSession().PriceFormat);
 }
 
 QString LayoutText::amount(const QVariant& value)
 {
-    return withFormat(value, appState().AmountFormat);
+    return withFormat(value, windowSession().AmountFormat);
 }
 
 QString LayoutText::amountOrZero(const QVariant& value)

@@ -1,7 +1,8 @@
 #include "templates/labels/labelbc.h"
 #include "app/core/appcontext.h"
-#include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/statusline.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include "app/dialogs/statusline.h"
 #include "app/util/twips.h"
 #include "printing/printdocument.h"
 #include "templates/labels/labelbarsview.h"
@@ -54,11 +55,11 @@ LabelBC::~LabelBC()
 
 void LabelBC::install()
 {
-    MainCommands::setDialogFactory(QStringLiteral("LabelBC"), [](const MainCommands::Target& t, QWidget* owner) {
+    WindowRegistry::install<OpenLabelWizard>([](const OpenLabelWizard& t, QWidget* owner) {
         auto w = std::make_unique<LabelBC>(owner);
-        w->pbProductCode = t.members.value(QStringLiteral("pbProductCode")).toString();
-        w->pbInvDescription = t.members.value(QStringLiteral("pbInvDescription")).toString();
-        w->pbSalesPrice = t.members.value(QStringLiteral("pbSalesPrice")).toString();
+        w->pbProductCode = t.productCode;
+        w->pbInvDescription = t.description;
+        w->pbSalesPrice = t.salesPrice;
         w->load();
         return std::unique_ptr<QDialog>(std::move(w));
     });

@@ -1,9 +1,9 @@
 #include "templates/labels/labelbclogic.h"
 #include "app/core/appcontext.h"
 #include "app/dialogs/commondlg.h"
-#include "app/services/currentprinter.h"
+#include "printing/printtarget.h"
 #include "templates/labels/labelsheet.h"
-#include <QPrinter>
+#include <QPageLayout>
 #include <cmath>
 
 namespace {
@@ -21,18 +21,19 @@ LabelBCLogic::LabelBCLogic(std::function<QSizeF()> printable, std::function<QSiz
 }
 
 LabelBCLogic::LabelBCLogic()
-    : LabelBCLogic([] { return printableOf(currentPrinter()); }, [] { return paperOf(currentPrinter()); })
+    : LabelBCLogic([] { return printableOf(PrintTarget::program().pageLayout()); },
+                   [] { return paperOf(PrintTarget::program().pageLayout()); })
 {
 }
 
-QSizeF LabelBCLogic::printableOf(const QPrinter& printer)
+QSizeF LabelBCLogic::printableOf(const QPageLayout& layout)
 {
-    return twips(printer.pageLayout().paintRect(QPageLayout::Point).size());
+    return twips(layout.paintRect(QPageLayout::Point).size());
 }
 
-QSizeF LabelBCLogic::paperOf(const QPrinter& printer)
+QSizeF LabelBCLogic::paperOf(const QPageLayout& layout)
 {
-    return twips(printer.pageLayout().fullRect(QPageLayout::Point).size());
+    return twips(layout.fullRect(QPageLayout::Point).size());
 }
 
 void LabelBCLogic::load(const QString& productCode, const QString& description, const QString& salesPrice)
@@ -178,10 +179,7 @@ void LabelBCLogic::chooseFont(QWidget* owner)
 
 void LabelBCLogic::pageSetup(QWidget* owner)
 {
-    CommonDlg dlg(owner);
-    dlg.DialogTitle = QStringLiteral("Page Setup");
-    dlg.CancelError = true;
-    dlg.ShowPageSetup();
+    PrintTarget::program().pageSetup(owner);
     UpdateLabelLayout();
 }
 

@@ -5,7 +5,8 @@
 #include <memory>
 
 class LabelSheet;
-class QPrinter;
+class QPageLayout;
+class PrintTarget;
 class QWidget;
 
 // The label wizard's logic: the boxes and switches, the layout after every
@@ -50,7 +51,7 @@ public:
     LayoutFont& targetFont();
     // The font dialog for the target box; a cancel changes nothing.
     void chooseFont(QWidget* owner);
-    // The page setup dialog on the program's printer.
+    // The page setup dialog on the program's printer; the owner only parents it.
     void pageSetup(QWidget* owner);
     // The sheet of the label as it stands, on the printer's paper.
     std::shared_ptr<LabelSheet> sheet() const;
@@ -58,9 +59,9 @@ public:
     static QString statusText() { return QStringLiteral("Create any label"); }
     static QString tooLargeText() { return QStringLiteral("The too large label"); }
     static QString tooManyText();
-    // The printer's printable area and its paper, in twips.
-    static QSizeF printableOf(const QPrinter& printer);
-    static QSizeF paperOf(const QPrinter& printer);
+    // A printer's printable area and its paper, in twips.
+    static QSizeF printableOf(const QPageLayout& layout);
+    static QSizeF paperOf(const QPageLayout& layout);
 
 private:
     std::function<QSizeF()> m_printable;

@@ -14,7 +14,7 @@ class CompanyLogicTest : public CompanyWindowsTest {
 protected:
     std::unique_ptr<CompanyLogic> load()
     {
-        auto logic = std::make_unique<CompanyLogic>(db());
+        auto logic = std::make_unique<CompanyLogic>(windowSession(), db());
         QString error;
         EXPECT_TRUE(logic->load(&error)) << error.toStdString();
         return logic;
@@ -39,7 +39,7 @@ TEST_P(CompanyLogicTest, ARowWithoutVersionGetsItAndTwoDecimalsAtLoadEvenWhenNot
         // Only what is blank takes a default.
         EXPECT_EQ(company("SMTP").toString(), QStringLiteral("own.smtp"));
         EXPECT_EQ(company("Email").toString(), QStringLiteral("me@client"));
-        EXPECT_EQ(appState().OwnCompanyEmail, QStringLiteral("me@client"));
+        EXPECT_EQ(windowSession().OwnCompanyEmail, QStringLiteral("me@client"));
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Company SET Email = NULL")));
     }
 }
@@ -76,7 +76,7 @@ TEST_P(CompanyLogicTest, AnEmptyTableGivesANewRowThatOnlySaveWrites)
     EXPECT_EQ(company("CompanyNomer").toString(), QStringLiteral("01"));
     EXPECT_EQ(company("BarCode").toInt(), 2);
     EXPECT_EQ(company("TaxInv").toInt(), 0);
-    EXPECT_EQ(appState().OwnCompanyName, QStringLiteral("New Shop"));
+    EXPECT_EQ(windowSession().OwnCompanyName, QStringLiteral("New Shop"));
 }
 
 TEST_P(CompanyLogicTest, DecimalsTakeZeroToNineOnly)

@@ -91,8 +91,8 @@ TEST_P(CompanyPageTest, SavedDecimalsMakeTheNumberFormatsOfTheNextConnectAndTheO
     EXPECT_EQ(w->hostedPage(), nullptr);
     EXPECT_EQ(company("BarCode").toInt(), 3);
     EXPECT_EQ(company("DataProvider").toInt(), 1);
-    EXPECT_EQ(appState().PriceFormat, QStringLiteral("###,##0.000"));
-    EXPECT_EQ(appState().AmountFormat, QStringLiteral("###,##0.0"));
+    EXPECT_EQ(windowSession().PriceFormat, QStringLiteral("###,##0.000"));
+    EXPECT_EQ(windowSession().AmountFormat, QStringLiteral("###,##0.0"));
 }
 
 TEST_P(CompanyPageTest, SaveAndCancelCloseTheConnectionSoTheLoginReturns)
@@ -135,7 +135,7 @@ TEST_P(CompanyPageTest, HidePaymentHidesTheButtonsAtOnceAndClearingItShowsOnlyWh
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, UserPwd, Company, PaymentList) "
                                          "VALUES ('clerk', ?, 1, 1)"),
                           {SecurityDb::digest(QStringLiteral("c"))}));
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
     page = open();
     ASSERT_TRUE(page);
@@ -171,7 +171,7 @@ TEST_P(CompanyPageTest, ClearingAuthenticationDisablesItsBoxesButKeepsTheirValue
     page->cmdOK->click();
     EXPECT_EQ(company("DefaultEmail").toInt(), 0);
     EXPECT_EQ(company("PaymentTerm").toString(), QStringLiteral("mailer"));
-    EXPECT_FALSE(appState().UseDefaultEmail);
+    EXPECT_FALSE(windowSession().UseDefaultEmail);
 }
 
 TEST_P(CompanyPageTest, DefaultOverwritesATypedServerWhenTheMailClientHasAnAccount)
@@ -187,7 +187,7 @@ TEST_P(CompanyPageTest, DefaultOverwritesATypedServerWhenTheMailClientHasAnAccou
     EXPECT_EQ(page->textBox(QStringLiteral("Email"))->text(), QStringLiteral("me@client"));
     page->cmdOK->click();
     EXPECT_EQ(company("SMTP").toString(), QStringLiteral("client.smtp"));
-    EXPECT_EQ(appState().OwnCompanySmtp, QStringLiteral("client.smtp"));
+    EXPECT_EQ(windowSession().OwnCompanySmtp, QStringLiteral("client.smtp"));
 }
 
 TEST_P(CompanyPageTest, TheLoadsMailDefaultsStandAfterACancel)
@@ -268,8 +268,8 @@ TEST_P(CompanyPageTest, LeavingForAnotherPageDiscardsUnsavedEditsWithoutAQuestio
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_EQ(company("CompanyName").toString(), QStringLiteral("Demo Trade"));
     // The connection was opened afresh for the list.
-    ASSERT_TRUE(appState().DbConnection);
-    EXPECT_TRUE(appState().DbConnection->isOpen());
+    ASSERT_TRUE(windowSession().DbConnection);
+    EXPECT_TRUE(windowSession().DbConnection->isOpen());
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(CompanyPageTest);

@@ -1,10 +1,13 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/core/startup.h"
 #include "windowfactories.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
+#include "app/core/mainwindowport.h"
 #include "app/mainwindow/frmmain.h"
+#include "programmainwindow.h"
 #include "app/util/windows1252.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/sales/invoicewindow.h"
@@ -140,16 +143,17 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
     });
     qint64 invoicesBefore = -1;
     QTimer::singleShot(0, [&] {
-        auto* main = qobject_cast<frmMain*>(appState().MainForm);
+        auto* main = dynamic_cast<frmMain*>(MainWindowPort::current());
         if (!main || !main->runCommand(QStringLiteral("cmdInvoice"))) {
             QCoreApplication::exit(9);
             return;
         }
-        invoicesBefore = appState().DbConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong();
+        invoicesBefore = windowSession().DbConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong();
         main->runCommand(QStringLiteral("cmdnewInvoice"));
     });
     ::testing::internal::CaptureStderr();
-    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), Module1::InstallWindowFactories);
+    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), Module1::InstallWindowFactories,
+                                   ProgramMainWindow::run);
     const qint64 took = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
     const std::string err = ::testing::internal::GetCapturedStderr();
 
@@ -165,8 +169,8 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
     EXPECT_TRUE(fakeMessages().texts().filter(QStringLiteral("without save")).isEmpty())
         << fakeMessages().texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_NE(err.find("not saved: Invoice 2"), std::string::npos) << err;
-    EXPECT_EQ(appState().MainForm, nullptr);
-    EXPECT_EQ(appState().DbConnection, nullptr);
+    EXPECT_EQ(MainWindowPort::current(), nullptr);
+    EXPECT_EQ(windowSession().DbConnection, nullptr);
 
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, appState().AppTitle, appState().AppTitle);
     store.beginGroup(QStringLiteral("Settings"));
@@ -218,19 +222,20 @@ TEST(Program, OpensTheDatabaseAWindows1252SettingsFileNames)
     QString openedFile;
     QString caption;
     QTimer::singleShot(0, [&] {
-        QWidget* main = appState().MainForm;
+        QWidget* main = MainWindowPort::owner();
         auto* company = main ? main->findChild<QAbstractButton*>(QStringLiteral("cmdCompany")) : nullptr;
         if (!company) {
             QCoreApplication::exit(9);
             return;
         }
         company->click();
-        if (appState().DbConnection && appState().DbConnection->isOpen())
-            openedFile = appState().DbConnection->params().file;
+        if (windowSession().DbConnection && windowSession().DbConnection->isOpen())
+            openedFile = windowSession().DbConnection->params().file;
         caption = main->windowTitle();
         main->close();
     });
-    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), Module1::InstallWindowFactories);
+    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), Module1::InstallWindowFactories,
+                                   ProgramMainWindow::run);
 
     qputenv("XDG_DATA_HOME", oldDataHome);
     QCoreApplication::setApplicationName(oldName);

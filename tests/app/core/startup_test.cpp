@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/util/modmain.h"
 #include "app/settings/modreg.h"
 #include "app/core/startup.h"
@@ -78,7 +79,7 @@ TEST_F(DataFolderTest, StartUpSetsTheApplicationState)
     appState().reset();
     ASSERT_TRUE(Module1::StartUp());
     EXPECT_EQ(appState().AppTitle, "Zorvel Inventory System");
-    EXPECT_TRUE(appState().IsAdmin);
+    EXPECT_TRUE(windowSession().IsAdmin);
     EXPECT_TRUE(appState().IsAccessEdition);
     EXPECT_EQ(appState().DataFolder, m_home.path() + "/Zorvel Inventory System");
 }

@@ -1,5 +1,5 @@
 #include "app/db/addmissingproducts.h"
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/schemacatalogue.h"
@@ -207,8 +207,8 @@ TEST_P(AddMissingProductsTest, OnlyAUserWithTheProductNewRightAddsProducts)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Product WHERE ProductKey <> ?"), {existingKey}));
         ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Invoice")));
-        appState().IsAdmin = c.admin;
-        appState().CurrentUserKey = c.user;
+        windowSession().IsAdmin = c.admin;
+        windowSession().CurrentUserKey = c.user;
         fakeMessages().shown.clear();
         fakeModal().ran.clear();
         openLines(threeUnknown);

@@ -1,4 +1,6 @@
+#include "widgetmainwindow.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/settings/encryption.h"
@@ -31,19 +33,19 @@ class ConnectFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        appState().MainForm = &mainForm;
+        MainWindowPort::setCurrent(&mainForm);
     }
     void TearDown() override
     {
-        appState().DbConnection.reset();
-        appState().MainForm = nullptr;
+        windowSession().DbConnection.reset();
+        MainWindowPort::setCurrent(nullptr);
     }
     // Points the settings at a file of the data folder, as Connect does.
     QString useFile(const QString& name)
     {
         const QString path = folder.file(name);
         WriteINI(appState().iniPath(), "InventoryMain", "Database", "'" + path + "'");
-        EXPECT_EQ(Module1::SetDatabaseType("0"), DatabaseTypeMark::File);
+        EXPECT_EQ(Module1::SetDatabaseType(windowSession(), "0"), DatabaseTypeMark::File);
         return path;
     }
     QString makeFile(const QString& name, const QVariantMap& row, bool older = false)
@@ -54,7 +56,7 @@ protected:
     }
 
     TempDataFolder folder;
-    QWidget mainForm;
+    WidgetMainWindow mainForm;
 };
 
 TEST_F(ConnectFile, ReadsTheCompanyRowIntoCaptionGlobalsAndFormats)
@@ -63,8 +65,8 @@ TEST_F(ConnectFile, ReadsTheCompanyRowIntoCaptionGlobalsAndFormats)
                               {"SMTP", "mail.acme.test"}, {"DefaultEmail", 1}, {"BarCode", 3},
                               {"DataProvider", 0}, {"TaxHead", "1.7.5"}});
     useFile("books.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
-    const AppState& s = appState();
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    const Session& s = windowSession();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Acme Tools ");
     EXPECT_EQ(s.OwnCompanyName, "Acme Tools ");
@@ -97,9 +99,9 @@ TEST_P(ConnectFormats, FollowTheDecimalsOfTheCompanyRow)
                           {"TaxHead", c.taxHead}, {"DefaultEmail", null()}},
              /*older*/ true);
     useFile("f.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
-    EXPECT_EQ(appState().PriceFormat, QString::fromLatin1(c.price));
-    EXPECT_EQ(appState().AmountFormat, QString::fromLatin1(c.amount));
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(windowSession().PriceFormat, QString::fromLatin1(c.price));
+    EXPECT_EQ(windowSession().AmountFormat, QString::fromLatin1(c.amount));
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
 
@@ -121,30 +123,30 @@ TEST_F(ConnectFile, NullAndBlankCompanyColumnsGiveOneBlank)
                           {"DefaultEmail", null()}, {"TaxHead", "1.7.5"}},
              /*older*/ true);
     useFile("n.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of  ");
-    EXPECT_EQ(appState().OwnCompanyName, " ");
-    EXPECT_EQ(appState().OwnCompanyEmail, " ");
-    EXPECT_EQ(appState().OwnCompanySmtp, " ");
-    EXPECT_FALSE(appState().UseDefaultEmail);
+    EXPECT_EQ(windowSession().OwnCompanyName, " ");
+    EXPECT_EQ(windowSession().OwnCompanyEmail, " ");
+    EXPECT_EQ(windowSession().OwnCompanySmtp, " ");
+    EXPECT_FALSE(windowSession().UseDefaultEmail);
 }
 
 TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
 {
     mainForm.setWindowTitle(kTitle + " of Earlier");
     const QString path = useFile("missing.sqlite");
-    EXPECT_FALSE(Module1::ConnectDatabase());
+    EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains(path)) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_FALSE(QFile::exists(path));
 
     makeFile("missing.sqlite", {{"CompanyName", "Found"}, {"TaxHead", "1.7.5"}});
     fakeMessages().shown.clear();
-    EXPECT_TRUE(Module1::ConnectDatabase());
+    EXPECT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Found");
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
@@ -158,9 +160,9 @@ TEST_F(ConnectFile, AWindowsSettingsFileWithAnAccentedPathOpensThatDatabase)
     ini.write("[InventoryMain]\r\nType=0\r\nDatabase='" + path.toLatin1() + "'\r\n");
     ini.close();
 
-    ASSERT_EQ(Module1::SetDatabaseType("0"), DatabaseTypeMark::File);
-    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
-    EXPECT_EQ(appState().OpenedConnectionString.file, path);
+    ASSERT_EQ(Module1::SetDatabaseType(windowSession(), "0"), DatabaseTypeMark::File);
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(windowSession().OpenedConnectionString.file, path);
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Accents");
 }
 
@@ -180,22 +182,22 @@ TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwi
     };
     appContext().loginGate = &gate;
     useFile("a.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase());
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_EQ(logins, 1);
-    EXPECT_EQ(appState().PriceFormat, "###,##0");
+    EXPECT_EQ(windowSession().PriceFormat, "###,##0");
 
     useFile("a.sqlite");   // setting the type again re-opens, as choosing the same file does
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_EQ(logins, 2);
 
     useFile("b.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_EQ(logins, 3);
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of B");
-    EXPECT_EQ(appState().PriceFormat, "###,##0.0000");
-    EXPECT_EQ(appState().AmountFormat, "###,##0.000");
-    EXPECT_EQ(appState().OpenedConnectionString.file, folder.file("b.sqlite"));
+    EXPECT_EQ(windowSession().PriceFormat, "###,##0.0000");
+    EXPECT_EQ(windowSession().AmountFormat, "###,##0.000");
+    EXPECT_EQ(windowSession().OpenedConnectionString.file, folder.file("b.sqlite"));
 }
 
 TEST_F(ConnectFile, ARefusedLoginDropsTheConnectionWithoutOpeningThePages)
@@ -204,8 +206,8 @@ TEST_F(ConnectFile, ARefusedLoginDropsTheConnectionWithoutOpeningThePages)
     FakeLoginGate gate;   // refuses
     appContext().loginGate = &gate;
     useFile("l.sqlite");
-    EXPECT_FALSE(Module1::ConnectDatabase());
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
     EXPECT_FALSE(fakeMessages().texts().contains("Not connect with Database"));
 }
@@ -216,7 +218,7 @@ TEST_F(ConnectFile, ATypedFileNameOpensExactlyThatFile)
     const QString typed = QStringLiteral("plain.sqlite';Data Source=\"x\";Mode=ro;QSQLITE_OPEN_READONLY=1.sqlite");
     makeFile(typed, {{"CompanyName", "Typed"}, {"TaxHead", "1.7.5"}});
     useFile(typed);
-    ASSERT_TRUE(Module1::ConnectDatabase()) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Typed");
     // Opened for writing: the upgrade can store its version there.
     EXPECT_TRUE(db().exec("UPDATE Company SET Phone1 = ?", {"1"}));
@@ -232,13 +234,13 @@ TEST_F(ConnectFile, AFileThatIsNoDatabaseIsNamedInTheErrors)
     letter.close();
     mainForm.setWindowTitle(kTitle + " of Earlier");
 
-    EXPECT_FALSE(Module1::ConnectDatabase());
+    EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains("Database file '" + path + "'")) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
 }
 
 TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConnectUpgrades)
@@ -256,13 +258,13 @@ TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConne
                              "BEGIN SELECT RAISE(ABORT, 'version write refused'); END"));
     }
     useFile("old.sqlite");
-    EXPECT_FALSE(Module1::ConnectDatabase());
+    EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains("version write refused")) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_TRUE(readValue(path, "SELECT TaxHead FROM Company").isNull());
 
     {
@@ -273,7 +275,7 @@ TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConne
         ASSERT_TRUE(raw.exec("UPDATE Guard SET refuse = 0"));
     }
     fakeMessages().shown.clear();
-    EXPECT_TRUE(Module1::ConnectDatabase());
+    EXPECT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_EQ(readValue(path, "SELECT TaxHead FROM Company").toString(), "1.7.5");
 }
@@ -334,10 +336,10 @@ TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
         QFile::remove(appState().iniPath());
         for (auto it = c.settings.begin(); it != c.settings.end(); ++it)
             WriteINI(appState().iniPath(), "InventoryMain", it.key(), it.value().toString());
-        appState().ConnectionString = untouched;
-        appState().ConnectionType = 5;
-        EXPECT_EQ(Module1::SetDatabaseType(c.type), c.mark);
-        const DbParams& got = appState().ConnectionString;
+        windowSession().ConnectionString = untouched;
+        windowSession().ConnectionType = 5;
+        EXPECT_EQ(Module1::SetDatabaseType(windowSession(), c.type), c.mark);
+        const DbParams& got = windowSession().ConnectionString;
         EXPECT_EQ(got.engine, c.expected.engine);
         EXPECT_EQ(got.file, c.expected.file);
         EXPECT_EQ(got.host, c.expected.host);
@@ -348,15 +350,15 @@ TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
         if (c.expected.engine == DbEngine::Postgres) {
             EXPECT_EQ(got.connectTimeoutSec, 10);
         }
-        EXPECT_EQ(appState().ConnectionType, c.connectionType);
+        EXPECT_EQ(windowSession().ConnectionType, c.connectionType);
         EXPECT_EQ(ReadINI(appState().iniPath(), "InventoryMain", "Type", ""), c.type);
     }
 }
 
 TEST(BuildConnectionString, AnUnknownTypeGivesNothingButSetsTheType)
 {
-    EXPECT_TRUE(Module1::BuildConnectionString("7", "db", "u", "p", "s").isEmpty());
-    EXPECT_EQ(appState().ConnectionType, 7);
+    EXPECT_TRUE(Module1::BuildConnectionString(windowSession(), "7", "db", "u", "p", "s").isEmpty());
+    EXPECT_EQ(windowSession().ConnectionType, 7);
 }
 
 }

@@ -1,4 +1,4 @@
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/demodatabase.h"
@@ -197,5 +197,5 @@ TEST_F(DemoDatabaseTest, TheMainWindowsLoadMakesItOnAFirstStart)
         frmMain w;
     }
     EXPECT_TRUE(QFileInfo::exists(file()));
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
 }

@@ -1,4 +1,6 @@
+#include "widgetmainwindow.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/settings/inifile.h"
@@ -25,13 +27,13 @@ protected:
     void SetUp() override
     {
         REQUIRE_PG();
-        appState().MainForm = &mainForm;
+        MainWindowPort::setCurrent(&mainForm);
         ASSERT_TRUE(admin.open(PgTestServer::adminParams()));
     }
     void TearDown() override
     {
-        appState().DbConnection.reset();
-        appState().MainForm = nullptr;
+        windowSession().DbConnection.reset();
+        MainWindowPort::setCurrent(nullptr);
     }
     // A database of that name holding a Company row.
     void makeCompanyDb(const QString& name, const QString& company, const QVariant& version = "1.7.5")
@@ -70,9 +72,9 @@ protected:
         login.database = database;
         login.userId = user;
         EXPECT_TRUE(login.ok(password));
-        EXPECT_EQ(Module1::SetDatabaseType("2"), DatabaseTypeMark::Server);
+        EXPECT_EQ(Module1::SetDatabaseType(windowSession(), "2"), DatabaseTypeMark::Server);
         fakeMessages().shown.clear();
-        return Module1::ConnectDatabase();
+        return Module1::ConnectDatabase(windowSession());
     }
     QString socketServer() const
     {
@@ -80,7 +82,7 @@ protected:
     }
 
     TempDataFolder folder;
-    QWidget mainForm;
+    WidgetMainWindow mainForm;
     Database admin;
 };
 
@@ -101,7 +103,7 @@ TEST_F(ConnectServer, ARefusedPasswordFailsCleanlyAndTheRightOneConnectsAndUpgra
         << texts[0].toStdString();
     EXPECT_FALSE(texts[0].contains("wrong-pw"));
     EXPECT_EQ(texts[1], "Not connect with Database");
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
     EXPECT_FALSE(ReadINI(appState().iniPath(), "InventoryMain", "Password", "").contains("wrong-pw"));
 
@@ -110,8 +112,8 @@ TEST_F(ConnectServer, ARefusedPasswordFailsCleanlyAndTheRightOneConnectsAndUpgra
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Server Books");
     EXPECT_EQ(db().scalar("SELECT current_user").toString(), role);
     EXPECT_EQ(db().scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
-    EXPECT_EQ(appState().PriceFormat, "###,##0.00");
-    EXPECT_EQ(appState().ConnectionType, 2);
+    EXPECT_EQ(windowSession().PriceFormat, "###,##0.00");
+    EXPECT_EQ(windowSession().ConnectionType, 2);
 }
 
 TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
@@ -141,7 +143,7 @@ TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         const bool opened = connectAs(c.server, c.database, c.user, "pw");
         EXPECT_EQ(opened, c.opens != nullptr) << fakeMessages().texts().join("|").toStdString();
         if (c.opens) {
@@ -152,7 +154,7 @@ TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
             }
         } else {
             EXPECT_EQ(mainForm.windowTitle(), kTitle);
-            EXPECT_FALSE(appState().DbConnection);
+            EXPECT_FALSE(windowSession().DbConnection);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/modulesql.h"
@@ -8,6 +9,7 @@
 #include "app/dbcommands/databasecommands.h"
 #include "app/dbcommands/databasemenu.h"
 #include "app/mainwindow/frmmain.h"
+#include "app/core/windowregistry.h"
 #include "app/mainwindow/maincommands.h"
 #include "app/settings/settingskeys.h"
 #include "fakes.h"
@@ -54,17 +56,16 @@ protected:
         clearPlacement();
         DatabaseMenu::installWindowFactories();
         w = std::make_unique<frmMain>();
-        appState().MainForm = w.get();
+        MainWindowPort::setCurrent(w.get());
         ASSERT_TRUE(QFileInfo::exists(databaseFile()));
-        ASSERT_TRUE(Module1::ConnectDatabase());
+        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     }
     void TearDown() override
     {
-        for (const char* window : {"NewDatabase", "ConnectDatabase", "BackupDatabase", "RestoreDatabase"})
-            MainCommands::setDialogFactory(QString::fromLatin1(window), {});
+        WindowRegistry::install<OpenDatabaseCommand>({});
         DatabaseCommands::afterBuild = nullptr;
-        appState().DbConnection.reset();
-        appState().MainForm = nullptr;
+        windowSession().DbConnection.reset();
+        MainWindowPort::setCurrent(nullptr);
         w.reset();
     }
 
@@ -88,7 +89,7 @@ protected:
 
     bool sharedOpenOn(const QString& file) const
     {
-        const auto& c = appState().DbConnection;
+        const auto& c = windowSession().DbConnection;
         return c && c->isOpen() && QFileInfo(c->params().file).canonicalFilePath() == QFileInfo(file).canonicalFilePath();
     }
 
@@ -133,10 +134,10 @@ protected:
         ASSERT_TRUE(d.exec(QStringLiteral("INSERT INTO Users (UserName, UserPwd, %1) VALUES (?, ?, %2)")
                                .arg(SecurityDb::rightColumns().join(", "), marks.join(", ")),
                            binds));
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         fakeModal().handlers.push_back(typeLogin("clerk", "c"));
-        ASSERT_TRUE(Module1::ConnectDatabase());
-        ASSERT_FALSE(appState().IsAdmin);
+        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+        ASSERT_FALSE(windowSession().IsAdmin);
     }
 
     static qint64 count(Database& db, const QString& table)

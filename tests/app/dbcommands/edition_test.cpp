@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/core/startup.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/inifile.h"
@@ -40,7 +41,7 @@ TEST(EditionTest, ChosenBySettingsFile)
         frmMain w;
         for (const char* item : {"mnuNewSQL", "mnuSQL7", "mnuBackupSQL", "mnuRestoreSQL", "mnuSecurity"})
             EXPECT_EQ(w.menuItem(QString::fromLatin1(item))->isVisible(), !c.fileEdition) << item;
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
     qputenv("XDG_DATA_HOME", oldHome);
     // The start-up names the application; the other tests keep their own store.

@@ -1,7 +1,7 @@
 #include "dbcommandfixture.h"
 #include "app/db/databaseupgrade.h"
 #include "app/db/demodatabase.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 
 using FileCommandsTest = DbCommandTest;
 
@@ -121,16 +121,16 @@ TEST_F(FileCommandsTest, NewDatabaseOverAnExistingFileNeedsTheRestoreRight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Each case on the demonstration database, the clerk logged in.
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         ASSERT_TRUE(QFile::remove(databaseFile()));
         DemoDatabase::createIfMissing(data.path());
-        appState().IsAdmin = true;
-        ASSERT_TRUE(Module1::ConnectDatabase());
+        windowSession().IsAdmin = true;
+        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
         logInAsUser(c.granted);
         const qint64 invoices = count(db(), "Invoice");
         ASSERT_GT(invoices, 0);
         if (c.connectionClosed)
-            appState().DbConnection.reset();
+            windowSession().DbConnection.reset();
         fakeMessages().shown.clear();
         const QByteArray before = sha256(databaseFile());
 
@@ -145,12 +145,12 @@ TEST_F(FileCommandsTest, NewDatabaseOverAnExistingFileNeedsTheRestoreRight)
             fakeMessages().answers.clear();
             EXPECT_EQ(sha256(databaseFile()), before);
             EXPECT_EQ(countInFile(databaseFile(), "Invoice"), invoices);
-            EXPECT_EQ(bool(appState().DbConnection), !c.connectionClosed) << "left as it was";
+            EXPECT_EQ(bool(windowSession().DbConnection), !c.connectionClosed) << "left as it was";
         }
     }
 
     // A new file needs no right.
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     fakeMessages().shown.clear();
     choose(data.file("fresh.sqlite"));
     activate("mnuNewAccess");
@@ -307,8 +307,8 @@ TEST_F(FileCommandsTest, RestorePutsTheBackupBackInPlaceOfTheOpenDatabase)
     const QString archive = data.file("shop.zip");
     choose(archive);
     activate("mnuFileSaveAs");
-    EXPECT_FALSE(appState().DbConnection) << "a backup closes the connection";
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    EXPECT_FALSE(windowSession().DbConnection) << "a backup closes the connection";
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     ASSERT_TRUE(db().exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MIN(CustomerKey) FROM Customer)"));
     ASSERT_EQ(count(db(), "Customer"), 8);
 
@@ -321,7 +321,7 @@ TEST_F(FileCommandsTest, RestorePutsTheBackupBackInPlaceOfTheOpenDatabase)
     EXPECT_EQ(fakeDialogs().fileRequests[2].fileName, "Stolvar11.sqlite");
     EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace current database?",
                                                    archive + " Restored Successfully to " + databaseFile()}));
-    EXPECT_FALSE(appState().DbConnection) << "closed; the next command connects again";
+    EXPECT_FALSE(windowSession().DbConnection) << "closed; the next command connects again";
     EXPECT_EQ(w->windowTitle(), "Inventory System");
     EXPECT_EQ(countInFile(databaseFile(), "Customer"), 9);
     EXPECT_EQ(filesUnder(data.path()).filter(".restore-"), QStringList());

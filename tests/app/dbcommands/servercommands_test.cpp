@@ -103,7 +103,7 @@ protected:
     // Whether the program's shared connection is open on that server database.
     static bool sharedOnServer(const QString& database)
     {
-        const auto& c = appState().DbConnection;
+        const auto& c = windowSession().DbConnection;
         return c && c->isOpen() && c->isPostgres() && c->params().database == database;
     }
 
@@ -184,7 +184,7 @@ TEST_F(ServerCommandsTest, BackupAndRestoreThroughTheDumpPrograms)
     EXPECT_EQ(LoginSql::shared().caption, "Backup Database: Login PostgreSQL Server");
     ASSERT_EQ(fakeMessages().texts(), QStringList{"The SQL database " + shop + " Backup Successfully to " + archive});
     EXPECT_EQ(Ini::DatabaseCSQL().read(), archive);
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_EQ(w->windowTitle(), appState().AppTitle);
     EXPECT_EQ(tool("zipinfo", {"-1", archive}), "TesmarSQL.dat\n");
     tool("unzip", {"-q", archive, "-d", data.file("check")});
@@ -358,7 +358,7 @@ TEST_F(ServerCommandsTest, NewDatabaseAndRestoreWhileTheProgramWorksOnTheServer)
     restoreOver(archive, shop);
     EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace existing datadase?",
                                                    archive + " Restored Successfully to database " + shop}));
-    EXPECT_FALSE(appState().DbConnection) << "closed; the next command connects again";
+    EXPECT_FALSE(windowSession().DbConnection) << "closed; the next command connects again";
     typeServerLogin(shop);
     activate("mnuSQL7");
     ASSERT_TRUE(sharedOnServer(shop));
@@ -382,7 +382,7 @@ TEST_F(ServerCommandsTest, NewDatabaseAndRestoreWhileTheProgramWorksOnTheServer)
     fakeMessages().answers.clear();
     EXPECT_EQ(countOn(other, "Customer"), 1);
     EXPECT_TRUE(sharedOnServer(shop));
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 // A backup is a whole copy of the books: the archive, and the dump while

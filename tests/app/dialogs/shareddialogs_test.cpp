@@ -1,8 +1,7 @@
 #include "app/dialogs/aboutinfo.h"
-#include "app/core/appstate.h"
 #include "app/dialogs/dlgyesno.h"
 #include "app/dialogs/frmabout.h"
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "fakes.h"
 #include "testenv.h"
 #include <QCheckBox>

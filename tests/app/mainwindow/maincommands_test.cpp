@@ -1,13 +1,19 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/modulesql.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/mainwindow/maincommands.h"
-#include "app/mainwindow/mainpages.h"
-#include "app/mainwindow/placeholderdialog.h"
-#include "app/mainwindow/placeholderpage.h"
+#include "app/core/mainpages.h"
+#include "app/core/windowregistry.h"
+#include "app/db/imagetable.h"
+#include "documents/editor/documentkind.h"
+#include "documents/editor/editorfactories.h"
+#include "recordingpage.h"
+#include "recordingwindows.h"
+#include "windowfactories.h"
 #include "app/security/userrights.h"
 #include "app/security/windowrights.h"
 #include "enginefixture.h"
@@ -41,9 +47,22 @@ void activate(frmMain& w, const QString& name)
         ADD_FAILURE() << "no control " << name.toStdString();
 }
 
-PlaceholderPage* hostedPlaceholder(const frmMain& w)
+RecordingPage* hostedRecorder(const frmMain& w)
 {
-    return qobject_cast<PlaceholderPage*>(w.hostedPage());
+    return qobject_cast<RecordingPage*>(w.hostedPage());
+}
+
+// Whether the window registry was asked for exactly the table's request.
+bool sameRequest(const RecordingWindows::Request& asked, const MainCommands::Request& wanted)
+{
+    return std::visit(
+        [&](const auto& w) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(w)>, std::monostate>)
+                return false;
+            else
+                return asked == RecordingWindows::Request(w);
+        },
+        wanted);
 }
 
 // A tab on which a forwarded command acts, 0 when none.
@@ -82,24 +101,28 @@ protected:
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<html><body>Main window</body></html>");
         page.close();
+        RecordingPage::installForEveryKind();
+        windows = std::make_unique<RecordingWindows>();
         w = std::make_unique<frmMain>();
-        appState().ConnectionString = shop.params;
+        windowSession().ConnectionString = shop.params;
     }
     void TearDown() override
     {
         w.reset();
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
     QString helpPage() const { return data.file(QStringLiteral("help/1000.htm")); }
     // Hosts a page and then drops the connection, so a command that connects shows it.
     void hostWithoutConnection(int tab)
     {
         w->ChangeTab(tab);
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
 
     TempDataFolder data;
     CatalogueFile shop{QStringLiteral("shop.sqlite")};
+    // Every page and window stands in as one that records what reached it.
+    std::unique_ptr<RecordingWindows> windows;
     std::unique_ptr<frmMain> w;
 };
 
@@ -142,10 +165,8 @@ protected:
         case Kind::Security:
         case Kind::Database:
             fakeModal().handlers.push_back([this](QDialog& d) {
-                auto& p = dynamic_cast<PlaceholderDialog&>(d);
-                opened = p.window();
-                members = p.members();
-                ownedByMain = p.parentWidget() == w.get();
+                opened = d.objectName();
+                ownedByMain = d.parentWidget() == w.get();
                 return int(QDialog::Rejected);
             });
             break;
@@ -161,7 +182,6 @@ protected:
     }
 
     QString opened;
-    QVariantMap members;
     bool ownedByMain = false;
 };
 
@@ -171,7 +191,7 @@ TEST_P(EachCommandTest, ConnectsAsNeededAndReachesItsTarget)
     prepare(c);
     const int tabBefore = w->currentTab();
     activate(*w, c.name);
-    EXPECT_EQ(bool(appState().DbConnection), c.connects) << "connection";
+    EXPECT_EQ(bool(windowSession().DbConnection), c.connects) << "connection";
 
     switch (c.kind) {
     case Kind::Page: {
@@ -179,15 +199,16 @@ TEST_P(EachCommandTest, ConnectsAsNeededAndReachesItsTarget)
         const MainPages::Page* page = MainPages::page(c.tab);
         ASSERT_NE(w->hostedPage(), nullptr);
         EXPECT_EQ(w->hostedPage()->objectName(), page->windowName);
-        EXPECT_EQ(hostedPlaceholder(*w)->regim(), page->regim);
+        EXPECT_EQ(hostedRecorder(*w)->regim(), page->regim);
         break;
     }
     case Kind::NewRecord:
     case Kind::Security:
     case Kind::Database:
-        EXPECT_EQ(fakeModal().ran, QStringList{QStringLiteral("PlaceholderDialog")});
-        EXPECT_EQ(opened, c.target.window);
-        EXPECT_EQ(members, c.target.members);
+        EXPECT_EQ(fakeModal().ran, QStringList{QStringLiteral("QDialog")});
+        ASSERT_EQ(windows->requests.size(), 1);
+        EXPECT_EQ(opened, RecordingWindows::windowName(windows->requests[0]));
+        EXPECT_TRUE(sameRequest(windows->requests[0], c.target.request)) << "the request the table holds";
         EXPECT_EQ(ownedByMain, c.target.ownedByMain);
         EXPECT_EQ(w->currentTab(), tabBefore) << "the page shown stays";
         break;
@@ -195,8 +216,8 @@ TEST_P(EachCommandTest, ConnectsAsNeededAndReachesItsTarget)
     case Kind::Report:
     case Kind::SortOrder:
     case Kind::SortBy:
-        ASSERT_NE(hostedPlaceholder(*w), nullptr);
-        EXPECT_EQ(hostedPlaceholder(*w)->calls().size(), 1);
+        ASSERT_NE(hostedRecorder(*w), nullptr);
+        EXPECT_EQ(hostedRecorder(*w)->calls().size(), 1);
         break;
     case Kind::PrinterSetup:
         // The page setup of the current printer, not a print dialog.
@@ -242,12 +263,12 @@ TEST_P(GuardedCommandTest, AUserLackingTheRightGetsNothingEvenAfterConnecting)
 
     // Straight to the dispatcher too: the menu path must not bypass the right.
     for (const bool throughControl : {true, false}) {
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
         if (throughControl) {
             activate(*w, c.name);
         } else {
             w->runCommand(c.name);
-            EXPECT_TRUE(appState().DbConnection) << "the command connects first";
+            EXPECT_TRUE(windowSession().DbConnection) << "the command connects first";
         }
         EXPECT_EQ(w->currentTab(), 0);
         EXPECT_EQ(w->hostedPage(), nullptr);
@@ -258,7 +279,7 @@ TEST_P(GuardedCommandTest, AUserLackingTheRightGetsNothingEvenAfterConnecting)
 TEST_P(ConnectingCommandTest, AFailedConnectionStopsTheCommand)
 {
     const MainCommands::Command& c = command();
-    appState().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
+    windowSession().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
     activate(*w, c.name);
     EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
     EXPECT_EQ(w->currentTab(), 0);
@@ -296,45 +317,42 @@ TEST_F(MainCommandsTest, NewRecordButtonsOpenTheirEditorForANewRecord)
         const char* item;
         const char* editor;
         const char* regim;
-        const char* keyMember;
-        QVariant key;
-        const char* partyMember;
     };
-    const QVariant longKey = qint32(-1);
-    const QVariant textKey = QStringLiteral("-1");
     const Case cases[] = {
-        {"cmdNewVendor", "mnuNewVendor", "CustDet", "Vendor", "pbInvKey", longKey, "pbCustomer"},
-        {"cmdNewPorder", "mnuNewPOrder", "POrder", "POrder", "pbPOrdKey", longKey, "pbVendor"},
-        {"cmdnewReceive", "mnuNewReceiver", "Receiver", "Receiver", "pbReceiverKey", longKey, "pbVendor"},
-        {"cmdNewPay", "mnuNewPay", "Payment", "PaymentVen", "pbPaymentKey", textKey, "pbCustomer"},
-        {"cmdNewCustomer", "mnuNewCustomer", "CustDet", "Customer", "pbInvKey", longKey, "pbCustomer"},
-        {"cmdNewOrder", "mnuNewOrder", "Invoice", "Order", "pbInvKey", textKey, "pbCustomer"},
-        {"cmdnewInvoice", "mnuNewInvoice", "Invoice", "Invoice", "pbInvKey", textKey, "pbCustomer"},
-        {"cmdNewPayment", "mnuNewPayment", "Payment", "Payment", "pbPaymentKey", textKey, "pbCustomer"},
-        {"cmdNewProduct", "mnuNewProduct", "ProduDet", "Product", "pbInvKey", longKey, "pbCustomer"},
+        {"cmdNewVendor", "mnuNewVendor", "CustDet", "Vendor"},
+        {"cmdNewPorder", "mnuNewPOrder", "POrder", "POrder"},
+        {"cmdnewReceive", "mnuNewReceiver", "Receiver", "Receiver"},
+        {"cmdNewPay", "mnuNewPay", "Payment", "PaymentVen"},
+        {"cmdNewCustomer", "mnuNewCustomer", "CustDet", "Customer"},
+        {"cmdNewOrder", "mnuNewOrder", "Invoice", "Order"},
+        {"cmdnewInvoice", "mnuNewInvoice", "Invoice", "Invoice"},
+        {"cmdNewPayment", "mnuNewPayment", "Payment", "Payment"},
+        {"cmdNewProduct", "mnuNewProduct", "ProduDet", "Product"},
     };
     w->ChangeTab(7);
     QWidget* listShown = w->hostedPage();
     for (const Case& c : cases) {
+        // The kind word chooses the editor's window.
+        ASSERT_NE(DocumentKinds::find(QLatin1String(c.regim)), nullptr) << c.regim;
+        EXPECT_EQ(DocumentKinds::find(QLatin1String(c.regim))->window, QLatin1String(c.editor)) << c.regim;
         for (const char* name : {c.button, c.item}) {
-            PlaceholderDialog* seen = nullptr;
-            QVariantMap members;
+            bool seen = false;
             fakeModal().handlers.push_back([&](QDialog& d) {
-                seen = dynamic_cast<PlaceholderDialog*>(&d);
-                members = seen->members();
+                seen = true;
                 EXPECT_EQ(d.parentWidget() == w.get(), QLatin1String(c.button) == QLatin1String("cmdNewVendor"))
                     << "only the vendor card is owned by the main window";
                 return int(QDialog::Accepted);
             });
+            windows->requests.clear();
             activate(*w, QLatin1String(name));
-            ASSERT_NE(seen, nullptr) << name;
-            EXPECT_EQ(members.value(QStringLiteral("pbRegim")).toString(), QLatin1String(c.regim)) << name;
-            EXPECT_EQ(members.value(QLatin1String(c.keyMember)), c.key) << name;
-            EXPECT_EQ(members.value(QLatin1String(c.keyMember)).typeId(), c.key.typeId()) << name;
-            EXPECT_EQ(members.value(QLatin1String(c.partyMember)), QVariant(qint32(-1))) << name;
-            EXPECT_EQ(members.value(QStringLiteral("pbNew")), QVariant(true)) << name;
-            EXPECT_EQ(members.value(QStringLiteral("pbNeedSave")), QVariant(false)) << name;
-            EXPECT_EQ(fakeModal().ran.last(), QStringLiteral("PlaceholderDialog"));
+            ASSERT_TRUE(seen) << name;
+            const QList<EditorRequest> asked = windows->of<EditorRequest>();
+            ASSERT_EQ(asked.size(), 1) << name;
+            EXPECT_EQ(asked[0].kind, QLatin1String(c.regim)) << name;
+            EXPECT_EQ(asked[0].key, -1) << name;
+            EXPECT_TRUE(asked[0].isNew) << name;
+            EXPECT_EQ(asked[0].party, -1) << name;
+            EXPECT_EQ(asked[0].document, -1) << name;
         }
     }
     // The list page is left as it was, without a reload.
@@ -342,60 +360,118 @@ TEST_F(MainCommandsTest, NewRecordButtonsOpenTheirEditorForANewRecord)
     EXPECT_EQ(w->currentTab(), 7);
 }
 
-TEST_F(MainCommandsTest, WindowsStillToComeAreNamedByTheirPlaceholder)
+TEST_F(MainCommandsTest, SecurityAndDatabaseItemsAskForTheirWindow)
 {
+    using A = OpenDatabaseCommand::Action;
     struct Case {
         const char* item;
-        const char* window;
-        QVariantMap members;
+        MainCommands::Request request;
     };
     const Case cases[] = {
-        {"mnuSecurity", "Security", {{"pbInvKey", 2}, {"pbNew", false}}},
-        {"mnuNewAccess", "NewDatabase", {{"engine", "file"}, {"descriptionWidth", 50}}},
-        {"mnuNewAccess250", "NewDatabase", {{"engine", "file"}, {"descriptionWidth", 250}}},
-        {"mnuNewSQL", "NewDatabase", {{"engine", "server"}}},
-        {"mnuAccess7", "ConnectDatabase", {{"engine", "file"}}},
-        {"mnuSQL7", "ConnectDatabase", {{"engine", "server"}}},
-        {"mnuFileSaveAs", "BackupDatabase", {{"engine", "file"}}},
-        {"mnuBackupSQL", "BackupDatabase", {{"engine", "server"}}},
-        {"mnuRestoreAccess", "RestoreDatabase", {{"engine", "file"}}},
-        {"mnuRestoreSQL", "RestoreDatabase", {{"engine", "server"}}},
+        {"mnuSecurity", OpenSecurity{}},
+        {"mnuNewAccess", OpenDatabaseCommand{A::New, false, 50}},
+        {"mnuNewAccess250", OpenDatabaseCommand{A::New, false, 250}},
+        {"mnuNewSQL", OpenDatabaseCommand{A::New, true, 0}},
+        {"mnuAccess7", OpenDatabaseCommand{A::Connect, false, 0}},
+        {"mnuSQL7", OpenDatabaseCommand{A::Connect, true, 0}},
+        {"mnuFileSaveAs", OpenDatabaseCommand{A::Backup, false, 0}},
+        {"mnuBackupSQL", OpenDatabaseCommand{A::Backup, true, 0}},
+        {"mnuRestoreAccess", OpenDatabaseCommand{A::Restore, false, 0}},
+        {"mnuRestoreSQL", OpenDatabaseCommand{A::Restore, true, 0}},
     };
     for (const Case& c : cases) {
-        QString text;
         fakeModal().handlers.push_back([&](QDialog& d) {
-            auto& p = dynamic_cast<PlaceholderDialog&>(d);
-            EXPECT_EQ(p.window(), QLatin1String(c.window)) << c.item;
-            EXPECT_EQ(p.windowTitle(), QLatin1String(c.window));
-            for (auto it = c.members.cbegin(); it != c.members.cend(); ++it)
-                EXPECT_EQ(p.member(it.key()).toString(), it.value().toString()) << c.item << " " << it.key().toStdString();
-            EXPECT_EQ(p.members().size(), c.members.size()) << c.item;
-            text = p.text();
+            EXPECT_EQ(d.parentWidget(), w.get()) << c.item;
             return int(QDialog::Rejected);
         });
+        windows->requests.clear();
         w->runCommand(QLatin1String(c.item));
-        EXPECT_TRUE(text.startsWith(QLatin1String(c.window))) << c.item;
+        ASSERT_EQ(windows->requests.size(), 1) << c.item;
+        EXPECT_TRUE(sameRequest(windows->requests[0], c.request)) << c.item;
     }
     EXPECT_EQ(fakeModal().ran.size(), std::size(cases));
 }
 
-TEST_F(MainCommandsTest, AnInstalledWindowReplacesThePlaceholder)
+// A window nobody installed is a fault of the wiring: reported under the
+// request's name, and nothing stands in for it.
+TEST_F(MainCommandsTest, AWindowNobodyInstalledIsAnErrorNotAPlaceholder)
 {
-    QStringList made;
-    MainCommands::setDialogFactory(QStringLiteral("ProduDet"), [&](const MainCommands::Target& t, QWidget* owner) {
-        made << t.members.value(QStringLiteral("pbRegim")).toString();
+    windows.reset();
+    QStringList missing;
+    const WindowRegistry::MissingHandler before =
+        WindowRegistry::setMissingHandler([&](const char* request) { missing << QString::fromLatin1(request); });
+    w->runCommand(QStringLiteral("cmdNewProduct"));
+    w->runCommand(QStringLiteral("mnuSecurity"));
+    // The editors' request is there, but only the product card's window.
+    for (const QString& editor : EditorFactories::windows())
+        EditorFactories::setEditor(editor, nullptr);
+    EditorFactories::install();
+    EditorFactories::setEditor(QStringLiteral("ProduDet"), [](const EditorRequest&, QWidget* owner) {
         auto d = std::make_unique<QDialog>(owner);
         d->setObjectName(QStringLiteral("RealProductCard"));
         return d;
     });
     QString shown;
     fakeModal().handlers.push_back([&](QDialog& d) { shown = d.objectName(); return int(QDialog::Rejected); });
-    fakeModal().handlers.push_back([&](QDialog& d) { shown += QLatin1Char('/') + d.objectName(); return int(QDialog::Rejected); });
     w->runCommand(QStringLiteral("cmdNewProduct"));
     w->runCommand(QStringLiteral("cmdNewVendor"));
-    MainCommands::setDialogFactory(QStringLiteral("ProduDet"), nullptr);
-    EXPECT_EQ(made, QStringList{QStringLiteral("Product")});
-    EXPECT_EQ(shown, QStringLiteral("RealProductCard/CustDet"));
+    EditorFactories::setEditor(QStringLiteral("ProduDet"), nullptr);
+    WindowRegistry::setMissingHandler(before);
+    EXPECT_EQ(missing, (QStringList{QStringLiteral("EditorRequest"), QStringLiteral("OpenSecurity"),
+                                    QStringLiteral("EditorRequest (CustDet)")}));
+    EXPECT_EQ(shown, QStringLiteral("RealProductCard"));
+    EXPECT_EQ(fakeModal().ran, QStringList{QStringLiteral("QDialog")});
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+// Once the program's windows are installed, every window of the table is the
+// real one.
+TEST_F(MainCommandsTest, EveryCommandOpensItsRealWindowOnceTheWindowsAreInstalled)
+{
+    windows.reset();
+    Module1::InstallWindowFactories();
+    int opened = 0;
+    for (const MainCommands::Command& c : MainCommands::table()) {
+        SCOPED_TRACE(c.name.toStdString());
+        if (c.kind == Kind::Page && c.tab != MainPages::MainTab) {
+            // Every tab's page is the subsystem's own.
+            w->runCommand(c.name);
+            EXPECT_EQ(w->currentTab(), c.tab);
+            EXPECT_NE(w->hostedPage(), nullptr);
+            EXPECT_EQ(qobject_cast<RecordingPage*>(w->hostedPage()), nullptr);
+            w->ChangeTab(MainPages::MainTab);
+            continue;
+        }
+        if (std::holds_alternative<std::monostate>(c.target.request))
+            continue;
+        if (const auto* database = std::get_if<OpenDatabaseCommand>(&c.target.request)) {
+            // These run their dialogs at once; the menu's tests run them.
+            (void)database;
+            EXPECT_TRUE(WindowRegistry::installed<OpenDatabaseCommand>());
+            continue;
+        }
+        QString window;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            window = QString::fromLatin1(d.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        w->runCommand(c.name);
+        QString wanted = QStringLiteral("SecurityWindow");
+        if (const auto* editor = std::get_if<EditorRequest>(&c.target.request)) {
+            const QString editorWindow = DocumentKinds::find(editor->kind)->window;
+            wanted = editorWindow == QLatin1String("Invoice")    ? QStringLiteral("InvoiceWindow")
+                   : editorWindow == QLatin1String("POrder")     ? QStringLiteral("PurchaseOrderWindow")
+                   : editorWindow == QLatin1String("Receiver")   ? QStringLiteral("ReceiverWindow")
+                   : editorWindow == QLatin1String("Payment")    ? QStringLiteral("PaymentWindow")
+                   : editorWindow == QLatin1String("CustDet")    ? QStringLiteral("PartyCardWindow")
+                                                                 : QStringLiteral("ProductCardWindow");
+        }
+        EXPECT_EQ(window, wanted);
+        fakeModal().handlers.clear();
+        ++opened;
+    }
+    // Nine editors on two controls each, and the Security item.
+    EXPECT_EQ(opened, 19);
 }
 
 TEST_F(MainCommandsTest, ListMenuItemsReachTheOperationOfTheCurrentKindOfList)
@@ -429,7 +505,7 @@ TEST_F(MainCommandsTest, ListMenuItemsReachTheOperationOfTheCurrentKindOfList)
     };
     for (const Case& c : cases) {
         w->ChangeTab(c.tab);
-        auto* page = hostedPlaceholder(*w);
+        auto* page = hostedRecorder(*w);
         ASSERT_NE(page, nullptr) << c.tab;
         const qsizetype before = page->calls().size();
         activate(*w, QLatin1String(c.item));
@@ -456,7 +532,7 @@ TEST_F(MainCommandsTest, SortingTurnsTheOrderRoundAndTellsTheList)
     sorting->trigger();
     EXPECT_FALSE(sorting->isChecked());
     EXPECT_EQ(sorting->text(), QStringLiteral("Sort Ascending"));
-    EXPECT_EQ(hostedPlaceholder(*w)->calls(), (QStringList{QStringLiteral("mnuSorting_Click"), QStringLiteral("mnuSorting_Click")}));
+    EXPECT_EQ(hostedRecorder(*w)->calls(), (QStringList{QStringLiteral("mnuSorting_Click"), QStringLiteral("mnuSorting_Click")}));
 }
 
 TEST_F(MainCommandsTest, TheInvoiceListShownIsNotEvenConnectedAgainOtherPagesAre)
@@ -464,45 +540,21 @@ TEST_F(MainCommandsTest, TheInvoiceListShownIsNotEvenConnectedAgainOtherPagesAre
     w->menuItem(QStringLiteral("mnuListInvoice"))->trigger();
     ASSERT_EQ(w->currentTab(), 8);
     QWidget* invoices = w->hostedPage();
-    appState().DbConnection.reset();
-    appState().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
+    windowSession().DbConnection.reset();
+    windowSession().ConnectionString.file = shop.dir.filePath(QStringLiteral("missing/none.sqlite"));
     w->button(QStringLiteral("cmdInvoice"))->click();
     w->menuItem(QStringLiteral("mnuListInvoice"))->trigger();
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << "no connection was tried";
     EXPECT_EQ(w->hostedPage(), invoices);
 
     // Another page button on its own page connects and leaves the page alone.
-    appState().ConnectionString = shop.params;
+    windowSession().ConnectionString = shop.params;
     w->button(QStringLiteral("cmdSaleOrder"))->click();
     QWidget* orders = w->hostedPage();
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     w->button(QStringLiteral("cmdSaleOrder"))->click();
-    EXPECT_TRUE(appState().DbConnection);
+    EXPECT_TRUE(windowSession().DbConnection);
     EXPECT_EQ(w->hostedPage(), orders);
-}
-
-TEST_F(MainCommandsTest, OpeningAListMakesItApplyItsOwnSavedCriteria)
-{
-    struct Case {
-        const char* command;
-        bool resets;
-    };
-    for (const Case c : {Case{"cmdVendor", true}, Case{"mnuListOrder", true}, Case{"cmdProduct", true},
-                         Case{"cmdPaymentVen", true}, Case{"cmdCompany", false}, Case{"cmdReports", false},
-                         Case{"cmdMainForm", false}}) {
-        w->ChangeTab(9);
-        // A filter was just applied on another list.
-        appState().pbFilterIni = true;
-        activate(*w, QLatin1String(c.command));
-        EXPECT_EQ(appState().pbFilterIni, !c.resets) << c.command;
-    }
-    // The payment lists are reset by the switch itself as well.
-    for (const int tab : {5, 9}) {
-        w->ChangeTab(12);
-        appState().pbFilterIni = true;
-        w->ChangeTab(tab);
-        EXPECT_FALSE(appState().pbFilterIni) << tab;
-    }
 }
 
 TEST_F(MainCommandsTest, TheProductsPageCreatesAMissingPictureTableOnce)
@@ -515,7 +567,7 @@ TEST_F(MainCommandsTest, TheProductsPageCreatesAMissingPictureTableOnce)
     }
     w->button(QStringLiteral("cmdProduct"))->click();
     ASSERT_EQ(w->currentTab(), 10);
-    ASSERT_TRUE(appState().DbConnection);
+    ASSERT_TRUE(windowSession().DbConnection);
     EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
     EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)"),
                           {7, QByteArray("GIF89a")}));
@@ -576,7 +628,9 @@ TEST_F(MainCommandsTest, EscapeInTheMainWindowOpensANewVendorPaymentWhileItsButt
         QString regim;
         if (shown)
             fakeModal().handlers.push_back([&](QDialog& d) {
-                regim = dynamic_cast<PlaceholderDialog&>(d).member(QStringLiteral("pbRegim")).toString();
+                (void)d;
+                regim = windows->of<EditorRequest>().value(0).kind;
+                windows->requests.clear();
                 return int(QDialog::Rejected);
             });
         fakeModal().ran.clear();
@@ -603,12 +657,12 @@ TEST_P(ImageTableOnEngine, IsCreatedWhenMissingAndLeftAloneWhenThere)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE ImageP"))) << errorText();
     ASSERT_FALSE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
-    ASSERT_TRUE(MainCommands::createImageTableIfMissing(db())) << errorText();
+    ASSERT_TRUE(ImageTable::createIfMissing(db())) << errorText();
     EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
     const QVariant key = db().insertReturningKey(QStringLiteral("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)"),
                                                  {3, QByteArray("\x89PNG\r\n", 6)}, QStringLiteral("PKey"));
     EXPECT_GT(key.toInt(), 0) << errorText();
-    ASSERT_TRUE(MainCommands::createImageTableIfMissing(db())) << errorText();
+    ASSERT_TRUE(ImageTable::createIfMissing(db())) << errorText();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ImageP")).toInt(), 1);
     EXPECT_TRUE(db().errors().isEmpty()) << errorText();
     // A view counts as well; another name does not.

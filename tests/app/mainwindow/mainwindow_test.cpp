@@ -1,13 +1,15 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/security/frmlogin.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/inifile.h"
-#include "app/mainwindow/mainpages.h"
+#include "app/core/mainpages.h"
 #include "app/settings/modreg.h"
-#include "app/mainwindow/placeholderpage.h"
-#include "app/mainwindow/statusline.h"
+#include "app/core/windowregistry.h"
+#include "recordingpage.h"
+#include "app/dialogs/statusline.h"
 #include "app/util/colorvalue.h"
 #include "damagedfile.h"
 #include "fakes.h"
@@ -42,13 +44,17 @@ void saveSetting(const char* key, const QString& value)
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { clearPlacement(); }
-    void TearDown() override { appState().DbConnection.reset(); }
+    void SetUp() override
+    {
+        clearPlacement();
+        RecordingPage::installForEveryKind();
+    }
+    void TearDown() override { windowSession().DbConnection.reset(); }
     // The window, pointed at the test database after its load.
     std::unique_ptr<frmMain> makeWindow()
     {
         auto w = std::make_unique<frmMain>();
-        appState().ConnectionString = sdb.params;
+        windowSession().ConnectionString = sdb.params;
         return w;
     }
     TempDataFolder data;
@@ -112,13 +118,13 @@ TEST_F(MainWindowTest, ClosingMinimisedSavesNoPlacementButStillClosesTheConnecti
     auto w = makeWindow();
     w->show();
     w->ChangeTab(12);
-    ASSERT_TRUE(appState().DbConnection);
+    ASSERT_TRUE(windowSession().DbConnection);
     w->showMinimized();
     if (!w->isMinimized())
         GTEST_SKIP() << "this platform does not minimise windows";
     w->close();
     EXPECT_EQ(setting("MainLeft"), QStringLiteral("none"));
-    EXPECT_FALSE(appState().DbConnection);
+    EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Inventory System"));
     EXPECT_EQ(fakeExit().codes, QList<int>{0});
 }
@@ -127,16 +133,16 @@ TEST_F(MainWindowTest, TheStatusLineSaysSoWhileAFileFoundDamagedIsOpen)
 {
     auto w = makeWindow();
     auto* message = w->StatusBar1->findChild<QLabel*>(QStringLiteral("Label1"));
-    ASSERT_TRUE(Module1::ConnectDatabase());
-    appState().DbConnection.reset();
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    windowSession().DbConnection.reset();
     // Damaged after its clean close: checked again beside the work.
     DamagedFile::damageTable(sdb.params.file, "Customer");
-    ASSERT_TRUE(Module1::ConnectDatabase());
-    EXPECT_FALSE(appState().DbConnection->waitForCheck());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_FALSE(windowSession().DbConnection->waitForCheck());
     QCoreApplication::processEvents();
     EXPECT_EQ(message->text(), QStringLiteral("The database file is damaged: nothing can be saved to it."));
     EXPECT_EQ(w->StatusBar1->Stext(), QStringLiteral("Main form of Inventory System"));
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(message->text(), QStringLiteral("Main form of Inventory System"));
 }
@@ -161,7 +167,7 @@ TEST_F(MainWindowTest, LoadAppliesEditionAndHidePayment)
         EXPECT_EQ(w->backColor(), c.accessEdition ? QColor(0, 128, 128) : QColor(128, 128, 0));
         EXPECT_EQ(w->windowTitle(), appState().AppTitle);
         EXPECT_EQ(w->currentTab(), 0);
-        EXPECT_FALSE(appState().DbConnection) << "the load opens no connection";
+        EXPECT_FALSE(windowSession().DbConnection) << "the load opens no connection";
     }
 }
 
@@ -183,7 +189,7 @@ TEST_P(TabTest, EachTabHostsExactlyOnePageOfItsKind)
     // Start from another page, so the switch also closes one.
     w->ChangeTab(c.tab == 4 ? 3 : 4);
     w->ChangeTab(c.tab);
-    const auto pages = w->findChildren<PlaceholderPage*>();
+    const auto pages = w->findChildren<RecordingPage*>();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(w->hostedPage(), pages[0]);
     EXPECT_EQ(pages[0]->objectName(), QLatin1String(c.window));
@@ -215,7 +221,7 @@ TEST_F(MainWindowTest, TheMainPageHostsNothingAndShowsTheNewBar)
     w->ChangeTab(7);
     w->cmdMainForm_Click();
     EXPECT_EQ(w->currentTab(), 12);
-    EXPECT_TRUE(w->findChildren<PlaceholderPage*>().isEmpty());
+    EXPECT_TRUE(w->findChildren<RecordingPage*>().isEmpty());
     EXPECT_EQ(w->hostedPage(), nullptr);
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("Picture1"))->isHidden());
     EXPECT_EQ(w->windowTitle(), appState().AppTitle);
@@ -230,7 +236,7 @@ TEST_F(MainWindowTest, ChoosingTheCurrentTabChangesNothing)
     QWidget* page = w->hostedPage();
     w->ChangeTab(6);
     EXPECT_EQ(w->hostedPage(), page);
-    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->findChildren<RecordingPage*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, EachKindOfPageComesFromItsInstalledFactory)
@@ -248,21 +254,39 @@ TEST_F(MainWindowTest, EachKindOfPageComesFromItsInstalledFactory)
     w->ChangeTab(2);
     MainPages::setFactory(MainPages::Kind::DocumentList, nullptr);
     EXPECT_EQ(made, (QStringList{QStringLiteral("Invoice/0"), QStringLiteral("Payment/-1")}));
-    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->findChildren<RecordingPage*>().size(), 1);
     EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("DocList")), nullptr);
+}
+
+TEST_F(MainWindowTest, APageNobodyInstalledIsReportedAndTheMainPageStays)
+{
+    MainPages::setFactory(MainPages::Kind::Report, nullptr);
+    QStringList missing;
+    const WindowRegistry::MissingHandler before =
+        WindowRegistry::setMissingHandler([&](const char* request) { missing << QString::fromLatin1(request); });
+    auto w = makeWindow();
+    w->ChangeTab(6);
+    w->ChangeTab(11);
+    WindowRegistry::setMissingHandler(before);
+    EXPECT_EQ(missing, QStringList{QStringLiteral("MainPages ReportListDin")});
+    EXPECT_EQ(w->currentTab(), MainPages::MainTab);
+    EXPECT_EQ(w->hostedPage(), nullptr);
+    EXPECT_TRUE(w->findChildren<RecordingPage*>().isEmpty());
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("Picture1"))->isHidden());
+    EXPECT_EQ(w->windowTitle(), appState().AppTitle);
 }
 
 TEST_F(MainWindowTest, LeavingTheCompanyPageClosesTheConnectionAndTheNextPageOpensAFreshOne)
 {
     auto w = makeWindow();
     w->ChangeTab(1);
-    ASSERT_TRUE(appState().DbConnection);
+    ASSERT_TRUE(windowSession().DbConnection);
     // A temporary table lives only as long as its connection.
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TABLE marker (x INTEGER)")));
     w->ChangeTab(2);
-    ASSERT_TRUE(appState().DbConnection);
+    ASSERT_TRUE(windowSession().DbConnection);
     EXPECT_FALSE(db().exec(QStringLiteral("SELECT x FROM marker")));
-    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->findChildren<RecordingPage*>().size(), 1);
     EXPECT_EQ(w->hostedPage()->objectName(), QStringLiteral("CustomerList1"));
 
     // Leaving another page keeps the connection.
@@ -289,21 +313,21 @@ TEST_F(MainWindowTest, AFailedConnectionClosesThePreviousPageAndTheNextClickHost
 {
     auto w = makeWindow();
     w->ChangeTab(6);
-    appState().DbConnection.reset();
-    const DbParams good = appState().ConnectionString;
-    appState().ConnectionString.file = sdb.dir.filePath(QStringLiteral("missing/none.sqlite"));
+    windowSession().DbConnection.reset();
+    const DbParams good = windowSession().ConnectionString;
+    windowSession().ConnectionString.file = sdb.dir.filePath(QStringLiteral("missing/none.sqlite"));
     w->ChangeTab(7);
     EXPECT_EQ(w->currentTab(), MainPages::MainTab);
     EXPECT_EQ(w->hostedPage(), nullptr);
-    EXPECT_TRUE(w->findChildren<PlaceholderPage*>().isEmpty());
+    EXPECT_TRUE(w->findChildren<RecordingPage*>().isEmpty());
     EXPECT_TRUE(fakeMessages().texts().contains(QStringLiteral("Not connect with Database")));
 
     // The database is back: the same button now shows its page.
-    appState().ConnectionString = good;
+    windowSession().ConnectionString = good;
     w->ChangeTab(7);
     EXPECT_EQ(w->currentTab(), 7);
     ASSERT_NE(w->hostedPage(), nullptr);
-    EXPECT_EQ(w->findChildren<PlaceholderPage*>().size(), 1);
+    EXPECT_EQ(w->findChildren<RecordingPage*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, MenusFollowTheCurrentPage)

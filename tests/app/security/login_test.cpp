@@ -1,4 +1,4 @@
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/security/frmlogin.h"
@@ -17,10 +17,10 @@ protected:
     }
     void TearDown() override
     {
-        appState().DbConnection.reset();
+        windowSession().DbConnection.reset();
     }
     // Closes the shared connection, as leaving the company page does.
-    void dropConnection() { appState().DbConnection.reset(); }
+    void dropConnection() { windowSession().DbConnection.reset(); }
 
     SecurityDb sdb;
     frmLogin login;
@@ -31,7 +31,7 @@ TEST_F(LoginTest, NoAdministratorPasswordMeansNoLogin)
     for (const QVariant& pwd : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("   "))}) {
         sdb.setAdmin(QStringLiteral("boss"), pwd);
         dropConnection();
-        ASSERT_TRUE(Module1::ConnectDatabase());
+        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     }
     EXPECT_TRUE(fakeModal().ran.isEmpty());
     EXPECT_TRUE(fakeExit().codes.isEmpty());
@@ -51,15 +51,15 @@ TEST_F(LoginTest, LoginAtEveryOpeningAndWrongPasswordIsRefused)
         login.cmdOK->click();
         return login.result();
     });
-    appState().IsAdmin = false;
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    windowSession().IsAdmin = false;
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     ASSERT_EQ(fakeMessages().shown.size(), 1);
     EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("Invalid Password, try again!"));
     EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Login"));
-    EXPECT_TRUE(appState().IsAdmin);
+    EXPECT_TRUE(windowSession().IsAdmin);
 
     // Already open: no second login.
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_EQ(fakeModal().ran.size(), 1);
     // A new opening asks again, with the password box empty and the name kept.
     fakeModal().handlers.push_back([](QDialog& d) {
@@ -70,7 +70,7 @@ TEST_F(LoginTest, LoginAtEveryOpeningAndWrongPasswordIsRefused)
         return typeLogin(QStringLiteral("BOSS"), QStringLiteral("s3cret"))(d);
     });
     dropConnection();
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_EQ(fakeModal().ran.size(), 2);
     EXPECT_TRUE(fakeExit().codes.isEmpty());
 }
@@ -92,9 +92,9 @@ TEST_F(LoginTest, ClosingTheLoginAnyOtherWayEndsTheProgram)
         fakeExit().codes.clear();
         dropConnection();
         fakeModal().handlers.push_back(way);
-        EXPECT_FALSE(Module1::ConnectDatabase());
+        EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
         EXPECT_EQ(fakeExit().codes, QList<int>{0});
-        EXPECT_FALSE(appState().DbConnection);
+        EXPECT_FALSE(windowSession().DbConnection);
     }
 }
 
@@ -106,9 +106,9 @@ TEST_F(LoginTest, UserLoginSetsTheUserAndAnnouncesTheRights)
     QList<bool> announced;
     QObject::connect(&login, &frmLogin::userLoggedIn, [&](const QList<bool>& r) { announced = r; });
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("ann"), QStringLiteral("  ann pw ")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
-    EXPECT_FALSE(appState().IsAdmin);
-    EXPECT_EQ(appState().CurrentUserKey, key);
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_FALSE(windowSession().IsAdmin);
+    EXPECT_EQ(windowSession().CurrentUserKey, key);
     ASSERT_EQ(announced.size(), 22);
     EXPECT_TRUE(announced.first());    // Company comes first
     EXPECT_TRUE(announced.last());     // DbRestore last
@@ -117,9 +117,9 @@ TEST_F(LoginTest, UserLoginSetsTheUserAndAnnouncesTheRights)
     // The administrator afterwards: the user's key stays.
     dropConnection();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("pw")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
-    EXPECT_TRUE(appState().IsAdmin);
-    EXPECT_EQ(appState().CurrentUserKey, key);
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_TRUE(windowSession().IsAdmin);
+    EXPECT_EQ(windowSession().CurrentUserKey, key);
 }
 
 struct LoginCase {
@@ -143,12 +143,12 @@ TEST_P(LoginCases, DecidesAsTheRulesSay)
     sdb.addUser(QStringLiteral("nullpw"), QVariant());
     sdb.addUser(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("userpw")));
     ASSERT_TRUE(SecurityDb::connectLoggedIn());
-    LoginLogic logic;
+    LoginLogic logic{windowSession()};
     logic.pbAdminName = QString::fromUtf8(c.adminName);
     logic.pbAdminPwd = SecurityDb::digest(QStringLiteral("adminpw"));
     const auto r = logic.check(QString::fromUtf8(c.typedName), QString::fromUtf8(c.typedPwd));
     EXPECT_EQ(r.outcome, c.expected);
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 using O = LoginLogic::Outcome;
@@ -188,7 +188,7 @@ TEST(LoginEmptyUsers, AnyOtherNameIsUnknown)
     EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Invalid User Name, try again!")});
     EXPECT_EQ(login.txtUserName->selectedText(), QStringLiteral("ann"));
     EXPECT_EQ(login.result(), 0);
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
@@ -197,7 +197,7 @@ TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
     sdb.setAdmin(QStringLiteral("boss"), QStringLiteral(" adminpw "));
     const int key = sdb.addUser(QStringLiteral("ann"), QStringLiteral(" annpw "));
     ASSERT_TRUE(SecurityDb::connectLoggedIn());
-    LoginLogic logic;
+    LoginLogic logic{windowSession()};
     logic.pbAdminName = QStringLiteral("boss");
     logic.pbAdminPwd = QStringLiteral("adminpw");
     EXPECT_EQ(logic.check(QStringLiteral("ann"), QStringLiteral("wrong")).outcome, LoginLogic::Outcome::BadPassword);
@@ -209,12 +209,12 @@ TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
     EXPECT_TRUE(PasswordDigest::isDigest(userPwd));
     EXPECT_TRUE(PasswordDigest::isDigest(adminPwd));
     // The same passwords still log in against the digests.
-    LoginLogic again;
+    LoginLogic again{windowSession()};
     again.pbAdminName = QStringLiteral("boss");
     again.pbAdminPwd = adminPwd;
     EXPECT_EQ(again.check(QStringLiteral("ann"), QStringLiteral("annpw")).outcome, LoginLogic::Outcome::User);
     EXPECT_EQ(again.check(QStringLiteral("BOSS"), QStringLiteral("adminpw")).outcome, LoginLogic::Outcome::Admin);
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 // A database whose Company row carries a password opens only after a login.
@@ -263,8 +263,8 @@ TEST_P(LoginGateCases, OpensOnlyWhenNoPasswordIsSetOrALoginSucceeded)
         return w.result();
     });
 
-    EXPECT_EQ(Module1::ConnectDatabase(), c.opens);
-    EXPECT_EQ(bool(appState().DbConnection), c.opens);
+    EXPECT_EQ(Module1::ConnectDatabase(windowSession()), c.opens);
+    EXPECT_EQ(bool(windowSession().DbConnection), c.opens);
     QStringList shown = fakeMessages().texts();
     shown.removeAll(QString());   // the provider's own texts vary
     for (const QString& m : c.messages)
@@ -274,7 +274,7 @@ TEST_P(LoginGateCases, OpensOnlyWhenNoPasswordIsSetOrALoginSucceeded)
     }
     EXPECT_EQ(fakeExit().codes, c.endsProgram ? QList<int>{0} : QList<int>{});
     fakeModal().handlers.clear();
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 }
 
 const QString kNotConnected = QStringLiteral("Not connect with Database");

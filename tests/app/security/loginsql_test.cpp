@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/settings/encryption.h"
 #include "app/security/frmloginsql.h"
@@ -52,10 +53,10 @@ TEST(LoginSqlWindow, StoresTheBoxesAndTheEncipheredPasswordAndShowsThePasswordEm
     EXPECT_EQ(setting("UserID"), "clerk");
     EXPECT_FALSE(setting("Password").contains("ss'w"));
 
-    Module1::SetDatabaseType("2");
-    EXPECT_EQ(appState().ConnectionString.password, "pa ss'w=rd;");
-    EXPECT_EQ(appState().ConnectionString.host, "db.example");
-    EXPECT_EQ(appState().ConnectionString.port, 6543);
+    Module1::SetDatabaseType(windowSession(), "2");
+    EXPECT_EQ(windowSession().ConnectionString.password, "pa ss'w=rd;");
+    EXPECT_EQ(windowSession().ConnectionString.host, "db.example");
+    EXPECT_EQ(windowSession().ConnectionString.port, 6543);
 
     // The next showing keeps the boxes as they were left (and its caption), never the password.
     logic.caption = "Backup SQL Server";
@@ -113,8 +114,8 @@ TEST(LoginSqlWindow, AnEncipheredPasswordWithBlankCharactersAtItsEndsSurvivesThe
     LoginSql logic;
     logic.load();
     ASSERT_TRUE(logic.ok(password));
-    Module1::SetDatabaseType("2");
-    EXPECT_EQ(appState().ConnectionString.password, password);
+    Module1::SetDatabaseType(windowSession(), "2");
+    EXPECT_EQ(windowSession().ConnectionString.password, password);
 }
 
 TEST(LoginSqlWindow, APasswordTheCipherCannotHoldKeepsTheWindowOpenAndTheSettings)

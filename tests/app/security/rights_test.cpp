@@ -1,9 +1,11 @@
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/security/frmlogin.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
+#include "recordingpage.h"
 #include "securitydb.h"
 #include "testenv.h"
 #include <QAbstractButton>
@@ -90,7 +92,7 @@ protected:
         clearPlacement();
         sdb.setAdmin(QStringLiteral("boss"), SecurityDb::digest(QStringLiteral("pw")));
     }
-    void TearDown() override { appState().DbConnection.reset(); }
+    void TearDown() override { windowSession().DbConnection.reset(); }
     TempDataFolder data;
     SecurityDb sdb;
 };
@@ -99,14 +101,14 @@ TEST_P(RightsTest, AUserSeesExactlyTheGrantedControlsAndTheAdministratorGetsAllB
 {
     sdb.addUser(QStringLiteral("clerk"), SecurityDb::digest(QStringLiteral("c")), GetParam().granted);
     frmMain w;
-    appState().ConnectionString = sdb.params;
+    windowSession().ConnectionString = sdb.params;
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     expectRights(w, GetParam().granted);
 
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("pw")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     expectRights(w, allRights());
 }
 
@@ -134,19 +136,19 @@ TEST_F(RightsTest, PaymentRightsShowButtonsHiddenBySettingsButTheAdministratorKe
     sdb.addUser(QStringLiteral("clerk"), SecurityDb::digest(QStringLiteral("c")),
                 {QStringLiteral("PaymentList"), QStringLiteral("PayNew")});
     frmMain w;
-    appState().ConnectionString = sdb.params;
+    windowSession().ConnectionString = sdb.params;
     for (const char* b : {"cmdPayment", "cmdPaymentVen", "cmdNewPayment", "cmdNewPay"})
         EXPECT_TRUE(w.button(QLatin1String(b))->isHidden()) << b;
 
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     EXPECT_FALSE(w.button(QStringLiteral("cmdPayment"))->isHidden());
     EXPECT_FALSE(w.button(QStringLiteral("cmdNewPay"))->isHidden());
     EXPECT_TRUE(w.button(QStringLiteral("cmdPaymentVen"))->isHidden());
 
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("pw")));
-    ASSERT_TRUE(Module1::ConnectDatabase());
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
     for (const char* b : {"cmdPayment", "cmdPaymentVen", "cmdNewPayment", "cmdNewPay"})
         EXPECT_TRUE(w.button(QLatin1String(b))->isHidden()) << b;
     EXPECT_FALSE(w.button(QStringLiteral("cmdCompany"))->isHidden());
@@ -155,8 +157,9 @@ TEST_F(RightsTest, PaymentRightsShowButtonsHiddenBySettingsButTheAdministratorKe
 TEST_F(RightsTest, AHiddenPageCannotBeOpenedThroughItsMenuItem)
 {
     sdb.addUser(QStringLiteral("clerk"), SecurityDb::digest(QStringLiteral("c")), {QStringLiteral("CustomerList")});
+    RecordingPage::installForEveryKind();
     frmMain w;
-    appState().ConnectionString = sdb.params;
+    windowSession().ConnectionString = sdb.params;
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
     w.menuItem(QStringLiteral("mnuListInvoice"))->trigger();
     EXPECT_EQ(w.currentTab(), 0);

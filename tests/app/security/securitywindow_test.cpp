@@ -147,7 +147,7 @@ TEST_P(SecurityWindowTest, AnAdministratorPasswordMakesTheNextConnectAskAndAnEmp
     EXPECT_FALSE(pythonVerifies(QStringLiteral("secret"), stored));
     EXPECT_EQ(company(QStringLiteral("AdminName")).toString(), QStringLiteral("boss"));
 
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("Secret")));
     EXPECT_TRUE(w->runCommand(QStringLiteral("cmdCustomer")));
     EXPECT_EQ(fakeModal().ran.count(QStringLiteral("frmLogin")), 1);
@@ -159,7 +159,7 @@ TEST_P(SecurityWindowTest, AnAdministratorPasswordMakesTheNextConnectAskAndAnEmp
         s.cmdOK->click();
     });
     EXPECT_TRUE(company(QStringLiteral("AdminPwd")).toString().isEmpty());
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     EXPECT_TRUE(w->runCommand(QStringLiteral("cmdVendor")));
     EXPECT_EQ(w->currentTab(), 2);
     EXPECT_EQ(fakeModal().ran.count(QStringLiteral("frmLogin")), 1);
@@ -400,7 +400,7 @@ TEST_P(SecurityWindowTest, AnOrdinaryUserSeesNoFrames)
         EXPECT_FALSE(s.cmdOK->isEnabled());
         s.cmdCancel->click();
     });
-    EXPECT_FALSE(appState().IsAdmin);
+    EXPECT_FALSE(windowSession().IsAdmin);
 }
 
 TEST_P(SecurityWindowTest, AFailedUsersWriteLeavesTheCompanyRowAsItWas)
@@ -434,11 +434,11 @@ TEST_P(SecurityWindowTest, AUserMadeHereLogsInWithTheTrimmedPasswordAndSeesOnlyT
         s.Check1[5]->click();   // "Customers:"
         s.cmdOK->click();
     });
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("pw1")));
     EXPECT_TRUE(w->runCommand(QStringLiteral("cmdCustomer")));
     EXPECT_EQ(w->currentTab(), 6);
-    EXPECT_FALSE(appState().IsAdmin);
+    EXPECT_FALSE(windowSession().IsAdmin);
 
     QStringList buttons;
     for (const char* bar : {"Frame1", "Picture1"})

@@ -1,4 +1,4 @@
-#include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
@@ -41,7 +41,7 @@ class RowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        appState().DbConnection = std::make_unique<Database>();
+        windowSession().DbConnection = std::make_unique<Database>();
         DbParams p;
         p.file = tempSqlitePath(m_dir);
         ASSERT_TRUE(db().open(p));
@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(db().exec("INSERT INTO T VALUES (?, ?, 1), (?, ?, 2), (?, NULL, 3)",
                               {"a", 1.5, "b, c", 2.25, "it's"}));
     }
-    void TearDown() override { appState().DbConnection.reset(); }
+    void TearDown() override { windowSession().DbConnection.reset(); }
 
     QSqlQuery rows(bool forwardOnly = false, const QString& where = QString())
     {
@@ -154,7 +154,7 @@ protected:
         } else {
             p.file = tempSqlitePath(m_dir);
         }
-        appState().DbConnection = std::make_unique<Database>();
+        windowSession().DbConnection = std::make_unique<Database>();
         ASSERT_TRUE(db().open(p));
         const struct {
             const char* table;
@@ -172,7 +172,7 @@ protected:
                                   {t.partner}));
         }
     }
-    void TearDown() override { appState().DbConnection.reset(); }
+    void TearDown() override { windowSession().DbConnection.reset(); }
     QTemporaryDir m_dir;
 };
 
@@ -188,14 +188,15 @@ TEST_P(DocumentPartnerTest, FindsThePartyByKindAndKey)
         {"Invoice", 99, -1}, {"Invoice", 6, -1},    {"", 5, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Module1::GetDocumentPartner(c.kind, c.key), c.partner) << c.kind << ' ' << c.key;
+        EXPECT_EQ(Module1::GetDocumentPartner(db(), c.kind, c.key), c.partner) << c.kind << ' ' << c.key;
 
     ASSERT_TRUE(db().exec("DROP TABLE PaymentVen"));
-    EXPECT_EQ(Module1::GetDocumentPartner("PaymentVen", 5), -1);
+    EXPECT_EQ(Module1::GetDocumentPartner(db(), "PaymentVen", 5), -1);
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 
-    appState().DbConnection.reset();
-    EXPECT_EQ(Module1::GetDocumentPartner("Invoice", 5), -1);
+    windowSession().DbConnection.reset();
+    Database none;
+    EXPECT_EQ(Module1::GetDocumentPartner(none, "Invoice", 5), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentPartnerTest, ::testing::Values(DbEngine::Sqlite, DbEngine::Postgres),
@@ -311,7 +312,7 @@ TEST(PictureField, FileToColumnToDatabaseAndBackToAPicture)
     EXPECT_EQ(row.value("Picture").toByteArray(), pngBytes());
 
     // Through a real BLOB column and back.
-    appState().DbConnection = std::make_unique<Database>();
+    windowSession().DbConnection = std::make_unique<Database>();
     DbParams p;
     p.file = tempSqlitePath(dir);
     ASSERT_TRUE(db().open(p));
@@ -325,7 +326,7 @@ TEST(PictureField, FileToColumnToDatabaseAndBackToAPicture)
     ASSERT_TRUE(Module1::LoadPictureFromField(picture, &stored, "Picture"));
     EXPECT_EQ(picture.size(), QSize(3, 2));
     EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::red));
-    appState().DbConnection.reset();
+    windowSession().DbConnection.reset();
 
     // Nothing of a fixed name was left in the temporary folder or the data folder.
     EXPECT_FALSE(QFile::exists(Module1::GetTempFolder() + "0X2341KLZX.dat"));

@@ -6,8 +6,9 @@
 class QWidget;
 
 // The pages the main window hosts, one per tab, and the machinery that makes
-// a page's window. Each kind of page has one factory; until a subsystem
-// installs its own, a placeholder page stands in.
+// a page's window. Each kind of page has one factory, installed by the
+// subsystem that owns the page; a page nobody installed is reported as a
+// missing window and the main page stays.
 class MainPages {
 public:
     enum class Kind { None, Company, CardList, DocumentList, Report };
@@ -18,7 +19,6 @@ public:
         QString windowName;      // the window hosted ("CustomerList1", ...)
         QString regim;           // kind word of a list, empty for others
         int pbCustomer = -1;     // party filter of a list (below 1: all parties)
-        bool resetFilterIni = false;
         QString caption;         // follows AppTitle in the main window's caption
         QString statusText;      // empty: the status line is left as it is
         QString button;          // the page button of the toolbar
@@ -33,11 +33,12 @@ public:
     static const Page* page(int tab);
 
     // Makes the window of a page, parented to the work area. The window
-    // reads its data while it is made.
+    // reads its data while it is made. nullptr when the factory refuses or
+    // none is installed.
     using Factory = std::function<QWidget*(const Page&, QWidget* parent)>;
     static QWidget* create(const Page& page, QWidget* parent);
-    // Installs the factory of a kind of page; an empty one brings the placeholder back.
+    // Installs the factory of a kind of page; an empty one removes it.
     static void setFactory(Kind kind, Factory factory);
-    // Placeholders for every kind again (tests start from here).
+    // Every factory removed (tests start from here).
     static void resetFactories();
 };

@@ -1,4 +1,4 @@
-#include "app/mainwindow/statusline.h"
+#include "app/dialogs/statusline.h"
 #include "app/core/appcontext.h"
 #include "app/util/twips.h"
 #include <QFrame>

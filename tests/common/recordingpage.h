@@ -1,16 +1,16 @@
 #pragma once
-#include "app/mainwindow/pagecommands.h"
+#include "app/core/pagecommands.h"
 #include <QStringList>
 #include <QWidget>
 
-// Stands in for a page whose subsystem is not there yet: names the window it
-// replaces and, for a list, its kind word. It accepts every forwarded command
-// and keeps a record of them.
-class PlaceholderPage : public QWidget, public PageCommands {
+// Stands in for the page of a tab: names the window it replaces and, for a
+// list, its kind word. It accepts every forwarded command and keeps a record
+// of them.
+class RecordingPage : public QWidget, public PageCommands {
     Q_OBJECT
     Q_PROPERTY(QString regim READ regim)
 public:
-    PlaceholderPage(const QString& windowName, const QString& regim, QWidget* parent = nullptr);
+    RecordingPage(const QString& windowName, const QString& regim, QWidget* parent = nullptr);
     QString regim() const { return m_regim; }
     QString text() const;
     // The commands received, in order ("DataGrid1_HeadClick 4" for a sort).
@@ -36,6 +36,9 @@ public:
     void mnuGFont_Click() override { record("mnuGFont_Click"); }
     void mnuDFont_Click() override { record("mnuDFont_Click"); }
     void mnuTOFont_Click() override { record("mnuTOFont_Click"); }
+
+    // Makes every kind of page a recording page.
+    static void installForEveryKind();
 
 private:
     void record(const char* call);

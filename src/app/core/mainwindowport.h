@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+
+class CommonDlg;
+class QAction;
+class QWidget;
+class StatusLine;
+
+// What the rest of the program may ask of the main window, so no subsystem
+// needs the window's own class: the owner of dialogs, its caption, the way
+// back to the main page, the shared common-dialog control and status line,
+// and the menu items the commands read. The main window implements it; the
+// program's top makes the open one current.
+class MainWindowPort {
+public:
+    virtual ~MainWindowPort();
+
+    virtual QWidget* widget() = 0;
+    virtual QString caption() const = 0;
+    virtual void setCaption(const QString& caption) = 0;
+    // The main page shows again, as its toolbar button does.
+    virtual void showMainPage() = 0;
+    virtual CommonDlg& commonDialog() = 0;
+    virtual StatusLine* statusLine() = 0;
+    // A menu item by its name; nullptr when there is none.
+    virtual QAction* menuItem(const QString& name) const = 0;
+    // Records the database type and marks its connect menu item.
+    virtual void setDatabaseType(const QString& type) = 0;
+    // Shows or hides the payment buttons as the setting and the user's rights say.
+    virtual void applyHidePayment() = 0;
+
+    // The main window open now; nullptr before it shows and after it closes.
+    static MainWindowPort* current();
+    static void setCurrent(MainWindowPort* window);
+    // The owner of dialogs the program shows: the main window, or nullptr.
+    static QWidget* owner();
+};

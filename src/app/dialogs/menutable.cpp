@@ -1,0 +1,62 @@
+#include "app/dialogs/menutable.h"
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+const char* const CommandProperty = "menuCommand";
+const char* const RuleProperty = "menuEnabledWhen";
+}
+
+QList<QAction*> MenuTable::addItems(QMenu* menu, const QList<Item>& items, const Run& run)
+{
+    QList<QAction*> made;
+    for (const Item& item : items) {
+        if (item.separatorBefore)
+            menu->addSeparator();
+        QAction* a = menu->addAction(item.caption);
+        a->setObjectName(item.name);
+        if (!item.shortcut.isEmpty())
+            a->setShortcut(QKeySequence(item.shortcut));
+        a->setCheckable(item.checkable);
+        a->setVisible(item.visible);
+        if (item.data.isValid())
+            a->setData(item.data);
+        if (!item.enabledWhen.isEmpty())
+            a->setProperty(RuleProperty, item.enabledWhen);
+        if (!item.command.isEmpty()) {
+            a->setProperty(CommandProperty, item.command);
+            if (run)
+                QObject::connect(a, &QAction::triggered, menu, [run, command = item.command] { run(command); });
+        }
+        made << a;
+    }
+    return made;
+}
+
+QMenuBar* MenuTable::bar(QWidget* owner, const QList<Menu>& menus, const Run& run)
+{
+    auto* bar = new QMenuBar(owner);
+    for (const Menu& m : menus) {
+        QMenu* menu = bar->addMenu(m.caption);
+        if (!m.name.isEmpty())
+            menu->setObjectName(m.name);
+        addItems(menu, m.items, run);
+    }
+    return bar;
+}
+
+void MenuTable::update(QWidget* root, const std::function<bool(const QString& rule)>& holds)
+{
+    for (QAction* a : root->findChildren<QAction*>()) {
+        const QString rule = a->property(RuleProperty).toString();
+        if (!rule.isEmpty())
+            a->setEnabled(holds(rule));
+    }
+}
+
+QString MenuTable::commandOf(const QAction& action)
+{
+    return action.property(CommandProperty).toString();
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// Menus as data: one row an item, built by one builder. A window keeps its
+// menus as a table and says only what a row's command does and when a
+// row's rule holds; captions, names and order stay in the table.
+class MenuTable {
+public:
+    struct Item {
+        Item(QString name, QString caption, QString command = {}, QString enabledWhen = {}, QString shortcut = {})
+            : name(std::move(name))
+            , caption(std::move(caption))
+            , command(std::move(command))
+            , enabledWhen(std::move(enabledWhen))
+            , shortcut(std::move(shortcut))
+        {
+        }
+        QString name;            // object name of the QAction
+        QString caption;
+        QString command;         // handed to the owner's run; "" runs nothing
+        QString enabledWhen;     // a rule the owner answers (update); "" always enabled
+        QString shortcut;        // a key sequence's text; "" none
+        bool visible = true;
+        bool checkable = false;
+        bool separatorBefore = false;
+        QVariant data;
+    };
+    struct Menu {
+        QString name;            // object name of the QMenu; "" leaves it unnamed
+        QString caption;
+        QList<Item> items;
+    };
+    using Run = std::function<void(const QString& command)>;
+
+    // The items in `menu`, in order; a triggered item runs its command.
+    static QList<QAction*> addItems(QMenu* menu, const QList<Item>& items, const Run& run);
+    // A menu bar owned by `owner` holding the menus in order.
+    static QMenuBar* bar(QWidget* owner, const QList<Menu>& menus, const Run& run);
+    // Every item below `root` that has an enabledWhen rule is enabled as `holds` answers it.
+    static void update(QWidget* root, const std::function<bool(const QString& rule)>& holds);
+    // The command of an item built here ("" for any other action).
+    static QString commandOf(const QAction& action);
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include "app/dialogs/menutable.h"
+#include <QList>
+#include <QString>
+
+class QEvent;
+
+// What one editor window tells the shared window skeleton (EditorWindow):
+// its name, its menus, its date boxes and which events open their picker,
+// where its pickers open and the few ways it differs in the save and keys.
+struct EditorWindowConfig {
+    // Where a document picker lies: under the grid, or under its current
+    // line for editors that choose a document per line.
+    enum class DocumentPickerAt { UnderGrid, UnderCurrentLine };
+
+    QString objectName;
+    // The menu bar, one row an item. A row's command is the object name of
+    // the window's button it clicks (while that button is enabled) or
+    // HelpCommand; its enabledWhen rule is UnsavedRule or SavedRule.
+    QList<MenuTable::Menu> menus;
+    QList<int> dateBoxes;                         // boxes whose events may open the date picker
+    bool (*opensDate)(const QEvent& event) = nullptr;   // which of a date box's events do
+    QString partyButton;                          // a double click on the party's name clicks it
+    DocumentPickerAt documentPicker = DocumentPickerAt::UnderGrid;
+    // The box a save stopped at the party focuses; -2 (the party's number box) by default.
+    int partyStopFocus = -2;
+    int gridColumn = 0;                           // the grid's column after a line command when none is current
+    bool helpKey = true;                          // F1 shows the window's help page
+
+    static inline const QString HelpCommand = QStringLiteral("help");
+    static inline const QString UnsavedRule = QStringLiteral("unsaved");   // while changes wait for the save
+    static inline const QString SavedRule = QStringLiteral("saved");       // while nothing waits
+};

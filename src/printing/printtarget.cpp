@@ -1,0 +1,44 @@
+#include "printing/printtarget.h"
+#include <QLocale>
+#include <QPageSize>
+
+namespace {
+// No printer installed: the locale's paper, no dialog, no device.
+class NoPrinter : public PrintTarget {
+public:
+    QPageLayout pageLayout() const override { return m_layout; }
+    void setPageOrientation(QPageLayout::Orientation orientation) override { m_layout.setOrientation(orientation); }
+    std::optional<Choice> choosePages(QWidget*, int) override { return std::nullopt; }
+    bool pageSetup(QWidget*) override { return false; }
+    void setCopyCount(int) override {}
+    QPagedPaintDevice* device() override { return nullptr; }
+    void abandonJob() override {}
+
+private:
+    QPageLayout m_layout{QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                                       ? QPageSize::Letter
+                                       : QPageSize::A4),
+                         QPageLayout::Portrait, QMarginsF()};
+};
+
+std::unique_ptr<PrintTarget>& installed()
+{
+    static std::unique_ptr<PrintTarget> target;
+    return target;
+}
+}
+
+PrintTarget& PrintTarget::program()
+{
+    std::unique_ptr<PrintTarget>& target = installed();
+    if (!target)
+        target = std::make_unique<NoPrinter>();
+    return *target;
+}
+
+std::unique_ptr<PrintTarget> PrintTarget::install(std::unique_ptr<PrintTarget> target)
+{
+    std::unique_ptr<PrintTarget> old = std::move(installed());
+    installed() = std::move(target);
+    return old;
+}

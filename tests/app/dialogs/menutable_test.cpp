@@ -1,0 +1,78 @@
+#include "app/dialogs/menutable.h"
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Menus made from a table: each row becomes one item in order, as the row
+// says, and a triggered item hands its command to the owner's run.
+TEST(MenuTableTest, RowsBecomeItemsInOrderAndRunTheirCommands)
+{
+    QWidget owner;
+    QStringList ran;
+    MenuTable::Item sorting(QStringLiteral("mnuSorting"), QStringLiteral("Sorting Ascending"));
+    sorting.checkable = true;
+    MenuTable::Item hidden(QStringLiteral("mnuHidden"), QStringLiteral("&Hidden"), QStringLiteral("hide"));
+    hidden.visible = false;
+    hidden.data = 7;
+    MenuTable::Item save(QStringLiteral("mnuSave"), QStringLiteral("&Save"), QStringLiteral("save"),
+                         QStringLiteral("unsaved"), QStringLiteral("Ctrl+S"));
+    save.separatorBefore = true;
+    QMenuBar* bar = MenuTable::bar(&owner,
+                                   {{QStringLiteral("mnuFile"), QStringLiteral("&File"), {sorting, hidden, save}},
+                                    {QString(), QStringLiteral("&Help"),
+                                     {{QStringLiteral("mnuOverview"), QStringLiteral("&Overview"), QStringLiteral("help")}}}},
+                                   [&ran](const QString& command) { ran << command; });
+    ASSERT_EQ(bar->actions().size(), 2);
+    QMenu* file = bar->actions()[0]->menu();
+    EXPECT_EQ(file->objectName(), QStringLiteral("mnuFile"));
+    EXPECT_EQ(file->title(), QStringLiteral("&File"));
+    EXPECT_TRUE(bar->actions()[1]->menu()->objectName().isEmpty());
+
+    const QList<QAction*> items = file->actions();
+    ASSERT_EQ(items.size(), 4);   // the separator stands before Save
+    EXPECT_EQ(items[0]->objectName(), QStringLiteral("mnuSorting"));
+    EXPECT_TRUE(items[0]->isCheckable());
+    EXPECT_EQ(MenuTable::commandOf(*items[0]), QString());
+    EXPECT_FALSE(items[1]->isVisible());
+    EXPECT_EQ(items[1]->data().toInt(), 7);
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(items[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(MenuTable::commandOf(*items[3]), QStringLiteral("save"));
+
+    // An item without a command runs nothing; the others their own.
+    items[0]->trigger();
+    items[3]->trigger();
+    bar->actions()[1]->menu()->actions()[0]->trigger();
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("save"), QStringLiteral("help")}));
+}
+
+TEST(MenuTableTest, UpdateEnablesOnlyTheItemsWithARuleAsTheOwnerAnswers)
+{
+    QWidget owner;
+    QMenu* menu = new QMenu(&owner);
+    const QList<QAction*> items = MenuTable::addItems(
+        menu,
+        {{QStringLiteral("mnuSave"), QStringLiteral("&Save"), QStringLiteral("save"), QStringLiteral("unsaved")},
+         {QStringLiteral("mnuPrint"), QStringLiteral("&Print"), QStringLiteral("print"), QStringLiteral("saved")},
+         {QStringLiteral("mnuClose"), QStringLiteral("&Close"), QStringLiteral("close")}},
+        {});
+    for (const bool dirty : {true, false}) {
+        SCOPED_TRACE(dirty);
+        QStringList asked;
+        MenuTable::update(&owner, [&](const QString& rule) {
+            asked << rule;
+            return rule == QLatin1String("unsaved") ? dirty : !dirty;
+        });
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("unsaved"), QStringLiteral("saved")}));
+        EXPECT_EQ(items[0]->isEnabled(), dirty);
+        EXPECT_EQ(items[1]->isEnabled(), !dirty);
+        EXPECT_TRUE(items[2]->isEnabled());
+    }
+}
+
+} // namespace
