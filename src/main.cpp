@@ -1,5 +1,5 @@
 #include "app/core/startcheck.h"
-#include "app/core/startup.h"
+#include "startup.h"
 #include "programmainwindow.h"
 #include "windowfactories.h"
 #include <QApplication>

@@ -1,9 +1,15 @@
 #include "app/util/amountformatter.h"
-#include "app/db/windowsession.h"
 #include <QRegularExpression>
 #include <cmath>
 
 namespace {
+QString (*formatSource)() = nullptr;
+
+QString currentFormat()
+{
+    return formatSource ? formatSource() : QString();
+}
+
 QString fraction(const QString& format)
 {
     const qsizetype point = format.indexOf(QLatin1Char('.'));
@@ -28,13 +34,18 @@ double AmountFormatter::round(double value, int decimals)
 
 int AmountFormatter::amountDecimals()
 {
-    const QString f = windowSession().AmountFormat;
+    const QString f = currentFormat();
     return f.isEmpty() ? 2 : decimals(f);
+}
+
+void AmountFormatter::setFormatSource(QString (*source)())
+{
+    formatSource = source;
 }
 
 QString AmountFormatter::amountFormat()
 {
-    const QString f = windowSession().AmountFormat;
+    const QString f = currentFormat();
     return f.isEmpty() ? QStringLiteral("###,##0.00") : f;
 }
 

@@ -21,6 +21,9 @@ public:
     static int amountDecimals();
     // The amount format of the connection ("###,##0.00" when unset).
     static QString amountFormat();
+    // Where the amount format comes from: the session installs its own, so
+    // the utilities need not know the session.
+    static void setFormatSource(QString (*source)());
 
     static QString text(double value, const QString& format, const QLocale& locale = QLocale());
     // A figure that has no format (a quantity, a rate): every place it holds

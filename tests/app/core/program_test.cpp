@@ -1,7 +1,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "app/core/startup.h"
+#include "startup.h"
 #include "windowfactories.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"

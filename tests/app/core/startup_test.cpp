@@ -2,7 +2,7 @@
 #include "app/db/windowsession.h"
 #include "app/util/modmain.h"
 #include "app/settings/modreg.h"
-#include "app/core/startup.h"
+#include "startup.h"
 #include "fakes.h"
 #include "app/core/programexit.h"
 #include <QDir>

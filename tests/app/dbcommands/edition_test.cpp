@@ -1,6 +1,6 @@
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "app/core/startup.h"
+#include "startup.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"

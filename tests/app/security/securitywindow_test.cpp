@@ -2,7 +2,7 @@
 #include "app/security/passworddigest.h"
 #include "app/security/securitylogic.h"
 #include "app/security/securitywindow.h"
-#include "app/core/startup.h"
+#include "startup.h"
 #include "app/settings/inifile.h"
 #include "companywindowsfixture.h"
 #include "refusewrites.h"

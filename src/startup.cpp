@@ -1,4 +1,4 @@
-#include "app/core/startup.h"
+#include "startup.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
