@@ -1,7 +1,6 @@
 #include "fakes.h"
 #include <QFileInfo>
 #include "app/core/appstate.h"
-#include <QDialog>
 #include <algorithm>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
 #include "fakes.h"
+#include "app/core/appstate.h"
+#include "mail/htmlwriter.h"
 #include "previewtestsupport.h"
 #include "printing/previewmail.h"
 #include "printing/previewwindow.h"

@@ -1,22 +1,10 @@
 #include "printtesttools.h"
 #include "app/core/appstate.h"
-#include "app/services/currentprinter.h"
-#include "printing/previewwindow.h"
-#include <QPageSize>
-#include <QPrinter>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace printTest {
-
-QList<qint32> previewedKeys(const QDialog& dialog)
-{
-    auto* preview = qobject_cast<PreviewWindow*>(const_cast<QDialog*>(&dialog));
-    if (!preview || !preview->logic().engine())
-        return {};
-    return preview->logic().engine()->batch().keys;
-}
 
 QByteArray run(const QString& program, const QStringList& args, int* exitCode)
 {

@@ -2,7 +2,7 @@
 #include "app/dialogs/accessiblenames.h"
 #include "app/dialogs/boxtyping.h"
 #include "app/dialogs/commentbox.h"
-#include "app/services/helppages.h"
+#include "app/core/helppages.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/linegridview.h"
