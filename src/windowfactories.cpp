@@ -23,6 +23,7 @@
 #include "templates/labels/labelbc.h"
 #include "templates/frmnewproperties.h"
 #include "templates/templaterenderer.h"
+#include "programdocumentservices.h"
 
 namespace Module1 {
 
@@ -47,6 +48,8 @@ void InstallWindowFactories()
     StatementLayout::install();
     TemplateRenderer::install();
     Lists::InstallWindowFactories();
+    // The editors choose cards and documents through the lists' pickers.
+    ProgramDocumentServices::install();
     ReportListDin::install();
     PreviewMailService::install();
     SmtpMailFormOpener::install();
