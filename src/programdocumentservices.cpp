@@ -3,6 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
+#include "app/db/windowsession.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/editorservices.h"
 #include "lists/listpickerservices.h"
@@ -57,8 +58,8 @@ bool ProgramDocumentServices::showPayments(const QString& mode, qint32 key, cons
 void ProgramDocumentServices::output(Output what, const QString& kind, qint32 key)
 {
     if (what == Output::Print || what == Output::Preview) {
-        Printing::printDocument(kind, key, what == Output::Print ? Printing::OutputMode::Print
-                                                                 : Printing::OutputMode::Preview);
+        Printing::printDocument(windowSession(), kind, key,
+                                what == Output::Print ? Printing::OutputMode::Print : Printing::OutputMode::Preview);
         return;
     }
     std::unique_ptr<QDialog> d;
@@ -73,7 +74,7 @@ void ProgramDocumentServices::output(Output what, const QString& kind, qint32 ke
         break;
     }
     case Output::Email:
-        Module1::EmailDocument(kind, {key}, key, QDate(), QDate());
+        Module1::EmailDocument(windowSession(), kind, {key}, key, QDate(), QDate());
         return;
     case Output::Options:
         // Payments have their own options dialog; it takes the mode word.
@@ -110,7 +111,7 @@ void ProgramDocumentServices::labelOutput(LabelOutput what, const QString& kind,
         break;
     }
     case LabelOutput::Print:
-        Printing::printDocument(kind, product.key, Printing::OutputMode::Preview);
+        Printing::printDocument(windowSession(), kind, product.key, Printing::OutputMode::Preview);
         return;
     }
     if (d)

@@ -1,5 +1,6 @@
 #include "windowfactories.h"
 #include "app/company/companywindows.h"
+#include "app/db/windowsession.h"
 #include "app/dbcommands/databasemenu.h"
 #include "documents/cards/cardwindows.h"
 #include "documents/editor/datebox.h"
@@ -51,7 +52,7 @@ void InstallWindowFactories()
     // The editors choose cards and documents through the lists' pickers.
     ProgramDocumentServices::install();
     ReportListDin::install();
-    PreviewMailService::install();
+    PreviewMailService::install(windowSession());
     SmtpMailFormOpener::install();
     LabelBC::install();
     frmNewProperties::install();
