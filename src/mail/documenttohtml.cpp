@@ -31,13 +31,7 @@ void appendLines(QString& out, const Model& model, const HtmlBlocks& b)
     const bool noCode = !model.head(Model::Code).shown;
     const bool noTax = !model.head(Model::Taxable).shown;
     const bool noExt = !model.head(Model::Extension).shown;
-    QList<std::pair<QLatin1StringView, QString>> heads;
-    for (int c = 0; c < Model::ColumnCount; ++c)
-        heads.append({c == Model::Description ? QLatin1StringView("<TD colspan=2 valign=middle align=center>")
-                                              : HtmlBlocks::HeadCell,
-                      model.head(Model::Column(c)).caption});
-    out += b.headRow(heads);
-    out += kOpenDivider + QStringLiteral("</TR>") + crlf;
+    out += b.headRows(model.heads(), Model::Description, QLatin1StringView("<TD colspan=2 valign=middle align=center>"), 7);
 
     for (const Model::Line& line : model.lines()) {
         const QString& text = line.cells[Model::Description];
@@ -119,17 +113,14 @@ void appendTotal(QString& out, const Model::TotalLine& line, const HtmlBlocks& b
 // the other lines; a row whose first line does not go on in it is closed.
 void appendTotals(QString& out, const Model& model, const HtmlBlocks& b)
 {
-    const QString& crlf = HtmlBlocks::CRLF;
-    out += QStringLiteral("<TR ><TD align=left ><B>") + b.HtmlFont(HtmlBlocks::escape(model.commentsCaption()), 4)
-        + QStringLiteral("</B></TD>") + crlf;
+    out += b.commentsCaptionRow(QLatin1StringView("<TR ><TD align=left ><B>"), model.commentsCaption());
     bool rowOpen = true;
     bool commentsWritten = false;
     for (const Model::TotalLine& line : model.totals()) {
         if (line.row > 0 && !commentsWritten) {
             if (rowOpen)
                 out += QStringLiteral("</TR>");
-            out += QStringLiteral("<TR><TD colspan=2 rowspan=7 valign=top>")
-                + b.HtmlFont(HtmlBlocks::text(model.comments()), 5) + QStringLiteral("</TD>") + crlf;
+            out += b.commentsCell(2, 7, model.comments());
             commentsWritten = true;
             rowOpen = true;
         }
@@ -206,15 +197,16 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
     const QString number = HtmlBlocks::text(model.number());
     const QSqlRecord& company = model.company();
     if (!company.isEmpty()) {
-        std::optional<HtmlBlocks::Pair> fourth, phone;
+        std::optional<QString> fourth, phone;
         if (is(m_kind, "POrder"))
-            fourth = HtmlBlocks::Pair{b.caption(26), HtmlBlocks::date(h.value(QStringLiteral("DateRequired")))};
+            fourth = b.pairCells({b.caption(26), HtmlBlocks::date(h.value(QStringLiteral("DateRequired")))});
         else if (receiver)
-            fourth = HtmlBlocks::Pair{b.caption(26), HtmlBlocks::text(h.value(QStringLiteral("POrdNomer")))};
+            fourth = b.pairCells({b.caption(26), HtmlBlocks::text(h.value(QStringLiteral("POrdNomer")))});
         if (receiver)
-            phone = HtmlBlocks::Pair{b.caption(25), HtmlBlocks::date(h.value(QStringLiteral("DateReceived")))};
+            phone = b.pairCells({b.caption(25), HtmlBlocks::date(h.value(QStringLiteral("DateReceived")))});
         out += b.companyRows(company, &number);
-        out += b.companyLastRows(company, {b.caption(3), HtmlBlocks::date(h.value(QStringLiteral("Date")))}, fourth, phone);
+        out += b.companyLastRows(company, b.pairCells({b.caption(3), HtmlBlocks::date(h.value(QStringLiteral("Date")))}),
+                                 fourth, phone);
     }
 
     // A Null partner key finds no partner: its block is left out.
@@ -224,13 +216,14 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
         if (!order)
             name = b.caption(0) + QLatin1Char(' ') + name;
         out += kPartyRow + QStringLiteral("<B>") + f(name, 2) + QStringLiteral("</B></TD>") + crlf;
-        out += kPartyRow + QStringLiteral("<B>") + f(QStringLiteral("Bill to: "), 2) + QStringLiteral("</B>")
-            + f(HtmlBlocks::trimmedText(partner.value(QStringLiteral("BillingAddress1"))), 2) + QStringLiteral("</TD>") + crlf
-            + kShipCell + QStringLiteral("<B>") + f(b.caption(5), 2) + QStringLiteral("</B>")
-            + f(HtmlBlocks::text(h.value(receiver ? QStringLiteral("VendorInv") : QStringLiteral("ShipTo1"))), 2)
+        out += kPartyRow
+            + b.labelled(QStringLiteral("Bill to: "), HtmlBlocks::trimmedText(partner.value(QStringLiteral("BillingAddress1"))))
+            + QStringLiteral("</TD>") + crlf + kShipCell
+            + b.labelled(b.caption(5),
+                         HtmlBlocks::text(h.value(receiver ? QStringLiteral("VendorInv") : QStringLiteral("ShipTo1"))))
             + QStringLiteral("</TD></TR>") + crlf;
         for (int i = 2; i <= 4; ++i) {
-            out += kPartyRow + f(HtmlBlocks::trimmedText(partner.value(QStringLiteral("BillingAddress%1").arg(i))), 2)
+            out += kPartyRow + b.line(partner, QStringLiteral("BillingAddress%1").arg(i))
                 + QStringLiteral("</TD>") + crlf;
             if (receiver)
                 out += QStringLiteral("</TR>");
@@ -242,15 +235,15 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
     }
 
     // Terms and account, reference and salesperson.
-    out += kPartyRow + QStringLiteral("<B>") + f(b.caption(4), 2) + QStringLiteral("</B>")
-        + f(HtmlBlocks::trimmedText(h.value(QStringLiteral("Terms"))), 2) + QStringLiteral("</TD>") + crlf + kShipCell
-        + QStringLiteral("<B>") + f(QStringLiteral("Account Number:    "), 2) + QStringLiteral("</B>")
-        + f(partner.isEmpty() ? QString() : HtmlBlocks::text(partner.value(QStringLiteral("Nomer"))), 2)
+    out += kPartyRow + b.labelled(b.caption(4), HtmlBlocks::trimmedText(h.value(QStringLiteral("Terms"))))
+        + QStringLiteral("</TD>") + crlf + kShipCell
+        + b.labelled(QStringLiteral("Account Number:    "),
+                     partner.isEmpty() ? QString() : HtmlBlocks::text(partner.value(QStringLiteral("Nomer"))))
         + QStringLiteral("</TD></TR>") + crlf;
-    out += kPartyRow + QStringLiteral("<B>") + f(b.caption(9), 2) + QStringLiteral("</B>")
-        + f(HtmlBlocks::trimmedText(h.value(QStringLiteral("Notes"))), 2) + QStringLiteral("</TD>") + crlf + kShipCell
-        + QStringLiteral("<B>") + f(b.caption(2), 2) + QStringLiteral("</B>")
-        + f(HtmlBlocks::text(h.value(QStringLiteral("Salesperson"))), 2) + QStringLiteral("</TD></TR>") + crlf;
+    out += kPartyRow + b.labelled(b.caption(9), HtmlBlocks::trimmedText(h.value(QStringLiteral("Notes"))))
+        + QStringLiteral("</TD>") + crlf + kShipCell
+        + b.labelled(b.caption(2), HtmlBlocks::text(h.value(QStringLiteral("Salesperson")))) + QStringLiteral("</TD></TR>")
+        + crlf;
     out += QStringLiteral("<TR ><TD colspan=7 nowrap ><HR width=100% size=2></TD></TR>") + crlf;
 
     appendLines(out, model, b);

@@ -8,6 +8,7 @@
 
 const QString HtmlBlocks::CRLF = QStringLiteral("\r\n");
 const QLatin1StringView HtmlBlocks::HeadCell("<TD  valign=middle align=center>");
+const QLatin1StringView HtmlBlocks::RightPairCell("<TD  colspan=3 valign=center align=right><B>");
 
 HtmlBlocks::HtmlBlocks(const QString& kind)
     : m_settings(LayoutSettings::read(kind, LayoutReader::Html))
@@ -215,16 +216,16 @@ std::optional<QSqlRecord> HtmlBlocks::headerRecord(Database& db, const QString& 
     return record;
 }
 
-QString HtmlBlocks::headRow(const QList<std::pair<QLatin1StringView, QString>>& cells) const
+QString HtmlBlocks::headRows(std::span<const ColumnHead> heads, int wide, QLatin1StringView wideCell, int columns) const
 {
     QString out = QStringLiteral("<TR>");
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        out += cells[i].first + HtmlFont(escape(cells[i].second), 3) + QStringLiteral("</TD>");
-        if (i + 1 == cells.size())
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        out += (int(i) == wide ? wideCell : HeadCell) + HtmlFont(escape(heads[i].caption), 3) + QStringLiteral("</TD>");
+        if (i + 1 == heads.size())
             out += QStringLiteral("</TR>");
         out += CRLF;
     }
-    return out;
+    return out + openDivider(columns) + QStringLiteral("</TR>") + CRLF;
 }
 
 QString HtmlBlocks::tableStart(const int (&widths)[7])
@@ -255,6 +256,21 @@ QString HtmlBlocks::openDivider(int columns)
     return QStringLiteral("<TR ><TD colspan=%1 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>").arg(columns);
 }
 
+QString HtmlBlocks::labelled(const QString& caption, const QString& text) const
+{
+    return QStringLiteral("<B>") + HtmlFont(caption, 2) + QStringLiteral("</B>") + HtmlFont(text, 2);
+}
+
+QString HtmlBlocks::line(const QSqlRecord& record, const QString& column) const
+{
+    return HtmlFont(trimmedText(record.value(column)), 2);
+}
+
+QString HtmlBlocks::phoneLine(const QSqlRecord& record) const
+{
+    return HtmlFont(QStringLiteral("Phone:  ") + trimmedText(record.value(QStringLiteral("Phone1"))), 2);
+}
+
 QString HtmlBlocks::companyRows(const QSqlRecord& company, const QString* number) const
 {
     const QString row = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
@@ -264,28 +280,39 @@ QString HtmlBlocks::companyRows(const QSqlRecord& company, const QString* number
     if (number)
         out += QStringLiteral("</TD><TD rowspan=3 valign=center align=right>") + HtmlFont(*number, 1);
     out += QStringLiteral("</TD></TR>") + CRLF;
-    for (const char* line : {"BillingAddress1", "BillingAddress2"})
-        out += row + HtmlFont(trimmedText(company.value(QLatin1String(line))), 2) + QStringLiteral("</TD></TR>") + CRLF;
+    for (const char* column : {"BillingAddress1", "BillingAddress2"})
+        out += row + line(company, QLatin1String(column)) + QStringLiteral("</TD></TR>") + CRLF;
     return out;
 }
 
-QString HtmlBlocks::companyLastRows(const QSqlRecord& company, const Pair& third, const std::optional<Pair>& fourth,
-                                    const std::optional<Pair>& phone) const
+QString HtmlBlocks::pairCells(const Pair& pair, QLatin1StringView open) const
+{
+    return open + HtmlFont(pair.caption, 2) + QStringLiteral("</B></TD><TD  valign=center align=right>")
+        + HtmlFont(pair.value, 2) + QStringLiteral("</TD>");
+}
+
+QString HtmlBlocks::companyLastRows(const QSqlRecord& company, const QString& third, const std::optional<QString>& fourth,
+                                    const std::optional<QString>& phone, int columns) const
 {
     const QString row = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
-    const auto right = [this](const Pair& p) {
-        return QStringLiteral("<TD  colspan=3 valign=center align=right><B>") + HtmlFont(p.caption, 2)
-            + QStringLiteral("</B></TD><TD  valign=center align=right>") + HtmlFont(p.value, 2) + QStringLiteral("</TD>");
-    };
-    QString out = row + HtmlFont(trimmedText(company.value(QStringLiteral("BillingAddress3"))), 2) + QStringLiteral("</TD>")
-        + CRLF + right(third) + QStringLiteral("</TR>") + CRLF;
-    out += row + HtmlFont(trimmedText(company.value(QStringLiteral("BillingAddress4"))), 2) + QStringLiteral("</TD>") + CRLF;
+    QString out = row + line(company, QStringLiteral("BillingAddress3")) + QStringLiteral("</TD>") + CRLF + third + QStringLiteral("</TR>") + CRLF;
+    out += row + line(company, QStringLiteral("BillingAddress4")) + QStringLiteral("</TD>") + CRLF;
     if (fourth)
-        out += right(*fourth) + CRLF;
+        out += *fourth + CRLF;
     out += QStringLiteral("</TR>") + CRLF;
-    out += row + HtmlFont(QStringLiteral("Phone:  ") + trimmedText(company.value(QStringLiteral("Phone1"))), 2)
-        + QStringLiteral("</TD>") + CRLF;
+    out += row + phoneLine(company) + QStringLiteral("</TD>") + CRLF;
     if (phone)
-        out += right(*phone) + CRLF;
-    return out + QStringLiteral("</TR>") + divider(7) + CRLF;
+        out += *phone + CRLF;
+    return out + QStringLiteral("</TR>") + divider(columns) + CRLF;
+}
+
+QString HtmlBlocks::commentsCaptionRow(QLatin1StringView open, const QString& caption) const
+{
+    return open + HtmlFont(escape(caption), 4) + QStringLiteral("</B></TD>") + CRLF;
+}
+
+QString HtmlBlocks::commentsCell(int colspan, int rowspan, const QString& comments) const
+{
+    return QStringLiteral("<TR><TD colspan=%1 rowspan=%2 valign=top>").arg(colspan).arg(rowspan)
+        + HtmlFont(text(comments), 5) + QStringLiteral("</TD>") + CRLF;
 }

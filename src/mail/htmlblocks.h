@@ -1,16 +1,18 @@
 #pragma once
 #include "printing/layoutsettings.h"
+#include "printing/layouts/columnhead.h"
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QList>
 #include <functional>
 #include <optional>
+#include <span>
 
 // What the HTML pages of documents, statements and payments share: one
 // snapshot of the kind's layout settings per page (captions, "Don't print"
 // switches, fonts), the font wrapper, the value forms, the page skeleton,
-// the table frame and the own company's first rows. Lines end in CR LF.
+// the table frame, the head rows and the own company's rows. Lines end in CR LF.
 class Database;
 
 class HtmlBlocks {
@@ -78,9 +80,10 @@ public:
     // statements); an empty record when there is none, nothing when the
     // read failed.
     static std::optional<QSqlRecord> headerRecord(Database& db, const QString& kind, qint32 key);
-    // A row of column heads in font 3: each cell's opening, its caption
-    // (escaped here), "</TD>" and CR LF; the last cell also ends the row.
-    QString headRow(const QList<std::pair<QLatin1StringView, QString>>& cells) const;
+    // The row of column heads in font 3, each caption escaped here, in a
+    // cell opened as HeadCell but the one at `wide`, opened as `wideCell`;
+    // then the open rule across `columns` columns, which ends the row.
+    QString headRows(std::span<const ColumnHead> heads, int wide, QLatin1StringView wideCell, int columns) const;
     // The usual opening of a head cell.
     static const QLatin1StringView HeadCell;
     // A table's frame: its opening with the width row (seven columns, in
@@ -92,6 +95,13 @@ public:
     static QString divider(int columns);
     static QString openDivider(int columns);
 
+    // A caption in bold and its text after it, both in font 2 and already in their forms.
+    QString labelled(const QString& caption, const QString& text) const;
+    // A record's column, trimmed and escaped, in font 2: an address line.
+    QString line(const QSqlRecord& record, const QString& column) const;
+    // The record's first phone after "Phone:", in font 2.
+    QString phoneLine(const QSqlRecord& record) const;
+
     // The own company's first three rows: name, the title (Label6) and,
     // when `number` is given, the number, then the first two address lines.
     QString companyRows(const QSqlRecord& company, const QString* number) const;
@@ -101,11 +111,20 @@ public:
         QString caption;
         QString value;
     };
-    // The own company's rows of documents and payments after the first three:
-    // its third address line with `third`, its fourth with `fourth` and its
-    // phone with `phone` where given, then the divider.
-    QString companyLastRows(const QSqlRecord& company, const Pair& third, const std::optional<Pair>& fourth,
-                            const std::optional<Pair>& phone) const;
+    // The pair's two cells: the caption's opened as `open` (documents and
+    // payments open it as RightPairCell), the value's at the right.
+    QString pairCells(const Pair& pair, QLatin1StringView open = RightPairCell) const;
+    static const QLatin1StringView RightPairCell;
+    // The own company's rows after the first three: its third address line
+    // with the cells `third` at its right, its fourth with `fourth` and its
+    // phone with `phone` where given, then the divider across `columns`.
+    QString companyLastRows(const QSqlRecord& company, const QString& third, const std::optional<QString>& fourth,
+                            const std::optional<QString>& phone, int columns = 7) const;
+
+    // The foot's comments: the caption's row, its first cell opened as
+    // `open`, and the comments' cell that starts the row below.
+    QString commentsCaptionRow(QLatin1StringView open, const QString& caption) const;
+    QString commentsCell(int colspan, int rowspan, const QString& comments) const;
 
 private:
     LayoutSettings m_settings;

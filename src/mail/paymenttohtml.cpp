@@ -56,22 +56,22 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
     const QSqlRecord& company = model.company();
     if (!company.isEmpty()) {
         out += b.companyRows(company, &number);
-        out += b.companyLastRows(company, {b.caption(3), HtmlBlocks::date(h.value(QStringLiteral("Date")))},
-                                 HtmlBlocks::Pair{b.caption(2), HtmlBlocks::date(h.value(QStringLiteral("DatePaid")))},
+        out += b.companyLastRows(company, b.pairCells({b.caption(3), HtmlBlocks::date(h.value(QStringLiteral("Date")))}),
+                                 b.pairCells({b.caption(2), HtmlBlocks::date(h.value(QStringLiteral("DatePaid")))}),
                                  std::nullopt);
     }
 
     // A Null partner key finds no partner: its block is left out.
     if (!model.partner().isEmpty()) {
         const QSqlRecord& p = model.partner();
-        const auto address = [&](int i) { return f(HtmlBlocks::trimmedText(p.value(QStringLiteral("BillingAddress%1").arg(i))), 2); };
+        const auto address = [&](int i) { return b.line(p, QStringLiteral("BillingAddress%1").arg(i)); };
         const auto right = [&](const char* colspan, int caption, const QString& value) {
-            return QStringLiteral("<TD  colspan=%1 valign=top align=left><B>").arg(QLatin1String(colspan)) + f(b.caption(caption), 2)
-                + QStringLiteral("</B>") + f(QStringLiteral("   ") + value, 2) + QStringLiteral("</TD></TR>") + crlf;
+            return QStringLiteral("<TD  colspan=%1 valign=top align=left>").arg(QLatin1String(colspan))
+                + b.labelled(b.caption(caption), QStringLiteral("   ") + value) + QStringLiteral("</TD></TR>") + crlf;
         };
         out += kPartyRow + QStringLiteral("<B>") + f(b.caption(0), 2)
             + f(QLatin1Char(' ') + HtmlBlocks::text(p.value(QStringLiteral("CompanyName"))), 2) + QStringLiteral("</B></TD>") + crlf;
-        out += kPartyRow + QStringLiteral("<B>") + f(QStringLiteral("Bill to: "), 2) + QStringLiteral("</B>") + address(1)
+        out += kPartyRow + b.labelled(QStringLiteral("Bill to: "), HtmlBlocks::trimmedText(p.value(QStringLiteral("BillingAddress1"))))
             + QStringLiteral("</TD>") + crlf + right("2", 5, HtmlBlocks::text(p.value(QStringLiteral("Nomer"))));
         out += kPartyRow + address(2) + QStringLiteral("</TD>") + crlf
             + right("3", 4, HtmlBlocks::text(h.value(QStringLiteral("PaymentKind"))));
@@ -79,25 +79,19 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
             + right("3", 18, HtmlBlocks::amountOrZero(h.value(QStringLiteral("PaidAmount"))));
         out += kPartyRow + address(4) + QStringLiteral("</TD></TR>") + crlf;
         // The phone row is left open; the divider's row ends it.
-        out += kPartyRow + f(QStringLiteral("Phone:  ") + HtmlBlocks::trimmedText(p.value(QStringLiteral("Phone1"))), 2)
-            + QStringLiteral("</TD>") + crlf;
+        out += kPartyRow + b.phoneLine(p) + QStringLiteral("</TD>") + crlf;
     }
     out += kDivider + crlf;
 
-    out += QStringLiteral("<TR><TD COLSPAN=7  VALIGN=TOP><B>") + f(b.caption(9), 2) + QStringLiteral("</B>")
-        + f(HtmlBlocks::trimmedText(h.value(QStringLiteral("CreditCard"))), 2) + QStringLiteral("</TD></TR>") + crlf;
+    out += QStringLiteral("<TR><TD COLSPAN=7  VALIGN=TOP>")
+        + b.labelled(b.caption(9), HtmlBlocks::trimmedText(h.value(QStringLiteral("CreditCard")))) + QStringLiteral("</TD></TR>")
+        + crlf;
     out += QStringLiteral("<TR><TD COLSPAN=3  VALIGN=TOP><B>") + f(QStringLiteral("Payment Application:"), 2)
         + QStringLiteral("</B></TD></TR>") + crlf + kDivider + crlf;
 
     // Column heads; a hidden column keeps its head cell, empty.
     using Model = PaymentModel;
-    QList<std::pair<QLatin1StringView, QString>> heads;
-    for (int c = 0; c < Model::ColumnCount; ++c)
-        heads.append({c == Model::Notes ? QLatin1StringView("<TD  colspan=2 valign=middle align=center>")
-                                        : HtmlBlocks::HeadCell,
-                      model.head(Model::Column(c)).caption});
-    out += b.headRow(heads);
-    out += kOpenDivider + QStringLiteral("</TR>") + crlf;
+    out += b.headRows(model.heads(), Model::Notes, QLatin1StringView("<TD  colspan=2 valign=middle align=center>"), 7);
 
     // The application lines; a hidden column's cells are empty or left out.
     const auto cell = [&](const Model::Line& line, Model::Column c) { return f(HtmlBlocks::escape(line.cells[c]), 6); };
@@ -122,12 +116,10 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
 
     // The comments caption's row, then the comments beside the lines below;
     // a hidden line leaves its row empty.
-    out += QStringLiteral("<TR ><TD colspan=3 align=left ><B>") + f(HtmlBlocks::escape(model.commentsCaption()), 4)
-        + QStringLiteral("</B></TD>") + crlf;
+    out += b.commentsCaptionRow(QLatin1StringView("<TR ><TD colspan=3 align=left ><B>"), model.commentsCaption());
     for (const Model::Total& total : model.totals()) {
         if (total.row == 1)
-            out += QStringLiteral("<TR><TD colspan=3 rowspan=5 valign=top>") + f(HtmlBlocks::text(model.comments()), 5)
-                + QStringLiteral("</TD>") + crlf;
+            out += b.commentsCell(3, 5, model.comments());
         else if (total.row > 1)
             out += QStringLiteral("<TR>");
         if (total.shown)

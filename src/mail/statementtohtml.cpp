@@ -13,8 +13,6 @@ const int kWidths[7] = {12, 12, 31, 15, 15, 15, 1};
 const QString kDivider = HtmlBlocks::divider(6);
 const QString kOpenDivider = HtmlBlocks::openDivider(6);
 const QString kTableDivider = kOpenDivider + QStringLiteral("</TR>");
-const QString kLeftRow = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
-const QString kValueCell = QStringLiteral("</B></TD><TD  valign=center align=right>");
 
 QString money(double v)
 {
@@ -35,13 +33,7 @@ void appendList(QString& out, const StatementModel::List& list, int font, const 
 {
     using Model = StatementModel;
     const QString& crlf = HtmlBlocks::CRLF;
-    QList<std::pair<QLatin1StringView, QString>> heads;
-    for (int c = 0; c < Model::ColumnCount; ++c)
-        heads.append({c == Model::Number ? QLatin1StringView("<TD colspan=1 valign=middle align=center>")
-                                         : HtmlBlocks::HeadCell,
-                      list.heads[c].caption});
-    out += b.headRow(heads);
-    out += kTableDivider + crlf;
+    out += b.headRows(list.heads, Model::Number, QLatin1StringView("<TD colspan=1 valign=middle align=center>"), 6);
 
     const HtmlBlocks::FontTags tags = b.fontTags(font);
     static const QLatin1StringView starts[Model::ColumnCount] = {
@@ -110,17 +102,15 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
     if (company.isEmpty())
         return QString();
     out += b.companyRows(company, nullptr);
-    out += kLeftRow + f(HtmlBlocks::trimmedText(company.value(QStringLiteral("BillingAddress3"))), 2) + QStringLiteral("</TD>")
-        + crlf + QStringLiteral("<TD  colspan=1 valign=center align=left><B>") + f(b.caption(0), 2) + kValueCell
-        + f(day(from), 2) + QStringLiteral("</TD>") + crlf + QStringLiteral("<TD  colspan=1 valign=center align=right>")
-        + f(b.caption(1) + QLatin1Char(' ') + day(to), 2) + QStringLiteral("</TD></TR>") + crlf;
-    out += kLeftRow + f(HtmlBlocks::trimmedText(company.value(QStringLiteral("BillingAddress4"))), 2) + QStringLiteral("</TD>")
-        + crlf + QStringLiteral("<TD  colspan=2 valign=center align=left><B>") + f(b.caption(2), 2) + kValueCell
-        + f(money(model.beginning()), 2) + QStringLiteral("</TD>") + crlf + QStringLiteral("</TR>") + crlf;
-    out += kLeftRow + f(QStringLiteral("Phone:  ") + HtmlBlocks::trimmedText(company.value(QStringLiteral("Phone1"))), 2)
-        + QStringLiteral("</TD>") + crlf + QStringLiteral("<TD  colspan=2 valign=center align=left><B>") + f(b.caption(3), 2)
-        + kValueCell + f(money(model.current()), 2) + QStringLiteral("</TD>") + crlf + QStringLiteral("</TR>");
-    out += kDivider + crlf;
+    // The period and the balances at the right of the company's last rows.
+    const QLatin1StringView left("<TD  colspan=1 valign=center align=left><B>");
+    const QLatin1StringView wideLeft("<TD  colspan=2 valign=center align=left><B>");
+    out += b.companyLastRows(company,
+                             b.pairCells({b.caption(0), day(from)}, left) + crlf
+                                 + QStringLiteral("<TD  colspan=1 valign=center align=right>")
+                                 + f(b.caption(1) + QLatin1Char(' ') + day(to), 2) + QStringLiteral("</TD>"),
+                             b.pairCells({b.caption(2), money(model.beginning())}, wideLeft),
+                             b.pairCells({b.caption(3), money(model.current())}, wideLeft), 6);
 
     // The party from its balance view; a missing one leaves the rows empty.
     const std::optional<QSqlRecord> partyRow = HtmlBlocks::headerRecord(m_db, m_kind, key);

@@ -7,16 +7,36 @@
 namespace {
 const char* const CommandProperty = "menuCommand";
 const char* const RuleProperty = "menuEnabledWhen";
+
+// A menu is found by its name both as a widget and as its parent's item.
+void nameMenu(QMenu* menu, const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+}
 }
 
 QList<QAction*> MenuTable::addItems(QMenu* menu, const QList<Item>& items, const Run& run)
 {
     QList<QAction*> made;
     for (const Item& item : items) {
-        if (item.separatorBefore)
-            menu->addSeparator();
-        QAction* a = menu->addAction(item.caption);
-        a->setObjectName(item.name);
+        if (item.separatorBefore) {
+            QAction* separator = menu->addSeparator();
+            if (!item.separatorName.isEmpty())
+                separator->setObjectName(item.separatorName);
+        }
+        QAction* a = nullptr;
+        if (item.submenu.isEmpty()) {
+            a = menu->addAction(item.caption);
+            a->setObjectName(item.name);
+        } else {
+            QMenu* submenu = menu->addMenu(item.caption);
+            nameMenu(submenu, item.name);
+            addItems(submenu, item.submenu, run);
+            a = submenu->menuAction();
+        }
         if (!item.shortcut.isEmpty())
             a->setShortcut(QKeySequence(item.shortcut));
         a->setCheckable(item.checkable);
@@ -40,8 +60,8 @@ QMenuBar* MenuTable::bar(QWidget* owner, const QList<Menu>& menus, const Run& ru
     auto* bar = new QMenuBar(owner);
     for (const Menu& m : menus) {
         QMenu* menu = bar->addMenu(m.caption);
-        if (!m.name.isEmpty())
-            menu->setObjectName(m.name);
+        nameMenu(menu, m.name);
+        menu->menuAction()->setVisible(m.visible);
         addItems(menu, m.items, run);
     }
     return bar;

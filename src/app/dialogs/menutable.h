@@ -31,16 +31,21 @@ public:
         bool visible = true;
         bool checkable = false;
         bool separatorBefore = false;
+        QString separatorName;   // object name of that separator, for an owner that shows and hides it
         QVariant data;
+        // A submenu's rows: the row opens a submenu named and captioned as the row.
+        QList<Item> submenu;
     };
     struct Menu {
-        QString name;            // object name of the QMenu; "" leaves it unnamed
+        QString name;            // object name of the QMenu and of its entry in the bar; "" leaves them unnamed
         QString caption;
         QList<Item> items;
+        bool visible = true;     // whether its entry in the bar shows
     };
     using Run = std::function<void(const QString& command)>;
 
-    // The items in `menu`, in order; a triggered item runs its command.
+    // The items in `menu`, in order; a triggered item runs its command. A
+    // submenu row gives its submenu's entry.
     static QList<QAction*> addItems(QMenu* menu, const QList<Item>& items, const Run& run);
     // A menu bar owned by `owner` holding the menus in order.
     static QMenuBar* bar(QWidget* owner, const QList<Menu>& menus, const Run& run);

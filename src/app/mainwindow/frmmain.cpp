@@ -12,6 +12,7 @@
 #include "app/dialogs/frmabout.h"
 #include "app/security/frmlogin.h"
 #include "app/mainwindow/maincommands.h"
+#include "app/mainwindow/mainmenus.h"
 #include "app/core/mainpages.h"
 #include "app/settings/mainplacement.h"
 #include "app/settings/settingskeys.h"
@@ -106,118 +107,14 @@ frmMain::~frmMain()
         appContext().loginGate = nullptr;
 }
 
-QMenu* frmMain::addMenu(QMenu* parent, const QString& name, const QString& caption)
-{
-    QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    return menu;
-}
-
-QAction* frmMain::addItem(QMenu* menu, const QString& name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
 void frmMain::buildMenus()
 {
-    QMenu* file = addMenu(nullptr, "mnuFile", "&Database");
-    QMenu* fileNew = addMenu(file, "mnuFileNew", "&New Database");
-    // The items name the kinds of database this system uses: an SQLite file
-    // and a PostgreSQL server.
-    addItem(fileNew, "mnuNewAccess", "&SQLite file Product description 50 characters");
-    addItem(fileNew, "mnuNewAccess250", "S&QLite file Product description 250 characters");
-    addItem(fileNew, "mnuNewSQL", "&PostgreSQL server");
-    QMenu* fileOpen = addMenu(file, "mnuFileOpen", "C&onnect");
-    addItem(fileOpen, "mnuAccess7", "&SQLite file")->setCheckable(true);
-    addItem(fileOpen, "mnuSQL7", "&PostgreSQL server")->setCheckable(true);
-    QMenu* backup = addMenu(file, "mnuBackup", "&Backup");
-    addItem(backup, "mnuFileSaveAs", "&SQLite file");
-    addItem(backup, "mnuBackupSQL", "&PostgreSQL server");
-    QMenu* restore = addMenu(file, "mnuRestore", "&Restore");
-    addItem(restore, "mnuRestoreAccess", "&SQLite file");
-    addItem(restore, "mnuRestoreSQL", "&PostgreSQL server");
-    file->addSeparator();
-    addItem(file, "mnuSecurity", "Securit&y");
-    file->addSeparator();
-    addItem(file, "mnuFilePageSetup", "Page Set&up...");
-    addItem(file, "mnuFileSend", "Sen&d...");
-    file->addSeparator();
-    connect(addItem(file, "mnuExit", "E&xit"), &QAction::triggered, this, &QWidget::close);
-
-    QMenu* lists = addMenu(nullptr, "mnuList", "&Lists");
-    const QList<QPair<QString, QString>> listItems = {
-        {"mnuListCompany", "&Our Company"}, {"mnuListVendor", "&Vendors"},
-        {"mnuListPOrder", "&Purchase Orders"}, {"mnuListReceiver", "&Receivers"},
-        {"mnuListPay", "P&ayments to Vendors"}, {"mnuListCustomer", "&Customers"},
-        {"mnuListOrder", "&Sale Order"}, {"mnuListInvoice", "&Invoices"},
-        {"mnuListPayment", "Pa&yments"}, {"mnuListProduct", "Pro&ducts"}, {"mnuListReport", "R&eports"}};
-    for (const auto& [name, caption] : listItems)
-        addItem(lists, name, caption);
-
-    QMenu* newMenu = addMenu(nullptr, "mnuNew", "&New");
-    addItem(newMenu, "mnuNewVendor", "&Vendor");
-    addItem(newMenu, "mnuNewPOrder", "&Purchase Order");
-    addItem(newMenu, "mnuNewReceiver", "&Receiver");
-    addItem(newMenu, "mnuNewPay", "P&ayment to Vendor");
-    addItem(newMenu, "mnuNewCustomer", "&Customer");
-    addItem(newMenu, "mnuNewOrder", "&Sale Order");
-    addItem(newMenu, "mnuNewInvoice", "&Invoice");
-    addItem(newMenu, "mnuNewPayment", "Pa&yment");
-    addItem(newMenu, "mnuNewProduct", "Pro&duct ");
-
-    // The current page's menus, shown while a page that uses them is current.
-    QMenu* context = addMenu(nullptr, "mnuInvoice", "&Invoice List");
-    addItem(context, "mnuNewInv", "&New");
-    addItem(context, "mnuEdit", "&Edit");
-    addItem(context, "mnuDelete", "&Delete");
-    addItem(context, "mnuFind", "&Find");
-    addItem(context, "mnuCustList", "C&ustomer Data");
-    addItem(context, "mnuViewInv", "&View Invoice");
-    addItem(context, "mnuPrintInv", "&Print Invoice");
-    addItem(context, "mnuPrintList", "Print &List");
-    addItem(context, "mnuPrintSetup", "Print &Setup");
-    context->addSeparator()->setObjectName("mnuBar12");
-    addItem(context, "mnuExport", "E&xport");
-    addItem(context, "mnuImport", "&Import");
-
-    QMenu* sorting = addMenu(nullptr, "mnuSortingN", "&Sorting");
-    addItem(sorting, "mnuSorting", "Sorting Ascending")->setCheckable(true);
-    addItem(sorting, "mnuByNumber", "B&y Number");
-    addItem(sorting, "mnuByDate", "By &Date");
-    addItem(sorting, "mnuByCustomer", "By &Name");
-    addItem(sorting, "mnuByBalance", "By &Balance");
-    addItem(sorting, "mnuByTotal", "By &Total");
-    addItem(sorting, "mnuByPaid", "By &Paid");
-    addItem(sorting, "mnuByGroup", "By &Group");
-    addItem(sorting, "mnuBySaleOrder", "By &Sale Order");
-    addItem(sorting, "mnuBySold", "By &Sold");
-    addItem(sorting, "mnuBySumBuying", "By Sum buyin&g");
-    addItem(sorting, "mnuBySumSale", "By Sum &sale");
-    addItem(sorting, "mnuByGroup2", "By Group &2");
-    addItem(sorting, "mnuFilter", "&Filter")->setCheckable(true);
-
-    QMenu* report = addMenu(nullptr, "mnuReport", "&Report");
-    addItem(report, "mnuSaveAs", "Save as csv.");
-    addItem(report, "mnuRHeader", "Report Header");
-    addItem(report, "mnuComments", "Report Comments");
-    QMenu* fonts = addMenu(nullptr, "mnuFonts", "F&onts");
-    addItem(fonts, "mnuRHFont", "Report Header Font");
-    addItem(fonts, "mnuRFfont", "Report Filter and Comments font");
-    addItem(fonts, "mnuCHFont", "Column Header Font");
-    addItem(fonts, "mnuGFont", "Group Font");
-    addItem(fonts, "mnuDFont", "Data Font");
-    addItem(fonts, "mnuTOFont", "Total Font");
-
-    // Hidden until a page that uses them is current.
-    for (QMenu* m : {context, sorting, report, fonts})
-        m->menuAction()->setVisible(false);
-
-    QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
-    addItem(help, "mnuHelpContent", "&Contents");
-    addItem(help, "mnuAbout", "&About");
+    setMenuBar(MenuTable::bar(this, MainMenus::table(), [this](const QString& command) {
+        if (command == MainMenus::CloseCommand)
+            close();
+        else
+            m_commands->run(command);
+    }));
 }
 
 void frmMain::buildToolbar(QWidget* central)
@@ -541,12 +438,11 @@ bool frmMain::runCommand(const QString& name)
 
 void frmMain::wireCommands()
 {
+    // The menu items run their commands as the menu table says.
     for (const MainCommands::Command& c : MainCommands::table()) {
         const QString name = c.name;
         auto run = [this, name] { m_commands->run(name); };
-        if (QAction* a = menuItem(name))
-            connect(a, &QAction::triggered, this, run);
-        else if (QAbstractButton* b = button(name))
+        if (QAbstractButton* b = button(name))
             connect(b, &QAbstractButton::clicked, this, run);
         else if (auto* l = findChild<QLabel*>(name))
             connect(l, &QLabel::linkActivated, this, run);

@@ -8,7 +8,6 @@
 class QAbstractButton;
 class QAction;
 class QFrame;
-class QMenu;
 class QStackedLayout;
 class QToolButton;
 class QPushButton;
@@ -70,7 +69,7 @@ private:
     void buildToolbar(QWidget* central);
     void buildNewBar(QWidget* central);
     void buildMainPage();
-    // Connects every control of the command table to the dispatcher.
+    // Connects the buttons and links of the command table to the dispatcher.
     void wireCommands();
     void Form_Load();
     void applyEdition();
@@ -83,9 +82,6 @@ private:
     // Whether the user logged in holds the right that shows the button.
     bool userHoldsRightFor(const QString& buttonName) const;
     double twipsPerPixel() const;
-
-    QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
 
     QFrame* Frame1;
     QFrame* Picture1;

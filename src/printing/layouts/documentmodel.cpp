@@ -50,12 +50,12 @@ constexpr Total totalsTable[] = {
     {false, TotalId::Balance, 7, none, {18, "BalanceDue", From::Header, Form::Amount, 4, Zero::Shows}, true},
 };
 
-struct ColumnHead {
+struct HeadSpec {
     int key;
     int hiddenBy; // Check index that empties the head and the cells, or -1
 };
 
-constexpr ColumnHead heads[DocumentModel::ColumnCount] = {{30, 0}, {31, -1}, {32, 1}, {33, -1}, {34, -1}, {35, 2}};
+constexpr HeadSpec headSpecs[DocumentModel::ColumnCount] = {{30, 0}, {31, -1}, {32, 1}, {33, -1}, {34, -1}, {35, 2}};
 
 // Blanks only: a line break at the end of a description still makes a row.
 QString trimBlanks(const QString& text)
@@ -92,7 +92,7 @@ DocumentModel::Forms DocumentModel::Forms::html()
 }
 
 DocumentModel::DocumentModel(const LayoutSettings& settings, Forms forms)
-    : m_settings(settings), m_forms(forms)
+    : PrintedFormModel(settings), m_forms(forms)
 {
 }
 
@@ -112,8 +112,7 @@ bool DocumentModel::isReceiver() const
 
 void DocumentModel::build(const QSqlRecord& header, const QSqlRecord& paid, DocumentDataSource& source)
 {
-    m_header = header;
-    m_number = LayoutText::asText(header.value(numberColumn(kind())));
+    readHeader(header, numberColumn(kind()));
     // A missing flag counts as not serialized; purchase orders never are.
     m_serialized = kind() != QLatin1String("POrder") && header.value(QStringLiteral("Serialized")).toBool();
 
@@ -128,17 +127,13 @@ void DocumentModel::build(const QSqlRecord& header, const QSqlRecord& paid, Docu
     m_lines.clear();
     if (!m_number.isEmpty())
         buildLines(source);
-    m_commentsCaption = m_settings.caption(20);
-    m_comments = LayoutText::asText(header.value(QStringLiteral("Comments")));
     buildTotals(paid);
 }
 
 void DocumentModel::buildHeads()
 {
-    for (int c = 0; c < ColumnCount; ++c) {
-        const bool hidden = heads[c].hiddenBy >= 0 && m_settings.switchOn(heads[c].hiddenBy);
-        m_heads[c] = {hidden ? QString() : m_settings.caption(heads[c].key), !hidden};
-    }
+    for (int c = 0; c < ColumnCount; ++c)
+        m_heads[c] = ColumnHead::read(m_settings, headSpecs[c].key, headSpecs[c].hiddenBy);
 }
 
 void DocumentModel::buildLines(DocumentDataSource& source)

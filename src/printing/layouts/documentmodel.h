@@ -1,7 +1,9 @@
 #pragma once
-#include "printing/layoutsettings.h"
+#include "printing/layouts/columnhead.h"
+#include "printing/layouts/printedformmodel.h"
 #include <QSqlRecord>
 #include <QString>
+#include <span>
 #include <vector>
 
 class DocumentDataSource;
@@ -11,7 +13,7 @@ class DocumentDataSource;
 // columns and lines, and the lines of the totals block with caption, value
 // and whether they show. The fixed layout places it and the HTML page writes
 // it; texts are plain (the page escapes them).
-class DocumentModel {
+class DocumentModel : public PrintedFormModel {
 public:
     // Where the printed page and the HTML page show a figure differently on
     // purpose. Anything not named here is shown alike by both.
@@ -53,10 +55,7 @@ public:
 
     // The item columns in order; a hidden one keeps its place with an empty head.
     enum Column { Code, Description, Taxable, Quantity, Price, Extension, ColumnCount };
-    struct Head {
-        QString caption;
-        bool shown = true;
-    };
+    using Head = ColumnHead;
     struct Line {
         QString cells[ColumnCount]; // empty under a hidden column
         // The description is the product's comments, which stand as typed.
@@ -71,23 +70,12 @@ public:
     // header's BalanceDue is shown as it stands.
     void build(const QSqlRecord& header, const QSqlRecord& paid, DocumentDataSource& source);
 
-    const LayoutSettings& settings() const { return m_settings; }
-    const QString& kind() const { return m_settings.kind(); }
     bool isReceiver() const;
-
-    // The head: number, partner and own company rows (empty when missing).
-    const QString& number() const { return m_number; }
     bool serialized() const { return m_serialized; }
-    const QSqlRecord& header() const { return m_header; }
-    const QSqlRecord& partner() const { return m_partner; }
-    const QSqlRecord& company() const { return m_company; }
 
     const Head& head(Column c) const { return m_heads[c]; }
+    std::span<const Head, ColumnCount> heads() const { return m_heads; }
     const std::vector<Line>& lines() const { return m_lines; }
-
-    const QString& commentsCaption() const { return m_commentsCaption; }
-    // The header's comments, Null as empty.
-    const QString& comments() const { return m_comments; }
     const std::vector<TotalLine>& totals() const { return m_totals; }
 
     // The header's number column of the kind.
@@ -98,16 +86,9 @@ private:
     void buildLines(DocumentDataSource& source);
     void buildTotals(const QSqlRecord& paid);
 
-    LayoutSettings m_settings;
     Forms m_forms;
-    QString m_number;
     bool m_serialized = false;
-    QSqlRecord m_header;
-    QSqlRecord m_partner;
-    QSqlRecord m_company;
     Head m_heads[ColumnCount];
     std::vector<Line> m_lines;
-    QString m_commentsCaption;
-    QString m_comments;
     std::vector<TotalLine> m_totals;
 };

@@ -32,20 +32,15 @@ constexpr TotalSpec footLines[] = {{0, 17, "Total", -1}, {1, 19, "Deposit", 3}};
 }
 
 PaymentModel::PaymentModel(const LayoutSettings& settings)
-    : m_settings(settings)
+    : PrintedFormModel(settings)
 {
-    for (int c = 0; c < ColumnCount; ++c) {
-        const bool hidden = columns[c].hiddenBy >= 0 && m_settings.switchOn(columns[c].hiddenBy);
-        m_heads[c] = {hidden ? QString() : m_settings.caption(columns[c].key), !hidden};
-    }
-    m_commentsCaption = m_settings.caption(20);
+    for (int c = 0; c < ColumnCount; ++c)
+        m_heads[c] = ColumnHead::read(m_settings, columns[c].key, columns[c].hiddenBy);
 }
 
 bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
 {
-    m_header = header;
-    m_number = LayoutText::asText(header.value("PaymentNomer"));
-    m_comments = LayoutText::asText(header.value("Comments"));
+    readHeader(header, QStringLiteral("PaymentNomer"));
     m_partner = QSqlRecord();
     // A payment whose partner is gone still shows, with a blank partner block.
     const QVariant key = header.value("Customer");

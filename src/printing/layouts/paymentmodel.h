@@ -1,7 +1,9 @@
 #pragma once
-#include "printing/layoutsettings.h"
+#include "printing/layouts/columnhead.h"
+#include "printing/layouts/printedformmodel.h"
 #include <QSqlRecord>
 #include <QString>
+#include <span>
 #include <vector>
 
 class PaymentDataSource;
@@ -12,14 +14,11 @@ class PaymentDataSource;
 // applied to, and the lines of its foot with caption, value and whether they
 // show. The fixed layout places it and the HTML page writes it; texts are
 // plain (the page escapes them).
-class PaymentModel {
+class PaymentModel : public PrintedFormModel {
 public:
     // The application columns in order; a hidden one keeps its place with an empty head.
     enum Column { Document, Number, Date, BalanceDue, Applied, Notes, ColumnCount };
-    struct Head {
-        QString caption;
-        bool shown = true;
-    };
+    using Head = ColumnHead;
     struct Line {
         QString cells[ColumnCount]; // empty under a hidden column
     };
@@ -40,29 +39,13 @@ public:
     // The application rows of the number; false when they cannot be read.
     bool readLines(PaymentDataSource& source);
 
-    const LayoutSettings& settings() const { return m_settings; }
-    const QString& number() const { return m_number; }
-    const QSqlRecord& header() const { return m_header; }
-    const QSqlRecord& partner() const { return m_partner; }
-    const QSqlRecord& company() const { return m_company; }
-
     const Head& head(Column c) const { return m_heads[c]; }
+    std::span<const Head, ColumnCount> heads() const { return m_heads; }
     const std::vector<Line>& lines() const { return m_lines; }
-
-    const QString& commentsCaption() const { return m_commentsCaption; }
-    // The header's comments, Null as empty.
-    const QString& comments() const { return m_comments; }
     const std::vector<Total>& totals() const { return m_totals; }
 
 private:
-    LayoutSettings m_settings;
-    QString m_number;
-    QSqlRecord m_header;
-    QSqlRecord m_partner;
-    QSqlRecord m_company;
     Head m_heads[ColumnCount];
     std::vector<Line> m_lines;
-    QString m_commentsCaption;
-    QString m_comments;
     std::vector<Total> m_totals;
 };

@@ -36,11 +36,8 @@ StatementModel::StatementModel(const LayoutSettings& settings)
     : m_settings(settings)
 {
     for (int l = 0; l < 2; ++l)
-        for (int c = 0; c < ColumnCount; ++c) {
-            const int sw = specs[l].hiddenBy[c];
-            const bool hidden = sw >= 0 && m_settings.switchOn(sw);
-            m_lists[l].heads[c] = {hidden ? QString() : m_settings.caption(specs[l].firstCaption + c), !hidden};
-        }
+        for (int c = 0; c < ColumnCount; ++c)
+            m_lists[l].heads[c] = ColumnHead::read(m_settings, specs[l].firstCaption + c, specs[l].hiddenBy[c]);
 }
 
 bool StatementModel::readHead(StatementDataSource& source, const StatementPeriod& p)

@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/layoutsettings.h"
+#include "printing/layouts/columnhead.h"
 #include "printing/layouts/statementdatasource.h"
 #include <QSqlRecord>
 #include <QString>
@@ -15,10 +16,7 @@ class StatementModel {
 public:
     enum Column { Date, Number, Notes, Total, Paid, Last, ColumnCount };
     enum ListId { Documents, Payments };
-    struct Head {
-        QString caption;
-        bool shown = true;
-    };
+    using Head = ColumnHead;
     struct Row {
         // Under a hidden column the cell is empty; the notes as stored (one
         // blank when empty), line breaks and all.

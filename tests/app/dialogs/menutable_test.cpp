@@ -51,6 +51,54 @@ TEST(MenuTableTest, RowsBecomeItemsInOrderAndRunTheirCommands)
     EXPECT_EQ(ran, (QStringList{QStringLiteral("save"), QStringLiteral("help")}));
 }
 
+// A submenu row opens a submenu found by its name as a widget and as its
+// parent's item, whose rows run their commands as any; a menu may start
+// hidden and a separator carry a name its owner shows and hides it by.
+TEST(MenuTableTest, SubmenusHiddenMenusAndNamedSeparators)
+{
+    QWidget owner;
+    QStringList ran;
+    MenuTable::Item connect(QStringLiteral("mnuConnect"), QStringLiteral("C&onnect"));
+    MenuTable::Item file(QStringLiteral("mnuFile"), QStringLiteral("&File"), QStringLiteral("file"));
+    file.checkable = true;
+    connect.submenu = {file, {QStringLiteral("mnuServer"), QStringLiteral("&Server"), QStringLiteral("server")}};
+    MenuTable::Item exportItem(QStringLiteral("mnuExport"), QStringLiteral("E&xport"), QStringLiteral("export"));
+    exportItem.separatorBefore = true;
+    exportItem.separatorName = QStringLiteral("mnuBar");
+    MenuTable::Menu page{QStringLiteral("mnuPage"), QStringLiteral("&Page"), {exportItem}};
+    page.visible = false;
+    QMenuBar* bar = MenuTable::bar(&owner, {{QStringLiteral("mnuDatabase"), QStringLiteral("&Database"), {connect}}, page},
+                                   [&ran](const QString& command) { ran << command; });
+
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[0]->objectName(), QStringLiteral("mnuDatabase"));
+    EXPECT_TRUE(bar->actions()[0]->isVisible());
+    EXPECT_EQ(bar->actions()[1]->objectName(), QStringLiteral("mnuPage"));
+    EXPECT_FALSE(bar->actions()[1]->isVisible());
+
+    const QList<QAction*> database = bar->actions()[0]->menu()->actions();
+    ASSERT_EQ(database.size(), 1);
+    QMenu* submenu = database[0]->menu();
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(database[0]->objectName(), QStringLiteral("mnuConnect"));
+    EXPECT_EQ(submenu->objectName(), QStringLiteral("mnuConnect"));
+    EXPECT_EQ(submenu->title(), QStringLiteral("C&onnect"));
+    EXPECT_EQ(MenuTable::commandOf(*database[0]), QString());
+    const QList<QAction*> items = submenu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0]->isCheckable());
+    items[0]->trigger();
+    items[1]->trigger();
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("file"), QStringLiteral("server")}));
+
+    const QList<QAction*> pageItems = bar->actions()[1]->menu()->actions();
+    ASSERT_EQ(pageItems.size(), 2);
+    EXPECT_TRUE(pageItems[0]->isSeparator());
+    EXPECT_EQ(pageItems[0]->objectName(), QStringLiteral("mnuBar"));
+    EXPECT_EQ(pageItems[1]->objectName(), QStringLiteral("mnuExport"));
+}
+
 TEST(MenuTableTest, UpdateEnablesOnlyTheItemsWithARuleAsTheOwnerAnswers)
 {
     QWidget owner;

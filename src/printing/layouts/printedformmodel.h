@@ -1,0 +1,36 @@
+#pragma once
+#include "printing/layoutsettings.h"
+#include <QSqlRecord>
+#include <QString>
+
+// What the models of a printed document and a printed payment share: the
+// kind's settings, the head (number, header row, partner and own company)
+// and the foot's comments with their caption.
+class PrintedFormModel {
+public:
+    const LayoutSettings& settings() const { return m_settings; }
+    const QString& kind() const { return m_settings.kind(); }
+
+    // The head: number, partner and own company rows (empty when missing).
+    const QString& number() const { return m_number; }
+    const QSqlRecord& header() const { return m_header; }
+    const QSqlRecord& partner() const { return m_partner; }
+    const QSqlRecord& company() const { return m_company; }
+
+    const QString& commentsCaption() const { return m_commentsCaption; }
+    // The header's comments, Null as empty.
+    const QString& comments() const { return m_comments; }
+
+protected:
+    explicit PrintedFormModel(const LayoutSettings& settings);
+    // Keeps the header with its number (from `numberColumn`) and comments.
+    void readHeader(const QSqlRecord& header, const QString& numberColumn);
+
+    LayoutSettings m_settings;
+    QString m_number;
+    QSqlRecord m_header;
+    QSqlRecord m_partner;
+    QSqlRecord m_company;
+    QString m_commentsCaption;
+    QString m_comments;
+};
