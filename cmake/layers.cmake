@@ -1,5 +1,5 @@
 # Reads src/layers.txt (see its head) into ZORVEL_LAYER_<layer>: the .cpp and
-# .h files of each layer, a pending-<layer> file counted in that layer. Stops
+# .h files of each layer. Stops
 # configuring on a file under src/ that no line names, on a name without
 # files and on a name given twice.
 function(zorvel_read_layers src_dir layers_file)
@@ -18,9 +18,6 @@ function(zorvel_read_layers src_dir layers_file)
     endif()
     separate_arguments(words UNIX_COMMAND "${line}")
     list(POP_FRONT words layer folder)
-    if(layer MATCHES "^pending-(.*)$")
-      set(layer ${CMAKE_MATCH_1})
-    endif()
     if(NOT layer IN_LIST layers)
       message(FATAL_ERROR "${layers_file}: unknown layer '${layer}' in: ${line}")
     endif()

@@ -10,7 +10,6 @@
 #include "app/util/waitcursor.h"
 #include "csv/cardtable.h"
 #include "csv/csvcodec.h"
-#include "csv/frmimport.h"
 #include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
@@ -32,7 +31,7 @@ namespace CardCsvCommands {
 
 QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& fileName)
 {
-    MainWindowPort* main = owner ? dynamic_cast<MainWindowPort*>(owner->window()) : nullptr;
+    MainWindowPort* main = MainWindowPort::windowOf(owner);
     std::unique_ptr<CommonDlg> own = main ? nullptr : std::make_unique<CommonDlg>(owner);
     CommonDlg& dlg = main ? main->commonDialog() : *own;
     dlg.DialogTitle = title;
@@ -101,37 +100,5 @@ void exportList(const QString& regim, QWidget* owner)
     }
 }
 
-bool importList(const QString& regim, QWidget* owner)
-{
-    if (!windowSession().DbConnection)
-        return false;
-    Database& db = *windowSession().DbConnection;
-    const CardTable* target = CardTable::find(regim, db);
-    if (!target)
-        return false;
-    const QString path =
-        chooseFile(owner, false, QStringLiteral("Import Table '") + regim + QStringLiteral("' from .csv file"),
-                   QStringLiteral("Excel Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"),
-                   regim + QStringLiteral("List"));
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return false;
-    if (!messages().askYesNo(QStringLiteral("Are you sure you want append records to the database?"),
-                             QStringLiteral("Import")))
-        return false;
-
-    frmImport window(db, *target, owner);
-    window.logic().pbFileName = path;
-    window.logic().pbKeyField = target->numberColumn;
-    QString failure;
-    {
-        WaitCursor wait;
-        if (!window.load(&failure)) {
-            messages().error(failure);
-            return false;
-        }
-    }
-    modalRunner().run(window);
-    return true;
-}
 
 }

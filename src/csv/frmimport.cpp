@@ -1,5 +1,12 @@
 #include "csv/frmimport.h"
+#include "app/core/appcontext.h"
+#include "app/db/database.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/statusline.h"
+#include "app/util/waitcursor.h"
+#include "csv/cardcsvcommands.h"
+#include "csv/cardtable.h"
+#include <QFileInfo>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -137,4 +144,37 @@ bool frmImport::eventFilter(QObject* watched, QEvent* event)
         || (watched == m_grid && event->type() == QEvent::FocusIn))
         hideFieldList();
     return QDialog::eventFilter(watched, event);
+}
+
+bool frmImport::importList(const QString& regim, QWidget* owner)
+{
+    if (!windowSession().DbConnection)
+        return false;
+    Database& db = *windowSession().DbConnection;
+    const CardTable* target = CardTable::find(regim, db);
+    if (!target)
+        return false;
+    const QString path =
+        CardCsvCommands::chooseFile(owner, false, QStringLiteral("Import Table '") + regim + QStringLiteral("' from .csv file"),
+                   QStringLiteral("Excel Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"),
+                   regim + QStringLiteral("List"));
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    if (!messages().askYesNo(QStringLiteral("Are you sure you want append records to the database?"),
+                             QStringLiteral("Import")))
+        return false;
+
+    frmImport window(db, *target, owner);
+    window.logic().pbFileName = path;
+    window.logic().pbKeyField = target->numberColumn;
+    QString failure;
+    {
+        WaitCursor wait;
+        if (!window.load(&failure)) {
+            messages().error(failure);
+            return false;
+        }
+    }
+    modalRunner().run(window);
+    return true;
 }

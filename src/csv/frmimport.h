@@ -17,6 +17,10 @@ class frmImport : public QDialog {
 public:
     frmImport(Database& db, const CardTable& target, QWidget* parent = nullptr);
 
+    // The lists' Import command: lets the user choose a file and stages it
+    // here; true when the window was shown (the list then refreshes).
+    static bool importList(const QString& regim, QWidget* owner);
+
     ImportLogic& logic() { return m_logic; }
     // Stages the file named by the logic's pbFileName; false with the
     // reason when it cannot be read.

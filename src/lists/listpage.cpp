@@ -6,6 +6,7 @@
 #include "app/core/windowrequests.h"
 #include "app/settings/settingskeys.h"
 #include "csv/cardcsvcommands.h"
+#include "csv/frmimport.h"
 #include "lists/listcommands.h"
 #include "lists/listkind.h"
 #include "lists/listmenus.h"
@@ -167,7 +168,7 @@ void ListPage::mnuImport_Click()
         return;
     guarded([this] {
         // The list shows what the import appended, back on the row it stood on.
-        if (CardCsvCommands::importList(logic().kind().regim, this))
+        if (frmImport::importList(logic().kind().regim, this))
             cmdRefresh_Click();
     });
 }

@@ -49,12 +49,12 @@ std::optional<CommonDialogs::PrintChoice> FakeCommonDialogs::choosePrinter(const
     printRequests.append(request);
     owners.append(request.owner);
     auto answer = next(printers, "print", std::optional<PrintChoice>());
-    if (answer && onPrint && request.printer)
-        onPrint(*request.printer);
+    if (answer && onPrint)
+        onPrint();
     return answer;
 }
 
-bool FakeCommonDialogs::pageSetup(QWidget* owner, QPrinter&)
+bool FakeCommonDialogs::pageSetup(QWidget* owner)
 {
     owners.append(owner);
     return next(pageSetups, "page setup", false);

@@ -13,7 +13,7 @@ public:
     std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) override;
     std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title) override;
     std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
-    bool pageSetup(QWidget* owner, QPrinter& printer) override;
+    bool pageSetup(QWidget* owner) override;
 
     std::deque<std::optional<QStringList>> files;
     std::deque<std::optional<FontChoice>> fonts;
@@ -22,7 +22,7 @@ public:
     std::deque<bool> pageSetups;
     // Plays the user's changes to the printer in a confirmed print dialog
     // (orientation, paper); nothing when empty.
-    std::function<void(QPrinter&)> onPrint;
+    std::function<void()> onPrint;
 
     QList<FileRequest> fileRequests;
     QList<FontChoice> fontStarts;

@@ -37,8 +37,6 @@ def read_layers(path):
             if len(words) < 3:
                 raise ValueError(f"{path}:{number}: a line is: layer folder names...")
             layer, folder, names = words[0], words[1], words[2:]
-            if layer.startswith("pending-"):
-                layer = layer[len("pending-"):]
             if layer not in LAYERS:
                 raise ValueError(f"{path}:{number}: unknown layer '{layer}'")
             for name in names:

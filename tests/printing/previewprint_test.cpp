@@ -164,7 +164,7 @@ TEST_F(PreviewPrintTest, FixedLayoutsPrintPortrait)
         SCOPED_TRACE(c.name);
         QFile::remove(pdf);
         auto w = open({1}, c.mode);
-        fakes.dialogs->onPrint = [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); };
+        fakes.dialogs->onPrint = [] { currentPrinter().setPageOrientation(QPageLayout::Landscape); };
         fakes.dialogs->printers.push_back(choice(kNoSelection, 1, 1));
         print(*w);
         const pdfOracle::Document d = pdfOracle::read(pdf);

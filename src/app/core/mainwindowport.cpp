@@ -2,6 +2,12 @@
 
 namespace {
 MainWindowPort* currentWindow = nullptr;
+
+MainWindowPort::Lookup& lookupSlot()
+{
+    static MainWindowPort::Lookup lookup;
+    return lookup;
+}
 }
 
 MainWindowPort::~MainWindowPort()
@@ -24,4 +30,14 @@ void MainWindowPort::setCurrent(MainWindowPort* window)
 QWidget* MainWindowPort::owner()
 {
     return currentWindow ? currentWindow->widget() : nullptr;
+}
+
+MainWindowPort* MainWindowPort::windowOf(QWidget* widget)
+{
+    return widget && lookupSlot() ? lookupSlot()(widget) : nullptr;
+}
+
+void MainWindowPort::setLookup(Lookup lookup)
+{
+    lookupSlot() = std::move(lookup);
 }

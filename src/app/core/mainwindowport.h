@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class CommonDlg;
 class QAction;
@@ -34,4 +35,10 @@ public:
     static void setCurrent(MainWindowPort* window);
     // The owner of dialogs the program shows: the main window, or nullptr.
     static QWidget* owner();
+
+    // The main window a widget sits in, or nullptr: logic without widgets
+    // asks through the lookup the windows install (none: nullptr).
+    static MainWindowPort* windowOf(QWidget* widget);
+    using Lookup = std::function<MainWindowPort*(QWidget* widget)>;
+    static void setLookup(Lookup lookup);
 };

@@ -1,6 +1,5 @@
 #include "app/dialogs/commondlg.h"
 #include "app/core/appcontext.h"
-#include "app/services/currentprinter.h"
 #include <QFileInfo>
 
 CommonDlg::CommonDlg(QWidget* ownWindow) : m_ownWindow(ownWindow) {}
@@ -128,7 +127,6 @@ bool CommonDlg::ShowPrinter()
 {
     CommonDialogs::PrintRequest request;
     request.owner = owner();
-    request.printer = &currentPrinter();
     request.title = DialogTitle;
     request.flags = FLAGS;
     request.minPage = Min <= 0 ? 1 : Min;
@@ -152,5 +150,5 @@ bool CommonDlg::ShowPrinter()
 
 bool CommonDlg::ShowPageSetup()
 {
-    return finish(commonDialogs().pageSetup(m_ownWindow, currentPrinter()), true);
+    return finish(commonDialogs().pageSetup(m_ownWindow), true);
 }

@@ -1,5 +1,6 @@
 #include "app/dialogs/qtcommondialogs.h"
 #include "app/core/appcontext.h"
+#include "app/services/currentprinter.h"
 #include "app/util/colorvalue.h"
 #include "app/util/fontfaces.h"
 #include <QColorDialog>
@@ -114,7 +115,7 @@ std::optional<quint32> QtCommonDialogs::chooseColor(QWidget* owner, quint32 init
 
 std::optional<CommonDialogs::PrintChoice> QtCommonDialogs::choosePrinter(const PrintRequest& request)
 {
-    QPrinter& printer = *request.printer;
+    QPrinter& printer = currentPrinter();
     printer.setCopyCount(qMax(1, request.copies));
     if (request.fromPage <= request.toPage)
         printer.setFromTo(request.fromPage, request.toPage);
@@ -168,8 +169,8 @@ std::optional<CommonDialogs::PrintChoice> QtCommonDialogs::choosePrinter(const P
     return out;
 }
 
-bool QtCommonDialogs::pageSetup(QWidget* owner, QPrinter& printer)
+bool QtCommonDialogs::pageSetup(QWidget* owner)
 {
-    QPageSetupDialog dlg(&printer, owner);
+    QPageSetupDialog dlg(&currentPrinter(), owner);
     return modalRunner().run(dlg) == QDialog::Accepted;
 }

@@ -10,7 +10,7 @@ public:
     std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) override;
     std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title) override;
     std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
-    bool pageSetup(QWidget* owner, QPrinter& printer) override;
+    bool pageSetup(QWidget* owner) override;
 
     // "Description|pattern" pairs as Qt name filters: "Zip Files (*.zip)".
     static QStringList nameFilters(const QList<QPair<QString, QString>>& filters);

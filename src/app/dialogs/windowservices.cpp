@@ -23,6 +23,7 @@ void installWindowServices()
 
 void installWindowPorts()
 {
+    MainWindowPort::setLookup([](QWidget* widget) { return dynamic_cast<MainWindowPort*>(widget->window()); });
     AddMissingProducts::setDefaultAsker([](const QString& question) {
         dlgYesNo dialog(MainWindowPort::owner());
         dialog.Msg->setText(question);

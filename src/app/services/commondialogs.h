@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <optional>
 
-class QPrinter;
 class QWidget;
 
 // The platform's standard dialogs as the common-dialog control asks for them.
@@ -40,7 +39,6 @@ public:
 
     struct PrintRequest {
         QWidget* owner = nullptr;
-        QPrinter* printer = nullptr;  // the program's one printer; the dialog changes it
         QString title;
         int flags = 0;
         int minPage = 1;
@@ -64,7 +62,9 @@ public:
     // step after the font unless start.colorStep is off (then start's colour).
     virtual std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) = 0;
     virtual std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title = {}) = 0;
+    // The print dialog and page setup work on the program's one printer, so a
+    // choice made in one window holds for everything printed afterwards.
     virtual std::optional<PrintChoice> choosePrinter(const PrintRequest& request) = 0;
-    // Page setup of the program's printer; true when confirmed.
-    virtual bool pageSetup(QWidget* owner, QPrinter& printer) = 0;
+    // Page setup; true when confirmed.
+    virtual bool pageSetup(QWidget* owner) = 0;
 };

@@ -1,10 +1,14 @@
 #include "app/util/colorvalue.h"
 #include "app/dialogs/commondlg.h"
 #include "app/dialogs/qtcommondialogs.h"
+#include "app/services/currentprinter.h"
 #include "fakes.h"
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -231,24 +235,11 @@ TEST(CommonDlgPrinter, PageLimitsAreNormalisedBeforeTheDialog)
         EXPECT_EQ(asked.toPage, c.eTo);
         EXPECT_EQ(asked.flags, 4);
         EXPECT_EQ(asked.copies, 2);
-        ASSERT_NE(asked.printer, nullptr);
         EXPECT_EQ(dlg.FLAGS, 6);
         EXPECT_EQ(dlg.FromPage, 2);
         EXPECT_EQ(dlg.ToPage, 3);
         EXPECT_EQ(dlg.Copies, 5);
     }
-}
-
-TEST(CommonDlgPrinter, EveryCallUsesTheOneSharedPrinter)
-{
-    CommonDlg main;
-    CommonDlg preview;
-    fakeDialogs().printers = {std::nullopt, std::nullopt};
-    main.ShowPrinter();
-    preview.ShowPrinter();
-    const auto& asked = fakeDialogs().printRequests;
-    ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[0].printer, asked[1].printer);
 }
 
 TEST(CommonDlgPrinter, CancelRaisesNothingAndKeepsThePageRange)
@@ -428,4 +419,34 @@ TEST(QtCommonDialogs, AFontAcceptedUnchangedComesBackAsItWas)
         EXPECT_TRUE(chosen->underline);
         EXPECT_FALSE(chosen->strikeOut);
     }
+}
+
+// A choice made in any window's print or page-setup dialog holds for
+// everything printed afterwards: both dialogs work on the program's printer.
+TEST(QtCommonDialogs, PrintAndPageSetupWorkOnTheOneProgramPrinter)
+{
+    QtCommonDialogs qt;
+    QList<QPrinter*> seen;
+    for (int i = 0; i < 2; ++i)
+        fakeModal().handlers.push_back([&seen](QDialog& d) {
+            seen.append(dynamic_cast<QPrintDialog&>(d).printer());
+            return int(QDialog::Accepted);
+        });
+    fakeModal().handlers.push_back([&seen](QDialog& d) {
+        seen.append(dynamic_cast<QPageSetupDialog&>(d).printer());
+        return int(QDialog::Rejected);
+    });
+    CommonDialogs::PrintRequest request;
+    request.copies = 3;
+    ASSERT_TRUE(qt.choosePrinter(request));
+    request.copies = 2;
+    const auto second = qt.choosePrinter(request);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->copies, 2);
+    EXPECT_FALSE(qt.pageSetup(nullptr));
+    ASSERT_EQ(seen.size(), 3);
+    for (QPrinter* printer : seen)
+        EXPECT_EQ(printer, &currentPrinter());
+    EXPECT_EQ(currentPrinter().copyCount(), 2);
+    resetCurrentPrinter();
 }
