@@ -1,5 +1,6 @@
 #include "windowfactories.h"
 #include "app/company/companywindows.h"
+#include "app/db/windowsession.h"
 #include "app/dbcommands/databasemenu.h"
 #include "documents/cards/cardwindows.h"
 #include "documents/editor/datebox.h"
@@ -48,7 +49,7 @@ void InstallWindowFactories()
     TemplateRenderer::install();
     Lists::InstallWindowFactories();
     ReportListDin::install();
-    PreviewMailService::install();
+    PreviewMailService::install(windowSession());
     SmtpMailFormOpener::install();
     LabelBC::install();
     frmNewProperties::install();

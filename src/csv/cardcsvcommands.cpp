@@ -2,7 +2,7 @@
 #include "csv/module1csv.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
 #include "app/core/mainwindowport.h"
@@ -59,9 +59,8 @@ bool confirmReplace(const QString& path)
                                1000);
 }
 
-bool exportText(const QString& regim, QString* text)
+bool exportText(Database& db, const QString& regim, QString* text)
 {
-    Database& db = *windowSession().DbConnection;
     const CardTable* target = CardTable::find(regim, db);
     if (!target)
         return false;
@@ -74,9 +73,9 @@ bool exportText(const QString& regim, QString* text)
     return true;
 }
 
-void exportList(const QString& regim, QWidget* owner)
+void exportList(Session& session, const QString& regim, QWidget* owner)
 {
-    if (!windowSession().DbConnection || !CardTable::find(regim, *windowSession().DbConnection))
+    if (!session.DbConnection || !CardTable::find(regim, *session.DbConnection))
         return;
     const QString path = chooseFile(owner, true, QStringLiteral("Save Table '") + regim + QStringLiteral("' As .csv file"),
                                     QStringLiteral("Excel Files (*.csv)|*.csv"), regim + QStringLiteral("List"));
@@ -84,10 +83,10 @@ void exportList(const QString& regim, QWidget* owner)
         return;
 
     WaitCursor wait;
-    Database& db = *windowSession().DbConnection;
+    Database& db = *session.DbConnection;
     db.clearErrors();
     QString text;
-    if (!exportText(regim, &text)) {
+    if (!exportText(db, regim, &text)) {
         messages().error(errorDescription(db));
         return;
     }

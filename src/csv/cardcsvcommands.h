@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 
+class Database;
 class QWidget;
+struct Session;
 
 // The Export command of the customer, vendor and product lists and what
 // the import shares with it: the file dialogs of the main window's
@@ -18,11 +20,10 @@ QString chooseFile(QWidget* owner, bool save, const QString& title, const QStrin
 bool confirmReplace(const QString& path);
 
 // Exports every row of the kind's table to a file the user chooses.
-void exportList(const QString& regim, QWidget* owner);
+void exportList(Session& session, const QString& regim, QWidget* owner);
 
 // The export's text for the kind: the header, CR LF, the rows and one more
-// CR LF. False (errors kept in the shared connection) when the rows cannot
-// be read.
-bool exportText(const QString& regim, QString* text);
+// CR LF. False (errors kept on the connection) when the rows cannot be read.
+bool exportText(Database& db, const QString& regim, QString* text);
 
 }

@@ -98,7 +98,7 @@ void ListPage::cmdBatchPrint_Click()
     guarded([this] {
         const QList<qint32> keys = selectKeys();
         if (!keys.isEmpty())
-            Printing::printDocuments(logic().kind().regim, keys);
+            Printing::printDocuments(windowSession(), logic().kind().regim, keys);
     });
 }
 
@@ -126,7 +126,7 @@ void ListPage::PrintOrPreviewDocument(bool print)
         if (!model || at < 0)
             return;
         tekzap = model->key(at);
-        Printing::printDocument(logic().kind().regim, qint32(tekzap),
+        Printing::printDocument(windowSession(), logic().kind().regim, qint32(tekzap),
                                 print ? Printing::OutputMode::Print : Printing::OutputMode::Preview);
     });
 }
@@ -136,7 +136,7 @@ void ListPage::cmdPrintLabel_Click()
     guarded([this] {
         const QList<qint32> keys = selectKeys();
         if (!keys.isEmpty())
-            Printing::printDocuments(ListOutput::labelKind(logic().kind()), keys);
+            Printing::printDocuments(windowSession(), ListOutput::labelKind(logic().kind()), keys);
     });
 }
 
@@ -151,7 +151,7 @@ void ListPage::cmdStatement_Click()
             return;
         const QList<qint32> keys = selectKeys();
         if (!keys.isEmpty())
-            Printing::printStatements(logic().kind().partyWord, keys, period->from, period->to);
+            Printing::printStatements(windowSession(), logic().kind().partyWord, keys, period->from, period->to);
     });
 }
 
@@ -159,7 +159,7 @@ void ListPage::cmdStatement_Click()
 void ListPage::mnuExport_Click()
 {
     if (logic().kind().isCard())
-        guarded([this] { CardCsvCommands::exportList(logic().kind().regim, this); });
+        guarded([this] { CardCsvCommands::exportList(windowSession(), logic().kind().regim, this); });
 }
 
 void ListPage::mnuImport_Click()

@@ -2,7 +2,7 @@
 #include "app/security/mailpassword.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "app/db/module1db.h"
@@ -102,9 +102,9 @@ void SetMailFormDelay(int milliseconds)
     g_delay = milliseconds;
 }
 
-void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from, const QDate& to)
+void EmailDocument(Session& session, const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from, const QDate& to)
 {
-    Database* db = windowSession().DbConnection.get();
+    Database* db = session.DbConnection.get();
     if (!db || !db->isOpen())
         return;
     const Prepared p = prepare(*db, kind, keys, key, from, to);
@@ -113,20 +113,20 @@ void EmailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, c
     if (!p.ok)
         return;
     const QString subject = isStatement(kind) ? QStringLiteral("Statement ") : kind + QStringLiteral(" # ") + p.number;
-    const QString body = kind + QStringLiteral(" # ") + p.number + QStringLiteral(" from ") + windowSession().OwnCompanyName;
+    const QString body = kind + QStringLiteral(" # ") + p.number + QStringLiteral(" from ") + session.OwnCompanyName;
     if (g_delay <= 0) {
-        ShowMailForm(p.address, body, subject, p.path);
+        ShowMailForm(session, p.address, body, subject, p.path);
         return;
     }
     // The pause lets other windows go on; nothing waits in a loop for it.
-    appClock().callAfter(g_delay, QCoreApplication::instance(), [address = p.address, body, subject, path = p.path] {
-        ShowMailForm(address, body, subject, path);
+    appClock().callAfter(g_delay, QCoreApplication::instance(), [&session, address = p.address, body, subject, path = p.path] {
+        ShowMailForm(session, address, body, subject, path);
     });
 }
 
-void ShowMailForm(const QString& toAddress, const QString& body, const QString& subject, const QString& attachmentPath)
+void ShowMailForm(Session& session, const QString& toAddress, const QString& body, const QString& subject, const QString& attachmentPath)
 {
-    Database* db = windowSession().DbConnection.get();
+    Database* db = session.DbConnection.get();
     if (!db || !db->isOpen())
         return;
     QString user, password;
@@ -140,7 +140,7 @@ void ShowMailForm(const QString& toAddress, const QString& body, const QString& 
             messages().info(QStringLiteral("Note the SMTP server in settings of the  your Company"));
             return;
         }
-        if (windowSession().OwnCompanySmtp.trimmed().isEmpty()) {
+        if (session.OwnCompanySmtp.trimmed().isEmpty()) {
             messages().info(QStringLiteral("Note the SMTP in settings of the  your Company"));
             return;
         }
@@ -153,8 +153,8 @@ void ShowMailForm(const QString& toAddress, const QString& body, const QString& 
     }
     const auto fill = [&](SmtpMailLogic& mail) {
         mail.pbAttach = attachmentPath;
-        mail.pbEmailFrom = windowSession().OwnCompanyEmail;
-        mail.pbMailServer = windowSession().OwnCompanySmtp;
+        mail.pbEmailFrom = session.OwnCompanyEmail;
+        mail.pbMailServer = session.OwnCompanySmtp;
         mail.strAuthUser = user;
         mail.strAuthPass = password;
         password.clear();

@@ -1,5 +1,5 @@
 #include "mail/previewmailservice.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
@@ -11,7 +11,7 @@
 
 QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
 {
-    Database* db = windowSession().DbConnection.get();
+    Database* db = m_session.DbConnection.get();
     if (!db || !db->isOpen())
         return {};
     std::optional<QString> page;
@@ -34,12 +34,12 @@ QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& key
 void PreviewMailService::emailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
                                        const QDate& to)
 {
-    Module1::EmailDocument(kind, keys, key, from, to);
+    Module1::EmailDocument(m_session, kind, keys, key, from, to);
 }
 
-void PreviewMailService::install()
+void PreviewMailService::install(Session& session)
 {
-    PreviewMail::install(std::make_unique<PreviewMailService>());
+    PreviewMail::install(std::make_unique<PreviewMailService>(session));
 }
 
 QString PreviewMailService::saveHtml(const QString& path, const QString& page)

@@ -1,7 +1,7 @@
 #include "printing/printdocument.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
 #include "printing/pageproducers.h"
@@ -28,12 +28,7 @@ PreviewMode modeFor(const PreviewKind& kind)
     return PreviewMode::Fixed;
 }
 
-Database* connection()
-{
-    return windowSession().DbConnection.get();
-}
-
-void open(PreviewBatch batch, OutputMode mode, Show show)
+void open(Session& session, PreviewBatch batch, OutputMode mode, Show show)
 {
     const PreviewKind* kind = PreviewKind::find(batch.kind);
     if (!kind || kind->family == PreviewKind::Family::LabelSheet) {
@@ -42,7 +37,7 @@ void open(PreviewBatch batch, OutputMode mode, Show show)
     }
     batch.kind = kind->word;
     batch.mode = modeFor(*kind);
-    auto logic = std::make_unique<PreviewLogic>(batch, connection(), PrintTarget::program());
+    auto logic = std::make_unique<PreviewLogic>(batch, session.DbConnection.get(), PrintTarget::program());
     if (mode == OutputMode::Print && batch.mode == PreviewMode::Fixed) {
         // Printed without ever showing the preview.
         PreviewPresenter::instance().print(*logic);
@@ -52,30 +47,30 @@ void open(PreviewBatch batch, OutputMode mode, Show show)
 }
 }
 
-void printDocument(const QString& kind, qint32 key, OutputMode mode)
+void printDocument(Session& session, const QString& kind, qint32 key, OutputMode mode)
 {
     PreviewBatch batch;
     batch.kind = kind;
     batch.keys = {key};
-    open(batch, mode, Show::Modal);
+    open(session, batch, mode, Show::Modal);
 }
 
-void printDocuments(const QString& kind, const QList<qint32>& keys)
+void printDocuments(Session& session, const QString& kind, const QList<qint32>& keys)
 {
     PreviewBatch batch;
     batch.kind = kind;
     batch.keys = keys;
-    open(batch, OutputMode::Preview, Show::Beside);
+    open(session, batch, OutputMode::Preview, Show::Beside);
 }
 
-void printStatements(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
+void printStatements(Session& session, const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
 {
     PreviewBatch batch;
     batch.kind = kind;
     batch.keys = keys;
     batch.dateFrom = from;
     batch.dateTo = to;
-    open(batch, OutputMode::Preview, Show::Beside);
+    open(session, batch, OutputMode::Preview, Show::Beside);
 }
 
 QDate statementDate(const QString& mmddyy)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class PageSource;
+struct Session;
 
 namespace Printing {
 
@@ -13,19 +14,20 @@ enum class OutputMode { Print, Preview };
 
 // Prints or previews one stored document of a kind ("Invoice", "Order",
 // "POrder", "Receiver", "Payment", "PaymentVen", ...) by its key, the way
-// its kind's print options choose (fixed layout or template). Editors and
-// lists call this; they never build pages themselves.
+// its kind's print options choose (fixed layout or template), read from
+// the session's connection. Editors and lists call this; they never build
+// pages themselves.
 // The editors' form: the preview is modal; Print with the fixed layout
 // prints without showing a window.
-void printDocument(const QString& kind, qint32 key, OutputMode mode);
+void printDocument(Session& session, const QString& kind, qint32 key, OutputMode mode);
 
 // The lists' batch: the selected records of one kind in one preview beside
 // the main window.
-void printDocuments(const QString& kind, const QList<qint32>& keys);
+void printDocuments(Session& session, const QString& kind, const QList<qint32>& keys);
 
 // Account statements ("Customer" or "Vendor") of the parties for the
 // period, in one preview beside the main window.
-void printStatements(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to);
+void printStatements(Session& session, const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to);
 
 // A statement date as the filter dialog writes it, "mm/dd/yy": years 00 to
 // 29 are 20xx, 30 to 99 19xx; an invalid date for other text.

@@ -1,6 +1,6 @@
 #include "reports/reportcsvexport.h"
 #include "app/core/appcontext.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
@@ -134,15 +134,15 @@ bool ReportCsvExport::write(const QString& captionLine, const QString& path, QSt
     return true;
 }
 
-void ReportCsvExport::mnuSaveAs_Click(const ReportRows& rows, QWidget* owner)
+void ReportCsvExport::mnuSaveAs_Click(Session& session, const ReportRows& rows, QWidget* owner)
 {
-    if (!windowSession().DbConnection)
+    if (!session.DbConnection)
         return;
     const QString path = CardCsvCommands::chooseFile(owner, true, QStringLiteral("Save Report As .csv file"),
                                                      QStringLiteral("Excel Files (*.csv)|*.csv"), QStringLiteral("Report"));
     if (path.isEmpty() || !CardCsvCommands::confirmReplace(path))
         return;
-    Database& db = *windowSession().DbConnection;
+    Database& db = *session.DbConnection;
     db.clearErrors();
     ReportCsvExport exporter(rows, db);
     const QString captions = exporter.BuildCsvQuery();
@@ -154,7 +154,7 @@ void ReportCsvExport::mnuSaveAs_Click(const ReportRows& rows, QWidget* owner)
     QGuiApplication::restoreOverrideCursor();
     if (!written) {
         if (!db.errors().isEmpty())
-            ShowDbErrors();
+            Module1::ShowConnectionErrors(db);
         else
             messages().error(failure);
     }

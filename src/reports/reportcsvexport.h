@@ -5,6 +5,7 @@
 
 class Database;
 class QWidget;
+struct Session;
 
 // "Save as csv." of the report page: the shown columns of the rows that pass
 // the criteria (the printed report's filter), or with a group row each
@@ -15,7 +16,7 @@ public:
 
     // The whole command: the save dialog, the replace question, the query
     // and the file. Cancel asks and writes nothing.
-    static void mnuSaveAs_Click(const ReportRows& rows, QWidget* owner);
+    static void mnuSaveAs_Click(Session& session, const ReportRows& rows, QWidget* owner);
 
     // Builds the query; the caption line, or "" when there is nothing to
     // write ("Report is empty" shown when no column is shown).

@@ -1,3 +1,4 @@
+#include "app/db/windowsession.h"
 #include "reports/reportlistdin.h"
 #include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
@@ -326,7 +327,7 @@ void ReportListDin::pickDate(QLineEdit* box)
 
 void ReportListDin::cmdOK_Click()
 {
-    m_logic.print(chkFilter->isChecked());
+    m_logic.print(windowSession(), chkFilter->isChecked());
 }
 
 CommonDlg& ReportListDin::dialog()
@@ -345,7 +346,7 @@ void ReportListDin::fontCommand(ReportPageLogic::Font font)
 
 void ReportListDin::mnuSaveAs_Click()
 {
-    ReportCsvExport::mnuSaveAs_Click(m_logic.rows(), this);
+    ReportCsvExport::mnuSaveAs_Click(windowSession(), m_logic.rows(), this);
 }
 
 void ReportListDin::mnuRHeader_Click()

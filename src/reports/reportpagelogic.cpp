@@ -1,7 +1,7 @@
 #include "reports/reportpagelogic.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
@@ -195,7 +195,7 @@ std::shared_ptr<ReportRowSource> ReportPageLogic::PrintLayout::readRows(Database
     return read ? source : nullptr;
 }
 
-void ReportPageLogic::print(bool printFilter)
+void ReportPageLogic::print(Session& session, bool printFilter)
 {
     if (!saveRows())
         messages().error(QStringLiteral("The report's choices could not be saved in ") + iniPath());
@@ -204,9 +204,9 @@ void ReportPageLogic::print(bool printFilter)
         shown = shown || (m_rows.row(i).column != 0 && m_rows.row(i).show);
     if (!shown)
         return;
-    Database* db = windowSession().DbConnection.get();
+    Database* db = session.DbConnection.get();
     if (!db) {
-        ShowDbErrors();
+        messages().info(QString());
         return;
     }
     const QSizeF paper = PreviewEngine::pageSizeTwips(PrintTarget::program().pageLayout(), QPageLayout::Portrait);
@@ -219,5 +219,5 @@ void ReportPageLogic::print(bool printFilter)
     }
     db->clearErrors();
     if (!ReportWindow::show(std::move(made.report), [&] { return made.readRows(*db); }))
-        ShowDbErrors();
+        Module1::ShowConnectionErrors(*db);
 }

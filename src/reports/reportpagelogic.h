@@ -10,6 +10,7 @@
 
 class CommonDlg;
 class Database;
+struct Session;
 class ReportRowSource;
 
 // The report page's logic without widgets: the kind list, the kind in
@@ -71,7 +72,7 @@ public:
     // The print button: saves the rows, lays them out on the program
     // printer's paper and shows the report modally. No shown column: nothing
     // more; "Too many columns" or a refused query: a message and no report.
-    void print(bool printFilter);
+    void print(Session& session, bool printFilter);
 
 private:
     void initReportFonts();

@@ -146,7 +146,7 @@ protected:
             preview.findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
             return 0;
         });
-        Printing::printDocument(QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
+        Printing::printDocument(windowSession(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
         return pdfOracle::read(pdf);
     }
 

@@ -56,7 +56,7 @@ protected:
         appState().DataFolder = data.path();
         windowSession().OwnCompanyName = QStringLiteral("Acme");
         windowSession().OwnCompanyEmail = QStringLiteral("shop@acme.test");
-        PreviewMail::install(std::make_unique<PreviewMailService>());
+        PreviewMail::install(std::make_unique<PreviewMailService>(windowSession()));
         Module1::SetMailFormDelay(0);
     }
     void TearDown() override
@@ -106,7 +106,7 @@ protected:
             EXPECT_TRUE(w->logic().strAuthPass.isEmpty());
             return 0;
         });
-        Module1::EmailDocument(kind, keys, key, QDate(2026, 12, 1), QDate(2026, 12, 31));
+        Module1::EmailDocument(windowSession(), kind, keys, key, QDate(2026, 12, 1), QDate(2026, 12, 31));
         if (!opened)
             fakeModal().handlers.clear();
         return opened;
@@ -225,6 +225,7 @@ INSTANTIATE_ON_BOTH_ENGINES(EmailDocumentTest);
 TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
 {
     struct OnePage : PreviewMailService {
+        OnePage() : PreviewMailService(windowSession()) {}
         QString toHtml(const QString&, const QList<qint32>&, const QDate&, const QDate&) override
         {
             return QStringLiteral("<html><body>page</body></html>");
@@ -248,7 +249,7 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
         return 0;
     });
     // The program's own pause, three seconds.
-    Module1::EmailDocument(QStringLiteral("Customer"), {1}, 1, QDate(), QDate());
+    Module1::EmailDocument(windowSession(), QStringLiteral("Customer"), {1}, 1, QDate(), QDate());
     EXPECT_FALSE(opened);
     EXPECT_EQ(fakeClock().pauses, QList<int>{3000});
     EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Customer.htm"))));

@@ -3,6 +3,7 @@
 // the card, E-mail in the invoice, the payment and the statement preview,
 // Send in the mail window, and what a local mail server (STARTTLS, login)
 // stores.
+#include "app/db/windowsession.h"
 #include "../documents/demomainwindow.h"
 #include "app/company/companypage.h"
 #include "documents/cards/partycard.h"
@@ -234,7 +235,7 @@ TEST_P(MailWindowTest, TheDemoInvoiceGoesToItsCustomer)
 
 TEST_P(MailWindowTest, ThePaymentAndTheStatementTakeTheSameRoad)
 {
-    PreviewMail::install(std::make_unique<PreviewMailService>());
+    PreviewMail::install(std::make_unique<PreviewMailService>(windowSession()));
     typeMailSettings();
     if (HasFatalFailure())
         return;

@@ -185,7 +185,7 @@ protected:
         CommonDialogs::PrintChoice all;
         all.flags = 4;
         fakes.dialogs->printers.push_back(all);
-        Printing::printDocument(kind, key, Printing::OutputMode::Print);
+        Printing::printDocument(windowSession(), kind, key, Printing::OutputMode::Print);
         EXPECT_TRUE(fakes.messages->shown.isEmpty());
         return pdfOracle::read(pdf);
     }

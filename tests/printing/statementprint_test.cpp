@@ -1,3 +1,4 @@
+#include "app/db/windowsession.h"
 #include "windowfactories.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
@@ -37,7 +38,7 @@ protected:
     PreviewWindow* printStatement()
     {
         closePreviewWindows();
-        Printing::printStatements(QStringLiteral("Customer"), {StatementFixture::partyKey}, StatementFixture::from,
+        Printing::printStatements(windowSession(), QStringLiteral("Customer"), {StatementFixture::partyKey}, StatementFixture::from,
                                   StatementFixture::to);
         PreviewWindow* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

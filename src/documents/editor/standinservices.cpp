@@ -68,7 +68,7 @@ bool StandInServices::showPayments(const QString& mode, qint32 key, const QStrin
 void StandInServices::output(Output what, const QString& kind, qint32 key)
 {
     if (what == Output::Print || what == Output::Preview) {
-        Printing::printDocument(kind, key, what == Output::Print ? Printing::OutputMode::Print
+        Printing::printDocument(windowSession(), kind, key, what == Output::Print ? Printing::OutputMode::Print
                                                                  : Printing::OutputMode::Preview);
         return;
     }
@@ -84,7 +84,7 @@ void StandInServices::output(Output what, const QString& kind, qint32 key)
         break;
     }
     case Output::Email:
-        Module1::EmailDocument(kind, {key}, key, QDate(), QDate());
+        Module1::EmailDocument(windowSession(), kind, {key}, key, QDate(), QDate());
         return;
     case Output::Options:
         // Payments have their own options dialog; it takes the mode word.
@@ -121,7 +121,7 @@ void StandInServices::labelOutput(LabelOutput what, const QString& kind, const P
         break;
     }
     case LabelOutput::Print:
-        Printing::printDocument(kind, product.key, Printing::OutputMode::Preview);
+        Printing::printDocument(windowSession(), kind, product.key, Printing::OutputMode::Preview);
         return;
     }
     if (d)
