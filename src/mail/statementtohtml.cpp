@@ -16,9 +16,9 @@ const QString kTableDivider = kOpenDivider + QStringLiteral("</TR>");
 const QString kLeftRow = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
 const QString kValueCell = QStringLiteral("</B></TD><TD  valign=center align=right>");
 
-QString money(double v)
+QString money(double v, const HtmlBlocks& b)
 {
-    return LayoutText::amount(Database::round4(v));
+    return b.amount(Database::round4(v));
 }
 
 // A statement lists days: a time of day stored with a date is not shown.
@@ -70,8 +70,9 @@ void appendList(QString& out, const StatementModel::List& list, int font, const 
 
 }
 
-StatementToHtml::StatementToHtml(Database& db, const QString& kind)
+StatementToHtml::StatementToHtml(Database& db, const Session& session, const QString& kind)
     : m_db(db)
+    , m_session(session)
     , m_kind(kind)
 {
 }
@@ -85,7 +86,7 @@ std::optional<QString> StatementToHtml::page(const QList<qint32>& keys, const QD
 {
     if (!handles(m_kind) || !from.isValid() || !to.isValid())
         return QString();
-    HtmlBlocks b(m_kind);
+    HtmlBlocks b(m_kind, m_session);
     SqlStatementDataSource source(m_db);
     // Without the own company there is no statement at all.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, from, to, b, source); });
@@ -101,7 +102,7 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
     period.party = key;
     period.from = from;
     period.to = to;
-    StatementModel model(b.settings());
+    StatementModel model(b.settings(), b.session());
     if (!model.readHead(source, period) || !m_db.errors().isEmpty())
         return std::nullopt;
 
@@ -116,10 +117,10 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
         + f(b.caption(1) + QLatin1Char(' ') + day(to), 2) + QStringLiteral("</TD></TR>") + crlf;
     out += kLeftRow + f(HtmlBlocks::trimmedText(company.value(QStringLiteral("BillingAddress4"))), 2) + QStringLiteral("</TD>")
         + crlf + QStringLiteral("<TD  colspan=2 valign=center align=left><B>") + f(b.caption(2), 2) + kValueCell
-        + f(money(model.beginning()), 2) + QStringLiteral("</TD>") + crlf + QStringLiteral("</TR>") + crlf;
+        + f(money(model.beginning(), b), 2) + QStringLiteral("</TD>") + crlf + QStringLiteral("</TR>") + crlf;
     out += kLeftRow + f(QStringLiteral("Phone:  ") + HtmlBlocks::trimmedText(company.value(QStringLiteral("Phone1"))), 2)
         + QStringLiteral("</TD>") + crlf + QStringLiteral("<TD  colspan=2 valign=center align=left><B>") + f(b.caption(3), 2)
-        + kValueCell + f(money(model.current()), 2) + QStringLiteral("</TD>") + crlf + QStringLiteral("</TR>");
+        + kValueCell + f(money(model.current(), b), 2) + QStringLiteral("</TD>") + crlf + QStringLiteral("</TR>");
     out += kDivider + crlf;
 
     // The party from its balance view; a missing one leaves the rows empty.

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+struct Session;
+
 class DocumentDataSource;
 
 // What a sale order, invoice, purchase order or receiving list shows, worked
@@ -63,7 +65,8 @@ public:
         bool fromComments = false;
     };
 
-    DocumentModel(const LayoutSettings& settings, Forms forms);
+    // Amounts and prices in the session's formats.
+    DocumentModel(const LayoutSettings& settings, Forms forms, const Session& session);
 
     // Reads the header's number and flags, the partner, the own company and,
     // when the number is not empty, the lines. `paid` is the row of the
@@ -100,6 +103,7 @@ private:
 
     LayoutSettings m_settings;
     Forms m_forms;
+    const Session& m_session;
     QString m_number;
     bool m_serialized = false;
     QSqlRecord m_header;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+struct Session;
+
 class PaymentDataSource;
 
 // What a customer payment ("Payment") or a payment to a vendor
@@ -32,7 +34,8 @@ public:
         bool shown = true;
     };
 
-    explicit PaymentModel(const LayoutSettings& settings);
+    // Amounts in the session's format.
+    PaymentModel(const LayoutSettings& settings, const Session& session);
 
     // The number, the partner (when the header names one) and the own
     // company; false when the partner cannot be read.
@@ -56,6 +59,7 @@ public:
 
 private:
     LayoutSettings m_settings;
+    const Session& m_session;
     QString m_number;
     QSqlRecord m_header;
     QSqlRecord m_partner;
