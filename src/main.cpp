@@ -1,4 +1,5 @@
 #include "app/core/startcheck.h"
+#include "app/settings/modreg.h"
 #include "startup.h"
 #include "programmainwindow.h"
 #include "windowfactories.h"
@@ -7,7 +8,8 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto code = StartCheck::beforeApplication(argc, argv))
+    // The help names the data folder without making it.
+    if (const auto code = StartCheck::beforeApplication(argc, argv, modReg::UserDataFolderPath()))
         return *code;
     std::optional<StartCheck::Guard> starting;
     starting.emplace();

@@ -24,6 +24,7 @@
 #include "templates/labels/labelbc.h"
 #include "templates/frmnewproperties.h"
 #include "templates/templaterenderer.h"
+#include "programdocumentservices.h"
 
 namespace Module1 {
 
@@ -48,6 +49,8 @@ void InstallWindowFactories()
     StatementLayout::install();
     TemplateRenderer::install();
     Lists::InstallWindowFactories();
+    // The editors choose cards and documents through the lists' pickers.
+    ProgramDocumentServices::install();
     ReportListDin::install();
     PreviewMailService::install(windowSession());
     SmtpMailFormOpener::install();

@@ -12,7 +12,7 @@ QStringList words(std::initializer_list<const char*> list)
 
 // What every kind sets the same way.
 ListKind common(ListKind::Family family, const char* regim, const char* section, const char* caption, int help,
-                const char* view, const char* partyWord, const char* editor)
+                const char* view, const char* partyWord)
 {
     ListKind k;
     k.family = family;
@@ -22,22 +22,18 @@ ListKind common(ListKind::Family family, const char* regim, const char* section,
     k.helpContext = help;
     k.view = QString::fromLatin1(view);
     k.partyWord = QString::fromLatin1(partyWord);
-    k.editor = QString::fromLatin1(editor);
     k.editorRegim = k.regim;
     return k;
 }
 
 ListKind card(const char* regim, const char* section, const char* caption, int help, const char* view,
-              const char* partyWord, const char* editor, QStringList sortColumns,
-              QList<QPair<QString, QString>> menus, const char* selectTip)
+              const char* partyWord, QStringList sortColumns, QList<QPair<QString, QString>> menus,
+              const char* selectTip)
 {
-    ListKind k = common(ListKind::Family::Card, regim, section, caption, help, view, partyWord, editor);
+    ListKind k = common(ListKind::Family::Card, regim, section, caption, help, view, partyWord);
     k.keyColumn = QStringLiteral("CustomerKey");
     k.numberColumn = QStringLiteral("CustomNomer");
     k.partyTip = k.partyWord.isEmpty() ? QStringLiteral("Last Sale") : QStringLiteral("Balance");
-    k.keyMember = QStringLiteral("pbInvKey");
-    k.numberMember = QStringLiteral("pbInvNomer");
-    k.partyMember = QStringLiteral("pbCustomer");
     k.sortItems = ListKind::allSortItems();
     k.sortColumns = std::move(sortColumns);
     k.menuCaptions = std::move(menus);
@@ -46,17 +42,12 @@ ListKind card(const char* regim, const char* section, const char* caption, int h
 }
 
 ListKind document(const char* regim, const char* section, const char* caption, int help, const char* view,
-                  const char* partyWord, const char* editor, const char* keyMember, bool textKey,
-                  const char* numberMember, const char* partyMember, QStringList sortItems)
+                  const char* partyWord, QStringList sortItems)
 {
-    ListKind k = common(ListKind::Family::Document, regim, section, caption, help, view, partyWord, editor);
+    ListKind k = common(ListKind::Family::Document, regim, section, caption, help, view, partyWord);
     k.keyColumn = QStringLiteral("InvKey");
     k.numberColumn = QStringLiteral("InvNomer");
     k.partyTip = k.isVendorSide() ? QStringLiteral("Vendor Balance") : QStringLiteral("Balance");
-    k.keyMember = QString::fromLatin1(keyMember);
-    k.textKey = textKey;
-    k.numberMember = QString::fromLatin1(numberMember);
-    k.partyMember = QString::fromLatin1(partyMember);
     k.sortItems = std::move(sortItems);
     k.selectTip = QStringLiteral("Select for print, F5");
     return k;
@@ -96,13 +87,13 @@ const QList<ListKind>& ListKind::cards()
             return m;
         };
         QList<ListKind> k;
-        k << card("Customer", "CustomerList", "Customers", 1010, "CustomerBalance0", "Customer", "CustDet", party,
+        k << card("Customer", "CustomerList", "Customers", 1010, "CustomerBalance0", "Customer", party,
                   menus("Customer", "Customer Balance", "Customer Label", "Print Customer List"),
                   "Select customers for print,F5");
-        k << card("Vendor", "VendorList", "Vendors", 1005, "VendorBalance0", "Vendor", "CustDet", party,
+        k << card("Vendor", "VendorList", "Vendors", 1005, "VendorBalance0", "Vendor", party,
                   menus("Vendor", "Vendor Balance", "Vendor Label", "Print Vendor List"),
                   "Select vendors for print,F5");
-        k << card("Product", "ProductList", "Products", 1021, "Stock", "", "ProduDet", product,
+        k << card("Product", "ProductList", "Products", 1021, "Stock", "", product,
                   menus("Product", nullptr, "View Product data", "Print Product data"),
                   "Select products for print labels,F5");
         // The vendor card's balance shows the box's vendor facts.
@@ -129,18 +120,12 @@ const QList<ListKind>& ListKind::documents()
         const QStringList other = words({"mnuByNumber", "mnuByDate", "", "mnuByCustomer", "mnuByBalance",
                                          "mnuByTotal", "mnuByPaid", "mnuByGroup", "mnuBySaleOrder", "mnuBySold"});
         QList<ListKind> k;
-        k << document("Invoice", "InvoiceList", "Invoices", 1018, "InvPay0", "Customer", "Invoice", "pbInvKey", true,
-                      "pbInvNomer", "pbCustomer", other);
-        k << document("Order", "OrderList", "Orders", 1015, "OrderSale", "Customer", "Invoice", "pbInvKey", true,
-                      "pbInvNomer", "pbCustomer", order);
-        k << document("POrder", "POrderList", "Purchase Orders", 1007, "POrderPay", "Vendor", "POrder", "pbPOrdKey",
-                      false, "pbPOrdNomer", "pbVendor", purchase);
-        k << document("Receiver", "ReceiverList", "Receivers List", 1012, "ReceivPay", "Vendor", "Receiver",
-                      "pbReceiverKey", false, "pbReceiverNomer", "pbVendor", receiver);
-        k << document("Payment", "PaymentList", "Payments", 1034, "PaymentApply", "Customer", "Payment",
-                      "pbPaymentKey", true, "pbPaymentNomer", "pbCustomer", other);
-        k << document("PaymentVen", "PaymentVenList", "Payments to Vendors", 1034, "PaymentAppVen", "Vendor",
-                      "Payment", "pbPaymentKey", true, "pbPaymentNomer", "pbCustomer", other);
+        k << document("Invoice", "InvoiceList", "Invoices", 1018, "InvPay0", "Customer", other);
+        k << document("Order", "OrderList", "Orders", 1015, "OrderSale", "Customer", order);
+        k << document("POrder", "POrderList", "Purchase Orders", 1007, "POrderPay", "Vendor", purchase);
+        k << document("Receiver", "ReceiverList", "Receivers List", 1012, "ReceivPay", "Vendor", receiver);
+        k << document("Payment", "PaymentList", "Payments", 1034, "PaymentApply", "Customer", other);
+        k << document("PaymentVen", "PaymentVenList", "Payments to Vendors", 1034, "PaymentAppVen", "Vendor", other);
         const char* const balance[][2] = {{"Invoice", "InvoiceList"}, {"SOrder", "SOrderList"},
                                           {"POrder", "POrderList"},   {"Receiver", "ReceiverList"},
                                           {"Payment", "Payment"},     {"PaymentVen", "PaymentVen"}};

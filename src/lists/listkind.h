@@ -21,13 +21,8 @@ struct ListKind {
     QString partyWord;      // "Customer" or "Vendor"; empty for products
     QString partyTip;       // tool tip of the party button cmdCustomerData
 
-    // The editor a row opens in, and the members it is given.
-    QString editor;
+    // The kind word a row's editor is opened with.
     QString editorRegim;
-    QString keyMember;
-    bool textKey = false;   // the editor keeps its key as text
-    QString numberMember;
-    QString partyMember;
     // The balance box: the kind its document's partner is asked under ("" for
     // cards, which are their own party) and the box's pbRegim.
     QString partnerKind;

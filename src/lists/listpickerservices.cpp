@@ -60,7 +60,7 @@ qint32 ListPickerServices::pickCardAt(const QString& regim, qint32 currentKey, c
 {
     const ListKind* kind = ListKind::find(regim);
     if (!kind || !kind->isCard())
-        return StandInServices::pickCard(regim, currentKey);
+        return m_typed.pickCard(regim, currentKey);
     QWidget* owner = place.owner.data();
     ListPicker* picker = owner ? keptPicker(*owner, regim) : nullptr;
     std::unique_ptr<ListPicker> once;
@@ -80,7 +80,7 @@ qint32 ListPickerServices::pickDocumentAt(const QString& regim, qint32 party, co
 {
     const ListKind* kind = ListKind::find(regim);
     if (!kind || kind->isCard())
-        return StandInServices::pickDocument(regim, party);
+        return m_typed.pickDocument(regim, party);
     ListPicker picker(*kind, party >= 1 ? party : -1);
     stackOver(picker, place.owner.data());
     return picker.choose(-1, place.topLeft);

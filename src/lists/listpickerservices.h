@@ -1,16 +1,15 @@
 #pragma once
-#include "documents/editor/standinservices.h"
+#include "documents/editor/typednumberpickers.h"
 
 class ListPicker;
 class QWidget;
 
-// The editors' services with the lists' pickers in place of the typed
-// numbers: a card picker per editor window and kind, kept by the window
-// and shown again for each choice; a new document picker for every choice.
-// Before a picker is made the filter dialog is told to re-apply the
-// criteria saved for the list. Find is the lists' Find dialog. The rest is
-// the stand-ins' until its own windows come.
-class ListPickerServices : public StandInServices {
+// The lists' pickers for the editors: a card picker per editor window and
+// kind, kept by the window and shown again for each choice; a new document
+// picker for every choice. Before a picker is made the filter dialog is
+// told to re-apply the criteria saved for the list. Find is the lists' Find
+// dialog. A kind the lists do not know is asked for by its typed number.
+class ListPickerServices : public DocumentPickers {
 public:
     qint32 pickCard(const QString& regim, qint32 currentKey) override;
     qint32 pickDocument(const QString& regim, qint32 party) override;
@@ -21,4 +20,7 @@ public:
 
     // The card picker of a kind that a window keeps; nullptr before its first use.
     static ListPicker* keptPicker(const QWidget& owner, const QString& regim);
+
+private:
+    TypedNumberPickers m_typed;
 };

@@ -1,6 +1,4 @@
 #include "lists/lists.h"
-#include "documents/editor/editorservices.h"
-#include "lists/listpickerservices.h"
 #include "app/core/mainwindowport.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
@@ -28,8 +26,6 @@ void InstallWindowFactories()
     };
     MainPages::setFactory(MainPages::Kind::CardList, list);
     MainPages::setFactory(MainPages::Kind::DocumentList, list);
-    // The editors choose cards and documents through the lists' pickers.
-    EditorServices::install(std::make_unique<ListPickerServices>());
 }
 
 }

@@ -1,6 +1,6 @@
 #include "mail/documenttohtml.h"
 #include "app/db/database.h"
-#include "documents/editor/documentbalance.h"
+#include "app/util/amountformatter.h"
 #include "mail/htmlblocks.h"
 #include "printing/layouts/documentmodel.h"
 #include "printing/layouts/sqldocumentdatasource.h"
@@ -196,7 +196,7 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
         paidQuery->finish();
         // The stored column may predate a payment: the page shows Total less the paid sum it shows.
         h.setValue(QStringLiteral("BalanceDue"),
-                   DocumentBalance::due(h.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
+                   AmountFormatter::balanceDue(h.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
     }
     DocumentModel model(b.settings(), DocumentModel::Forms::html(), b.session());
     model.build(h, paid, source);

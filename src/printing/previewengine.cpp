@@ -3,7 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
-#include "documents/editor/documentbalance.h"
+#include "app/util/amountformatter.h"
 #include "printing/pagerenderer.h"
 #include "printing/pageproducers.h"
 #include "printing/printtarget.h"
@@ -199,7 +199,7 @@ void PreviewEngine::settleBalance()
     if (m_kind->paidView.isEmpty())
         return;
     m_state.HeaderRs.setValue(QStringLiteral("BalanceDue"),
-                              DocumentBalance::due(m_state.HeaderRs.value(QStringLiteral("Total")),
+                              AmountFormatter::balanceDue(m_state.HeaderRs.value(QStringLiteral("Total")),
                                                    m_state.PaidRs.value(QStringLiteral("Paid"))));
 }
 

@@ -6,9 +6,11 @@
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/editorfactories.h"
 #include "documents/editor/editorservices.h"
+#include "documents/editor/typednumberpickers.h"
 #include "mail/smtpmailformopener.h"
 #include "printing/previewwindowpresenter.h"
 #include "printing/qprintertarget.h"
+#include "programdocumentservices.h"
 #include <QApplication>
 
 namespace {
@@ -18,8 +20,9 @@ void startFreshWindowTest()
     for (const QString& editor : EditorFactories::windows())
         EditorFactories::setEditor(editor, nullptr);
     resetCurrentPrinter();
-    // Editors start with the stand-in pickers until a test installs others.
-    EditorServices::install(nullptr);
+    // Editors start with the program's services over the typed-number
+    // pickers until a test installs others.
+    EditorServices::install(std::make_unique<ProgramDocumentServices>(std::make_unique<TypedNumberPickers>()));
     // The ports the windows answer, as the program installs them: previews
     // print on the program's printer and open in their window, and the mail
     // road opens the mail window.

@@ -1,5 +1,3 @@
-#include "printtesttools.h"
-#include "../app/enginefixture.h"
 #include "../app/securitydb.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
@@ -7,12 +5,12 @@
 #include "app/mainwindow/frmmain.h"
 #include "app/core/windowregistry.h"
 #include "app/mainwindow/maincommands.h"
-#include "recordingwindows.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editorfactories.h"
+#include "documents/editor/editorservices.h"
 #include "documents/editor/editoroutcome.h"
 #include "app/core/windowrequests.h"
-#include "documents/editor/standinservices.h"
+#include "recordingwindows.h"
 #include "fakes.h"
 #include "testenv.h"
 #include <QDialog>
@@ -132,67 +130,22 @@ TEST_F(EditorOpeningTest, AnUnknownKindOpensNothingAndAMissingEditorIsReported)
     EXPECT_EQ(fakeMessages().shown.size(), 1);
 }
 
-class StandInServicesTest : public CatalogueEngineTest {};
-
-TEST_P(StandInServicesTest, TypedNumbersStandInForThePickers)
+// Editors of a program that installed no services choose, find and open
+// nothing: no guessed record is written and no window appears.
+TEST(EditorServicesTest, WithoutInstalledServicesNothingIsChosenOrOpened)
 {
-    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) VALUES ('C-1', 'One'), ('C-2', 'Two')")));
-    const int c2 = db().scalar(QStringLiteral("SELECT CustomerKey FROM Customer WHERE CustomNomer = 'C-2'")).toInt();
-    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer) VALUES ('INV-1', ?)"), {c2}));
-    const int inv = db().scalar(QStringLiteral("SELECT InvKey FROM Invoice")).toInt();
-    StandInServices s(&db());
-    struct Case {
-        std::function<qint32()> ask;
-        std::optional<QString> typed;
-        qint32 key;
-    };
-    const Case cases[] = {
-        {[&] { return s.pickCard(QStringLiteral("Customer"), -1); }, QStringLiteral("c-2"), c2},
-        {[&] { return s.pickCard(QStringLiteral("Customer"), -1); }, QStringLiteral("C-9"), 0},
-        {[&] { return s.pickCard(QStringLiteral("Customer"), -1); }, std::nullopt, 0},
-        {[&] { return s.pickDocument(QStringLiteral("Invoice"), c2); }, QStringLiteral("inv-1"), inv},
-        {[&] { return s.pickDocument(QStringLiteral("Invoice"), c2 + 1); }, QStringLiteral("INV-1"), 0},
-    };
-    for (const Case& c : cases) {
-        fakeMessages().inputs = {c.typed};
-        EXPECT_EQ(c.ask(), c.key) << c.typed.value_or(QStringLiteral("<cancel>")).toStdString();
-    }
-    fakeMessages().inputs = {QStringLiteral("abc"), std::nullopt};
-    EXPECT_EQ(s.askFind(), std::optional<QString>(QStringLiteral("abc")));
-    EXPECT_EQ(s.askFind(), std::nullopt);
-}
-
-INSTANTIATE_ON_BOTH_ENGINES(StandInServicesTest);
-
-TEST(StandInServicesWindowsTest, OtherSubsystemsWindowsOpenByName)
-{
-    StandInServices s;
+    std::unique_ptr<DocumentServices> installed = EditorServices::install(nullptr);
     RecordingWindows recorded;
-    QStringList windows;
-    fakeModal().handlers.push_back([&](QDialog& d) {
-        windows << d.objectName();
-        return int(QDialog::Rejected);
-    });
-    fakeModal().handlers.push_back([&](QDialog& d) {
-        windows << d.objectName();
-        return int(QDialog::Rejected);
-    });
-    // Preview reaches the real preview window, modally, on the key given.
-    QList<qint32> previewed;
-    fakeModal().handlers.push_back([&](QDialog& d) {
-        windows << d.objectName();
-        previewed = printTest::previewedKeys(d);
-        return int(QDialog::Rejected);
-    });
-    EXPECT_FALSE(s.showPayments(QStringLiteral("PaymentOrd"), 5, QStringLiteral("SO-5"), 3));
-    s.output(DocumentServices::Output::Options, QStringLiteral("POrder"), 0);
-    s.output(DocumentServices::Output::Preview, QStringLiteral("Invoice"), 8);
-    EXPECT_EQ(windows, (QStringList{QStringLiteral("PaymentInv"), QStringLiteral("frmProperties"),
-                                    QStringLiteral("frmPreview")}));
-    ASSERT_EQ(recorded.of<OpenPayments>().size(), 1);
-    EXPECT_TRUE((recorded.of<OpenPayments>()[0] == OpenPayments{QStringLiteral("PaymentOrd"), 5, QStringLiteral("SO-5"), 3}));
-    ASSERT_EQ(recorded.of<OpenPrintOptions>().size(), 1);
-    EXPECT_TRUE((recorded.of<OpenPrintOptions>()[0]
-                 == OpenPrintOptions{OpenPrintOptions::Family::Documents, QStringLiteral("POrder"), QStringLiteral("POrder Options")}));
-    EXPECT_EQ(previewed, QList<qint32>{8});
+    DocumentServices& none = EditorServices::get();
+    fakeMessages().inputs = {QStringLiteral("C-1"), QStringLiteral("abc")};
+    EXPECT_LE(none.pickCard(QStringLiteral("Customer"), 3), 0);
+    EXPECT_LE(none.pickDocumentAt(QStringLiteral("Invoice"), -1, {}), 0);
+    EXPECT_EQ(none.askFind(), std::nullopt);
+    EXPECT_FALSE(none.showPayments(QStringLiteral("Payment"), 5, QStringLiteral("INV-5"), 3));
+    none.output(DocumentServices::Output::Preview, QStringLiteral("Invoice"), 5);
+    none.labelOutput(DocumentServices::LabelOutput::Wizard, QStringLiteral("Product"), {});
+    EXPECT_EQ(fakeMessages().inputs.size(), 2u);
+    EXPECT_TRUE(fakeModal().ran.isEmpty());
+    EXPECT_TRUE(recorded.requests.isEmpty());
+    EditorServices::install(std::move(installed));
 }

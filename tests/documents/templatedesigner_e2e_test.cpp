@@ -3,7 +3,6 @@
 #include "app/settings/settingskeys.h"
 #include "app/util/module1.h"
 #include "documents/cards/productcardwindow.h"
-#include "documents/editor/standinservices.h"
 #include "documents/sales/invoicewindow.h"
 #include "lists/listpage.h"
 #include "designerinput.h"
@@ -279,28 +278,3 @@ TEST_P(TemplateDesignerEndToEnd, ElementsDrawnOnAnEmptyDesignPrintWhereTheyWereD
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(TemplateDesignerEndToEnd);
-
-// The editors' "Template" hands the designer their help context: sale
-// orders have a page of their own.
-TEST(EditorTemplateTarget, TheHelpContextFollowsTheKind)
-{
-    Fakes fakes;
-    TempDataFolder data;
-    QList<OpenTemplateDesigner> opened;
-    WindowRegistry::install<OpenTemplateDesigner>([&](const OpenTemplateDesigner& t, QWidget*) {
-        opened << t;
-        return std::make_unique<QDialog>();
-    });
-    for (const char* kind : {"Order", "Invoice", "POrder", "Receiver", "Payment", "PaymentVen"}) {
-        fakeModal().handlers.push_back([](QDialog&) { return 0; });
-        StandInServices().output(DocumentServices::Output::Template, QString::fromLatin1(kind), 1);
-    }
-    WindowRegistry::reset();
-    ASSERT_EQ(opened.size(), 6);
-    EXPECT_EQ(opened[0].help, 1016);
-    for (int i = 1; i < 6; ++i)
-        EXPECT_EQ(opened[i].help, 1019) << i;
-    EXPECT_EQ(opened[1].section, "Invoice");
-    EXPECT_EQ(opened[1].kind, "Invoice");
-    EXPECT_EQ(opened[1].file, data.file(QStringLiteral("Invoice.dtm")));
-}

@@ -12,6 +12,7 @@
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
 #include "lists/lists.h"
+#include "programdocumentservices.h"
 #include <QDate>
 #include <QLineEdit>
 
@@ -150,6 +151,7 @@ void runStatement(ListPage& page, qint32 partyKey, const QString& from, const QS
 InstalledLists::InstalledLists()
 {
     Lists::InstallWindowFactories();
+    ProgramDocumentServices::install();
 }
 
 InstalledLists::~InstalledLists()

@@ -64,7 +64,8 @@ ListPage* hostedList(const frmMain& w);
 // answered with the period (its boxes' own text form).
 void runStatement(ListPage& page, qint32 partyKey, const QString& from, const QString& to);
 
-// Installs the list pages (and the lists' saved criteria) for one test and
+// Installs the list pages (and the lists' saved criteria) and the editors'
+// services over the lists' pickers for one test, as the program does, and
 // takes the placeholders back after it.
 struct InstalledLists {
     InstalledLists();

@@ -7,9 +7,9 @@
 #include "app/db/windowsession.h"
 #include "app/services/currentprinter.h"
 #include "app/settings/inifile.h"
+#include "app/util/amountformatter.h"
 #include "documents/calc/documenttotals.h"
 #include "documents/calc/landedcost.h"
-#include "documents/editor/documentbalance.h"
 #include "fakes.h"
 #include "goldenpage.h"
 #include "mail/documenttohtml.h"
@@ -204,7 +204,7 @@ protected:
         if (p && p->next())
             paid = p->record();
         header.setValue(QStringLiteral("BalanceDue"),
-                        DocumentBalance::due(header.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
+                        AmountFormatter::balanceDue(header.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
         SqlDocumentDataSource source(conn());
         DocumentModel model(LayoutSettings::read(kind, reader), forms, windowSession());
         model.build(header, paid, source);

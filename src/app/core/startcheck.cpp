@@ -1,5 +1,4 @@
 #include "app/core/startcheck.h"
-#include "app/settings/modreg.h"
 #include <QFileInfo>
 #include <QMessageLogContext>
 #include <cstdio>
@@ -122,12 +121,13 @@ QString StartCheck::helpText(const QString& dataFolder)
 }
 
 std::optional<int> StartCheck::beforeApplication(const QStringList& args, const Environment& env,
+                                                 const QString& dataFolder,
                                                  const std::function<void(const QString&)>& out,
                                                  const std::function<void(const QString&)>& err)
 {
     for (qsizetype i = 1; i < args.size(); ++i)
         if (isHelp(args.at(i))) {
-            out(helpText(modReg::UserDataFolderPath()));
+            out(helpText(dataFolder));
             return 0;
         }
     if (const auto missing = missingDisplay(args, env)) {
@@ -137,13 +137,13 @@ std::optional<int> StartCheck::beforeApplication(const QStringList& args, const 
     return std::nullopt;
 }
 
-std::optional<int> StartCheck::beforeApplication(int argc, char** argv)
+std::optional<int> StartCheck::beforeApplication(int argc, char** argv, const QString& dataFolder)
 {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return beforeApplication(
-        args, [](const char* name) { return qEnvironmentVariable(name); },
+        args, [](const char* name) { return qEnvironmentVariable(name); }, dataFolder,
         [](const QString& text) { write(stdout, text); }, [](const QString& text) { write(stderr, text); });
 }
 

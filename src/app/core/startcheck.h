@@ -13,14 +13,15 @@ public:
     using Environment = std::function<QString(const char*)>;
 
     // The exit code to end with before any window is made: 0 after the
-    // help text, 1 when there is no display (both written to `out` / `err`);
-    // none to go on.
+    // help text, which names the data folder the program would use, 1 when
+    // there is no display (both written to `out` / `err`); none to go on.
     static std::optional<int> beforeApplication(const QStringList& args, const Environment& env,
+                                                const QString& dataFolder,
                                                 const std::function<void(const QString&)>& out,
                                                 const std::function<void(const QString&)>& err);
     // The same over the process's own arguments and environment, writing to
     // stdout and stderr.
-    static std::optional<int> beforeApplication(int argc, char** argv);
+    static std::optional<int> beforeApplication(int argc, char** argv, const QString& dataFolder);
 
     // The platform Qt will be asked for: `-platform name` on the command
     // line, else QT_QPA_PLATFORM; empty for Qt's default.

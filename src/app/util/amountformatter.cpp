@@ -1,4 +1,5 @@
 #include "app/util/amountformatter.h"
+#include "app/util/conversions.h"
 #include <QRegularExpression>
 #include <cmath>
 
@@ -52,6 +53,11 @@ QString AmountFormatter::amountFormat()
 double AmountFormatter::money(double value)
 {
     return round(value, amountDecimals());
+}
+
+double AmountFormatter::balanceDue(const QVariant& total, const QVariant& paid)
+{
+    return money(Module1::ToDouble(BlankToZero(total)) - Module1::ToDouble(BlankToZero(paid)));
 }
 
 int AmountFormatter::decimals(const QString& format)

@@ -17,6 +17,10 @@ public:
     // A money total as it is shown, stored and paid: rounded to the amount
     // format's places.
     static double money(double value);
+    // What a document still owes, as money: its total less what is paid on
+    // it; Null, empty or blank counts as 0. Stored with the document and
+    // shown on its printed and mailed pages.
+    static double balanceDue(const QVariant& total, const QVariant& paid);
     // The places the amount format shows (2 when it is unset).
     static int amountDecimals();
     // The amount format of the connection ("###,##0.00" when unset).

@@ -35,11 +35,6 @@ QList<Document> ordered(QList<Document> documents)
 
 }
 
-double DocumentBalance::due(const QVariant& total, const QVariant& paid)
-{
-    return AmountFormatter::money(Module1::ToDouble(BlankToZero(total)) - Module1::ToDouble(BlankToZero(paid)));
-}
-
 QList<DocumentBalance::Document> DocumentBalance::named(const RowSet& rows)
 {
     QList<Document> out;
@@ -88,7 +83,7 @@ bool DocumentBalance::refresh(Database& db, const QList<Document>& documents)
             return false;
         if (!q->next())
             continue;
-        const double balance = due(q->value(0), q->value(1));
+        const double balance = AmountFormatter::balanceDue(q->value(0), q->value(1));
         q.reset();
         if (!db.exec(QStringLiteral("UPDATE %1 SET BalanceDue = ? WHERE %2 = ?").arg(d.kind->headerTable, d.kind->keyColumn),
                      {balance, d.key}))

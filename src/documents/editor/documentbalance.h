@@ -9,9 +9,9 @@ class RowSet;
 struct DocumentKind;
 
 // What a sale order, invoice, purchase order or receiving list still owes:
-// its Total less what the payment rows apply to it, as money (the amount
-// format's places, halves away from zero). Its header's BalanceDue column
-// stores the figure; whatever changes what is applied brings it up to date
+// its Total less what the payment rows apply to it, as money
+// (AmountFormatter::balanceDue). Its header's BalanceDue column stores the
+// figure; whatever changes what is applied brings it up to date
 // in the same transaction, and printouts show the figure beside the paid
 // sum they print.
 class DocumentBalance {
@@ -20,9 +20,6 @@ public:
         const DocumentKind* kind = nullptr;
         qint32 key = 0;
     };
-
-    // Total less paid; Null, empty or blank counts as 0.
-    static double due(const QVariant& total, const QVariant& paid);
 
     // The documents a payment's rows apply to (columns Payment and InvKey);
     // rows of no document left out.

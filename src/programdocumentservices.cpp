@@ -1,62 +1,52 @@
-#include "documents/editor/standinservices.h"
+#include "programdocumentservices.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/db/windowsession.h"
-#include "app/db/database.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
+#include "app/db/windowsession.h"
 #include "app/settings/settingskeys.h"
-#include "documents/editor/documentkind.h"
+#include "documents/editor/editorservices.h"
+#include "lists/listpickerservices.h"
 #include "mail/emaildocument.h"
 #include "printing/printdocument.h"
 #include <QDialog>
 
-qint32 StandInServices::keyOfNumber(Database& db, const QString& kindWord, const QString& number, qint32 party)
+ProgramDocumentServices::ProgramDocumentServices(std::unique_ptr<DocumentPickers> pickers)
+    : m_pickers(std::move(pickers))
 {
-    const DocumentKind* kind = DocumentKinds::find(kindWord);
-    if (!kind || number.trimmed().isEmpty())
-        return 0;
-    QVariantList binds;
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                      .arg(kind->keyColumn, kind->headerTable, db.ciEquals(kind->numberColumn, number.trimmed(), binds));
-    if (party > 0 && !kind->partyColumn.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(kind->partyColumn);
-        binds << party;
-    }
-    return db.scalar(sql, binds, 0).toInt();
 }
 
-qint32 StandInServices::askNumber(const QString& regim, qint32 party)
+void ProgramDocumentServices::install()
 {
-    Database* database = m_db ? m_db : windowSession().DbConnection.get();
-    if (!database)
-        return 0;
-    const std::optional<QString> typed =
-        messages().input(QStringLiteral("%1 number:").arg(regim), regim, QString());
-    if (!typed)
-        return 0;
-    return keyOfNumber(*database, regim, *typed, party);
+    EditorServices::install(std::make_unique<ProgramDocumentServices>(std::make_unique<ListPickerServices>()));
 }
 
-qint32 StandInServices::pickCard(const QString& regim, qint32)
+qint32 ProgramDocumentServices::pickCard(const QString& regim, qint32 currentKey)
 {
-    return askNumber(regim, -1);
+    return m_pickers->pickCard(regim, currentKey);
 }
 
-qint32 StandInServices::pickDocument(const QString& regim, qint32 party)
+qint32 ProgramDocumentServices::pickDocument(const QString& regim, qint32 party)
 {
-    return askNumber(regim, party);
+    return m_pickers->pickDocument(regim, party);
 }
 
-std::optional<QString> StandInServices::askFind()
+qint32 ProgramDocumentServices::pickCardAt(const QString& regim, qint32 currentKey, const PickerPlace& place)
 {
-    const std::optional<QString> text = messages().input(QStringLiteral("Find what:"), QStringLiteral("Find"), QString());
-    if (!text || text->trimmed().isEmpty())
-        return std::nullopt;
-    return text;
+    return m_pickers->pickCardAt(regim, currentKey, place);
 }
 
-bool StandInServices::showPayments(const QString& mode, qint32 key, const QString& number, qint32 party)
+qint32 ProgramDocumentServices::pickDocumentAt(const QString& regim, qint32 party, const PickerPlace& place)
+{
+    return m_pickers->pickDocumentAt(regim, party, place);
+}
+
+std::optional<QString> ProgramDocumentServices::askFind()
+{
+    return m_pickers->askFind();
+}
+
+bool ProgramDocumentServices::showPayments(const QString& mode, qint32 key, const QString& number, qint32 party)
 {
     std::unique_ptr<QDialog> d = WindowRegistry::create(OpenPayments{mode, key, number, party}, nullptr);
     if (!d)
@@ -65,11 +55,11 @@ bool StandInServices::showPayments(const QString& mode, qint32 key, const QStrin
     return d->property("pbNeedSave").toBool();
 }
 
-void StandInServices::output(Output what, const QString& kind, qint32 key)
+void ProgramDocumentServices::output(Output what, const QString& kind, qint32 key)
 {
     if (what == Output::Print || what == Output::Preview) {
-        Printing::printDocument(windowSession(), kind, key, what == Output::Print ? Printing::OutputMode::Print
-                                                                 : Printing::OutputMode::Preview);
+        Printing::printDocument(windowSession(), kind, key,
+                                what == Output::Print ? Printing::OutputMode::Print : Printing::OutputMode::Preview);
         return;
     }
     std::unique_ptr<QDialog> d;
@@ -100,7 +90,7 @@ void StandInServices::output(Output what, const QString& kind, qint32 key)
         modalRunner().run(*d);
 }
 
-void StandInServices::labelOutput(LabelOutput what, const QString& kind, const ProductLabel& product)
+void ProgramDocumentServices::labelOutput(LabelOutput what, const QString& kind, const ProductLabel& product)
 {
     std::unique_ptr<QDialog> d;
     switch (what) {
