@@ -9,6 +9,7 @@
 // it for the fixed layout. Prints the figures and exits with 1 when a bound
 // is broken.
 #include "app/core/appcontext.h"
+#include "app/db/windowsession.h"
 #include "app/dialogs/windowservices.h"
 #include "app/core/appstate.h"
 #include "benchmain.h"
@@ -101,7 +102,7 @@ void program(Database& db, PrintTarget& printer, PreviewMode mode, const QTempor
 {
     QElapsedTimer timer;
     timer.start();
-    PreviewEngine engine(batchOf(mode), &db, printer);
+    PreviewEngine engine(batchOf(mode), &db, windowSession(), printer);
     engine.finish();
     r.layoutMs = timer.nsecsElapsed() / 1e6;
     if (!engine.failedKeys().isEmpty() || engine.pageCount() != kInvoices)
@@ -175,9 +176,9 @@ int main(int argc, char** argv)
     printer.setPageSize(QPageSize(QPageSize::Letter));
     QPrinterTarget target(printer);
     // The items the straight side draws, laid out once before the rounds.
-    PreviewEngine fixedItems(batchOf(PreviewMode::Fixed), &db, target);
+    PreviewEngine fixedItems(batchOf(PreviewMode::Fixed), &db, windowSession(), target);
     fixedItems.finish();
-    PreviewEngine templateItems(batchOf(PreviewMode::Template), &db, target);
+    PreviewEngine templateItems(batchOf(PreviewMode::Template), &db, windowSession(), target);
     templateItems.finish();
     QList<Round> fixed, templated;
     for (int r = 0; r < kRounds; ++r) {

@@ -6,6 +6,7 @@
 // Prints the medians and its verdict.
 #include "benchmain.h"
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "documentbenchdata.h"
 #include "documents/editor/editorservices.h"
 #include "app/core/windowrequests.h"
@@ -45,7 +46,7 @@ struct Fixture {
 double open(Fixture& f, qint32 key)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    auto document = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), f.db, EditorServices::get());
+    auto document = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), f.db, windowSession(), EditorServices::get());
     EditorRequest r{QStringLiteral("Invoice")};
     r.key = key;
     r.isNew = false;

@@ -4,6 +4,7 @@
 // one; and the first page of 2000 invoices through their template against
 // one. The layout is lazy, so every ratio must stay under 1.5.
 #include "benchmain.h"
+#include "app/db/windowsession.h"
 #include "app/core/appstate.h"
 #include "documentbenchdata.h"
 #include "printing/layouts/documentlayout.h"
@@ -57,7 +58,7 @@ struct Fixture {
 double firstPage(Fixture& f, int size, PreviewMode mode)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    PreviewLogic logic(f.batch(size, mode), &f.db, f.target);
+    PreviewLogic logic(f.batch(size, mode), &f.db, windowSession(), f.target);
     const QImage page = logic.pages().pageImage(1, 1.0, 96);
     benchmark::DoNotOptimize(page.constBits());
     return benchMain::seconds(std::chrono::steady_clock::now() - t0);
@@ -94,8 +95,8 @@ BENCHMARK(BM_FirstTemplatePageOfLargeBatchAgainstOnePage)->Unit(benchmark::kMill
 void BM_PageChangeInLargeBatchAgainstOnePage(benchmark::State& state)
 {
     Fixture f;
-    PreviewLogic large(f.batch(kLargeBatch), &f.db, f.target);
-    PreviewLogic small(f.batch(1), &f.db, f.target);
+    PreviewLogic large(f.batch(kLargeBatch), &f.db, windowSession(), f.target);
+    PreviewLogic small(f.batch(1), &f.db, windowSession(), f.target);
     large.typePage(QStringLiteral("1000"));
     large.engine()->finish();
     double tLarge = 0, tSmall = 0;

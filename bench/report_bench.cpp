@@ -12,6 +12,7 @@
 // Run: QT_QPA_PLATFORM=offscreen ./build/bench/report_bench [rows]
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/db/windowsession.h"
 #include "printing/previewengine.h"
 #include "reports/reportengine.h"
 #include "reports/reportpagelogic.h"
@@ -174,7 +175,7 @@ std::unique_ptr<Printed> printCommand(Database& db, bool grouped)
     chooseRows(page, grouped);
     auto out = std::make_unique<Printed>();
     const QSizeF a4(11906, 16838);
-    out->made = page.layout(false, db, a4);
+    out->made = page.layout(false, db, windowSession(), a4);
     if (out->made.outcome != ReportPageLogic::PrintLayout::Ready)
         return nullptr;
     const auto rows = out->made.readRows(db);

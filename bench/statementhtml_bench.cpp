@@ -10,6 +10,7 @@
 // PostgreSQL.
 // Run: ./build-rel/bench/statementhtml_bench [rounds]
 #include "app/core/appstate.h"
+#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
@@ -156,7 +157,7 @@ QString blankToSpace(const QVariant& v)
 // every column shown. `last` < 0: the last column is the total less paid.
 void list(Bare& bare, int slot, const QString& sql, int firstCaption, int last, QString& out)
 {
-    const HtmlBlocks b(QStringLiteral("Customer"));
+    const HtmlBlocks b(QStringLiteral("Customer"), windowSession());
     const QString crlf = HtmlBlocks::CRLF;
     const auto tags = [&](int n) {
         const QString both = b.HtmlFont(QStringLiteral("\x01"), n);
@@ -187,9 +188,9 @@ void list(Bare& bare, int slot, const QString& sql, int firstCaption, int last, 
         const QString cells[6] = {LayoutText::asDay(q.value(0)),
                                   blankToSpace(q.value(1)),
                                   blankToSpace(q.value(2)),
-                                  LayoutText::amount(Database::round4(total)),
-                                  LayoutText::amount(Database::round4(paid)),
-                                  LayoutText::amount(Database::round4(rest))};
+                                  b.amount(Database::round4(total)),
+                                  b.amount(Database::round4(paid)),
+                                  b.amount(Database::round4(rest))};
         out += QLatin1String("<TR>");
         for (int c = 0; c < 6; ++c) {
             out += QLatin1String(aligns[c]);
@@ -208,7 +209,7 @@ void list(Bare& bare, int slot, const QString& sql, int firstCaption, int last, 
         + crlf;
     for (int i = 0; i < 3; ++i) {
         out += QLatin1String("<TD align=right><B>");
-        out += LayoutText::amount(Database::round4(sums[i]));
+        out += b.amount(Database::round4(sums[i]));
         out += i == 2 ? QLatin1String("</B></TD></TR>") : QLatin1String("</B></TD>");
         out += crlf;
     }
@@ -253,7 +254,7 @@ bool measure(const char* engine, Database& db)
             QElapsedTimer t;
             t.start();
             if (programSide) {
-                const std::optional<QString> p = StatementToHtml(db, QStringLiteral("Customer")).page({1}, kFrom, kTo);
+                const std::optional<QString> p = StatementToHtml(db, windowSession(), QStringLiteral("Customer")).page({1}, kFrom, kTo);
                 if (!p || p->isEmpty())
                     fail(db, "the statement page");
                 page = *p;

@@ -18,7 +18,7 @@ ProgramDocumentServices::ProgramDocumentServices(std::unique_ptr<DocumentPickers
 
 void ProgramDocumentServices::install()
 {
-    EditorServices::install(std::make_unique<ProgramDocumentServices>(std::make_unique<ListPickerServices>()));
+    EditorServices::install(std::make_unique<ProgramDocumentServices>(std::make_unique<ListPickerServices>(windowSession())));
 }
 
 qint32 ProgramDocumentServices::pickCard(const QString& regim, qint32 currentKey)

@@ -310,7 +310,7 @@ void ListPane::cmdDelete_Click()
     ListModel* model = m_logic.model();
     if (!plan || !model)
         return;
-    if (RecordDelete(*plan, *model).run(currentRow()) == RecordDelete::Outcome::Deleted) {
+    if (RecordDelete(*plan, *model, windowSession()).run(currentRow()) == RecordDelete::Outcome::Deleted) {
         m_logic.setCurrentRow(currentRow());
         m_grid->setFocus();
     }

@@ -11,6 +11,12 @@ class QWidget;
 // dialog. A kind the lists do not know is asked for by its typed number.
 class ListPickerServices : public DocumentPickers {
 public:
+    // Typed numbers are looked up on the session's connection.
+    explicit ListPickerServices(const Session& session)
+        : m_typed(session)
+    {
+    }
+
     qint32 pickCard(const QString& regim, qint32 currentKey) override;
     qint32 pickDocument(const QString& regim, qint32 party) override;
     qint32 pickCardAt(const QString& regim, qint32 currentKey, const PickerPlace& place) override;

@@ -1,6 +1,6 @@
 #include "lists/recorddelete.h"
 #include "app/core/appcontext.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/rowlock.h"
 #include "app/util/conversions.h"
@@ -14,9 +14,10 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-RecordDelete::RecordDelete(const DeletePlan& plan, ListModel& model)
+RecordDelete::RecordDelete(const DeletePlan& plan, ListModel& model, const Session& session)
     : m_plan(plan)
     , m_model(model)
+    , m_session(session)
 {
 }
 
@@ -71,18 +72,18 @@ RecordDelete::Outcome RecordDelete::run(int row)
     if (!messages().askYesNo(QStringLiteral("Are you sure you want to delete this record?"),
                              QStringLiteral("Delete ") + name))
         return Outcome::Declined;
-    if (!windowSession().DbConnection || !db().isOpen()) {
+    if (!m_session.DbConnection || !m_session.db().isOpen()) {
         messages().info(QStringLiteral("Not connect with Database"));
         return Outcome::Failed;
     }
     const QString number = NullToEmpty(m_model.value(row, QStringLiteral("InvNomer"))).toString().trimmed();
-    Database& d = db();
+    Database& d = m_session.db();
     d.clearErrors();
     QString refused;
     const Outcome outcome = deleteRecord(d, key, number, &refused);
     // Boxes only once the transaction has ended, so no lock waits on the user.
     if (outcome == Outcome::Failed) {
-        ShowDbErrors();
+        Module1::ShowConnectionErrors(d);
         d.clearErrors();
     } else if (outcome == Outcome::Refused) {
         messages().info(refused);

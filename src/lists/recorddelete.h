@@ -7,6 +7,7 @@ class ListModel;
 class QSqlQuery;
 struct DeletePlan;
 struct DeleteProbe;
+struct Session;
 
 // The Delete command of every list: asks, refuses while other rows still
 // refer to the current row (naming them), else deletes the record (a
@@ -17,7 +18,8 @@ class RecordDelete {
 public:
     enum class Outcome { NoRow, Declined, Refused, Deleted, Failed };
 
-    RecordDelete(const DeletePlan& plan, ListModel& model);
+    // Deletes on the session's connection.
+    RecordDelete(const DeletePlan& plan, ListModel& model, const Session& session);
     // Works on the given row of the model (-1 or past the end: nothing).
     Outcome run(int row);
 
@@ -34,4 +36,5 @@ private:
 
     const DeletePlan& m_plan;
     ListModel& m_model;
+    const Session& m_session;
 };

@@ -136,8 +136,9 @@ void appendTotals(QString& out, const Model& model, const HtmlBlocks& b)
 
 }
 
-DocumentToHtml::DocumentToHtml(Database& db, const QString& kind)
+DocumentToHtml::DocumentToHtml(Database& db, const Session& session, const QString& kind)
     : m_db(db)
+    , m_session(session)
     , m_kind(kind)
 {
 }
@@ -156,7 +157,7 @@ std::optional<QString> DocumentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    HtmlBlocks b(m_kind);
+    HtmlBlocks b(m_kind, m_session);
     SqlDocumentDataSource source(m_db);
     // One missing document empties the whole page.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
@@ -188,7 +189,7 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
         h.setValue(QStringLiteral("BalanceDue"),
                    AmountFormatter::balanceDue(h.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
     }
-    DocumentModel model(b.settings(), DocumentModel::Forms::html());
+    DocumentModel model(b.settings(), DocumentModel::Forms::html(), b.session());
     model.build(h, paid, source);
     if (failed())
         return std::nullopt;

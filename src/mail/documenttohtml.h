@@ -4,6 +4,7 @@
 #include <optional>
 
 class Database;
+struct Session;
 class HtmlBlocks;
 class QSqlRecord;
 class SqlDocumentDataSource;
@@ -14,7 +15,8 @@ class SqlDocumentDataSource;
 // by the kind's layout settings. It reads what the fixed layouts read.
 class DocumentToHtml {
 public:
-    DocumentToHtml(Database& db, const QString& kind);
+    // Read on db; amounts in the session's formats.
+    DocumentToHtml(Database& db, const Session& session, const QString& kind);
 
     static bool handles(const QString& kind);
 
@@ -28,5 +30,6 @@ private:
     bool failed() const;
 
     Database& m_db;
+    const Session& m_session;
     QString m_kind;
 };

@@ -1,6 +1,7 @@
 #include "mail/htmlblocks.h"
 #include "mail/htmlwriter.h"
 #include "app/db/database.h"
+#include "app/db/session.h"
 #include "printing/previewkind.h"
 #include "printing/layouts/layouttext.h"
 #include <QRegularExpression>
@@ -10,13 +11,24 @@ const QString HtmlBlocks::CRLF = QStringLiteral("\r\n");
 const QLatin1StringView HtmlBlocks::HeadCell("<TD  valign=middle align=center>");
 const QLatin1StringView HtmlBlocks::RightPairCell("<TD  colspan=3 valign=center align=right><B>");
 
-HtmlBlocks::HtmlBlocks(const QString& kind)
+namespace {
+// The kind's fonts and switches alone: no number is formatted.
+const Session& noFormats()
+{
+    static const Session none;
+    return none;
+}
+}
+
+HtmlBlocks::HtmlBlocks(const QString& kind, const Session& session)
     : m_settings(LayoutSettings::read(kind, LayoutReader::Html))
+    , m_session(session)
 {
 }
 
-HtmlBlocks::HtmlBlocks(LayoutSettings settings)
+HtmlBlocks::HtmlBlocks(LayoutSettings settings, const Session& session)
     : m_settings(std::move(settings))
+    , m_session(session)
 {
 }
 
@@ -77,7 +89,7 @@ HtmlBlocks::FontTags HtmlBlocks::fontTags(int n) const
 
 QString HtmlBlocks::HtmlFont(const QString& text, int n, const QString& kind)
 {
-    return HtmlBlocks(kind).HtmlFont(text, n);
+    return HtmlBlocks(kind, noFormats()).HtmlFont(text, n);
 }
 
 int HtmlBlocks::optionIndex(const QString& word)
@@ -100,7 +112,7 @@ bool HtmlBlocks::IsOptionChecked(const QString& word) const
 
 bool HtmlBlocks::IsOptionChecked(const QString& kind, const QString& word)
 {
-    return HtmlBlocks(kind).IsOptionChecked(word);
+    return HtmlBlocks(kind, noFormats()).IsOptionChecked(word);
 }
 
 QString HtmlBlocks::caption(int index, bool hidden) const
@@ -151,19 +163,19 @@ QString HtmlBlocks::date(const QVariant& value)
     return escape(LayoutText::asDate(value));
 }
 
-QString HtmlBlocks::price(const QVariant& value)
+QString HtmlBlocks::price(const QVariant& value) const
 {
-    return LayoutText::price(value);
+    return LayoutText::price(value, m_session);
 }
 
-QString HtmlBlocks::amount(const QVariant& value)
+QString HtmlBlocks::amount(const QVariant& value) const
 {
-    return LayoutText::amount(value);
+    return LayoutText::amount(value, m_session);
 }
 
-QString HtmlBlocks::amountOrZero(const QVariant& value)
+QString HtmlBlocks::amountOrZero(const QVariant& value) const
 {
-    return LayoutText::amountOrZero(value);
+    return LayoutText::amountOrZero(value, m_session);
 }
 
 QString HtmlBlocks::taxRate(const QVariant& value)

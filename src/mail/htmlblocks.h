@@ -14,17 +14,20 @@
 // switches, fonts), the font wrapper, the value forms, the page skeleton,
 // the table frame, the head rows and the own company's rows. Lines end in CR LF.
 class Database;
+struct Session;
 
 class HtmlBlocks {
 public:
     static const QString CRLF;
 
-    explicit HtmlBlocks(const QString& kind);
+    // Amounts and prices in the session's formats.
+    HtmlBlocks(const QString& kind, const Session& session);
     // From a snapshot at hand (tests).
-    explicit HtmlBlocks(LayoutSettings settings);
+    HtmlBlocks(LayoutSettings settings, const Session& session);
 
     const QString& kind() const { return m_settings.kind(); }
     const LayoutSettings& settings() const { return m_settings; }
+    const Session& session() const { return m_session; }
 
     // The text wrapped in the tags of the kind's font n (1 to 6).
     QString HtmlFont(const QString& text, int n) const;
@@ -57,11 +60,11 @@ public:
     static QString trimmedText(const QVariant& value);
     // Empty for Null, else the short date (with the time when it has one).
     static QString date(const QVariant& value);
-    // PriceFormat and AmountFormat; Null gives "".
-    static QString price(const QVariant& value);
-    static QString amount(const QVariant& value);
+    // The session's PriceFormat and AmountFormat; Null gives "".
+    QString price(const QVariant& value) const;
+    QString amount(const QVariant& value) const;
     // Null or blank as 0.
-    static QString amountOrZero(const QVariant& value);
+    QString amountOrZero(const QVariant& value) const;
     // "0.000" followed by " %".
     static QString taxRate(const QVariant& value);
     // Quantities and discounts: "." as decimal sign, no grouping, one blank
@@ -128,4 +131,5 @@ public:
 
 private:
     LayoutSettings m_settings;
+    const Session& m_session;
 };

@@ -15,8 +15,9 @@ const QString kPartyRow = QStringLiteral("<TR><TD COLSPAN=4  VALIGN=TOP>");
 
 }
 
-PaymentToHtml::PaymentToHtml(Database& db, const QString& kind)
+PaymentToHtml::PaymentToHtml(Database& db, const Session& session, const QString& kind)
     : m_db(db)
+    , m_session(session)
     , m_kind(kind)
 {
 }
@@ -30,7 +31,7 @@ std::optional<QString> PaymentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    HtmlBlocks b(m_kind);
+    HtmlBlocks b(m_kind, m_session);
     SqlPaymentDataSource source(m_db);
     // One missing payment empties the whole page.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
@@ -47,7 +48,7 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
     if (header->isEmpty())
         return QString();
     const QSqlRecord& h = *header;
-    PaymentModel model(b.settings());
+    PaymentModel model(b.settings(), b.session());
     if (!model.readHead(h, source) || !m_db.errors().isEmpty() || !model.readLines(source))
         return std::nullopt;
     const QString number = HtmlBlocks::text(model.number());
@@ -76,7 +77,7 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
         out += kPartyRow + address(2) + QStringLiteral("</TD>") + crlf
             + right("3", 4, HtmlBlocks::text(h.value(QStringLiteral("PaymentKind"))));
         out += kPartyRow + address(3) + QStringLiteral("</TD>") + crlf
-            + right("3", 18, HtmlBlocks::amountOrZero(h.value(QStringLiteral("PaidAmount"))));
+            + right("3", 18, b.amountOrZero(h.value(QStringLiteral("PaidAmount"))));
         out += kPartyRow + address(4) + QStringLiteral("</TD></TR>") + crlf;
         // The phone row is left open; the divider's row ends it.
         out += kPartyRow + b.phoneLine(p) + QStringLiteral("</TD>") + crlf;

@@ -4,6 +4,7 @@
 #include <optional>
 
 class Database;
+struct Session;
 class HtmlBlocks;
 class SqlPaymentDataSource;
 
@@ -13,7 +14,8 @@ class SqlPaymentDataSource;
 // total, deposit and comment. It reads what the printed payment reads.
 class PaymentToHtml {
 public:
-    PaymentToHtml(Database& db, const QString& kind);
+    // Read on db; amounts in the session's formats.
+    PaymentToHtml(Database& db, const Session& session, const QString& kind);
 
     static bool handles(const QString& kind);
 
@@ -25,5 +27,6 @@ private:
     std::optional<QString> table(qint32 key, HtmlBlocks& b, SqlPaymentDataSource& source);
 
     Database& m_db;
+    const Session& m_session;
     QString m_kind;
 };

@@ -16,11 +16,11 @@ QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& key
         return {};
     std::optional<QString> page;
     if (PaymentToHtml::handles(kind))
-        page = PaymentToHtml(*db, kind).page(keys);
+        page = PaymentToHtml(*db, m_session, kind).page(keys);
     else if (StatementToHtml::handles(kind))
-        page = StatementToHtml(*db, kind).page(keys, from, to);
+        page = StatementToHtml(*db, m_session, kind).page(keys, from, to);
     else if (DocumentToHtml::handles(kind))
-        page = DocumentToHtml(*db, kind).page(keys);
+        page = DocumentToHtml(*db, m_session, kind).page(keys);
     else
         return {};
     if (!page) {

@@ -14,9 +14,9 @@ const QString kDivider = HtmlBlocks::divider(6);
 const QString kOpenDivider = HtmlBlocks::openDivider(6);
 const QString kTableDivider = kOpenDivider + QStringLiteral("</TR>");
 
-QString money(double v)
+QString money(double v, const HtmlBlocks& b)
 {
-    return LayoutText::amount(Database::round4(v));
+    return b.amount(Database::round4(v));
 }
 
 // A statement lists days: a time of day stored with a date is not shown.
@@ -62,8 +62,9 @@ void appendList(QString& out, const StatementModel::List& list, int font, const 
 
 }
 
-StatementToHtml::StatementToHtml(Database& db, const QString& kind)
+StatementToHtml::StatementToHtml(Database& db, const Session& session, const QString& kind)
     : m_db(db)
+    , m_session(session)
     , m_kind(kind)
 {
 }
@@ -77,7 +78,7 @@ std::optional<QString> StatementToHtml::page(const QList<qint32>& keys, const QD
 {
     if (!handles(m_kind) || !from.isValid() || !to.isValid())
         return QString();
-    HtmlBlocks b(m_kind);
+    HtmlBlocks b(m_kind, m_session);
     SqlStatementDataSource source(m_db);
     // Without the own company there is no statement at all.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, from, to, b, source); });
@@ -93,7 +94,7 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
     period.party = key;
     period.from = from;
     period.to = to;
-    StatementModel model(b.settings());
+    StatementModel model(b.settings(), b.session());
     if (!model.readHead(source, period) || !m_db.errors().isEmpty())
         return std::nullopt;
 
@@ -109,8 +110,8 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
                              b.pairCells({b.caption(0), day(from)}, left) + crlf
                                  + QStringLiteral("<TD  colspan=1 valign=center align=right>")
                                  + f(b.caption(1) + QLatin1Char(' ') + day(to), 2) + QStringLiteral("</TD>"),
-                             b.pairCells({b.caption(2), money(model.beginning())}, wideLeft),
-                             b.pairCells({b.caption(3), money(model.current())}, wideLeft), 6);
+                             b.pairCells({b.caption(2), money(model.beginning(), b)}, wideLeft),
+                             b.pairCells({b.caption(3), money(model.current(), b)}, wideLeft), 6);
 
     // The party from its balance view; a missing one leaves the rows empty.
     const std::optional<QSqlRecord> partyRow = HtmlBlocks::headerRecord(m_db, m_kind, key);

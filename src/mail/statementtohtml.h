@@ -5,6 +5,7 @@
 #include <optional>
 
 class Database;
+struct Session;
 class HtmlBlocks;
 class SqlStatementDataSource;
 
@@ -15,7 +16,8 @@ class SqlStatementDataSource;
 // period's payments. It reads what the printed statement reads.
 class StatementToHtml {
 public:
-    StatementToHtml(Database& db, const QString& kind);
+    // Read on db; amounts in the session's formats.
+    StatementToHtml(Database& db, const Session& session, const QString& kind);
 
     static bool handles(const QString& kind);
 
@@ -28,5 +30,6 @@ private:
                                  SqlStatementDataSource& source);
 
     Database& m_db;
+    const Session& m_session;
     QString m_kind;
 };

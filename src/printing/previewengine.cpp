@@ -30,8 +30,8 @@ int32_t printerNumber(const SettingEntry& entry, int32_t fallback)
 }
 }
 
-PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, PrintTarget& target)
-    : m_batch(std::move(batch)), m_kind(PreviewKind::find(m_batch.kind)), m_db(db),
+PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, const Session& session, PrintTarget& target)
+    : m_batch(std::move(batch)), m_kind(PreviewKind::find(m_batch.kind)), m_db(db), m_session(session),
       m_logo(std::make_shared<PictureHolder>())
 {
     Q_ASSERT(m_kind);
@@ -184,7 +184,7 @@ bool PreviewEngine::layoutKey(qint32 key)
     if (!found)
         return true;
     const bool templated = m_batch.mode == PreviewMode::Template;
-    PreviewContext context{m_batch, m_state, m_list, m_measurer, *m_db, m_logo, key};
+    PreviewContext context{m_batch, m_state, m_list, m_measurer, *m_db, m_session, m_logo, key};
     if (templated)
         return layoutTemplateKey(context);
     if (!m_kind->paidView.isEmpty() && !openRecord(m_kind->paidQuery(false), key, m_state.PaidRs, found))

@@ -16,9 +16,10 @@ class PrintTarget;
 class PreviewEngine : public PageSource {
 public:
     // The kind must be known (PreviewKind::find) and offered by the batch's
-    // mode. db may be null (no connection: every key fails). The target
-    // gives the page size; a template batch applies its saved orientation to it.
-    PreviewEngine(PreviewBatch batch, Database* db, PrintTarget& target);
+    // mode. db may be null (no connection: every key fails). The session
+    // gives the number formats. The target gives the page size; a template
+    // batch applies its saved orientation to it.
+    PreviewEngine(PreviewBatch batch, Database* db, const Session& session, PrintTarget& target);
     ~PreviewEngine() override;
 
     const PreviewBatch& batch() const { return m_batch; }
@@ -66,6 +67,7 @@ private:
     PreviewBatch m_batch;
     const PreviewKind* m_kind;
     Database* m_db;
+    const Session& m_session;
     PreviewPageState m_state;
     DisplayList m_list;
     std::shared_ptr<PictureHolder> m_logo;

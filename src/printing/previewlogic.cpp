@@ -39,8 +39,8 @@ std::optional<double> number(const QString& text)
 
 }
 
-PreviewLogic::PreviewLogic(const PreviewBatch& batch, Database* db, PrintTarget& target)
-    : m_batch(batch), m_db(db), m_target(target)
+PreviewLogic::PreviewLogic(const PreviewBatch& batch, Database* db, const Session& session, PrintTarget& target)
+    : m_batch(batch), m_db(db), m_session(&session), m_target(target)
 {
     reload();
 }
@@ -61,7 +61,7 @@ void PreviewLogic::reload()
 {
     if (!m_sheet) {
         m_engine.reset();
-        m_engine = std::make_unique<PreviewEngine>(m_batch, m_db, m_target);
+        m_engine = std::make_unique<PreviewEngine>(m_batch, m_db, *m_session, m_target);
         m_engine->ensurePage(1);
     }
     m_zoom = 1.0;

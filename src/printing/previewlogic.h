@@ -15,8 +15,9 @@ class QWidget;
 // sheet, a report).
 class PreviewLogic {
 public:
-    // A batch; db may be null. The target gives the page size and prints.
-    PreviewLogic(const PreviewBatch& batch, Database* db, PrintTarget& target);
+    // A batch; db may be null. The session gives the number formats, the
+    // target the page size; it prints.
+    PreviewLogic(const PreviewBatch& batch, Database* db, const Session& session, PrintTarget& target);
     // Pages of their own source, named by the caption ("Label" for the
     // label wizard's sheet, the report's name for a report).
     PreviewLogic(std::shared_ptr<PageSource> sheet, PrintTarget& target, const QString& caption);
@@ -88,6 +89,7 @@ private:
 
     PreviewBatch m_batch;
     Database* m_db = nullptr;
+    const Session* m_session = nullptr;   // with a batch
     PrintTarget& m_target;
     std::unique_ptr<PreviewEngine> m_engine;
     std::shared_ptr<PageSource> m_sheet;

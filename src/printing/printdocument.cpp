@@ -37,7 +37,7 @@ void open(Session& session, PreviewBatch batch, OutputMode mode, Show show)
     }
     batch.kind = kind->word;
     batch.mode = modeFor(*kind);
-    auto logic = std::make_unique<PreviewLogic>(batch, session.DbConnection.get(), PrintTarget::program());
+    auto logic = std::make_unique<PreviewLogic>(batch, session.DbConnection.get(), session, PrintTarget::program());
     if (mode == OutputMode::Print && batch.mode == PreviewMode::Fixed) {
         // Printed without ever showing the preview.
         PreviewPresenter::instance().print(*logic);

@@ -122,7 +122,8 @@ void ReportPageLogic::editComment()
         m_comment = *answer;
 }
 
-ReportPageLogic::PrintLayout ReportPageLogic::layout(bool printFilter, const Database& db, QSizeF paper) const
+ReportPageLogic::PrintLayout ReportPageLogic::layout(bool printFilter, const Database& db, const Session& session,
+                                                     QSizeF paper) const
 {
     PrintLayout out;
     const ReportQuery query(m_rows, db);
@@ -149,7 +150,7 @@ ReportPageLogic::PrintLayout ReportPageLogic::layout(bool printFilter, const Dat
             continue;
         const ReportColumn& column = m_rows.columnOf(i);
         if (row.show && n < ReportLayout::Columns - 1) {
-            ReportLayout::setupColumn(report, ++n, column, m_fonts[DataFont], m_fonts[ColumnHeaderFont]);
+            ReportLayout::setupColumn(report, ++n, column, m_fonts[DataFont], m_fonts[ColumnHeaderFont], session);
             // A summed text or date column adds nothing.
             if (row.sum && column.isNumber() && t < ReportLayout::Totals)
                 ReportLayout::setupTotal(report, n, ++t, column.field, m_fonts[TotalsFont]);
@@ -210,7 +211,7 @@ void ReportPageLogic::print(Session& session, bool printFilter)
         return;
     }
     const QSizeF paper = PreviewEngine::pageSizeTwips(PrintTarget::program().pageLayout(), QPageLayout::Portrait);
-    PrintLayout made = layout(printFilter, *db, paper);
+    PrintLayout made = layout(printFilter, *db, session, paper);
     if (made.outcome == PrintLayout::NoColumn)
         return;
     if (made.outcome == PrintLayout::TooManyColumns) {

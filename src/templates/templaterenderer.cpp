@@ -352,7 +352,7 @@ void TemplateRenderer::Pass::placeText(const TemplateText& e, bool field, double
             m_c.list.addText(item);
             return;
         }
-        value = FormatValue(b.value, e.format);
+        value = FormatValue(b.value, e.format, m_c.session);
     }
     const bool detail = letters == Letters::Item && e.tag.trimmed().startsWith(u'd');
     if (wraps || detail) {
@@ -541,7 +541,7 @@ double TemplateRenderer::Pass::rowHeight(const QSqlRecord& line)
         item.FontSize = static_cast<float>(e.fontSize);
         item.Bold = e.bold;
         item.Italic = e.italic;
-        const QString value = FormatValue(b.value, e.format);
+        const QString value = FormatValue(b.value, e.format, m_c.session);
         m_rowValues.insert(&e, value);
         grown += (linesOf(item, value) - 1) * 30.0 * e.fontSize;
     }
@@ -726,14 +726,14 @@ QStringList TemplateRenderer::batchMessages()
     return out;
 }
 
-QString TemplateRenderer::FormatValue(const QVariant& value, const QString& format)
+QString TemplateRenderer::FormatValue(const QVariant& value, const QString& format, const Session& session)
 {
     if (!value.isValid() || value.isNull())
         return {};
     if (format == QLatin1String("DecimalPrice") && IsNumeric(value))
-        return LayoutText::price(value);
+        return LayoutText::price(value, session);
     if (format == QLatin1String("DecimalExt") && IsNumeric(value))
-        return LayoutText::amount(value);
+        return LayoutText::amount(value, session);
     if (format == QLatin1String("Long Date") || format == QLatin1String("Short Date")) {
         const QDate date = dateOf(value);
         if (date.isValid())

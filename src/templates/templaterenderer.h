@@ -25,9 +25,9 @@ public:
     bool layoutKey(PreviewContext& context) override;
     QStringList batchMessages() override;
 
-    // A database value as a field of the given display format shows it;
-    // "" for Null.
-    static QString FormatValue(const QVariant& value, const QString& format);
+    // A database value as a field of the given display format shows it,
+    // prices and amounts in the session's formats; "" for Null.
+    static QString FormatValue(const QVariant& value, const QString& format, const Session& session);
 
     // Installs the renderer for every kind the template preview lays out.
     static void install();

@@ -1,3 +1,4 @@
+#include "app/db/windowsession.h"
 #include "fakes.h"
 #include "testrun.h"
 #include "app/dialogs/windowservices.h"
@@ -22,7 +23,7 @@ void startFreshWindowTest()
     resetCurrentPrinter();
     // Editors start with the program's services over the typed-number
     // pickers until a test installs others.
-    EditorServices::install(std::make_unique<ProgramDocumentServices>(std::make_unique<TypedNumberPickers>()));
+    EditorServices::install(std::make_unique<ProgramDocumentServices>(std::make_unique<TypedNumberPickers>(windowSession())));
     // The ports the windows answer, as the program installs them: previews
     // print on the program's printer and open in their window, and the mail
     // road opens the mail window.

@@ -1,4 +1,5 @@
 #include "../app/enginefixture.h"
+#include "app/db/windowsession.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/costupdate.h"
 #include "documents/editor/documenteditor.h"
@@ -31,7 +32,7 @@ TEST_P(AfterCommitTest, AnInvoiceFromASaleOrderTakesItsPaymentsOnYes)
 
     for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
-        DocumentEditor e(config, db(), services);
+        DocumentEditor e(config, db(), windowSession(), services);
         ASSERT_TRUE(e.load({config.kind}));
         e.party()->setNumberText(QStringLiteral("C1"));
         e.party()->typed();

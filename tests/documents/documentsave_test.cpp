@@ -1,5 +1,5 @@
 #include "../app/enginefixture.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/lastnumber.h"
 #include "app/dialogs/dlgyesno.h"
 #include <QPushButton>
@@ -57,11 +57,12 @@ protected:
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, PODescription, SalesPrice, "
                                              "ListPrice, TaxInv, TaxPo) VALUES ('P1', 'Widget', 'Widget bought', 12.5, 8, 1, 0)")))
             << errorText();
+        user.IsAdmin = true;
     }
 
     std::unique_ptr<DocumentEditor> open(const Flavour& f, qint32 key = -1)
     {
-        auto e = std::make_unique<DocumentEditor>(f.config(), db(), services);
+        auto e = std::make_unique<DocumentEditor>(f.config(), db(), user, services);
         EditorRequest r;
         r.kind = e->config().kind;
         r.key = key;
@@ -97,6 +98,7 @@ protected:
 
     TempDataFolder data;
     FakeDocumentServices services;
+    Session user;   // who saves: the administrator unless a test says otherwise
 };
 
 TEST_P(DocumentSaveTest, NewThenRenamedDocument)
@@ -192,7 +194,7 @@ TEST_P(DocumentSaveTest, AFailureWritesNothingAndKeepsTheDataForARetry)
             }
             return true;
         };
-        auto e = std::make_unique<DocumentEditor>(config, db(), services);
+        auto e = std::make_unique<DocumentEditor>(config, db(), user, services);
         ASSERT_TRUE(e->load({config.kind}));
         e->party()->setNumberText(QStringLiteral("C1"));
         e->party()->typed();
@@ -232,7 +234,7 @@ TEST_P(DocumentSaveTest, TwoEditorsSavingOneNumber)
         // same number: the unique index refuses it with the same message.
         EditorConfig config = f.config();
         config.checks = [&](DocumentEditor&) { return first->save() == DocumentEditor::SaveResult::Saved; };
-        auto second = std::make_unique<DocumentEditor>(config, db(), services);
+        auto second = std::make_unique<DocumentEditor>(config, db(), user, services);
         ASSERT_TRUE(second->load({config.kind}));
         second->party()->setNumberText(QStringLiteral("C1"));
         second->party()->typed();
@@ -247,7 +249,7 @@ TEST_P(DocumentSaveTest, TwoEditorsSavingOneNumber)
         EXPECT_EQ(count(k.headerTable), 1);
         EXPECT_TRUE(second->isNew());
         // The next new one is proposed the following number.
-        auto third = std::make_unique<DocumentEditor>(f.config(), db(), services);
+        auto third = std::make_unique<DocumentEditor>(f.config(), db(), user, services);
         ASSERT_TRUE(third->load({config.kind}));
         EXPECT_EQ(third->number(), QStringLiteral("2"));
     }
@@ -275,7 +277,7 @@ TEST_P(DocumentSaveTest, AnotherUsersChangeIsNotOverwritten)
         EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Failed);
         EXPECT_EQ(fakeMessages().texts(), QStringList{DocumentSave::changedByOtherUser()});
         EXPECT_EQ(count(k.headerTable), 0);
-        DocumentEditor gone(f.config(), db(), services);
+        DocumentEditor gone(f.config(), db(), user, services);
         EXPECT_FALSE(gone.load({gone.config().kind, e->key(), false}));
     }
 }
@@ -283,8 +285,8 @@ TEST_P(DocumentSaveTest, AnotherUsersChangeIsNotOverwritten)
 TEST_P(DocumentSaveTest, AUserWhoMayNotAddProductsSavesNothing)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName, ProductNew) VALUES ('clerk', 0)")));
-    windowSession().IsAdmin = false;
-    windowSession().CurrentUserKey = db().scalar(QStringLiteral("SELECT UserKey FROM Users")).toInt();
+    user.IsAdmin = false;
+    user.CurrentUserKey = db().scalar(QStringLiteral("SELECT UserKey FROM Users")).toInt();
     for (const Flavour& f : kFlavours) {
         SCOPED_TRACE(f.name);
         auto e = fresh(f);
@@ -296,6 +298,27 @@ TEST_P(DocumentSaveTest, AUserWhoMayNotAddProductsSavesNothing)
         EXPECT_EQ(count(e->kind().headerTable), 0);
         EXPECT_EQ(count(QStringLiteral("Product")), 1);
         EXPECT_TRUE(e->isNew());
+    }
+}
+
+// The user recorded on a saved document is the one of the session the
+// editor was given, also after the header carried another one.
+TEST_P(DocumentSaveTest, TheSaveRecordsTheSessionsUser)
+{
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        user.CurrentUserKey = 41;
+        auto e = fresh(f);
+        ASSERT_EQ(e->save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+        const DocumentKind& k = e->kind();
+        const QString userOf = QStringLiteral("SELECT UserKey FROM %1 WHERE %2 = ?").arg(k.headerTable, k.keyColumn);
+        EXPECT_EQ(db().scalar(userOf, {e->key()}).toInt(), 41);
+
+        user.CurrentUserKey = 42;
+        e->binder().setColumn(QStringLiteral("Salesperson"), QStringLiteral("Someone else"));
+        e->state().changed();
+        ASSERT_EQ(e->save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(db().scalar(userOf, {e->key()}).toInt(), 42);
     }
 }
 

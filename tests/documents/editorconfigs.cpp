@@ -1,5 +1,6 @@
 #include "editorconfigs.h"
 #include "app/db/schemacatalogue.h"
+#include "app/db/windowsession.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/payments/paymentconfig.h"
@@ -114,13 +115,13 @@ EditorConfig sale(const QString& kind)
 // The real one: the machinery's tests drive the purchase order as it ships.
 EditorConfig purchaseOrder()
 {
-    return PurchaseOrderConfig::make();
+    return PurchaseOrderConfig::make(windowSession());
 }
 
 // The real one, as for the purchase order.
 EditorConfig receiving()
 {
-    return ReceiverConfig::make();
+    return ReceiverConfig::make(windowSession());
 }
 
 // The real one, in the mode given.

@@ -23,7 +23,7 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
     std::unique_ptr<DocumentEditor> open()
     {
-        auto e = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, services);
+        auto e = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, windowSession(), services);
         EXPECT_TRUE(e->load({QStringLiteral("Invoice")}));
         return e;
     }
@@ -181,7 +181,7 @@ TEST_F(EditorHeaderTest, PartyByPickerAndByNumber)
 TEST_F(EditorHeaderTest, LandedCostAndPaymentTotalsFromAnEditor)
 {
     // The receiving list's worked example, typed into its boxes and lines.
-    DocumentEditor r(TestConfigs::receiving(), shop.setup, services);
+    DocumentEditor r(TestConfigs::receiving(), shop.setup, windowSession(), services);
     ASSERT_TRUE(r.load({QStringLiteral("Receiver")}));
     RowSet& l = r.lines();
     l.deleteRow(0);   // a new list starts with one blank line
@@ -215,7 +215,7 @@ TEST_F(EditorHeaderTest, LandedCostAndPaymentTotalsFromAnEditor)
     // A payment: rows of 100 and 50 and a deposit of 25. Without a LastNum
     // row its number stays empty for the user to type.
     ASSERT_TRUE(shop.setup.exec(QStringLiteral("DELETE FROM LastNum")));
-    DocumentEditor p(TestConfigs::payment(QStringLiteral("Payment")), shop.setup, services);
+    DocumentEditor p(TestConfigs::payment(QStringLiteral("Payment")), shop.setup, windowSession(), services);
     ASSERT_TRUE(p.load({QStringLiteral("Payment")}));
     EXPECT_EQ(p.number(), QString());
     RowSet& rows = p.lines();

@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(shop.created);
-        editor = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, services);
+        editor = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, windowSession(), services);
         ASSERT_TRUE(editor->load({QStringLiteral("Invoice")}));
     }
 

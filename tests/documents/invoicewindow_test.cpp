@@ -161,7 +161,7 @@ class InvoiceLayoutTest : public DemoShopTest {
 protected:
     std::unique_ptr<InvoiceWindow> window(const QString& kind, qint32 key = -1)
     {
-        auto d = std::make_unique<SaleDocument>(kind, db(), services);
+        auto d = std::make_unique<SaleDocument>(kind, db(), windowSession(), services);
         EditorRequest r{kind};
         r.key = key;
         r.isNew = key <= 0;
@@ -196,7 +196,7 @@ TEST_P(InvoiceLayoutTest, CaptionsPaymentsAndSoldBoxes)
     EXPECT_TRUE(button(*invoice, "cmdUpdate")->isEnabled());
 
     // A stored order from which an invoice was made shows its sold box.
-    auto order = std::make_unique<SaleDocument>(QStringLiteral("Order"), db(), services);
+    auto order = std::make_unique<SaleDocument>(QStringLiteral("Order"), db(), windowSession(), services);
     ASSERT_TRUE(order->load({QStringLiteral("Order")}));
     order->customerNumberLeft(QStringLiteral("04"));
     ASSERT_EQ(order->save(), DocumentEditor::SaveResult::Saved);
@@ -221,7 +221,8 @@ TEST_P(InvoiceLayoutTest, PreviewOfAStoredInvoiceReachesThePreviewWindow)
     windowSession().DbConnection = std::make_unique<Database>();
     ASSERT_TRUE(windowSession().DbConnection->open(m_params));
     const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
-    auto d = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), *windowSession().DbConnection, EditorServices::get());
+    auto d = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), *windowSession().DbConnection, windowSession(),
+                                                    EditorServices::get());
     EditorRequest r{QStringLiteral("Invoice")};
     r.key = demo;
     r.isNew = false;

@@ -1,4 +1,5 @@
 #include "../app/enginefixture.h"
+#include "app/db/windowsession.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
 #include "documents/calc/amounttext.h"
@@ -34,7 +35,7 @@ protected:
 
     std::unique_ptr<DocumentEditor> open(EditorConfig config)
     {
-        auto e = std::make_unique<DocumentEditor>(std::move(config), db(), services);
+        auto e = std::make_unique<DocumentEditor>(std::move(config), db(), windowSession(), services);
         EXPECT_TRUE(e->load({e->config().kind}));
         return e;
     }

@@ -152,7 +152,7 @@ protected:
 
     QString html()
     {
-        const std::optional<QString> page = DocumentToHtml(*windowSession().DbConnection, QStringLiteral("Invoice")).page({invoice});
+        const std::optional<QString> page = DocumentToHtml(*windowSession().DbConnection, windowSession(), QStringLiteral("Invoice")).page({invoice});
         EXPECT_TRUE(page.has_value());
         return page.value_or(QString());
     }
@@ -205,7 +205,7 @@ TEST_P(PaidBalanceTest, APartPaymentShowsOnEveryPrintoutAndInTheStoredBalance)
         expectEverywhere(QStringLiteral("0.00"), QStringLiteral("45.44"), QStringLiteral("45.44"));
     }
 
-    PaymentEditor payment(QStringLiteral("Payment"), *windowSession().DbConnection, services);
+    PaymentEditor payment(QStringLiteral("Payment"), *windowSession().DbConnection, windowSession(), services);
     EditorRequest r{QStringLiteral("Payment")};
     r.party = customerKey(QStringLiteral("03"));
     r.document = invoice;
@@ -281,7 +281,7 @@ TEST_P(PaidBalanceTest, APaymentSaveWritesTheBalanceOfEveryDocumentItTouches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        PaymentEditor p(QString::fromLatin1(c.mode), *windowSession().DbConnection, services);
+        PaymentEditor p(QString::fromLatin1(c.mode), *windowSession().DbConnection, windowSession(), services);
         EditorRequest r{QString::fromLatin1(c.mode)};
         r.document = c.key;
         r.party = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -377,7 +377,7 @@ protected:
                 return;
             }
             FakeDocumentServices own;
-            PaymentEditor p(QStringLiteral("Payment"), d, own);
+            PaymentEditor p(QStringLiteral("Payment"), d, windowSession(), own);
             EditorRequest r{QStringLiteral("Payment")};
             r.party = party;
             r.document = invoice;

@@ -21,7 +21,7 @@ protected:
     }
     std::unique_ptr<PartyCard> card(const QString& kind, qint32 key = -1)
     {
-        auto c = std::make_unique<PartyCard>(kind, shop.setup, services);
+        auto c = std::make_unique<PartyCard>(kind, shop.setup, windowSession(), services);
         EditorRequest r;
         r.kind = kind;
         r.key = key;

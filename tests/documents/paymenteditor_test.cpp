@@ -32,7 +32,7 @@ class PaymentEditorTest : public DemoShopTest {
 protected:
     std::unique_ptr<PaymentEditor> open(const QString& mode, qint32 key = -1, qint32 party = -1, qint32 document = -1)
     {
-        auto p = std::make_unique<PaymentEditor>(mode, db(), services);
+        auto p = std::make_unique<PaymentEditor>(mode, db(), windowSession(), services);
         EditorRequest r{mode};
         r.key = key;
         r.isNew = key <= 0;
@@ -235,7 +235,7 @@ TEST_P(PaymentEditorTest, DocumentsChosenThroughThePicker)
     EXPECT_EQ(e.binder().text(B::TotalBox), QStringLiteral("150.00"));
 
     // The orders button of a vendor payment: purchase orders from POrderPay, rows of kind "POrder".
-    auto order = std::make_unique<PaymentEditor>(QStringLiteral("PaymentVen"), db(), services);
+    auto order = std::make_unique<PaymentEditor>(QStringLiteral("PaymentVen"), db(), windowSession(), services);
     ASSERT_TRUE(order->load({QStringLiteral("PaymentVen")}));
     const int porder = sql(QStringLiteral("SELECT POrdKey FROM POrder WHERE POrdNomer = '1'")).toInt();
     services.documents = {porder};
@@ -355,7 +355,7 @@ TEST_P(PaymentEditorTest, TwoUsersPayingOneInvoiceOrOneDeletedMeanwhile)
     Database other;
     ASSERT_TRUE(other.open(m_params));
     auto mine = open(QStringLiteral("Payment"), -1, party, key);
-    PaymentEditor theirs(QStringLiteral("Payment"), other, services);
+    PaymentEditor theirs(QStringLiteral("Payment"), other, windowSession(), services);
     EditorRequest r{QStringLiteral("Payment")};
     r.party = party;
     r.document = key;

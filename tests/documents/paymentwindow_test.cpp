@@ -99,7 +99,7 @@ protected:
     int saleInvoice()
     {
         FakeDocumentServices none;
-        SaleDocument d(QStringLiteral("Invoice"), db(), none);
+        SaleDocument d(QStringLiteral("Invoice"), db(), windowSession(), none);
         EXPECT_TRUE(d.load({QStringLiteral("Invoice")}));
         d.customerNumberLeft(QStringLiteral("02"));
         RowSet& lines = d.editor().lines();

@@ -26,7 +26,7 @@ protected:
     }
     std::unique_ptr<ProductCard> card(qint32 key = -1)
     {
-        auto c = std::make_unique<ProductCard>(shop.setup, services);
+        auto c = std::make_unique<ProductCard>(shop.setup, windowSession(), services);
         EditorRequest r;
         r.kind = QStringLiteral("Product");
         r.key = key;

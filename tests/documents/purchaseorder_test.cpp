@@ -69,7 +69,7 @@ protected:
     }
     std::unique_ptr<PurchaseOrderEditor> open(qint32 key = -1)
     {
-        auto o = std::make_unique<PurchaseOrderEditor>(shop.setup, services);
+        auto o = std::make_unique<PurchaseOrderEditor>(shop.setup, windowSession(), services);
         EditorRequest r;
         r.kind = QStringLiteral("POrder");
         r.key = key;

@@ -65,7 +65,7 @@ protected:
 
     std::unique_ptr<ReceiverEditor> open(qint32 listKey = -1)
     {
-        auto r = std::make_unique<ReceiverEditor>(db(), services);
+        auto r = std::make_unique<ReceiverEditor>(db(), windowSession(), services);
         EditorRequest q;
         q.kind = QStringLiteral("Receiver");
         q.key = listKey;
@@ -497,7 +497,7 @@ TEST_P(ReceiverTest, TwoListsFromOneOrderAskBeforeReceivingTwice)
     Database other;
     ASSERT_TRUE(other.open(m_params));
     auto mine = open();
-    ReceiverEditor theirs(other, services);
+    ReceiverEditor theirs(other, windowSession(), services);
     EditorRequest q;
     q.kind = QStringLiteral("Receiver");
     ASSERT_TRUE(theirs.load(q));

@@ -33,7 +33,7 @@ class SaleDocumentTest : public DemoShopTest {
 protected:
     std::unique_ptr<SaleDocument> open(const QString& kind, qint32 key = -1)
     {
-        auto d = std::make_unique<SaleDocument>(kind, db(), services);
+        auto d = std::make_unique<SaleDocument>(kind, db(), windowSession(), services);
         EditorRequest r{kind};
         r.key = key;
         r.isNew = key <= 0;
@@ -382,7 +382,7 @@ TEST_P(SaleDocumentTest, PayingThePrintedTotalLeavesNothingOpen)
     EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT UnitPrice FROM InvoiceDetail WHERE InvNomer = ?"),
                          {invoice->editor().number()}).toDouble(), 45.435);
 
-    PaymentEditor pay(QStringLiteral("Payment"), db(), services);
+    PaymentEditor pay(QStringLiteral("Payment"), db(), windowSession(), services);
     EditorRequest r{QStringLiteral("Payment")};
     r.party = customerKey(QStringLiteral("02"));
     r.document = key;

@@ -12,7 +12,7 @@ TEST_P(TypedNumberPickersTest, TypedNumbersStandInForThePickers)
     const int c2 = db().scalar(QStringLiteral("SELECT CustomerKey FROM Customer WHERE CustomNomer = 'C-2'")).toInt();
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer) VALUES ('INV-1', ?)"), {c2}));
     const int inv = db().scalar(QStringLiteral("SELECT InvKey FROM Invoice")).toInt();
-    TypedNumberPickers s(&db());
+    TypedNumberPickers s(db());
     struct Case {
         std::function<qint32()> ask;
         std::optional<QString> typed;

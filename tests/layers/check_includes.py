@@ -7,7 +7,9 @@ Fails, naming each offending include line, on:
     as a folder of its own: app/util, app/db, app/mainwindow ...);
   - anything but app/mainwindow itself and the program including app/mainwindow;
   - printing including a subsystem above it;
-  - app/db, app/util or app/settings including a window (a ui file).
+  - app/db, app/util or app/settings including a window (a ui file);
+  - a file below the windows reaching the window session (app/db/windowsession.h):
+    logic gets the session, or what it needs of it, passed in.
 Include lines listed in tests/layers/allowlist.txt are let through while
 their pending change has not landed; an entry that matches nothing fails,
 so the list only shrinks.
@@ -24,6 +26,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 PRINTING_MAY_INCLUDE = {"app/util", "app/settings", "app/core", "app/services", "app/db",
                         "app/security", "app/zip", "app/dialogs"}
 NO_WINDOWS = {"app/db", "app/util", "app/settings"}
+# Headers for the windows and the program only.
+WINDOW_ONLY = {"app/db/windowsession.h"}
 
 
 def read_layers(path):
@@ -180,6 +184,8 @@ def check(src, layers_file, allowlist_file=None):
             problems.append(f"{where}: printing includes {b}, a subsystem above it")
         if a in NO_WINDOWS and theirs in ("ui", "program"):
             problems.append(f"{where}: {a} includes a window")
+        if inc in WINDOW_ONLY and mine not in ("ui", "program") and pair(rel) != pair(inc):
+            problems.append(f"{where}: {mine} reaches the window session; pass the session in")
 
     edges = {}
     for rel, number, inc in kept:

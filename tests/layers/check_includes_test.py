@@ -11,7 +11,7 @@ import check_includes  # noqa: E402
 
 LAYERS = """
 base    app/util        text
-data    app/db          store
+data    app/db          store windowsession
 engine  printing        page
 engine  lists           list
 engine  reports         report
@@ -41,10 +41,12 @@ class CheckIncludes(unittest.TestCase):
     SOUND = {
         "app/util/text.h": [],
         "app/db/store.h": ["app/util/text.h"],
+        "app/db/windowsession.h": ["app/db/store.h"],
+        "app/db/windowsession.cpp": ["app/db/windowsession.h"],
         "printing/page.h": ["app/db/store.h"],
         "reports/report.h": ["printing/page.h"],
         "lists/list.h": ["reports/report.h"],
-        "lists/listwindow.cpp": ["lists/list.h"],
+        "lists/listwindow.cpp": ["lists/list.h", "app/db/windowsession.h"],
         "app/mainwindow/frmmain.h": [],
         "main.cpp": ["app/mainwindow/frmmain.h"],
     }
@@ -66,6 +68,8 @@ class CheckIncludes(unittest.TestCase):
             (("reports/report.h", "lists/list.h"), "src/reports/report.h:3: #include \"lists/list.h\": part of the cycle"),
             (("lists/list.h", "app/mainwindow/frmmain.h"), "only the main window and the program include app/mainwindow"),
             (("app/db/store.h", "lists/listwindow.cpp"), "app/db includes a window"),
+            (("reports/report.h", "app/db/windowsession.h"),
+             "src/reports/report.h:3: #include \"app/db/windowsession.h\": engine reaches the window session"),
         ]
         for (path, inc), expected in cases:
             with self.subTest(include=f"{path} -> {inc}"):

@@ -139,7 +139,7 @@ TEST_P(PickerEditorTest, TheEditorsFindIsTheListsFindDialog)
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductCode, Description, Taxable, Quantity, "
                                          "UnitPrice, Extention) VALUES ('1', 'V-1', 'Blue vase', 'Y', 1, 12.5, 12.5)")))
         << errorText();
-    auto document = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), db(), EditorServices::get());
+    auto document = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), db(), windowSession(), EditorServices::get());
     EditorRequest stored{QStringLiteral("Invoice")};
     stored.key = demo;
     stored.isNew = false;

@@ -114,7 +114,7 @@ protected:
 
     QByteArray documentPage(const QString& kind, const QList<qint32>& keys)
     {
-        const std::optional<QString> page = DocumentToHtml(db(), kind).page(keys);
+        const std::optional<QString> page = DocumentToHtml(db(), windowSession(), kind).page(keys);
         return page ? HtmlWriter::fileBytes(*page) : QByteArray();
     }
 
@@ -166,7 +166,7 @@ TEST_P(EmailDocumentTest, TheWindowOpensAddressedAndFilled)
               (QStringList{"Customer.htm", "Invoice.htm", "Payment.htm"}));
     // The statement's page was built for its period.
     const std::optional<QString> statement =
-        StatementToHtml(db(), QStringLiteral("Customer")).page({1}, QDate(2026, 12, 1), QDate(2026, 12, 31));
+        StatementToHtml(db(), windowSession(), QStringLiteral("Customer")).page({1}, QDate(2026, 12, 1), QDate(2026, 12, 31));
     ASSERT_TRUE(statement);
     EXPECT_EQ(testFile::bytes(data.file(QStringLiteral("Customer.htm"))), HtmlWriter::fileBytes(*statement));
 }

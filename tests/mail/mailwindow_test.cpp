@@ -5,6 +5,7 @@
 // stores.
 #include "app/db/windowsession.h"
 #include "../documents/demomainwindow.h"
+#include "app/db/windowsession.h"
 #include "app/company/companypage.h"
 #include "documents/cards/partycard.h"
 #include "documents/cards/partycardwindow.h"
@@ -223,7 +224,7 @@ TEST_P(MailWindowTest, TheDemoInvoiceGoesToItsCustomer)
     sendInWindow(sent);
     emailFromEditor(InvoiceTab, invoice, [&] {
         // The page "Export to html" writes for the invoice, as the window stands.
-        const std::optional<QString> html = DocumentToHtml(db(), QStringLiteral("Invoice")).page({invoice});
+        const std::optional<QString> html = DocumentToHtml(db(), windowSession(), QStringLiteral("Invoice")).page({invoice});
         EXPECT_TRUE(html && html->contains(number));
         if (html)
             exported = HtmlWriter::fileBytes(*html);

@@ -1,4 +1,5 @@
 #include "printedtexts.h"
+#include "app/db/windowsession.h"
 #include "printing/displaylist.h"
 #include "pdftarget.h"
 #include "printing/previewengine.h"
@@ -16,7 +17,7 @@ QStringList of(Database& db, const QString& kind, const QList<qint32>& keys, con
     batch.dateFrom = from;
     batch.dateTo = to;
     PdfTarget printer;
-    PreviewEngine engine(batch, &db, printer);
+    PreviewEngine engine(batch, &db, windowSession(), printer);
     engine.finish();
     QStringList out;
     for (const TextItem& t : engine.list().texts())

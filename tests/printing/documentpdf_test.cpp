@@ -178,7 +178,7 @@ protected:
         batch.kind = kind;
         batch.keys = {key};
         batch.mode = PreviewMode::Fixed;
-        engine = std::make_unique<PreviewEngine>(batch, &conn(), PrintTarget::program());
+        engine = std::make_unique<PreviewEngine>(batch, &conn(), windowSession(), PrintTarget::program());
         engine->finish();
         EXPECT_TRUE(engine->failedKeys().isEmpty());
 
@@ -206,13 +206,13 @@ protected:
         header.setValue(QStringLiteral("BalanceDue"),
                         AmountFormatter::balanceDue(header.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
         SqlDocumentDataSource source(conn());
-        DocumentModel model(LayoutSettings::read(kind, reader), forms);
+        DocumentModel model(LayoutSettings::read(kind, reader), forms, windowSession());
         model.build(header, paid, source);
         return model;
     }
     QString html(const QString& kind, qint32 key)
     {
-        const std::optional<QString> page = DocumentToHtml(conn(), kind).page({key});
+        const std::optional<QString> page = DocumentToHtml(conn(), windowSession(), kind).page({key});
         EXPECT_TRUE(page && !page->isEmpty());
         return page.value_or(QString());
     }
@@ -380,7 +380,7 @@ TEST_P(DocumentPdfTest, DiscountAndTaxRateFormsAgreeUnlessAFormSetsThemApart)
         batch.kind = QStringLiteral("Invoice");
         batch.keys = {1};
         batch.mode = PreviewMode::Fixed;
-        PreviewEngine engine(batch, &conn(), PrintTarget::program());
+        PreviewEngine engine(batch, &conn(), windowSession(), PrintTarget::program());
         engine.finish();
         const QString caption = QLatin1String(c.caption);
         EXPECT_EQ(inPrint(engine.list(), caption, c.valueX), c.printed);

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "app/db/windowsession.h"
 #include "app/core/appstate.h"
 #include "mail/htmlwriter.h"
 #include "previewtestsupport.h"
@@ -67,7 +68,7 @@ protected:
         b.keys = std::move(keys);
         b.dateFrom = from;
         b.dateTo = to;
-        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), letterTarget()));
+        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), windowSession(), letterTarget()));
     }
 
     static QList<bool> buttons(PreviewWindow& w)

@@ -56,7 +56,7 @@ protected:
         b.keys = {StatementFixture::partyKey};
         b.dateFrom = StatementFixture::from;
         b.dateTo = StatementFixture::to;
-        PreviewEngine e(b, &db(), letterTarget());
+        PreviewEngine e(b, &db(), windowSession(), letterTarget());
         e.finish();
         out = e.list();
         QStringList failed;

@@ -1,3 +1,4 @@
+#include "app/db/windowsession.h"
 #include "programdocumentservices.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
@@ -37,7 +38,7 @@ TEST(ProgramDocumentServicesTest, ChoicesGoToThePickersItWasGiven)
 
 TEST(ProgramDocumentServicesTest, OtherSubsystemsWindowsOpenByName)
 {
-    ProgramDocumentServices s(std::make_unique<TypedNumberPickers>());
+    ProgramDocumentServices s(std::make_unique<TypedNumberPickers>(windowSession()));
     RecordingWindows recorded;
     QStringList windows;
     fakeModal().handlers.push_back([&](QDialog& d) {
@@ -81,7 +82,7 @@ TEST(ProgramDocumentServicesTest, TheHelpContextFollowsTheKind)
     });
     for (const char* kind : {"Order", "Invoice", "POrder", "Receiver", "Payment", "PaymentVen"}) {
         fakeModal().handlers.push_back([](QDialog&) { return 0; });
-        ProgramDocumentServices(std::make_unique<TypedNumberPickers>())
+        ProgramDocumentServices(std::make_unique<TypedNumberPickers>(windowSession()))
             .output(DocumentServices::Output::Template, QString::fromLatin1(kind), 1);
     }
     WindowRegistry::reset();

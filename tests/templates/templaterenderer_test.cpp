@@ -128,7 +128,7 @@ protected:
     }
     std::unique_ptr<PreviewEngine> run(const QString& kind, QList<qint32> keys)
     {
-        auto e = std::make_unique<PreviewEngine>(batch(kind, std::move(keys)), &db(), letterTarget());
+        auto e = std::make_unique<PreviewEngine>(batch(kind, std::move(keys)), &db(), windowSession(), letterTarget());
         e->finish();
         return e;
     }
@@ -427,14 +427,17 @@ TEST(TemplateFormatValue, FormatsByNameExactly)
 {
     const QLocale old;
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    windowSession().PriceFormat = QStringLiteral("#,##0.00");
-    EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("DecimalPrice")), QStringLiteral("1,234.50"));
-    EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("decimalprice")), QStringLiteral("1234.5"));
-    EXPECT_EQ(TemplateRenderer::FormatValue(QStringLiteral("abc"), QStringLiteral("DecimalPrice")), QStringLiteral("abc"));
-    EXPECT_EQ(TemplateRenderer::FormatValue(QVariant(), QStringLiteral("Long Date")), QString());
-    EXPECT_EQ(TemplateRenderer::FormatValue(QStringLiteral("2026-03-01"), QStringLiteral("Long Date")),
+    Session formats;
+    formats.PriceFormat = QStringLiteral("#,##0.00");
+    formats.AmountFormat = QStringLiteral("0.000");
+    EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("DecimalPrice"), formats), QStringLiteral("1,234.50"));
+    EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("decimalprice"), formats), QStringLiteral("1234.5"));
+    EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("DecimalExt"), formats), QStringLiteral("1234.500"));
+    EXPECT_EQ(TemplateRenderer::FormatValue(QStringLiteral("abc"), QStringLiteral("DecimalPrice"), formats), QStringLiteral("abc"));
+    EXPECT_EQ(TemplateRenderer::FormatValue(QVariant(), QStringLiteral("Long Date"), formats), QString());
+    EXPECT_EQ(TemplateRenderer::FormatValue(QStringLiteral("2026-03-01"), QStringLiteral("Long Date"), formats),
               QLocale().toString(QDate(2026, 3, 1), QLocale::LongFormat));
-    EXPECT_EQ(TemplateRenderer::FormatValue(QStringLiteral("a~b"), QString()), QStringLiteral("a~b"));
+    EXPECT_EQ(TemplateRenderer::FormatValue(QStringLiteral("a~b"), QString(), formats), QStringLiteral("a~b"));
     QLocale::setDefault(old);
 }
 

@@ -2,7 +2,6 @@
 #include "app/security/mailpassword.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/db/windowsession.h"
 #include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"

@@ -2,7 +2,7 @@
 #include "app/core/mainwindowport.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/schemacatalogue.h"
@@ -31,8 +31,10 @@ QString codeKey(const QString& code) { return code.toLower(); }
 
 }
 
-AddMissingProducts::AddMissingProducts(RowSet& lines, const QString& productPrice, const QString& linePrice)
+AddMissingProducts::AddMissingProducts(RowSet& lines, const QString& productPrice, const QString& linePrice,
+                                       const Session& session)
     : m_lines(lines)
+    , m_session(session)
     , m_productPrice(productPrice)
     , m_linePrice(linePrice)
     , m_alive(std::make_shared<int>(0))
@@ -48,13 +50,13 @@ QString AddMissingProducts::questionText(const QString& code, const QString& des
         + QStringLiteral("Are you sure you want to add this record in table 'Product'?");
 }
 
-bool AddMissingProducts::userMayAddProducts(Database& db, bool* failed)
+bool AddMissingProducts::userMayAddProducts(Database& db, const Session& session, bool* failed)
 {
     if (failed)
         *failed = false;
-    if (windowSession().IsAdmin)
+    if (session.IsAdmin)
         return true;
-    auto q = db.query(QStringLiteral("SELECT ProductNew FROM Users WHERE UserKey = ?"), {windowSession().CurrentUserKey});
+    auto q = db.query(QStringLiteral("SELECT ProductNew FROM Users WHERE UserKey = ?"), {session.CurrentUserKey});
     if (!q) {
         if (failed)
             *failed = true;
@@ -132,7 +134,7 @@ bool AddMissingProducts::ask()
         }
         if (mayAdd < 0) {
             bool failed = false;
-            mayAdd = userMayAddProducts(db, &failed) ? 1 : 0;
+            mayAdd = userMayAddProducts(db, m_session, &failed) ? 1 : 0;
             if (failed) {
                 Module1::ShowConnectionErrors(db);
                 m_steps.clear();

@@ -8,6 +8,7 @@
 
 class Database;
 class RowSet;
+struct Session;
 
 // Resolves the product codes of a document's lines during its save, adding
 // the codes that table Product lacks. It works in two steps so that every
@@ -34,7 +35,8 @@ public:
 
     // productPrice: the Product column the line's price goes to ("SalesPrice"
     // or "YourCost"); linePrice: the lines' price column ("UnitPrice", "Costs").
-    AddMissingProducts(RowSet& lines, const QString& productPrice, const QString& linePrice);
+    // The session says who saves and whether that user is the administrator.
+    AddMissingProducts(RowSet& lines, const QString& productPrice, const QString& linePrice, const Session& session);
     ~AddMissingProducts();
 
     void setAsker(Asker asker) { m_asker = std::move(asker); }
@@ -56,7 +58,7 @@ public:
     static QString questionText(const QString& code, const QString& description);
     // The administrator always; another user by the ProductNew column of
     // that user's Users row.
-    static bool userMayAddProducts(Database& db, bool* failed = nullptr);
+    static bool userMayAddProducts(Database& db, const Session& session, bool* failed = nullptr);
 
 private:
     enum class Action { UseExisting, Add };
@@ -71,6 +73,7 @@ private:
     static Asker& defaultAsker();
 
     RowSet& m_lines;
+    const Session& m_session;
     QString m_productPrice;
     QString m_linePrice;
     int m_codeField = -1;

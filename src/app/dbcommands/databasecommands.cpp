@@ -144,7 +144,7 @@ void DatabaseCommands::newServer()
         }
         // The program stays on its database until the user connects to
         // another: the one it is on can never be dropped under it.
-        if (server.inUseHere(name)) {
+        if (ServerDatabases::inUseBy(windowSession(), name)) {
             messages().info(QStringLiteral("The database %1 is the one this program is connected to; it is not "
                                            "dropped while connected. Connect to another database first.")
                                 .arg(name));

@@ -1,5 +1,5 @@
 #include "app/dbcommands/serverdatabases.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -53,9 +53,9 @@ std::optional<bool> ServerDatabases::openAndFind(const QString& name)
     return exists(name);
 }
 
-bool ServerDatabases::inUseHere(const QString& name) const
+bool ServerDatabases::inUseBy(const Session& session, const QString& name)
 {
-    const std::unique_ptr<Database>& shared = windowSession().DbConnection;
+    const std::unique_ptr<Database>& shared = session.DbConnection;
     if (!shared || !shared->isOpen())
         return false;
     // The name alone: one server may be reached under several host names,

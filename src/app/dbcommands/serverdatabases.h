@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+struct Session;
+
 // The databases of one server, reached through its maintenance database
 // "postgres" with the login of the settings file. A database is replaced
 // only by a complete one: the new one is built under a temporary name, the
@@ -24,8 +26,8 @@ public:
     std::optional<bool> exists(const QString& name);
     // The same after opening the maintenance database when it is not open.
     std::optional<bool> openAndFind(const QString& name);
-    // Whether the program's shared connection is open on a server database of that name.
-    bool inUseHere(const QString& name) const;
+    // Whether the session's connection is open on a server database of that name.
+    static bool inUseBy(const Session& session, const QString& name);
     // A name no database has, for building a replacement.
     QString temporaryName();
     bool create(const QString& name);

@@ -17,7 +17,8 @@ void install()
                                                                -> std::unique_ptr<QDialog> {
         if (!windowSession().DbConnection)
             return nullptr;
-        auto card = std::make_unique<PartyCard>(r.kind, *windowSession().DbConnection, EditorServices::get());
+        auto card = std::make_unique<PartyCard>(r.kind, *windowSession().DbConnection, windowSession(),
+                                                 EditorServices::get());
         if (!card->load(r))
             return nullptr;
         return std::make_unique<PartyCardWindow>(std::move(card), owner);
@@ -26,7 +27,7 @@ void install()
                                                                 -> std::unique_ptr<QDialog> {
         if (!windowSession().DbConnection)
             return nullptr;
-        auto card = std::make_unique<ProductCard>(*windowSession().DbConnection, EditorServices::get());
+        auto card = std::make_unique<ProductCard>(*windowSession().DbConnection, windowSession(), EditorServices::get());
         if (!card->load(r))
             return nullptr;
         return std::make_unique<ProductCardWindow>(std::move(card), owner);

@@ -13,9 +13,9 @@ bool isVendorKind(const QString& kind) { return kind == QLatin1String("Vendor");
 
 }
 
-PartyCard::PartyCard(const QString& kind, Database& db, DocumentServices& services)
+PartyCard::PartyCard(const QString& kind, Database& db, const Session& session, DocumentServices& services)
     : m_vendor(isVendorKind(kind))
-    , m_editor(config(kind), db, services)
+    , m_editor(config(kind), db, session, services)
 {
 }
 

@@ -15,7 +15,7 @@ public:
         Shipping1 = 13, Phone2 = 17, Email = 18, Comments = 19, Salesperson = 20
     };
 
-    PartyCard(const QString& kind, Database& db, DocumentServices& services);
+    PartyCard(const QString& kind, Database& db, const Session& session, DocumentServices& services);
 
     static EditorConfig config(const QString& kind);
     // The check boxes: (index, column, caption) in the card's order.

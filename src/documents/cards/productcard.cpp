@@ -21,14 +21,14 @@ QString spaceIfBlank(const QVariant& v) { return BlankToSpace(v).toString(); }
 
 }
 
-ProductCard::ProductCard(Database& db, DocumentServices& services)
+ProductCard::ProductCard(Database& db, const Session& session, DocumentServices& services)
     : m_editor(
           [this] {
               EditorConfig c = config();
               c.inTransaction = [this](DocumentEditor&) { return writeExtras(); };
               return c;
           }(),
-          db, services)
+          db, session, services)
 {
 }
 

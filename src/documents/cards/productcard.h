@@ -24,7 +24,7 @@ public:
     };
     static constexpr int LocationLength = 20;
 
-    ProductCard(Database& db, DocumentServices& services);
+    ProductCard(Database& db, const Session& session, DocumentServices& services);
 
     static EditorConfig config();
     // The check boxes: (index, column, caption) in the card's order.

@@ -1,6 +1,6 @@
 #include "documents/editor/documenteditor.h"
 #include "app/core/appcontext.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/rowsetmodel.h"
 #include "app/db/schemacatalogue.h"
@@ -15,10 +15,11 @@
 #include "documents/editor/partychooser.h"
 #include "documents/editor/taxdefaults.h"
 
-DocumentEditor::DocumentEditor(EditorConfig config, Database& db, DocumentServices& services)
+DocumentEditor::DocumentEditor(EditorConfig config, Database& db, const Session& session, DocumentServices& services)
     : m_config(std::move(config))
     , m_kind(DocumentKinds::find(m_config.kind))
     , m_db(db)
+    , m_session(session)
     , m_placed(std::make_unique<PlacedServices>(services))
     , m_lineModel(std::make_unique<RowSetModel>(m_lines))
     , m_binder(m_config.boxes)
@@ -37,6 +38,11 @@ DocumentEditor::DocumentEditor(EditorConfig config, Database& db, DocumentServic
 }
 
 DocumentEditor::~DocumentEditor() = default;
+
+QString DocumentEditor::amountFormat() const
+{
+    return m_session.AmountFormat.isEmpty() ? QStringLiteral("###,##0.00") : m_session.AmountFormat;
+}
 
 QString DocumentEditor::number() const
 {
@@ -114,7 +120,7 @@ bool DocumentEditor::load(const EditorRequest& request)
         m_lastNumber.startExisting();
     }
     m_loadedDateEdit = m_header.value(QStringLiteral("DateEdit"));
-    const Session& s = windowSession();
+    const Session& s = m_session;
     if (!s.AmountFormat.isEmpty())
         m_binder.setFormats(s.AmountFormat, s.PriceFormat.isEmpty() ? s.AmountFormat : s.PriceFormat);
     m_binder.bind(m_header);

@@ -21,6 +21,7 @@ class PartyChooser;
 class QWidget;
 class RowSetModel;
 struct DocumentKind;
+struct Session;
 
 // The logic of one document editor, without widgets: the header row bound
 // to its boxes, the lines with their commands, the party, the state, the
@@ -32,7 +33,8 @@ public:
     static constexpr int PartyNumberBox = -2;
     enum class SaveResult { Saved, Stopped, Failed };
 
-    DocumentEditor(EditorConfig config, Database& db, DocumentServices& services);
+    // The session gives the number formats of the boxes and the user a save records.
+    DocumentEditor(EditorConfig config, Database& db, const Session& session, DocumentServices& services);
     ~DocumentEditor();
     DocumentEditor(const DocumentEditor&) = delete;
     DocumentEditor& operator=(const DocumentEditor&) = delete;
@@ -51,6 +53,9 @@ public:
     const EditorConfig& config() const { return m_config; }
     const DocumentKind& kind() const { return *m_kind; }
     Database& database() const { return m_db; }
+    const Session& session() const { return m_session; }
+    // The session's amount format, "###,##0.00" when it has none.
+    QString amountFormat() const;
     // The services as this editor uses them: its pickers placed and kept by its window.
     DocumentServices& services() const { return *m_placed; }
     // The window says where each of its pickers opens and keeps its card pickers.
@@ -106,6 +111,7 @@ private:
     EditorConfig m_config;
     const DocumentKind* m_kind;
     Database& m_db;
+    const Session& m_session;
     std::unique_ptr<PlacedServices> m_placed;
     RowSet m_header;
     RowSet m_lines;

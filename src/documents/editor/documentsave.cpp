@@ -1,6 +1,6 @@
 #include "documents/editor/documentsave.h"
 #include "app/core/appcontext.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/addmissingproducts.h"
 #include "app/db/datachanges.h"
 #include "app/db/database.h"
@@ -163,14 +163,15 @@ DocumentEditor::SaveResult DocumentSave::run()
 
     std::unique_ptr<AddMissingProducts> adder;
     if (k.hasLines() && !e.m_config.productPrice.isEmpty()) {
-        adder = std::make_unique<AddMissingProducts>(e.m_lines, e.m_config.productPrice, e.m_config.linePrice);
+        adder = std::make_unique<AddMissingProducts>(e.m_lines, e.m_config.productPrice, e.m_config.linePrice,
+                                                     e.m_session);
         if (!adder->ask()) {
             e.m_lineModel->reload();
             return R::Stopped;
         }
     }
 
-    e.m_header.setValue(QStringLiteral("UserKey"), windowSession().CurrentUserKey);
+    e.m_header.setValue(QStringLiteral("UserKey"), e.m_session.CurrentUserKey);
     e.m_header.setValue(QStringLiteral("DateEdit"), appClock().now());
     if (e.m_config.beforeWrite)
         e.m_config.beforeWrite(e);

@@ -1,7 +1,7 @@
 #include "documents/editor/typednumberpickers.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "documents/editor/documentkind.h"
 
 qint32 TypedNumberPickers::keyOfNumber(Database& db, const QString& kindWord, const QString& number, qint32 party)
@@ -21,7 +21,7 @@ qint32 TypedNumberPickers::keyOfNumber(Database& db, const QString& kindWord, co
 
 qint32 TypedNumberPickers::askNumber(const QString& regim, qint32 party)
 {
-    Database* database = m_db ? m_db : windowSession().DbConnection.get();
+    Database* database = m_session ? m_session->DbConnection.get() : m_db;
     if (!database)
         return 0;
     const std::optional<QString> typed =

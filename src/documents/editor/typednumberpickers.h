@@ -2,6 +2,7 @@
 #include "documents/editor/documentpickers.h"
 
 class Database;
+struct Session;
 
 // Pickers without windows: the user types the number (or the text) into an
 // input box, and the number is looked up without regard to case. An
@@ -9,9 +10,14 @@ class Database;
 // have no picker of a kind.
 class TypedNumberPickers : public DocumentPickers {
 public:
-    // The database the numbers are looked up in; nullptr: the shared connection.
-    explicit TypedNumberPickers(Database* database = nullptr)
-        : m_db(database)
+    // The numbers are looked up on the session's connection as it is at
+    // each choice, or always in one database.
+    explicit TypedNumberPickers(const Session& session)
+        : m_session(&session)
+    {
+    }
+    explicit TypedNumberPickers(Database& database)
+        : m_db(&database)
     {
     }
 
@@ -25,5 +31,6 @@ public:
 private:
     qint32 askNumber(const QString& regim, qint32 party);
 
-    Database* m_db;
+    const Session* m_session = nullptr;
+    Database* m_db = nullptr;
 };

@@ -33,7 +33,7 @@ EditorConfig configWith(const QString& mode, std::function<void(DocumentEditor&)
 
 }
 
-PaymentEditor::PaymentEditor(const QString& mode, Database& db, DocumentServices& services)
+PaymentEditor::PaymentEditor(const QString& mode, Database& db, const Session& session, DocumentServices& services)
     : m_mode(PaymentMode::of(mode))
     , m_services(services)
     , m_standing(db, [this](bool lock, QList<StandingCheck::Item>* items) {
@@ -42,7 +42,7 @@ PaymentEditor::PaymentEditor(const QString& mode, Database& db, DocumentServices
     , m_editor(configWith(
                    mode, [this](DocumentEditor&) { afterLoad(); }, [this](DocumentEditor&) { return writeBalances(); },
                    m_standing),
-               db, services)
+               db, session, services)
 {
 }
 

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 class Database;
+struct Session;
 
 // The payment editor's logic without widgets: the shared editor configured
 // for one payment mode plus what only payments have — the empty row of a
@@ -19,7 +20,7 @@ class Database;
 // writes the balance of every document it paid or pays (DocumentBalance).
 class PaymentEditor {
 public:
-    PaymentEditor(const QString& mode, Database& db, DocumentServices& services);
+    PaymentEditor(const QString& mode, Database& db, const Session& session, DocumentServices& services);
 
     DocumentEditor& editor() { return m_editor; }
     const PaymentMode& mode() const { return m_mode; }

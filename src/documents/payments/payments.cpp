@@ -15,10 +15,11 @@ void install()
 {
     EditorFactories::setEditor(QStringLiteral("Payment"),
                                [](const EditorRequest& request, QWidget* owner) -> std::unique_ptr<QDialog> {
-                                   Database* db = windowSession().DbConnection.get();
+                                   Session& session = windowSession();
+                                   Database* db = session.DbConnection.get();
                                    if (!db)
                                        return nullptr;
-                                   auto logic = std::make_unique<PaymentEditor>(request.kind, *db, EditorServices::get());
+                                   auto logic = std::make_unique<PaymentEditor>(request.kind, *db, session, EditorServices::get());
                                    if (!logic->load(request))
                                        return nullptr;
                                    return std::make_unique<PaymentWindow>(std::move(logic), owner);

@@ -1,5 +1,5 @@
 #include "documents/purchase/purchaseorderconfig.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/util/conversions.h"
@@ -64,9 +64,8 @@ QString orDefault(const QString& format)
     return format.isEmpty() ? s("###,##0.00") : format;
 }
 
-QList<LineColumn> grid()
+QList<LineColumn> grid(const Session& a)
 {
-    const Session& a = windowSession();
     const int width = SchemaCatalogue::get().columnSize(s("POrderDetail"), s("Description"));
     return {LineColumn::code(s("Product Code:"), 1800),
             LineColumn::description(s("Description:"), 3000, width),
@@ -97,7 +96,7 @@ void PurchaseOrderConfig::shipToFromCompany(DocumentEditor& e)
         e.header().setValue(s("ShipTo%1").arg(i), BlankToSpace(company.value(s("shippaddress%1").arg(i))));
 }
 
-EditorConfig PurchaseOrderConfig::make()
+EditorConfig PurchaseOrderConfig::make(const Session& session)
 {
     EditorConfig c;
     c.kind = s("POrder");
@@ -107,7 +106,7 @@ EditorConfig PurchaseOrderConfig::make()
     c.numericTo = 17;
     c.lineFields = {s("POrdKey"),   s("POrdDetKey"), s("ProductCode"), s("Description"), s("Taxable"),
                     s("Quantity"),  s("UnitPrice"),  s("Extention"),   s("ProductKey"),  s("POrdNomer")};
-    c.lineColumns = grid();
+    c.lineColumns = grid(session);
     c.firstLine = {{s("ProductCode"), s(" ")}, {s("Description"), s(" ")}, {s("Taxable"), s("Y")}};
     c.lines.numberField = s("POrdNomer");
     c.lines.typed = vendorSide();

@@ -1,5 +1,4 @@
 #include "documents/purchase/purchaseordereditor.h"
-#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "documents/calc/documenttotals.h"
@@ -13,26 +12,20 @@
 
 namespace {
 
-EditorConfig configWith(std::function<void(DocumentEditor&)> loaded)
+EditorConfig configWith(std::function<void(DocumentEditor&)> loaded, const Session& session)
 {
-    EditorConfig c = PurchaseOrderConfig::make();
+    EditorConfig c = PurchaseOrderConfig::make(session);
     c.loaded = std::move(loaded);
     return c;
-}
-
-QString amount(const QVariant& v)
-{
-    const QString f = windowSession().AmountFormat;
-    return DisplayFormat::apply(v, f.isEmpty() ? QStringLiteral("###,##0.00") : f);
 }
 
 const char* const kReceivedNote = "You already have received under this POrder";
 
 }
 
-PurchaseOrderEditor::PurchaseOrderEditor(Database& db, DocumentServices& services)
+PurchaseOrderEditor::PurchaseOrderEditor(Database& db, const Session& session, DocumentServices& services)
     : m_services(services)
-    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }), db, services)
+    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }, session), db, session, services)
     , m_commands(m_editor, services, [this] { return recalc(); })
 {
 }
@@ -44,7 +37,7 @@ bool PurchaseOrderEditor::taxRateEnabled()
 
 void PurchaseOrderEditor::readPaid()
 {
-    m_paid = amount(m_editor.paidSum());
+    m_paid = DisplayFormat::apply(m_editor.paidSum(), m_editor.amountFormat());
 }
 
 // Runs at the end of every load, also the one after a save.
@@ -54,7 +47,7 @@ void PurchaseOrderEditor::afterLoad()
     m_status.clear();
     double received = 0;
     if (e.isNew()) {
-        m_received = amount(e.header().value(QStringLiteral("PaidAmount")));
+        m_received = DisplayFormat::apply(e.header().value(QStringLiteral("PaidAmount")), e.amountFormat());
     } else {
         // The date of the last receipt is the latest date of the order's receiving lists.
         const QVariantMap sums = QueryRow::first(e.database().query(
@@ -62,7 +55,7 @@ void PurchaseOrderEditor::afterLoad()
             {e.key()}));
         const QVariant sum = sums.value(QStringLiteral("received"));
         received = sum.toDouble();
-        m_received = amount(sum);
+        m_received = DisplayFormat::apply(sum, e.amountFormat());
         QVariant last = sums.value(QStringLiteral("lastdate"));
         if (!last.isNull() && last.typeId() != QMetaType::QDate && last.typeId() != QMetaType::QDateTime)
             last = QDate::fromString(last.toString().left(10), Qt::ISODate);

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Database;
+struct Session;
 
 // The purchase order's logic without widgets: the shared editor configured
 // for purchase orders plus what only orders have — the received sum and
@@ -13,7 +14,7 @@ class Database;
 // cents, taxable only for "Y"), and the commands of its buttons.
 class PurchaseOrderEditor {
 public:
-    PurchaseOrderEditor(Database& db, DocumentServices& services);
+    PurchaseOrderEditor(Database& db, const Session& session, DocumentServices& services);
 
     DocumentEditor& editor() { return m_editor; }
     bool load(const EditorRequest& request) { return m_editor.load(request); }

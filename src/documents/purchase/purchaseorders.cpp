@@ -11,10 +11,11 @@ void install()
 {
     EditorFactories::setEditor(QStringLiteral("POrder"),
                                [](const EditorRequest& request, QWidget* owner) -> std::unique_ptr<QDialog> {
-                                   Database* db = windowSession().DbConnection.get();
+                                   Session& session = windowSession();
+                                   Database* db = session.DbConnection.get();
                                    if (!db)
                                        return nullptr;
-                                   auto logic = std::make_unique<PurchaseOrderEditor>(*db, EditorServices::get());
+                                   auto logic = std::make_unique<PurchaseOrderEditor>(*db, session, EditorServices::get());
                                    if (!logic->load(request))
                                        return nullptr;
                                    return std::make_unique<PurchaseOrderWindow>(std::move(logic), owner);

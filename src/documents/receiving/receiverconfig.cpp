@@ -1,6 +1,6 @@
 #include "documents/receiving/receiverconfig.h"
 #include "app/core/appcontext.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/schemacatalogue.h"
 #include "documents/calc/paymenttransfer.h"
 #include "documents/editor/costupdate.h"
@@ -120,9 +120,8 @@ int ReceiverConfig::labelOfField(const QString& field)
     return -1;
 }
 
-QList<LineColumn> ReceiverConfig::grid(const QMap<int, QString>& captions)
+QList<LineColumn> ReceiverConfig::grid(const QMap<int, QString>& captions, const Session& a)
 {
-    const Session& a = windowSession();
     const int width = SchemaCatalogue::get().columnSize(s("ReceiverDetail"), s("Description"));
     const QString price = orDefault(a.PriceFormat);
     LineColumn costs = LineColumn::number(s("Costs"), captions.value(34), 1000, price);
@@ -142,7 +141,7 @@ QList<LineColumn> ReceiverConfig::grid(const QMap<int, QString>& captions)
             serial};
 }
 
-EditorConfig ReceiverConfig::make()
+EditorConfig ReceiverConfig::make(const Session& session)
 {
     EditorConfig c;
     c.kind = s("Receiver");
@@ -155,7 +154,7 @@ EditorConfig ReceiverConfig::make()
                     s("Taxable"),   s("ToDayReceiv"), s("ReceivPrice"),  s("Quantity"),    s("Received"),
                     s("POrdKey"),   s("POrdDetKey"),  s("UnitPrice"),    s("Costs"),       s("Extention"),
                     s("Serial")};
-    c.lineColumns = grid(c.labels);
+    c.lineColumns = grid(c.labels, session);
     c.firstLine = {{s("ProductCode"), s(" ")}, {s("Description"), s(" ")}, {s("Taxable"), s(" ")}};
     c.lines.numberField = s("ReceiverNomer");
     c.lines.quantityField = s("ToDayReceiv");

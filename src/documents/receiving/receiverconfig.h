@@ -1,6 +1,8 @@
 #pragma once
 #include "documents/editor/editorconfig.h"
 
+struct Session;
+
 // The receiving list as the shared editor machinery sees it: its boxes and
 // labels (one tax, the vendor's invoice, the purchase order received under,
 // the date received), its line grid with the receive quantity and price and
@@ -9,10 +11,11 @@
 // steps after the commit (the order's payments, the products' cost).
 class ReceiverConfig {
 public:
-    static EditorConfig make();
+    // The session gives the grid's number formats.
+    static EditorConfig make(const Session& session);
     // The grid's columns as the load lays them out: the captions of the
     // labels, the receive columns' fixed ones.
-    static QList<LineColumn> grid(const QMap<int, QString>& captions);
+    static QList<LineColumn> grid(const QMap<int, QString>& captions, const Session& session);
     // The fixed captions the grid takes when it is laid out again (after
     // the print options, or when "Serial #" is checked), by line field.
     static QString fixedCaption(const QString& field);

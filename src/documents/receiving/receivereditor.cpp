@@ -1,6 +1,5 @@
 #include "documents/receiving/receivereditor.h"
 #include "app/core/appcontext.h"
-#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
@@ -18,18 +17,12 @@
 
 namespace {
 
-EditorConfig configWith(std::function<void(DocumentEditor&)> loaded, StandingCheck& standing)
+EditorConfig configWith(std::function<void(DocumentEditor&)> loaded, StandingCheck& standing, const Session& session)
 {
-    EditorConfig c = ReceiverConfig::make();
+    EditorConfig c = ReceiverConfig::make(session);
     c.loaded = std::move(loaded);
     standing.install(c);
     return c;
-}
-
-QString amountFormat()
-{
-    const QString f = windowSession().AmountFormat;
-    return f.isEmpty() ? QStringLiteral("###,##0.00") : f;
 }
 
 double numberOf(const QVariant& v)
@@ -41,10 +34,10 @@ const char* const kCheckColumns[] = {"CalcTax", "TaxShipping", "Serialized"};
 
 }
 
-ReceiverEditor::ReceiverEditor(Database& db, DocumentServices& services)
+ReceiverEditor::ReceiverEditor(Database& db, const Session& session, DocumentServices& services)
     : m_services(services)
     , m_standing(db, [this](bool lock, QList<StandingCheck::Item>* items) { return readOpenQuantities(lock, items); })
-    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }, m_standing), db, services)
+    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }, m_standing, session), db, session, services)
     , m_commands(m_editor, services, [this] { return recalc(); })
 {
 }
@@ -69,7 +62,7 @@ void ReceiverEditor::readPaid()
     const QVariant paid = e.key() > 0
         ? e.database().scalar(QStringLiteral("SELECT Paid FROM %1 WHERE InvKey = ?").arg(e.kind().paidView), {e.key()})
         : QVariant();
-    m_paid = DisplayFormat::apply(paid, amountFormat());
+    m_paid = DisplayFormat::apply(paid, m_editor.amountFormat());
     m_isPaid = !m_paid.trimmed().isEmpty() && numberOf(paid) != 0;
     m_status = EditorTotals::paidNote(QStringLiteral("Receiving List"), numberOf(e.header().value(QStringLiteral("Total"))),
                                       numberOf(paid));
@@ -139,7 +132,7 @@ QString ReceiverEditor::lineText(const char* field, bool amount)
     if (!lines.hasCurrent())
         return {};
     const QVariant v = lines.value(QString::fromLatin1(field));
-    return amount ? DisplayFormat::apply(v, amountFormat()) : DisplayFormat::apply(v, QStringLiteral("#0.####"));
+    return amount ? DisplayFormat::apply(v, m_editor.amountFormat()) : DisplayFormat::apply(v, QStringLiteral("#0.####"));
 }
 
 QString ReceiverEditor::orderedText()

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+struct Session;
 
 // The receiving list's logic without widgets: the shared editor configured
 // for receiving lists plus what only they have — the landed cost after
@@ -15,7 +16,7 @@ class Database;
 // to receive, and the commands of its buttons.
 class ReceiverEditor {
 public:
-    ReceiverEditor(Database& db, DocumentServices& services);
+    ReceiverEditor(Database& db, const Session& session, DocumentServices& services);
 
     DocumentEditor& editor() { return m_editor; }
     bool load(const EditorRequest& request) { return m_editor.load(request); }

@@ -1,6 +1,5 @@
 #include "documents/sales/saledocument.h"
 #include "app/core/appcontext.h"
-#include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
@@ -23,12 +22,6 @@
 
 namespace {
 
-QString amountFormat()
-{
-    const QString f = windowSession().AmountFormat;
-    return f.isEmpty() ? QStringLiteral("###,##0.00") : f;
-}
-
 double numberOf(const QVariant& v)
 {
     return Module1::ToDouble(BlankToZero(v));
@@ -36,12 +29,12 @@ double numberOf(const QVariant& v)
 
 }
 
-SaleDocument::SaleDocument(const QString& kind, Database& db, DocumentServices& services)
+SaleDocument::SaleDocument(const QString& kind, Database& db, const Session& session, DocumentServices& services)
     : m_kind(kind)
     , m_db(db)
     , m_services(services)
 {
-    EditorConfig c = SaleDocumentConfig::make(kind, db);
+    EditorConfig c = SaleDocumentConfig::make(kind, db, session);
     c.lines.afterFill = [this](int row) { checkStock(row); };
     c.loaded = [this](DocumentEditor&) { loaded(); };
     c.prepareLines = [](DocumentEditor& e) { e.lineEditor().dropTrailingBlankLine(); };
@@ -53,7 +46,7 @@ SaleDocument::SaleDocument(const QString& kind, Database& db, DocumentServices& 
     };
     if (!SaleDocumentConfig::isOrder(kind))
         c.afterCommit << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder);
-    m_editor = std::make_unique<DocumentEditor>(std::move(c), db, services);
+    m_editor = std::make_unique<DocumentEditor>(std::move(c), db, session, services);
 }
 
 SaleDocument::~SaleDocument() = default;
@@ -85,7 +78,7 @@ void SaleDocument::loaded()
 {
     DocumentEditor& e = *m_editor;
     m_status.clear();
-    m_extensionFormat = amountFormat();
+    m_extensionFormat = e.amountFormat();
     e.labels().setCaption(1, SaleDocumentConfig::numberCaption(m_kind));
     m_priceFromExtension = BlankToSpace(e.header().value(QStringLiteral("Payment"))).toString() == QLatin1String("Y");
     readSold();
@@ -109,7 +102,7 @@ void SaleDocument::readSold()
         return;
     const QVariant sold = m_db.scalar(
         QStringLiteral("SELECT SUM(Total) AS Received FROM Invoice WHERE OrdKey = ? GROUP BY OrdKey"), {e.key()});
-    m_soldText = DisplayFormat::apply(sold, amountFormat());
+    m_soldText = DisplayFormat::apply(sold, e.amountFormat());
     if (numberOf(sold) != 0)
         lockCustomer(QStringLiteral("You already have sold under this Order "));
 }
@@ -121,7 +114,7 @@ void SaleDocument::readPaid()
     const QVariant paid = key > 0
         ? m_db.scalar(QStringLiteral("SELECT Paid FROM %1 WHERE InvKey = ?").arg(k.paidView), {key})
         : QVariant();
-    m_paidText = DisplayFormat::apply(paid, amountFormat());
+    m_paidText = DisplayFormat::apply(paid, m_editor->amountFormat());
     if (numberOf(paid) != 0)
         lockCustomer(EditorTotals::paidNote(isOrder() ? QStringLiteral("Order") : QStringLiteral("Invoice"),
                                             numberOf(m_editor->header().value(QStringLiteral("Total"))), numberOf(paid)));

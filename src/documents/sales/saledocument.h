@@ -6,6 +6,7 @@
 #include <optional>
 
 class Database;
+struct Session;
 
 // The logic of the sale-document editor (an invoice or a sale order) on
 // the shared editor machinery: what it adds to the shared load (the paid
@@ -15,7 +16,7 @@ class Database;
 // the outputs and the options. Its window only shows it.
 class SaleDocument {
 public:
-    SaleDocument(const QString& kind, Database& db, DocumentServices& services);
+    SaleDocument(const QString& kind, Database& db, const Session& session, DocumentServices& services);
     ~SaleDocument();
     SaleDocument(const SaleDocument&) = delete;
     SaleDocument& operator=(const SaleDocument&) = delete;

@@ -1,5 +1,5 @@
 #include "documents/sales/saledocumentconfig.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 
@@ -70,9 +70,8 @@ QMap<int, QString> labels(const QString& kind)
             {SaleDocumentConfig::SoldLabel, QStringLiteral("Sold:")}};
 }
 
-QList<LineColumn> grid(const QMap<int, QString>& captions, int descriptionSize)
+QList<LineColumn> grid(const QMap<int, QString>& captions, int descriptionSize, const Session& s)
 {
-    const Session& s = windowSession();
     const QString amount = s.AmountFormat.isEmpty() ? QStringLiteral("###,##0.00") : s.AmountFormat;
     const QString price = s.PriceFormat.isEmpty() ? amount : s.PriceFormat;
     LineColumn serial;
@@ -107,7 +106,7 @@ QString SaleDocumentConfig::numberCaption(const QString& kind)
     return isOrder(kind) ? QStringLiteral("Order Number") : QStringLiteral("Invoice Number");
 }
 
-EditorConfig SaleDocumentConfig::make(const QString& kind, Database& db)
+EditorConfig SaleDocumentConfig::make(const QString& kind, Database& db, const Session& session)
 {
     EditorConfig c;
     c.kind = kind;
@@ -122,7 +121,8 @@ EditorConfig SaleDocumentConfig::make(const QString& kind, Database& db)
                     QStringLiteral("Description"), QStringLiteral("Taxable"),   QStringLiteral("Quantity"),
                     QStringLiteral("UnitPrice"),   QStringLiteral("Extention"), QStringLiteral("ProductKey"),
                     QStringLiteral("InvNomer"),    QStringLiteral("Serial"),    QStringLiteral("OrdDetKey")};
-    c.lineColumns = grid(c.labels, SchemaCatalogue::of(db).columnSize(lineTable, QStringLiteral("Description")));
+    c.lineColumns =
+        grid(c.labels, SchemaCatalogue::of(db).columnSize(lineTable, QStringLiteral("Description")), session);
     c.firstLine = blankLine(QStringLiteral(" "));
 
     LinePolicy& l = c.lines;

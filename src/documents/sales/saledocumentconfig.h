@@ -2,6 +2,7 @@
 #include "documents/editor/editorconfig.h"
 
 class Database;
+struct Session;
 
 // The sale-document editor (invoices and sale orders) as the shared editor
 // machinery sees it: its boxes and labels, its line grid, how a typed or
@@ -17,8 +18,9 @@ public:
     static constexpr int PaidLabel = 19;
     static constexpr int SoldLabel = 40;
 
-    // kind: "Invoice" or "Order"; the database gives the lines' description size.
-    static EditorConfig make(const QString& kind, Database& db);
+    // kind: "Invoice" or "Order"; the database gives the lines' description
+    // size, the session the grid's number formats.
+    static EditorConfig make(const QString& kind, Database& db, const Session& session);
     // The caption of label 1, which no setting replaces.
     static QString numberCaption(const QString& kind);
     static bool isOrder(const QString& kind) { return kind == QLatin1String("Order"); }

@@ -15,10 +15,11 @@ void install()
 {
     EditorFactories::setEditor(QStringLiteral("Invoice"), [](const EditorRequest& request, QWidget* owner)
                                                               -> std::unique_ptr<QDialog> {
-        Database* db = windowSession().DbConnection.get();
+        Session& session = windowSession();
+        Database* db = session.DbConnection.get();
         if (!db || (request.kind != QLatin1String("Invoice") && !SaleDocumentConfig::isOrder(request.kind)))
             return nullptr;
-        auto document = std::make_unique<SaleDocument>(request.kind, *db, EditorServices::get());
+        auto document = std::make_unique<SaleDocument>(request.kind, *db, session, EditorServices::get());
         if (!document->load(request))
             return nullptr;
         return std::make_unique<InvoiceWindow>(std::move(document), owner);

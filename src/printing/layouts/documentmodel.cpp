@@ -91,8 +91,8 @@ DocumentModel::Forms DocumentModel::Forms::html()
     return f;
 }
 
-DocumentModel::DocumentModel(const LayoutSettings& settings, Forms forms)
-    : PrintedFormModel(settings), m_forms(forms)
+DocumentModel::DocumentModel(const LayoutSettings& settings, Forms forms, const Session& session)
+    : PrintedFormModel(settings), m_forms(forms), m_session(session)
 {
 }
 
@@ -158,9 +158,9 @@ void DocumentModel::buildLines(DocumentDataSource& source)
             line.cells[Taxable] = LayoutText::asText(row.value("Taxable"));
         line.cells[Quantity] = m_forms.plainQuantity ? plain(row.value("Quantity"))
                                                      : LayoutText::asText(row.value("Quantity"));
-        line.cells[Price] = LayoutText::price(row.value("Price"));
+        line.cells[Price] = LayoutText::price(row.value("Price"), m_session);
         if (m_heads[Extension].shown)
-            line.cells[Extension] = LayoutText::amount(row.value("Extention"));
+            line.cells[Extension] = LayoutText::amount(row.value("Extention"), m_session);
         m_lines.push_back(std::move(line));
     }
 }
@@ -186,10 +186,10 @@ void DocumentModel::buildTotals(const QSqlRecord& paid)
             c.value = m_forms.plainDiscount ? plain(value) : LayoutText::plainRate(value);
             break;
         case Form::Discount:
-            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::amountOrZero(value);
+            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::amountOrZero(value, m_session);
             break;
         case Form::Amount:
-            c.value = LayoutText::amountOrZero(value);
+            c.value = LayoutText::amountOrZero(value, m_session);
             break;
         }
         return c;

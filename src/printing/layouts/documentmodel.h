@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+struct Session;
+
 class DocumentDataSource;
 
 // What a sale order, invoice, purchase order or receiving list shows, worked
@@ -62,7 +64,8 @@ public:
         bool fromComments = false;
     };
 
-    DocumentModel(const LayoutSettings& settings, Forms forms);
+    // Amounts and prices in the session's formats.
+    DocumentModel(const LayoutSettings& settings, Forms forms, const Session& session);
 
     // Reads the header's number and flags, the partner, the own company and,
     // when the number is not empty, the lines. `paid` is the row of the
@@ -87,6 +90,7 @@ private:
     void buildTotals(const QSqlRecord& paid);
 
     Forms m_forms;
+    const Session& m_session;
     bool m_serialized = false;
     Head m_heads[ColumnCount];
     std::vector<Line> m_lines;

@@ -1,5 +1,5 @@
 #include "printing/layouts/layouttext.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/connection.h"
 #include "app/util/displayformat.h"
 #include <QDateTime>
@@ -14,7 +14,7 @@ QString withFormat(const QVariant& value, const QString& format)
 
 }
 
-QString LayoutText::formatted(const QVariant& value, Form form)
+QString LayoutText::formatted(const QVariant& value, Form form, const Session& session)
 {
     switch (form) {
     case Form::BlankToSpace:
@@ -22,7 +22,7 @@ QString LayoutText::formatted(const QVariant& value, Form form)
     case Form::Date:
         return asDate(value);
     case Form::Amount:
-        return amountOrZero(value);
+        return amountOrZero(value, session);
     case Form::Text:
         break;
     }
@@ -78,19 +78,19 @@ QString LayoutText::asDate(const QVariant& value)
     return text;
 }
 
-QString LayoutText::price(const QVariant& value)
+QString LayoutText::price(const QVariant& value, const Session& session)
 {
-    return withFormat(value, windowSession().PriceFormat);
+    return withFormat(value, session.PriceFormat);
 }
 
-QString LayoutText::amount(const QVariant& value)
+QString LayoutText::amount(const QVariant& value, const Session& session)
 {
-    return withFormat(value, windowSession().AmountFormat);
+    return withFormat(value, session.AmountFormat);
 }
 
-QString LayoutText::amountOrZero(const QVariant& value)
+QString LayoutText::amountOrZero(const QVariant& value, const Session& session)
 {
-    return amount(value.isNull() || value.toString().trimmed().isEmpty() ? QVariant(0.0) : value);
+    return amount(value.isNull() || value.toString().trimmed().isEmpty() ? QVariant(0.0) : value, session);
 }
 
 QString LayoutText::taxRate(const QVariant& value)

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+struct Session;
+
 class PaymentDataSource;
 
 // What a customer payment ("Payment") or a payment to a vendor
@@ -31,7 +33,8 @@ public:
         bool shown = true;
     };
 
-    explicit PaymentModel(const LayoutSettings& settings);
+    // Amounts in the session's format.
+    PaymentModel(const LayoutSettings& settings, const Session& session);
 
     // The number, the partner (when the header names one) and the own
     // company; false when the partner cannot be read.
@@ -45,6 +48,7 @@ public:
     const std::vector<Total>& totals() const { return m_totals; }
 
 private:
+    const Session& m_session;
     Head m_heads[ColumnCount];
     std::vector<Line> m_lines;
     std::vector<Total> m_totals;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+struct Session;
+
 // What an account statement of a customer ("Customer") or vendor ("Vendor")
 // shows over a period, worked out once from its rows and the kind's
 // settings: the balances before the period and at its end, and its two
@@ -29,7 +31,8 @@ public:
         QString sums[ColumnCount];
     };
 
-    explicit StatementModel(const LayoutSettings& settings);
+    // Amounts in the session's format.
+    StatementModel(const LayoutSettings& settings, const Session& session);
 
     // The balances of the party over the period and the own company; false
     // when a sum cannot be read.
@@ -48,6 +51,7 @@ public:
 
 private:
     LayoutSettings m_settings;
+    const Session& m_session;
     double m_beginning = 0;
     double m_current = 0;
     QSqlRecord m_company;

@@ -1,5 +1,5 @@
 #include "app/db/addmissingproducts.h"
-#include "app/db/windowsession.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/schemacatalogue.h"
@@ -46,6 +46,7 @@ protected:
                               {QStringLiteral("A1"), QStringLiteral("Stocked item"), 5.0}, QStringLiteral("ProductKey"))
                           .toInt();
         ASSERT_GT(existingKey, 0) << errorText();
+        user.IsAdmin = true;
     }
 
     // The lines of a new invoice, as the editor holds them.
@@ -88,6 +89,7 @@ protected:
     }
 
     RowSet rows;
+    Session user;   // who saves: the administrator unless a test says otherwise
     int existingKey = 0;
     const QList<Line> threeUnknown = {{"N-1", "First new", 1.25}, {"N-2", "Second new", 2.5}, {"N-3", "Third new", 3.75}};
 };
@@ -114,7 +116,7 @@ TEST_P(AddMissingProductsTest, OneQuestionPerMissingCodeUntilTheBoxIsTicked)
         fakeModal().ran.clear();
         for (const auto& h : c.answers)
             fakeModal().handlers.push_back(h);
-        AddMissingProducts adder(rows, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"));
+        AddMissingProducts adder(rows, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"), user);
         ASSERT_TRUE(save(adder)) << errorText();
 
         EXPECT_EQ(fakeModal().ran.size(), c.questions);
@@ -154,7 +156,7 @@ TEST_P(AddMissingProductsTest, TheQuestionNamesTheCodeAndTheDescription)
         shown = dynamic_cast<dlgYesNo&>(d).Msg->text();
         return press(false)(d);
     });
-    AddMissingProducts adder(rows, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"));
+    AddMissingProducts adder(rows, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"), user);
     ASSERT_TRUE(adder.ask());
     EXPECT_EQ(shown, QStringLiteral("The Product:   Code- Z'9\nDescription - Blue \"mug\";\n"
                                     "  is absent in the table 'Product'\n"
@@ -169,7 +171,7 @@ TEST_P(AddMissingProductsTest, KnownCodesSetKeysAndDuplicatesAskOnce)
     openLines({{"a1", "typed", 9.0}, {"GONE", "kept", 1.0, 4242}, {"  ", "blank", 1.0},
                {"dup", "first", 7.0}, {"DUP", "second", 8.0}});
     fakeModal().handlers.push_back(press(true));
-    AddMissingProducts adder(rows, QStringLiteral("YourCost"), QStringLiteral("UnitPrice"));
+    AddMissingProducts adder(rows, QStringLiteral("YourCost"), QStringLiteral("UnitPrice"), user);
     ASSERT_TRUE(save(adder)) << errorText();
     EXPECT_EQ(fakeModal().ran.size(), 1);
     EXPECT_EQ(key(0).toInt(), existingKey);
@@ -207,14 +209,14 @@ TEST_P(AddMissingProductsTest, OnlyAUserWithTheProductNewRightAddsProducts)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Product WHERE ProductKey <> ?"), {existingKey}));
         ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Invoice")));
-        windowSession().IsAdmin = c.admin;
-        windowSession().CurrentUserKey = c.user;
+        user.IsAdmin = c.admin;
+        user.CurrentUserKey = c.user;
         fakeMessages().shown.clear();
         fakeModal().ran.clear();
         openLines(threeUnknown);
         if (c.adds)
             fakeModal().handlers.push_back(press(true, true));
-        AddMissingProducts adder(rows, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"));
+        AddMissingProducts adder(rows, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"), user);
         EXPECT_EQ(save(adder), c.adds) << errorText();
         EXPECT_EQ(products(), c.adds ? 4 : 1);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), c.adds ? 1 : 0);
@@ -248,7 +250,7 @@ TEST_P(AddMissingProductsTest, AProductThatCannotBeAddedRollsTheWholeSaveBack)
     }
     openLines({{"GOOD", "fine", 1.0}, {"BAD", "refused", 2.0}, {"a1", "known", 3.0}});
     fakeModal().handlers.push_back(press(true, true));
-    AddMissingProducts adder(rows, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"));
+    AddMissingProducts adder(rows, QStringLiteral("SalesPrice"), QStringLiteral("UnitPrice"), user);
     EXPECT_FALSE(save(adder));
 
     // Nothing of the save is kept, and no line points at a product that was never stored.
