@@ -1,4 +1,5 @@
 #include "mail/mailformopener.h"
+#include "app/core/installedport.h"
 
 namespace {
 class NoMailForm : public MailFormOpener {
@@ -6,24 +7,15 @@ public:
     void open(const Fill&, const QString&, const QString&, const QString&) override {}
 };
 
-std::unique_ptr<MailFormOpener>& installed()
-{
-    static std::unique_ptr<MailFormOpener> opener;
-    return opener;
-}
+using Installed = InstalledPort<MailFormOpener, NoMailForm>;
 }
 
 MailFormOpener& MailFormOpener::instance()
 {
-    std::unique_ptr<MailFormOpener>& opener = installed();
-    if (!opener)
-        opener = std::make_unique<NoMailForm>();
-    return *opener;
+    return Installed::get();
 }
 
 std::unique_ptr<MailFormOpener> MailFormOpener::install(std::unique_ptr<MailFormOpener> opener)
 {
-    std::unique_ptr<MailFormOpener> old = std::move(installed());
-    installed() = std::move(opener);
-    return old;
+    return Installed::install(std::move(opener));
 }

@@ -1,4 +1,5 @@
 #include "printing/previewmail.h"
+#include "app/core/installedport.h"
 
 namespace {
 class NoMail : public PreviewMail {
@@ -8,19 +9,15 @@ public:
     QString saveHtml(const QString&, const QString&) override { return {}; }
 };
 
-std::unique_ptr<PreviewMail>& slot()
-{
-    static std::unique_ptr<PreviewMail> service = std::make_unique<NoMail>();
-    return service;
-}
+using Installed = InstalledPort<PreviewMail, NoMail>;
 }
 
 PreviewMail& PreviewMail::instance()
 {
-    return *slot();
+    return Installed::get();
 }
 
 void PreviewMail::install(std::unique_ptr<PreviewMail> service)
 {
-    slot() = service ? std::move(service) : std::make_unique<NoMail>();
+    Installed::install(std::move(service));
 }

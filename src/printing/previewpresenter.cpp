@@ -1,4 +1,5 @@
 #include "printing/previewpresenter.h"
+#include "app/core/installedport.h"
 #include "printing/previewlogic.h"
 
 namespace {
@@ -8,24 +9,15 @@ public:
     void print(PreviewLogic&) override {}
 };
 
-std::unique_ptr<PreviewPresenter>& installed()
-{
-    static std::unique_ptr<PreviewPresenter> presenter;
-    return presenter;
-}
+using Installed = InstalledPort<PreviewPresenter, NoPresenter>;
 }
 
 PreviewPresenter& PreviewPresenter::instance()
 {
-    std::unique_ptr<PreviewPresenter>& presenter = installed();
-    if (!presenter)
-        presenter = std::make_unique<NoPresenter>();
-    return *presenter;
+    return Installed::get();
 }
 
 std::unique_ptr<PreviewPresenter> PreviewPresenter::install(std::unique_ptr<PreviewPresenter> presenter)
 {
-    std::unique_ptr<PreviewPresenter> old = std::move(installed());
-    installed() = std::move(presenter);
-    return old;
+    return Installed::install(std::move(presenter));
 }

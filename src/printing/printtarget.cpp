@@ -1,4 +1,5 @@
 #include "printing/printtarget.h"
+#include "app/core/installedport.h"
 #include <QLocale>
 #include <QPageSize>
 
@@ -21,24 +22,15 @@ private:
                          QPageLayout::Portrait, QMarginsF()};
 };
 
-std::unique_ptr<PrintTarget>& installed()
-{
-    static std::unique_ptr<PrintTarget> target;
-    return target;
-}
+using Installed = InstalledPort<PrintTarget, NoPrinter>;
 }
 
 PrintTarget& PrintTarget::program()
 {
-    std::unique_ptr<PrintTarget>& target = installed();
-    if (!target)
-        target = std::make_unique<NoPrinter>();
-    return *target;
+    return Installed::get();
 }
 
 std::unique_ptr<PrintTarget> PrintTarget::install(std::unique_ptr<PrintTarget> target)
 {
-    std::unique_ptr<PrintTarget> old = std::move(installed());
-    installed() = std::move(target);
-    return old;
+    return Installed::install(std::move(target));
 }

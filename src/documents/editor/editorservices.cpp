@@ -1,4 +1,5 @@
 #include "documents/editor/editorservices.h"
+#include "app/core/installedport.h"
 #include <QtGlobal>
 
 namespace EditorServices {
@@ -25,25 +26,18 @@ private:
     }
 };
 
-std::unique_ptr<DocumentServices>& current()
-{
-    static std::unique_ptr<DocumentServices> s;
-    return s;
-}
+using Installed = InstalledPort<DocumentServices, NoServices>;
 
 }
 
 DocumentServices& get()
 {
-    static NoServices none;
-    return current() ? *current() : none;
+    return Installed::get();
 }
 
 std::unique_ptr<DocumentServices> install(std::unique_ptr<DocumentServices> services)
 {
-    std::unique_ptr<DocumentServices> old = std::move(current());
-    current() = std::move(services);
-    return old;
+    return Installed::install(std::move(services));
 }
 
 }
