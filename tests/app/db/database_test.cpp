@@ -407,8 +407,11 @@ TEST(DatabaseOpen, AWorkFileLeavesNoCleanCloseBehind)
 TEST(DatabaseOpen, AFileClosedWhileItsCheckRunsClosesWithoutWaitingForItAndStaysIntact)
 {
     TempDataFolder folder;
+    const QString made = folder.file(QStringLiteral("made.sqlite"));
+    ASSERT_TRUE(CompanyTable::createSqliteFile(made, {{"CompanyName", "Shop"}}));
+    // A copy: never opened by this program before.
     const QString path = folder.file(QStringLiteral("shop.sqlite"));
-    ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
+    ASSERT_TRUE(QFile::copy(made, path));
     const QByteArray bytes = bytesOf(path);
     const QString aside = folder.file(QStringLiteral("aside.sqlite"));
     DbParams p;
