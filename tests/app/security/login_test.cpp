@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 
 class LoginTest : public ::testing::Test {
 protected:
@@ -254,9 +256,13 @@ TEST(LoginPlainText, TheDigestsAreStoredOnceTheCheckFindsTheFileSound)
                                                .arg(QLatin1String(table))));
         sdb.setup.close();
         const QString path = sdb.params.file;
+        // As another program leaves it: checked in full at its opening.
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0), 0);
         const QByteArray bytes = c.damaged ? DamagedFile::damageTable(path, "Customer") : QByteArray();
-        ASSERT_TRUE(SecurityDb::connectLoggedIn());
+        windowSession().DbConnection = std::make_unique<Database>();
         Database& db = windowSession().db();
+        ASSERT_TRUE(db.open(sdb.params)) << db.errors().value(0).description.toStdString();
+        ASSERT_TRUE(db.checkedInFull());
         LoginLogic logic{windowSession()};
         logic.pbAdminName = QStringLiteral("boss");
         logic.pbAdminPwd = QStringLiteral("adminpw");
