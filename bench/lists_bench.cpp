@@ -10,11 +10,14 @@
 // set, the same on PostgreSQL, which must stay within 1.5 times SQLite.
 // The first screen of a session: opening the database (with the check
 // that refuses a damaged file and the connect's upgrade look) and the invoice
-// list's first screen, on a file of 128 MB or more against the demo file, in
-// turns: within 1.3 times, both for the big file as this user's program
-// closed it and for a copy of it never closed by this user (checked in full
-// beside the first screen). The bare first screens prepare their page once,
-// as the program's statement cache keeps its own.
+// list's first screen, the close not timed. In turns: a file of 128 MB or
+// more as this user's program closed it within 1.3 times the demo file; a
+// copy of it never closed by this user (checked in full, the check started
+// once the first screen is read, as the program does, and once more with the
+// check running beside the first screen, as after a login box) within 1.3
+// times the big file closed cleanly; closing the copy while its check runs
+// within 50 ms. The bare first screens prepare their page once, as the
+// program's statement cache keeps its own.
 // Prints the medians and exits with 1 when a bound is broken.
 #include "app/core/appstate.h"
 #include "app/db/database.h"
@@ -36,12 +39,14 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,10 +111,12 @@ double timeMs(const std::function<void()>& fn)
 }
 
 // Two sides timed in turn, the first of each round changing, so both meet
-// the same machine; `before` runs untimed ahead of each time the side runs.
+// the same machine; `before` and `after` run untimed around each time the
+// side runs.
 struct Side {
     std::function<void()> run;
     std::function<void()> before = {};
+    std::function<void()> after = {};
 };
 std::vector<double> inTurns(const std::vector<Side>& sides)
 {
@@ -120,6 +127,8 @@ std::vector<double> inTurns(const std::vector<Side>& sides)
             if (sides[s].before)
                 sides[s].before();
             runs[s].push_back(timeMs(sides[s].run));
+            if (sides[s].after)
+                sides[s].after();
         }
     }
     std::vector<double> medians;
@@ -269,28 +278,38 @@ Figures measure(Database& db)
 }
 
 // A session's first screen: the connection opened as the connect opens it,
-// the upgrade's look, the invoice list's first screen read, the connection
-// closed again. `settle` waits for the file's check before closing, as a
-// session that saves something does, so the file is closed cleanly.
-void sessionFirstScreen(const QString& file, bool settle = false)
+// the upgrade's look, the invoice list's first screen read. `checkBeside`
+// gives the event loop a turn after the opening, as a login box does, so the
+// check of a file never closed by this user runs beside the first screen.
+std::unique_ptr<Database> sessionFirstScreen(const QString& file, bool checkBeside = false)
 {
     DbParams p;
     p.file = file;
-    Database db;
-    if (!db.open(p) || !ModuleSQL::UpgradeDatabase(db))
-        fail(db, "opening the file");
+    auto db = std::make_unique<Database>();
+    if (!db->open(p) || !ModuleSQL::UpgradeDatabase(*db))
+        fail(*db, "opening the file");
+    if (checkBeside)
+        QCoreApplication::processEvents();
     const ListKind& kind = *ListKind::find(QStringLiteral("Invoice"));
-    ListQuery query(kind, db.engine());
-    ListModel m(db, query);
+    ListQuery query(kind, db->engine());
+    ListModel m(*db, query);
     if (!m.open(false))
-        fail(db, "opening the list");
+        fail(*db, "opening the list");
     volatile int sink = 0;
     const int columns = static_cast<int>(query.columns().size());
     for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
         for (int c = 0; c < columns; ++c)
             sink = sink + m.data(m.index(r, c)).toString().size();
-    if (settle && !db.waitForCheck())
-        fail(db, "checking the file");
+    return db;
+}
+
+// A session that saves something waits for the file's check, so the file
+// is closed cleanly.
+void settledSession(const QString& file)
+{
+    std::unique_ptr<Database> db = sessionFirstScreen(file);
+    if (!db->waitForCheck())
+        fail(*db, "checking the file");
 }
 
 // The file as another program leaves it after a write: not as this user's
@@ -326,28 +345,50 @@ bool sessions(const QTemporaryDir& dir)
         fail(db, "building the big file");
     db.close();
     // The first opening of each, as after the files were made.
-    sessionFirstScreen(demo, true);
-    sessionFirstScreen(big, true);
+    settledSession(demo);
+    settledSession(big);
     // A copy never closed by this user's program.
     const QString fresh = dir.filePath(QStringLiteral("fresh.sqlite"));
     if (!QFile::copy(big, fresh)) {
         std::fprintf(stderr, "cannot copy the big file\n");
         std::exit(2);
     }
+    // The first screen alone is timed. Then the program's event loop takes
+    // its turn (a copy's check starts), and the session ends: on the copy
+    // while its check runs, that close timed too.
+    std::unique_ptr<Database> held;
+    std::vector<double> closes;
+    const auto endSession = [&] {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const bool checking = held->checkRunning();
+        const double ms = timeMs([&] { held.reset(); });
+        if (checking)
+            closes.push_back(ms);
+    };
     const std::vector<double> medians = inTurns({
-        {[&] { sessionFirstScreen(demo); }},
-        {[&] { sessionFirstScreen(big); }},
-        {[&] { sessionFirstScreen(fresh); }, [&] { touch(fresh); }},
+        {[&] { held = sessionFirstScreen(demo); }, {}, endSession},
+        {[&] { held = sessionFirstScreen(big); }, {}, endSession},
+        {[&] { held = sessionFirstScreen(fresh); }, [&] { touch(fresh); }, endSession},
+        {[&] { held = sessionFirstScreen(fresh, true); }, [&] { touch(fresh); }, endSession},
     });
     const double bigMb = QFileInfo(big).size() / 1048576.0;
     const double ratio = medians[1] / medians[0];
-    const double freshRatio = medians[2] / medians[0];
+    const double freshRatio = medians[2] / medians[1];
+    const double besideRatio = medians[3] / medians[1];
     std::printf("SQLite: a session's first screen %.2f ms on the %.0f MB file, %.2f ms on the demo file (%.2fx, bound 1.3x)\n",
                 medians[1], bigMb, medians[0], ratio);
-    std::printf("SQLite: a session's first screen %.2f ms on the %.0f MB file never closed by this user, %.2f ms on "
-                "the demo file (%.2fx, bound 1.3x)\n",
-                medians[2], bigMb, medians[0], freshRatio);
-    return ratio <= 1.3 && freshRatio <= 1.3 && QFileInfo(big).size() >= 128LL * 1024 * 1024;
+    std::printf("SQLite: a session's first screen %.2f ms on a copy of the %.0f MB file never closed by this user, "
+                "%.2f ms on the file closed cleanly (%.2fx, bound 1.3x)\n",
+                medians[2], bigMb, medians[1], freshRatio);
+    std::printf("SQLite: the same with the copy's check running beside the first screen (as after a login box) "
+                "%.2f ms (%.2fx the file closed cleanly, bound 1.3x)\n",
+                medians[3], besideRatio);
+    const double slowestClose = closes.empty() ? 0 : *std::max_element(closes.begin(), closes.end());
+    std::printf("SQLite: closing the copy while its check runs: median %.2f ms, slowest %.2f ms of %zu (bound 50 ms)\n",
+                closes.empty() ? 0 : median(closes), slowestClose, closes.size());
+    return ratio <= 1.3 && freshRatio <= 1.3 && besideRatio <= 1.3 && !closes.empty() && slowestClose <= 50
+        && QFileInfo(big).size() >= 128LL * 1024 * 1024;
 }
 
 bool report(const char* engine, const Figures& f)

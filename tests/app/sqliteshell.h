@@ -6,6 +6,43 @@
 // SQLite tool sees of a database file.
 namespace SqliteShell {
 
+// Another program holding the write lock of a file for a moment: the shell
+// inside a transaction that ran `sql`, committed after `seconds`.
+class WriteLock {
+public:
+    WriteLock(const QString& file, const QString& sql, double seconds = 1.5)
+    {
+        m_shell.setProcessChannelMode(QProcess::MergedChannels);
+        m_shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
+        // Its commit waits for the readers as the program's statements do.
+        m_shell.write(QStringLiteral(".timeout 5000\nBEGIN IMMEDIATE;\n%1;\n.print locked\n.shell sleep %2\nCOMMIT;\n")
+                          .arg(sql)
+                          .arg(seconds)
+                          .toUtf8());
+        m_shell.closeWriteChannel();
+        while (!m_said.contains("locked") && m_shell.waitForReadyRead(10000))
+            m_said += m_shell.readAll();
+        EXPECT_TRUE(m_said.contains("locked")) << m_said.toStdString();
+    }
+    // Waits for the shell's commit.
+    ~WriteLock() { finish(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    // Waits for the commit; true when the shell committed without a word.
+    bool finish()
+    {
+        if (m_shell.state() != QProcess::NotRunning)
+            m_shell.waitForFinished(30000);
+        m_said += m_shell.readAll();
+        return m_shell.exitCode() == 0 && m_said.trimmed() == "locked";
+    }
+
+private:
+    QProcess m_shell;
+    QByteArray m_said;
+};
+
 inline QString integrityCheck(const QString& file)
 {
     int exit = 0;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QUrl>
 #include <cmath>
 #include <cstring>
@@ -77,6 +78,11 @@ Database::Database()
     : m_name(QStringLiteral("zorvel-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
     , m_schema(std::make_unique<SchemaVersion>())
 {
+    // Before SQLite starts (Qt's driver uses the same library): its memory
+    // statistics take one lock of the process at every allocation, which a
+    // file's check in its thread would contend for with the first screen.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
 }
 
 Database::~Database()
@@ -155,7 +161,8 @@ bool Database::prepareSqlite()
     // A damaged file is refused before anything is written to it. Reading a
     // large file in full takes long: the files this user's program closed
     // cleanly, unchanged since, are trusted as they were checked then; any
-    // other is checked beside the first screen, and its first write waits.
+    // other is checked once its first screen is read, and its first write
+    // waits for the verdict.
     const QString file = QFileInfo(m_params.file).absoluteFilePath();
     m_checkedInFull = !closedCleanlyAsItIs(file);
     if (m_checkedInFull) {
@@ -187,6 +194,19 @@ bool Database::waitForCheck()
         return true;
     addError(QStringLiteral("-1"), damageMessage("nothing is written to it"));
     return false;
+}
+
+void Database::whenSound(std::function<void()> fn)
+{
+    if (!checkRunning()) {
+        if (soundFile())
+            fn();
+        return;
+    }
+    m_check->whenFinished([this, fn = std::move(fn)] {
+        if (soundFile())
+            fn();
+    });
 }
 
 bool Database::soundFile()
@@ -406,6 +426,15 @@ bool touchesRows(QStringView sql)
     return false;
 }
 
+// Whether an SQLite statement changes the file (as prepared; no step taken).
+bool writes(const QSqlQuery& q)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || std::strcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return false;
+    return sqlite3_stmt_readonly(*static_cast<sqlite3_stmt* const*>(h.constData())) == 0;
+}
+
 // PostgreSQL's refusal of a prepared statement whose result columns changed
 // since it was prepared ("cached plan must not change result type").
 bool resultShapeChanged(const QSqlError& error)
@@ -528,6 +557,12 @@ DbQuery Database::runCached(const QString& sql, const QVariantList& binds, bool 
     std::optional<QSqlQuery> q = statement(key, sql, binds, forwardOnly);
     if (!q)
         return {};
+    // From inside a read SQLite refuses the write lock at once, busy timeout
+    // or not (waiting there could deadlock with the writer it waits for), so
+    // the schema's read ends before a write's first step. A write gives no
+    // columns, or the one key it returns, whatever schema it meets.
+    if (!isPostgres() && writes(*q))
+        m_schema->release();
     bool ok = q->exec();
     // Its table or view was changed by another program since it was
     // prepared: prepared anew, it runs once more. Inside a transaction the

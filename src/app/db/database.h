@@ -40,14 +40,21 @@ public:
     QSqlDatabase handle() const;
     // Whether the last opening of an SQLite file has it read in full for
     // damage (every file but one this user's program closed cleanly and
-    // nobody changed since). The check runs beside the connection: reads go
-    // on meanwhile, the first write waits for its verdict.
+    // nobody changed since). The check runs beside the connection from the
+    // event loop's next turn on: reads go on meanwhile, the first write (or a
+    // wait for the verdict) starts it if need be and waits for its verdict.
     bool checkedInFull() const { return m_checkedInFull; }
     bool checkRunning() const;
     // Waits for that verdict: true for a sound or trusted file (and a
     // server), false with the reason kept as an error for a damaged one,
     // which is never written to.
     bool waitForCheck();
+    // Runs fn once the file is known sound: at once when it is (and on a
+    // server), else in the event loop when the check ends with that verdict.
+    // Dropped on damage or when the connection closes first. For a write
+    // nobody waits for, which must neither hold up the first screen nor
+    // reach a damaged file.
+    void whenSound(std::function<void()> fn);
 
     // Runs one statement; false (and the error kept) on failure.
     bool exec(const QString& sql, const QVariantList& binds = {});

@@ -2,11 +2,14 @@
 #include "app/db/filechecknotices.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <sqlite3.h>
 
 namespace {
@@ -20,6 +23,7 @@ struct FileCheck::State {
     mutable std::mutex mutex;
     std::condition_variable done;
     sqlite3* db = nullptr;   // while the check runs, for an interruption
+    bool started = false;
     bool finished = false;
     Outcome outcome;
 };
@@ -51,23 +55,41 @@ QString errorOf(sqlite3* db, int rc)
 FileCheck::FileCheck(const QString& file)
     : m_state(std::make_shared<State>())
     , m_id(++checksMade)
+    , m_context(std::make_unique<QObject>())
 {
     m_state->file = file;
     m_state->id = m_id;
     FileCheckNotices::instance().started(m_id, QFileInfo(file).size() >= LargeFile);
-    m_thread = std::thread(run, m_state);
+    QTimer::singleShot(0, m_context.get(), [this] { start(); });
 }
 
 FileCheck::~FileCheck()
 {
-    m_state->cancelled = true;
     {
         std::lock_guard lock(m_state->mutex);
+        m_state->cancelled = true;
         if (m_state->db)
             sqlite3_interrupt(m_state->db);
     }
-    m_thread.join();
     FileCheckNotices::instance().dropped(m_id);
+}
+
+void FileCheck::start()
+{
+    launch(m_state);
+}
+
+void FileCheck::launch(const std::shared_ptr<State>& state)
+{
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->started || state->cancelled)
+            return;
+        state->started = true;
+    }
+    // Never joined: closing a file must not wait for the end of its check.
+    // The thread holds the state it shares with this object.
+    std::thread(run, state).detach();
 }
 
 bool FileCheck::finished() const
@@ -78,9 +100,19 @@ bool FileCheck::finished() const
 
 FileCheck::Outcome FileCheck::outcome() const
 {
+    launch(m_state);
     std::unique_lock lock(m_state->mutex);
     m_state->done.wait(lock, [this] { return m_state->finished; });
     return m_state->outcome;
+}
+
+void FileCheck::whenFinished(std::function<void()> fn)
+{
+    QObject::connect(&FileCheckNotices::instance(), &FileCheckNotices::verdict, m_context.get(),
+                     [id = m_id, fn = std::move(fn)](quint64 ended) {
+                         if (ended == id)
+                             fn();
+                     });
 }
 
 void FileCheck::run(const std::shared_ptr<State>& state)
@@ -123,18 +155,20 @@ void FileCheck::run(const std::shared_ptr<State>& state)
         out.problems = errorOf(db, rc);
     }
     sqlite3_close(db);
-    // Posted before the verdict is given: whoever waited for it finds the
-    // notice in the event queue already.
-    if (!s.cancelled) {
-        FileCheckNotices* notices = &FileCheckNotices::instance();
-        const quint64 id = s.id;
-        const bool sound = out.sound;
-        QMetaObject::invokeMethod(notices, [notices, id, sound] { notices->ended(id, sound); }, Qt::QueuedConnection);
-    }
     {
         std::lock_guard lock(s.mutex);
         s.outcome = std::move(out);
         s.finished = true;
+        // Posted under the lock, before the verdict is given: a check dropped
+        // meanwhile says nothing (the program may be going), and whoever
+        // waited for the verdict finds the notice in the event queue already.
+        if (!s.cancelled) {
+            FileCheckNotices* notices = &FileCheckNotices::instance();
+            const quint64 id = s.id;
+            const bool sound = s.outcome.sound;
+            QMetaObject::invokeMethod(
+                notices, [notices, id, sound] { notices->ended(id, sound); }, Qt::QueuedConnection);
+        }
     }
     s.done.notify_all();
 }

@@ -34,6 +34,7 @@ void FileCheckNotices::ended(quint64 id, bool sound)
     it->damaged = !sound;
     if (it->large || it->damaged)
         emit changed();
+    emit verdict(id);
 }
 
 void FileCheckNotices::dropped(quint64 id)

@@ -16,6 +16,8 @@ public:
 
 signals:
     void changed();
+    // A check ended (not dropped) with this id.
+    void verdict(quint64 id);
 
 private:
     friend class FileCheck;

@@ -3,6 +3,7 @@
 #include "app/db/database.h"
 #include "app/security/passworddigest.h"
 #include "app/security/userrights.h"
+#include "app/core/appcontext.h"
 #include <QSqlRecord>
 
 LoginLogic::Result LoginLogic::check(const QString& userName, const QString& password)
@@ -14,16 +15,12 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
             r.outcome = Outcome::BadPassword;
             return r;
         }
-        if (!PasswordDigest::isDigest(pbAdminPwd) && s.DbConnection) {
-            // Replace the plain-text password by its digest now that it is known,
-            // in the row it was read from (stored with blanks around it too).
-            const QString digest = PasswordDigest::make(pbAdminPwd);
-            if (s.db().exec(QStringLiteral("UPDATE Company SET AdminPwd = ? "
-                                         "WHERE CompanyKey = (SELECT MIN(CompanyKey) FROM Company)"),
-                          {digest}))
-                pbAdminPwd = digest;
-            s.db().clearErrors();
-        }
+        // The plain-text password replaced by its digest now that it is known,
+        // in the row it was read from (stored with blanks around it too).
+        if (!PasswordDigest::isDigest(pbAdminPwd) && s.DbConnection)
+            storeDigest(QStringLiteral("UPDATE Company SET AdminPwd = ? "
+                                       "WHERE CompanyKey = (SELECT MIN(CompanyKey) FROM Company)"),
+                        {PasswordDigest::make(pbAdminPwd)});
         s.IsAdmin = true;
         r.outcome = Outcome::Admin;
         return r;
@@ -59,16 +56,33 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
         r.rights << (v.toInt() != 0);
     }
     q.reset();
-    if (!PasswordDigest::isDigest(storedText)) {
-        s.db().exec(QStringLiteral("UPDATE Users SET UserPwd = ? WHERE UserKey = ?"),
-                  {PasswordDigest::make(storedText), key});
-        s.db().clearErrors();
-    }
+    if (!PasswordDigest::isDigest(storedText))
+        storeDigest(QStringLiteral("UPDATE Users SET UserPwd = ? WHERE UserKey = ?"),
+                    {PasswordDigest::make(storedText), key});
     s.IsAdmin = false;
     s.CurrentUserKey = key;
     r.userKey = key;
     r.outcome = Outcome::User;
     return r;
+}
+
+void LoginLogic::storeDigest(const QString& sql, const QVariantList& binds)
+{
+    // Written once the file's check finds it sound: the login never waits for
+    // the check, and a damaged file gets nothing.
+    Database& db = m_session.db();
+    db.whenSound([&db, sql, binds] {
+        const qsizetype before = db.errors().size();
+        if (db.exec(sql, binds))
+            return;
+        QStringList why;
+        for (const DbError& e : db.errors().mid(before))
+            why << e.description;
+        db.clearErrors();
+        messages().info(QStringLiteral("The password could not be stored in its protected form; it stays as it "
+                                       "was and is stored at the next login.\r\n")
+                        + why.join(QStringLiteral("\r\n")));
+    });
 }
 
 QString LoginLogic::messageFor(Outcome outcome)

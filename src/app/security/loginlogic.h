@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 struct Session;
 
@@ -34,5 +35,8 @@ public:
     static QString messageFor(Outcome outcome);
 
 private:
+    // Stores a password read as plain text as its digest.
+    void storeDigest(const QString& sql, const QVariantList& binds);
+
     Session& m_session;
 };

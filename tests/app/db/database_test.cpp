@@ -5,6 +5,7 @@
 #include "app/settings/modreg.h"
 #include "companytable.h"
 #include "damagedfile.h"
+#include "sqliteshell.h"
 #include "testenv.h"
 #include <QCoreApplication>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <sqlite3.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -316,16 +319,21 @@ TEST(DatabaseOpen, TheCheckOfALargeFileRunsBesideTheReadsAndAFileClosedBeforeIts
     // Said on the status line while it runs; stopped with the connection.
     DbParams p;
     p.file = path;
+    const QByteArray bytes = bytesOf(path);
     {
         Database db;
         ASSERT_TRUE(db.open(p));
         ASSERT_TRUE(db.checkRunning());
         EXPECT_FALSE(FileCheckNotices::instance().text().isEmpty());
+        // The event loop's turn after the first screen starts the check.
+        QCoreApplication::processEvents();
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT t FROM Bulk WHERE n = 7")).toString(),
                   QStringLiteral("row 7 of the bulk, padded to some length with words"));
+        ASSERT_TRUE(db.checkRunning());
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(FileCheckNotices::instance().text(), QString());
+    EXPECT_EQ(bytesOf(path), bytes);
     Database db;
     ASSERT_TRUE(db.open(p));
     EXPECT_TRUE(db.checkedInFull());
@@ -392,5 +400,121 @@ TEST(DatabaseOpen, AWorkFileLeavesNoCleanCloseBehind)
     EXPECT_TRUE(db.checkedInFull());
 }
 
+// A check that cannot go on (its file replaced by a pipe nobody writes to,
+// so its opening blocks) does not hold up the close: the close never waits
+// for the check's thread. The file is left as it was and checked again at
+// its next opening.
+TEST(DatabaseOpen, AFileClosedWhileItsCheckRunsClosesWithoutWaitingForItAndStaysIntact)
+{
+    TempDataFolder folder;
+    const QString made = folder.file(QStringLiteral("made.sqlite"));
+    ASSERT_TRUE(CompanyTable::createSqliteFile(made, {{"CompanyName", "Shop"}}));
+    // A copy: never opened by this program before.
+    const QString path = folder.file(QStringLiteral("shop.sqlite"));
+    ASSERT_TRUE(QFile::copy(made, path));
+    const QByteArray bytes = bytesOf(path);
+    const QString aside = folder.file(QStringLiteral("aside.sqlite"));
+    DbParams p;
+    p.file = path;
+    Database db;
+    ASSERT_TRUE(db.open(p));
+    ASSERT_TRUE(db.checkRunning());
+    ASSERT_TRUE(QFile::rename(path, aside));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Shop"));
+    db.close();
+    EXPECT_FALSE(db.isOpen());
+    // The check's opening is let go (it reads an empty pipe) and its thread ends.
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    EXPECT_GE(writer, 0) << "the check was not waiting on the pipe";
+    if (writer >= 0)
+        ::close(writer);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(aside, path));
+    EXPECT_EQ(bytesOf(path), bytes);
+    ASSERT_TRUE(db.open(p));
+    EXPECT_TRUE(db.checkedInFull());
+    EXPECT_TRUE(db.waitForCheck()) << errorsOf(db).toStdString();
+}
+
+// SQLite's memory statistics lock the whole process at every allocation, a
+// file's check in its thread against the first screen: they are off, which
+// SQLite accepts only before it starts, here through Qt's driver.
+TEST(DatabaseOpen, SQLiteKeepsNoMemoryStatistics)
+{
+    TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("shop.sqlite"));
+    ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
+    DbParams p;
+    p.file = path;
+    Database db;
+    ASSERT_TRUE(db.open(p));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Shop"));
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+}
+
+// Another program's write holds the file for a moment (1.5 s): a write of
+// this program waits for it and succeeds however it is sent, in either of
+// SQLite's journal modes.
+TEST(DatabaseBusy, WritesWaitForAnotherProgramsWriteLock)
+{
+    const struct {
+        const char* what;
+        std::function<bool(Database&, const QString&)> run;
+    } writes[] = {
+        {"a statement with values",
+         [](Database& db, const QString& code) {
+             return db.exec(QStringLiteral("INSERT INTO Product (ProductCode) VALUES (?)"), {code});
+         }},
+        {"an insert giving its key",
+         [](Database& db, const QString& code) {
+             return db.insertReturningKey(QStringLiteral("INSERT INTO Product (ProductCode) VALUES (?)"), {code},
+                                          QStringLiteral("ProductKey"))
+                 .toInt()
+                 > 0;
+         }},
+        {"a statement as it stands",
+         [](Database& db, const QString& code) {
+             return db.exec(QStringLiteral("INSERT INTO Product (ProductCode) VALUES ('%1')").arg(code));
+         }},
+        {"a save in a transaction",
+         [](Database& db, const QString& code) {
+             Transaction t(db);
+             return t.started()
+                 && db.exec(QStringLiteral("INSERT INTO Product (ProductCode) VALUES (?)"), {code}) && t.commit();
+         }},
+    };
+    TempDataFolder folder;
+    int n = 0;
+    for (const char* journal : {"DELETE", "WAL"}) {
+        for (const auto& write : writes) {
+            SCOPED_TRACE(std::string(journal) + ": " + write.what);
+            const QString path = folder.file(QStringLiteral("shop%1.sqlite").arg(++n));
+            ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
+            int exit = 0;
+            tool(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA journal_mode = %1").arg(journal)}, {}, &exit);
+            ASSERT_EQ(exit, 0);
+            DbParams p;
+            p.file = path;
+            Database db;
+            ASSERT_TRUE(db.open(p));
+            ASSERT_TRUE(db.waitForCheck());
+            // The second time its statement is held in the cache.
+            for (const QString& code : {QStringLiteral("One"), QStringLiteral("Two")}) {
+                SqliteShell::WriteLock other(path,
+                                             QStringLiteral("INSERT INTO Product (ProductCode) VALUES ('Other %1')").arg(code));
+                EXPECT_TRUE(write.run(db, code)) << errorsOf(db).toStdString();
+                EXPECT_TRUE(other.finish());
+                db.clearErrors();
+            }
+            // Each after the other's: both kept.
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(ProductCode, '|') FROM "
+                                               "(SELECT ProductCode FROM Product ORDER BY ProductKey)"))
+                          .toString(),
+                      QStringLiteral("Other One|One|Other Two|Two"));
+        }
+    }
+}
 
 } // namespace

@@ -3,11 +3,17 @@
 #include "app/db/database.h"
 #include "app/security/frmlogin.h"
 #include "app/security/loginlogic.h"
+#include "damagedfile.h"
 #include "fakes.h"
 #include "securitydb.h"
+#include "sqliteshell.h"
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 
 class LoginTest : public ::testing::Test {
 protected:
@@ -203,6 +209,9 @@ TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
     EXPECT_EQ(logic.check(QStringLiteral("ann"), QStringLiteral("wrong")).outcome, LoginLogic::Outcome::BadPassword);
     EXPECT_EQ(logic.check(QStringLiteral("ann"), QStringLiteral("annpw")).outcome, LoginLogic::Outcome::User);
     EXPECT_EQ(logic.check(QStringLiteral("boss"), QStringLiteral("adminpw")).outcome, LoginLogic::Outcome::Admin);
+    // Stored once the file's check finds it sound.
+    ASSERT_TRUE(windowSession().db().waitForCheck());
+    QCoreApplication::processEvents();
 
     const QString userPwd = sdb.setup.scalar(QStringLiteral("SELECT UserPwd FROM Users WHERE UserKey = ?"), {key}).toString();
     const QString adminPwd = sdb.setup.scalar(QStringLiteral("SELECT AdminPwd FROM Company")).toString();
@@ -215,6 +224,83 @@ TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
     EXPECT_EQ(again.check(QStringLiteral("ann"), QStringLiteral("annpw")).outcome, LoginLogic::Outcome::User);
     EXPECT_EQ(again.check(QStringLiteral("BOSS"), QStringLiteral("adminpw")).outcome, LoginLogic::Outcome::Admin);
     windowSession().DbConnection.reset();
+}
+
+// A password kept in plain text is stored as its digest once the file's
+// check finds the file sound: the login never waits for the check, a damaged
+// file gets nothing written, another program's write is waited for, and a
+// refused write says so (the password keeps working as it was).
+TEST(LoginPlainText, TheDigestsAreStoredOnceTheCheckFindsTheFileSound)
+{
+    const struct {
+        const char* what;
+        bool damaged;
+        bool otherWriting;
+        bool refused;
+    } cases[] = {
+        {"a sound file", false, false, false},
+        {"a damaged file", true, false, false},
+        {"another program writing", false, true, false},
+        {"the write refused", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeMessages().shown.clear();
+        SecurityDb sdb;
+        sdb.setAdmin(QStringLiteral("boss"), QStringLiteral(" adminpw "));
+        const int key = sdb.addUser(QStringLiteral("ann"), QStringLiteral(" annpw "));
+        if (c.refused)
+            for (const char* table : {"Users", "Company"})
+                ASSERT_TRUE(sdb.setup.exec(QStringLiteral("CREATE TRIGGER Keep%1 BEFORE UPDATE ON %1 BEGIN "
+                                                          "SELECT RAISE(ABORT, 'passwords stay as they are'); END")
+                                               .arg(QLatin1String(table))));
+        sdb.setup.close();
+        const QString path = sdb.params.file;
+        // As another program leaves it: checked in full at its opening.
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0), 0);
+        const QByteArray bytes = c.damaged ? DamagedFile::damageTable(path, "Customer") : QByteArray();
+        windowSession().DbConnection = std::make_unique<Database>();
+        Database& db = windowSession().db();
+        ASSERT_TRUE(db.open(sdb.params)) << db.errors().value(0).description.toStdString();
+        ASSERT_TRUE(db.checkedInFull());
+        LoginLogic logic{windowSession()};
+        logic.pbAdminName = QStringLiteral("boss");
+        logic.pbAdminPwd = QStringLiteral("adminpw");
+        EXPECT_EQ(logic.check(QStringLiteral("ann"), QStringLiteral("annpw")).outcome, LoginLogic::Outcome::User);
+        EXPECT_EQ(logic.check(QStringLiteral("boss"), QStringLiteral("adminpw")).outcome, LoginLogic::Outcome::Admin);
+        const auto stored = [&db, key] {
+            return QStringList{db.scalar(QStringLiteral("SELECT UserPwd FROM Users WHERE UserKey = ?"), {key}).toString(),
+                               db.scalar(QStringLiteral("SELECT AdminPwd FROM Company")).toString()};
+        };
+        // Both logins ended before the check's verdict.
+        EXPECT_TRUE(db.checkRunning());
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral(" annpw "), QStringLiteral(" adminpw ")}));
+
+        std::optional<SqliteShell::WriteLock> other;
+        if (c.otherWriting)
+            other.emplace(path, QStringLiteral("UPDATE Company SET CompanyName = 'Other'"));
+        EXPECT_EQ(db.waitForCheck(), !c.damaged);
+        db.clearErrors();
+        QCoreApplication::processEvents();
+        const bool digests = !c.damaged && !c.refused;
+        for (const QString& pwd : stored())
+            EXPECT_EQ(PasswordDigest::isDigest(pwd), digests) << pwd.toStdString();
+        if (c.refused) {
+            ASSERT_EQ(fakeMessages().shown.size(), 2);
+            EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("passwords stay as they are")))
+                << fakeMessages().shown[0].text.toStdString();
+            EXPECT_TRUE(fakeMessages().shown[0].text.startsWith(QStringLiteral("The password could not be stored")));
+        } else {
+            EXPECT_EQ(fakeMessages().texts(), QStringList());
+        }
+        if (other) {
+            EXPECT_TRUE(other->finish());
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Other"));
+        }
+        windowSession().DbConnection.reset();
+        if (c.damaged)
+            EXPECT_EQ(readFile(path), bytes);
+    }
 }
 
 // A database whose Company row carries a password opens only after a login.
