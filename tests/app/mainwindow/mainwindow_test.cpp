@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QIcon>
+#include <optional>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -350,9 +351,9 @@ TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
     EXPECT_FALSE(visible("mnuExport"));
     EXPECT_TRUE(green("cmdOrder"));
 
-    // Page 5 keeps the print captions of the page before; page 10 the sums' captions.
     w->ChangeTab(5);
-    EXPECT_EQ(text("mnuPrintInv"), QStringLiteral("Print Orders"));
+    EXPECT_EQ(text("mnuPrintInv"), QStringLiteral("Print Payments"));
+    EXPECT_EQ(text("mnuViewInv"), QStringLiteral("View Payment"));
     EXPECT_EQ(text("mnuBySold"), QStringLiteral("By Date Pa&id"));
     EXPECT_FALSE(green("cmdOrder"));
     EXPECT_TRUE(green("cmdPaymentVen"));
@@ -363,7 +364,8 @@ TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
     EXPECT_FALSE(visible("mnuViewInv"));
     for (const char* item : {"mnuBar12", "mnuExport", "mnuImport", "mnuBySold", "mnuBySumBuying", "mnuBySumSale", "mnuByGroup2"})
         EXPECT_TRUE(visible(item)) << item;
-    EXPECT_EQ(text("mnuBySumBuying"), QStringLiteral("By &Group"));
+    EXPECT_EQ(text("mnuBySold"), QStringLiteral("By &Sold"));
+    EXPECT_EQ(text("mnuBySumBuying"), QStringLiteral("By Sum buyin&g"));
     EXPECT_EQ(text("mnuByGroup"), QStringLiteral("By List &Price"));
 
     w->ChangeTab(8);
@@ -382,6 +384,41 @@ TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
     for (const char* item : {"mnuInvoice", "mnuSortingN", "mnuReport", "mnuFonts"})
         EXPECT_FALSE(visible(item)) << item;
     EXPECT_TRUE(green("cmdMainForm"));
+}
+
+// A page's menus show its own captions whichever page was shown before it.
+TEST_F(MainWindowTest, NoPageShowsCaptionsLeftFromThePageBefore)
+{
+    auto w = makeWindow();
+    const auto shown = [&] {
+        QStringList out;
+        for (const QAction* a : w->findChildren<QAction*>())
+            if (!a->objectName().isEmpty() && a->isVisible())
+                out << a->objectName() + QLatin1Char('=') + a->text();
+        out.sort();
+        return out;
+    };
+    for (int page = 2; page <= 11; ++page) {
+        std::optional<QStringList> first;
+        for (int before = 2; before <= 12; ++before) {
+            w->ChangeTab(before);
+            w->ChangeTab(page);
+            const QStringList now = shown();
+            if (!first) {
+                first = now;
+                continue;
+            }
+            QStringList differ;
+            for (const QString& item : now)
+                if (!first->contains(item))
+                    differ << item;
+            for (const QString& item : *first)
+                if (!now.contains(item))
+                    differ << QStringLiteral("not ") + item;
+            EXPECT_TRUE(differ.isEmpty()) << "page " << page << " after page " << before << ": "
+                                          << differ.join(QStringLiteral(", ")).toStdString();
+        }
+    }
 }
 
 // A user tells the commands apart by their pictures: no two share one, and
