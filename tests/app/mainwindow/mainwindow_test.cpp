@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QIcon>
+#include <functional>
 #include <optional>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -390,11 +392,20 @@ TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
 TEST_F(MainWindowTest, NoPageShowsCaptionsLeftFromThePageBefore)
 {
     auto w = makeWindow();
+    // Every item a user can reach in the bar: shown, in a menu that shows.
+    const std::function<void(const QList<QAction*>&, QStringList&)> read = [&](const QList<QAction*>& actions,
+                                                                               QStringList& out) {
+        for (const QAction* a : actions) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            out << a->objectName() + QLatin1Char('=') + a->text();
+            if (a->menu())
+                read(a->menu()->actions(), out);
+        }
+    };
     const auto shown = [&] {
         QStringList out;
-        for (const QAction* a : w->findChildren<QAction*>())
-            if (!a->objectName().isEmpty() && a->isVisible())
-                out << a->objectName() + QLatin1Char('=') + a->text();
+        read(w->findChild<QMenuBar*>()->actions(), out);
         out.sort();
         return out;
     };
