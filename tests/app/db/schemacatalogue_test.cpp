@@ -282,6 +282,42 @@ TEST_P(SchemaOnEngine, TheUpgradeCreatesTheIndexesAnOlderDatabaseLacks)
     EXPECT_EQ(indexes().size(), after.size());
 }
 
+TEST_P(SchemaOnEngine, TheUpgradeReplacesTheIndexesOfEarlierVersions)
+{
+    createAll();
+    const QString names = isPg() ? QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()")
+                                 : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index'");
+    auto indexes = [&] {
+        QStringList out;
+        auto q = db().query(names);
+        while (q && q->next())
+            out << q->value(0).toString();
+        return out;
+    };
+    const QStringList current = indexes();
+    // The indexes as an earlier version made them: every invoice's order, the
+    // product code without the key.
+    const QString number = isPg() ? QStringLiteral("lower(ProductCode)") : QStringLiteral("ProductCode COLLATE NOCASE");
+    for (const QString& sql : {QStringLiteral("DROP INDEX ix_Invoice_OrdKey_NotNull"), QStringLiteral("DROP INDEX ix_Product_ProductCode_ProductKey"),
+                               QStringLiteral("CREATE INDEX ix_Invoice_OrdKey ON Invoice (OrdKey)"),
+                               QStringLiteral("CREATE INDEX ix_Product_ProductCode ON Product (%1)").arg(number)})
+        ASSERT_TRUE(db().exec(sql)) << errorText();
+
+    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    QStringList after = indexes();
+    after.sort();
+    QStringList expected = current;
+    expected.sort();
+    EXPECT_EQ(after, expected);
+    // Only the invoices from an order.
+    const QString invoiceIndex = isPg()
+        ? db().scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_invoice_ordkey_notnull'")).toString()
+        : db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_Invoice_OrdKey_NotNull'")).toString();
+    EXPECT_TRUE(invoiceIndex.contains(QStringLiteral("IS NOT NULL"))) << invoiceIndex.toStdString();
+    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    EXPECT_EQ(indexes().size(), after.size());
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(SchemaOnEngine);
 
 // ---- creation of new databases ----
