@@ -36,6 +36,7 @@
 #include "lists/listquery.h"
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -364,39 +366,42 @@ constexpr int kListRows = 100000;
 
 bool fillEveryList(Database& db)
 {
-    const QString date = QStringLiteral("date('2018-01-01', '+' || ((i * 7919) % 3000) || ' days')");
-    const QStringList statements = {
-        QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName, Phone1, KeyCode, Email) SELECT 'C' || i, "
-                       "'Customer ' || ((i * 7919) % %1), '555-' || (i % 9973), 'G' || (i % 7), 'c' || i || '@example.com' FROM n"),
-        QStringLiteral("INSERT INTO Vendor (VendorNomer, CompanyName, Phone1, KeyCode, Email) SELECT 'V' || i, "
-                       "'Vendor ' || ((i * 7919) % %1), '777-' || (i % 9973), 'G' || (i % 7), 'v' || i || '@example.com' FROM n"),
-        QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, ListPrice, StorageLoc, "
-                       "KeyCode, NonStock, NonDepleting) SELECT 'P' || ((i * 7919) % %1), 'Product ' || i, i % 500 + 0.5, "
-                       "i % 300 + 0.25, i % 600, 'Shelf ' || (i % 97), 'G' || (i % 7), 0, 0 FROM n"),
-        QStringLiteral("INSERT INTO Invoice (InvNomer, Date, Customer, Total, KeyCode, OrdNomer) "
-                       "SELECT 'IN-' || i, %2, (i % 1000) + 1, (i % 500) + 0.5, 'G', '' FROM n"),
-        QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, Quantity, UnitPrice) "
-                       "SELECT 'IN-' || i, i, 1, 10.0 FROM n"),
-        QStringLiteral("INSERT INTO SOrder (InvNomer, Date, Customer, Total, KeyCode) "
-                       "SELECT 'SO-' || i, %2, (i % 1000) + 1, (i % 400) + 0.5, 'G' FROM n"),
-        QStringLiteral("INSERT INTO POrder (POrdNomer, Date, DateRequired, Vendor, Total, KeyCode) "
-                       "SELECT 'PO-' || i, %2, %2, (i % 1000) + 1, (i % 300) + 0.5, 'G' FROM n"),
-        QStringLiteral("INSERT INTO Receiver (ReceiverNomer, Date, Vendor, Total, VendorInv, KeyCode) "
-                       "SELECT 'RC-' || i, %2, (i % 1000) + 1, (i % 300) + 0.5, 'VI-' || i, 'G' FROM n"),
-        QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, Quantity, ToDayReceiv, Costs) "
-                       "SELECT 'RC-' || i, i, 2, 2, 4.0 FROM n"),
-        QStringLiteral("INSERT INTO Payment (PaymentNomer, Date, Customer, PaymentKind, PaidAmount, Deposit, KeyCode) "
-                       "SELECT 'PM-' || i, %2, (i % 1000) + 1, 'Cash', 20.0, 0, 'G' FROM n"),
-        QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
-                       "SELECT 'PM-' || i, 'Invoice', i, 20.0 FROM n"),
-        QStringLiteral("INSERT INTO PaymentVen (PaymentNomer, Date, Customer, PaymentKind, PaidAmount, Deposit, KeyCode) "
-                       "SELECT 'PV-' || i, %2, (i % 1000) + 1, 'Cheque', 20.0, 0, 'G' FROM n"),
-        QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, PaidAmount) "
-                       "SELECT 'PV-' || i, 'Receive', i, 20.0 FROM n"),
+    // {n}: the row count; {date}: a date spread over eight years.
+    const char* const statements[] = {
+        "INSERT INTO Customer (CustomNomer, CompanyName, Phone1, KeyCode, Email) SELECT 'C' || i, "
+        "'Customer ' || ((i * 7919) % {n}), '555-' || (i % 9973), 'G' || (i % 7), 'c' || i || '@example.com' FROM n",
+        "INSERT INTO Vendor (VendorNomer, CompanyName, Phone1, KeyCode, Email) SELECT 'V' || i, "
+        "'Vendor ' || ((i * 7919) % {n}), '777-' || (i % 9973), 'G' || (i % 7), 'v' || i || '@example.com' FROM n",
+        "INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, ListPrice, StorageLoc, KeyCode, "
+        "NonStock, NonDepleting) SELECT 'P' || ((i * 7919) % {n}), 'Product ' || i, i % 500 + 0.5, i % 300 + 0.25, "
+        "i % 600, 'Shelf ' || (i % 97), 'G' || (i % 7), 0, 0 FROM n",
+        "INSERT INTO Invoice (InvNomer, Date, Customer, Total, KeyCode, OrdNomer) "
+        "SELECT 'IN-' || i, {date}, (i % 1000) + 1, (i % 500) + 0.5, 'G', '' FROM n",
+        "INSERT INTO InvoiceDetail (InvNomer, ProductKey, Quantity, UnitPrice) SELECT 'IN-' || i, i, 1, 10.0 FROM n",
+        "INSERT INTO SOrder (InvNomer, Date, Customer, Total, KeyCode) "
+        "SELECT 'SO-' || i, {date}, (i % 1000) + 1, (i % 400) + 0.5, 'G' FROM n",
+        "INSERT INTO POrder (POrdNomer, Date, DateRequired, Vendor, Total, KeyCode) "
+        "SELECT 'PO-' || i, {date}, {date}, (i % 1000) + 1, (i % 300) + 0.5, 'G' FROM n",
+        "INSERT INTO Receiver (ReceiverNomer, Date, Vendor, Total, VendorInv, KeyCode) "
+        "SELECT 'RC-' || i, {date}, (i % 1000) + 1, (i % 300) + 0.5, 'VI-' || i, 'G' FROM n",
+        "INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, Quantity, ToDayReceiv, Costs) "
+        "SELECT 'RC-' || i, i, 2, 2, 4.0 FROM n",
+        "INSERT INTO Payment (PaymentNomer, Date, Customer, PaymentKind, PaidAmount, Deposit, KeyCode) "
+        "SELECT 'PM-' || i, {date}, (i % 1000) + 1, 'Cash', 20.0, 0, 'G' FROM n",
+        "INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) SELECT 'PM-' || i, 'Invoice', i, 20.0 FROM n",
+        "INSERT INTO PaymentVen (PaymentNomer, Date, Customer, PaymentKind, PaidAmount, Deposit, KeyCode) "
+        "SELECT 'PV-' || i, {date}, (i % 1000) + 1, 'Cheque', 20.0, 0, 'G' FROM n",
+        "INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, PaidAmount) "
+        "SELECT 'PV-' || i, 'Receive', i, 20.0 FROM n",
     };
-    for (const QString& sql : statements)
-        if (!db.exec(counted(kListRows, sql.arg(kListRows).arg(date))))
+    for (const char* sql : statements) {
+        const QString statement = QString::fromLatin1(sql)
+                                      .replace(QStringLiteral("{n}"), QString::number(kListRows))
+                                      .replace(QStringLiteral("{date}"),
+                                               QStringLiteral("date('2018-01-01', '+' || ((i * 7919) % 3000) || ' days')"));
+        if (!db.exec(counted(kListRows, statement)))
             return false;
+    }
     return ViewDefinitions::createAll(db);
 }
 
@@ -418,6 +423,14 @@ QString orderReachedBy(Database& db, const QString& sql, const QVariantList& bin
     return sorted ? QString() : outer;
 }
 
+// The processor time this thread has used.
+double threadCpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // A list's first screen: the model opened on the query and its first rows read.
 void readFirstScreen(Database& db, const ListQuery& query)
 {
@@ -435,7 +448,7 @@ void readFirstScreen(Database& db, const ListQuery& query)
 // each way, on the file as the program keeps it and on a copy another tool
 // analysed, the two in turns: a sort of a column of the list's own table
 // walks an index on both, and the analysed copy stays within 2 times.
-bool sortPages(const QTemporaryDir& dir)
+bool sortPages(const QDir& dir)
 {
     const QString plainFile = dir.filePath(QStringLiteral("every-list.sqlite"));
     const QString analysedFile = dir.filePath(QStringLiteral("every-list-analysed.sqlite"));
@@ -479,18 +492,24 @@ bool sortPages(const QTemporaryDir& dir)
                 const bool walks = !plainPlan.isEmpty() && !analysedPlan.isEmpty();
                 // Sorting every row first takes long enough for three rounds.
                 const int runs = walks ? kRuns : 3;
-                std::vector<double> times[2];
+                std::vector<double> wall[2];
+                std::vector<double> cpu[2];
                 for (int i = 0; i < runs; ++i) {
-                    for (const int side : {i % 2, 1 - i % 2})
-                        times[side].push_back(timeMs([&] { readFirstScreen(side == 0 ? plain : analysed, query); }));
+                    for (const int side : {i % 2, 1 - i % 2}) {
+                        const double started = threadCpuMs();
+                        wall[side].push_back(timeMs([&] { readFirstScreen(side == 0 ? plain : analysed, query); }));
+                        cpu[side].push_back(threadCpuMs() - started);
+                    }
                 }
-                const double t = median(times[0]);
-                const double ta = median(times[1]);
-                const double ratio = ta / t;
+                const double t = median(wall[0]);
+                const double ta = median(wall[1]);
+                // Judged by the work the statement costs this thread, which other
+                // programs busy on the machine leave as it is.
+                const double ratio = median(cpu[1]) / median(cpu[0]);
                 worst = std::max(worst, ratio);
                 const char* what = column < 0 ? "the key" : own ? "its column" : source.isEmpty() ? "a figure" : "a joined column";
-                std::printf("SQLite: %-10s by %-15s %-4s (%s): %8.2f ms, analysed %8.2f ms (%.2fx); %s\n", regim,
-                            qPrintable(name), descending ? "desc" : "asc", what, t, ta, ratio,
+                std::printf("SQLite: %-10s by %-15s %-4s (%s): %8.2f ms, analysed %8.2f ms (work %.2fx); %s\n",
+                            regim, qPrintable(name), descending ? "desc" : "asc", what, t, ta, ratio,
                             walks ? qPrintable(QStringLiteral("walks: ") + plainPlan
                                                + (analysedPlan == plainPlan ? QString() : QStringLiteral(" / analysed: ") + analysedPlan))
                                   : "sorts every row");
@@ -501,8 +520,8 @@ bool sortPages(const QTemporaryDir& dir)
             }
         }
     }
-    std::printf("SQLite: %d list pages walk an index, %d sort every row (figures and joined names); the analysed copy "
-                "at most %.2fx the plain file (bound 2x)\n",
+    std::printf("SQLite: %d list pages walk an index, %d sort every row (figures and joined names); the analysed copy's "
+                "first screens at most %.2fx the work of the plain file's (bound 2x)\n",
                 walked, linear, worst);
     return ok;
 }
@@ -540,7 +559,8 @@ int main(int argc, char** argv)
     const Figures sqlite = measure(lite);
     ok = report("SQLite", sqlite) && ok;
     ok = sessions(dir) && ok;
-    ok = sortPages(dir) && ok;
+    // Beside ZORVEL_BENCH_FILE when it is set, for a look at the plans.
+    ok = sortPages(QFileInfo(file).absoluteDir()) && ok;
 
     ok = onBenchServer(QStringLiteral("zbench_lists"), [&](const DbParams& p) {
              Database pg;
