@@ -36,15 +36,6 @@ struct Opened {
     bool modal = false;
 };
 
-QList<PreviewWindow*> previewWindows()
-{
-    QList<PreviewWindow*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
-            out.append(p);
-    return out;
-}
-
 Opened openedWith(PreviewWindow& w)
 {
     Opened o{w.objectName(), w.logic().kindWord(), {}, {}, {}, w.isModal()};
@@ -90,58 +81,18 @@ int pageOf(const pdfOracle::Document& doc, const QString& word)
 // wizard and the template designer.
 using RecordedWindows = RecordingWindows;
 
-// Every window the program installs at start-up, and its printer writing a
-// PDF, for one test; the previews left open are closed after it.
-struct ProgramWindows {
-    explicit ProgramWindows(const QString& pdfFile)
-        : pdf(pdfFile)
-    {
-        Module1::InstallWindowFactories();
-        printTest::usePdfPrinter(pdf);
-    }
-    ~ProgramWindows()
-    {
-        closePreviewWindows();
-        WindowRegistry::reset();
-        MainPages::resetFactories();
-    }
-    QString pdf;
-};
-
 // The lists' output commands over the shop.
-class ListOutputTest : public HostedListTest {
+class ListOutputTest : public ProgramListTest {
 protected:
     void SetUp() override
     {
-        HostedListTest::SetUp();
+        ProgramListTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        program = std::make_unique<ProgramWindows>(data.file(QStringLiteral("printed.pdf")));
         pdf = program->pdf;
-    }
-    void TearDown() override
-    {
-        program.reset();
-        HostedListTest::TearDown();
-    }
-    ListPage* open(int tab)
-    {
-        w->ChangeTab(tab);
-        return hostedList(*w);
     }
     qint32 keyOf(const char* sql) { return shop().scalar(QString::fromLatin1(sql)).toInt(); }
     int rowOf(ListPage* page, const char* sql) { return page->logic().model()->rowOfKey(keyOf(sql)); }
-    // Marks the rows in this order, then stands on `current`.
-    static void mark(ListPage* page, const QList<int>& rows, int current)
-    {
-        for (int r : rows) {
-            page->setCurrentRow(r);
-            page->cmdSelect_Click();
-        }
-        page->setCurrentRow(current);
-    }
-
-    std::unique_ptr<ProgramWindows> program;
     QString pdf;
 };
 

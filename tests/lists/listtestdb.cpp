@@ -12,7 +12,13 @@
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
 #include "lists/lists.h"
+#include "app/core/windowregistry.h"
+#include "previewtestsupport.h"
+#include "printing/previewwindow.h"
+#include "printtesttools.h"
 #include "programdocumentservices.h"
+#include "windowfactories.h"
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 
@@ -175,4 +181,56 @@ void HostedListTest::TearDown()
 {
     w.reset();
     ListDbTest::TearDown();
+}
+
+ProgramWindows::ProgramWindows(const QString& pdfFile)
+    : pdf(pdfFile)
+{
+    Module1::InstallWindowFactories();
+    printTest::usePdfPrinter(pdf);
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    closePreviewWindows();
+    WindowRegistry::reset();
+    MainPages::resetFactories();
+}
+
+QList<PreviewWindow*> previewWindows()
+{
+    QList<PreviewWindow*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
+            out.append(p);
+    return out;
+}
+
+void ProgramListTest::SetUp()
+{
+    HostedListTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    program = std::make_unique<ProgramWindows>(data.file(QStringLiteral("printed.pdf")));
+}
+
+void ProgramListTest::TearDown()
+{
+    program.reset();
+    HostedListTest::TearDown();
+}
+
+ListPage* ProgramListTest::open(int tab)
+{
+    w->ChangeTab(tab);
+    return hostedList(*w);
+}
+
+void ProgramListTest::mark(ListPage* page, const QList<int>& rows, int current)
+{
+    for (int r : rows) {
+        page->setCurrentRow(r);
+        page->cmdSelect_Click();
+    }
+    page->setCurrentRow(current);
 }

@@ -85,3 +85,29 @@ protected:
 // the requests they were given; a test's modal handler "saves" by writing a
 // row and setting the out-members.
 using FakeWindows = RecordingWindows;
+
+class PreviewWindow;
+
+// Every window the program installs at start-up, and its printer writing a
+// PDF, for one test; the previews left open are closed after it.
+struct ProgramWindows {
+    explicit ProgramWindows(const QString& pdfFile);
+    ~ProgramWindows();
+    QString pdf;
+};
+
+// The hosted lists with every window of the program, printing to
+// "printed.pdf" in the data folder.
+class ProgramListTest : public HostedListTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    ListPage* open(int tab);
+    // Marks the rows in this order, then stands on `current`.
+    static void mark(ListPage* page, const QList<int>& rows, int current);
+
+    std::unique_ptr<ProgramWindows> program;
+};
+
+// The previews shown beside the main window.
+QList<PreviewWindow*> previewWindows();
