@@ -742,5 +742,5 @@ QString TemplateRenderer::FormatValue(const QVariant& value, const QString& form
     }
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
         return LayoutText::asDate(value);
-    return value.toString();
+    return LayoutText::figure(value);
 }
