@@ -4,6 +4,7 @@
 #include "app/core/mainwindowport.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
+#include "app/security/userrights.h"
 #include "app/settings/settingskeys.h"
 #include "csv/cardcsvcommands.h"
 #include "csv/frmimport.h"
@@ -164,7 +165,8 @@ void ListPage::mnuExport_Click()
 
 void ListPage::mnuImport_Click()
 {
-    if (!logic().kind().isCard())
+    // An import adds cards of the list's kind: it needs that kind's New right.
+    if (!logic().kind().isCard() || !UserRights::mayCreate(windowSession(), logic().kind().regim))
         return;
     guarded([this] {
         // The list shows what the import appended, back on the row it stood on.

@@ -2,13 +2,17 @@
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include "app/dialogs/statusline.h"
+#include "app/dialogs/qtmessageservice.h"
 #include "app/services/currentprinter.h"
 #include "printing/previewwindow.h"
 #include "templates/labels/labelbarsview.h"
 #include "templates/labels/labelbc.h"
 #include "templates/labels/labelbclogic.h"
 #include "templates/labels/labelsheet.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPrinter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +35,27 @@ std::unique_ptr<LabelBC> openWizard(const QString& code, const QString& descript
     EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     return std::unique_ptr<LabelBC>(w);
 }
+
+// The program's own boxes, each answered OK a moment after it shows, as a
+// person would: they take the focus from the box being typed into. Every
+// text is recorded; past a handful the boxes stop showing (a loop ends).
+class RealBoxes : public FakeMessageService {
+public:
+    MsgResult show(const MessageRequest& request) override
+    {
+        FakeMessageService::show(request);
+        if (shown.size() > 5)
+            return MsgResult::Ok;
+        QTimer::singleShot(100, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        return m_real.show(request);
+    }
+
+private:
+    QtMessageService m_real;
+};
 
 // Types into a box as the user does and leaves it with Return.
 void type(QLineEdit* box, const QString& text)
@@ -174,6 +199,8 @@ TEST(LabelBCTest, AQuantityBeyondTheMostIsSaidAndBroughtDown)
     for (const auto& c : cases) {
         fakeMessages().shown.clear();
         type(quantity, QString::fromLatin1(c.typed));
+        // The box's message waits until the leaving is over.
+        QCoreApplication::processEvents();
         EXPECT_EQ(quantity->text(), c.kept ? QString::fromLatin1(c.kept) : most) << c.typed;
         EXPECT_EQ(fakeMessages().texts(), c.said ? QStringList{LabelBCLogic::tooManyText()} : QStringList()) << c.typed;
         EXPECT_LE(w->logic().sheet()->labels(), LabelLayout::MaxQuantity) << c.typed;
@@ -197,4 +224,50 @@ TEST(LabelBCTest, AQuantityBeyondTheMostIsSaidAndBroughtDown)
     EXPECT_EQ(fakeMessages().texts(), QStringList{LabelBCLogic::tooManyText()});
     EXPECT_EQ(labels, LabelLayout::MaxQuantity);
     EXPECT_EQ(quantity->text(), most);
+}
+
+// "1e8" typed and Print chosen from the box through a real box: the bound is
+// set and said once; the box taking the focus runs the box's rule again but
+// that finds the most, and the sheet is laid out with it.
+TEST(LabelBCTest, PrintBeyondTheMostSaysSoOnceThoughTheBoxTakesTheFocus)
+{
+    auto w = openWizard(QStringLiteral("A-100"), QStringLiteral("Blue widget"), QStringLiteral("4.80"));
+    QLineEdit* quantity = w->box(QStringLiteral("txtQuantity"));
+    // The test's fakes come back whatever happens.
+    struct Restore {
+        std::unique_ptr<MessageService> fake = std::move(appContext().messages);
+        ~Restore() { appContext().messages = std::move(fake); }
+    } restore;
+    appContext().messages = std::make_unique<RealBoxes>();
+    quantity->setFocus();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("1e8"));
+    int labels = -1;
+    fakeModal().handlers.push_back([&](QDialog&) {
+        labels = w->logic().sheet()->labels();
+        return 0;
+    });
+    QTest::keyClick(w.get(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labels >= 0; }, 5000));
+    // Whatever leaving the box still brings has had its time.
+    QTest::qWait(300);
+    const QStringList said = fakeMessages().texts();
+    EXPECT_EQ(said, QStringList{LabelBCLogic::tooManyText()});
+    EXPECT_EQ(quantity->text(), QString::number(LabelLayout::MaxQuantity));
+    EXPECT_EQ(labels, LabelLayout::MaxQuantity);
+
+    // Left with Tab, the box says it once too, after the leaving is over.
+    appContext().messages = std::make_unique<RealBoxes>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    quantity->setFocus();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("5000"));
+    QTest::keyClick(quantity, Qt::Key_Tab);
+    EXPECT_EQ(quantity->text(), QString::number(LabelLayout::MaxQuantity)) << "set before it is said";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fakeMessages().shown.isEmpty(); }, 3000));
+    QTest::qWait(300);
+    const QStringList tabbed = fakeMessages().texts();
+    EXPECT_EQ(tabbed, QStringList{LabelBCLogic::tooManyText()});
+    EXPECT_EQ(quantity->text(), QString::number(LabelLayout::MaxQuantity));
 }

@@ -1,6 +1,7 @@
 #include "app/dbcommands/databasemenu.h"
 #include "app/db/schemacatalogue.h"
 #include "app/dbcommands/databasecommands.h"
+#include "app/dbcommands/dbcommandsteps.h"
 #include "app/dbcommands/filebackup.h"
 #include "app/dbcommands/serverbackup.h"
 #include "app/core/mainwindowport.h"
@@ -52,10 +53,12 @@ bool DatabaseMenu::run(const OpenDatabaseCommand& command, QWidget* owner)
         break;
     }
     case A::Backup:
-        server ? ServerBackup(*main).backup() : FileBackup(*main).backup();
+        if (DbCommandSteps::allowed(*main, QStringLiteral("DbBackup"), QStringLiteral("Backup")))
+            server ? ServerBackup(*main).backup() : FileBackup(*main).backup();
         break;
     case A::Restore:
-        server ? ServerBackup(*main).restore() : FileBackup(*main).restore();
+        if (DbCommandSteps::allowed(*main, QStringLiteral("DbRestore"), QStringLiteral("Restore")))
+            server ? ServerBackup(*main).restore() : FileBackup(*main).restore();
         break;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
 #include "app/core/mainwindowport.h"
+#include "app/security/userrights.h"
 #include "app/settings/settingentry.h"
 #include "app/zip/cunzip.h"
 #include "app/zip/czip.h"
@@ -62,21 +63,33 @@ void DbCommandSteps::closeShared(const QString& caption)
         main->setCaption(caption);
 }
 
-bool DbCommandSteps::mayReplaceDatabases(const MainWindowPort& main)
+bool DbCommandSteps::mayUse(const MainWindowPort& main, const QString& column)
 {
     const Session& s = windowSession();
-    if (s.IsAdmin)
-        return true;
     // The user's row says what stands now; without a connection, the rights
-    // the login put on the menus (the Restore menu shows for that right).
-    if (s.DbConnection && s.DbConnection->isOpen()) {
-        const QVariant right = s.DbConnection->scalar(QStringLiteral("SELECT DbRestore FROM Users WHERE UserKey = ?"),
-                                                      {s.CurrentUserKey});
-        s.DbConnection->clearErrors();
-        return right.toInt() != 0;
-    }
-    const QAction* restore = main.menuItem(QStringLiteral("mnuRestore"));
-    return restore && restore->isVisible();
+    // the login put on the menus.
+    if (s.IsAdmin || (s.DbConnection && s.DbConnection->isOpen()))
+        return UserRights::held(s, column);
+    const QAction* item = main.menuItem(UserRights::menuItemOf(column));
+    return item && item->isVisible();
+}
+
+bool DbCommandSteps::allowed(const MainWindowPort& main, const QString& column, const QString& what)
+{
+    if (mayUse(main, column))
+        return true;
+    messages().info(UserRights::refusal(what));
+    return false;
+}
+
+QString DbCommandSteps::replaceRefusedText()
+{
+    return UserRights::refusal(QStringLiteral("replacing an existing database"));
+}
+
+bool DbCommandSteps::mayReplaceDatabases(const MainWindowPort& main)
+{
+    return mayUse(main, QStringLiteral("DbRestore"));
 }
 
 bool DbCommandSteps::samePath(const QString& a, const QString& b)

@@ -24,14 +24,18 @@ public:
     // Closes and drops the shared connection; puts that caption, if any, on the main window.
     static void closeShared(const QString& caption = {});
     static bool samePath(const QString& a, const QString& b);
+    // Whether the one at the keyboard holds a right (a column of Users) now:
+    // the administrator always; a user by their row while connected, else by
+    // the menu item the login showed or hid for it.
+    static bool mayUse(const MainWindowPort& main, const QString& column);
+    // mayUse(), or the refusal naming the command said and false. Backup and
+    // Restore ask it as they start, whatever way they were chosen.
+    static bool allowed(const MainWindowPort& main, const QString& column, const QString& what);
     // Whether the one at the keyboard may put a new database in the place
     // of an existing one: the administrator, or a user with the Restore right.
     static bool mayReplaceDatabases(const MainWindowPort& main);
     // What a user without that right is told.
-    static QString replaceRefusedText()
-    {
-        return QStringLiteral("Your user rights do not allow replacing an existing database.");
-    }
+    static QString replaceRefusedText();
 
     // A path beside `path` that no file has, for building its replacement.
     static QString siblingName(const QString& path, const QString& tag);

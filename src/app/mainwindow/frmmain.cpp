@@ -298,17 +298,9 @@ void frmMain::applyHidePayment()
 
 bool frmMain::userHoldsRightFor(const QString& buttonName) const
 {
-    const Session& s = windowSession();
-    if (!s.DbConnection)
-        return false;
-    for (const UserRights::Right& r : UserRights::table()) {
-        if (r.button != buttonName)
-            continue;
-        const QVariant v = s.DbConnection->scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserKey = ?").arg(r.column),
-                                                  {s.CurrentUserKey});
-        s.DbConnection->clearErrors();
-        return v.toInt() != 0;
-    }
+    for (const UserRights::Right& r : UserRights::table())
+        if (r.button == buttonName)
+            return UserRights::held(windowSession(), r.column);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "app/db/modulesql.h"
 #include "app/dialogs/frmabout.h"
 #include "app/mainwindow/frmmain.h"
+#include "app/security/userrights.h"
 #include "app/core/helppages.h"
 #include "app/core/mainpages.h"
 #include "app/util/module1.h"
@@ -318,7 +319,7 @@ bool MainCommands::run(const QString& name)
     if (!buttonVisible(*c)) {
         const QAction* item = m_window.menuItem(c->name);
         if (item && item->isVisible() && item->isEnabled())
-            messages().info(QStringLiteral("Your user rights do not allow %1.").arg(item->text().remove(QLatin1Char('&'))));
+            messages().info(UserRights::refusal(item->text().remove(QLatin1Char('&'))));
         return true;
     }
     try {

@@ -1,4 +1,7 @@
 #include "app/security/userrights.h"
+#include "app/core/appcontext.h"
+#include "app/db/database.h"
+#include "app/db/session.h"
 
 const QList<UserRights::Right>& UserRights::table()
 {
@@ -35,4 +38,76 @@ QStringList UserRights::columns()
     for (const Right& r : table())
         out << r.column;
     return out;
+}
+
+QString UserRights::menuItemOf(const QString& column)
+{
+    for (const Right& r : table())
+        if (r.column == column)
+            return r.menuItem;
+    return {};
+}
+
+const QList<UserRights::NewRight>& UserRights::newRights()
+{
+    // A payment made for one document ("...Ord") is a payment of its side.
+    static const QList<NewRight> rights = {
+        {"Customer", "CustomerNew", "New Customer"},
+        {"Vendor", "VendorNew", "New Vendor"},
+        {"Product", "ProductNew", "New Product"},
+        {"Order", "OrderNew", "New Sale Order"},
+        {"Invoice", "InvoiceNew", "New Invoice"},
+        {"POrder", "POrderNew", "New Purchase Order"},
+        {"Receiver", "ReceiveNew", "New Receiver"},
+        {"Payment", "PaymentNew", "New Payment"},
+        {"PaymentOrd", "PaymentNew", "New Payment"},
+        {"PaymentVen", "PayNew", "New Payment to Vendor"},
+        {"PaymentVenOrd", "PayNew", "New Payment to Vendor"},
+    };
+    return rights;
+}
+
+const UserRights::NewRight* UserRights::newRightOf(const QString& kind)
+{
+    for (const NewRight& r : newRights())
+        if (r.kind == kind)
+            return &r;
+    return nullptr;
+}
+
+bool UserRights::held(const Session& session, const QString& column)
+{
+    return held(session.DbConnection.get(), session, column);
+}
+
+bool UserRights::held(Database* db, const Session& session, const QString& column)
+{
+    if (session.IsAdmin)
+        return true;
+    // Only a column of the table ever reaches the SQL text.
+    if (!columns().contains(column) || !db || !db->isOpen())
+        return false;
+    const QVariant right = db->scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserKey = ?").arg(column),
+                                      {session.CurrentUserKey});
+    db->clearErrors();
+    return right.toInt() != 0;
+}
+
+QString UserRights::refusal(const QString& what)
+{
+    return QStringLiteral("Your user rights do not allow %1.").arg(what);
+}
+
+bool UserRights::allowed(const Session& session, const QString& column, const QString& what)
+{
+    if (held(session, column))
+        return true;
+    messages().info(refusal(what));
+    return false;
+}
+
+bool UserRights::mayCreate(const Session& session, const QString& kind)
+{
+    const NewRight* right = newRightOf(kind);
+    return !right || allowed(session, right->column, right->what);
 }

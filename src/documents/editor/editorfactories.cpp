@@ -2,6 +2,8 @@
 #include "app/core/appcontext.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
+#include "app/db/windowsession.h"
+#include "app/security/userrights.h"
 #include "documents/editor/documentkind.h"
 #include <QDialog>
 #include <QHash>
@@ -40,6 +42,10 @@ void install()
             messages().info(QStringLiteral("Unknown kind of document: %1").arg(request.kind));
             return nullptr;
         }
+        // Every way to a new record comes here (the lists, their menus, the
+        // pickers, the main window): the kind's New right is asked once, here.
+        if (request.isNew && !UserRights::mayCreate(windowSession(), request.kind))
+            return nullptr;
         if (const Factory f = editors().value(kind->window))
             return f(request, owner);
         WindowRegistry::reportMissing(QStringLiteral("%1 (%2)").arg(QLatin1String(EditorRequest::name), kind->window).toUtf8().constData());

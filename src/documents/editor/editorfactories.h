@@ -10,8 +10,9 @@ class QWidget;
 
 // Opens the editor an EditorRequest asks for: its kind word chooses the
 // window ("Invoice", "POrder", "Receiver", "Payment", "CustDet",
-// "ProduDet"). An unknown kind is refused with a message and opens nothing;
-// an editor window nobody installed is reported as missing.
+// "ProduDet"). An unknown kind is refused with a message and opens nothing,
+// so is a new record of a kind whose New right the user lacks; an editor
+// window nobody installed is reported as missing.
 namespace EditorFactories {
 
 using Factory = std::function<std::unique_ptr<QDialog>(const EditorRequest& request, QWidget* owner)>;

@@ -1,5 +1,11 @@
 #include "documents/payments/paymentmode.h"
+#include "app/security/userrights.h"
 #include "documents/editor/documentkind.h"
+
+QString PaymentMode::newRight() const
+{
+    return UserRights::newRightOf(tableKind)->column;
+}
 
 const PartyTable& PaymentMode::party() const
 {

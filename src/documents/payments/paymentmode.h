@@ -27,7 +27,7 @@ struct PaymentMode {
 
     const PartyTable& party() const;
     // The right a user needs to make a new payment of this side.
-    QString newRight() const { return vendor ? QStringLiteral("PayNew") : QStringLiteral("PaymentNew"); }
+    QString newRight() const;
 
     static const QList<PaymentMode>& all();
     static const PaymentMode& of(const QString& word);

@@ -6,6 +6,7 @@
 #include "app/core/windowrequests.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
+#include "app/security/userrights.h"
 #include "app/util/displayformat.h"
 #include "documents/payments/paymentmode.h"
 #include <QDialog>
@@ -170,15 +171,7 @@ bool PaymentsOfDocument::newOffered() const
 {
     if (!isPaymentMode())
         return false;
-    const Session& s = windowSession();
-    if (s.IsAdmin)
-        return true;
-    // The right's column comes from the mode table.
-    const QVariant right = m_db.scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserKey = ?")
-                                           .arg(PaymentMode::of(m_mode).newRight()),
-                                       {s.CurrentUserKey});
-    m_db.clearErrors();
-    return right.toInt() != 0;
+    return UserRights::held(&m_db, windowSession(), PaymentMode::of(m_mode).newRight());
 }
 
 bool PaymentsOfDocument::openEditor(const QString& mode, qint32 paymentKey, bool isNew)

@@ -42,6 +42,13 @@ LabelBC::LabelBC(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Label Wizard"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     build();
+    // A rule runs while a box is being left: its box waits until the leaving
+    // is over, or it would take the focus and run the box's rule again.
+    m_logic.setSay([this](const QString& text) {
+        if (m_notices.isEmpty())
+            QMetaObject::invokeMethod(this, &LabelBC::sayNotices, Qt::QueuedConnection);
+        m_notices << text;
+    });
 }
 
 LabelBC::~LabelBC()
@@ -321,9 +328,21 @@ void LabelBC::placeParts()
     setFixedSize(width, height);
 }
 
+void LabelBC::sayNotices()
+{
+    if (m_saying)
+        return;
+    m_saying = true;
+    while (!m_notices.isEmpty())
+        messages().info(m_notices.takeFirst());
+    m_saying = false;
+}
+
 void LabelBC::print()
 {
-    // Print may be chosen without leaving the quantity box.
+    // Print may be chosen without leaving the quantity box: the bound is set
+    // (the box shows it) and said once before the sheet is laid out.
     leave(&LabelBCLogic::boundQuantity);
+    sayNotices();
     Printing::previewLabelSheet(m_logic.sheet());
 }

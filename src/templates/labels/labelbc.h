@@ -1,6 +1,7 @@
 #pragma once
 #include "templates/labels/labelbclogic.h"
 #include <QDialog>
+#include <QStringList>
 
 class LabelBarsView;
 class QCheckBox;
@@ -55,6 +56,8 @@ private:
     void leave(void (LabelBCLogic::*rule)());
     void placeParts();
     void print();
+    // The rules' messages, said in order once no box is being left.
+    void sayNotices();
 
     LabelBCLogic m_logic;
     QFrame* m_outline = nullptr;
@@ -69,4 +72,6 @@ private:
     QCheckBox* m_rounded = nullptr;
     StatusLine* m_status = nullptr;
     bool m_showing = false;
+    QStringList m_notices;
+    bool m_saying = false;
 };

@@ -36,6 +36,19 @@ QSizeF LabelBCLogic::paperOf(const QPageLayout& layout)
     return twips(layout.fullRect(QPageLayout::Point).size());
 }
 
+void LabelBCLogic::setSay(Say say)
+{
+    m_say = std::move(say);
+}
+
+void LabelBCLogic::say(const QString& text)
+{
+    if (m_say)
+        m_say(text);
+    else
+        messages().info(text);
+}
+
 void LabelBCLogic::load(const QString& productCode, const QString& description, const QString& salesPrice)
 {
     m_layout = LabelLayout();
@@ -52,7 +65,7 @@ void LabelBCLogic::UpdateLabelLayout()
 {
     m_layout = LabelLayout::UpdateLabelLayout(form(), values(), m_printable());
     if (!m_layout.encoderMessage.isEmpty())
-        messages().info(m_layout.encoderMessage);
+        say(m_layout.encoderMessage);
 }
 
 void LabelBCLogic::leaveMargin()
@@ -94,11 +107,11 @@ void LabelBCLogic::leaveLabelLength()
         // Against the printable width: the labels of a row must fit across the paper.
         const double width = m_printable().width();
         if (f.twoColumns && *length * k * 2 + 2000 > width) {
-            messages().info(tooLargeText());
             f.labelLength = LabelLayout::sizeText((width - 2100) / (2 * k));
+            say(tooLargeText());
         } else if (!f.twoColumns && *length * k + 1000 > width) {
-            messages().info(tooLargeText());
             f.labelLength = LabelLayout::sizeText((width - 1100) / k);
+            say(tooLargeText());
         }
     }
     UpdateLabelLayout();
@@ -115,8 +128,8 @@ void LabelBCLogic::boundQuantity()
     const auto q = LabelLayout::number(f.quantity);
     if (!q || *q <= LabelLayout::MaxQuantity)
         return;
-    messages().info(tooManyText());
     f.quantity = QString::number(LabelLayout::MaxQuantity);
+    say(tooManyText());
 }
 
 void LabelBCLogic::leaveQuantity()

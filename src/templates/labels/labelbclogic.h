@@ -22,6 +22,11 @@ public:
     // Both from the program's printer.
     LabelBCLogic();
 
+    // Where the rules' messages go; by default straight to a plain box. The
+    // rule has set the box's new text before it says why.
+    using Say = std::function<void(const QString& text)>;
+    void setSay(Say say);
+
     // Load: the opener's code, description and price; CODE 39 selected.
     void load(const QString& productCode, const QString& description, const QString& salesPrice);
 
@@ -64,8 +69,11 @@ public:
     static QSizeF paperOf(const QPageLayout& layout);
 
 private:
+    void say(const QString& text);
+
     std::function<QSizeF()> m_printable;
     std::function<QSizeF()> m_paper;
     LabelLayout m_layout;
     FontTarget m_target = FontTarget::Description;
+    Say m_say;
 };

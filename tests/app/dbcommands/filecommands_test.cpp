@@ -96,6 +96,55 @@ TEST_F(FileCommandsTest, NewDatabaseOverTheOpenFileIsWrittenIntoItForEveryProgra
     EXPECT_EQ(filesUnder(data.path()).filter(".restore-"), QStringList());
 }
 
+// Backup and Restore ask their rights as they start: a user's login hides
+// their menus, but an item reached all the same (a shortcut, another caller)
+// is refused there, connected or not, before any dialog or login.
+TEST_F(FileCommandsTest, BackupAndRestoreAskTheirRightsWhenTheirItemsAreTriggered)
+{
+    const struct {
+        const char* item;
+        const char* refusal;
+    } items[] = {
+        {"mnuFileSaveAs", "Your user rights do not allow Backup."},
+        {"mnuBackupSQL", "Your user rights do not allow Backup."},
+        {"mnuRestoreAccess", "Your user rights do not allow Restore."},
+        {"mnuRestoreSQL", "Your user rights do not allow Restore."},
+    };
+    logInAsUser({"CustomerList", "InvoiceList"});
+    EXPECT_FALSE(w->menuItem("mnuBackup")->isVisible());
+    EXPECT_FALSE(w->menuItem("mnuRestore")->isVisible());
+    const QByteArray before = sha256(databaseFile());
+    for (const bool connected : {true, false}) {
+        if (!connected)
+            windowSession().DbConnection.reset();
+        for (const auto& i : items) {
+            SCOPED_TRACE(std::string(i.item) + (connected ? ", connected" : ", not connected"));
+            fakeMessages().shown.clear();
+            fakeModal().ran.clear();
+            activate(QString::fromLatin1(i.item));
+            EXPECT_EQ(fakeMessages().texts(), QStringList{i.refusal});
+            EXPECT_TRUE(fakeDialogs().fileRequests.isEmpty());
+            EXPECT_TRUE(fakeModal().ran.isEmpty()) << "no server login";
+        }
+    }
+    EXPECT_EQ(sha256(databaseFile()), before);
+    EXPECT_TRUE(filesUnder(data.path()).filter(".zip").isEmpty());
+
+    // Given the rights, the same items go on to their file dialogs (cancelled).
+    fakeModal().handlers.push_back(typeLogin("clerk", "c"));
+    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(db().exec("UPDATE Users SET DbBackup = 1, DbRestore = 1 WHERE UserName = 'clerk'"));
+    for (const char* item : {"mnuFileSaveAs", "mnuRestoreAccess"}) {
+        SCOPED_TRACE(item);
+        fakeMessages().shown.clear();
+        fakeDialogs().fileRequests.clear();
+        choose("");
+        activate(QString::fromLatin1(item));
+        EXPECT_EQ(fakeDialogs().fileRequests.size(), 1);
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+    }
+}
+
 // Putting a new database in the place of an existing file is a restore: a
 // user needs the Restore right for it, connected or not.
 TEST_F(FileCommandsTest, NewDatabaseOverAnExistingFileNeedsTheRestoreRight)
