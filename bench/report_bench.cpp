@@ -441,6 +441,8 @@ int main(int argc, char** argv)
     // page 2,000 within 2x of one page, the print command as the first page.
     bool ok = true;
     const auto ratio = [&](const char* kind, const char* what, const std::string& a, const std::string& b) {
+        if (g_ms[a].empty() || g_ms[b].empty())
+            return;   // left out by a --benchmark_filter
         const double r = median(g_ms[a]) / median(g_ms[b]);
         ok = ok && r <= 2;
         std::printf("  %-8s %s %.2f (bound 2)\n", kind, what, r);
