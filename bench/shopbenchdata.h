@@ -7,10 +7,9 @@
 // one ("ÄBC-ü<i>").
 #include "app/db/database.h"
 #include "app/db/viewdefinitions.h"
+#include "documentbenchdata.h"
 #include <QString>
 #include <QStringList>
-#include <cstdio>
-#include <cstdlib>
 
 namespace shopBench {
 
@@ -28,21 +27,8 @@ inline void sizeFor(int products)
     kInvoices = products;
 }
 
-inline void fail(Database& db, const char* what)
-{
-    std::fprintf(stderr, "%s failed:\n", what);
-    for (const DbError& e : db.errors())
-        std::fprintf(stderr, "  %s %s\n", qPrintable(e.number), qPrintable(e.description));
-    std::exit(1);
-}
-
-// Rows 1..n of a counter, for an INSERT ... SELECT ... FROM n.
-inline QString counted(int n, const QString& insert)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) %2")
-        .arg(n)
-        .arg(insert);
-}
+using benchData::counted;
+using benchData::fail;
 
 // Product i's code as stored, in SQL.
 inline QString productCodeSql(const QString& i)
@@ -52,24 +38,24 @@ inline QString productCodeSql(const QString& i)
         .arg(i);
 }
 
+// Product key's code in the letters of its kind: every tenth, the fifth of
+// every ten, the rest.
+inline QString codeOf(int key, const char* tenth, const char* fifth, const char* rest)
+{
+    const char* letters = key % 10 == 0 ? tenth : key % 10 == 5 ? fifth : rest;
+    return QString::fromUtf8(letters) + QString::number(key);
+}
+
 // The same for one key.
 inline QString storedCode(int key)
 {
-    if (key % 10 == 0)
-        return QStringLiteral("É-%1").arg(key);
-    if (key % 10 == 5)
-        return QStringLiteral("ÄBC-ü%1").arg(key);
-    return QStringLiteral("P%1").arg(key);
+    return codeOf(key, "É-", "ÄBC-ü", "P");
 }
 
 // As a clerk types it: every letter in the other case.
 inline QString typedCode(int key)
 {
-    if (key % 10 == 0)
-        return QStringLiteral("é-%1").arg(key);
-    if (key % 10 == 5)
-        return QStringLiteral("äbc-Ü%1").arg(key);
-    return QStringLiteral("p%1").arg(key);
+    return codeOf(key, "é-", "äbc-Ü", "p");
 }
 
 // Fills an empty database (tables made) with the shop and makes the views.
