@@ -22,7 +22,8 @@ constexpr int kLines = 20;
 
 struct Fixture {
     QTemporaryDir dir;
-    Database db;
+    // The session's connection: a preview reads it at each layout.
+    Database& db = *(windowSession().DbConnection = std::make_unique<Database>());
     QPrinter printer;
     QPrinterTarget target{printer};
     QList<qint32> keys;
@@ -43,6 +44,7 @@ struct Fixture {
         DocumentLayout::install();
         TemplateRenderer::install();
     }
+    ~Fixture() { windowSession().DbConnection.reset(); }
 
     PreviewBatch batch(int size, PreviewMode mode = PreviewMode::Fixed) const
     {
@@ -58,7 +60,7 @@ struct Fixture {
 double firstPage(Fixture& f, int size, PreviewMode mode)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    PreviewLogic logic(f.batch(size, mode), &f.db, windowSession(), f.target);
+    PreviewLogic logic(f.batch(size, mode), windowSession(), f.target);
     const QImage page = logic.pages().pageImage(1, 1.0, 96);
     benchmark::DoNotOptimize(page.constBits());
     return benchMain::seconds(std::chrono::steady_clock::now() - t0);
@@ -95,8 +97,8 @@ BENCHMARK(BM_FirstTemplatePageOfLargeBatchAgainstOnePage)->Unit(benchmark::kMill
 void BM_PageChangeInLargeBatchAgainstOnePage(benchmark::State& state)
 {
     Fixture f;
-    PreviewLogic large(f.batch(kLargeBatch), &f.db, windowSession(), f.target);
-    PreviewLogic small(f.batch(1), &f.db, windowSession(), f.target);
+    PreviewLogic large(f.batch(kLargeBatch), windowSession(), f.target);
+    PreviewLogic small(f.batch(1), windowSession(), f.target);
     large.typePage(QStringLiteral("1000"));
     large.engine()->finish();
     double tLarge = 0, tSmall = 0;

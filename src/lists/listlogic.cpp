@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/session.h"
 #include "app/db/database.h"
+#include "app/db/sessionconnection.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
 #include "lists/listkind.h"
@@ -141,10 +142,7 @@ bool ListLogic::readRows()
     }
     auto model = std::make_unique<ListModel>(db, query);
     // Only ever the session's connection this list was read from.
-    model->setConnection([&session = m_session, params = db.params()]() -> Database* {
-        const std::unique_ptr<Database>& shared = session.DbConnection;
-        return shared && shared->isOpen() && shared->params() == params ? shared.get() : nullptr;
-    });
+    model->setConnection([link = SessionConnection(m_session)] { return link.current(); });
     if (!model->open()) {
         QGuiApplication::restoreOverrideCursor();
         messages().info(lastError(db, QStringLiteral("The list could not be read.")));

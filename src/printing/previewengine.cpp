@@ -112,13 +112,18 @@ void PreviewEngine::loadLogo(PictureHolder& holder)
         holder.setImage(builtInLogo());
 }
 
-bool PreviewEngine::openRecord(const QString& sql, qint32 key, QSqlRecord& record, bool& found)
+Database* PreviewEngine::connection() const
+{
+    return m_connection ? m_connection() : m_db;
+}
+
+bool PreviewEngine::openRecord(Database* db, const QString& sql, qint32 key, QSqlRecord& record, bool& found)
 {
     record = QSqlRecord();
     found = false;
-    if (!m_db || !m_db->isOpen())
+    if (!db || !db->isOpen())
         return false;
-    auto q = m_db->query(sql, {key});
+    auto q = db->query(sql, {key});
     if (!q)
         return false;
     if (q->next()) {
@@ -132,6 +137,11 @@ bool PreviewEngine::layoutNext()
 {
     if (finished())
         return false;
+    Database* db = connection();
+    if (m_connection && !db) {
+        stopForLostConnection();
+        return false;
+    }
     const qint32 key = m_batch.keys.at(m_next++);
     const DisplayList::Mark mark = m_list.mark();
     const int32_t lastBefore = m_state.LastPage;
@@ -140,7 +150,7 @@ bool PreviewEngine::layoutNext()
     const int32_t firstPage = m_state.BuildPage;
     bool ok = false;
     try {
-        ok = layoutKey(key);
+        ok = layoutKey(db, key);
     } catch (const std::exception&) {
         ok = false;
     }
@@ -174,20 +184,34 @@ void PreviewEngine::reserveForBatch()
     m_list.reserve({room(first.texts), room(first.lines), room(first.pictures), room(first.barcodes)});
 }
 
-bool PreviewEngine::layoutKey(qint32 key)
+// The pages of the keys laid out stay; the rest would be read from a
+// connection that is gone, or from another database.
+void PreviewEngine::stopForLostConnection()
+{
+    m_connectionLost = true;
+    const qsizetype done = m_next;
+    m_next = m_batch.keys.size();
+    messages().info(QStringLiteral("The database was closed while this preview was being prepared, so it shows "
+                                   "only %1 of its %2 records.")
+                        .arg(done)
+                        .arg(m_batch.keys.size()));
+    reportFailures();
+}
+
+bool PreviewEngine::layoutKey(Database* db, qint32 key)
 {
     m_state.DocNumber.clear();
     m_state.PaidRs = QSqlRecord();
     bool found = false;
-    if (!openRecord(m_kind->headerQuery(), key, m_state.HeaderRs, found))
+    if (!openRecord(db, m_kind->headerQuery(), key, m_state.HeaderRs, found))
         return false;
     if (!found)
         return true;
     const bool templated = m_batch.mode == PreviewMode::Template;
-    PreviewContext context{m_batch, m_state, m_list, m_measurer, *m_db, m_session, m_logo, key};
+    PreviewContext context{m_batch, m_state, m_list, m_measurer, *db, m_session, m_logo, key};
     if (templated)
         return layoutTemplateKey(context);
-    if (!m_kind->paidView.isEmpty() && !openRecord(m_kind->paidQuery(false), key, m_state.PaidRs, found))
+    if (!m_kind->paidView.isEmpty() && !openRecord(db, m_kind->paidQuery(false), key, m_state.PaidRs, found))
         return false;
     settleBalance();
     return !m_producer || m_producer->layoutKey(context);
@@ -223,7 +247,7 @@ bool PreviewEngine::layoutTemplateKey(PreviewContext& context)
     m_state.DocPage = 0;
     bool found = false;
     if (m_kind->family == PreviewKind::Family::Document
-        && !openRecord(m_kind->paidQuery(true), context.key, m_state.PaidRs, found))
+        && !openRecord(&context.db, m_kind->paidQuery(true), context.key, m_state.PaidRs, found))
         return false;
     settleBalance();
     if (m_kind->family == PreviewKind::Family::LabelRecord) {

@@ -4,6 +4,7 @@
 #include "printing/previewkind.h"
 #include <QPageLayout>
 #include <QSizeF>
+#include <functional>
 #include <memory>
 
 class PrintTarget;
@@ -21,6 +22,15 @@ public:
     // batch applies its saved orientation to it.
     PreviewEngine(PreviewBatch batch, Database* db, const Session& session, PrintTarget& target);
     ~PreviewEngine() override;
+
+    // Where the engine finds its connection at each key instead of db: the
+    // connection the layout began on, nullptr once the program closed or
+    // replaced it. The layout then stops where it stands, says so, and
+    // keeps the pages done so far.
+    using Connection = std::function<Database*()>;
+    void setConnection(Connection connection) { m_connection = std::move(connection); }
+    // Whether the layout stopped so.
+    bool connectionLost() const { return m_connectionLost; }
 
     const PreviewBatch& batch() const { return m_batch; }
     const PreviewKind& kind() const { return *m_kind; }
@@ -56,17 +66,21 @@ public:
 
 private:
     void readPrinterSection();
-    bool layoutKey(qint32 key);
+    bool layoutKey(Database* db, qint32 key);
     void reserveForBatch();
     bool layoutTemplateKey(PreviewContext& context);
     // A document's header row takes BalanceDue as Total less PaidRs's Paid.
     void settleBalance();
-    bool openRecord(const QString& sql, qint32 key, QSqlRecord& record, bool& found);
+    bool openRecord(Database* db, const QString& sql, qint32 key, QSqlRecord& record, bool& found);
+    Database* connection() const;
+    void stopForLostConnection();
     void reportFailures();
 
     PreviewBatch m_batch;
     const PreviewKind* m_kind;
     Database* m_db;
+    Connection m_connection;
+    bool m_connectionLost = false;
     const Session& m_session;
     PreviewPageState m_state;
     DisplayList m_list;

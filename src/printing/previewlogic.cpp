@@ -39,8 +39,8 @@ std::optional<double> number(const QString& text)
 
 }
 
-PreviewLogic::PreviewLogic(const PreviewBatch& batch, Database* db, const Session& session, PrintTarget& target)
-    : m_batch(batch), m_db(db), m_session(&session), m_target(target)
+PreviewLogic::PreviewLogic(const PreviewBatch& batch, const Session& session, PrintTarget& target)
+    : m_batch(batch), m_connection(std::in_place, session), m_target(target)
 {
     reload();
 }
@@ -57,16 +57,36 @@ PreviewLogic::PreviewLogic(std::shared_ptr<PageSource> sheet, PrintTarget& targe
 
 PreviewLogic::~PreviewLogic() = default;
 
-void PreviewLogic::reload()
+bool PreviewLogic::reload()
 {
     if (!m_sheet) {
+        // The pages on screen stay; a layout under way stops and says so
+        // itself. The first layout without a connection shows its keys as unread.
+        if (m_engine && !m_engine->finished() && !m_connection->current()) {
+            m_engine->finish();
+            return false;
+        }
+        if (m_engine && !databaseOpen())
+            return false;
         m_engine.reset();
-        m_engine = std::make_unique<PreviewEngine>(m_batch, m_db, *m_session, m_target);
+        m_engine = std::make_unique<PreviewEngine>(m_batch, nullptr, m_connection->session(), m_target);
+        if (m_connection->begin())
+            m_engine->setConnection([connection = *m_connection] { return connection.begun(); });
         m_engine->ensurePage(1);
     }
     m_zoom = 1.0;
     state().Zoom = 1;
     state().CurrentPage = 1;
+    return true;
+}
+
+bool PreviewLogic::databaseOpen() const
+{
+    if (!m_connection || m_connection->current())
+        return true;
+    messages().info(QStringLiteral("The database this preview was prepared from is no longer open. "
+                                   "Close the preview and print again from the list."));
+    return false;
 }
 
 bool PreviewLogic::offersExport() const
@@ -247,7 +267,7 @@ QString PreviewLogic::exportFileName()
 
 void PreviewLogic::exportHtml(QWidget* owner)
 {
-    if (!offersExport())
+    if (!offersExport() || !databaseOpen())
         return;
     WaitCursor wait;
     finishLayout();
@@ -273,7 +293,7 @@ void PreviewLogic::exportHtml(QWidget* owner)
 
 void PreviewLogic::email()
 {
-    if (!offersExport() || m_batch.keys.isEmpty())
+    if (!offersExport() || m_batch.keys.isEmpty() || !databaseOpen())
         return;
     const bool statement = m_engine->kind().family == PreviewKind::Family::Statement;
     PreviewMail::instance().emailDocument(kindWord(), m_batch.keys, m_batch.keys.first(),
@@ -283,6 +303,11 @@ void PreviewLogic::email()
 bool PreviewLogic::print(QWidget* owner)
 {
     finishLayout();
+    if (m_engine && m_engine->connectionLost()) {
+        messages().info(QStringLiteral("This preview lacks records: the database was closed while it was being "
+                                       "prepared. Close the preview and print again from the list."));
+        return false;
+    }
     // Fixed layouts, reports and the label sheet name their paper's
     // orientation; templates keep the printer's.
     return PreviewPrinter::printCommand(owner, m_target, pages(), !isTemplate());

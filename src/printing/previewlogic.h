@@ -1,4 +1,5 @@
 #pragma once
+#include "app/db/sessionconnection.h"
 #include "printing/pageproducer.h"
 #include "printing/previewengine.h"
 #include <QStringList>
@@ -15,9 +16,11 @@ class QWidget;
 // sheet, a report).
 class PreviewLogic {
 public:
-    // A batch; db may be null. The session gives the number formats, the
-    // target the page size; it prints.
-    PreviewLogic(const PreviewBatch& batch, Database* db, const Session& session, PrintTarget& target);
+    // A batch, read from the session's connection at each layout: a preview
+    // beside the main window outlives the connection it was opened with.
+    // The session gives the number formats too, the target the page size;
+    // it prints.
+    PreviewLogic(const PreviewBatch& batch, const Session& session, PrintTarget& target);
     // Pages of their own source, named by the caption ("Label" for the
     // label wizard's sheet, the report's name for a report).
     PreviewLogic(std::shared_ptr<PageSource> sheet, PrintTarget& target, const QString& caption);
@@ -36,8 +39,9 @@ public:
     const PreviewPageState& state() const;
 
     // Lays out the batch again (the page setup panel confirmed new margins):
-    // page 1 at 100 %.
-    void reload();
+    // page 1 at 100 %. False (said why, the pages kept) when the database it
+    // was opened for is no longer open.
+    bool reload();
     // Lays out keys for at most the budget; false when the batch is complete.
     bool layoutSlice(std::chrono::milliseconds budget);
     bool layoutFinished() const { return !m_engine || m_engine->finished(); }
@@ -86,10 +90,11 @@ public:
 private:
     void setZoom(double zoom);
     void finishLayout();
+    // Whether the database the batch is read from is still open; says so when not.
+    bool databaseOpen() const;
 
     PreviewBatch m_batch;
-    Database* m_db = nullptr;
-    const Session* m_session = nullptr;   // with a batch
+    std::optional<SessionConnection> m_connection;   // with a batch
     PrintTarget& m_target;
     std::unique_ptr<PreviewEngine> m_engine;
     std::shared_ptr<PageSource> m_sheet;

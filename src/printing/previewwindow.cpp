@@ -314,7 +314,11 @@ void PreviewWindow::printOptions()
 void PreviewWindow::reload()
 {
     m_slices->stop();
-    m_logic->reload();
+    if (!m_logic->reload()) {
+        // The pages stay as they were.
+        refresh();
+        return;
+    }
     m_zoom->setCurrentText(QStringLiteral("100"));
     m_pageSize->setText(m_logic->pageSizeText());
     refresh();

@@ -2,7 +2,6 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/session.h"
-#include "app/db/database.h"
 #include "app/settings/settingskeys.h"
 #include "printing/pageproducers.h"
 #include "printing/previewkind.h"
@@ -37,7 +36,7 @@ void open(Session& session, PreviewBatch batch, OutputMode mode, Show show)
     }
     batch.kind = kind->word;
     batch.mode = modeFor(*kind);
-    auto logic = std::make_unique<PreviewLogic>(batch, session.DbConnection.get(), session, PrintTarget::program());
+    auto logic = std::make_unique<PreviewLogic>(batch, session, PrintTarget::program());
     if (mode == OutputMode::Print && batch.mode == PreviewMode::Fixed) {
         // Printed without ever showing the preview.
         PreviewPresenter::instance().print(*logic);

@@ -36,15 +36,6 @@ struct Opened {
     bool modal = false;
 };
 
-QList<PreviewWindow*> previewWindows()
-{
-    QList<PreviewWindow*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
-            out.append(p);
-    return out;
-}
-
 Opened openedWith(PreviewWindow& w)
 {
     Opened o{w.objectName(), w.logic().kindWord(), {}, {}, {}, w.isModal()};
@@ -89,24 +80,6 @@ int pageOf(const pdfOracle::Document& doc, const QString& word)
 // The windows the lists open modally, recording their requests: the label
 // wizard and the template designer.
 using RecordedWindows = RecordingWindows;
-
-// Every window the program installs at start-up, and its printer writing a
-// PDF, for one test; the previews left open are closed after it.
-struct ProgramWindows {
-    explicit ProgramWindows(const QString& pdfFile)
-        : pdf(pdfFile)
-    {
-        Module1::InstallWindowFactories();
-        printTest::usePdfPrinter(pdf);
-    }
-    ~ProgramWindows()
-    {
-        closePreviewWindows();
-        WindowRegistry::reset();
-        MainPages::resetFactories();
-    }
-    QString pdf;
-};
 
 // The lists' output commands over the shop.
 class ListOutputTest : public HostedListTest {

@@ -12,7 +12,13 @@
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
 #include "lists/lists.h"
+#include "app/core/windowregistry.h"
+#include "previewtestsupport.h"
+#include "printing/previewwindow.h"
+#include "printtesttools.h"
 #include "programdocumentservices.h"
+#include "windowfactories.h"
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 
@@ -175,4 +181,27 @@ void HostedListTest::TearDown()
 {
     w.reset();
     ListDbTest::TearDown();
+}
+
+ProgramWindows::ProgramWindows(const QString& pdfFile)
+    : pdf(pdfFile)
+{
+    Module1::InstallWindowFactories();
+    printTest::usePdfPrinter(pdf);
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    closePreviewWindows();
+    WindowRegistry::reset();
+    MainPages::resetFactories();
+}
+
+QList<PreviewWindow*> previewWindows()
+{
+    QList<PreviewWindow*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
+            out.append(p);
+    return out;
 }

@@ -85,3 +85,16 @@ protected:
 // the requests they were given; a test's modal handler "saves" by writing a
 // row and setting the out-members.
 using FakeWindows = RecordingWindows;
+
+class PreviewWindow;
+
+// Every window the program installs at start-up, and its printer writing a
+// PDF, for one test; the previews left open are closed after it.
+struct ProgramWindows {
+    explicit ProgramWindows(const QString& pdfFile);
+    ~ProgramWindows();
+    QString pdf;
+};
+
+// The previews shown beside the main window.
+QList<PreviewWindow*> previewWindows();

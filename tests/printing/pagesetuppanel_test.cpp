@@ -49,7 +49,7 @@ protected:
         b.kind = QStringLiteral("Invoice");
         b.keys = {1, 2, 3};
         b.mode = mode;
-        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), windowSession(), PrintTarget::program()));
+        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, windowSession(), PrintTarget::program()));
     }
 
     // The Print Options button; the panel once it was first shown.

@@ -92,6 +92,31 @@ TEST_P(PreviewEngineTest, WithoutAConnectionEveryKeyFailsInOneMessage)
     EXPECT_TRUE(fakes.messages->texts().value(0).endsWith(QStringLiteral("1, 3")));
 }
 
+// A layout whose connection goes away between keys (the program closed or
+// replaced it) stops there: the keys done keep their pages, no later key is
+// read, and one message says how far it came.
+TEST_P(PreviewEngineTest, ALayoutWhoseConnectionGoesStopsWhereItStands)
+{
+    auto plan = std::make_shared<StubPlan>();
+    StubProducerScope stub(PreviewMode::Fixed, QStringLiteral("Invoice"), plan);
+    Database* connection = &db();
+    PreviewEngine e(batch(QStringLiteral("Invoice"), {1, 3, 4}), nullptr, windowSession(), letterTarget());
+    e.setConnection([&connection] { return connection; });
+    e.ensurePage(1);
+    EXPECT_TRUE(fakes.messages->texts().isEmpty());
+    connection = nullptr;
+    e.finish();
+    EXPECT_TRUE(e.finished());
+    EXPECT_TRUE(e.connectionLost());
+    EXPECT_EQ(plan->laidOut, QList<qint32>{1});
+    EXPECT_EQ(e.state().LastPage, 1);
+    EXPECT_EQ(wordsOn(e, 1), QStringList{stubWord(1, 1)});
+    EXPECT_TRUE(e.failedKeys().isEmpty());
+    EXPECT_EQ(fakes.messages->texts(),
+              QStringList{QStringLiteral("The database was closed while this preview was being prepared, so it "
+                                         "shows only 1 of its 3 records.")});
+}
+
 // Each key starts on a new page and the page state of every key starts
 // afresh; the header row and the paid row reach the layout.
 TEST_P(PreviewEngineTest, EveryKeyStartsOnANewPageWithItsHeaderRow)

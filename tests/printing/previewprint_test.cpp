@@ -48,7 +48,7 @@ protected:
         b.kind = QStringLiteral("Invoice");
         b.keys = std::move(keys);
         b.mode = mode;
-        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), windowSession(), PrintTarget::program()));
+        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, windowSession(), PrintTarget::program()));
     }
 
     static void print(PreviewWindow& w) { w.findChild<QToolButton*>(QStringLiteral("cmdPrint"))->click(); }

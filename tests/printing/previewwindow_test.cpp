@@ -68,7 +68,7 @@ protected:
         b.keys = std::move(keys);
         b.dateFrom = from;
         b.dateTo = to;
-        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, &data.db(), windowSession(), letterTarget()));
+        return std::make_unique<PreviewWindow>(std::make_unique<PreviewLogic>(b, windowSession(), letterTarget()));
     }
 
     static QList<bool> buttons(PreviewWindow& w)
