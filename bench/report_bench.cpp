@@ -7,15 +7,23 @@
 // kind's view: ten columns with their totals, flat and grouped by location.
 // The two sides of every ratio alternate which goes first from one round to
 // the next; the bare sides lay out their page on reports opened before the
-// rounds. Each ratio must stay within 2; the verdict is printed and a broken
-// bound exits with 1.
-// Run: QT_QPA_PLATFORM=offscreen ./build/bench/report_bench [rows]
+// rounds. Each ratio must stay within 2.
+// Then the inventory and reorder reports' views are read whole over the shop
+// of shopbenchdata.h (100,000 products or the number given), against
+// hand-written aggregates of the same figures (every line read once), in
+// SQLite and, with the ZORVEL_PG_* variables of scripts/pg-start set, on
+// PostgreSQL; each within 3x, once both give the same column totals.
+// The verdict is printed and a broken bound exits with 1.
+// Run: QT_QPA_PLATFORM=offscreen ./build/bench/report_bench [rows [products]]
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/db/schemacatalogue.h"
 #include "app/db/windowsession.h"
 #include "printing/previewengine.h"
 #include "reports/reportengine.h"
 #include "reports/reportpagelogic.h"
+#include "benchserver.h"
+#include "shopbenchdata.h"
 #include <QFile>
 #include <QGuiApplication>
 #include <QSqlQuery>
@@ -294,6 +302,119 @@ void BM_Report(benchmark::State& state)
 
 BENCHMARK(BM_Report)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A report's view and a hand-written query of the same columns.
+struct StockReport {
+    const char* name;
+    QString view;
+    QString byHand;
+};
+
+std::vector<StockReport> stockReports()
+{
+    using shopBench::handFigures;
+    const QString onHand = shopBench::handOnHand();
+    const QString inventory =
+        QStringLiteral("SELECT p.ProductKey, p.ProductCode, p.InvDescription, p.SalesPrice, p.YourCost, p.StorageLoc, "
+                       "p.ListPrice, u.UserName, p.DateEdit, %1, f.ReceivedCost, f.SoldValue, p.KeyCode, p.TaxInv, "
+                       "COALESCE(p.YourCost, 0) * %1, f.OnOrder, f.Allocated, COALESCE(p.SalesPrice, 0) * %1 "
+                       "FROM Product p LEFT JOIN Users u ON u.UserKey = p.UserKey "
+                       "LEFT JOIN (%2) f ON f.ProductKey = p.ProductKey")
+            .arg(onHand, handFigures({QStringLiteral("Received"), QStringLiteral("Sold"), QStringLiteral("Allocated"),
+                                      QStringLiteral("OnOrder"), QStringLiteral("ReceivedCost"),
+                                      QStringLiteral("SoldValue")}));
+    // Without the product list's rule: what came in less what went out.
+    const QString left = QStringLiteral("(COALESCE(f.Received, 0) - COALESCE(f.Sold, 0))");
+    const QString reorder =
+        QStringLiteral("(p.TargetQuantity - COALESCE(f.Received, 0) + COALESCE(f.Sold, 0) - COALESCE(f.OnOrder, 0))");
+    const QString reorderSql =
+        QStringLiteral("SELECT p.StorageLoc, p.KeyCode, p.ProductCode, p.InvDescription, p.PODescription, p.PrefVendor, "
+                       "p.YourCost, p.ListPrice, %1, CASE WHEN p.TaxPo = 0 THEN 'N' ELSE 'Y' END, "
+                       "COALESCE(f.OnOrder, 0), p.MinQuantity, p.MaxQuantity, p.TargetQuantity, %2, "
+                       "COALESCE(p.YourCost, 0) * %2, %1 - p.MaxQuantity, COALESCE(p.YourCost, 0) * (%1 - p.MaxQuantity) "
+                       "FROM Product p LEFT JOIN (%3) f ON f.ProductKey = p.ProductKey")
+            .arg(left, reorder,
+                 handFigures({QStringLiteral("Received"), QStringLiteral("Sold"), QStringLiteral("OnOrder")}));
+    return {{"inventory", QStringLiteral("SELECT * FROM InvReport"), inventory},
+            {"reorder", QStringLiteral("SELECT * FROM ReorderReport"), reorderSql}};
+}
+
+// Reads every row and value; the row count and each column's total.
+QString readWhole(Database& db, const QString& sql)
+{
+    auto q = db.query(sql);
+    if (!q)
+        shopBench::fail(db, "a stock report's query");
+    std::vector<double> totals(q->record().count(), 0.0);
+    int rows = 0;
+    while (q->next()) {
+        ++rows;
+        for (size_t c = 0; c < totals.size(); ++c)
+            totals[c] += q->value(int(c)).toDouble();
+    }
+    QString out = QString::number(rows);
+    for (const double t : totals)
+        out += QLatin1Char(' ') + QString::number(t, 'f', 2);
+    return out;
+}
+
+// Both reports on one engine, the view and the hand-written query in turns;
+// false when their figures differ.
+bool stockReportsOn(const std::string& engine, Database& db)
+{
+    const std::vector<StockReport> reports = stockReports();
+    for (const StockReport& r : reports) {
+        const QString view = readWhole(db, r.view);
+        const QString hand = readWhole(db, r.byHand);
+        std::printf("%s %s report: rows and column totals\n  view    %s\n  by hand %s\n", engine.c_str(), r.name,
+                    qPrintable(view), qPrintable(hand));
+        if (view != hand)
+            return false;
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        for (const StockReport& r : reports) {
+            const std::string key = engine + " " + r.name + " report";
+            const auto timed = [&](const QString& sql, const std::string& side) {
+                return [&db, sql, name = key + side] {
+                    const auto start = Clock::now();
+                    benchmark::DoNotOptimize(readWhole(db, sql));
+                    g_ms[name].push_back(since(start));
+                };
+            };
+            alternate(round, timed(r.view, " view"), timed(r.byHand, " by hand"));
+        }
+    }
+    return true;
+}
+
+bool g_stockFiguresAgree = true;
+
+void BM_StockReports(benchmark::State& state)
+{
+    for (auto _ : state) {
+        {
+            QTemporaryDir dir;
+            Database lite;
+            DbParams p;
+            p.file = dir.filePath(QStringLiteral("shop.sqlite"));
+            if (!SchemaCatalogue::get().createSqliteDatabase(lite, p.file, shopBench::fill) || !lite.open(p)) {
+                state.SkipWithError("cannot build the shop");
+                return;
+            }
+            g_stockFiguresAgree = stockReportsOn("SQLite", lite) && g_stockFiguresAgree;
+        }
+        onBenchServer(QStringLiteral("zbench_reports"), [](const DbParams& p) {
+            Database pg;
+            if (!pg.open(p) || !SchemaCatalogue::get().createSchema(pg, shopBench::fill)
+                || !pg.exec(QStringLiteral("ANALYZE")))
+                shopBench::fail(pg, "building the PostgreSQL shop");
+            g_stockFiguresAgree = stockReportsOn("PostgreSQL", pg) && g_stockFiguresAgree;
+            return true;
+        });
+    }
+}
+
+BENCHMARK(BM_StockReports)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -307,15 +428,21 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (argc > 1)
         g_rows = std::max(1, atoi(argv[1]));
+    if (argc > 2)
+        shopBench::sizeFor(std::max(1000, atoi(argv[2])) / 100 * 100);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%d rows of 13 columns, SQLite, median of %d alternating rounds (ms):\n", g_rows, kRounds);
+    std::printf("\n%d rows of 13 columns, SQLite; %d products for the stock reports; median of %d alternating "
+                "rounds (ms):\n",
+                g_rows, shopBench::kProducts, kRounds);
     for (const auto& [name, ms] : g_ms)
         std::printf("  %-34s %10.1f\n", name.c_str(), median(ms));
     // The bounds: a first page within 2x of the bare query and one page,
     // page 2,000 within 2x of one page, the print command as the first page.
     bool ok = true;
     const auto ratio = [&](const char* kind, const char* what, const std::string& a, const std::string& b) {
+        if (g_ms[a].empty() || g_ms[b].empty())
+            return;   // left out by a --benchmark_filter
         const double r = median(g_ms[a]) / median(g_ms[b]);
         ok = ok && r <= 2;
         std::printf("  %-8s %s %.2f (bound 2)\n", kind, what, r);
@@ -326,6 +453,21 @@ int main(int argc, char** argv)
         ratio(kind, "page 2000 / one page", k + " page 2000", k + " one page");
         ratio(kind, "print command: first page / (bare query + one page)", k + " print first page",
               k + " print bare query + one page");
+    }
+    // The stock reports' views within 3x of the hand-written aggregates.
+    for (const char* engine : {"SQLite", "PostgreSQL"}) {
+        for (const char* name : {"inventory", "reorder"}) {
+            const std::string k = std::string(engine) + " " + name + " report";
+            if (g_ms[k + " by hand"].empty())
+                continue;
+            const double r = median(g_ms[k + " view"]) / median(g_ms[k + " by hand"]);
+            ok = ok && r <= 3;
+            std::printf("  %-10s %s report: view / hand aggregate %.2f (bound 3)\n", engine, name, r);
+        }
+    }
+    if (!g_stockFiguresAgree) {
+        ok = false;
+        std::printf("  the stock reports' views and the hand aggregates gave different figures\n");
     }
     std::printf(ok ? "within bounds\n" : "OUT OF BOUNDS\n");
     return ok ? 0 : 1;

@@ -1,7 +1,6 @@
 // The views against hand-written queries over the same tables, in an SQLite
-// file made from the schema catalogue (with its indexes): 100,000 products
-// (or the number given), ten document lines and one invoice with its
-// payments per product.
+// file made from the schema catalogue (with its indexes): the shop of
+// shopbenchdata.h, 100,000 products or the number given.
 // - the product list's three stock figures (on hand, allocated, on order) for
 //   every product, against one hand-written aggregate over the lines;
 // - one record at a time, as editors, cards and previews read: a product's
@@ -10,9 +9,12 @@
 //   first screen (50 rows by code).
 //   The product card's own query is among them, against the four keyed sums.
 // - lookups by a typed code or number, in another case than stored (a tenth
-//   of the product codes begin with an accented letter): a product by code,
+//   of the product codes begin with an accented letter, another tenth,
+//   "ÄBC-ü<i>", share their letters up to a second one): a product by code,
 //   the stock check of an invoice line and a number already taken, against
-//   the keyed lookup of the index (NOCASE on SQLite, lower() on PostgreSQL).
+//   the keyed lookup of the index (NOCASE on SQLite, lower() on PostgreSQL);
+//   then the "ÄBC-ü<i>" codes alone: a product by code, the stock check and
+//   the import's look for a card.
 // Each read runs through the program's facade (its statement cache), the
 // hand-written query as one reused prepared statement, the two alternating in
 // one benchmark; the ratio counter must stay within 3x, and the verdict says
@@ -24,6 +26,8 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "benchserver.h"
+#include "shopbenchdata.h"
+#include "csv/cardtable.h"
 #include "documents/cards/productcard.h"
 #include "documents/sales/stockcheck.h"
 #include <QCoreApplication>
@@ -43,119 +47,11 @@
 
 namespace {
 
-int kProducts = 100000;
-int kHeaders = 25000;        // of each document kind
-int kLinesPerKind = 250000;  // four kinds: ten lines per product
-int kInvoices = 100000;      // the first kHeaders of them carry the invoice lines
-constexpr int kCustomers = 1000;
+using namespace shopBench;
 constexpr double kBound = 3.0;
-
-void sizeFor(int products)
-{
-    kProducts = products;
-    kHeaders = products / 4;
-    kLinesPerKind = products / 2 * 5;
-    kInvoices = products;
-}
 
 // Each pair's ratio, by benchmark name, for the verdict.
 std::map<std::string, double> g_ratios;
-
-// Rows made by the database itself from a counter, so building the file
-// takes seconds rather than a million round trips.
-QString counted(int n, const QString& insert)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) %2")
-        .arg(n)
-        .arg(insert);
-}
-
-void fail(Database& db, const char* what)
-{
-    std::fprintf(stderr, "%s failed:\n", what);
-    for (const DbError& e : db.errors())
-        std::fprintf(stderr, "  %s %s\n", qPrintable(e.number), qPrintable(e.description));
-    std::exit(1);
-}
-
-// Product i's code as stored: "P<i>", or "É-<i>" for every tenth.
-QString productCode(const QString& i)
-{
-    return QStringLiteral("CASE WHEN %1 % 10 = 0 THEN 'É-' || %1 ELSE 'P' || %1 END").arg(i);
-}
-
-// Product key's code as a clerk types it: in the other case.
-QString typedCode(int key)
-{
-    return key % 10 == 0 ? QStringLiteral("é-%1").arg(key) : QStringLiteral("p%1").arg(key);
-}
-
-// Fills an empty database (tables and views made) with the shop.
-bool fill(Database& db)
-{
-    // Purchase-order lines: product p(i), 1..9 ordered. Receiving lines:
-    // the first 80 % of the purchase-order lines received once, the first
-    // 20 % a second time, 1..5 each (sometimes beyond the order).
-    // Sale-order lines: product q(i), 1..7. Invoice lines: the first 60 %
-    // invoice a sale-order line, the rest sell without an order.
-    // The products are spread by a product beyond 32 bits, which PostgreSQL
-    // computes only in BIGINT.
-    const QString p = QStringLiteral("((CAST(%2 AS BIGINT) * 7919) % %1) + 1").arg(kProducts);
-    const QString q = QStringLiteral("((CAST(%2 AS BIGINT) * 104729) % %1) + 1").arg(kProducts);
-    const int received = kLinesPerKind / 5 * 4;
-    const QString rk = QStringLiteral("(CASE WHEN i <= %1 THEN i ELSE i - %1 END)").arg(received);
-    const int ordered = kLinesPerKind / 5 * 3;
-    const QStringList statements = {
-        counted(kProducts, QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, "
-                                          "NonStock, NonDepleting) SELECT %1, 'Product ' || i, 10.0, 4.0, "
-                                          "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, "
-                                          "CASE WHEN i % 97 = 0 THEN 1 ELSE 0 END FROM n")
-                                .arg(productCode(QStringLiteral("i")))),
-        counted(kHeaders, QStringLiteral("INSERT INTO POrder (POrdNomer, Vendor, Total) SELECT 'PO-' || i, 1, 100.0 FROM n")),
-        counted(kHeaders, QStringLiteral("INSERT INTO Receiver (ReceiverNomer, POrdKey, Vendor, Total) "
-                                         "SELECT 'RL-' || i, i, 1, 50.0 FROM n")),
-        counted(kHeaders, QStringLiteral("INSERT INTO SOrder (InvNomer, Customer, Total) SELECT 'SO-' || i, 1, 70.0 FROM n")),
-        counted(kCustomers, QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) "
-                                           "SELECT 'C-' || i, 'Customer ' || i FROM n")),
-        counted(kInvoices, QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, OrdKey, Total) "
-                                          "SELECT 'IN-' || i, (i % 1000) + 1, "
-                                          "CASE WHEN i <= %1 THEN i END, 40.0 FROM n")
-                                .arg(kHeaders)),
-        // Two payments on most invoices, one on the rest, some on sale orders.
-        counted(kInvoices, QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount) "
-                                          "SELECT 'PM-' || i, (i % 1000) + 1, 30.0 FROM n")),
-        counted(2 * kInvoices, QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
-                                              "SELECT 'PM-' || ((i + 1) / 2), "
-                                              "CASE WHEN i % 10 = 0 THEN 'Order' ELSE 'Invoice' END, "
-                                              "((i * 7) % %1) + 1, 15.0 FROM n")
-                                .arg(kInvoices)),
-        counted(kLinesPerKind,
-                QStringLiteral("INSERT INTO POrderDetail (POrdNomer, ProductKey, Description, Quantity, UnitPrice) "
-                               "SELECT 'PO-' || ((i - 1) / 10 + 1), %1, 'Product', (i % 9) + 1, 5.0 FROM n")
-                    .arg(p.arg(QStringLiteral("i")))),
-        counted(kLinesPerKind,
-                QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, POrdDetKey, ProductKey, Quantity, "
-                               "ToDayReceiv, Costs) SELECT 'RL-' || ((i - 1) / 10 + 1), %1, %2, (%1 % 9) + 1, "
-                               "(i % 5) + 1, 5.0 FROM n")
-                    .arg(rk, p.arg(rk))),
-        counted(kLinesPerKind,
-                QStringLiteral("INSERT INTO OrderDetail (InvNomer, ProductKey, Quantity, UnitPrice) "
-                               "SELECT 'SO-' || ((i - 1) / 10 + 1), %1, (i % 7) + 1, 10.0 FROM n")
-                    .arg(q.arg(QStringLiteral("i")))),
-        counted(kLinesPerKind,
-                QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, OrdDetKey, ProductKey, Quantity, UnitPrice) "
-                               "SELECT 'IN-' || ((i - 1) / 10 + 1), CASE WHEN i <= %2 THEN i END, "
-                               "CASE WHEN i <= %2 THEN %1 ELSE ((i * 31) % %3) + 1 END, (i % 4) + 1, 10.0 "
-                               "FROM n")
-                    .arg(q.arg(QStringLiteral("i")))
-                    .arg(ordered)
-                    .arg(kProducts)),
-    };
-    for (const QString& sql : statements)
-        if (!db.exec(sql))
-            return false;
-    return ViewDefinitions::createAll(db);
-}
 
 // The database the benchmarks read: the SQLite file first, then the server's.
 Database* current = nullptr;
@@ -220,29 +116,10 @@ const QString kThroughViews = QStringLiteral(
 
 // Every line read once: received and sold quantities per product, and the open
 // quantities of order lines against what was received or invoiced from them.
-// The first branch names its empty columns' type: PostgreSQL types a union's
-// bare NULLs as text.
-const QString kHandWritten = QStringLiteral(
-    "SELECT p.ProductKey, "
-    "(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(f.Received, 0) END) - "
-    "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(f.Sold, 0) END), f.Allocated, f.OnOrder "
-    "FROM Product p LEFT JOIN ("
-    " SELECT ProductKey, SUM(Received) AS Received, SUM(Sold) AS Sold, "
-    " SUM(Allocated) AS Allocated, SUM(OnOrder) AS OnOrder FROM ("
-    "  SELECT ProductKey, ToDayReceiv AS Received, CAST(NULL AS DOUBLE PRECISION) AS Sold, "
-    "  CAST(NULL AS DOUBLE PRECISION) AS Allocated, CAST(NULL AS DOUBLE PRECISION) AS OnOrder "
-    "  FROM ReceiverDetail"
-    "  UNION ALL SELECT ProductKey, NULL, Quantity, NULL, NULL FROM InvoiceDetail"
-    "  UNION ALL SELECT d.ProductKey, NULL, NULL, CASE WHEN d.Quantity - COALESCE(x.Q, 0) < 0 THEN 0 "
-    "  ELSE d.Quantity - COALESCE(x.Q, 0) END, NULL"
-    "  FROM OrderDetail d LEFT JOIN (SELECT OrdDetKey, SUM(Quantity) AS Q FROM InvoiceDetail"
-    "  GROUP BY OrdDetKey) x ON x.OrdDetKey = d.InvDetKey"
-    "  UNION ALL SELECT d.ProductKey, NULL, NULL, NULL, CASE WHEN d.Quantity - COALESCE(x.Q, 0) < 0 THEN 0 "
-    "  ELSE d.Quantity - COALESCE(x.Q, 0) END"
-    "  FROM POrderDetail d LEFT JOIN (SELECT POrdDetKey, SUM(ToDayReceiv) AS Q FROM ReceiverDetail"
-    "  GROUP BY POrdDetKey) x ON x.POrdDetKey = d.POrdDetKey"
-    " ) l GROUP BY ProductKey"
-    ") f ON f.ProductKey = p.ProductKey");
+const QString kHandWritten = QStringLiteral("SELECT p.ProductKey, %1, f.Allocated, f.OnOrder FROM Product p "
+                                            "LEFT JOIN (%2) f ON f.ProductKey = p.ProductKey")
+                                 .arg(handOnHand(), handFigures({QStringLiteral("Received"), QStringLiteral("Sold"),
+                                                  QStringLiteral("Allocated"), QStringLiteral("OnOrder")}));
 
 // The three figures summed over all products, to show both queries do the same work.
 QString totals(const QString& sql)
@@ -394,6 +271,10 @@ struct CodeLookup {
     std::function<QString(int key)> typed;
     std::function<QString(int key)> stored;
     int keys;
+    // The key of the n-th of the `keys` looked up (1-based).
+    std::function<int(int n)> keyOf = [](int n) { return n; };
+    // Run once before the lookups, untimed.
+    std::function<void(Database&)> ready = [](Database&) {};
 };
 
 QString keyedLookup(const QString& select, const QString& column)
@@ -415,28 +296,51 @@ void lookUp(Database& db, const QString& select, const QString& column, const QS
 
 std::vector<CodeLookup> codeLookups()
 {
-    const auto storedCode = [](int key) {
-        return key % 10 == 0 ? QStringLiteral("É-%1").arg(key) : QStringLiteral("P%1").arg(key);
-    };
     const QString product = QStringLiteral("SELECT * FROM Product");
     const QString invoice = QStringLiteral("SELECT InvKey FROM Invoice");
+    const auto byCode = [product](Database& db, const QString& typed) {
+        lookUp(db, product, QStringLiteral("ProductCode"), typed);
+    };
+    const auto stockCheck = [](Database& db, const QString& typed) {
+        benchmark::DoNotOptimize(StockCheck::warning(db, typed, QVariant(1)));
+        if (!db.errors().isEmpty())
+            fail(db, "the stock check");
+    };
+    // The import's look for a card of the number in the file; the import
+    // finds the card's table once per run.
+    const auto card = std::make_shared<const CardTable*>(nullptr);
+    const auto findCard = [card](Database& db) {
+        *card = CardTable::find(QStringLiteral("Product"), db);
+        if (!*card)
+            fail(db, "the product card's table");
+    };
+    const auto importSeek = [card](Database& db, const QString& typed) {
+        QVariantList binds;
+        auto q = db.query((*card)->seekSql(db, typed, binds), binds);
+        if (!q)
+            fail(db, "the import's seek");
+        if (drain(*q) != 1)
+            fail(db, "the import's seek (no row)");
+    };
+    const std::vector<std::pair<QString, QString>> productByCode{{product, QStringLiteral("ProductCode")}};
+    const std::vector<std::pair<QString, QString>> stockByCode{
+        {QStringLiteral("SELECT NonStock, NonDepleting FROM Product"), QStringLiteral("ProductCode")},
+        {QStringLiteral("SELECT On_Hand FROM Stock"), QStringLiteral("CustomNomer")}};
+    const std::vector<std::pair<QString, QString>> seekByCode{
+        {QStringLiteral("SELECT ProductKey, ProductCode FROM Product"), QStringLiteral("ProductCode")}};
+    // The codes "ÄBC-ü<i>" alone: they share their letters up to the Ü.
+    const int accented = kProducts / 10;
+    const auto accentedKey = [](int n) { return (n - 1) * 10 + 5; };
     return {
-        {"ProductByCode",
-         [product](Database& db, const QString& typed) { lookUp(db, product, QStringLiteral("ProductCode"), typed); },
-         {{product, QStringLiteral("ProductCode")}}, typedCode, storedCode, kProducts},
-        {"StockCheckByCode",
-         [](Database& db, const QString& typed) {
-             benchmark::DoNotOptimize(StockCheck::warning(db, typed, QVariant(1)));
-             if (!db.errors().isEmpty())
-                 fail(db, "the stock check");
-         },
-         {{QStringLiteral("SELECT NonStock, NonDepleting FROM Product"), QStringLiteral("ProductCode")},
-          {QStringLiteral("SELECT On_Hand FROM Stock"), QStringLiteral("CustomNomer")}},
-         typedCode, storedCode, kProducts},
+        {"ProductByCode", byCode, productByCode, typedCode, storedCode, kProducts},
+        {"StockCheckByCode", stockCheck, stockByCode, typedCode, storedCode, kProducts},
         {"NumberTaken",
          [invoice](Database& db, const QString& typed) { lookUp(db, invoice, QStringLiteral("InvNomer"), typed); },
          {{invoice, QStringLiteral("InvNomer")}}, [](int key) { return QStringLiteral("in-%1").arg(key); },
          [](int key) { return QStringLiteral("IN-%1").arg(key); }, kInvoices},
+        {"ProductByAccentedCode", byCode, productByCode, typedCode, storedCode, accented, accentedKey},
+        {"StockCheckByAccentedCode", stockCheck, stockByCode, typedCode, storedCode, accented, accentedKey},
+        {"ImportSeekByAccentedCode", importSeek, seekByCode, typedCode, storedCode, accented, accentedKey, findCard},
     };
 }
 
@@ -453,9 +357,16 @@ void readByCode(benchmark::State& state, const CodeLookup& l)
             fail(db, "preparing the keyed lookup");
         }
     }
+    l.ready(db);
+    int n = 1;
     int key = 1;
     alternate(
-        state, l.name, 1e3, "us", [&] { key = int(qint64(key) * 7919 % l.keys) + 1; }, [&] { l.program(db, l.typed(key)); },
+        state, l.name, 1e3, "us",
+        [&] {
+            n = int(qint64(n) * 7919 % l.keys) + 1;
+            key = l.keyOf(n);
+        },
+        [&] { l.program(db, l.typed(key)); },
         [&] {
             for (QSqlQuery& q : hand) {
                 q.bindValue(0, l.stored(key));

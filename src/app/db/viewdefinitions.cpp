@@ -58,26 +58,6 @@ const QString kSold = sumFor(QStringLiteral("d.Quantity"), QStringLiteral("Invoi
 const QString kSoldValue = sumFor(QStringLiteral("d.Quantity * d.UnitPrice"), QStringLiteral("InvoiceDetail d"),
                                   QStringLiteral("d.ProductKey = p.ProductKey"));
 
-// Per product p: the open quantities of its order lines, each never below 0:
-// ordered less what was taken from the line (received or invoiced).
-QString openFor(const QString& lines, const QString& lineKey, const QString& taken, const QString& takenKey,
-                const QString& takenQuantity)
-{
-    const QString takenSum =
-        sumFor(QStringLiteral("t.") + takenQuantity, taken + QStringLiteral(" t"),
-               QStringLiteral("t.%1 = d.%2").arg(takenKey, lineKey));
-    return round4(QStringLiteral("(SELECT SUM(CASE WHEN o.q < 0 THEN 0 ELSE o.q END) FROM "
-                                 "(SELECT COALESCE(d.Quantity, 0) - COALESCE(%1, 0) AS q FROM %2 d "
-                                 "WHERE d.ProductKey = p.ProductKey) o)")
-                      .arg(takenSum, lines));
-}
-const QString kOnOrder = openFor(QStringLiteral("POrderDetail"), QStringLiteral("POrdDetKey"),
-                                 QStringLiteral("ReceiverDetail"), QStringLiteral("POrdDetKey"),
-                                 QStringLiteral("ToDayReceiv"));
-const QString kAllocated = openFor(QStringLiteral("OrderDetail"), QStringLiteral("InvDetKey"),
-                                   QStringLiteral("InvoiceDetail"), QStringLiteral("OrdDetKey"),
-                                   QStringLiteral("Quantity"));
-
 // "Description; Serial #Serial", the suffix left out only for an empty serial.
 QString descriptionS(const QString& t)
 {
@@ -88,9 +68,13 @@ QString descriptionS(const QString& t)
 
 // On-hand rule of the product list: receipts of non-stock products and sales
 // of non-depleting products do not count.
-const QString kOnHand = round4(QStringLiteral(
-    "(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(%1, 0) END) - "
-    "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(%2, 0) END)").arg(kReceived, kSold));
+QString onHandOf(const QString& received, const QString& sold)
+{
+    return round4(QStringLiteral("(CASE WHEN p.NonStock <> 0 THEN 0 ELSE COALESCE(%1, 0) END) - "
+                                 "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(%2, 0) END)")
+                      .arg(received, sold));
+}
+const QString kOnHand = onHandOf(kReceived, kSold);
 
 // Party totals and balances; the vendor twins differ only in their tables.
 QString partySum(const QString& key, const QString& docs, const QString& partyColumn, const QString& amount)
@@ -429,22 +413,37 @@ QList<ViewDefinition> buildViews()
             .arg(round4(QStringLiteral("(1 - i.DiscountProc / 100.0) * d.UnitPrice")),
                  round4(QStringLiteral("(1 - i.DiscountProc / 100.0) * d.UnitPrice * d.Quantity"))));
 
-    // Per-product on-order figures: grouped by description as well (as
-    // OnOrder is), a product ordered under two descriptions would give two rows.
+    // The report views read every product: they join the per-product sums
+    // once (a grouped read of each kind of line) rather than summing each
+    // product's lines apart. On order counts per product, not per
+    // description (as OnOrder groups), so each product is one row.
+    const auto joinedPerProduct = [](const QStringList& views) {
+        const char* const alias[] = {"r", "s", "o", "a"};
+        QString out;
+        for (int i = 0; i < views.size(); ++i)
+            out += QStringLiteral(" LEFT JOIN %1 %2 ON %2.ProductKey = p.ProductKey")
+                       .arg(views[i], QLatin1String(alias[i]));
+        return out;
+    };
+    const QStringList reorderReads{QStringLiteral("PurchasePr"), QStringLiteral("SalePr"), QStringLiteral("OnOrder2")};
+    const QString received = QStringLiteral("r.Sum_ToDayReceiv");
+    const QString sold = QStringLiteral("s.Sum_Quantity");
+    const QString reorderOnHand = round4(QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(received, sold));
     add("ReorderReport",
         QStringLiteral("SELECT p.StorageLoc AS StorageLoc, p.KeyCode AS KeyCode, p.ProductCode AS ProductCode, "
                        "p.InvDescription AS InvDescription, p.PODescription AS PODescription, p.PrefVendor AS PrefVendor, "
                        "p.YourCost AS YourCost, p.ListPrice AS ListPrice, %1 AS OnHand, "
-                       "CASE WHEN p.TaxPo = 0 THEN 'N' ELSE 'Y' END AS Tax, COALESCE(%3, 0) AS OnOrdered, "
+                       "CASE WHEN p.TaxPo = 0 THEN 'N' ELSE 'Y' END AS Tax, COALESCE(o.OnOrde, 0) AS OnOrdered, "
                        "p.MinQuantity AS MinQuantity, p.MaxQuantity AS MaxQuantity, p.TargetQuantity AS TargetQuantity, "
                        "%2 AS Reorder, COALESCE(p.YourCost, 0) * (%2) AS ReorderAmount, "
                        "round4((%1) - p.MaxQuantity) AS Overstock, "
                        "COALESCE(p.YourCost, 0) * round4((%1) - p.MaxQuantity) AS OverstockAmount "
                        "FROM Product p")
-            .arg(round4(QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(kReceived, kSold)),
-                 round4(QStringLiteral("p.TargetQuantity - COALESCE(%1, 0) + COALESCE(%2, 0) - COALESCE(%3, 0)")
-                            .arg(kReceived, kSold, kOnOrder)),
-                 kOnOrder));
+                .arg(reorderOnHand,
+                     round4(QStringLiteral("p.TargetQuantity - COALESCE(%1, 0) + COALESCE(%2, 0) - COALESCE(o.OnOrde, 0)")
+                                .arg(received, sold))) +
+            joinedPerProduct(reorderReads),
+        reorderReads);
 
     add("VendorTotal", partyTotal(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("Receiver"),
                                   QStringLiteral("Vendor"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
@@ -464,15 +463,19 @@ QList<ViewDefinition> buildViews()
             saleOrderSources() + QStringLiteral(" LEFT JOIN Users u ON u.UserKey = o.UserKey"),
         {QStringLiteral("PaymentDetailO")});
 
+    const QStringList inventoryReads = reorderReads + QStringList{QStringLiteral("pAllocated")};
+    const QString inventoryOnHand = onHandOf(received, sold);
     add("InvReport",
         QStringLiteral("SELECT p.ProductKey AS ProductKey, p.ProductCode AS ProductCode, p.InvDescription AS InvDescription, "
                        "p.SalesPrice AS SalesPrice, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
                        "p.ListPrice AS ListPrice, u.UserName AS UserName, p.DateEdit AS DateEdit, %1 AS OnHand, "
-                       "%2 AS Sum_Paid, %3 AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv, "
-                       "COALESCE(p.YourCost, 0) * %1 AS CostValue, %4 AS OnOrde, "
-                       "%5 AS sAllocated, COALESCE(p.SalesPrice, 0) * %1 AS SalesValue "
+                       "r.Sum_Paid AS Sum_Paid, s.Sum_Sale AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv, "
+                       "COALESCE(p.YourCost, 0) * %1 AS CostValue, o.OnOrde AS OnOrde, "
+                       "a.sAllocated AS sAllocated, COALESCE(p.SalesPrice, 0) * %1 AS SalesValue "
                        "FROM Product p LEFT JOIN Users u ON u.UserKey = p.UserKey")
-            .arg(kOnHand, kReceivedCost, kSoldValue, kOnOrder, kAllocated));
+                .arg(inventoryOnHand) +
+            joinedPerProduct(inventoryReads),
+        inventoryReads);
     return v;
 }
 

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -536,6 +538,180 @@ TEST_P(ViewsTest, ASoldOutProductHasExactlyNoStock)
     // A filter for stock below zero does not find it.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Stock WHERE On_Hand < 0")).toInt(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Sum_Quantity FROM Stock")).toDouble(), 0.3);
+}
+
+// What the stock reports must show for one product, summed here line by line.
+struct ProductFigures {
+    bool nonStock = false;
+    bool nonDepleting = false;
+    std::optional<double> cost, price, maxQuantity, target;
+    bool taxPo = false;
+    std::optional<double> received, receivedCost, sold, soldValue, onOrder, allocated;
+};
+
+void addTo(std::optional<double>& sum, double value)
+{
+    sum = sum.value_or(0.0) + value;
+}
+
+QVariant orNull(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+}
+
+TEST_P(ViewsTest, StockReportsShowTheFiguresSummedLineByLine)
+{
+    // Twelve products, the last without lines, with lines of every kind in
+    // tenths: order lines received or invoiced in parts, beyond their
+    // quantity or not at all, one without a quantity; receipts and sales
+    // without an order; lines of a product that is gone.
+    std::map<int, ProductFigures> products;
+    quint32 seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(range));
+    };
+    bool ok = true;
+    int poLine = 0;
+    int soLine = 0;
+    int receipt = 0;
+    int sale = 0;
+    for (int k = 1; k <= 12; ++k) {
+        ProductFigures& f = products[k];
+        f.nonStock = k % 4 == 1;
+        f.nonDepleting = k % 3 == 0;
+        if (k % 5 != 0)
+            f.cost = 1.5 * k;
+        f.price = 2.25 * k;
+        if (k % 6 != 0)
+            f.maxQuantity = 10.0 + k;
+        if (k % 7 != 0)
+            f.target = 20.0 + k;
+        f.taxPo = k % 2 != 0;
+        ok = ok && insert(db(), "Product", {{"ProductKey", k}, {"ProductCode", QStringLiteral("P%1").arg(k, 2, 10, QLatin1Char('0'))},
+                                            {"NonStock", int(f.nonStock)}, {"NonDepleting", int(f.nonDepleting)},
+                                            {"YourCost", orNull(f.cost)}, {"SalesPrice", orNull(f.price)},
+                                            {"MaxQuantity", orNull(f.maxQuantity)}, {"TargetQuantity", orNull(f.target)},
+                                            {"TaxPo", int(f.taxPo)}});
+    }
+    const auto receive = [&](int product, const QVariant& line, double quantity, double costs) {
+        ok = ok && insert(db(), "ReceiverDetail", {{"RecDetKey", ++receipt}, {"POrdDetKey", line},
+                                                   {"ProductKey", product}, {"ToDayReceiv", quantity}, {"Costs", costs}});
+        if (products.count(product)) {
+            addTo(products[product].received, quantity);
+            addTo(products[product].receivedCost, quantity * costs);
+        }
+    };
+    const auto sell = [&](int product, const QVariant& line, double quantity, double price) {
+        ok = ok && insert(db(), "InvoiceDetail", {{"InvDetKey", ++sale}, {"OrdDetKey", line}, {"ProductKey", product},
+                                                  {"Quantity", quantity}, {"UnitPrice", price}});
+        if (products.count(product)) {
+            addTo(products[product].sold, quantity);
+            addTo(products[product].soldValue, quantity * price);
+        }
+    };
+    const QVariant noLine(QMetaType::fromType<int>());
+    for (int k = 1; k <= 11; ++k) {
+        ProductFigures& f = products[k];
+        for (int l = 0; l < k % 3 + 1; ++l) {
+            const int line = ++poLine;
+            const std::optional<double> ordered =
+                line == 5 ? std::nullopt : std::optional<double>((next(90) + 1) / 10.0);
+            ok = ok && insert(db(), "POrderDetail", {{"POrdDetKey", line}, {"ProductKey", k},
+                                                     {"Quantity", orNull(ordered)}, {"UnitPrice", 2.0}});
+            double taken = 0;
+            for (int r = next(3); r > 0; --r) {
+                const double q = (next(60) + 1) / 10.0;
+                taken += q;
+                receive(k, line, q, (next(30) + 1) / 4.0);
+            }
+            addTo(f.onOrder, std::max(0.0, ordered.value_or(0.0) - Database::round4(taken)));
+        }
+        for (int l = 0; l < (k + 1) % 3; ++l) {
+            const int line = ++soLine;
+            const double ordered = (next(70) + 1) / 10.0;
+            ok = ok && insert(db(), "OrderDetail", {{"InvDetKey", line}, {"ProductKey", k}, {"Quantity", ordered},
+                                                    {"UnitPrice", 3.0}});
+            double taken = 0;
+            for (int r = next(3); r > 0; --r) {
+                const double q = (next(40) + 1) / 10.0;
+                taken += q;
+                sell(k, line, q, (next(20) + 1) / 2.0);
+            }
+            addTo(f.allocated, std::max(0.0, ordered - Database::round4(taken)));
+        }
+        if (k % 2 == 0)
+            receive(k, noLine, (next(5) + 1) / 10.0, 2.0);
+        if (k % 3 == 1)
+            sell(k, noLine, 0.3, 1.5);
+    }
+    receive(99, noLine, 7.0, 1.0);
+    sell(99, noLine, 3.0, 1.0);
+    ASSERT_TRUE(ok) << errorText();
+
+    const auto expectFigure = [](const QVariant& actual, const std::optional<double>& expected, const char* what) {
+        SCOPED_TRACE(what);
+        if (!expected) {
+            EXPECT_TRUE(actual.isNull()) << actual.toString().toStdString();
+            return;
+        }
+        ASSERT_FALSE(actual.isNull());
+        EXPECT_NEAR(actual.toDouble(), *expected, 1e-9);
+    };
+    const auto rounded = [](const std::optional<double>& v) {
+        return v ? std::optional<double>(Database::round4(*v)) : std::nullopt;
+    };
+    const auto times = [](const std::optional<double>& a, const std::optional<double>& b) {
+        return b ? std::optional<double>(a.value_or(0.0) * *b) : std::nullopt;
+    };
+
+    auto inv = db().query(QStringLiteral("SELECT ProductKey, OnHand, Sum_Paid, Sum_Sale, CostValue, OnOrde, sAllocated, "
+                                         "SalesValue FROM InvReport ORDER BY ProductKey"));
+    ASSERT_TRUE(inv) << errorText();
+    int rows = 0;
+    while (inv->next()) {
+        ++rows;
+        const int k = inv->value(0).toInt();
+        SCOPED_TRACE("InvReport P" + std::to_string(k));
+        ASSERT_TRUE(products.count(k));
+        const ProductFigures& f = products[k];
+        const double onHand = Database::round4((f.nonStock ? 0.0 : f.received.value_or(0.0))
+                                               - (f.nonDepleting ? 0.0 : f.sold.value_or(0.0)));
+        expectFigure(inv->value(1), onHand, "OnHand");
+        expectFigure(inv->value(2), rounded(f.receivedCost), "Sum_Paid");
+        expectFigure(inv->value(3), rounded(f.soldValue), "Sum_Sale");
+        expectFigure(inv->value(4), f.cost.value_or(0.0) * onHand, "CostValue");
+        expectFigure(inv->value(5), rounded(f.onOrder), "OnOrde");
+        expectFigure(inv->value(6), rounded(f.allocated), "sAllocated");
+        expectFigure(inv->value(7), f.price.value_or(0.0) * onHand, "SalesValue");
+    }
+    EXPECT_EQ(rows, 12);
+
+    auto reorder = db().query(QStringLiteral("SELECT ProductCode, OnHand, OnOrdered, Reorder, ReorderAmount, Overstock, "
+                                             "OverstockAmount, Tax FROM ReorderReport ORDER BY ProductCode"));
+    ASSERT_TRUE(reorder) << errorText();
+    rows = 0;
+    while (reorder->next()) {
+        ++rows;
+        const int k = reorder->value(0).toString().mid(1).toInt();
+        SCOPED_TRACE("ReorderReport P" + std::to_string(k));
+        ASSERT_TRUE(products.count(k));
+        const ProductFigures& f = products[k];
+        // No product list rule here: what came in less what went out.
+        const double onHand = Database::round4(f.received.value_or(0.0) - f.sold.value_or(0.0));
+        const double onOrder = Database::round4(f.onOrder.value_or(0.0));
+        const std::optional<double> toOrder =
+            f.target ? rounded(*f.target - f.received.value_or(0.0) + f.sold.value_or(0.0) - onOrder) : std::nullopt;
+        const std::optional<double> overstock = f.maxQuantity ? rounded(onHand - *f.maxQuantity) : std::nullopt;
+        expectFigure(reorder->value(1), onHand, "OnHand");
+        expectFigure(reorder->value(2), onOrder, "OnOrdered");
+        expectFigure(reorder->value(3), toOrder, "Reorder");
+        expectFigure(reorder->value(4), times(f.cost, toOrder), "ReorderAmount");
+        expectFigure(reorder->value(5), overstock, "Overstock");
+        expectFigure(reorder->value(6), times(f.cost, overstock), "OverstockAmount");
+        EXPECT_EQ(reorder->value(7).toString(), f.taxPo ? QStringLiteral("Y") : QStringLiteral("N"));
+    }
+    EXPECT_EQ(rows, 12);
 }
 
 TEST_P(ViewsTest, KindWordsAreComparedExactlyOnBothEngines)
