@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -38,8 +39,8 @@ QDate dateOf(const QVariant& value)
 
 class TemplateRenderer::Pass {
 public:
-    Pass(TemplateRenderer& r, PreviewContext& c, const TemplateDocument& d)
-        : m_r(r), m_c(c), m_s(c.state), m_doc(d), m_label(TemplateDocument::isLabelKind(r.m_kind))
+    Pass(TemplateRenderer& r, PreviewContext& c, const Design& d)
+        : m_r(r), m_c(c), m_s(c.state), m_design(d), m_doc(d.doc), m_label(TemplateDocument::isLabelKind(r.m_kind))
     {
         m_limit = std::max<double>(1, m_s.PageHeight - m_s.BottomMargin);
     }
@@ -73,17 +74,19 @@ private:
 
     // Places one element; gives how far a wrapped detail value moved the row.
     double place(const TemplateDocument::Ref& ref, double y, int32_t page, Overflow overflow);
-    void placeText(const TemplateText& e, bool field, double y, int32_t page, Overflow overflow, double& grown);
+    // A label has no token; a field has its own.
+    void placeText(const TemplateText& e, const Token* token, double y, int32_t page, Overflow overflow,
+                   double& grown);
     void placeLine(LineItem item, Overflow overflow, int32_t page);
     void overflowBox(float& top, int32_t& page, Overflow overflow);
     void placePicture(const TemplateImage& e, double y, int32_t page, Overflow overflow);
-    void placeBarcode(const TemplateBarcode& e, double y, int32_t page, Overflow overflow);
+    void placeBarcode(const TemplateBarcode& e, const Token& token, double y, int32_t page, Overflow overflow);
     double orTopMargin(double top) const { return top < 0 ? m_s.TopMargin : top; }
     int32_t firstPageOf(Overflow overflow) const { return overflow == Overflow::Footer ? m_footerPage : m_s.BuildPage; }
 
-    Bound bind(const QString& token, Letters band, bool barcode) const;
+    Bound bind(const Token& token, Letters band, bool barcode) const;
     // The column's index in a record of the token's source, -1 when missing.
-    int columnOf(const QString& token, const QSqlRecord& record, const QString& column) const;
+    static int columnOf(const Token& token, const QSqlRecord& record);
     // The pages an element reached: a new last page opens a page of the
     // document, and the second and later get the page-header item.
     void count(int32_t page);
@@ -98,6 +101,7 @@ private:
     TemplateRenderer& m_r;
     PreviewContext& m_c;
     PreviewPageState& m_s;
+    const Design& m_design;
     const TemplateDocument& m_doc;
     const bool m_label;
     double m_limit = 1;
@@ -108,8 +112,8 @@ private:
     QSqlRecord m_company;
     QSqlRecord m_party;
     const QSqlRecord* m_line = nullptr;
-    // The current row's detail values as measured, by element.
-    QHash<const TemplateText*, QString> m_rowValues;
+    // The current row's detail values as measured, by field index.
+    std::vector<std::optional<QString>> m_rowValues;
     int32_t m_itemHeadPage = 0;
     bool m_rowOverflow = false;
     int32_t m_overflowPage = 0;
@@ -127,13 +131,23 @@ TemplateRenderer::Pass::Letters TemplateRenderer::Pass::lettersOf(TemplateBand b
     return Letters::Footer;
 }
 
-TemplateRenderer::Pass::Bound TemplateRenderer::Pass::bind(const QString& token, Letters band, bool barcode) const
+TemplateRenderer::Token TemplateRenderer::Token::of(const QString& text)
 {
-    const QString t = token.trimmed();
+    Token token;
+    const QString t = text.trimmed();
     if (t.isEmpty())
+        return token;
+    token.letter = t.at(0);
+    token.column = t.mid(1);
+    token.blankColumn = token.column.trimmed().isEmpty();
+    return token;
+}
+
+TemplateRenderer::Pass::Bound TemplateRenderer::Pass::bind(const Token& token, Letters band, bool barcode) const
+{
+    const QChar letter = token.letter;
+    if (letter.isNull())
         return {};
-    const QChar letter = t.at(0);
-    const QString column = t.mid(1);
     const QSqlRecord* record = nullptr;
     if (letter == u'a')
         record = &m_s.HeaderRs;
@@ -145,22 +159,23 @@ TemplateRenderer::Pass::Bound TemplateRenderer::Pass::bind(const QString& token,
         record = &m_s.PaidRs;
     else if (letter == u'd' && band == Letters::Item)
         record = m_line;
-    else if (letter == u'w' && band == Letters::Footer && !barcode && !m_label && !column.trimmed().isEmpty())
+    else if (letter == u'w' && band == Letters::Footer && !barcode && !m_label && !token.blankColumn)
         return {true, QVariant(m_s.TotalWeight)};
     if (!record)
         return {};
-    const int at = columnOf(t, *record, column);
+    const int at = columnOf(token, *record);
     if (at < 0)
         return {};
     return {true, record->value(at)};
 }
 
-int TemplateRenderer::Pass::columnOf(const QString& token, const QSqlRecord& record, const QString& column) const
+int TemplateRenderer::Pass::columnOf(const Token& token, const QSqlRecord& record)
 {
-    auto known = m_r.m_columns.constFind(token);
-    if (known == m_r.m_columns.cend() || known->first != record.count())
-        known = m_r.m_columns.insert(token, {record.count(), TemplateFieldTables::FindFieldIndex(record, column)});
-    return known->second;
+    if (token.count != record.count()) {
+        token.at = TemplateFieldTables::FindFieldIndex(record, token.column);
+        token.count = record.count();
+    }
+    return token.at;
 }
 
 void TemplateRenderer::Pass::addPageHeader(int32_t page)
@@ -298,8 +313,8 @@ TemplateRenderer::Pass::Wrapped TemplateRenderer::Pass::WrapTextItem(const TextI
     return out;
 }
 
-void TemplateRenderer::Pass::placeText(const TemplateText& e, bool field, double y, int32_t page, Overflow overflow,
-                                       double& grown)
+void TemplateRenderer::Pass::placeText(const TemplateText& e, const Token* token, double y, int32_t page,
+                                       Overflow overflow, double& grown)
 {
     TextItem item;
     item.Left = static_cast<float>(e.left + m_s.LeftMargin);
@@ -333,7 +348,7 @@ void TemplateRenderer::Pass::placeText(const TemplateText& e, bool field, double
 
     const Letters letters = lettersOf(e.band);
     const bool wraps = overflow != Overflow::None;
-    if (!field) {
+    if (!token) {
         if (wraps)
             WrapTextItem(item, e.text);
         else {
@@ -344,17 +359,18 @@ void TemplateRenderer::Pass::placeText(const TemplateText& e, bool field, double
     }
     // A detail value was bound and formatted when its row was measured.
     QString value;
-    if (const auto measured = m_rowValues.constFind(&e); letters == Letters::Item && measured != m_rowValues.cend()) {
-        value = *measured;
+    const size_t index = size_t(token - m_design.fieldTokens.data());
+    if (letters == Letters::Item && index < m_rowValues.size() && m_rowValues[index]) {
+        value = *m_rowValues[index];
     } else {
-        const Bound b = bind(e.tag, letters, false);
+        const Bound b = bind(*token, letters, false);
         if (!b.ok) {
             m_c.list.addText(item);
             return;
         }
         value = FormatValue(b.value, e.format, m_c.session);
     }
-    const bool detail = letters == Letters::Item && e.tag.trimmed().startsWith(u'd');
+    const bool detail = letters == Letters::Item && token->letter == u'd';
     if (wraps || detail) {
         const Wrapped w = WrapTextItem(item, value);
         if (detail && w.lastPage == item.Page) {
@@ -431,14 +447,15 @@ void TemplateRenderer::Pass::placePicture(const TemplateImage& e, double y, int3
     m_c.list.addPicture(item);
 }
 
-void TemplateRenderer::Pass::placeBarcode(const TemplateBarcode& e, double y, int32_t page, Overflow overflow)
+void TemplateRenderer::Pass::placeBarcode(const TemplateBarcode& e, const Token& token, double y, int32_t page,
+                                          Overflow overflow)
 {
     BarcodeItem item = modFunctions::BarcodeItemOf(e);
     item.Top = static_cast<float>(y + e.top);
     item.Left = static_cast<float>(e.left + m_s.LeftMargin);
     item.Page = page;
     bool nothing = false;
-    const Bound b = bind(e.token, lettersOf(e.band), true);
+    const Bound b = bind(token, lettersOf(e.band), true);
     if (b.ok) {
         // A Null value leaves the white box alone: nothing to encode.
         nothing = b.value.isNull();
@@ -457,16 +474,16 @@ double TemplateRenderer::Pass::place(const TemplateDocument::Ref& ref, double y,
     double grown = 0;
     switch (ref.kind) {
     case TemplateElementKind::Label:
-        placeText(m_doc.labels.at(ref.index), false, y, page, overflow, grown);
+        placeText(m_doc.labels.at(ref.index), nullptr, y, page, overflow, grown);
         break;
     case TemplateElementKind::Field:
-        placeText(m_doc.fields.at(ref.index), true, y, page, overflow, grown);
+        placeText(m_doc.fields.at(ref.index), &m_design.fieldTokens[size_t(ref.index)], y, page, overflow, grown);
         break;
     case TemplateElementKind::Image:
         placePicture(m_doc.images.at(ref.index), y, page, overflow);
         break;
     case TemplateElementKind::Barcode:
-        placeBarcode(m_doc.barcodes.at(ref.index), y, page, overflow);
+        placeBarcode(m_doc.barcodes.at(ref.index), m_design.barcodeTokens[size_t(ref.index)], y, page, overflow);
         break;
     case TemplateElementKind::Shape: {
         const TemplateShape& e = m_doc.shapes.at(ref.index);
@@ -512,7 +529,7 @@ double TemplateRenderer::Pass::place(const TemplateDocument::Ref& ref, double y,
 
 void TemplateRenderer::Pass::placeBand(TemplateBand band, double y, int32_t page, Overflow overflow)
 {
-    for (const TemplateDocument::Ref& ref : m_doc.recordsOn(band))
+    for (const TemplateDocument::Ref& ref : m_design.on(band))
         place(ref, y, page, overflow);
 }
 
@@ -525,14 +542,15 @@ double TemplateRenderer::Pass::rowHeight(const QSqlRecord& line)
 {
     double grown = 0;
     m_line = &line;
-    m_rowValues.clear();
-    for (const TemplateDocument::Ref& ref : m_doc.recordsOn(TemplateBand::Item)) {
+    m_rowValues.assign(m_doc.fields.size(), std::nullopt);
+    for (const TemplateDocument::Ref& ref : m_design.on(TemplateBand::Item)) {
         if (ref.kind != TemplateElementKind::Field)
             continue;
         const TemplateText& e = m_doc.fields.at(ref.index);
-        if (!e.tag.trimmed().startsWith(u'd'))
+        const Token& token = m_design.fieldTokens[size_t(ref.index)];
+        if (token.letter != u'd')
             continue;
-        const Bound b = bind(e.tag, Letters::Item, false);
+        const Bound b = bind(token, Letters::Item, false);
         if (!b.ok)
             continue;
         TextItem item;
@@ -542,7 +560,7 @@ double TemplateRenderer::Pass::rowHeight(const QSqlRecord& line)
         item.Bold = e.bold;
         item.Italic = e.italic;
         const QString value = FormatValue(b.value, e.format, m_c.session);
-        m_rowValues.insert(&e, value);
+        m_rowValues[size_t(ref.index)] = value;
         grown += (linesOf(item, value) - 1) * 30.0 * e.fontSize;
     }
     return m_s.ItemHeight + grown;
@@ -574,7 +592,7 @@ bool TemplateRenderer::Pass::placeRows()
         }
         m_line = &line;
         m_rowOverflow = false;
-        for (const TemplateDocument::Ref& ref : m_doc.recordsOn(TemplateBand::Item)) {
+        for (const TemplateDocument::Ref& ref : m_design.on(TemplateBand::Item)) {
             y += place(ref, y, rowPage, Overflow::None);
             if (m_rowOverflow) {
                 m_rowOverflow = false;
@@ -584,7 +602,7 @@ bool TemplateRenderer::Pass::placeRows()
         }
         y += m_s.ItemHeight;
         if (weighs) {
-            const int at = columnOf(QStringLiteral(" TotalWeight"), line, QStringLiteral("TotalWeight"));
+            const int at = columnOf(m_r.m_weight, line);
             if (at >= 0)
                 m_s.TotalWeight += line.value(at).toDouble();
         }
@@ -683,20 +701,28 @@ QFont TemplateRenderer::fontOf(const TextItem& item)
     return *it;
 }
 
-const TemplateDocument* TemplateRenderer::documentOf(const QString& path)
+const TemplateRenderer::Design* TemplateRenderer::documentOf(const QString& path)
 {
     auto found = m_documents.constFind(path);
     if (found != m_documents.constEnd())
         return found->get();
-    auto doc = std::make_shared<TemplateDocument>();
-    const TemplateDocument::ReadResult r = doc->load(path);
+    auto design = std::make_shared<Design>();
+    const TemplateDocument::ReadResult r = design->doc.load(path);
     if (r.status != TemplateDocument::ReadStatus::Ok) {
         if (!r.message.isEmpty() && !m_messages.contains(r.message))
             m_messages << r.message;
-        doc.reset();
+        design.reset();
+    } else {
+        const TemplateDocument& doc = design->doc;
+        for (TemplateBand b : {TemplateBand::Head, TemplateBand::ItemHead, TemplateBand::Item, TemplateBand::Footer})
+            design->bands[size_t(b)] = doc.recordsOn(b);
+        for (const TemplateText& e : doc.fields)
+            design->fieldTokens.push_back(Token::of(e.tag));
+        for (const TemplateBarcode& e : doc.barcodes)
+            design->barcodeTokens.push_back(Token::of(e.token));
     }
-    m_documents.insert(path, doc);
-    return doc.get();
+    m_documents.insert(path, design);
+    return design.get();
 }
 
 bool TemplateRenderer::layoutKey(PreviewContext& context)
@@ -704,16 +730,17 @@ bool TemplateRenderer::layoutKey(PreviewContext& context)
     if (!m_source)
         m_source = std::make_unique<TemplateDataSource>(context.db);
     PreviewPageState& s = context.state;
-    const TemplateDocument* doc = documentOf(s.templateFile);
-    if (!doc)
+    const Design* design = documentOf(s.templateFile);
+    if (!design)
         return true;
+    const TemplateDocument* doc = &design->doc;
     s.TemplateWidth = doc->band(TemplateBand::Head).width;
     s.HeadHeight = doc->band(TemplateBand::Head).height;
     s.ItemHeadHeight = doc->band(TemplateBand::ItemHead).height;
     s.ItemHeight = doc->band(TemplateBand::Item).height;
     s.FooterHeight = doc->band(TemplateBand::Footer).height;
     s.TotalWeight = 0;
-    Pass pass(*this, context, *doc);
+    Pass pass(*this, context, *design);
     if (TemplateDocument::isLabelKind(m_kind))
         return pass.labelPage();
     return pass.document();
@@ -742,5 +769,5 @@ QString TemplateRenderer::FormatValue(const QVariant& value, const QString& form
     }
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
         return LayoutText::asDate(value);
-    return value.toString();
+    return LayoutText::figure(value);
 }

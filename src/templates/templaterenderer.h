@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <memory>
+#include <vector>
 
 // Lays out documents, payments and card labels in the layouts drawn in the
 // template designer: the head band once, the item head band, one item band
@@ -26,7 +28,8 @@ public:
     QStringList batchMessages() override;
 
     // A database value as a field of the given display format shows it,
-    // prices and amounts in the session's formats; "" for Null.
+    // prices and amounts in the session's formats, any other figure as the
+    // screens show it; "" for Null.
     static QString FormatValue(const QVariant& value, const QString& format, const Session& session);
 
     // Installs the renderer for every kind the template preview lays out.
@@ -35,7 +38,28 @@ public:
     class Pass;
 
 private:
-    const TemplateDocument* documentOf(const QString& path);
+    // A field's or barcode's token, split once: the source letter and the
+    // column; the column's index in the last record it was looked up in, with
+    // that record's column count (a source gives records of one statement for
+    // the whole batch).
+    struct Token {
+        QChar letter;
+        QString column;
+        bool blankColumn = true;
+        mutable int at = -1;
+        mutable int count = -1;
+        static Token of(const QString& text);
+    };
+    // A template as the passes walk it: each band's visible elements in
+    // record order, and the tokens by element index, so no row reparses them.
+    struct Design {
+        TemplateDocument doc;
+        std::array<QList<TemplateDocument::Ref>, 4> bands;
+        std::vector<Token> fieldTokens;
+        std::vector<Token> barcodeTokens;
+        const QList<TemplateDocument::Ref>& on(TemplateBand b) const { return bands[size_t(b)]; }
+    };
+    const Design* documentOf(const QString& path);
 
     // A text split for its box, by measurer, font, box width and text.
     struct SplitKey {
@@ -65,14 +89,13 @@ private:
 
     QString m_kind;
     QHash<FontKey, QFont> m_fonts;
-    QHash<QString, std::shared_ptr<TemplateDocument>> m_documents;
+    QHash<QString, std::shared_ptr<Design>> m_documents;
     TemplatePictures m_pictures;
     std::unique_ptr<TemplateDataSource> m_source;
     QStringList m_messages;
     // Splits made in this batch: a row's values are measured for its height
     // and again when placed, and short values repeat from row to row.
     QHash<SplitKey, QStringList> m_splits;
-    // Column of each token in its source's record, with the record's column
-    // count: a source gives records of one statement for the whole batch.
-    QHash<QString, std::pair<int, int>> m_columns;
+    // The detail lines' weight column, found as a token's column is.
+    Token m_weight = Token::of(QStringLiteral("dTotalWeight"));
 };

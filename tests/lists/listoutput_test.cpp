@@ -82,39 +82,17 @@ int pageOf(const pdfOracle::Document& doc, const QString& word)
 using RecordedWindows = RecordingWindows;
 
 // The lists' output commands over the shop.
-class ListOutputTest : public HostedListTest {
+class ListOutputTest : public ProgramListTest {
 protected:
     void SetUp() override
     {
-        HostedListTest::SetUp();
+        ProgramListTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        program = std::make_unique<ProgramWindows>(data.file(QStringLiteral("printed.pdf")));
         pdf = program->pdf;
-    }
-    void TearDown() override
-    {
-        program.reset();
-        HostedListTest::TearDown();
-    }
-    ListPage* open(int tab)
-    {
-        w->ChangeTab(tab);
-        return hostedList(*w);
     }
     qint32 keyOf(const char* sql) { return shop().scalar(QString::fromLatin1(sql)).toInt(); }
     int rowOf(ListPage* page, const char* sql) { return page->logic().model()->rowOfKey(keyOf(sql)); }
-    // Marks the rows in this order, then stands on `current`.
-    static void mark(ListPage* page, const QList<int>& rows, int current)
-    {
-        for (int r : rows) {
-            page->setCurrentRow(r);
-            page->cmdSelect_Click();
-        }
-        page->setCurrentRow(current);
-    }
-
-    std::unique_ptr<ProgramWindows> program;
     QString pdf;
 };
 

@@ -205,3 +205,32 @@ QList<PreviewWindow*> previewWindows()
             out.append(p);
     return out;
 }
+
+void ProgramListTest::SetUp()
+{
+    HostedListTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    program = std::make_unique<ProgramWindows>(data.file(QStringLiteral("printed.pdf")));
+}
+
+void ProgramListTest::TearDown()
+{
+    program.reset();
+    HostedListTest::TearDown();
+}
+
+ListPage* ProgramListTest::open(int tab)
+{
+    w->ChangeTab(tab);
+    return hostedList(*w);
+}
+
+void ProgramListTest::mark(ListPage* page, const QList<int>& rows, int current)
+{
+    for (int r : rows) {
+        page->setCurrentRow(r);
+        page->cmdSelect_Click();
+    }
+    page->setCurrentRow(current);
+}

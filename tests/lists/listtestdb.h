@@ -96,5 +96,18 @@ struct ProgramWindows {
     QString pdf;
 };
 
+// The hosted lists with every window of the program, printing to
+// "printed.pdf" in the data folder.
+class ProgramListTest : public HostedListTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    ListPage* open(int tab);
+    // Marks the rows in this order, then stands on `current`.
+    static void mark(ListPage* page, const QList<int>& rows, int current);
+
+    std::unique_ptr<ProgramWindows> program;
+};
+
 // The previews shown beside the main window.
 QList<PreviewWindow*> previewWindows();

@@ -37,14 +37,13 @@ const QString kGone = QStringLiteral("The database this preview was prepared fro
 const QString kLacks = QStringLiteral("This preview lacks records: the database was closed while it was being "
                                       "prepared. Close the preview and print again from the list.");
 
-class ReplacedConnectionTest : public HostedListTest {
+class ReplacedConnectionTest : public ProgramListTest {
 protected:
     void SetUp() override
     {
-        HostedListTest::SetUp();
+        ProgramListTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        program = std::make_unique<ProgramWindows>(data.file(QStringLiteral("printed.pdf")));
         addInvoices(kBatch);
         ASSERT_TRUE(shop().exec(
             QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) "
@@ -62,25 +61,14 @@ protected:
             ASSERT_TRUE(d->save(appState().dataFile(d->kind + QStringLiteral(".dtm")), &error)) << qPrintable(error);
         }
     }
-    void TearDown() override
-    {
-        program.reset();
-        HostedListTest::TearDown();
-    }
-
-    ListPage* open(int tab)
-    {
-        w->ChangeTab(tab);
-        return hostedList(*w);
-    }
     // Marks the first rows of the list, as a clerk does with Select.
     static void markFirst(ListPage* page, int count)
     {
         page->logic().model()->fetchAllKeys();
-        for (int r = 0; r < count; ++r) {
-            page->setCurrentRow(r);
-            page->cmdSelect_Click();
-        }
+        QList<int> rows;
+        for (int r = 0; r < count; ++r)
+            rows << r;
+        mark(page, rows, 0);
     }
 
     // The ways the program replaces the session's connection.
@@ -144,8 +132,6 @@ protected:
         fakeMessages().shown.clear();
         return texts;
     }
-
-    std::unique_ptr<ProgramWindows> program;
 };
 
 // Each window a list opens beside the main window, laid out in slices, its

@@ -297,13 +297,41 @@ TEST(LayoutWrapTest, CommentsCuts)
         EXPECT_EQ(LayoutWrap::comments(c.text, c.limit), c.lines) << c.text.toStdString();
 }
 
-TEST(LayoutTextTest, RateForms)
+// The printed figures without a number format read as the screens show
+// them, in the user's locale; the HTML pages keep the plain form.
+TEST(LayoutTextTest, RateAndFigureFormsFollowTheLocale)
 {
-    EXPECT_EQ(LayoutText::taxRate(8.25), "8.250 %");
-    EXPECT_EQ(LayoutText::plainRate(0.5), ".5 %");
-    EXPECT_EQ(LayoutText::plainRate(5.0), "5 %");
-    EXPECT_EQ(LayoutText::plainRate(7.5), "7.5 %");
-    EXPECT_EQ(LayoutText::plainRate(-0.5), "-.5 %");
+    const QLocale old;
+    const struct {
+        const char* locale;
+        QVariant value;
+        const char* figure;
+        const char* rate;
+        const char* taxRate;
+    } cases[] = {
+        {"en_US", 0.5, "0.5", "0.5 %", "0.500 %"},
+        {"en_US", 7.5, "7.5", "7.5 %", "7.500 %"},
+        {"en_US", -0.5, "-0.5", "-0.5 %", "-0.500 %"},
+        {"en_US", 1234.5, "1,234.5", "1,234.5 %", "1,234.500 %"},
+        {"de_DE", 0.5, "0,5", "0,5 %", "0,500 %"},
+        {"de_DE", 5.0, "5", "5 %", "5,000 %"},
+        {"de_DE", 1234.5, "1.234,5", "1.234,5 %", "1.234,500 %"},
+        {"de_DE", qlonglong(3), "3", "3 %", "3,000 %"},
+        {"de_DE", QStringLiteral("Box 2.5"), "Box 2.5", "0 %", "0,000 %"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.value.toString().toStdString());
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(LayoutText::figure(c.value), QString::fromUtf8(c.figure));
+        EXPECT_EQ(LayoutText::rate(c.value), QString::fromUtf8(c.rate));
+        EXPECT_EQ(LayoutText::taxRate(c.value), QString::fromUtf8(c.taxRate));
+    }
+    // The pages' plain form stays the same in every locale.
+    EXPECT_EQ(LayoutText::plainNumber(0.5), ".5");
+    EXPECT_EQ(LayoutText::plainNumber(-0.5), "-.5");
+    EXPECT_EQ(LayoutText::plainNumber(1234.5), "1234.5");
+    QLocale::setDefault(old);
+    EXPECT_EQ(LayoutText::figure(QVariant()), QString());
     EXPECT_TRUE(LayoutText::isZero(QVariant()));
     EXPECT_TRUE(LayoutText::isZero(" "));
     EXPECT_FALSE(LayoutText::isZero(0.01));

@@ -8,6 +8,7 @@
 #include "app/services/currentprinter.h"
 #include "app/settings/inifile.h"
 #include "app/util/amountformatter.h"
+#include "app/util/displayformat.h"
 #include "documents/calc/documenttotals.h"
 #include "documents/calc/landedcost.h"
 #include "fakes.h"
@@ -353,7 +354,7 @@ TEST_P(DocumentPdfTest, DiscountAndTaxRateFormsAgreeUnlessAFormSetsThemApart)
     } cases[] = {
         {"", "Discount %:", 7000, QStringLiteral("10 %"), QStringLiteral(" 10"), &Forms::plainDiscount},
         {"", "Discount:", 9750, QStringLiteral("-15.00"), QStringLiteral("-15"), &Forms::plainDiscount},
-        {"DiscountProc = 0.5, Discount = 1234.5", "Discount %:", 7000, QStringLiteral(".5 %"), QStringLiteral(" .5"),
+        {"DiscountProc = 0.5, Discount = 1234.5", "Discount %:", 7000, QStringLiteral("0.5 %"), QStringLiteral(" .5"),
          &Forms::plainDiscount},
         {"DiscountProc = 0.5, Discount = 1234.5", "Discount:", 9750, QStringLiteral("1,234.50"), QStringLiteral(" 1234.5"),
          &Forms::plainDiscount},
@@ -428,6 +429,49 @@ TEST_P(DocumentPdfTest, WorkedDocumentsPrintTheirFiguresAtTheirPlaces)
                                                                  (isPg() ? "-pg.pdf" : ".pdf"));
             EXPECT_TRUE(matchesGolden(pdfOracle::raster(file, 1, 72), QString::fromLatin1(c.golden)));
         }
+    }
+}
+
+// The figures of the printed invoice read as the screens show them in the
+// user's locale, the quantity as the line grid shows it; the HTML page
+// keeps its plain forms in every locale.
+TEST_P(DocumentPdfTest, PrintedFiguresFollowTheLocaleAndThePageKeepsItsPlainForms)
+{
+    REQUIRE_TOOL("pdftotext");
+    insertSaleExample(conn());
+    ASSERT_TRUE(conn().exec(QStringLiteral("update InvoiceDetail set Quantity = 0.5, UnitPrice = 10, Extention = 5 "
+                                           "where InvDetKey = 2")));
+    ASSERT_TRUE(conn().exec(QStringLiteral("update InvoiceDetail set Quantity = 1234.5 where InvDetKey = 1")));
+    ASSERT_TRUE(conn().exec(QStringLiteral("update Invoice set DiscountProc = 7.5")));
+    const struct {
+        const char* locale;
+        QStringList printed; // on the PDF page
+        QStringList absent;
+    } cases[] = {
+        {"en_US", {"0.5", "1,234.5", "10.00", "5.00", "7.5 %", "8.000 %"}, {"0,5", "1234.5"}},
+        {"de_DE", {"0,5", "1.234,5", "10,00", "5,00", "7,5 %", "8,000 %"}, {"0.5", "1234.5", "1,234.5", "7.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        std::unique_ptr<PreviewEngine> engine;
+        const pdfOracle::Document pdf =
+            printed(QStringLiteral("Invoice"), 1, QStringLiteral("locale-%1").arg(QLatin1String(c.locale)), engine);
+        expectTextsAtTheirPlaces(engine->list(), pdf);
+        const QString page = pdf.textOf(1);
+        for (const QString& figure : c.printed)
+            EXPECT_TRUE(page.contains(figure)) << figure.toStdString() << " not in: " << page.toStdString();
+        for (const QString& figure : c.absent)
+            EXPECT_FALSE(page.contains(figure)) << figure.toStdString() << " in: " << page.toStdString();
+        // The quantity cell reads as the line grid's cell does.
+        const auto quantity = std::find_if(engine->list().texts().begin(), engine->list().texts().end(),
+                                           [](const TextItem& t) { return t.Left == 700 + 7200 && t.Align == 1; });
+        ASSERT_NE(quantity, engine->list().texts().end());
+        EXPECT_EQ(quantity->Text, DisplayFormat::apply(1234.5, QString()));
+
+        const QString htmlPage = html(QStringLiteral("Invoice"), 1);
+        for (const char* plain : {"> .5<", "> 1234.5<", "> 7.5<"})
+            EXPECT_TRUE(htmlPage.contains(QLatin1String(plain))) << plain;
     }
 }
 

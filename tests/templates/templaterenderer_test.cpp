@@ -2,6 +2,7 @@
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
+#include "app/util/displayformat.h"
 #include "fakes.h"
 #include "previewtestsupport.h"
 #include "printing/pagerenderer.h"
@@ -310,6 +311,41 @@ TEST_P(TemplateRendererTest, OrderTotalWeightCountsNullAsZero)
     EXPECT_EQ(e->state().TotalWeight, 15);
 }
 
+// A value without a number format prints as the screens show it in the
+// user's locale (the quantity as the line grid shows it), beside the prices
+// and amounts in the session's formats; the total weight the same.
+TEST_P(TemplateRendererTest, FiguresWithoutAFormatPrintInTheUsersLocale)
+{
+    TemplateDocument d = bands(QStringLiteral("Invoice"));
+    d.addField(field(TemplateBand::Item, 0, QStringLiteral("dQuantity"), QString(), 1000));
+    d.addField(field(TemplateBand::Item, 0, QStringLiteral("dUnitPrice"), QStringLiteral("DecimalPrice"), 1000));
+    d.addField(field(TemplateBand::Item, 0, QStringLiteral("dExtention"), QStringLiteral("decimalext"), 1000));
+    d.addField(field(TemplateBand::Item, 0, QStringLiteral("dProductCode"), QString(), 1000));
+    d.addField(field(TemplateBand::Footer, 0, QStringLiteral("wTotalWeight")));
+    save(d, QStringLiteral("Invoice.dtm"));
+    insertInvoice(db(), 1, QStringLiteral("1001"));
+    ASSERT_TRUE(db().exec(QStringLiteral("insert into Product (ProductKey, ProductCode, Weight) values (1, '12', 1.5)")));
+    ASSERT_TRUE(db().exec(QStringLiteral("insert into InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, ProductCode,"
+                                         " Quantity, UnitPrice, Extention) values (1, 1, '1001', 1, '12', 0.5, 10, 5),"
+                                         " (2, 1, '1001', 1, '12', 1234.5, 10, 12345)")));
+    const struct {
+        const char* locale;
+        QStringList shown;
+    } cases[] = {
+        {"en_US", {"0.5", "10.00", "5", "12", "1,234.5", "10.00", "12,345", "12", "1,852.5"}},
+        {"de_DE", {"0,5", "10,00", "5", "12", "1.234,5", "10,00", "12.345", "12", "1.852,5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const auto e = run(QStringLiteral("Invoice"), {1});
+        QStringList texts = textsOn(*e, 1);
+        texts.removeAll(QString());
+        EXPECT_EQ(texts, c.shown);
+        EXPECT_EQ(texts.first(), DisplayFormat::apply(0.5, QString()));
+    }
+}
+
 TEST_P(TemplateRendererTest, LabelKindsGetAPagePerRecord)
 {
     TemplateDocument d = bands(QStringLiteral("Product"));
@@ -431,7 +467,7 @@ TEST(TemplateFormatValue, FormatsByNameExactly)
     formats.PriceFormat = QStringLiteral("#,##0.00");
     formats.AmountFormat = QStringLiteral("0.000");
     EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("DecimalPrice"), formats), QStringLiteral("1,234.50"));
-    EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("decimalprice"), formats), QStringLiteral("1234.5"));
+    EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("decimalprice"), formats), QStringLiteral("1,234.5"));
     EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("DecimalExt"), formats), QStringLiteral("1234.500"));
     EXPECT_EQ(TemplateRenderer::FormatValue(QStringLiteral("abc"), QStringLiteral("DecimalPrice"), formats), QStringLiteral("abc"));
     EXPECT_EQ(TemplateRenderer::FormatValue(QVariant(), QStringLiteral("Long Date"), formats), QString());

@@ -157,7 +157,7 @@ void DocumentModel::buildLines(DocumentDataSource& source)
         if (m_heads[Taxable].shown)
             line.cells[Taxable] = LayoutText::asText(row.value("Taxable"));
         line.cells[Quantity] = m_forms.plainQuantity ? plain(row.value("Quantity"))
-                                                     : LayoutText::asText(row.value("Quantity"));
+                                                     : LayoutText::figure(row.value("Quantity"));
         line.cells[Price] = LayoutText::price(row.value("Price"), m_session);
         if (m_heads[Extension].shown)
             line.cells[Extension] = LayoutText::amount(row.value("Extention"), m_session);
@@ -183,7 +183,7 @@ void DocumentModel::buildTotals(const QSqlRecord& paid)
             c.value = LayoutText::taxRate(value);
             break;
         case Form::DiscountRate:
-            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::plainRate(value);
+            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::rate(value);
             break;
         case Form::Discount:
             c.value = m_forms.plainDiscount ? plain(value) : LayoutText::amountOrZero(value, m_session);

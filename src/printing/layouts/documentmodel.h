@@ -24,11 +24,11 @@ public:
         // page shows "0.000 %".
         bool blankZeroTaxRate = true;
         // The discount and its rate as plain numbers (" 10", " .5"), as the
-        // page writes them; print shows the rate followed by " %" and the
-        // discount as an amount.
+        // page writes them; print shows the rate in the user's locale
+        // followed by " %" and the discount as an amount.
         bool plainDiscount = false;
         // Quantities as plain numbers (" 2", " .5"), as the page writes them;
-        // print shows the quantity as stored ("0.5").
+        // print shows it as the line grid does, in the user's locale.
         bool plainQuantity = false;
 
         static Forms print();

@@ -34,6 +34,11 @@ QString LayoutText::asText(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
+QString LayoutText::figure(const QVariant& value)
+{
+    return DisplayFormat::apply(value, QString());
+}
+
 QString LayoutText::blankToSpace(const QVariant& value)
 {
     const QString text = asText(value);
@@ -108,9 +113,9 @@ QString LayoutText::plainNumber(const QVariant& value)
     return text;
 }
 
-QString LayoutText::plainRate(const QVariant& value)
+QString LayoutText::rate(const QVariant& value)
 {
-    return plainNumber(value) + QStringLiteral(" %");
+    return figure(value.toDouble()) + QStringLiteral(" %");
 }
 
 bool LayoutText::isZero(const QVariant& value)

@@ -12,7 +12,11 @@ public:
     enum class Form { Text, BlankToSpace, Date, Amount };
     static QString formatted(const QVariant& value, Form form, const Session& session);
 
+    // The value's own text; for the pages that keep the plain forms.
     static QString asText(const QVariant& value);
+    // A value with no number format as the screens show it: a figure in the
+    // user's locale, as the grids show quantities; anything else its text.
+    static QString figure(const QVariant& value);
     // Null or blank text gives one blank.
     static QString blankToSpace(const QVariant& value);
     // The locale's short date, followed by the time when the value has one.
@@ -28,8 +32,8 @@ public:
     static QString taxRate(const QVariant& value);
     // The plain number form: a period, no grouping, no zero before it (".5").
     static QString plainNumber(const QVariant& value);
-    // The same followed by " %" (".5 %").
-    static QString plainRate(const QVariant& value);
+    // A rate as the screens show it, followed by " %" ("0,5 %" in German).
+    static QString rate(const QVariant& value);
     // Null, blank or numerically 0.
     static bool isZero(const QVariant& value);
     // Every character below code 20 becomes the mark "|".
