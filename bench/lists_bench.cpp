@@ -15,6 +15,12 @@
 // closed it and for a copy of it never closed by this user (checked in full
 // beside the first screen). The bare first screens prepare their page once,
 // as the program's statement cache keeps its own.
+// Every list's first screen by every sort its menus offer, each way, over
+// 100,000 rows per list, on the file as the program keeps it and on a copy
+// another tool analysed, in turns: a column of the list's own table walks an
+// index on both (the plan's outer step printed), figures and the names of a
+// document's party sort every row (their time printed), and the analysed
+// copy stays within 2 times.
 // Prints the medians and exits with 1 when a bound is broken.
 #include "app/core/appstate.h"
 #include "app/db/database.h"
@@ -30,6 +36,7 @@
 #include "lists/listquery.h"
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +45,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -350,6 +358,174 @@ bool sessions(const QTemporaryDir& dir)
     return ratio <= 1.3 && freshRatio <= 1.3 && QFileInfo(big).size() >= 128LL * 1024 * 1024;
 }
 
+// Every list's own table at 100,000 rows, shaped as a shop that never
+// invoiced a sale order nor received against a purchase order, every
+// document in one group: the statistics of such a file, once analysed, say
+// that a look-up by the order finds every row.
+constexpr int kListRows = 100000;
+
+bool fillEveryList(Database& db)
+{
+    // {n}: the row count; {date}: a date spread over eight years.
+    const char* const statements[] = {
+        "INSERT INTO Customer (CustomNomer, CompanyName, Phone1, KeyCode, Email) SELECT 'C' || i, "
+        "'Customer ' || ((i * 7919) % {n}), '555-' || (i % 9973), 'G' || (i % 7), 'c' || i || '@example.com' FROM n",
+        "INSERT INTO Vendor (VendorNomer, CompanyName, Phone1, KeyCode, Email) SELECT 'V' || i, "
+        "'Vendor ' || ((i * 7919) % {n}), '777-' || (i % 9973), 'G' || (i % 7), 'v' || i || '@example.com' FROM n",
+        "INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, ListPrice, StorageLoc, KeyCode, "
+        "NonStock, NonDepleting) SELECT 'P' || ((i * 7919) % {n}), 'Product ' || i, i % 500 + 0.5, i % 300 + 0.25, "
+        "i % 600, 'Shelf ' || (i % 97), 'G' || (i % 7), 0, 0 FROM n",
+        "INSERT INTO Invoice (InvNomer, Date, Customer, Total, KeyCode, OrdNomer) "
+        "SELECT 'IN-' || i, {date}, (i % 1000) + 1, (i % 500) + 0.5, 'G', '' FROM n",
+        "INSERT INTO InvoiceDetail (InvNomer, ProductKey, Quantity, UnitPrice) SELECT 'IN-' || i, i, 1, 10.0 FROM n",
+        "INSERT INTO SOrder (InvNomer, Date, Customer, Total, KeyCode) "
+        "SELECT 'SO-' || i, {date}, (i % 1000) + 1, (i % 400) + 0.5, 'G' FROM n",
+        "INSERT INTO POrder (POrdNomer, Date, DateRequired, Vendor, Total, KeyCode) "
+        "SELECT 'PO-' || i, {date}, {date}, (i % 1000) + 1, (i % 300) + 0.5, 'G' FROM n",
+        "INSERT INTO Receiver (ReceiverNomer, Date, Vendor, Total, VendorInv, KeyCode) "
+        "SELECT 'RC-' || i, {date}, (i % 1000) + 1, (i % 300) + 0.5, 'VI-' || i, 'G' FROM n",
+        "INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, Quantity, ToDayReceiv, Costs) "
+        "SELECT 'RC-' || i, i, 2, 2, 4.0 FROM n",
+        "INSERT INTO Payment (PaymentNomer, Date, Customer, PaymentKind, PaidAmount, Deposit, KeyCode) "
+        "SELECT 'PM-' || i, {date}, (i % 1000) + 1, 'Cash', 20.0, 0, 'G' FROM n",
+        "INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) SELECT 'PM-' || i, 'Invoice', i, 20.0 FROM n",
+        "INSERT INTO PaymentVen (PaymentNomer, Date, Customer, PaymentKind, PaidAmount, Deposit, KeyCode) "
+        "SELECT 'PV-' || i, {date}, (i % 1000) + 1, 'Cheque', 20.0, 0, 'G' FROM n",
+        "INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, PaidAmount) "
+        "SELECT 'PV-' || i, 'Receive', i, 20.0 FROM n",
+    };
+    for (const char* sql : statements) {
+        const QString statement = QString::fromLatin1(sql)
+                                      .replace(QStringLiteral("{n}"), QString::number(kListRows))
+                                      .replace(QStringLiteral("{date}"),
+                                               QStringLiteral("date('2018-01-01', '+' || ((i * 7919) % 3000) || ' days')"));
+        if (!db.exec(counted(kListRows, statement)))
+            return false;
+    }
+    return ViewDefinitions::createAll(db);
+}
+
+// The plan of a list statement on SQLite: how its order is reached, "" when
+// rows are sorted first.
+QString orderReachedBy(Database& db, const QString& sql, const QVariantList& binds)
+{
+    auto q = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, binds);
+    if (!q)
+        fail(db, "reading a plan");
+    QString outer;
+    bool sorted = false;
+    while (q->next()) {
+        const QString step = q->value(3).toString();
+        sorted = sorted || step.contains(QStringLiteral("FOR ORDER BY"));
+        if (outer.isEmpty())
+            outer = step;
+    }
+    return sorted ? QString() : outer;
+}
+
+// The processor time this thread has used.
+double threadCpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A list's first screen: the model opened on the query and its first rows read.
+void readFirstScreen(Database& db, const ListQuery& query)
+{
+    volatile int sink = 0;
+    ListModel m(db, query);
+    if (!m.open(false))
+        fail(db, "opening the list");
+    const int columns = static_cast<int>(query.columns().size());
+    for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
+        for (int c = 0; c < columns; ++c)
+            sink = sink + m.data(m.index(r, c)).toString().size();
+}
+
+// Every list's first screen by every sort its menus offer (and by the key),
+// each way, on the file as the program keeps it and on a copy another tool
+// analysed, the two in turns: a sort of a column of the list's own table
+// walks an index on both, and the analysed copy stays within 2 times.
+bool sortPages(const QDir& dir)
+{
+    const QString plainFile = dir.filePath(QStringLiteral("every-list.sqlite"));
+    const QString analysedFile = dir.filePath(QStringLiteral("every-list-analysed.sqlite"));
+    {
+        Database db;
+        if (!SchemaCatalogue::get().createSqliteDatabase(db, plainFile, fillEveryList))
+            fail(db, "building the file of every list");
+    }
+    if (!QFile::copy(plainFile, analysedFile)) {
+        std::fprintf(stderr, "cannot copy the file of every list\n");
+        std::exit(2);
+    }
+    DbParams p;
+    p.file = plainFile;
+    Database plain;
+    if (!plain.open(p))
+        fail(plain, "opening the file of every list");
+    p.file = analysedFile;
+    Database analysed;
+    if (!analysed.open(p) || !analysed.exec(QStringLiteral("ANALYZE")))
+        fail(analysed, "analysing the copy");
+
+    bool ok = true;
+    int walked = 0;
+    int linear = 0;
+    double worst = 0;
+    for (const char* regim : {"Customer", "Vendor", "Product", "Invoice", "Order", "POrder", "Receiver", "Payment",
+                              "PaymentVen"}) {
+        const ListKind& kind = *ListKind::find(QString::fromLatin1(regim));
+        for (const int column : QList<int>{-1} + kind.sortChoices()) {
+            ListQuery query(kind, DbEngine::Sqlite);
+            const QString table = query.columns()[query.keyIndex()].source.section(QLatin1Char('.'), 0, 0);
+            const QString name = column < 0 ? kind.keyColumn : query.columns()[column].name;
+            const QString source = column < 0 ? QString() : query.columns()[column].source;
+            const bool own = column < 0 || source.section(QLatin1Char('.'), 0, 0) == table;
+            for (const bool descending : {false, true}) {
+                query.setSort(column, descending);
+                const QString sql = query.pageSql(ListModel::PageSize);
+                const QString plainPlan = orderReachedBy(plain, sql, query.binds());
+                const QString analysedPlan = orderReachedBy(analysed, sql, query.binds());
+                const bool walks = !plainPlan.isEmpty() && !analysedPlan.isEmpty();
+                // Sorting every row first takes long enough for three rounds.
+                const int runs = walks ? kRuns : 3;
+                std::vector<double> wall[2];
+                std::vector<double> cpu[2];
+                for (int i = 0; i < runs; ++i) {
+                    for (const int side : {i % 2, 1 - i % 2}) {
+                        const double started = threadCpuMs();
+                        wall[side].push_back(timeMs([&] { readFirstScreen(side == 0 ? plain : analysed, query); }));
+                        cpu[side].push_back(threadCpuMs() - started);
+                    }
+                }
+                const double t = median(wall[0]);
+                const double ta = median(wall[1]);
+                // Judged by the work the statement costs this thread, which other
+                // programs busy on the machine leave as it is.
+                const double ratio = median(cpu[1]) / median(cpu[0]);
+                worst = std::max(worst, ratio);
+                const char* what = column < 0 ? "the key" : own ? "its column" : source.isEmpty() ? "a figure" : "a joined column";
+                std::printf("SQLite: %-10s by %-15s %-4s (%s): %8.2f ms, analysed %8.2f ms (work %.2fx); %s\n",
+                            regim, qPrintable(name), descending ? "desc" : "asc", what, t, ta, ratio,
+                            walks ? qPrintable(QStringLiteral("walks: ") + plainPlan
+                                               + (analysedPlan == plainPlan ? QString() : QStringLiteral(" / analysed: ") + analysedPlan))
+                                  : "sorts every row");
+                if (own && !walks)
+                    ok = false;
+                (walks ? walked : linear) += 1;
+                ok = ok && ratio <= 2.0;
+            }
+        }
+    }
+    std::printf("SQLite: %d list pages walk an index, %d sort every row (figures and joined names); the analysed copy's "
+                "first screens at most %.2fx the work of the plain file's (bound 2x)\n",
+                walked, linear, worst);
+    return ok;
+}
+
 bool report(const char* engine, const Figures& f)
 {
     const double openRatio = f.open / f.barePage;
@@ -383,6 +559,8 @@ int main(int argc, char** argv)
     const Figures sqlite = measure(lite);
     ok = report("SQLite", sqlite) && ok;
     ok = sessions(dir) && ok;
+    // Beside ZORVEL_BENCH_FILE when it is set, for a look at the plans.
+    ok = sortPages(QFileInfo(file).absoluteDir()) && ok;
 
     ok = onBenchServer(QStringLiteral("zbench_lists"), [&](const DbParams& p) {
              Database pg;

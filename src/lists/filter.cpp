@@ -196,18 +196,20 @@ void Filter::layOut()
 
 void Filter::nameControls()
 {
-    // The boxes stand at fixed places beside their row's check box: named by
-    // its caption, so a screen reader tells the rows apart.
+    // The check boxes and the boxes beside them stand at fixed places: named
+    // by the row's caption, so a screen reader tells the rows apart.
     for (int k = 0; k < FilterLogic::KeyCount; ++k) {
         const K key = static_cast<K>(k);
-        if (FilterLogic::isCheck(key))
-            continue;
         // "Number: from" reads "Number from" and "Number to": no colon, no word twice.
         QString name = AccessibleNames::fromCaption(m_logic.caption(FilterLogic::rowOf(key)).remove(QLatin1Char(':')))
                            .simplified();
         if (name.endsWith(QLatin1String(" from")))
             name.chop(5);
-        if (qobject_cast<QComboBox*>(m_controls[k]))
+        // A row's check box switches filtering by the row; its boxes read as
+        // the row's bounds.
+        if (FilterLogic::isCheck(key))
+            name = QStringLiteral("Filter by ") + name;
+        else if (qobject_cast<QComboBox*>(m_controls[k]))
             name += QStringLiteral(" comparison");
         else if (key == K::txtDateFrom || key == K::txtNumberFrom)
             name += QStringLiteral(" from");

@@ -62,10 +62,15 @@ QString columnOf(const QString& section, FilterLogic::Row row)
     return {};
 }
 
+// A date box is saved month/day/two-digit year; a date that form would read
+// back in another century keeps its four digits.
 QString savedDate(const QString& text)
 {
     const std::optional<QDate> d = DisplayFormat::readDate(text);
-    return d ? d->toString(Qt::ISODate) : text;
+    if (!d)
+        return text;
+    const QString twoDigits = d->toString(QStringLiteral("MM/dd/yy"));
+    return DisplayFormat::readDate(twoDigits) == d ? twoDigits : d->toString(QStringLiteral("MM/dd/yyyy"));
 }
 
 }

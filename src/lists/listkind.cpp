@@ -1,4 +1,5 @@
 #include "lists/listkind.h"
+#include "lists/viewcolumns.h"
 
 namespace {
 
@@ -66,6 +67,25 @@ const QStringList& ListKind::allSortItems()
 QString ListKind::sortItem(int n) const
 {
     return n >= 1 && n <= sortItems.size() ? sortItems[n - 1] : QString();
+}
+
+int ListKind::sortColumn(int n) const
+{
+    const QList<ViewColumn>& columns = ViewColumns::of(view);
+    if (isCard())
+        return n >= 1 && n <= sortColumns.size() ? ViewColumns::indexOf(columns, sortColumns[n - 1]) : -1;
+    return n >= 0 && n < columns.size() ? n : -1;
+}
+
+QList<int> ListKind::sortChoices() const
+{
+    QList<int> out;
+    for (int n = 1; n <= sortItems.size(); ++n) {
+        const int column = sortColumn(n);
+        if (!sortItem(n).isEmpty() && column >= 0 && !out.contains(column))
+            out << column;
+    }
+    return out;
 }
 
 const QList<ListKind>& ListKind::cards()

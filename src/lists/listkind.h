@@ -44,6 +44,12 @@ struct ListKind {
 
     // The sort item of number n, "" when n checks none.
     QString sortItem(int n) const;
+    // The position in the view of the column sort number n orders by: card
+    // lists take it from their fixed table, document lists the view's column
+    // at position n; -1 when n names no column of the view.
+    int sortColumn(int n) const;
+    // The columns the sort items order by, each once, in sort number order.
+    QList<int> sortChoices() const;
 
     static const QList<ListKind>& cards();
     static const QList<ListKind>& documents();

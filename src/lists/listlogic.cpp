@@ -107,17 +107,8 @@ void ListLogic::SetSortKey(int n)
     const QString item = m_kind.sortItem(n);
     if (!item.isEmpty())
         m_menus.setChecked(item, true);
-    // Card lists take the column from their fixed table, document lists the
-    // view's column at position n; a number that names no column of the
-    // view keeps the column of the previous load.
-    const QList<ViewColumn>& columns = ViewColumns::of(m_kind.view);
-    int column = -1;
-    if (m_kind.isCard()) {
-        if (n >= 1 && n <= m_kind.sortColumns.size())
-            column = ViewColumns::indexOf(columns, m_kind.sortColumns[n - 1]);
-    } else if (n >= 0 && n < columns.size()) {
-        column = n;
-    }
+    // A number that names no column of the view keeps the column of the previous load.
+    const int column = m_kind.sortColumn(n);
     if (column >= 0)
         m_sortColumn = column;
     m_descending = m_sortColumn >= 0 && m_menus.isChecked(QStringLiteral("mnuSorting"));

@@ -25,8 +25,8 @@ QLabel* caption(const QString& text, const QString& name, QWidget* parent)
 SMTPmail::SMTPmail(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("SMTPmail"));
+    // Named by its caption, which a load sets to the mail's subject.
     setWindowTitle(QStringLiteral("E-Mail with Attachments!"));
-    setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setStyleSheet(QStringLiteral("SMTPmail { background: #c0c0c0; }"));
     const double tpp = Twips::perPixel(this);

@@ -4,7 +4,6 @@
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
 #include "app/util/colorvalue.h"
-#include "printing/layoutdefaults.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -41,17 +40,6 @@ QString objectNameOf(const OptionControl& c)
         break;
     }
     return QStringLiteral("Tax2Tax1");
-}
-
-// A caption box is named by the caption it holds by default ("Sold To
-// caption"), so a screen reader tells the boxes apart whatever was typed.
-QString captionBoxName(const QString& kind, int index)
-{
-    std::optional<QString> text = LayoutDefaults::caption(kind, LayoutReader::Dialog, index);
-    if (!text || text->trimmed().isEmpty())
-        text = LayoutDefaults::caption(kind, LayoutReader::Layout, index);
-    const QString words = text ? QString(*text).remove(QLatin1Char('&')).remove(QLatin1Char(':')).simplified() : QString();
-    return words.isEmpty() ? QStringLiteral("Caption %1").arg(index) : words + QStringLiteral(" caption");
 }
 
 bool isTextControl(const OptionControl& c)
@@ -161,10 +149,8 @@ void frmPrintOptions::build()
             place(w, c.place, 1200, 255, true);
         }
         w->setObjectName(objectNameOf(c.control));
-        if (c.control.type == T::Caption)
-            w->setAccessibleName(captionBoxName(m_logic.kind(), c.control.index));
-        else if (c.control.type == T::TaxRate)
-            w->setAccessibleName(c.control.index == 1 ? QStringLiteral("Tax Rate %") : QStringLiteral("Tax2 Rate %"));
+        if (const QString name = m_logic.accessibleName(c.control); !name.isEmpty())
+            w->setAccessibleName(name);
         if (!c.toolTip.isEmpty())
             w->setToolTip(c.toolTip);
         w->setVisible(!m_logic.isHidden(c.control));

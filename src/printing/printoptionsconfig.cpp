@@ -31,7 +31,7 @@ QList<OptionControl> boxRange(int from, int to)
     return out;
 }
 
-const QString kDontPrint = QStringLiteral("Don't print");
+const QString& kDontPrint = PrintOptionsConfig::dontPrint();
 
 // Builders that keep the tables below one line per control.
 struct Builder {
@@ -305,6 +305,12 @@ const PrintOptionsConfig& PrintOptionsConfig::statements()
 QList<const PrintOptionsConfig*> PrintOptionsConfig::all()
 {
     return {&documents(), &payments(), &statements()};
+}
+
+const QString& PrintOptionsConfig::dontPrint()
+{
+    static const QString text = QStringLiteral("Don't print");
+    return text;
 }
 
 QList<int> PrintOptionsConfig::captionBoxes() const

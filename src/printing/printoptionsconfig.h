@@ -83,6 +83,8 @@ struct PrintOptionsConfig {
     static QList<const PrintOptionsConfig*> all();
 
     QList<int> captionBoxes() const;
+    // The caption of the check boxes that leave a part of the page out.
+    static const QString& dontPrint();
     QList<int> checkBoxes() const;
     bool isHidden(const OptionControl& c, const QString& kind) const;
     const FontGroup* fontOfButton(const QString& button) const;

@@ -4,8 +4,10 @@
 #include "app/dialogs/commondlg.h"
 #include "app/settings/inifile.h"
 #include "app/settings/settingskeys.h"
+#include "printing/layoutdefaults.h"
 #include "printing/layoutsettings.h"
 #include <QLocale>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -53,6 +55,91 @@ PrintOptionsLogic::PrintOptionsLogic(const PrintOptionsConfig& config, const QSt
 {
     for (int n = 1; n <= 6; ++n)
         m_fonts << LayoutFont{};
+}
+
+QString PrintOptionsLogic::captionWhat(int index) const
+{
+    const LayoutFamily family = m_config.family;
+    const bool statement = family == LayoutFamily::Statement;
+    const bool vendor = statement ? m_kind.compare(QLatin1String("Vendor"), Qt::CaseInsensitive) == 0
+                                  : m_kind == QLatin1String("POrder") || m_kind == QLatin1String("Receiver")
+                                        || m_kind.startsWith(QLatin1String("PaymentVen"));
+    QString what;
+    // Boxes whose default caption is blank, or is the other party's.
+    if (index == 0 && !statement)
+        what = vendor ? QStringLiteral("Vendor") : QStringLiteral("Customer");
+    else if (index == 1 && !statement)
+        what = QStringLiteral("Number");
+    else if (index == 6)
+        what = QStringLiteral("Title");
+    else if (index == 1)
+        what = QStringLiteral("Date to");
+    else if (index == 17 && statement)
+        what = QStringLiteral("Comments");
+    else if (index == 36 && family == LayoutFamily::Document)
+        what = QStringLiteral("Serial");
+    if (what.isEmpty()) {
+        std::optional<QString> text = LayoutDefaults::caption(m_kind, LayoutReader::Dialog, index);
+        if (!text || text->trimmed().isEmpty())
+            text = LayoutDefaults::caption(m_kind, LayoutReader::Layout, index);
+        if (text)
+            what = QString(*text).remove(QLatin1Char('&')).remove(QLatin1Char(':')).simplified();
+    }
+    if (what.isEmpty())
+        what = QStringLiteral("Spare %1").arg(index);
+    // A table's column heads say which table's: a statement has two.
+    if (statement && index >= 20 && index <= 25)
+        return QStringLiteral("Payments ") + what + QStringLiteral(" column");
+    if (statement && index >= 30)
+        return (vendor ? QStringLiteral("Receiving lists ") : QStringLiteral("Invoices ")) + what
+            + QStringLiteral(" column");
+    if (index >= 30)
+        return what + QStringLiteral(" column");
+    return what;
+}
+
+std::optional<int> PrintOptionsLogic::boxBeside(const PrintOptionsConfig::Place& check) const
+{
+    // On its row, ending just before it; else the column head it stands under.
+    std::optional<int> under;
+    int underTop = -1;
+    for (const PrintOptionsConfig::Control& c : m_config.controls) {
+        const PrintOptionsConfig::Place& p = c.place;
+        if (c.control.type != OptionControl::Type::Caption || p.frame != check.frame || p.top > check.top)
+            continue;
+        const int right = p.left + p.width;
+        if (std::abs(p.top - check.top) <= 100 && right <= check.left && check.left - right <= 300)
+            return c.control.index;
+        if (p.left <= check.left && check.left < right && p.top > underTop) {
+            under = c.control.index;
+            underTop = p.top;
+        }
+    }
+    return under;
+}
+
+QString PrintOptionsLogic::accessibleName(const OptionControl& c) const
+{
+    switch (c.type) {
+    case OptionControl::Type::Caption:
+        return captionWhat(c.index) + QStringLiteral(" caption");
+    case OptionControl::Type::TaxRate:
+        return c.index == 1 ? QStringLiteral("Tax Rate %") : QStringLiteral("Tax2 Rate %");
+    case OptionControl::Type::Check:
+        break;
+    default:
+        return {};
+    }
+    for (const PrintOptionsConfig::Control& control : m_config.controls) {
+        if (control.control != c || control.caption != PrintOptionsConfig::dontPrint())
+            continue;
+        // Switch 7 leaves the logo out.
+        if (c.index == 7)
+            return control.caption + QStringLiteral(" logo");
+        if (const std::optional<int> box = boxBeside(control.place))
+            return control.caption + QLatin1Char(' ') + captionWhat(*box);
+    }
+    return {};
 }
 
 QString PrintOptionsLogic::title() const

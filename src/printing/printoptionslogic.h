@@ -27,6 +27,13 @@ public:
     // The caption the dialog gives itself; empty when the opener sets it.
     QString title() const;
 
+    // The name a screen reader gives a control, by what it stands for on the
+    // printed page: a caption box by what it captions ("Customer caption",
+    // "Tax column caption"), a "Don't print" box by what it leaves out, a
+    // rate box by its rate; empty where the control's own caption says it.
+    // No two controls of a dialog share one.
+    QString accessibleName(const OptionControl& c) const;
+
     // Caption boxes and the rate boxes.
     QString text(const OptionControl& c) const;
     void setText(const OptionControl& c, const QString& text);
@@ -59,6 +66,11 @@ public:
     static const QString& logoFilter();
 
 private:
+    // What caption box `index` captions, in words ("Customer", "Tax column").
+    QString captionWhat(int index) const;
+    // The caption box a check box stands beside (on its row) or under.
+    std::optional<int> boxBeside(const PrintOptionsConfig::Place& check) const;
+
     QString taxKey(const OptionControl& c) const;
 
     const PrintOptionsConfig& m_config;

@@ -167,10 +167,14 @@ TemplateCanvas::TemplateCanvas(TemplateDesign& design, QWidget* parent)
     static const char* const names[] = {"picHead", "picItemHead", "picItem", "picFooter"};
     for (int i = 0; i < 4; ++i)
         m_bands[i]->setData(0, QString::fromLatin1(names[i]));
+    m_handleLayer = new QGraphicsRectItem();
+    m_handleLayer->setPen(Qt::NoPen);
+    m_handleLayer->setZValue(kOverlayZ);
+    m_scene->addItem(m_handleLayer);
     static const int handleCounts[] = {6, 8, 3};
     for (int set = 0; set < 3; ++set)
         for (int i = 0; i < handleCounts[set]; ++i) {
-            auto* h = new QGraphicsRectItem(m_bands[0]);
+            auto* h = new QGraphicsRectItem(m_handleLayer);
             h->setPen(set == 0 ? QPen(Qt::NoPen) : dotted(Qt::SolidLine));
             h->setBrush(set == 0 ? ColorValue::systemColor(13) : QColor(Qt::white));
             h->setZValue(kOverlayZ + 1);
@@ -328,9 +332,9 @@ void TemplateCanvas::showHandles(const std::optional<TemplateDocument::Ref>& ref
 void TemplateCanvas::moveOverlays(TemplateBand band)
 {
     QGraphicsItem* parent = bandItem(band);
-    for (const auto& set : m_handles)
-        for (QGraphicsRectItem* h : set)
-            h->setParentItem(parent);
+    // Handles of an element on a band's edge stand past it and must show.
+    m_handleBand = band;
+    m_handleLayer->setPos(parent->pos());
     for (QGraphicsItem* overlay : std::initializer_list<QGraphicsItem*>{m_shapeGhost, m_lineGhost, m_rubberBox,
                                                                         m_rubberLine})
         overlay->setParentItem(parent);
@@ -366,6 +370,7 @@ void TemplateCanvas::arrangeBands()
         static_cast<BandItem*>(m_bands[i])->setGrid(
             m_design.gridStep(), modFunctions::GridDotStride(m_design.gridStep(), kMinDotGap * m_perPixel));
     }
+    m_handleLayer->setPos(bandItem(m_handleBand)->pos());
     for (int i = 0; i < 3; ++i) {
         m_dividers[i]->setRect(0, m_design.dividerTop(i), width, m_design.dividerHeight(i));
         m_dividers[i]->setVisible(!labels);
@@ -545,6 +550,9 @@ void TemplateCanvas::mouseMoveEvent(QMouseEvent* event)
     }
     const QPointF p = bandPoint(m_dragBand, event->position().toPoint());
     const QPointF delta = p - m_start;
+    // A rubber band or a handle dragged past the band stops at its edge, as
+    // what it makes will.
+    const QPointF kept = m_design.inBand(m_dragBand, p);
     const bool left = event->buttons() & Qt::LeftButton;
     switch (m_drag) {
     case Drag::None:
@@ -555,7 +563,7 @@ void TemplateCanvas::mouseMoveEvent(QMouseEvent* event)
         const QString& tool = m_design.currentTool;
         if (!TemplateDesign::isToolWord(tool))
             break;
-        m_last = p;
+        m_last = kept;
         if (tool == QLatin1String("line")) {
             m_rubberLine->setLine(QLineF(m_start, m_last));
             m_rubberLine->show();
@@ -594,13 +602,14 @@ void TemplateCanvas::mouseMoveEvent(QMouseEvent* event)
         viewport()->setCursor(Qt::CrossCursor);
         if (m_dragSet == HandleSet::Line) {
             const QLineF ends = TemplateDesign::lineEnds(m_design.document().lines.at(ref.index));
-            m_lineGhost->setLine(m_dragHandle == 0 ? QLineF(p, ends.p2()) : QLineF(ends.p1(), p));
+            m_lineGhost->setLine(m_dragHandle == 0 ? QLineF(kept, ends.p2()) : QLineF(ends.p1(), kept));
             m_lineGhost->show();
         } else {
             if (m_dragSet == HandleSet::Selection)
                 hideHandles();
-            m_shapeGhost->setRect(m_dragSet == HandleSet::Shape ? TemplateDesign::shapeGhost(box, m_dragHandle, p)
-                                                                : TemplateDesign::sizedBox(box, m_dragHandle, delta));
+            m_shapeGhost->setRect(m_design.inBand(
+                m_dragBand, m_dragSet == HandleSet::Shape ? TemplateDesign::shapeGhost(box, m_dragHandle, p)
+                                                          : TemplateDesign::sizedBox(box, m_dragHandle, delta)));
             m_shapeGhost->show();
         }
         break;

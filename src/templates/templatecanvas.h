@@ -107,6 +107,10 @@ private:
     QPointF m_last;
     bool m_moved = false;
     std::array<QList<QGraphicsRectItem*>, 3> m_handles;
+    // Holds the handles over the band of the selection without cutting them
+    // at its edges, as the band does its elements.
+    QGraphicsRectItem* m_handleLayer = nullptr;
+    TemplateBand m_handleBand = TemplateBand::Head;
     QGraphicsRectItem* m_shapeGhost = nullptr;
     QGraphicsLineItem* m_lineGhost = nullptr;
     QGraphicsRectItem* m_rubberBox = nullptr;

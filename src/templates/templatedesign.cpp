@@ -3,6 +3,7 @@
 #include "templates/templatepictures.h"
 #include <QFileInfo>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -102,6 +103,8 @@ std::optional<TemplateDocument::Ref> TemplateDesign::createElement(const QString
 {
     if (!isToolWord(tool))
         return std::nullopt;
+    start = inBand(band, start);
+    last = inBand(band, last);
     const QRectF r(QPointF(std::min(start.x(), last.x()), std::min(start.y(), last.y())),
                    QPointF(std::max(start.x(), last.x()), std::max(start.y(), last.y())));
     TemplateDocument::Ref ref{TemplateElementKind::Label, 0};
@@ -157,8 +160,10 @@ std::optional<TemplateDocument::Ref> TemplateDesign::createElement(const QString
                                             : QPointF(made.left - 100, made.top - 100);
     }
     designChanged = true;
-    if (snapToGrid)
+    if (snapToGrid) {
         snapElement(ref, snapAt.x(), snapAt.y());
+        keepInBand(ref);
+    }
     return ref;
 }
 
@@ -193,19 +198,33 @@ void TemplateDesign::keepInBand(const TemplateDocument::Ref& ref)
     e.top = within(e.top, e.height, bandHeight(e.band));
 }
 
+QPointF TemplateDesign::inBand(TemplateBand band, QPointF p) const
+{
+    return QPointF(std::clamp(p.x(), 0.0, double(pageWidth())), std::clamp(p.y(), 0.0, double(bandHeight(band))));
+}
+
+QRectF TemplateDesign::inBand(TemplateBand band, const QRectF& box) const
+{
+    const QRectF r = box.normalized();
+    return QRectF(inBand(band, r.topLeft()), inBand(band, r.bottomRight()));
+}
+
 void TemplateDesign::resizeElement(const TemplateDocument::Ref& ref, const QRectF& box)
 {
     TemplateElement& e = element(ref);
-    e.left = box.left();
-    e.top = box.top();
-    e.width = box.width();
-    e.height = box.height();
+    const QRectF kept = inBand(e.band, box);
+    e.left = kept.left();
+    e.top = kept.top();
+    e.width = kept.width();
+    e.height = kept.height();
     designChanged = true;
 }
 
 void TemplateDesign::setLineEnds(const TemplateDocument::Ref& ref, QPointF first, QPointF second)
 {
     TemplateLine& line = m_doc.lines[ref.index];
+    first = inBand(line.band, first);
+    second = inBand(line.band, second);
     line.left = std::min(first.x(), second.x()) - 100;
     line.width = std::abs(second.x() - first.x()) + 200;
     line.top = std::min(first.y(), second.y()) - 100;

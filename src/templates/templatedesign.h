@@ -61,10 +61,11 @@ public:
     // The tool words that make an element; "none" and "" make nothing.
     static bool isToolWord(const QString& tool);
     // Makes an element of `tool` on `band` from a drag: the rectangle of the
-    // two points with the kind's defaults, snapped when `snapToGrid` is on,
-    // and sets `designChanged`. A barcode off the head band gets a Code 39
-    // of `productCode` when there is one, else no symbology. None for a
-    // word that is no tool.
+    // two points, cut at the band's edges, with the kind's defaults, snapped
+    // when `snapToGrid` is on (and kept in the band), and sets
+    // `designChanged`. A barcode off the head band gets a Code 39 of
+    // `productCode` when there is one, else no symbology. None for a word
+    // that is no tool.
     std::optional<TemplateDocument::Ref> createElement(const QString& tool, TemplateBand band, QPointF start,
                                                        QPointF last, const QString& productCode = QString());
     // Moves an element's box to (left, top), then onto the grid when
@@ -72,11 +73,17 @@ public:
     // it stays inside its band (a line: its ends), where it shows and can
     // be picked again, its top-left corner first when it is larger.
     void moveElement(const TemplateDocument::Ref& ref, double left, double top);
-    // Gives an element a new box; no snapping.
+    // Gives an element a new box, cut at its band's edges; no snapping.
     void resizeElement(const TemplateDocument::Ref& ref, const QRectF& box);
-    // Rebuilds a line from its two ends in band twips: the box lies 100
-    // twips around them, and ends closer than a grid step straighten.
+    // Rebuilds a line from its two ends in band twips, each kept in its
+    // band: the box lies 100 twips around them, and ends closer than a grid
+    // step straighten.
     void setLineEnds(const TemplateDocument::Ref& ref, QPointF first, QPointF second);
+    // A point of a band, or a box's edges, brought inside the band: what a
+    // drag past its edge makes, so nothing lies where it neither shows nor
+    // can be picked yet prints.
+    QPointF inBand(TemplateBand band, QPointF p) const;
+    QRectF inBand(TemplateBand band, const QRectF& box) const;
 
     // The box of a label, field, image or barcode sized from one of its six
     // handles by `delta`: the handle's edges follow, the others stay, and no
@@ -201,6 +208,8 @@ public:
     bool save(const QString& path, QString* error);
 
 private:
+    // Moves an element back inside its band (a line: its ends), its top-left
+    // corner first when it is larger.
     void keepInBand(const TemplateDocument::Ref& ref);
     void snapElement(const TemplateDocument::Ref& ref, double x, double y);
 

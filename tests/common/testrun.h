@@ -13,7 +13,10 @@ void startFreshTest();
 template <typename App>
 int runAllTests(int argc, char** argv, void (*fresh)())
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless; a test that reads the accessibility bus asks for a display
+    // (the AtSpiWalk test runs under Xvfb).
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("ZORVEL_TEST_PLATFORM") ? qgetenv("ZORVEL_TEST_PLATFORM")
+                                                                                  : QByteArray("offscreen"));
     // Settings, registry store and data folder of the tests live in a
     // throwaway home, never in the user's.
     QTemporaryDir home;

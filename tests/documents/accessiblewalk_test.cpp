@@ -25,17 +25,15 @@ protected:
         main->show();
     }
 
-    // What a screen reader on Linux says a control is: a combo box's own
-    // name is its value, so what it is for comes from the label naming it.
+    // What the accessibility bridge passes on as a control's name (a combo
+    // box's too, not its value), for a control that lies in the tree: its
+    // parent lists it among its children.
     static QString spokenName(QWidget& w)
     {
-        if (!qobject_cast<QComboBox*>(&w))
-            return w.accessibleName();
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&w);
-        if (!iface)
+        if (!iface || !iface->parent() || iface->parent()->indexOfChild(iface) < 0)
             return {};
-        const auto labels = iface->relations(QAccessible::Label);
-        return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+        return iface->text(QAccessible::Name);
     }
 
     // Why a name tells a listener nothing: empty or the object name, no word
@@ -54,7 +52,7 @@ protected:
         if (name.contains(QRegularExpression(QStringLiteral("\\b(\\w+) \\1\\b"))))
             return QStringLiteral("a word twice");
         if (auto* combo = qobject_cast<QComboBox*>(&w)) {
-            if (name == combo->currentText())
+            if (name == combo->currentText() || combo->findText(name) >= 0)
                 return QStringLiteral("only its value");
             if (combo->lineEdit() && combo->lineEdit()->accessibleName() != AccessibleNames::fromCaption(name))
                 return QStringLiteral("its text box unnamed");

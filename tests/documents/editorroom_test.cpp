@@ -5,14 +5,15 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-// The invoice, the sale order and the purchase order as they open from the
-// main window's New buttons: the lines get the room, and the code column
-// shows a 13-digit code (an EAN) whole beside its button.
+// The invoice, the sale order, the purchase order and the receiving list as
+// they open from the main window's New buttons: the lines get the room, as
+// they open and as the window grows, and the code column shows a 13-digit
+// code (an EAN) whole beside its button.
 class EditorRoomTest : public DemoEditorWindowTest {};
 
 TEST_P(EditorRoomTest, TheLinesTakeTheRoomAndTheCodeColumnAThirteenDigitCode)
 {
-    for (const char* command : {"cmdnewInvoice", "cmdNewOrder", "cmdNewPorder"}) {
+    for (const char* command : {"cmdnewInvoice", "cmdNewOrder", "cmdNewPorder", "cmdnewReceive"}) {
         SCOPED_TRACE(command);
         bool ran = false;
         fakeModal().handlers.push_back([&](QDialog& d) {
@@ -24,12 +25,13 @@ TEST_P(EditorRoomTest, TheLinesTakeTheRoomAndTheCodeColumnAThirteenDigitCode)
             if (!grid)
                 return int(QDialog::Rejected);
             d.grab().save(testOutputDir() + QStringLiteral("/editor-room-%1.png").arg(QLatin1String(command)));
-            // At the height a 1366 x 768 screen gives a window, the grid shows
-            // a good number of lines.
+            const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+            // As it opens, within a 1366 x 768 screen, the grid shows a good number of lines.
             EXPECT_LE(d.height(), 700);
+            EXPECT_GE(grid->viewport()->height() / rowHeight, 8);
+            // So it does at the height such a screen gives a window.
             d.resize(d.width(), 700);
             QApplication::processEvents();
-            const int rowHeight = grid->verticalHeader()->defaultSectionSize();
             const int rowsShown = (grid->viewport()->height()) / rowHeight;
             EXPECT_GE(rowsShown, 8);
             // Nothing under the lines (totals, comments) is as tall as they are.

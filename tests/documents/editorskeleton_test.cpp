@@ -8,6 +8,7 @@
 #include "testenv.h"
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -76,10 +77,9 @@ protected:
         EditorWindowConfig c;
         c.objectName = QStringLiteral("Skeleton");
         c.menus = {{QString(), QStringLiteral("&File"),
-                    {{QStringLiteral("mnuSave"), QStringLiteral("&Save"), QStringLiteral("cmdUpdate"),
-                      EditorWindowConfig::UnsavedRule},
-                     {QStringLiteral("mnuPrint"), QStringLiteral("&Print"), QStringLiteral("cmdPrint"),
-                      EditorWindowConfig::SavedRule},
+                    {{QStringLiteral("mnuSave"), QStringLiteral("&Save"), QStringLiteral("cmdUpdate")},
+                     {QStringLiteral("mnuPrint"), QStringLiteral("&Print"), QStringLiteral("cmdPrint")},
+                     {QStringLiteral("mnuCustomer"), QStringLiteral("&Customer List"), QStringLiteral("cmdCustomer")},
                      {QStringLiteral("mnuClose"), QStringLiteral("&Close"), QStringLiteral("cmdClose")}}},
                    {QString(), QStringLiteral("&Help"),
                     {{QStringLiteral("mnuOverview"), QStringLiteral("&Overview"), EditorWindowConfig::HelpCommand}}}};
@@ -99,11 +99,14 @@ protected:
     std::unique_ptr<DocumentEditor> editor;
 };
 
-TEST_F(EditorSkeletonTest, MenuRowsFollowTheirRulesAndRunTheirButtons)
+TEST_F(EditorSkeletonTest, MenuRowsFollowTheirButtonsAndRunThem)
 {
     SkeletonWindow w(*editor, config());
     EXPECT_EQ(w.objectName(), QStringLiteral("Skeleton"));
-    // Nothing waits for the save: Save is refused, the outputs are offered.
+    // Nothing waits for the save: Save is refused, the outputs are offered;
+    // every item shows, also before the window does.
+    for (const char* name : {"mnuSave", "mnuPrint", "mnuCustomer"})
+        EXPECT_TRUE(w.item(name)->isVisible()) << name;
     EXPECT_FALSE(w.item("mnuSave")->isEnabled());
     EXPECT_FALSE(w.button("cmdUpdate")->isEnabled());
     EXPECT_TRUE(w.item("mnuPrint")->isEnabled());
@@ -122,6 +125,25 @@ TEST_F(EditorSkeletonTest, MenuRowsFollowTheirRulesAndRunTheirButtons)
     EXPECT_TRUE(w.runCommand(QStringLiteral("cmdPrint")));
     EXPECT_EQ(w.outputs.size(), 1);
     EXPECT_FALSE(w.runCommand(QStringLiteral("cmdNoSuchButton")));
+
+    // A button the window disables or hides by its own rule takes its item
+    // along, as the window shows again, or as soon as the menu opens.
+    w.button("cmdCustomer")->setEnabled(false);
+    EXPECT_TRUE(w.item("mnuCustomer")->isEnabled());
+    auto* file = qobject_cast<QMenu*>(w.item("mnuCustomer")->parent());
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    EXPECT_FALSE(w.item("mnuCustomer")->isEnabled());
+    w.item("mnuCustomer")->trigger();
+    EXPECT_EQ(w.partyClicks, 0);
+    w.button("cmdCustomer")->setEnabled(true);
+    w.button("cmdCustomer")->hide();
+    editor->state().setDirty(false);
+    EXPECT_FALSE(w.item("mnuCustomer")->isVisible());
+    w.button("cmdCustomer")->show();
+    emit file->aboutToShow();
+    EXPECT_TRUE(w.item("mnuCustomer")->isVisible());
+    EXPECT_TRUE(w.item("mnuCustomer")->isEnabled());
 
     // Help from the menu.
     w.item("mnuOverview")->trigger();

@@ -6,6 +6,7 @@
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include "demoshop.h"
+#include "../app/systemtools.h"
 #include "app/dialogs/commentbox.h"
 #include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"
@@ -339,6 +340,36 @@ TEST_P(InvoiceLayoutTest, AMegabyteCommentOpensCutAndTheSaveAsksBeforeCuttingIt)
     EXPECT_TRUE(comments->toolTip().isEmpty());
 }
 
+// A comment longer than the box keeps, stored as bytes by another SQLite
+// tool (the sqlite3 shell), reads as its text: Yes cuts it and the save
+// stores the cut text, with no word of another user's change.
+TEST_P(InvoiceLayoutTest, ALongCommentStoredAsBytesIsCutAndSavedOnYes)
+{
+    const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
+    const QString longText = QStringLiteral("Handle with care. ") + QString(CommentBox::maxLength(), QLatin1Char('y'));
+    tool(QStringLiteral("sqlite3"), {m_params.file, QStringLiteral("UPDATE Invoice SET Comments = CAST(x'%1' AS BLOB) WHERE InvKey = %2")
+                                                        .arg(QString::fromLatin1(longText.toUtf8().toHex()))
+                                                        .arg(demo)});
+    ASSERT_EQ(sql(QStringLiteral("SELECT typeof(Comments) FROM Invoice WHERE InvKey = ?"), {demo}).toString(), QStringLiteral("blob"));
+    auto invoice = window(QStringLiteral("Invoice"), demo);
+    auto* comments = invoice->findChild<CommentBox*>(QStringLiteral("txtFields19"));
+    ASSERT_NE(comments, nullptr);
+    EXPECT_TRUE(comments->isCut());
+    const QString shown = comments->toPlainText();
+    EXPECT_EQ(shown, longText.left(CommentBox::maxLength()));
+
+    type(invoice->box(9), QStringLiteral("R-10"));
+    fakeMessages().answers = {MsgResult::Yes};
+    button(*invoice, "cmdUpdate")->click();
+    ASSERT_EQ(fakeMessages().shown.size(), 1) << fakeMessages().texts().join(" | ").toStdString();
+    EXPECT_TRUE(fakeMessages().shown[0].text.startsWith(QStringLiteral("The Comments hold %1 characters")
+                                                            .arg(QLocale().toString(qlonglong(longText.size())))));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Comments FROM Invoice WHERE InvKey = ?"), {demo}).toString(), shown);
+    EXPECT_EQ(sql(QStringLiteral("SELECT typeof(Comments) FROM Invoice WHERE InvKey = ?"), {demo}).toString(), QStringLiteral("text"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Notes FROM Invoice WHERE InvKey = ?"), {demo}).toString(), QStringLiteral("R-10"));
+    EXPECT_FALSE(button(*invoice, "cmdUpdate")->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLayoutTest, ::testing::Values(DbEngine::Sqlite), engineName);
 
 // A quantity typed into its cell beyond the stock draws one warning, titled
@@ -366,4 +397,115 @@ TEST_P(InvoiceWindowTest, OneStockWarningPerLineChange)
         fakeMessages().answers = {MsgResult::Yes};
         w.reject();
     });
+}
+
+namespace {
+
+// Records every box as the fake does; while it shows, the focus leaves the
+// window beneath, as a real box takes it (the offscreen platform activates
+// no other window, so the focus is only taken away).
+class BoxesTakingTheFocus : public FakeMessageService {
+public:
+    MsgResult show(const MessageRequest& request) override
+    {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        return FakeMessageService::show(request);
+    }
+};
+
+}
+
+// A product code typed into the real cell editor and left with Tab,
+// Shift+Tab, Return or a click on another cell fills the line's description,
+// also while the stock box shows and takes the focus from the grid: a cell
+// editor opened before the fill never writes its old text back. On the last
+// line (a new line follows) and on a line above it; the save stores both.
+TEST_P(InvoiceWindowTest, ACodeLeftAnyWayKeepsItsDescriptionUnderTheStockBox)
+{
+    appContext().messages = std::make_unique<BoxesTakingTheFocus>();
+    const QString cooler = QString::fromLatin1(Cooler), ashtray = QString::fromLatin1(Ashtray);
+    const auto description = [&](const QString& code) {
+        return sql(QStringLiteral("SELECT InvDescription FROM Product WHERE ProductCode = ?"), {code}).toString();
+    };
+    ASSERT_NE(description(ashtray), description(cooler));
+    enum class Way { Tab, ShiftTab, Return, Click };
+    const struct Case {
+        const char* command;
+        const char* lines;
+        Way way;
+    } cases[] = {
+        {"cmdnewInvoice", "InvoiceDetail", Way::Tab},   {"cmdnewInvoice", "InvoiceDetail", Way::ShiftTab},
+        {"cmdnewInvoice", "InvoiceDetail", Way::Return}, {"cmdnewInvoice", "InvoiceDetail", Way::Click},
+        {"cmdNewOrder", "OrderDetail", Way::Tab},       {"cmdNewOrder", "OrderDetail", Way::ShiftTab},
+        {"cmdNewOrder", "OrderDetail", Way::Return},     {"cmdNewOrder", "OrderDetail", Way::Click},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " way " + std::to_string(int(c.way)));
+        fakeMessages().shown.clear();
+        QString number;
+        run(QString::fromLatin1(c.command), [&](InvoiceWindow& w) {
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            type(w.customerNumberBox(), QStringLiteral("02"));
+            LineGridView* grid = w.grid();
+            RowSet& lines = w.document().editor().lines();
+            const auto typeCode = [&](int row, const QString& code) {
+                const QModelIndex cell = w.gridModel()->index(row, G::CodeColumn);
+                grid->setFocus();
+                grid->setCurrentIndex(cell);
+                // The first key opens the cell's editor, as any key does.
+                QTest::keyClicks(grid, code.left(1));
+                auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+                ASSERT_NE(editor, nullptr);
+                editor->selectAll();
+                QTest::keyClicks(editor, code);
+                switch (c.way) {
+                case Way::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+                case Way::ShiftTab: QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier); break;
+                case Way::Return: QTest::keyClick(editor, Qt::Key_Return); break;
+                case Way::Click:
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                      grid->visualRect(w.gridModel()->index(row, G::QuantityColumn)).center());
+                    break;
+                }
+                // The rules run after the edit; the box after them.
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+            };
+            const auto descriptionAt = [&](int row) {
+                return lines.value(row, lines.fieldIndex(QStringLiteral("Description"))).toString();
+            };
+            typeCode(0, cooler);   // one on hand: no box; a new line follows
+            ASSERT_EQ(lines.rowCount(), 2);
+            EXPECT_EQ(descriptionAt(0), description(cooler));
+            typeCode(1, ashtray);  // the last line, under the box
+            ASSERT_EQ(lines.rowCount(), 3);
+            EXPECT_EQ(descriptionAt(1), description(ashtray));
+            typeCode(0, ashtray);  // a line above the last, under the box
+            EXPECT_EQ(lines.rowCount(), 3);
+            EXPECT_EQ(descriptionAt(0), description(ashtray));
+            EXPECT_EQ(descriptionAt(1), description(ashtray));
+            // One box for each ashtray (each case before sold two more).
+            ASSERT_EQ(fakeMessages().shown.size(), 2) << fakeMessages().texts().join(" | ").toStdString();
+            for (const MessageRequest& m : fakeMessages().shown)
+                EXPECT_TRUE(m.text.startsWith(QStringLiteral("We have only "))) << m.text.toStdString();
+            // What the cell shows once its editor is gone.
+            EXPECT_EQ(w.gridModel()->data(w.gridModel()->index(0, G::DescriptionColumn)).toString(), description(ashtray));
+
+            fakeMessages().shown.clear();
+            button(w, "cmdUpdate")->click();
+            EXPECT_TRUE(fakeMessages().texts().isEmpty()) << fakeMessages().texts().join(" | ").toStdString();
+            number = w.box(1)->text().trimmed();
+            button(w, "cmdClose")->click();
+        });
+        QStringList stored;
+        const QString sqlText = QStringLiteral("SELECT Description FROM %1 WHERE InvNomer = ? ORDER BY InvDetKey")
+                                    .arg(QLatin1String(c.lines));
+        auto q = db().query(sqlText, {number});
+        ASSERT_TRUE(q) << errorText();
+        while (q->next())
+            stored << q->value(0).toString();
+        EXPECT_EQ(stored, (QStringList{description(ashtray), description(ashtray)}));
+    }
 }

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using K = FilterLogic::Key;
@@ -121,6 +122,30 @@ TEST(FilterDialog, SectionLayoutsShowTheirRowsAndCaptions)
     EXPECT_FALSE(c.check(Row::Date)->isVisibleTo(&c));
     EXPECT_FALSE(c.box(K::txtTotal)->isVisibleTo(&c));
     EXPECT_TRUE(c.box(K::txtBalance)->isVisibleTo(&c));
+}
+
+// A screen reader reads each row's check box as the filter it switches and
+// the boxes beside it as the row's bounds: no colon, no two controls alike.
+TEST(FilterDialog, ChecksAndBoxesAreNamedByTheirRow)
+{
+    TempDataFolder data;
+    Filter f;
+    f.Form_Load("InvoiceList");
+    EXPECT_EQ(f.check(Row::Number)->text(), "Number: from");
+    EXPECT_EQ(f.check(Row::Number)->accessibleName(), "Filter by Number");
+    EXPECT_EQ(f.box(K::txtNumberFrom)->accessibleName(), "Number from");
+    EXPECT_EQ(f.box(K::txtNumber)->accessibleName(), "Number to");
+    EXPECT_EQ(f.check(Row::Date)->accessibleName(), "Filter by Date");
+    EXPECT_EQ(f.box(K::txtDateFrom)->accessibleName(), "Date from");
+    EXPECT_EQ(f.operatorBox(K::cmbTotal)->accessibleName(), "Total comparison");
+    QStringList names;
+    for (int k = 0; k < FilterLogic::KeyCount; ++k) {
+        QWidget* w = f.findChild<QWidget*>(FilterLogic::keyName(static_cast<K>(k)));
+        ASSERT_NE(w, nullptr) << k;
+        EXPECT_FALSE(w->accessibleName().contains(QLatin1Char(':'))) << w->accessibleName().toStdString();
+        names << w->accessibleName();
+    }
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(" | ").toStdString();
 }
 
 TEST(FilterDialog, StatementGivesAPeriodOnlyFromTwoDates)

@@ -146,8 +146,32 @@ TEST_P(FilterSaved, EmptyUpperBoundShowsTheCeilingButIsSavedEmpty)
     EXPECT_EQ(logic.value(FilterLogic::txtNumber), FilterLogic::NumberCeiling);
     const QString ini = appState().iniPath();
     EXPECT_EQ(ReadINI(ini, "InvoiceList", "txtNumber", "?"), "");
-    // Dates are saved in one unambiguous form.
-    EXPECT_EQ(ReadINI(ini, "InvoiceList", "txtDateTo", "?"), "2024-01-31");
+    EXPECT_EQ(ReadINI(ini, "InvoiceList", "txtDateTo", "?"), "01/31/24");
+}
+
+// The date boxes are saved month/day/two-digit year whatever form was typed;
+// a year the two digits would read in another century keeps four, and a
+// text that is no date is saved as typed. Each reads back as the same date.
+TEST_P(FilterSaved, DatesAreSavedMonthDayTwoDigitYear)
+{
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"2024-01-31", "01/31/24"}, {"1/5/2026", "01/05/26"}, {"12/31/29", "12/31/29"},
+        {"2031-01-05", "01/05/2031"}, {"soon", "soon"},
+    };
+    const QString ini = appState().iniPath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FilterLogic logic;
+        logic.Form_Load("InvoiceList");
+        logic.setValue(FilterLogic::txtDateFrom, QString::fromLatin1(c.typed));
+        logic.cmdOK_Click();
+        const QString saved = ReadINI(ini, "InvoiceList", "txtDateFrom", "?");
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(DisplayFormat::readDate(saved), DisplayFormat::readDate(QString::fromLatin1(c.typed)));
+    }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(FilterSaved);

@@ -8,6 +8,7 @@
 #include "lists/listquery.h"
 #include "../app/queryplan.h"
 #include <QDate>
+#include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -159,22 +160,99 @@ TEST_P(ListSort, AListAndItsPickerShareTheirSort)
     EXPECT_EQ(own.checkedSortItems(), QStringList{"mnuByTotal"});
 }
 
-TEST_P(ListSort, EveryDocumentListByDateWalksItsDateIndexEitherWay)
+namespace {
+
+// Every list's own table grown to count more rows, shaped as the statistics
+// of a working shop find them: no invoice from a sale order, no receipt from a
+// purchase order, one group for every row, every document of one day.
+void growEveryList(Database& db, int count)
 {
-    // The key breaks ties in the sort's own direction, so the (Date, key)
-    // index gives the order as it stands: no sort of every document first.
-    for (const char* kind : {"Invoice", "Order", "POrder", "Receiver", "Payment", "PaymentVen"}) {
-        for (const bool descending : {false, true}) {
-            SCOPED_TRACE(std::string(kind) + (descending ? " descending" : " ascending"));
-            ListQuery q(*ListKind::find(QString::fromLatin1(kind)), shop().engine());
-            const int date = ViewColumns::indexOf(q.columns(), QStringLiteral("Date"));
-            ASSERT_GE(date, 0);
-            q.setSort(date, descending);
-            const QString sql = q.pageSql(ListModel::PageSize);
-            const QString all = (shop().isPostgres() ? postgresPlan(shop(), sql, q.binds()) : sqlitePlan(shop(), sql, q.binds()))
-                                    .join(QLatin1Char('\n'));
-            EXPECT_FALSE(all.contains(shop().isPostgres() ? QStringLiteral("Sort Key") : QStringLiteral("TEMP B-TREE")))
-                << all.toStdString();
+    const QString rows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                             .arg(count);
+    const char* const inserts[] = {
+        "UPDATE Invoice SET OrdKey = NULL",
+        "UPDATE Receiver SET POrdKey = NULL",
+        "INSERT INTO Customer (CustomNomer, CompanyName, Phone1, KeyCode, Email) "
+        "%1 SELECT 'GC-' || i, 'Customer ' || i, '555-' || i, 'G', 'c' || i || '@example.com' FROM n",
+        "INSERT INTO Vendor (VendorNomer, CompanyName, Phone1, KeyCode, Email) "
+        "%1 SELECT 'GV-' || i, 'Vendor ' || i, '777-' || i, 'G', 'v' || i || '@example.com' FROM n",
+        "INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, ListPrice, StorageLoc, KeyCode, "
+        "NonStock, NonDepleting) %1 SELECT 'GP-' || i, 'Product ' || i, i, i / 2, i, 'L' || (i % 50), 'G', 0, 0 FROM n",
+        "INSERT INTO Invoice (InvNomer, Date, Customer, Total, KeyCode, OrdNomer) "
+        "%1 SELECT 'GI-' || i, ?, i % 4 + 1, i, 'G', '' FROM n",
+        "INSERT INTO InvoiceDetail (InvNomer, ProductKey, Quantity, UnitPrice) %1 SELECT 'GI-' || i, i % 2 + 1, 1, 2 FROM n",
+        "INSERT INTO SOrder (InvNomer, Date, Customer, Total, KeyCode) %1 SELECT 'GS-' || i, ?, i % 4 + 1, i, 'G' FROM n",
+        "INSERT INTO POrder (POrdNomer, Date, DateRequired, Vendor, Total, KeyCode) "
+        "%1 SELECT 'GO-' || i, ?, ?, i % 2 + 1, i, 'G' FROM n",
+        "INSERT INTO Receiver (ReceiverNomer, Date, Vendor, Total, VendorInv, KeyCode) "
+        "%1 SELECT 'GR-' || i, ?, i % 2 + 1, i, 'VI-' || i, 'G' FROM n",
+        "INSERT INTO Payment (PaymentNomer, Date, Customer, PaymentKind, PaidAmount, Deposit, KeyCode) "
+        "%1 SELECT 'GM-' || i, ?, i % 4 + 1, 'Cash', i, 0, 'G' FROM n",
+        "INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) %1 SELECT 'GM-' || i, 'Invoice', i, 1 FROM n",
+        "INSERT INTO PaymentVen (PaymentNomer, Date, Customer, PaymentKind, PaidAmount, Deposit, KeyCode) "
+        "%1 SELECT 'GW-' || i, ?, i % 2 + 1, 'Cash', i, 0, 'G' FROM n",
+        "INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, PaidAmount) %1 SELECT 'GW-' || i, 'Receive', i, 1 FROM n",
+        "INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, Quantity, ToDayReceiv, Costs) "
+        "%1 SELECT 'GR-' || i, i % 2 + 1, 2, 2, 1 FROM n",
+        "INSERT INTO OrderDetail (InvNomer, ProductKey, Quantity, UnitPrice) %1 SELECT 'GS-' || i, i % 2 + 1, 1, 2 FROM n",
+        "INSERT INTO POrderDetail (POrdNomer, ProductKey, Quantity, UnitPrice) %1 SELECT 'GO-' || i, i % 2 + 1, 1, 2 FROM n",
+    };
+    for (const char* sql : inserts) {
+        const QString statement = QString::fromLatin1(sql).replace(QStringLiteral("%1"), rows);
+        QVariantList binds;
+        for (qsizetype at = statement.indexOf(QLatin1Char('?')); at >= 0; at = statement.indexOf(QLatin1Char('?'), at + 1))
+            binds << QDate(2025, 6, 1);
+        ASSERT_TRUE(db.exec(statement, binds)) << sql;
+    }
+}
+
+}
+
+TEST_P(ListSort, EveryPlainColumnSortWalksAnIndexEitherWayAndStatisticsChangeNoPlan)
+{
+    // The key breaks ties in the sort's own direction, so an index of the
+    // column and the key gives the order as it stands: no sort of every row
+    // first, whatever another tool's ANALYZE left in the file.
+    growEveryList(shop(), 2000);
+    const auto plan = [&](const QString& sql, const ListQuery& q) {
+        return shop().isPostgres() ? postgresPlan(shop(), sql, q.binds()) : sqlitePlan(shop(), sql, q.binds());
+    };
+    const QString sorts = shop().isPostgres() ? QStringLiteral("Sort Key") : QStringLiteral("FOR ORDER BY");
+    // Each statement of every sort the lists offer (by the key too), both ways.
+    QMap<QString, QString> before;
+    for (const bool analysed : {false, true}) {
+        if (analysed) {
+            ASSERT_TRUE(shop().exec(QStringLiteral("ANALYZE"))) << shopErrors();
+        }
+        for (const QString& kind : allKinds()) {
+            const ListKind& k = *ListKind::find(kind);
+            for (const int column : QList<int>{-1} + k.sortChoices()) {
+                ListQuery q(k, shop().engine());
+                const ViewColumn* c = column >= 0 ? &q.columns()[column] : nullptr;
+                const bool plain = !c || c->source.section(QLatin1Char('.'), 0, 0)
+                                             == q.columns()[q.keyIndex()].source.section(QLatin1Char('.'), 0, 0);
+                for (const bool descending : {false, true}) {
+                    q.setSort(column, descending);
+                    for (const QString& sql : {q.pageSql(ListModel::PageSize), q.keysSql()}) {
+                        const QString all = plan(sql, q).join(QLatin1Char('\n'));
+                        SCOPED_TRACE((sql + QLatin1Char('\n') + all).toStdString());
+                        // A document's number is unique: PostgreSQL walks its
+                        // index and orders the one row of each number by the key.
+                        const bool byUniqueNumber = !k.isCard() && c && c->name == k.numberColumn
+                                                    && all.contains(QStringLiteral("Presorted Key"));
+                        if (plain && !byUniqueNumber) {
+                            EXPECT_FALSE(all.contains(sorts));
+                        }
+                        if (shop().isPostgres())
+                            continue;
+                        if (analysed) {
+                            EXPECT_EQ(all.toStdString(), before.value(sql).toStdString());
+                        } else {
+                            before.insert(sql, all);
+                        }
+                    }
+                }
+            }
         }
     }
 }

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QJsonArray>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -336,6 +337,11 @@ TEST(MailWindowRefusalTest, TheNextSendGoesOnlyToThoseNotYetServed)
     w.logic().pbEmailFrom = QStringLiteral("office@demo.test");
     w.load(QString(), QStringLiteral("Invoice # 1"), QStringLiteral("Invoice # 1 from Acme"));
     w.show();
+    // A screen reader names the window by the caption it shows.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("E-mail:Invoice # 1"));
+    EXPECT_EQ(window->text(QAccessible::Name), w.windowTitle());
     auto* to = w.findChild<QLineEdit*>(QStringLiteral("Tobox"));
     auto* send = w.findChild<QPushButton*>(QStringLiteral("SendMimeConnect"));
     auto* status = w.findChild<QLabel*>(QStringLiteral("Process"));

@@ -1,5 +1,6 @@
 #include "app/core/appstate.h"
 #include "windowfactories.h"
+#include "app/dialogs/accessiblenames.h"
 #include "app/dialogs/commondlg.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/core/windowregistry.h"
@@ -10,6 +11,7 @@
 #include "printing/layoutsettings.h"
 #include "printtesttools.h"
 #include "testenv.h"
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
@@ -525,4 +528,54 @@ TEST_F(PrintOptions, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialogStays
         cancel(d);
     });
     EXPECT_TRUE(QFileInfo(appState().iniPath()).isDir());
+}
+
+// What a screen reader says of each control of every options dialog: no two
+// share a name, no caption box is a bare "Caption N" or named by the other
+// party, each "Don't print" box says what it leaves out.
+TEST_F(PrintOptions, EveryControlOfAnOptionsDialogHasANameOfItsOwn)
+{
+    // What the bridge passes on, for every control a user reaches.
+    const auto names = [](QWidget& dialog) {
+        QMap<QString, QStringList> byName;
+        for (QWidget* w : dialog.findChildren<QWidget*>()) {
+            if (!AccessibleNames::isReachable(*w))
+                continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            byName[iface ? iface->text(QAccessible::Name) : QString()] << w->objectName();
+        }
+        return byName;
+    };
+    const struct {
+        const char* window;
+        const char* kind;
+        QStringList named; // some of the names, as a screen reader reads them
+    } cases[] = {
+        {"frmProperties", "Invoice",
+         {"Customer caption", "Number caption", "Tax caption", "Tax column caption", "Serial column caption",
+          "Don't print Product Code column", "Don't print Paid Amount", "Don't print logo"}},
+        {"frmProperties", "Order", {"Customer caption", "Don't print Balance Due"}},
+        {"frmProperties", "POrder", {"Vendor caption", "Expected Date caption"}},
+        {"frmProperties", "Receiver", {"Vendor caption", "Purchase Order # caption"}},
+        {"frmPropPay", "Payment", {"Customer caption", "Date caption", "Date column caption"}},
+        {"frmPropPay", "PaymentVen", {"Vendor caption", "Number column caption"}},
+        {"frmPropStatement", "Customer",
+         {"Comments caption", "Payments Date column caption", "Invoices Date column caption",
+          "Payments Comment column caption", "Invoices Total column caption", "Don't print Invoices Invoice # column"}},
+        {"frmPropStatement", "Vendor", {"Receiving lists Receive # column caption", "Date to caption"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::unique_ptr<QDialog> dialog = create(QString::fromLatin1(c.window), QString::fromLatin1(c.kind));
+        dialog->show();
+        AccessibleNames::apply(*dialog);
+        const QMap<QString, QStringList> byName = names(*dialog);
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+            EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(' ').toStdString();
+            EXPECT_FALSE(it.key().contains(QRegularExpression(QStringLiteral("^Caption \\d+$|^Spare|:$|^$"))))
+                << it.key().toStdString() << " " << it.value().join(' ').toStdString();
+        }
+        for (const QString& name : c.named)
+            EXPECT_TRUE(byName.contains(name)) << name.toStdString() << " in " << byName.keys().join(" | ").toStdString();
+    }
 }

@@ -959,3 +959,109 @@ TEST_F(DesignerWindow, SelectingADataFieldKeepsTheWindowsWidth)
     EXPECT_TRUE(w->fieldCombo(2)->isVisible());
     EXPECT_EQ(w->size(), opened);
 }
+
+namespace {
+
+// The mouse as QTest gives it to the page, at points of a band (twips).
+struct PageMouse {
+    TemplateCanvas* canvas;
+    QPoint at(TemplateBand band, QPointF p) const
+    {
+        return canvas->mapFromScene(canvas->bandItem(band)->scenePos() + p);
+    }
+    void drag(TemplateBand band, QPointF from, QPointF to) const
+    {
+        QWidget* view = canvas->viewport();
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at(band, from));
+        QTest::mouseMove(view, at(band, (from + to) / 2));
+        QTest::mouseMove(view, at(band, to));
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at(band, to));
+    }
+    void click(TemplateBand band, QPointF p) const
+    {
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, at(band, p));
+    }
+};
+
+}
+
+// A label and a line made by a rubber band reaching past their band, then
+// sized by their handles past it: they stay inside the band, show all their
+// handles on its edge, are picked again by a click and are saved inside it.
+TEST_F(DesignerWindow, ALabelAndALineMadeOrSizedPastTheirBandStayInsideIt)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    const TemplateDesign& design = w->design();
+    const TemplateBand band = TemplateBand::Item;
+    const QRectF room(0, 0, design.pageWidth(), design.bandHeight(band));
+    const double px = canvas->twipsPerPixel();
+    const PageMouse mouse{canvas};
+    const auto marker = draw(*w, 0, TemplateBand::Head, {6000, 300}, {7500, 600});
+    const auto handleAt = [&](TemplateCanvas::HandleSet set, int i) { return handleCentre(canvas, set, i); };
+    // Shown, picked by a click after another element was, every handle drawn.
+    const auto pickedAgain = [&](const TemplateDocument::Ref& ref, QPointF on, TemplateCanvas::HandleSet set) {
+        EXPECT_TRUE(canvas->elementItem(ref)->isVisible());
+        mouse.click(TemplateBand::Head, {6700, 450});
+        EXPECT_EQ(design.selected, marker);
+        mouse.click(band, on);
+        EXPECT_EQ(design.selected, ref);
+        QApplication::processEvents();
+        const QImage page = canvas->viewport()->grab().toImage();
+        const int count = set == TemplateCanvas::HandleSet::Line ? 3 : 6;
+        for (int i = 0; i < count; ++i) {
+            if (set == TemplateCanvas::HandleSet::Line && i == 1)
+                continue;
+            QGraphicsRectItem* h = canvas->handle(set, i);
+            EXPECT_TRUE(h->isVisible()) << i;
+            const QPoint centre = canvas->mapFromScene(h->sceneBoundingRect().center());
+            EXPECT_EQ(page.pixelColor(centre), h->brush().color()) << "handle " << i << " not drawn";
+        }
+    };
+
+    // The label's rubber band reaches below the band: it ends at the band's foot.
+    QTest::mouseClick(w->tool(0), Qt::LeftButton);
+    mouse.drag(band, {600, 200}, {2100, room.height() + 1500});
+    ASSERT_TRUE(design.selected && design.selected->kind == TemplateElementKind::Label);
+    const auto label = *design.selected;
+    const TemplateText& l = design.document().labels.at(label.index);
+    EXPECT_NEAR(l.top, 200, px);
+    EXPECT_EQ(l.top + l.height, room.height());
+    pickedAgain(label, {1300, 400}, TemplateCanvas::HandleSet::Selection);
+    // Its top handle dragged above the band: its top stops at the band's top.
+    mouse.drag(band, handleAt(TemplateCanvas::HandleSet::Selection, 1), {1300, -900});
+    EXPECT_EQ(l.top, 0);
+    EXPECT_EQ(l.top + l.height, room.height());
+    // Its bottom-right handle, below the band's foot, dragged past the page.
+    mouse.drag(band, handleAt(TemplateCanvas::HandleSet::Selection, 3), {room.width() + 800, room.height() + 900});
+    EXPECT_EQ(QRectF(l.left, l.top, l.width, l.height).bottomRight(), room.bottomRight());
+    pickedAgain(label, {1300, 300}, TemplateCanvas::HandleSet::Selection);
+
+    // The line's rubber band reaches below the band, then both its ends are
+    // dragged out of it: they stop on its edges.
+    QTest::mouseClick(w->tool(4), Qt::LeftButton);
+    mouse.drag(band, {300, 300}, {3000, room.height() + 3000});
+    ASSERT_TRUE(design.selected && design.selected->kind == TemplateElementKind::Line);
+    const auto line = *design.selected;
+    const auto ends = [&] { return TemplateDesign::lineEnds(design.document().lines.at(line.index)); };
+    EXPECT_EQ(ends().p2().y(), room.height());
+    mouse.drag(band, handleAt(TemplateCanvas::HandleSet::Line, 0), {-500, -2000});
+    mouse.drag(band, handleAt(TemplateCanvas::HandleSet::Line, 2), {room.width() + 900, room.height() + 2000});
+    EXPECT_EQ(ends(), QLineF(room.topLeft(), room.bottomRight()));
+    pickedAgain(line, ends().center(), TemplateCanvas::HandleSet::Line);
+
+    // Saved and read again: both lie inside the band.
+    const QString file = data.file(QStringLiteral("Kept.dtm"));
+    fakeDialogs().files.push_back(QStringList{file});
+    w->menuItem(QStringLiteral("mnuSave"))->trigger();
+    TemplateDocument read;
+    ASSERT_EQ(read.load(file).status, TemplateDocument::ReadStatus::Ok);
+    const QRectF saved(0, 0, read.band(band).width, read.band(band).height);
+    const TemplateText& savedLabel = read.labels.at(label.index);
+    EXPECT_EQ(savedLabel.band, band);
+    EXPECT_TRUE(inside(saved, QRectF(savedLabel.left, savedLabel.top, savedLabel.width, savedLabel.height)));
+    const QLineF savedEnds = TemplateDesign::lineEnds(read.lines.at(line.index));
+    EXPECT_EQ(read.lines.at(line.index).band, band);
+    EXPECT_TRUE(saved.contains(savedEnds.p1()) && saved.contains(savedEnds.p2()))
+        << savedEnds.x1() << "," << savedEnds.y1() << " " << savedEnds.x2() << "," << savedEnds.y2();
+}

@@ -21,7 +21,7 @@ QRectF box(const TemplateElement& e) { return QRectF(e.left, e.top, e.width, e.h
 TEST(TemplateDesignCreate, EachKindStartsWithItsDefaultsAndMarksTheDesign)
 {
     TemplateDesign d(QStringLiteral("Invoice"));
-    const QRectF r(600, 400, 1500, 300);
+    const QRectF r(600, 200, 1500, 300);
     const Ref label = make(d, "label", TemplateBand::Head, r.topLeft(), r.bottomRight());
     EXPECT_TRUE(d.designChanged);
     const Ref shape = make(d, "shape", TemplateBand::ItemHead, r.topLeft(), r.bottomRight());
@@ -244,7 +244,7 @@ TEST(TemplateDesignResize, HandlesSizeTheirEdgesAndFramesTurnOver)
 
     TemplateDesign d(QStringLiteral("Invoice"));
     d.snapToGrid = true;
-    const Ref shape = make(d, "shape", TemplateBand::Head, e.topLeft(), e.bottomRight());
+    const Ref shape = make(d, "shape", TemplateBand::Footer, e.topLeft(), e.bottomRight());
     d.designChanged = false;
     d.resizeElement(shape, flipped);
     // No snapping after a resize, and the change is marked.
@@ -269,4 +269,51 @@ TEST(TemplateDesignResize, ADraggedLineEndRebuildsTheLine)
     EXPECT_EQ(box(l), QRectF(1400, 0, 700, 1000));
     EXPECT_EQ(QPointF(l.x1, l.y1), QPointF(600, 900));
     EXPECT_EQ(QPointF(l.x2, l.y2), QPointF(100, 100));
+}
+
+// A rubber band, a handle or a line's end dragged past the band stops at its
+// edge: what is made or sized lies in its band, where it shows and is picked.
+TEST(TemplateDesignBand, ElementsMadeOrSizedPastTheirBandStayInsideIt)
+{
+    TemplateDesign d(QStringLiteral("Invoice"));
+    const double high = d.bandHeight(TemplateBand::Item);
+    const double wide = d.pageWidth();
+    const struct {
+        const char* tool;
+        QPointF start, last;
+        QRectF made;
+    } drags[] = {
+        {"label", {600, 300}, {2100, 9000}, {600, 300, 1500, high - 300}},
+        {"field", {600, 300}, {-500, -900}, {0, 0, 600, 300}},
+        {"shape", {8000, 100}, {12000, 500}, {8000, 100, wide - 8000, 400}},
+        {"barcode", {300, -400}, {2300, high + 400}, {300, 0, 2000, high}},
+        {"image", {-100, -100}, {-50, -50}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : drags) {
+        const Ref ref = make(d, c.tool, TemplateBand::Item, c.start, c.last);
+        EXPECT_EQ(box(d.element(ref)), c.made) << c.tool;
+    }
+    // A line's ends stay on the band; its box reaches 100 past them.
+    const Ref line = make(d, "line", TemplateBand::Item, {300, 200}, {3000, high + 5000});
+    EXPECT_EQ(TemplateDesign::lineEnds(d.document().lines.at(line.index)), QLineF(300, 200, 3000, high));
+    d.setLineEnds(line, {-400, -700}, {wide + 900, high + 10});
+    EXPECT_EQ(TemplateDesign::lineEnds(d.document().lines.at(line.index)), QLineF(0, 0, wide, high));
+
+    // Snapped onto the grid past the band's foot, it is brought back.
+    d.snapToGrid = true;
+    const Ref low = make(d, "label", TemplateBand::Item, {600, high - 50}, {2100, high});
+    EXPECT_LE(d.element(low).top + d.element(low).height, high);
+    d.snapToGrid = false;
+
+    // A label's top handle dragged above the band, its corner past the page.
+    const Ref label = make(d, "label", TemplateBand::Item, {600, 300}, {2100, 500});
+    const QRectF start = box(d.element(label));
+    d.resizeElement(label, TemplateDesign::sizedBox(start, 1, {0, -2000}));
+    EXPECT_EQ(box(d.element(label)), QRectF(600, 0, 1500, 500));
+    d.resizeElement(label, TemplateDesign::sizedBox(box(d.element(label)), 3, {20000, 20000}));
+    EXPECT_EQ(box(d.element(label)), QRectF(600, 0, wide - 600, high));
+    // A frame turned over past the band's top.
+    const Ref shape = make(d, "shape", TemplateBand::Item, {1000, 100}, {1600, 500});
+    d.resizeElement(shape, TemplateDesign::shapeGhost(box(d.element(shape)), 4, {-300, -800}));
+    EXPECT_EQ(box(d.element(shape)), QRectF(0, 0, 1000, 100));
 }

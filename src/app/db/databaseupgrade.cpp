@@ -162,7 +162,7 @@ std::optional<bool> DatabaseUpgrade::anythingToDo()
         return true;
     if (!m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty())
         return true;
-    const auto indexes = SchemaCatalogue::get().missingIndexes(m_db);
+    const auto indexes = SchemaCatalogue::get().indexChanges(m_db);
     if (!indexes)
         return std::nullopt;
     return !indexes->isEmpty();
@@ -200,8 +200,8 @@ bool DatabaseUpgrade::run()
 
     if (!m_views.createMissingOrOutdated(m_db, outdatedFor(version)))
         return false;
-    // Databases made before an index joined the catalogue get it here.
-    if (!SchemaCatalogue::get().createMissingIndexes(m_db))
+    // Databases made before an index joined or changed in the catalogue get it here.
+    if (!SchemaCatalogue::get().applyIndexChanges(m_db))
         return false;
 
     // Written only when it differs.

@@ -3,6 +3,7 @@
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
+#include "app/util/amountformatter.h"
 #include "app/util/module1.h"
 #include "app/settings/settingskeys.h"
 #include <QDir>
@@ -154,6 +155,12 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
     const QString ashtrayName = text(kProducts[2]);
     const QString one = QStringLiteral("1");
     const QString yes = QStringLiteral("Y");
+    // What each document still owes, as its save works it out: its total
+    // less the payments applied to it. Only the invoice is paid, in full.
+    const double orderTotal = 15.98;
+    const double invoiceTotal = 6.48;
+    const double invoicePaid = 6.48;
+    const QVariant unpaid;
 
     const QVariant order = add(QStringLiteral("POrder"), {{QStringLiteral("POrdNomer"), one},
                                                          {QStringLiteral("Vendor"), vendor},
@@ -162,7 +169,9 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
                                                          {QStringLiteral("TaxRate"), 8.0},
                                                          {QStringLiteral("SubTotal"), 14.8},
                                                          {QStringLiteral("Tax"), 1.18},
-                                                         {QStringLiteral("Total"), 15.98},
+                                                         {QStringLiteral("Total"), orderTotal},
+                                                         {QStringLiteral("BalanceDue"),
+                                                          AmountFormatter::balanceDue(orderTotal, unpaid)},
                                                          {QStringLiteral("CalcTax"), 1}});
     if (!order.isValid())
         return false;
@@ -195,8 +204,8 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
                                           {QStringLiteral("TaxRate"), 8.0},
                                           {QStringLiteral("SubTotal"), 14.8},
                                           {QStringLiteral("Tax"), 1.18},
-                                          {QStringLiteral("Total"), 15.98},
-                                          {QStringLiteral("BalanceDue"), 15.98},
+                                          {QStringLiteral("Total"), orderTotal},
+                                          {QStringLiteral("BalanceDue"), AmountFormatter::balanceDue(orderTotal, unpaid)},
                                           {QStringLiteral("CalcTax"), 1}})
              .isValid())
         return false;
@@ -235,7 +244,9 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
                                                            {QStringLiteral("TaxRate"), 8.0},
                                                            {QStringLiteral("SubTotal"), 6.0},
                                                            {QStringLiteral("Tax"), 0.48},
-                                                           {QStringLiteral("Total"), 6.48},
+                                                           {QStringLiteral("Total"), invoiceTotal},
+                                                           {QStringLiteral("BalanceDue"),
+                                                            AmountFormatter::balanceDue(invoiceTotal, invoicePaid)},
                                                            {QStringLiteral("CalcTax"), 1}});
     if (!invoice.isValid())
         return false;
@@ -254,16 +265,16 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
                                          {QStringLiteral("Customer"), customer},
                                          {QStringLiteral("Date"), today},
                                          {QStringLiteral("DatePaid"), today},
-                                         {QStringLiteral("Total"), 6.48},
-                                         {QStringLiteral("PaidAmount"), 6.48},
+                                         {QStringLiteral("Total"), invoicePaid},
+                                         {QStringLiteral("PaidAmount"), invoicePaid},
                                          {QStringLiteral("PaymentKind"), QStringLiteral("Credit card")}})
              .isValid()
         || !add(QStringLiteral("PaymentDetail"), {{QStringLiteral("PaymentNomer"), one},
                                                   {QStringLiteral("InvKey"), invoice},
                                                   {QStringLiteral("InvNomer"), one},
                                                   {QStringLiteral("Date"), today},
-                                                  {QStringLiteral("BalanceDue"), 6.48},
-                                                  {QStringLiteral("PaidAmount"), 6.48},
+                                                  {QStringLiteral("BalanceDue"), invoiceTotal},
+                                                  {QStringLiteral("PaidAmount"), invoicePaid},
                                                   {QStringLiteral("Payment"), QStringLiteral("Invoice")}})
                 .isValid())
         return false;

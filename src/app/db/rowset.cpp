@@ -489,7 +489,10 @@ bool RowSet::save()
                 continue;
             sets << m_names[f] + QStringLiteral(" = ?");
             setBinds << db.toBindValue(r.values[f]);
-            checks << same.arg(m_names[f]);
+            // Another SQLite tool may have stored a text as bytes; it was read
+            // as its text, and is compared as its text.
+            const bool asText = !db.isPostgres() && m_fields[f]->isText();
+            checks << same.arg(asText ? QStringLiteral("CAST(%1 AS TEXT)").arg(m_names[f]) : m_names[f]);
             checkBinds << whereValue(db, r.original[f]);
         }
         if (!sets.isEmpty()) {

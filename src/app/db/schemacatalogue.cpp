@@ -427,11 +427,16 @@ void SchemaCatalogue::build()
     for (int i = 0; i < m_tables.size(); ++i)
         m_tableIndex.insert(m_tables[i].name.toLower(), i);
 
-    auto index = [this](const char* table, QStringList cols, bool unique, bool ci) {
-        const QString t = QString::fromLatin1(table);
-        m_indexes.append({QStringLiteral("%1_%2_%3").arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), t,
-                                                         cols.join(QLatin1Char('_'))),
-                          t, cols, unique, ci});
+    auto index = [this](const char* table, QStringList cols, bool unique, bool ci) -> IndexDef& {
+        IndexDef ix;
+        ix.table = QString::fromLatin1(table);
+        ix.name = QStringLiteral("%1_%2_%3").arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), ix.table,
+                                                  cols.join(QLatin1Char('_')));
+        ix.columns = std::move(cols);
+        ix.unique = unique;
+        ix.caseInsensitive = ci;
+        m_indexes.append(ix);
+        return m_indexes.last();
     };
     // Document numbers: lines and payment rows are tied to their header by
     // this text, so a duplicate would mix two documents.
@@ -439,11 +444,8 @@ void SchemaCatalogue::build()
                                {"SOrder", "InvNomer"}, {"Invoice", "InvNomer"},
                                {"Payment", "PaymentNomer"}, {"PaymentVen", "PaymentNomer"}})
         index(t, {QString::fromLatin1(c)}, true, true);
-    // Card numbers stay non-unique: the import may stage duplicates.
-    for (const auto& [t, c] : {std::pair{"Customer", "CustomNomer"}, {"Vendor", "VendorNomer"},
-                               {"Product", "ProductCode"},
-                               // Lines found by their header's number.
-                               {"POrderDetail", "POrdNomer"}, {"ReceiverDetail", "ReceiverNomer"},
+    // Lines found by their header's number.
+    for (const auto& [t, c] : {std::pair{"POrderDetail", "POrdNomer"}, {"ReceiverDetail", "ReceiverNomer"},
                                {"OrderDetail", "InvNomer"}, {"InvoiceDetail", "InvNomer"},
                                {"PaymentDetail", "PaymentNomer"}, {"PaymentDetailVen", "PaymentNomer"}})
         index(t, {QString::fromLatin1(c)}, false, true);
@@ -461,16 +463,60 @@ void SchemaCatalogue::build()
           false, false);
     index("POrderDetail", {QStringLiteral("ProductKey"), QStringLiteral("Quantity"), QStringLiteral("UnitPrice")},
           false, false);
-    for (const auto& [t, c] : {std::pair{"Invoice", "Customer"}, {"SOrder", "Customer"}, {"Payment", "Customer"},
-                               {"POrder", "Vendor"}, {"Receiver", "Vendor"}, {"PaymentVen", "Customer"},
-                               {"Invoice", "OrdKey"}, {"Receiver", "POrdKey"}, {"ImageP", "ProductKey"}})
+    for (const auto& [t, c] : {std::pair{"Invoice", "Customer"}, {"Payment", "Customer"}, {"POrder", "Vendor"},
+                               {"PaymentVen", "Customer"}, {"ImageP", "ProductKey"}})
         index(t, {QString::fromLatin1(c)}, false, false);
-    // The document lists page through their rows in date order, the key
-    // breaking ties.
-    for (const auto& [t, k] : {std::pair{"Invoice", "InvKey"}, {"SOrder", "InvKey"}, {"POrder", "POrdKey"},
-                               {"Receiver", "ReceiverKey"}, {"Payment", "PaymentKey"}, {"PaymentVen", "PaymentKey"}})
-        index(t, {QStringLiteral("Date"), QString::fromLatin1(k)}, false, false);
+    // Few invoices come from a sale order and few receipts from a purchase
+    // order: indexes of the rows that do. Statistics of a file analysed by
+    // another tool then never tell the planner that a look-up by the order
+    // finds every row, and the order lists' figures stay index reads.
+    for (const auto& [t, c] : {std::pair{"Invoice", "OrdKey"}, {"Receiver", "POrdKey"}}) {
+        IndexDef& ix = index(t, {QString::fromLatin1(c)}, false, false);
+        ix.where = ix.columns[0] + QStringLiteral(" IS NOT NULL");
+        ix.name += QStringLiteral("_NotNull");
+    }
+    // Every column of its own table that a list sorts by, the key last: the
+    // list orders by the column and then the key, both in the sort's
+    // direction, so the index is walked one way or the other and the first
+    // screen never waits for every row to be sorted. A document's number needs
+    // none: its unique index holds one row per number (SQLite ends every index
+    // in the row's key; PostgreSQL orders the one row of each number as it
+    // walks). The numbers of the cards and the party of a document are looked
+    // up by these indexes too.
+    struct Sorted {
+        const char* table;
+        const char* key;
+        std::initializer_list<const char*> columns;
+    };
+    const Sorted sorted[] = {
+        {"Customer", "CustomerKey", {"CustomNomer", "CompanyName", "Phone1", "KeyCode", "Email"}},
+        {"Vendor", "VendorKey", {"VendorNomer", "CompanyName", "Phone1", "KeyCode", "Email"}},
+        {"Product", "ProductKey",
+         {"ProductCode", "InvDescription", "SalesPrice", "YourCost", "StorageLoc", "ListPrice", "KeyCode"}},
+        {"Invoice", "InvKey", {"Date", "Total", "KeyCode", "OrdNomer"}},
+        {"SOrder", "InvKey", {"Date", "Total", "Customer", "KeyCode"}},
+        {"POrder", "POrdKey", {"Date", "DateRequired", "Total", "KeyCode"}},
+        {"Receiver", "ReceiverKey", {"Date", "Total", "Vendor", "VendorInv", "KeyCode"}},
+        {"Payment", "PaymentKey", {"Date", "PaidAmount", "Deposit", "KeyCode", "PaymentKind"}},
+        {"PaymentVen", "PaymentKey", {"Date", "PaidAmount", "Deposit", "KeyCode", "PaymentKind"}},
+    };
+    for (const Sorted& s : sorted)
+        for (const char* c : s.columns)
+            index(s.table, {QString::fromLatin1(c), QString::fromLatin1(s.key)}, false, true);
 }
+
+namespace {
+
+// Indexes of earlier versions, replaced by others of the catalogue.
+const char* const kObsoleteIndexes[] = {
+    // Looked up by number or party alone; now with the key, which the lists sort by.
+    "ix_Customer_CustomNomer", "ix_Vendor_VendorNomer", "ix_Product_ProductCode", "ix_SOrder_Customer",
+    "ix_Receiver_Vendor",
+    // Held every row, order or not; now only the rows that carry an order.
+    "ix_Invoice_OrdKey", "ix_Receiver_POrdKey",
+};
+
+} // namespace
 
 QStringList SchemaCatalogue::tableNames() const
 {
@@ -583,15 +629,17 @@ QString SchemaCatalogue::createIndexSql(const IndexDef& ix, DbEngine engine) con
 {
     QStringList cols;
     for (const auto& c : ix.columns) {
-        if (!ix.caseInsensitive)
+        const ColumnDef* def = column(ix.table, c);
+        if (!ix.caseInsensitive || !def || !def->isText())
             cols.append(c);
         else if (engine == DbEngine::Postgres)
             cols.append(QStringLiteral("lower(%1)").arg(c));
         else
             cols.append(c + QStringLiteral(" COLLATE NOCASE"));
     }
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, ix.table, cols.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, ix.table, cols.join(QStringLiteral(", ")),
+             ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
 }
 
 QStringList SchemaCatalogue::createTableStatements(DbEngine engine) const
@@ -646,7 +694,7 @@ void removeStaleTemporaries(const QFileInfo& target)
 
 } // namespace
 
-std::optional<QList<IndexDef>> SchemaCatalogue::missingIndexes(Database& db) const
+std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Database& db) const
 {
     const QString sql = db.isPostgres()
         ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
@@ -658,24 +706,31 @@ std::optional<QList<IndexDef>> SchemaCatalogue::missingIndexes(Database& db) con
     while (q->next())
         present.insert(q->value(0).toString().toLower());
     q->finish();
-    QList<IndexDef> missing;
+    IndexChanges changes;
     for (const IndexDef& ix : m_indexes) {
         // A table made only on first use (the pictures) gets its indexes then.
         // A unique index is never added afterwards: rows stored without it may
         // break it, and the database would then refuse every connect.
         if (ix.unique || present.contains(ix.name.toLower()) || !ModuleSQL::TableExists(ix.table, db))
             continue;
-        missing << ix;
+        changes.missing << ix;
     }
-    return missing;
+    for (const char* name : kObsoleteIndexes)
+        if (present.contains(QString::fromLatin1(name).toLower()))
+            changes.obsolete << QString::fromLatin1(name);
+    return changes;
 }
 
-bool SchemaCatalogue::createMissingIndexes(Database& db) const
+bool SchemaCatalogue::applyIndexChanges(Database& db) const
 {
-    const auto missing = missingIndexes(db);
-    if (!missing)
+    const auto changes = indexChanges(db);
+    if (!changes)
         return false;
-    for (const IndexDef& ix : *missing) {
+    for (const QString& name : changes->obsolete) {
+        if (!db.exec(QStringLiteral("DROP INDEX %1").arg(name)))
+            return false;
+    }
+    for (const IndexDef& ix : changes->missing) {
         if (!db.exec(createIndexSql(ix, db.engine())))
             return false;
     }

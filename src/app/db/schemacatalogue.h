@@ -50,8 +50,11 @@ struct IndexDef {
     QString table;
     QStringList columns;
     bool unique = false;
-    // Text compared without regard to case: SQLite NOCASE, PostgreSQL lower().
+    // Its text columns compared without regard to case: SQLite NOCASE,
+    // PostgreSQL lower(); other columns as they are.
     bool caseInsensitive = false;
+    // The rows it holds, a condition on the table's columns; empty: every row.
+    QString where;
 };
 
 // Every table and column of the database, held once in the program. It
@@ -103,11 +106,19 @@ public:
     // false (errors kept in db) on failure.
     bool createSchema(Database& db, const Populate& populate = {}) const;
 
-    // The catalogue's non-unique indexes an existing database lacks (on the
-    // tables it has), read only; nothing (errors kept in db) on failure.
-    std::optional<QList<IndexDef>> missingIndexes(Database& db) const;
-    // Creates them; false (errors kept in db) on failure.
-    bool createMissingIndexes(Database& db) const;
+    // What an existing database lacks or holds beyond the catalogue: its
+    // non-unique indexes missing (on the tables it has) and the indexes of
+    // earlier versions that others replaced.
+    struct IndexChanges {
+        QList<IndexDef> missing;
+        QStringList obsolete;
+        bool isEmpty() const { return missing.isEmpty() && obsolete.isEmpty(); }
+    };
+    // Read only; nothing (errors kept in db) on failure.
+    std::optional<IndexChanges> indexChanges(Database& db) const;
+    // Drops the obsolete indexes and creates the missing ones; false (errors
+    // kept in db) on failure.
+    bool applyIndexChanges(Database& db) const;
 
     // A new empty SQLite file database. It is built in a temporary file in the
     // same folder and renamed into place, so a failure leaves no file; an

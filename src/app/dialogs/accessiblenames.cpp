@@ -1,4 +1,5 @@
 #include "app/dialogs/accessiblenames.h"
+#include "app/dialogs/comboaccessible.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -37,29 +38,13 @@ bool hasWord(const QString& text)
     return false;
 }
 
-// On Linux a combo box's accessible name is its current text ("All", ">"):
-// what the combo is for reaches a screen reader only through a label that
-// names it as its buddy. A hidden one serves where the window shows none.
-void labelCombo(QComboBox* combo)
+// An editable combo's text box is a control of its own to a screen reader:
+// it takes the combo's name.
+void nameComboText(QComboBox* combo)
 {
     const QString name = combo->accessibleName();
-    if (name.isEmpty() || !combo->parentWidget())
-        return;
-    // An editable combo's text box is a control of its own to a screen reader.
-    if (QLineEdit* edit = combo->lineEdit())
+    if (QLineEdit* edit = combo->lineEdit(); edit && !name.isEmpty())
         edit->setAccessibleName(name);
-    const QString objectName = combo->objectName() + QStringLiteral("_label");
-    for (QLabel* l : combo->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (l->buddy() == combo) {
-            if (l->objectName() == objectName)
-                l->setText(name);
-            return;
-        }
-    }
-    auto* label = new QLabel(name, combo->parentWidget());
-    label->setObjectName(objectName);
-    label->setBuddy(combo);
-    label->hide();
 }
 
 bool isControl(const QWidget* w)
@@ -215,6 +200,7 @@ protected:
 
 void AccessibleNames::apply(QWidget& window)
 {
+    ComboAccessible::install();
     QHash<QWidget*, QString> buddies;
     for (QLabel* l : window.findChildren<QLabel*>()) {
         if (l->buddy())
@@ -228,7 +214,7 @@ void AccessibleNames::apply(QWidget& window)
     }
     for (QComboBox* combo : window.findChildren<QComboBox*>()) {
         if (!isPart(combo))
-            labelCombo(combo);
+            nameComboText(combo);
     }
 }
 
@@ -247,6 +233,8 @@ void AccessibleNames::applyToEveryWindow()
     static EveryWindow* filter = nullptr;
     if (filter || !qApp)
         return;
+    // Before any combo box is asked for its account.
+    ComboAccessible::install();
     filter = new EveryWindow(qApp);
     qApp->installEventFilter(filter);
 }

@@ -11,9 +11,9 @@ class QWidget;
 // above it or its group's title, else the tool tip; the object name only when
 // nothing is shown. So screen readers, and tests that drive the program as a
 // user does, find each control by what the window shows. A button whose
-// caption has no word ("...", "=>") is named by its tool tip; a combo box is
-// labelled by a label that names it (the only name a Linux screen reader
-// reads beside a combo's value).
+// caption has no word ("...", "=>") is named by its tool tip; a combo box
+// reaches the accessibility bus by its own name, not its value
+// (ComboAccessible).
 class AccessibleNames {
 public:
     static void apply(QWidget& window);

@@ -22,6 +22,12 @@ QString CommentBox::cutNote(qsizetype length)
         .arg(QLocale().toString(qlonglong(length)), QLocale().toString(maxLength()));
 }
 
+void CommentBox::keepLines(int lines)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(fontMetrics().lineSpacing() * lines + 2 * frameWidth() + 8);
+}
+
 void CommentBox::showText(const QString& text)
 {
     const bool cut = text.size() > maxLength();

@@ -14,6 +14,9 @@ public:
     // Shows a value's text; a text the box already shows is not set again, so
     // the cursor stays where the user types.
     void showText(const QString& text);
+    // A few lines high, whatever room the window has: the height beyond goes
+    // to the window's other parts (its line grid).
+    void keepLines(int lines);
     // Whether the value shown was longer than the box holds.
     bool isCut() const { return m_cut; }
     // The text the box holds at most, and what it says of a longer one.

@@ -7,6 +7,7 @@
 namespace {
 const char* const CommandProperty = "menuCommand";
 const char* const RuleProperty = "menuEnabledWhen";
+const char* const ShownWhileHiddenProperty = "menuShownWhileHidden";
 
 // A menu is found by its name both as a widget and as its parent's item.
 void nameMenu(QMenu* menu, const QString& name)
@@ -45,6 +46,8 @@ QList<QAction*> MenuTable::addItems(QMenu* menu, const QList<Item>& items, const
             a->setData(item.data);
         if (!item.enabledWhen.isEmpty())
             a->setProperty(RuleProperty, item.enabledWhen);
+        if (item.shownWhileHidden)
+            a->setProperty(ShownWhileHiddenProperty, true);
         if (!item.command.isEmpty()) {
             a->setProperty(CommandProperty, item.command);
             if (run)
@@ -73,6 +76,18 @@ void MenuTable::update(QWidget* root, const std::function<bool(const QString& ru
         const QString rule = a->property(RuleProperty).toString();
         if (!rule.isEmpty())
             a->setEnabled(holds(rule));
+    }
+}
+
+void MenuTable::follow(QWidget* root, const std::function<const QWidget*(const QString& command)>& controlOf)
+{
+    for (QAction* a : root->findChildren<QAction*>()) {
+        const QString command = commandOf(*a);
+        const QWidget* control = command.isEmpty() ? nullptr : controlOf(command);
+        if (!control)
+            continue;
+        a->setEnabled(control->isEnabled());
+        a->setVisible(control->isVisibleTo(root) || a->property(ShownWhileHiddenProperty).toBool());
     }
 }
 

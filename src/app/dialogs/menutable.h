@@ -31,6 +31,8 @@ public:
         bool visible = true;
         bool checkable = false;
         bool separatorBefore = false;
+        // For follow(): the item stays shown while the control of its command is hidden.
+        bool shownWhileHidden = false;
         QString separatorName;   // object name of that separator, for an owner that shows and hides it
         QVariant data;
         // A submenu's rows: the row opens a submenu named and captioned as the row.
@@ -51,6 +53,11 @@ public:
     static QMenuBar* bar(QWidget* owner, const QList<Menu>& menus, const Run& run);
     // Every item below `root` that has an enabledWhen rule is enabled as `holds` answers it.
     static void update(QWidget* root, const std::function<bool(const QString& rule)>& holds);
+    // Every item below `root` whose command names a control (controlOf
+    // answers it, else nullptr) offers what that control offers: enabled
+    // while the control is, shown while the control would show in `root`
+    // (unless the row is shownWhileHidden). Other items keep their state.
+    static void follow(QWidget* root, const std::function<const QWidget*(const QString& command)>& controlOf);
     // The command of an item built here ("" for any other action).
     static QString commandOf(const QAction& action);
 };

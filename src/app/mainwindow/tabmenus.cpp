@@ -38,11 +38,8 @@ QList<Change> cardMenu(const char* menu, const char* data)
 
 QList<Change> documentMenu(const char* menu, const char* data, const char* print, const char* view)
 {
-    QList<Change> c{showAs("mnuInvoice", menu), caption("mnuCustList", data)};
-    if (print)
-        c << caption("mnuPrintInv", print) << caption("mnuViewInv", view);
-    c << show("mnuSortingN");
-    return c;
+    return {showAs("mnuInvoice", menu), caption("mnuCustList", data), caption("mnuPrintInv", print),
+            caption("mnuViewInv", view), show("mnuSortingN")};
 }
 }
 
@@ -68,8 +65,7 @@ QList<TabMenus::Change> TabMenus::forPage(int page)
           << caption("mnuBySaleOrder", "By &Group");
         break;
     case 5:
-        // The print and view captions are not this page's: they keep the last page's.
-        c << documentMenu("Payments to Vendors", "Vendor &Data", nullptr, nullptr)
+        c << documentMenu("Payments to Vendors", "Vendor &Data", "Print Payments", "View Payment")
           << showAs("mnuBySold", "By Date Pa&id") << caption("mnuByCustomer", "By &Vendor")
           << caption("mnuByBalance", "By &Total") << caption("mnuByTotal", "By &Applay Paid")
           << caption("mnuByPaid", "By &Group") << caption("mnuByGroup", "By &Credit")
@@ -97,8 +93,9 @@ QList<TabMenus::Change> TabMenus::forPage(int page)
           << caption("mnuBySaleOrder", "By &Payment Kind");
         break;
     case 10:
-        // The captions of the two sums are not this page's: they keep the last page's.
-        c << cardMenu("&Products", "Last Sale") << show("mnuBySold") << show("mnuBySumBuying")
+        // The two sums sort by the columns "Sold" and "Sum buying".
+        c << cardMenu("&Products", "Last Sale") << showAs("mnuBySold", "By &Sold")
+          << showAs("mnuBySumBuying", "By Sum buyin&g")
           << show("mnuBySumSale") << show("mnuByGroup2") << caption("mnuByDate", "By &Description")
           << caption("mnuByCustomer", "By &Sales Price") << caption("mnuByBalance", "By On &Hand")
           << caption("mnuByTotal", "By &Your Cost") << caption("mnuByPaid", "By &Location")

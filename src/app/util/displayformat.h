@@ -20,7 +20,7 @@ public:
     // A date as the date boxes show it ("MM/dd/yy", with the time when the
     // value has one); "" for a value that is no date.
     static QString date(const QVariant& value);
-    // A date box's text as a date: the saved form yyyy-MM-dd, the older
-    // mm/dd/yy (years 1930 to 2029), mm/dd/yyyy or the locale's short form.
+    // A date box's text as a date: mm/dd/yy (years 1930 to 2029),
+    // mm/dd/yyyy, yyyy-MM-dd or the locale's short form.
     static std::optional<QDate> readDate(const QString& text);
 };

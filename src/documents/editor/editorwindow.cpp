@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -33,8 +34,12 @@ EditorWindow::EditorWindow(DocumentEditor& editor, EditorWindowConfig config, QW
         setObjectName(m_config.objectName);
     setWindowTitle(editor.kind().caption);
     setProperty("HelpContextID", editor.kind().helpContext);
-    if (!m_config.menus.isEmpty())
+    if (!m_config.menus.isEmpty()) {
         m_menuBar = MenuTable::bar(this, m_config.menus, [this](const QString& command) { runCommand(command); });
+        // A menu opened shows its items as their buttons stand right now.
+        for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
+            connect(menu, &QMenu::aboutToShow, this, &EditorWindow::followButtons);
+    }
     publishOutcome();
 }
 
@@ -260,13 +265,12 @@ void EditorWindow::showCommands()
     m_save->setEnabled(state.saveEnabled());
     for (QAbstractButton* o : m_outputs)
         o->setEnabled(state.outputsEnabled());
-    MenuTable::update(this, [&state](const QString& rule) {
-        if (rule == EditorWindowConfig::UnsavedRule)
-            return state.saveEnabled();
-        if (rule == EditorWindowConfig::SavedRule)
-            return state.outputsEnabled();
-        return true;
-    });
+    followButtons();
+}
+
+void EditorWindow::followButtons()
+{
+    MenuTable::follow(this, [this](const QString& command) -> const QWidget* { return findChild<QPushButton*>(command); });
 }
 
 QPushButton* EditorWindow::button(const QString& name, const QString& caption, const QString& tip, QWidget* parent)
@@ -299,6 +303,8 @@ void EditorWindow::ready(QWidget* partyBox)
             b->installEventFilter(this);
     }
     placePickers(partyBox, m_grid);
+    if (m_config.openingSize.isValid())
+        resize(m_config.openingSize);
     editor().state().setOnDirtyChanged([this](bool) { showAll(); });
     showAll();
     AccessibleNames::apply(*this);

@@ -106,7 +106,7 @@ protected:
     };
     QHBoxLayout* makeCommands(const QList<ButtonRow>& lineTools, const CommandTexts& texts);
     // Save and the outputs as the editor's state says, the layout option,
-    // and the menu items by their rules.
+    // and the menu items as their buttons.
     void showCommands();
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -157,6 +157,8 @@ protected:
     bool m_showing = false;
 
 private:
+    // Every menu item enabled and shown as the button it clicks.
+    void followButtons();
     bool mayClose();
     void focusAfterStop();
     DocumentEditor& m_editor;

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/dialogs/menutable.h"
 #include <QList>
+#include <QSize>
 #include <QString>
 
 class QEvent;
@@ -15,8 +16,8 @@ struct EditorWindowConfig {
 
     QString objectName;
     // The menu bar, one row an item. A row's command is the object name of
-    // the window's button it clicks (while that button is enabled) or
-    // HelpCommand; its enabledWhen rule is UnsavedRule or SavedRule.
+    // the window's button it clicks or HelpCommand; an item is enabled and
+    // shown as its button is, so it never offers what the button refuses.
     QList<MenuTable::Menu> menus;
     QList<int> dateBoxes;                         // boxes whose events may open the date picker
     bool (*opensDate)(const QEvent& event) = nullptr;   // which of a date box's events do
@@ -26,8 +27,12 @@ struct EditorWindowConfig {
     int partyStopFocus = -2;
     int gridColumn = 0;                           // the grid's column after a line command when none is current
     bool helpKey = true;                          // F1 shows the window's help page
+    // The size the window opens at; its layout's own when empty (at most two
+    // thirds of the screen high, the line grid getting what the boxes leave).
+    QSize openingSize;
+
+    // Room for ten lines or so within a 1366 x 768 screen.
+    static constexpr QSize TenLines = {960, 690};
 
     static inline const QString HelpCommand = QStringLiteral("help");
-    static inline const QString UnsavedRule = QStringLiteral("unsaved");   // while changes wait for the save
-    static inline const QString SavedRule = QStringLiteral("saved");       // while nothing waits
 };

@@ -4,6 +4,7 @@
 #include "documents/editor/linetablemodel.h"
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
 #include <algorithm>
@@ -65,6 +66,33 @@ void LineGridView::applyColumns()
             setColumnWidth(c, std::max({pixels(col.width), horizontalHeader()->sectionSizeHint(c),
                                         col.button ? codeRoom() : 0}));
     }
+}
+
+namespace {
+// A cell editor the user has typed into; editors of other kinds count as typed.
+bool typedInto(QWidget* editor)
+{
+    auto* box = qobject_cast<QLineEdit*>(editor);
+    return !box || box->isModified();
+}
+}
+
+void LineGridView::commitData(QWidget* editor)
+{
+    if (typedInto(editor))
+        QTableView::commitData(editor);
+}
+
+void LineGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    const QModelIndex at = currentIndex();
+    QWidget* editor = at.isValid() ? indexWidget(at) : nullptr;
+    if (!editor || typedInto(editor) || at.row() < topLeft.row() || at.row() > bottomRight.row()
+        || at.column() < topLeft.column() || at.column() > bottomRight.column())
+        return;
+    if (QAbstractItemDelegate* d = itemDelegateForIndex(at))
+        d->setEditorData(editor, at);
 }
 
 void LineGridView::keyPressEvent(QKeyEvent* event)

@@ -28,6 +28,12 @@ signals:
     void cellButtonClicked(int row, int gridColumn);   // the code cell's button
 
 protected:
+    // A cell editor the user typed nothing into writes nothing back: the
+    // after-edit rules (a code's fill) may have changed its cell since it
+    // opened, and its old text must not overwrite them.
+    void commitData(QWidget* editor) override;
+    // An open cell editor not typed into shows what its cell now holds.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

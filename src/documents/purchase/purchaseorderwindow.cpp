@@ -56,6 +56,7 @@ EditorWindowConfig windowShape()
     c.dateBoxes = {3, 26};
     c.opensDate = opensDate;
     c.partyButton = QStringLiteral("cmdVendor");
+    c.openingSize = EditorWindowConfig::TenLines;
     return c;
 }
 
@@ -112,9 +113,7 @@ void PurchaseOrderWindow::build()
     m_boxes[26]->setToolTip(QStringLiteral("You expect deriving the products"));
     m_comments = new CommentBox(this);
     m_comments->setObjectName(QStringLiteral("txtFields20"));
-    // A few lines of comments; the height beyond goes to the order's lines.
-    m_comments->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_comments->setFixedHeight(m_comments->fontMetrics().lineSpacing() * 3 + 2 * m_comments->frameWidth() + 8);
+    m_comments->keepLines(3);
     notes->addWidget(makeLabel(20, m_comments), 2, 0);
     notes->addWidget(m_comments, 2, 1, 1, 4);
     connect(m_comments, &QPlainTextEdit::textChanged, this, [this] {

@@ -63,6 +63,7 @@ EditorWindowConfig windowShape()
     c.dateBoxes = {std::begin(kDateBoxes), std::end(kDateBoxes)};
     c.opensDate = opensDate;
     c.partyButton = QStringLiteral("cmdVendor");
+    c.openingSize = EditorWindowConfig::TenLines;
     return c;
 }
 
@@ -127,6 +128,7 @@ void ReceiverWindow::build()
         placeBox(notes, kNotesBoxes[i], 0, i * 2);
     m_comments = new CommentBox(this);
     m_comments->setObjectName(QStringLiteral("txtFields19"));
+    m_comments->keepLines(3);
     notes->addWidget(makeLabel(20, m_comments), 1, 0);
     notes->addWidget(m_comments, 1, 1, 1, 3);
     connect(m_comments, &QPlainTextEdit::textChanged, this, [this] {

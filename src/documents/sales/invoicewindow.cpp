@@ -41,17 +41,15 @@ bool opensDate(const QEvent& event)
 
 EditorWindowConfig windowShape()
 {
-    const QString& unsaved = EditorWindowConfig::UnsavedRule;
-    const QString& saved = EditorWindowConfig::SavedRule;
     EditorWindowConfig c;
     c.objectName = QStringLiteral("Invoice");
     c.menus = {
         {"", "&File",
-         {{"mnuSave", "&Save", "cmdUpdate", unsaved},
+         {{"mnuSave", "&Save", "cmdUpdate"},
           {"mnuOptions", " &Page Options", "cmdSettingPro"},
-          {"mnuPreview", "Pre&view", "cmdPreview", saved},
-          {"mnuPrint", "P&rint", "cmdPrint", saved},
-          {"mnuEmail", "E&mail", "cmdEmail", saved},
+          {"mnuPreview", "Pre&view", "cmdPreview"},
+          {"mnuPrint", "P&rint", "cmdPrint"},
+          {"mnuEmail", "E&mail", "cmdEmail"},
           {"mnuClose", "&Close", "cmdClose"}}},
         {"", "&Edit",
          {{"mnuCustomerList", "&Customer List", "cmdCustomer"},
@@ -60,12 +58,16 @@ EditorWindowConfig windowShape()
           {"mnuFindItem", "&Find Item", "cmdFind"},
           {"mnuDeleteItem", "&Delete Item", "cmdDelete"},
           {"mnuSaleOrder", "Corresponding Sale &Order", "cmdSOrder"},
-          {"mnuPayment", "Pa&yment under the Invoice", "cmdPaid", saved}}},
+          {"mnuPayment", "Pa&yment under the Invoice", "cmdPaid"}}},
         {"", "&Help", {{"mnuOverview", "&Overview", EditorWindowConfig::HelpCommand}}},
     };
+    // Offered in both kinds, though a sale order hides its button.
+    for (MenuTable::Item& item : c.menus[1].items)
+        item.shownWhileHidden = item.name == QLatin1String("mnuSaleOrder");
     c.dateBoxes = {DateBox};
     c.opensDate = opensDate;
     c.partyButton = QStringLiteral("cmdCustomer");
+    c.openingSize = EditorWindowConfig::TenLines;
     // The invoice has no help key of its own.
     c.helpKey = false;
     return c;
@@ -277,8 +279,6 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     m_status->setFrameShape(QFrame::StyledPanel);
     main->addWidget(m_status);
 
-    // Room for ten lines or so; within a 1366 x 768 screen.
-    resize(960, 690);
     ready(m_partyName);
 }
 

@@ -19,6 +19,7 @@
 #include "documents/editor/taxdefaults.h"
 #include "documents/sales/saledocumentconfig.h"
 #include "documents/sales/stockcheck.h"
+#include <utility>
 
 namespace {
 
@@ -222,12 +223,19 @@ void SaleDocument::customerNumberLeft(const QString& text)
 void SaleDocument::checkStock(int row)
 {
     const RowSet& lines = m_editor->lines();
-    StockCheck::run(m_db, lines.value(row, lines.fieldIndex(QStringLiteral("ProductCode"))).toString(),
-                    lines.value(row, lines.fieldIndex(QStringLiteral("Quantity"))));
+    const QString warning = StockCheck::warning(m_db, lines.value(row, lines.fieldIndex(QStringLiteral("ProductCode"))).toString(),
+                                                lines.value(row, lines.fieldIndex(QStringLiteral("Quantity"))));
+    if (m_editRunning && !warning.isEmpty())
+        m_heldWarnings << warning;
+    else
+        StockCheck::show(warning);
 }
 
 void SaleDocument::cellEdited(int row, const QString& field)
 {
+    // The stock warning shows once the edit's rules have all run: a box among
+    // them would take the focus from the grid while its cells still change.
+    m_editRunning = true;
     LineEditor& l = m_editor->lineEditor();
     if (field.compare(QLatin1String("ProductCode"), Qt::CaseInsensitive) == 0)
         l.codeEdited(row);
@@ -237,6 +245,9 @@ void SaleDocument::cellEdited(int row, const QString& field)
         checkStock(row);
     m_editor->state().changed();
     recompute();
+    m_editRunning = false;
+    for (const QString& warning : std::exchange(m_heldWarnings, {}))
+        StockCheck::show(warning);
 }
 
 void SaleDocument::newItem()

@@ -2,6 +2,7 @@
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentservices.h"
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -90,6 +91,7 @@ private:
     void output(DocumentServices::Output what);
     void printStored(DocumentServices::Output what);
     qint32 customerKey() const;
+    // The stock check of a line; its warning waits while an edit's rules run.
     void checkStock(int row);
 
     QString m_kind;
@@ -101,4 +103,6 @@ private:
     QString m_status;
     bool m_priceFromExtension = false;
     QString m_extensionFormat;
+    bool m_editRunning = false;
+    QStringList m_heldWarnings;
 };

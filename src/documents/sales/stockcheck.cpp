@@ -31,13 +31,12 @@ QString StockCheck::warning(Database& db, const QString& code, const QVariant& q
     return QStringLiteral("We have only %1 units of this product").arg(AmountFormatter::plain(onHand));
 }
 
-void StockCheck::run(Database& db, const QString& code, const QVariant& quantity)
+void StockCheck::show(const QString& warning)
 {
-    const QString text = warning(db, code, quantity);
-    if (text.isEmpty())
+    if (warning.isEmpty())
         return;
     MessageRequest r;
-    r.text = text;
+    r.text = warning;
     r.title = QStringLiteral("Not enough stock");
     r.icon = MsgIcon::Information;
     messages().show(r);

@@ -13,6 +13,6 @@ public:
     // The warning text, or "" when there is none. A quantity that is no
     // number counts as 1.
     static QString warning(Database& db, const QString& code, const QVariant& quantity);
-    // Shows the warning, when there is one, titled "Not enough stock".
-    static void run(Database& db, const QString& code, const QVariant& quantity);
+    // Shows a warning, when there is one, titled "Not enough stock".
+    static void show(const QString& warning);
 };

@@ -4,6 +4,8 @@
 #include "app/db/demodatabase.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/db/nextnumber.h"
+#include "documents/editor/documentbalance.h"
+#include "documents/editor/documentkind.h"
 #include "fakes.h"
 #include "testenv.h"
 #include <QCryptographicHash>
@@ -152,6 +154,41 @@ TEST_F(DemoDatabaseTest, TheFirstStartBuildsTheDemoRecords)
                   0)
             << k.column;
     }
+}
+
+// Every document of the demo stores the balance its own save works out
+// from its total and the payments applied to it: the unpaid order and
+// receiving list their totals, the paid invoice nothing.
+TEST_F(DemoDatabaseTest, EveryDocumentStoresTheBalanceItsSaveWorksOut)
+{
+    ASSERT_EQ(DemoDatabase::createIfMissing(data.path()), DemoDatabase::Result::Created);
+    openMade();
+    QList<DocumentBalance::Document> documents;
+    QStringList stored;
+    const auto balances = [&] {
+        QStringList out;
+        for (const DocumentBalance::Document& d : documents)
+            out << QStringLiteral("%1 %2: %3").arg(d.kind->headerTable).arg(d.key).arg(
+                       one(QStringLiteral("SELECT BalanceDue FROM %1 WHERE %2 = ?").arg(d.kind->headerTable,
+                                                                                         d.kind->keyColumn),
+                           {d.key})
+                           .toString());
+        return out;
+    };
+    for (const char* word : {"Order", "Invoice", "POrder", "Receiver"}) {
+        const DocumentKind* kind = DocumentKinds::find(QString::fromLatin1(word));
+        ASSERT_NE(kind, nullptr) << word;
+        auto q = made.query(QStringLiteral("SELECT %1 FROM %2").arg(kind->keyColumn, kind->headerTable));
+        ASSERT_TRUE(q.has_value());
+        while (q->next())
+            documents.append({kind, q->value(0).toInt()});
+    }
+    stored = balances();
+    EXPECT_EQ(stored, (QStringList{"Invoice 1: 0", "POrder 1: 15.98", "Receiver 1: 15.98"}));
+    ASSERT_TRUE(made.begin());
+    ASSERT_TRUE(DocumentBalance::refresh(made, documents));
+    EXPECT_EQ(balances(), stored);
+    made.rollback();
 }
 
 TEST_F(DemoDatabaseTest, ASecondStartWritesNothing)

@@ -376,6 +376,33 @@ TEST_P(TwoUsers, AChangeOfOtherFieldsIsKeptAndAClashIsRefused)
     EXPECT_EQ(mine.value(0, mine.fieldIndex("Total")).toDouble(), 50.0);
 }
 
+// Another SQLite tool may store a text as bytes: it reads as its text, a
+// save over it passes the change check, and a real change of those bytes
+// by the other user is still a clash.
+TEST_P(TwoUsers, ATextStoredAsBytesIsComparedAsItsText)
+{
+    if (GetParam() != DbEngine::Sqlite)
+        GTEST_SKIP() << "only SQLite keeps bytes in a text column";
+    ASSERT_TRUE(other.exec("UPDATE Invoice SET Notes = CAST(x'42797465732d6e6f7465' AS BLOB), "
+                           "Comments = CAST(x'6e6f7465' AS BLOB)"));
+    ASSERT_EQ(db().scalar("SELECT typeof(Notes) FROM Invoice WHERE InvNomer = 'A1'").toString(), QStringLiteral("blob"));
+    RowSet rs;
+    ASSERT_TRUE(rs.open(db(), "Invoice", "SELECT * FROM Invoice ORDER BY InvKey"));
+    EXPECT_EQ(rs.value(0, rs.fieldIndex("Notes")), QVariant(QStringLiteral("Bytes-note")));
+    rs.setValue(0, rs.fieldIndex("Notes"), QStringLiteral("Text note"));
+    rs.setValue(0, rs.fieldIndex("Comments"), QStringLiteral("note, kept"));
+    ASSERT_TRUE(rs.save()) << errorText();
+    EXPECT_EQ(db().scalar("SELECT Notes || '|' || typeof(Notes) || '|' || Comments FROM Invoice WHERE InvNomer = 'A1'")
+                  .toString(),
+              QStringLiteral("Text note|text|note, kept"));
+
+    ASSERT_TRUE(other.exec("UPDATE Invoice SET Notes = CAST(x'6f74686572' AS BLOB) WHERE InvNomer = 'A2'"));
+    rs.setValue(1, rs.fieldIndex("Notes"), QStringLiteral("mine"));
+    EXPECT_FALSE(rs.save());
+    EXPECT_TRUE(rs.lastSaveConflict());
+    EXPECT_EQ(db().scalar("SELECT CAST(Notes AS TEXT) FROM Invoice WHERE InvNomer = 'A2'").toString(), QStringLiteral("other"));
+}
+
 TEST_P(TwoUsers, ARowTheOtherUserDeletedIsNeitherSavedNorDeletedSilently)
 {
     struct Case {

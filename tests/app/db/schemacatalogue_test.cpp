@@ -137,6 +137,17 @@ protected:
     {
         ASSERT_TRUE(SchemaCatalogue::get(width).createSchema(db())) << errorText();
     }
+    // The names of the database's indexes, in lower case and sorted.
+    QStringList indexes()
+    {
+        auto q = db().query(isPg() ? QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()")
+                                   : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index'"));
+        QStringList out;
+        while (q && q->next())
+            out << q->value(0).toString();
+        out.sort();
+        return out;
+    }
 };
 
 TEST_P(SchemaOnEngine, CreatesEveryTableWithItsColumnsInOrderAndOneEmptyLastNumRow)
@@ -260,15 +271,6 @@ TEST_P(SchemaOnEngine, TheUpgradeCreatesTheIndexesAnOlderDatabaseLacks)
     // Numbers stored twice while their unique index was missing.
     ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX ux_Invoice_InvNomer")));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Invoice (InvNomer) VALUES ('7'), ('7')")));
-    const QString names = isPg() ? QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()")
-                                 : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index'");
-    auto indexes = [&] {
-        QStringList out;
-        auto q = db().query(names);
-        while (q && q->next())
-            out << q->value(0).toString();
-        return out;
-    };
     ASSERT_FALSE(indexes().contains(QStringLiteral("ix_invoice_date_invkey")));
 
     ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
@@ -280,6 +282,30 @@ TEST_P(SchemaOnEngine, TheUpgradeCreatesTheIndexesAnOlderDatabaseLacks)
     // A second run finds nothing to do.
     ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
     EXPECT_EQ(indexes().size(), after.size());
+}
+
+TEST_P(SchemaOnEngine, TheUpgradeReplacesTheIndexesOfEarlierVersions)
+{
+    createAll();
+    const QStringList current = indexes();
+    // The indexes as an earlier version made them: every invoice's order, the
+    // product code without the key.
+    const QString number = isPg() ? QStringLiteral("lower(ProductCode)") : QStringLiteral("ProductCode COLLATE NOCASE");
+    for (const QString& sql : {QStringLiteral("DROP INDEX ix_Invoice_OrdKey_NotNull"),
+                               QStringLiteral("DROP INDEX ix_Product_ProductCode_ProductKey"),
+                               QStringLiteral("CREATE INDEX ix_Invoice_OrdKey ON Invoice (OrdKey)"),
+                               QStringLiteral("CREATE INDEX ix_Product_ProductCode ON Product (%1)").arg(number)})
+        ASSERT_TRUE(db().exec(sql)) << errorText();
+
+    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    EXPECT_EQ(indexes(), current);
+    // Only the invoices from an order.
+    const QString invoiceIndex = isPg()
+        ? db().scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_invoice_ordkey_notnull'")).toString()
+        : db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_Invoice_OrdKey_NotNull'")).toString();
+    EXPECT_TRUE(invoiceIndex.contains(QStringLiteral("IS NOT NULL"))) << invoiceIndex.toStdString();
+    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    EXPECT_EQ(indexes(), current);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(SchemaOnEngine);

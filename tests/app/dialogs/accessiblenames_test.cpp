@@ -1,4 +1,5 @@
 #include "app/dialogs/accessiblenames.h"
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -80,4 +81,53 @@ TEST(AccessibleNamesTest, ControlsAWindowAddsAfterItIsShownAreNamedToo)
     top->addWidget(later);
     later->show();
     EXPECT_EQ(later->accessibleName(), QStringLiteral("Refresh"));
+}
+
+// The accessibility bridge passes on a combo box's own name, not its value;
+// its value, list, text box and open action stay as Qt gives them.
+TEST(AccessibleNamesTest, AComboBoxReachesTheBridgeByItsOwnName)
+{
+    AccessibleNames::applyToEveryWindow();
+    QDialog w;
+    auto* top = new QVBoxLayout(&w);
+    auto* column = new QComboBox(&w);
+    column->addItems({QStringLiteral("All"), QStringLiteral("Location")});
+    column->setAccessibleName(QStringLiteral("Row 1 column"));
+    auto* comparison = new QComboBox(&w);
+    comparison->setEditable(true);
+    comparison->addItems({QStringLiteral(">"), QStringLiteral("Like")});
+    comparison->setAccessibleName(QStringLiteral("Total comparison"));
+    auto* unnamed = new QComboBox(&w);
+    unnamed->addItem(QStringLiteral("Cash"));
+    for (QWidget* c : {static_cast<QWidget*>(column), static_cast<QWidget*>(comparison), static_cast<QWidget*>(unnamed)})
+        top->addWidget(c);
+    AccessibleNames::apply(w);
+    w.show();
+
+    QAccessibleInterface* first = QAccessible::queryAccessibleInterface(column);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->role(), QAccessible::ComboBox);
+    EXPECT_EQ(first->text(QAccessible::Name), "Row 1 column");
+    EXPECT_EQ(first->text(QAccessible::Value), "All");
+    // In the tree, with its list below it.
+    ASSERT_NE(first->parent(), nullptr);
+    EXPECT_GE(first->parent()->indexOfChild(first), 0);
+    ASSERT_EQ(first->childCount(), 1);
+    EXPECT_EQ(first->child(0)->object(), column->view());
+    EXPECT_EQ(first->indexOfChild(first->child(0)), 0);
+    ASSERT_NE(first->actionInterface(), nullptr);
+    first->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(first->state().expanded);
+    column->hidePopup();
+
+    QAccessibleInterface* typed = QAccessible::queryAccessibleInterface(comparison);
+    EXPECT_EQ(typed->text(QAccessible::Name), "Total comparison");
+    EXPECT_EQ(typed->text(QAccessible::Value), ">");
+    ASSERT_EQ(typed->childCount(), 2);
+    EXPECT_EQ(typed->child(1)->object(), comparison->lineEdit());
+    EXPECT_EQ(typed->child(1)->text(QAccessible::Name), "Total comparison");
+    EXPECT_TRUE(typed->state().editable);
+
+    // A combo given no name is known by its value, as Qt has it.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(unnamed)->text(QAccessible::Name), "Cash");
 }

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +29,8 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QIcon>
+#include <functional>
+#include <optional>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -350,9 +353,9 @@ TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
     EXPECT_FALSE(visible("mnuExport"));
     EXPECT_TRUE(green("cmdOrder"));
 
-    // Page 5 keeps the print captions of the page before; page 10 the sums' captions.
     w->ChangeTab(5);
-    EXPECT_EQ(text("mnuPrintInv"), QStringLiteral("Print Orders"));
+    EXPECT_EQ(text("mnuPrintInv"), QStringLiteral("Print Payments"));
+    EXPECT_EQ(text("mnuViewInv"), QStringLiteral("View Payment"));
     EXPECT_EQ(text("mnuBySold"), QStringLiteral("By Date Pa&id"));
     EXPECT_FALSE(green("cmdOrder"));
     EXPECT_TRUE(green("cmdPaymentVen"));
@@ -363,7 +366,8 @@ TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
     EXPECT_FALSE(visible("mnuViewInv"));
     for (const char* item : {"mnuBar12", "mnuExport", "mnuImport", "mnuBySold", "mnuBySumBuying", "mnuBySumSale", "mnuByGroup2"})
         EXPECT_TRUE(visible(item)) << item;
-    EXPECT_EQ(text("mnuBySumBuying"), QStringLiteral("By &Group"));
+    EXPECT_EQ(text("mnuBySold"), QStringLiteral("By &Sold"));
+    EXPECT_EQ(text("mnuBySumBuying"), QStringLiteral("By Sum buyin&g"));
     EXPECT_EQ(text("mnuByGroup"), QStringLiteral("By List &Price"));
 
     w->ChangeTab(8);
@@ -382,6 +386,50 @@ TEST_F(MainWindowTest, MenusFollowTheCurrentPage)
     for (const char* item : {"mnuInvoice", "mnuSortingN", "mnuReport", "mnuFonts"})
         EXPECT_FALSE(visible(item)) << item;
     EXPECT_TRUE(green("cmdMainForm"));
+}
+
+// A page's menus show its own captions whichever page was shown before it.
+TEST_F(MainWindowTest, NoPageShowsCaptionsLeftFromThePageBefore)
+{
+    auto w = makeWindow();
+    // Every item a user can reach in the bar: shown, in a menu that shows.
+    const std::function<void(const QList<QAction*>&, QStringList&)> read = [&](const QList<QAction*>& actions,
+                                                                               QStringList& out) {
+        for (const QAction* a : actions) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            out << a->objectName() + QLatin1Char('=') + a->text();
+            if (a->menu())
+                read(a->menu()->actions(), out);
+        }
+    };
+    const auto shown = [&] {
+        QStringList out;
+        read(w->findChild<QMenuBar*>()->actions(), out);
+        out.sort();
+        return out;
+    };
+    for (int page = 2; page <= 11; ++page) {
+        std::optional<QStringList> first;
+        for (int before = 2; before <= 12; ++before) {
+            w->ChangeTab(before);
+            w->ChangeTab(page);
+            const QStringList now = shown();
+            if (!first) {
+                first = now;
+                continue;
+            }
+            QStringList differ;
+            for (const QString& item : now)
+                if (!first->contains(item))
+                    differ << item;
+            for (const QString& item : *first)
+                if (!now.contains(item))
+                    differ << QStringLiteral("not ") + item;
+            EXPECT_TRUE(differ.isEmpty()) << "page " << page << " after page " << before << ": "
+                                          << differ.join(QStringLiteral(", ")).toStdString();
+        }
+    }
 }
 
 // A user tells the commands apart by their pictures: no two share one, and

@@ -1,0 +1,124 @@
+#include "atspibus.h"
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QTest>
+
+namespace {
+
+const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
+const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
+const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
+// AT-SPI's state bit of an object that shows on screen.
+constexpr int kShowing = 25;
+
+}
+
+std::optional<QString> AtSpiBus::connect()
+{
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (!session.isConnected())
+        return QStringLiteral("no session bus");
+    const QDBusMessage reply = session.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+        QStringLiteral("GetAddress")));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QStringLiteral("no accessibility bus: ") + reply.errorMessage();
+    m_bus = QDBusConnection::connectToBus(reply.arguments().at(0).toString(), QStringLiteral("zorvel-atspi-walk"));
+    if (!m_bus->isConnected())
+        return QStringLiteral("the accessibility bus refuses a connection");
+    // The program registers itself with the registry once its bridge is up.
+    const bool registered = QTest::qWaitFor(
+        [&] {
+            for (const auto& [service, path] : children(kRegistry, kRootPath))
+                if (property(service, path, QStringLiteral("Name")) == QCoreApplication::applicationName()) {
+                    m_service = service;
+                    m_root = path;
+                    return true;
+                }
+            return false;
+        },
+        20000);
+    if (!registered)
+        return QStringLiteral("the program never showed on the accessibility bus");
+    return std::nullopt;
+}
+
+QList<QVariant> AtSpiBus::call(const QString& service, const QString& path, const QString& interface,
+                               const QString& method, const QList<QVariant>& args)
+{
+    QDBusMessage m = QDBusMessage::createMethodCall(service, path, interface, method);
+    m.setArguments(args);
+    // This process answers for its own objects: the wait goes on serving events.
+    const QDBusMessage reply = m_bus->call(m, QDBus::BlockWithGui, 10000);
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments() : QList<QVariant>();
+}
+
+QList<std::pair<QString, QString>> AtSpiBus::children(const QString& service, const QString& path)
+{
+    QList<std::pair<QString, QString>> out;
+    const QList<QVariant> reply = call(service, path, kAccessible, QStringLiteral("GetChildren"));
+    if (reply.isEmpty())
+        return out;
+    const QDBusArgument arg = reply.at(0).value<QDBusArgument>();
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        QString child;
+        QDBusObjectPath childPath;
+        arg.beginStructure();
+        arg >> child >> childPath;
+        arg.endStructure();
+        out.append({child, childPath.path()});
+    }
+    arg.endArray();
+    return out;
+}
+
+QString AtSpiBus::property(const QString& service, const QString& path, const QString& name)
+{
+    const QList<QVariant> reply = call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                       QStringLiteral("Get"), {kAccessible, name});
+    return reply.isEmpty() ? QString() : reply.at(0).value<QDBusVariant>().variant().toString();
+}
+
+bool AtSpiBus::isShowing(const QString& service, const QString& path)
+{
+    const QList<QVariant> reply = call(service, path, kAccessible, QStringLiteral("GetState"));
+    if (reply.isEmpty())
+        return false;
+    const QDBusArgument arg = reply.at(0).value<QDBusArgument>();
+    QList<quint32> words;
+    arg >> words;
+    return !words.isEmpty() && (words.at(0) & (1u << kShowing));
+}
+
+QList<AtSpiBus::Object> AtSpiBus::showing(const QString& role)
+{
+    QList<Object> out;
+    for (const auto& [service, path] : children(m_service, m_root))
+        walk(service, path, role, property(service, path, QStringLiteral("Name")), 0, out);
+    return out;
+}
+
+void AtSpiBus::walk(const QString& service, const QString& path, const QString& role, const QString& window,
+                    int depth, QList<Object>& out)
+{
+    // What does not show is not read, nor is anything inside it.
+    if (depth > 40 || !isShowing(service, path))
+        return;
+    const QList<QVariant> roleName = call(service, path, kAccessible, QStringLiteral("GetRoleName"));
+    const QString is = roleName.isEmpty() ? QString() : roleName.at(0).toString();
+    if (is == role) {
+        Object o{is, property(service, path, QStringLiteral("Name")), window, {}};
+        // A combo box's items lie in its list, shown or not.
+        for (const auto& [listService, list] : children(service, path))
+            for (const auto& [itemService, item] : children(listService, list))
+                o.items << property(itemService, item, QStringLiteral("Name"));
+        out.append(o);
+        return;
+    }
+    for (const auto& [childService, child] : children(service, path))
+        walk(childService, child, role, window, depth + 1, out);
+}

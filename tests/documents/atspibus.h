@@ -1,0 +1,41 @@
+#pragma once
+#include <QDBusConnection>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// This program's accessible objects as a screen reader reads them: over the
+// session's accessibility bus (AT-SPI), from the registry, on a connection
+// of its own, while the program goes on answering. Needs a display platform
+// that bridges to AT-SPI (xcb) and a session bus; the AtSpiWalk test runs
+// under Xvfb and a bus of its own.
+class AtSpiBus {
+public:
+    // What the bus says of one object.
+    struct Object {
+        QString role;       // the role's name: "combo box", "push button"
+        QString name;
+        QString window;     // the name of the window it lies in
+        QStringList items;  // a combo box's list items, by name
+    };
+
+    // Connects and waits until the program is registered; the reason when
+    // there is no bus or the program never shows on it.
+    std::optional<QString> connect();
+    // Every object of the role that shows on screen.
+    QList<Object> showing(const QString& role);
+
+private:
+    QList<QVariant> call(const QString& service, const QString& path, const QString& interface,
+                         const QString& method, const QList<QVariant>& args = {});
+    QList<std::pair<QString, QString>> children(const QString& service, const QString& path);
+    QString property(const QString& service, const QString& path, const QString& name);
+    bool isShowing(const QString& service, const QString& path);
+    void walk(const QString& service, const QString& path, const QString& role, const QString& window,
+              int depth, QList<Object>& out);
+
+    std::optional<QDBusConnection> m_bus;
+    QString m_service;
+    QString m_root;
+};
