@@ -57,6 +57,24 @@ private:
     QtMessageService m_real;
 };
 
+// Types into the quantity box and chooses Print from it with Alt+P; the
+// labels of the sheet the preview was given, -1 when none was shown.
+int typeAndPrint(LabelBC& w, QLineEdit* quantity, const QString& text)
+{
+    quantity->setFocus();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, text);
+    int labels = -1;
+    fakeModal().handlers.push_back([&](QDialog&) {
+        labels = w.logic().sheet()->labels();
+        return 0;
+    });
+    QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+    // A mnemonic clicks its button a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labels >= 0; }, 5000));
+    return labels;
+}
+
 // Types into a box as the user does and leaves it with Return.
 void type(QLineEdit* box, const QString& text)
 {
@@ -210,17 +228,7 @@ TEST(LabelBCTest, AQuantityBeyondTheMostIsSaidAndBroughtDown)
     // Print with the quantity still being typed: the message, then the sheet
     // of the most labels in the preview.
     fakeMessages().shown.clear();
-    quantity->setFocus();
-    quantity->selectAll();
-    QTest::keyClicks(quantity, QStringLiteral("50000"));
-    int labels = -1;
-    fakeModal().handlers.push_back([&](QDialog&) {
-        labels = w->logic().sheet()->labels();
-        return 0;
-    });
-    QTest::keyClick(w.get(), Qt::Key_P, Qt::AltModifier);
-    // A mnemonic clicks its button a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return labels >= 0; }, 3000));
+    const int labels = typeAndPrint(*w, quantity, QStringLiteral("50000"));
     EXPECT_EQ(fakeMessages().texts(), QStringList{LabelBCLogic::tooManyText()});
     EXPECT_EQ(labels, LabelLayout::MaxQuantity);
     EXPECT_EQ(quantity->text(), most);
@@ -239,16 +247,7 @@ TEST(LabelBCTest, PrintBeyondTheMostSaysSoOnceThoughTheBoxTakesTheFocus)
         ~Restore() { appContext().messages = std::move(fake); }
     } restore;
     appContext().messages = std::make_unique<RealBoxes>();
-    quantity->setFocus();
-    quantity->selectAll();
-    QTest::keyClicks(quantity, QStringLiteral("1e8"));
-    int labels = -1;
-    fakeModal().handlers.push_back([&](QDialog&) {
-        labels = w->logic().sheet()->labels();
-        return 0;
-    });
-    QTest::keyClick(w.get(), Qt::Key_P, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return labels >= 0; }, 5000));
+    const int labels = typeAndPrint(*w, quantity, QStringLiteral("1e8"));
     // Whatever leaving the box still brings has had its time.
     QTest::qWait(300);
     const QStringList said = fakeMessages().texts();
