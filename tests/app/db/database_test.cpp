@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -425,9 +427,15 @@ TEST(DatabaseOpen, AFileClosedWhileItsCheckRunsClosesWithoutWaitingForItAndStays
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Shop"));
     db.close();
     EXPECT_FALSE(db.isOpen());
-    // The check's opening is let go (it reads an empty pipe) and its thread ends.
-    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-    EXPECT_GE(writer, 0) << "the check was not waiting on the pipe";
+    // The check's opening (once its thread got there) is let go: it reads an
+    // empty pipe and its thread ends.
+    int writer = -1;
+    for (int tries = 0; writer < 0 && tries < 1000; ++tries) {
+        writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(writer, 0) << "the check never opened the pipe";
     if (writer >= 0)
         ::close(writer);
     ASSERT_TRUE(QFile::remove(path));
