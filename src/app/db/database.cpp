@@ -19,6 +19,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 QAtomicInt connectionCounter;
@@ -203,10 +204,19 @@ void Database::whenSound(std::function<void()> fn)
             fn();
         return;
     }
-    m_check->whenFinished([this, fn = std::move(fn)] {
-        if (soundFile())
+    if (m_whenSound.empty())
+        m_check->whenFinished([this] { runWhenSoundNow(); });
+    m_whenSound.push_back(std::move(fn));
+}
+
+void Database::runWhenSoundNow()
+{
+    if (m_whenSound.empty())
+        return;
+    const std::vector<std::function<void()>> due = std::exchange(m_whenSound, {});
+    if (soundFile())
+        for (const auto& fn : due)
             fn();
-    });
 }
 
 bool Database::soundFile()
@@ -286,6 +296,7 @@ void Database::close()
     // A file closed before its check ended is checked again at its next opening.
     const bool clean = closesClean();
     m_check.reset();
+    m_whenSound.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     m_statements.clear();

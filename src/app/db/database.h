@@ -55,6 +55,10 @@ public:
     // nobody waits for, which must neither hold up the first screen nor
     // reach a damaged file.
     void whenSound(std::function<void()> fn);
+    // Runs now what whenSound still holds, waiting for the verdict: for a
+    // window about to read rows those writes change, so its own save does
+    // not take them for another user's.
+    void runWhenSoundNow();
 
     // Runs one statement; false (and the error kept) on failure.
     bool exec(const QString& sql, const QVariantList& binds = {});
@@ -177,6 +181,7 @@ private:
     bool m_checkedInFull = false;
     std::unique_ptr<FileCheck> m_check;
     bool m_verdictTaken = false;
+    std::vector<std::function<void()>> m_whenSound;
     QString m_damage;   // what the check found, once it found damage
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

@@ -16,11 +16,13 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
             return r;
         }
         // The plain-text password replaced by its digest now that it is known,
-        // in the row it was read from (stored with blanks around it too).
+        // in the row it was read from (stored with blanks around it too), unless
+        // a new password was set before the write came round.
         if (!PasswordDigest::isDigest(pbAdminPwd) && s.DbConnection)
             storeDigest(QStringLiteral("UPDATE Company SET AdminPwd = ? "
-                                       "WHERE CompanyKey = (SELECT MIN(CompanyKey) FROM Company)"),
-                        {PasswordDigest::make(pbAdminPwd)});
+                                       "WHERE CompanyKey = (SELECT MIN(CompanyKey) FROM Company) "
+                                       "AND TRIM(AdminPwd) = ?"),
+                        {PasswordDigest::make(pbAdminPwd), pbAdminPwd.trimmed()});
         s.IsAdmin = true;
         r.outcome = Outcome::Admin;
         return r;
@@ -57,8 +59,8 @@ LoginLogic::Result LoginLogic::check(const QString& userName, const QString& pas
     }
     q.reset();
     if (!PasswordDigest::isDigest(storedText))
-        storeDigest(QStringLiteral("UPDATE Users SET UserPwd = ? WHERE UserKey = ?"),
-                    {PasswordDigest::make(storedText), key});
+        storeDigest(QStringLiteral("UPDATE Users SET UserPwd = ? WHERE UserKey = ? AND TRIM(UserPwd) = ?"),
+                    {PasswordDigest::make(storedText), key, storedText});
     s.IsAdmin = false;
     s.CurrentUserKey = key;
     r.userKey = key;

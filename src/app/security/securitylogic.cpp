@@ -38,6 +38,9 @@ bool SecurityLogic::load()
 {
     m_needSave = false;
     m_typed.clear();
+    // The login's digest of a plain password may still be waiting for the
+    // file's check; written after this read, it would stop the save here.
+    m_db.runWhenSoundNow();
     if (!m_company.open(m_db, QStringLiteral("Company"),
                         QStringLiteral("SELECT CompanyKey, CompanyName, AdminName, AdminPwd FROM Company "
                                        "ORDER BY CompanyKey")))

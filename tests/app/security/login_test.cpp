@@ -228,8 +228,9 @@ TEST(LoginPlainText, OlderPlainPasswordsWorkOnceAndAreStoredAsDigests)
 
 // A password kept in plain text is stored as its digest once the file's
 // check finds the file sound: the login never waits for the check, a damaged
-// file gets nothing written, another program's write is waited for, and a
-// refused write says so (the password keeps working as it was).
+// file gets nothing written, another program's write is waited for, a
+// password another program set meanwhile stays, and a refused write says so
+// (the password keeps working as it was).
 TEST(LoginPlainText, TheDigestsAreStoredOnceTheCheckFindsTheFileSound)
 {
     const struct {
@@ -237,11 +238,13 @@ TEST(LoginPlainText, TheDigestsAreStoredOnceTheCheckFindsTheFileSound)
         bool damaged;
         bool otherWriting;
         bool refused;
+        bool setMeanwhile = false;
     } cases[] = {
         {"a sound file", false, false, false},
         {"a damaged file", true, false, false},
         {"another program writing", false, true, false},
         {"the write refused", false, false, true},
+        {"new passwords set meanwhile", false, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,11 +252,13 @@ TEST(LoginPlainText, TheDigestsAreStoredOnceTheCheckFindsTheFileSound)
         SecurityDb sdb;
         sdb.setAdmin(QStringLiteral("boss"), QStringLiteral(" adminpw "));
         const int key = sdb.addUser(QStringLiteral("ann"), QStringLiteral(" annpw "));
-        if (c.refused)
-            for (const char* table : {"Users", "Company"})
+        if (c.refused) {
+            for (const char* table : {"Users", "Company"}) {
                 ASSERT_TRUE(sdb.setup.exec(QStringLiteral("CREATE TRIGGER Keep%1 BEFORE UPDATE ON %1 BEGIN "
                                                           "SELECT RAISE(ABORT, 'passwords stay as they are'); END")
                                                .arg(QLatin1String(table))));
+            }
+        }
         sdb.setup.close();
         const QString path = sdb.params.file;
         // As another program leaves it: checked in full at its opening.
@@ -276,15 +281,24 @@ TEST(LoginPlainText, TheDigestsAreStoredOnceTheCheckFindsTheFileSound)
         EXPECT_TRUE(db.checkRunning());
         EXPECT_EQ(stored(), (QStringList{QStringLiteral(" annpw "), QStringLiteral(" adminpw ")}));
 
+        if (c.setMeanwhile) {
+            SqliteShell::WriteLock set(path, QStringLiteral("UPDATE Users SET UserPwd = 'fresh'; "
+                                                            "UPDATE Company SET AdminPwd = 'fresh'"),
+                                       0);
+            EXPECT_TRUE(set.finish());
+        }
         std::optional<SqliteShell::WriteLock> other;
         if (c.otherWriting)
             other.emplace(path, QStringLiteral("UPDATE Company SET CompanyName = 'Other'"));
         EXPECT_EQ(db.waitForCheck(), !c.damaged);
         db.clearErrors();
         QCoreApplication::processEvents();
-        const bool digests = !c.damaged && !c.refused;
+        const bool digests = !c.damaged && !c.refused && !c.setMeanwhile;
         for (const QString& pwd : stored())
             EXPECT_EQ(PasswordDigest::isDigest(pwd), digests) << pwd.toStdString();
+        if (c.setMeanwhile) {
+            EXPECT_EQ(stored(), (QStringList{QStringLiteral("fresh"), QStringLiteral("fresh")}));
+        }
         if (c.refused) {
             ASSERT_EQ(fakeMessages().shown.size(), 2);
             EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("passwords stay as they are")))
@@ -298,8 +312,9 @@ TEST(LoginPlainText, TheDigestsAreStoredOnceTheCheckFindsTheFileSound)
             EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Other"));
         }
         windowSession().DbConnection.reset();
-        if (c.damaged)
+        if (c.damaged) {
             EXPECT_EQ(readFile(path), bytes);
+        }
     }
 }
 
