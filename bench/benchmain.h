@@ -2,7 +2,7 @@
 // What the benchmark programs share: a headless application with the
 // program's defaults around the run, and durations in seconds.
 #include "app/core/appcontext.h"
-#include "app/dialogs/windowservices.h"
+#include "app/dialogs/ui/windowservices.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>

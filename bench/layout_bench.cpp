@@ -10,7 +10,7 @@
 // is broken.
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
-#include "app/dialogs/windowservices.h"
+#include "app/dialogs/ui/windowservices.h"
 #include "app/core/appstate.h"
 #include "benchmain.h"
 #include "documentbenchdata.h"
@@ -18,7 +18,7 @@
 #include "printing/layouts/documentlayout.h"
 #include "printing/previewengine.h"
 #include "printing/previewprinter.h"
-#include "printing/qprintertarget.h"
+#include "printing/ui/qprintertarget.h"
 #include "printing/textmeasurer.h"
 #include "templates/templaterenderer.h"
 #include <QApplication>

@@ -8,9 +8,9 @@
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "documentbenchdata.h"
-#include "documents/editor/editorservices.h"
+#include "documents/editor/ui/editorservices.h"
 #include "app/core/windowrequests.h"
-#include "documents/sales/invoicewindow.h"
+#include "documents/sales/ui/invoicewindow.h"
 #include "documents/sales/saledocument.h"
 #include <QTemporaryDir>
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "documentbenchdata.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/previewlogic.h"
-#include "printing/qprintertarget.h"
+#include "printing/ui/qprintertarget.h"
 #include "templates/templaterenderer.h"
 #include <QPageSize>
 #include <QPrinter>

@@ -5,8 +5,8 @@
 #include "app/core/windowrequests.h"
 #include "app/db/windowsession.h"
 #include "app/settings/settingskeys.h"
-#include "documents/editor/editorservices.h"
-#include "lists/listpickerservices.h"
+#include "documents/editor/ui/editorservices.h"
+#include "lists/ui/listpickerservices.h"
 #include "mail/emaildocument.h"
 #include "printing/printdocument.h"
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "programmainwindow.h"
 #include "app/core/appcontext.h"
 #include "app/core/mainwindowport.h"
-#include "app/dialogs/accessiblenames.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/dialogs/ui/accessiblenames.h"
+#include "app/mainwindow/ui/frmmain.h"
 #include <QApplication>
 #include <QPointer>
 

@@ -2,10 +2,10 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "app/core/terminationsignals.h"
+#include "app/core/ui/terminationsignals.h"
 #include "app/db/database.h"
-#include "app/services/currentprinter.h"
-#include "app/dialogs/windowservices.h"
+#include "app/services/ui/currentprinter.h"
+#include "app/dialogs/ui/windowservices.h"
 #include "app/settings/modreg.h"
 #include "app/settings/settingskeys.h"
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
-#include "app/security/frmlogin.h"
+#include "app/security/ui/frmlogin.h"
 #include "app/security/passworddigest.h"
 #include "fakes.h"
 #include <QLineEdit>

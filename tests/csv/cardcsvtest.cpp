@@ -1,6 +1,6 @@
 #include "cardcsvtest.h"
 #include "app/db/viewdefinitions.h"
-#include "csv/frmimport.h"
+#include "csv/ui/frmimport.h"
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>

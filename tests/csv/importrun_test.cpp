@@ -1,9 +1,9 @@
 #include "cardcsvtest.h"
-#include "csv/frmimport.h"
+#include "csv/ui/frmimport.h"
 #include "lists/listmodel.h"
-#include "lists/listpage.h"
+#include "lists/ui/listpage.h"
 #include "pythoncsv.h"
-#include "app/dialogs/statusline.h"
+#include "app/dialogs/ui/statusline.h"
 #include <QColor>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "cardcsvtest.h"
-#include "csv/frmimport.h"
+#include "csv/ui/frmimport.h"
 #include "pythoncsv.h"
-#include "app/dialogs/statusline.h"
+#include "app/dialogs/ui/statusline.h"
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>

@@ -1,6 +1,6 @@
-#include "app/dialogs/accessiblenames.h"
+#include "app/dialogs/ui/accessiblenames.h"
 #include "demoshop.h"
-#include "printing/frmprintoptions.h"
+#include "printing/ui/frmprintoptions.h"
 #include "printing/printoptionsconfig.h"
 #include <QAbstractButton>
 #include <QAccessible>

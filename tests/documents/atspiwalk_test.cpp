@@ -1,4 +1,4 @@
-#include "app/dialogs/accessiblenames.h"
+#include "app/dialogs/ui/accessiblenames.h"
 #include "atspibus.h"
 #include "demoshop.h"
 #include "reports/reportrows.h"

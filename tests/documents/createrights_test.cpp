@@ -1,9 +1,9 @@
 #include "demomainwindow.h"
 #include "app/security/userrights.h"
 #include "documents/editor/documentpickers.h"
-#include "documents/editor/editorservices.h"
-#include "lists/listpage.h"
-#include "lists/listpicker.h"
+#include "documents/editor/ui/editorservices.h"
+#include "lists/ui/listpage.h"
+#include "lists/ui/listpicker.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QTableView>

@@ -5,8 +5,8 @@
 #include "app/db/viewdefinitions.h"
 #include "app/db/windowsession.h"
 #include "windowfactories.h"
-#include "app/mainwindow/frmmain.h"
-#include "documents/editor/editorfactories.h"
+#include "app/mainwindow/ui/frmmain.h"
+#include "documents/editor/ui/editorfactories.h"
 #include "fakes.h"
 #include <QDialog>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "../app/enginefixture.h"
 #include "app/db/session.h"
 #include "app/db/lastnumber.h"
-#include "app/dialogs/dlgyesno.h"
+#include "app/dialogs/ui/dlgyesno.h"
 #include <QPushButton>
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"

@@ -1,8 +1,8 @@
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
-#include "app/dialogs/menutable.h"
+#include "app/dialogs/ui/menutable.h"
 #include "demomainwindow.h"
-#include "documents/editor/editorwindowconfig.h"
+#include "documents/editor/ui/editorwindowconfig.h"
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>

@@ -1,5 +1,5 @@
 #include "demomainwindow.h"
-#include "documents/editor/cellbuttondelegate.h"
+#include "documents/editor/ui/cellbuttondelegate.h"
 #include "documents/editor/linecolumn.h"
 #include <QApplication>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 #include "app/db/database.h"
 #include "app/db/viewdefinitions.h"
 #include "documents/cards/partycard.h"
-#include "documents/cards/partycardwindow.h"
+#include "documents/cards/ui/partycardwindow.h"
 #include "fakedocumentservices.h"
 #include "fakes.h"
 #include "testenv.h"

@@ -2,8 +2,8 @@
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include "demoshop.h"
-#include "documents/payments/paymentsofdocument.h"
-#include "documents/payments/paymentsofdocumentwindow.h"
+#include "documents/payments/ui/paymentsofdocument.h"
+#include "documents/payments/ui/paymentsofdocumentwindow.h"
 #include "fakes.h"
 #include <QDialog>
 #include <QLabel>

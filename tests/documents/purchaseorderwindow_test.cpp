@@ -1,9 +1,9 @@
 #include "printtesttools.h"
-#include "app/dialogs/statusline.h"
-#include "app/services/currentprinter.h"
+#include "app/dialogs/ui/statusline.h"
+#include "app/services/ui/currentprinter.h"
 #include "app/settings/settingskeys.h"
 #include "demomainwindow.h"
-#include "documents/purchase/purchaseorderwindow.h"
+#include "documents/purchase/ui/purchaseorderwindow.h"
 #include <QCheckBox>
 #include <QPrinter>
 #include <QPushButton>

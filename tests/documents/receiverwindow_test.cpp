@@ -1,10 +1,10 @@
-#include "app/dialogs/statusline.h"
+#include "app/dialogs/ui/statusline.h"
 #include "app/settings/settingskeys.h"
 #include "demomainwindow.h"
 #include "widgetinput.h"
 #include "documents/editor/lineeditor.h"
-#include "documents/purchase/purchaseorderwindow.h"
-#include "documents/receiving/receiverwindow.h"
+#include "documents/purchase/ui/purchaseorderwindow.h"
+#include "documents/receiving/ui/receiverwindow.h"
 #include "lists/listcommands.h"
 #include "lists/listkind.h"
 #include <QCheckBox>

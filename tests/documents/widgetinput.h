@@ -1,8 +1,8 @@
 #pragma once
 #include "fakes.h"
 #include "lists/listmodel.h"
-#include "lists/listpane.h"
-#include "lists/listpicker.h"
+#include "lists/ui/listpane.h"
+#include "lists/ui/listpicker.h"
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 #include "app/core/appcontext.h"
 #include "app/util/displayformat.h"
 #include "app/core/appstate.h"
-#include "app/dialogs/calendar.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/dialogs/ui/calendar.h"
+#include "app/mainwindow/ui/frmmain.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
-#include "lists/filter.h"
+#include "lists/ui/filter.h"
 #include "lists/listmodel.h"
-#include "lists/listpage.h"
+#include "lists/ui/listpage.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "app/db/windowsession.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/ui/frmmain.h"
 #include "listtestdb.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
-#include "lists/listpage.h"
+#include "lists/ui/listpage.h"
 #include <QDate>
 #include <QLocale>
 #include <QTableView>

@@ -52,7 +52,7 @@ class frmMain;
 // The kind words of every list.
 const QStringList& allKinds();
 
-#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/ui/frmmain.h"
 #include <memory>
 
 class ListPage;

@@ -3,13 +3,13 @@
 #include "app/core/mainpages.h"
 #include "app/db/connection.h"
 #include "app/db/windowsession.h"
-#include "app/dbcommands/dbcommandsteps.h"
+#include "app/dbcommands/ui/dbcommandsteps.h"
 #include "listtestdb.h"
 #include "previewtestsupport.h"
 #include "lists/listmodel.h"
-#include "lists/listpage.h"
-#include "printing/pagesetuppanel.h"
-#include "printing/previewwindow.h"
+#include "lists/ui/listpage.h"
+#include "printing/ui/pagesetuppanel.h"
+#include "printing/ui/previewwindow.h"
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>

@@ -11,7 +11,7 @@
 #include "mail/emaildocument.h"
 #include "mail/previewmailservice.h"
 #include "mail/htmlwriter.h"
-#include "mail/smtpmail.h"
+#include "mail/ui/smtpmail.h"
 #include "mail/statementtohtml.h"
 #include <QDir>
 #include <QTest>

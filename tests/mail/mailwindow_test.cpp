@@ -6,12 +6,12 @@
 #include "app/db/windowsession.h"
 #include "../documents/demomainwindow.h"
 #include "app/db/windowsession.h"
-#include "app/company/companypage.h"
+#include "app/company/ui/companypage.h"
 #include "documents/cards/partycard.h"
-#include "documents/cards/partycardwindow.h"
-#include "lists/filter.h"
+#include "documents/cards/ui/partycardwindow.h"
+#include "lists/ui/filter.h"
 #include "lists/listmodel.h"
-#include "lists/listpage.h"
+#include "lists/ui/listpage.h"
 #include "eventwaits.h"
 #include "localsmtpserver.h"
 #include "testenv.h"
@@ -20,8 +20,8 @@
 #include "listtestdb.h"
 #include "mail/htmlwriter.h"
 #include "mail/previewmailservice.h"
-#include "mail/smtpmail.h"
-#include "printing/previewwindow.h"
+#include "mail/ui/smtpmail.h"
+#include "printing/ui/previewwindow.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>

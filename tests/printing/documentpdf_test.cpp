@@ -5,7 +5,7 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "app/services/currentprinter.h"
+#include "app/services/ui/currentprinter.h"
 #include "app/settings/inifile.h"
 #include "app/util/amountformatter.h"
 #include "app/util/displayformat.h"

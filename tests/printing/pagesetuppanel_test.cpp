@@ -1,11 +1,11 @@
-#include "app/services/currentprinter.h"
+#include "app/services/ui/currentprinter.h"
 #include "app/db/windowsession.h"
 #include "fakes.h"
 #include "pdforacle.h"
 #include "previewtestsupport.h"
 #include "printing/printtarget.h"
-#include "printing/pagesetuppanel.h"
-#include "printing/previewwindow.h"
+#include "printing/ui/pagesetuppanel.h"
+#include "printing/ui/previewwindow.h"
 #include "printtesttools.h"
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "../app/enginefixture.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "app/services/currentprinter.h"
+#include "app/services/ui/currentprinter.h"
 #include "documents/calc/paymenttotals.h"
 #include "fakes.h"
 #include "goldenpage.h"

@@ -1,6 +1,6 @@
 // The program's printer, which only the window tests reach.
 #include "printtesttools.h"
-#include "app/services/currentprinter.h"
+#include "app/services/ui/currentprinter.h"
 #include <QPageSize>
 #include <QPrinter>
 

@@ -1,5 +1,5 @@
 #include "printtesttools.h"
-#include "printing/previewwindow.h"
+#include "printing/ui/previewwindow.h"
 
 // Apart from the other print test tools: it reads the preview window, so
 // only the window tests link it.

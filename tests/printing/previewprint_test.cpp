@@ -1,4 +1,4 @@
-#include "app/services/currentprinter.h"
+#include "app/services/ui/currentprinter.h"
 #include "app/db/windowsession.h"
 #include "fakes.h"
 #include "goldenpage.h"
@@ -6,7 +6,7 @@
 #include "previewtestsupport.h"
 #include "printing/printtarget.h"
 #include "printing/previewprinter.h"
-#include "printing/previewwindow.h"
+#include "printing/ui/previewwindow.h"
 #include "printtesttools.h"
 #include "testenv.h"
 #include <QDir>

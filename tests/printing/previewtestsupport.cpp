@@ -5,7 +5,7 @@
 #include "app/db/viewdefinitions.h"
 #include "printing/previewkind.h"
 #include "testenv.h"
-#include "printing/previewwindow.h"
+#include "printing/ui/previewwindow.h"
 #include <QApplication>
 #include <QDate>
 #include <QPageSize>

@@ -4,7 +4,7 @@
 #include "mail/htmlwriter.h"
 #include "previewtestsupport.h"
 #include "printing/previewmail.h"
-#include "printing/previewwindow.h"
+#include "printing/ui/previewwindow.h"
 #include "testenv.h"
 #include <QComboBox>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
-#include "app/services/currentprinter.h"
+#include "app/services/ui/currentprinter.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
 #include "layouttestsupport.h"
@@ -10,7 +10,7 @@
 #include "previewtestsupport.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/printdocument.h"
-#include "printing/previewwindow.h"
+#include "printing/ui/previewwindow.h"
 #include "testenv.h"
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "../documents/demoshop.h"
-#include "app/dialogs/calendar.h"
+#include "app/dialogs/ui/calendar.h"
 #include "reportpagetest.h"
 #include <QAbstractButton>
 #include <QAction>

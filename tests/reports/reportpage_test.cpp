@@ -1,4 +1,4 @@
-#include "app/dialogs/calendar.h"
+#include "app/dialogs/ui/calendar.h"
 #include "app/settings/inifile.h"
 #include "app/util/twips.h"
 #include "reportpagetest.h"

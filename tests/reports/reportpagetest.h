@@ -1,6 +1,6 @@
 #pragma once
 #include "fakes.h"
-#include "reports/reportlistdin.h"
+#include "reports/ui/reportlistdin.h"
 #include "testenv.h"
 #include <QComboBox>
 #include <QLineEdit>

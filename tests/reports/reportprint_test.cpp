@@ -5,7 +5,7 @@
 #include "pdforacle.h"
 #include "printing/previewengine.h"
 #include "printing/previewprinter.h"
-#include "printing/previewwindow.h"
+#include "printing/ui/previewwindow.h"
 #include "printtesttools.h"
 #include "reportdb.h"
 #include "reportpagetest.h"

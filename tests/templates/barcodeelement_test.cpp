@@ -4,7 +4,7 @@
 #include "printing/barcodepainter.h"
 #include "templates/modfunctions.h"
 #include "templates/templatedesign.h"
-#include "templates/templateelementitem.h"
+#include "templates/ui/templateelementitem.h"
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>

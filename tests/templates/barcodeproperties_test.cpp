@@ -1,7 +1,7 @@
 #include "fakes.h"
-#include "app/dialogs/accessiblenames.h"
-#include "templates/barcodeproperties.h"
-#include "templates/frmbarcode.h"
+#include "app/dialogs/ui/accessiblenames.h"
+#include "templates/ui/barcodeproperties.h"
+#include "templates/ui/frmbarcode.h"
 #include "templates/templatedesign.h"
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "fakes.h"
 #include "testenv.h"
 #include "designerinput.h"
-#include "templates/designercommandbinding.h"
-#include "templates/frmnewproperties.h"
-#include "templates/templatecanvas.h"
+#include "templates/ui/designercommandbinding.h"
+#include "templates/ui/frmnewproperties.h"
+#include "templates/ui/templatecanvas.h"
 #include <QAction>
 #include <QGraphicsRectItem>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "designerinput.h"
-#include "templates/frmnewproperties.h"
-#include "templates/templatecanvas.h"
+#include "templates/ui/frmnewproperties.h"
+#include "templates/ui/templatecanvas.h"
 #include <QApplication>
 #include <QGraphicsRectItem>
 #include <QMouseEvent>

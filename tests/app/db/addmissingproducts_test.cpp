@@ -3,7 +3,7 @@
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/schemacatalogue.h"
-#include "app/dialogs/dlgyesno.h"
+#include "app/dialogs/ui/dlgyesno.h"
 #include "app/db/lastnumber.h"
 #include "enginefixture.h"
 #include "fakes.h"

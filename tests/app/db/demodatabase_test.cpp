@@ -2,7 +2,7 @@
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/demodatabase.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/ui/frmmain.h"
 #include "app/db/nextnumber.h"
 #include "documents/editor/documentbalance.h"
 #include "documents/editor/documentkind.h"

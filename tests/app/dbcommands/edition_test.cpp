@@ -1,7 +1,7 @@
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "startup.h"
-#include "app/mainwindow/frmmain.h"
+#include "app/mainwindow/ui/frmmain.h"
 #include "app/settings/inifile.h"
 #include "fakes.h"
 #include "securitydb.h"

@@ -1,7 +1,7 @@
 #include "dbcommandfixture.h"
 #include "app/db/demodatabase.h"
 #include "app/dbcommands/pgtools.h"
-#include "app/dbcommands/serverbackup.h"
+#include "app/dbcommands/ui/serverbackup.h"
 #include "app/security/loginsql.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/accessiblenames.h"
+#include "app/dialogs/ui/accessiblenames.h"
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "app/dialogs/calendar.h"
-#include "app/dialogs/calendargrid.h"
+#include "app/dialogs/ui/calendar.h"
+#include "app/dialogs/ui/calendargrid.h"
 #include "fakes.h"
 #include <QComboBox>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/dialogs/commentbox.h"
+#include "app/dialogs/ui/commentbox.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "app/util/colorvalue.h"
 #include "app/dialogs/commondlg.h"
-#include "app/dialogs/qtcommondialogs.h"
-#include "app/services/currentprinter.h"
+#include "app/dialogs/ui/qtcommondialogs.h"
+#include "app/services/ui/currentprinter.h"
 #include "fakes.h"
 #include <QColorDialog>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "app/dialogs/menutable.h"
+#include "app/dialogs/ui/menutable.h"
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>

@@ -1,7 +1,7 @@
 #include "app/dialogs/aboutinfo.h"
-#include "app/dialogs/dlgyesno.h"
-#include "app/dialogs/frmabout.h"
-#include "app/dialogs/statusline.h"
+#include "app/dialogs/ui/dlgyesno.h"
+#include "app/dialogs/ui/frmabout.h"
+#include "app/dialogs/ui/statusline.h"
 #include "fakes.h"
 #include "testenv.h"
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
-#include "app/security/frmlogin.h"
+#include "app/security/ui/frmlogin.h"
 #include "app/security/loginlogic.h"
 #include "damagedfile.h"
 #include "fakes.h"

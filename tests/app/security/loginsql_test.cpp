@@ -2,7 +2,7 @@
 #include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/settings/encryption.h"
-#include "app/security/frmloginsql.h"
+#include "app/security/ui/frmloginsql.h"
 #include "app/settings/inifile.h"
 #include "app/security/loginsql.h"
 #include "fakes.h"

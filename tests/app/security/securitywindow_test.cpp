@@ -1,7 +1,7 @@
 #include "app/db/rowsetmodel.h"
 #include "app/security/passworddigest.h"
 #include "app/security/securitylogic.h"
-#include "app/security/securitywindow.h"
+#include "app/security/ui/securitywindow.h"
 #include "startup.h"
 #include "app/settings/inifile.h"
 #include "companywindowsfixture.h"

@@ -1,0 +1,221 @@
+#include "app/dbcommands/ui/filebackup.h"
+#include "app/core/appcontext.h"
+#include "app/core/appstate.h"
+#include "app/db/database.h"
+#include "app/db/modulesql.h"
+#include "app/db/sqlitefilecopy.h"
+#include "app/dbcommands/ui/busydisplay.h"
+#include "app/dbcommands/ui/dbcommandsteps.h"
+#include "app/core/mainwindowport.h"
+#include "app/settings/settingskeys.h"
+#include "app/db/module1db.h"
+#include "app/util/module1.h"
+#include "app/zip/cunzip.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kZipFilter = QStringLiteral("Zip Files (*.zip)|*.zip");
+
+QString errorsOf(const Database& db)
+{
+    return Module1::FormatConnectionErrors(db).trimmed();
+}
+
+bool openFile(Database& db, const QString& path, QString* why)
+{
+    DbParams p;
+    p.engine = DbEngine::Sqlite;
+    p.file = path;
+    if (db.open(p))
+        return true;
+    *why = errorsOf(db);
+    return false;
+}
+
+}
+
+FileBackup::FileBackup(MainWindowPort& main)
+    : m_main(main)
+{
+}
+
+bool FileBackup::isDatabaseFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+bool FileBackup::snapshot(const QString& database, const QString& copy, QString* why)
+{
+    Database db;
+    if (!openFile(db, database, why))
+        return false;
+    // VACUUM INTO fills an empty file it is given; made private first, the
+    // copy is never readable by others.
+    if (!DbCommandSteps::createPrivateFile(copy, why)) {
+        db.close();
+        return false;
+    }
+    // VACUUM INTO reads in one read transaction: the last committed state.
+    const bool ok = db.exec(QStringLiteral("VACUUM INTO ?"), {copy});
+    if (!ok)
+        *why = errorsOf(db);
+    db.close();
+    return ok;
+}
+
+bool FileBackup::isSoundDatabase(const QString& path, QString* why)
+{
+    // The driver's own words ("file is not a database", index names) mean
+    // nothing to a clerk; the details stay out of the message.
+    const QString damaged = QStringLiteral("The archive holds a damaged database; nothing was changed.");
+    if (!isDatabaseFile(path)) {
+        *why = damaged;
+        return false;
+    }
+    Database db;
+    DbParams p;
+    p.engine = DbEngine::Sqlite;
+    p.file = path;
+    p.scratch = true;
+    // The opening sorts the indexes of an earlier version's backup again.
+    if (!db.open(p)) {
+        *why = damaged;
+        return false;
+    }
+    bool ok = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+    if (!ok)
+        *why = damaged;
+    else if (!ModuleSQL::TableExists(QStringLiteral("Company"), db)) {
+        *why = QStringLiteral("The archive holds no database of this program; nothing was changed.");
+        ok = false;
+    }
+    db.close();
+    return ok;
+}
+
+void FileBackup::backup()
+{
+    AppState& s = appState();
+    const QString database = Ini::Database().read(s.dataFile(QString::fromLatin1(Ini::DefaultDatabaseFile)));
+    const QString stored = Ini::DatabaseC().read();
+    if (!QFileInfo(database).isFile()) {
+        messages().info(QStringLiteral(" Can not find a current database!Use Menu item 'Connect'"));
+        return;
+    }
+    if (!isDatabaseFile(database)) {
+        messages().info(QStringLiteral("%1 is no database file.").arg(QDir::toNativeSeparators(database)));
+        return;
+    }
+    const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
+                                                       QStringLiteral("Backup current database As"), kZipFilter,
+                                                       Module1::ExtractFolder(stored), Module1::ExtractFileName(stored),
+                                                       QStringLiteral("zip"));
+    if (archive.isEmpty())
+        return;
+    m_main.showMainPage();
+    if (DbCommandSteps::samePath(archive, database)) {
+        messages().info(QStringLiteral("The database cannot be its own backup archive."));
+        return;
+    }
+    if (QFileInfo::exists(archive) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
+        return;
+    DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
+
+    QString why;
+    {
+        BusyDisplay busy(m_main.widget(), QStringLiteral("Backup current database"));
+        // The archive holds a snapshot under the database's own name, never
+        // the live file, which another program may be writing.
+        QTemporaryDir work;
+        const QString copy = work.filePath(QFileInfo(database).fileName());
+        bool ok = work.isValid() && snapshot(database, copy, &why);
+        if (ok) {
+            busy.step(QStringLiteral("Compress Backup file.Please wait!"));
+            why = DbCommandSteps::zipOneFile(archive, copy);
+        } else if (why.isEmpty()) {
+            why = QStringLiteral("No temporary folder can be made.");
+        }
+    }
+    if (!why.isEmpty()) {
+        messages().info(why);
+        return;
+    }
+    DbCommandSteps::store(Ini::DatabaseC(), archive);
+}
+
+void FileBackup::restore()
+{
+    AppState& s = appState();
+    const QString database = Ini::Database().read(s.DataFolder);
+    const QString stored = Ini::DatabaseC().read();
+    const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
+                                                       QStringLiteral("Restore  database from backup file"), kZipFilter,
+                                                       Module1::ExtractFolder(stored), Module1::ExtractFileName(stored));
+    if (archive.isEmpty())
+        return;
+    m_main.showMainPage();
+    cUnzip unzip;
+    if (!DbCommandSteps::listBackup(unzip, archive, QStringLiteral(".sqlite")))
+        return;
+    // Unpacked into a private folder and checked there, before anything is asked.
+    QString why;
+    QTemporaryDir work;
+    QString extracted;
+    {
+        BusyDisplay busy(m_main.widget(), QStringLiteral("Restore database"));
+        if (!work.isValid())
+            why = QStringLiteral("No temporary folder can be made.");
+        else
+            extracted = DbCommandSteps::extractFirstEntry(unzip, work.path(), &why);
+        if (!extracted.isEmpty() && !isSoundDatabase(extracted, &why))
+            extracted.clear();
+    }
+    if (extracted.isEmpty()) {
+        messages().info(archive + QStringLiteral(" Restored Not Successfull ") + QStringLiteral("\r\n") + why);
+        return;
+    }
+
+    const QString target = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
+                                                      QStringLiteral("Restore database As"),
+                                                      QStringLiteral("Database Files (*.sqlite)|*.sqlite"),
+                                                      Module1::ExtractFolder(database), unzip.Filename(1),
+                                                      QStringLiteral("sqlite"));
+    if (target.isEmpty())
+        return;
+    if (QFileInfo::exists(target) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace current database?")))
+        return;
+
+    bool ok = false;
+    {
+        BusyDisplay busy(m_main.widget(), QStringLiteral("Restore database"));
+        DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
+        ok = putInPlace(extracted, target, &why);
+    }
+    if (ok)
+        messages().info(archive + QStringLiteral(" Restored Successfully to ") + target);
+    else
+        messages().info(archive + QStringLiteral(" Restored Not Successfull ") + QStringLiteral("\r\n") + why);
+}
+
+bool FileBackup::putInPlace(const QString& database, const QString& target, QString* why)
+{
+    // A database file is written through SQLite, so a program that has it
+    // open reads the restored books and keeps writing into the right file.
+    if (isDatabaseFile(target))
+        return SqliteFileCopy::into(database, target, why);
+    // Anything else (or nothing) is replaced in one step by a copy made beside it.
+    const QString copy = DbCommandSteps::siblingName(target, QStringLiteral("restore"));
+    if (!QFile::copy(database, copy)) {
+        *why = QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(target));
+        return false;
+    }
+    if (DbCommandSteps::replaceFile(copy, target, why))
+        return true;
+    QFile::remove(copy);
+    return false;
+}

@@ -1,7 +1,0 @@
-#include "app/dialogs/execmodalrunner.h"
-#include <QDialog>
-
-int ExecModalRunner::run(QDialog& dialog)
-{
-    return dialog.exec();
-}

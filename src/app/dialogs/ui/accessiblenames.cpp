@@ -1,0 +1,251 @@
+#include "app/dialogs/ui/accessiblenames.h"
+#include "app/dialogs/ui/comboaccessible.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextEdit>
+
+namespace {
+
+QString caption(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    text = text.trimmed();
+    // "Customer:" reads as "Customer".
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+bool hasWord(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            return true;
+    return false;
+}
+
+// An editable combo's text box is a control of its own to a screen reader:
+// it takes the combo's name.
+void nameComboText(QComboBox* combo)
+{
+    const QString name = combo->accessibleName();
+    if (QLineEdit* edit = combo->lineEdit(); edit && !name.isEmpty())
+        edit->setAccessibleName(name);
+}
+
+bool isControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)
+        || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// A part of a composite control (a combo's box, a grid's cell editor or
+// corner button, a tab bar's scroll arrows): the composite is what is named.
+bool isPart(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p))
+            return true;
+    }
+    return false;
+}
+
+QString labelText(QLayoutItem* item)
+{
+    auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return l && !l->text().trimmed().isEmpty() ? caption(l->text()) : QString();
+}
+
+// The label the layout puts to the left of the control, else above it.
+QString labelInLayout(QLayout* layout, QWidget* w)
+{
+    const int at = layout->indexOf(w);
+    if (at < 0) {
+        for (int i = 0; i < layout->count(); ++i) {
+            if (QLayout* inner = layout->itemAt(i)->layout()) {
+                const QString found = labelInLayout(inner, w);
+                if (!found.isEmpty())
+                    return found;
+            }
+        }
+        return {};
+    }
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        if (auto* l = qobject_cast<QLabel*>(form->labelForField(w)))
+            return caption(l->text());
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        QString found = column > 0 ? labelText(grid->itemAtPosition(row, column - 1)) : QString();
+        if (found.isEmpty() && row > 0)
+            found = labelText(grid->itemAtPosition(row - 1, column));
+        return found;
+    }
+    if (qobject_cast<QBoxLayout*>(layout)) {
+        for (int i = at - 1; i >= 0; --i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->spacerItem())
+                continue;
+            return labelText(item);
+        }
+    }
+    return {};
+}
+
+QGridLayout* gridHolding(QLayout* layout, QWidget* w)
+{
+    if (layout->indexOf(w) >= 0)
+        return qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* inner = layout->itemAt(i)->layout()) {
+            if (QGridLayout* found = gridHolding(inner, w))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+QString boxLabel(QWidget* w, const QHash<QWidget*, QString>& buddies)
+{
+    QString name = buddies.value(w);
+    if (name.isEmpty() && w->parentWidget() && w->parentWidget()->layout())
+        name = labelInLayout(w->parentWidget()->layout(), w);
+    return name;
+}
+
+// A box stacked under others of its kind with one label for all (the lines
+// of an address): that label and the line it is.
+QString stackedLine(QWidget* w, const QHash<QWidget*, QString>& buddies)
+{
+    QGridLayout* grid = w->parentWidget() && w->parentWidget()->layout()
+        ? gridHolding(w->parentWidget()->layout(), w) : nullptr;
+    if (!grid)
+        return {};
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
+    for (int r = row - 1, line = 2; r >= 0; --r, ++line) {
+        QLayoutItem* item = grid->itemAtPosition(r, column);
+        QWidget* above = item ? item->widget() : nullptr;
+        if (!above || above->metaObject() != w->metaObject())
+            return {};
+        const QString label = boxLabel(above, buddies);
+        if (!label.isEmpty())
+            return QStringLiteral("%1, line %2").arg(label).arg(line);
+    }
+    return {};
+}
+
+QString nameFor(QWidget* w, const QHash<QWidget*, QString>& buddies)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        // "...", "=>" or "?" say nothing read aloud: the tool tip says what the button does.
+        const QString text = caption(b->text());
+        return hasWord(text) ? text : caption(b->toolTip());
+    }
+    QString name = boxLabel(w, buddies);
+    if (name.isEmpty())
+        name = stackedLine(w, buddies);
+    if (name.isEmpty())
+        name = caption(w->toolTip());
+    if (name.isEmpty()) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            name = caption(e->placeholderText());
+    }
+    if (name.isEmpty() && qobject_cast<QAbstractItemView*>(w)) {
+        for (QWidget* p = w->parentWidget(); p && name.isEmpty(); p = p->isWindow() ? nullptr : p->parentWidget()) {
+            if (auto* group = qobject_cast<QGroupBox*>(p))
+                name = caption(group->title());
+        }
+        if (name.isEmpty())
+            name = caption(w->window()->windowTitle());
+    }
+    return name;
+}
+
+class EveryWindow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() || (isControl(w) && w->accessibleName().isEmpty() && !isPart(w)))
+                AccessibleNames::apply(*w->window());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void AccessibleNames::apply(QWidget& window)
+{
+    ComboAccessible::install();
+    QHash<QWidget*, QString> buddies;
+    for (QLabel* l : window.findChildren<QLabel*>()) {
+        if (l->buddy())
+            buddies.insert(l->buddy(), caption(l->text()));
+    }
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->accessibleName().isEmpty() || !isControl(w) || isPart(w))
+            continue;
+        const QString name = nameFor(w, buddies);
+        w->setAccessibleName(name.isEmpty() ? w->objectName() : name);
+    }
+    for (QComboBox* combo : window.findChildren<QComboBox*>()) {
+        if (!isPart(combo))
+            nameComboText(combo);
+    }
+}
+
+QString AccessibleNames::fromCaption(const QString& text)
+{
+    return caption(text);
+}
+
+void AccessibleNames::nameValue(QLabel& value, const QString& caption)
+{
+    value.setAccessibleName(::caption(caption) + QStringLiteral(": ") + value.text().trimmed());
+}
+
+void AccessibleNames::applyToEveryWindow()
+{
+    static EveryWindow* filter = nullptr;
+    if (filter || !qApp)
+        return;
+    // Before any combo box is asked for its account.
+    ComboAccessible::install();
+    filter = new EveryWindow(qApp);
+    qApp->installEventFilter(filter);
+}
+
+bool AccessibleNames::isReachable(const QWidget& w)
+{
+    return isControl(&w) && !isPart(&w) && w.isVisible() && w.focusPolicy() != Qt::NoFocus;
+}
+
+bool AccessibleNames::isNamed(const QWidget& w)
+{
+    const QString name = w.accessibleName().trimmed();
+    return !name.isEmpty() && name != w.objectName();
+}

@@ -1,7 +1,0 @@
-#include "lists/listrowdelegate.h"
-
-void ListRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
-{
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
-}
