@@ -1,6 +1,5 @@
 #include "../documents/demoshop.h"
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
 #include "app/mainwindow/ui/frmmain.h"
 #include "documents/editor/ui/editorservices.h"
 #include "documents/editor/ui/editorfactories.h"
