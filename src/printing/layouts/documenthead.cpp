@@ -47,7 +47,7 @@ constexpr bool everyFieldPlaced()
 }
 static_assert(everyFieldPlaced());
 
-const Place& placeOf(HeadId id)
+const Place& placeOf(int id)
 {
     return places[std::size_t(id)];
 }
