@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -64,4 +65,15 @@ public:
                                   const LayoutSettings& settings, const Session& session);
     // The row of that id, or null.
     static const Row* find(const std::vector<Row>& rows, int id);
+
+    // Whether a layout's places (each with an `id`) give every one of
+    // `count` field ids its place, in the order of the ids.
+    template <typename Place, std::size_t N>
+    static constexpr bool placedInOrder(const Place (&places)[N], std::size_t count)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            if (std::size_t(places[i].id) != i)
+                return false;
+        return N == count;
+    }
 };

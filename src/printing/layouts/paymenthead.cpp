@@ -4,7 +4,6 @@
 #include "printing/layouts/paymentdatasource.h"
 #include "printing/layouts/paymentlines.h"
 #include "printing/layouts/paymentmodel.h"
-#include <iterator>
 
 namespace {
 
@@ -64,14 +63,7 @@ constexpr Place places[] = {
 };
 
 // Every field of the model has its place, in the order of its ids.
-constexpr bool everyFieldPlaced()
-{
-    for (std::size_t i = 0; i < std::size(places); ++i)
-        if (places[i].id != HeadId(i))
-            return false;
-    return std::size(places) == std::size_t(HeadId::Application) + 1;
-}
-static_assert(everyFieldPlaced());
+static_assert(HeadFields::placedInOrder(places, std::size_t(HeadId::Application) + 1));
 
 std::optional<bool> boldOf(Weight weight)
 {
