@@ -37,11 +37,6 @@ void PreviewMailService::emailDocument(const QString& kind, const QList<qint32>&
     Module1::EmailDocument(m_session, kind, keys, key, from, to);
 }
 
-void PreviewMailService::install(Session& session)
-{
-    PreviewMail::install(std::make_unique<PreviewMailService>(session));
-}
-
 QString PreviewMailService::saveHtml(const QString& path, const QString& page)
 {
     return HtmlWriter::save(path, page);

@@ -18,8 +18,6 @@ public:
                        const QDate& to) override;
     QString saveHtml(const QString& path, const QString& page) override;
 
-    static void install(Session& session);
-
 private:
     Session& m_session;
 };
