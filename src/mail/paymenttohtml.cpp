@@ -13,6 +13,60 @@ const QString kDivider = HtmlBlocks::divider(7);
 const QString kOpenDivider = HtmlBlocks::openDivider(7);
 const QString kPartyRow = QStringLiteral("<TR><TD COLSPAN=4  VALIGN=TOP>");
 
+using Model = PaymentModel;
+using HeadId = Model::HeadId;
+
+// The model's head fields: beside the own company's rows the dates, in the
+// partner's block its name, the bill-to lines with the account, the kind and
+// the paid amount at their right, and the phone; then the reference and the
+// application's caption.
+void appendHead(QString& out, const Model& model, const HtmlBlocks& b)
+{
+    const QString& crlf = HtmlBlocks::CRLF;
+    const auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
+    const auto caption = [&](HeadId id) {
+        const Model::HeadRow* row = model.headRow(id);
+        return HtmlBlocks::escape(row->caption.value_or(QString()));
+    };
+    const auto line = [&](HeadId id, int i) {
+        const Model::HeadRow* row = model.headRow(id);
+        return i < row->lines.size() ? HtmlBlocks::escape(row->lines[i]) : QString();
+    };
+
+    const QSqlRecord& company = model.company();
+    if (!company.isEmpty()) {
+        const QString number = HtmlBlocks::text(model.number());
+        out += b.companyRows(company, &number);
+        out += b.companyLastRows(company, b.pairCells({caption(HeadId::Date), line(HeadId::Date, 0)}),
+                                 b.pairCells({caption(HeadId::DatePaid), line(HeadId::DatePaid, 0)}), std::nullopt);
+    }
+
+    // A Null partner key finds no partner: its block is left out.
+    if (!model.headRow(HeadId::Partner)->lines.isEmpty()) {
+        const auto right = [&](const char* colspan, HeadId id) {
+            return QStringLiteral("<TD  colspan=%1 valign=top align=left>").arg(QLatin1String(colspan))
+                + b.labelled(caption(id), QStringLiteral("   ") + line(id, 0)) + QStringLiteral("</TD></TR>") + crlf;
+        };
+        out += kPartyRow + QStringLiteral("<B>") + f(caption(HeadId::Partner), 2)
+            + f(QLatin1Char(' ') + line(HeadId::Partner, 0), 2) + QStringLiteral("</B></TD>") + crlf;
+        out += kPartyRow + b.labelled(caption(HeadId::BillTo), line(HeadId::BillTo, 0)) + QStringLiteral("</TD>") + crlf
+            + right("2", HeadId::Account);
+        out += kPartyRow + f(line(HeadId::BillTo, 1), 2) + QStringLiteral("</TD>") + crlf
+            + right("3", HeadId::PaymentKind);
+        out += kPartyRow + f(line(HeadId::BillTo, 2), 2) + QStringLiteral("</TD>") + crlf
+            + right("3", HeadId::PaidAmount);
+        out += kPartyRow + f(line(HeadId::BillTo, 3), 2) + QStringLiteral("</TD></TR>") + crlf;
+        // The phone row is left open; the divider's row ends it.
+        out += kPartyRow + f(caption(HeadId::Phone) + line(HeadId::Phone, 0), 2) + QStringLiteral("</TD>") + crlf;
+    }
+    out += kDivider + crlf;
+
+    out += QStringLiteral("<TR><TD COLSPAN=7  VALIGN=TOP>")
+        + b.labelled(caption(HeadId::Reference), line(HeadId::Reference, 0)) + QStringLiteral("</TD></TR>") + crlf;
+    out += QStringLiteral("<TR><TD COLSPAN=3  VALIGN=TOP><B>") + f(caption(HeadId::Application), 2)
+        + QStringLiteral("</B></TD></TR>") + crlf + kDivider + crlf;
+}
+
 }
 
 PaymentToHtml::PaymentToHtml(Database& db, const Session& session, const QString& kind)
@@ -47,51 +101,13 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
         return std::nullopt;
     if (header->isEmpty())
         return QString();
-    const QSqlRecord& h = *header;
     PaymentModel model(b.settings(), b.session());
-    if (!model.readHead(h, source) || !m_db.errors().isEmpty() || !model.readLines(source))
+    if (!model.readHead(*header, source) || !m_db.errors().isEmpty() || !model.readLines(source))
         return std::nullopt;
-    const QString number = HtmlBlocks::text(model.number());
-
     QString out = HtmlBlocks::tableStart(kWidths);
-    const QSqlRecord& company = model.company();
-    if (!company.isEmpty()) {
-        out += b.companyRows(company, &number);
-        out += b.companyLastRows(company, b.pairCells({b.caption(3), HtmlBlocks::date(h.value(QStringLiteral("Date")))}),
-                                 b.pairCells({b.caption(2), HtmlBlocks::date(h.value(QStringLiteral("DatePaid")))}),
-                                 std::nullopt);
-    }
-
-    // A Null partner key finds no partner: its block is left out.
-    if (!model.partner().isEmpty()) {
-        const QSqlRecord& p = model.partner();
-        const auto address = [&](int i) { return b.line(p, QStringLiteral("BillingAddress%1").arg(i)); };
-        const auto right = [&](const char* colspan, int caption, const QString& value) {
-            return QStringLiteral("<TD  colspan=%1 valign=top align=left>").arg(QLatin1String(colspan))
-                + b.labelled(b.caption(caption), QStringLiteral("   ") + value) + QStringLiteral("</TD></TR>") + crlf;
-        };
-        out += kPartyRow + QStringLiteral("<B>") + f(b.caption(0), 2)
-            + f(QLatin1Char(' ') + HtmlBlocks::text(p.value(QStringLiteral("CompanyName"))), 2) + QStringLiteral("</B></TD>") + crlf;
-        out += kPartyRow + b.labelled(QStringLiteral("Bill to: "), HtmlBlocks::trimmedText(p.value(QStringLiteral("BillingAddress1"))))
-            + QStringLiteral("</TD>") + crlf + right("2", 5, HtmlBlocks::text(p.value(QStringLiteral("Nomer"))));
-        out += kPartyRow + address(2) + QStringLiteral("</TD>") + crlf
-            + right("3", 4, HtmlBlocks::text(h.value(QStringLiteral("PaymentKind"))));
-        out += kPartyRow + address(3) + QStringLiteral("</TD>") + crlf
-            + right("3", 18, b.amountOrZero(h.value(QStringLiteral("PaidAmount"))));
-        out += kPartyRow + address(4) + QStringLiteral("</TD></TR>") + crlf;
-        // The phone row is left open; the divider's row ends it.
-        out += kPartyRow + b.phoneLine(p) + QStringLiteral("</TD>") + crlf;
-    }
-    out += kDivider + crlf;
-
-    out += QStringLiteral("<TR><TD COLSPAN=7  VALIGN=TOP>")
-        + b.labelled(b.caption(9), HtmlBlocks::trimmedText(h.value(QStringLiteral("CreditCard")))) + QStringLiteral("</TD></TR>")
-        + crlf;
-    out += QStringLiteral("<TR><TD COLSPAN=3  VALIGN=TOP><B>") + f(QStringLiteral("Payment Application:"), 2)
-        + QStringLiteral("</B></TD></TR>") + crlf + kDivider + crlf;
+    appendHead(out, model, b);
 
     // Column heads; a hidden column keeps its head cell, empty.
-    using Model = PaymentModel;
     out += b.headRows(model.heads(), Model::Notes, QLatin1StringView("<TD  colspan=2 valign=middle align=center>"), 7);
 
     // The application lines; a hidden column's cells are empty or left out.

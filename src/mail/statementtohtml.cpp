@@ -14,15 +14,40 @@ const QString kDivider = HtmlBlocks::divider(6);
 const QString kOpenDivider = HtmlBlocks::openDivider(6);
 const QString kTableDivider = kOpenDivider + QStringLiteral("</TR>");
 
-QString money(double v, const HtmlBlocks& b)
-{
-    return b.amount(Database::round4(v));
-}
+using HeadId = StatementModel::HeadId;
 
-// A statement lists days: a time of day stored with a date is not shown.
-QString day(const QVariant& value)
+// The model's head fields: the period and the balances beside the own
+// company's last rows, then the party's number and name, address and phone.
+void appendHead(QString& out, const StatementModel& model, const HtmlBlocks& b)
 {
-    return HtmlBlocks::escape(LayoutText::asDay(value));
+    const QString& crlf = HtmlBlocks::CRLF;
+    const auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
+    const auto caption = [&](HeadId id) { return HtmlBlocks::escape(model.headRow(id)->caption.value_or(QString())); };
+    const auto line = [&](HeadId id, int i = 0) {
+        const QStringList& lines = model.headRow(id)->lines;
+        return i < lines.size() ? HtmlBlocks::escape(lines[i]) : QString();
+    };
+    const auto pair = [&](HeadId id, QLatin1StringView open) { return b.pairCells({caption(id), line(id)}, open); };
+
+    const QSqlRecord& company = model.company();
+    out += b.companyRows(company, nullptr);
+    const QLatin1StringView left("<TD  colspan=1 valign=center align=left><B>");
+    const QLatin1StringView wideLeft("<TD  colspan=2 valign=center align=left><B>");
+    out += b.companyLastRows(company,
+                             pair(HeadId::From, left) + crlf + QStringLiteral("<TD  colspan=1 valign=center align=right>")
+                                 + f(caption(HeadId::To) + QLatin1Char(' ') + line(HeadId::To), 2)
+                                 + QStringLiteral("</TD>"),
+                             pair(HeadId::Beginning, wideLeft), pair(HeadId::Current, wideLeft), 6);
+
+    out += QStringLiteral("<TR><TD COLSPAN=1  VALIGN=TOP></TD><TD colspan=1><B>") + f(caption(HeadId::Party), 2)
+        + QStringLiteral("</B></TD><TD colspan=4>")
+        + f(QStringLiteral("  ") + line(HeadId::Party, 0) + QStringLiteral(":  ") + line(HeadId::Party, 1), 2)
+        + QStringLiteral("</TD></TR>") + crlf;
+    QStringList lines = model.headRow(HeadId::Address)->lines;
+    lines += model.headRow(HeadId::Phone)->lines;
+    for (const QString& text : lines)
+        out += QStringLiteral("<TR><TD COLSPAN=2  VALIGN=TOP></TD><TD colspan=4>") + f(HtmlBlocks::escape(text), 2)
+            + QStringLiteral("</TD></TR>") + crlf;
 }
 
 // One list of the model, appended to the table: heads, rows and sums. A
@@ -88,7 +113,6 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
                                               SqlStatementDataSource& source)
 {
     const QString& crlf = HtmlBlocks::CRLF;
-    auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
 
     StatementPeriod period;
     period.party = key;
@@ -98,39 +122,16 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
     if (!model.readHead(source, period) || !m_db.errors().isEmpty())
         return std::nullopt;
 
-    QString out = HtmlBlocks::tableStart(kWidths);
     const QSqlRecord& company = model.company();
     if (company.isEmpty())
         return QString();
-    out += b.companyRows(company, nullptr);
-    // The period and the balances at the right of the company's last rows.
-    const QLatin1StringView left("<TD  colspan=1 valign=center align=left><B>");
-    const QLatin1StringView wideLeft("<TD  colspan=2 valign=center align=left><B>");
-    out += b.companyLastRows(company,
-                             b.pairCells({b.caption(0), day(from)}, left) + crlf
-                                 + QStringLiteral("<TD  colspan=1 valign=center align=right>")
-                                 + f(b.caption(1) + QLatin1Char(' ') + day(to), 2) + QStringLiteral("</TD>"),
-                             b.pairCells({b.caption(2), money(model.beginning(), b)}, wideLeft),
-                             b.pairCells({b.caption(3), money(model.current(), b)}, wideLeft), 6);
-
     // The party from its balance view; a missing one leaves the rows empty.
     const std::optional<QSqlRecord> partyRow = HtmlBlocks::headerRecord(m_db, m_kind, key);
     if (!partyRow)
         return std::nullopt;
-    const QSqlRecord& party = *partyRow;
-    const auto partyText = [&party](const char* column) {
-        return party.isEmpty() ? QString() : HtmlBlocks::trimmedText(party.value(QLatin1String(column)));
-    };
-    out += QStringLiteral("<TR><TD COLSPAN=1  VALIGN=TOP></TD><TD colspan=1><B>") + f(b.caption(4), 2)
-        + QStringLiteral("</B></TD><TD colspan=4>")
-        + f(party.isEmpty() ? QStringLiteral("  :  ")
-                            : QStringLiteral("  ") + HtmlBlocks::text(party.value(QStringLiteral("CustomNomer")))
-                                  + QStringLiteral(":  ") + HtmlBlocks::text(party.value(QStringLiteral("CompanyName"))),
-            2)
-        + QStringLiteral("</TD></TR>") + crlf;
-    for (const char* column : {"BillingAddress1", "BillingAddress2", "BillingAddress3", "BillingAddress4", "Phone1"})
-        out += QStringLiteral("<TR><TD COLSPAN=2  VALIGN=TOP></TD><TD colspan=4>") + f(partyText(column), 2)
-            + QStringLiteral("</TD></TR>") + crlf;
+    model.setParty(*partyRow);
+    QString out = HtmlBlocks::tableStart(kWidths);
+    appendHead(out, model, b);
     out += kDivider + crlf + QStringLiteral("<TR ><TD colspan=6 nowrap ><HR width=100% size=2></TD></TR>") + crlf;
 
     // The period's invoices and payments, in the order the printed statement lists them.

@@ -13,6 +13,7 @@
 #include "documents/calc/landedcost.h"
 #include "fakes.h"
 #include "goldenpage.h"
+#include "headwalk.h"
 #include "mail/documenttohtml.h"
 #include "mail/htmlblocks.h"
 #include "pdforacle.h"
@@ -337,9 +338,8 @@ TEST_P(DocumentPdfTest, EveryTotalsLineOfTheModelShowsInPrintAndOnThePage)
     }
 }
 
-// Both outputs place the model's head fields for every kind: each caption
-// and each line of its value is in the PDF beside its caption, and on the
-// page after its caption, whatever field the model's table holds.
+// Both outputs place the model's head fields for every kind, whatever field
+// the model's table holds.
 TEST_P(DocumentPdfTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
 {
     REQUIRE_TOOL("pdftotext");
@@ -369,54 +369,7 @@ TEST_P(DocumentPdfTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
         std::unique_ptr<PreviewEngine> engine;
         const pdfOracle::Document pdf = printed(kind, 1, QStringLiteral("head-") + kind, engine);
         expectTextsAtTheirPlaces(engine->list(), pdf);
-        const QString text = pdf.textOf(1);
-        const auto item = [&](const QString& t, bool bold) -> const TextItem* {
-            for (const TextItem& i : engine->list().texts())
-                if (i.Page == 1 && i.Text == t && i.Bold == bold)
-                    return &i;
-            return nullptr;
-        };
-        const QString htmlPage = html(kind, 1);
-        for (size_t r = 0; r < count; ++r) {
-            const DocumentModel::HeadRow& p = print.headRows()[r];
-            const DocumentModel::HeadRow& h = page.headRows()[r];
-            SCOPED_TRACE(int(p.id));
-            EXPECT_EQ(p.id, h.id);
-            EXPECT_TRUE(p.caption || !p.lines.isEmpty());
-            EXPECT_TRUE(h.caption || !h.lines.isEmpty());
-
-            const TextItem* caption = p.caption ? item(*p.caption, true) : nullptr;
-            if (p.caption) {
-                ASSERT_TRUE(caption) << p.caption->toStdString();
-                EXPECT_TRUE(text.contains(p.caption->trimmed()));
-            }
-            for (qsizetype i = 0; i < p.lines.size(); ++i) {
-                const QString& line = p.lines[i];
-                const TextItem* value = nullptr;
-                for (const TextItem& t : engine->list().texts())
-                    if (t.Page == 1 && t.Text == line && (!caption || t.Top >= caption->Top - 15))
-                        value = value ? value : &t;
-                ASSERT_TRUE(value) << line.toStdString();
-                if (caption && i == 0) {
-                    EXPECT_NEAR(value->Top, caption->Top, 15) << line.toStdString();
-                }
-                if (!line.trimmed().isEmpty()) {
-                    EXPECT_TRUE(text.contains(line.trimmed())) << line.toStdString();
-                }
-            }
-
-            // On the page the caption opens its font tag and the lines follow it.
-            qsizetype at = 0;
-            if (h.caption) {
-                at = htmlPage.indexOf(QStringLiteral("SIZE= 4>") + HtmlBlocks::escape(*h.caption));
-                ASSERT_GE(at, 0) << h.caption->toStdString();
-            }
-            for (const QString& line : h.lines) {
-                const qsizetype found = htmlPage.indexOf(HtmlBlocks::escape(line), at);
-                EXPECT_GE(found, at) << line.toStdString();
-                at = found < 0 ? at : found;
-            }
-        }
+        expectHeadInPrintAndOnPage(print.headRows(), page.headRows(), engine->list(), pdf.textOf(1), html(kind, 1));
     }
 }
 

@@ -5,13 +5,17 @@
 #include "documents/calc/paymenttotals.h"
 #include "fakes.h"
 #include "goldenpage.h"
+#include "headwalk.h"
 #include "layouttestsupport.h"
+#include "mail/paymenttohtml.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
 #include "printing/printtarget.h"
 #include "printing/layouts/layouttext.h"
+#include "printing/layouts/paymentmodel.h"
 #include "printing/layouts/sqlpaymentdatasource.h"
 #include "printing/previewengine.h"
+#include "printing/previewkind.h"
 #include "printing/previewprinter.h"
 #include "printtesttools.h"
 #include <QPrinter>
@@ -251,6 +255,35 @@ TEST_P(PaymentPrintTest, FortyRowsBreakWhereTheMeasuredRowsNoLongerFit)
     EXPECT_TRUE(wordAt(d, 2, "2", 700 + 9600, 700, true)); // "Payment # P-40      Page  2"
     EXPECT_TRUE(wordAt(d, 2, "Document", 700 + 100, 700 + 300));
     expectTextsAtTheirPlaces(engine->list(), d);
+}
+
+// Both outputs place the model's head fields for both kinds, whatever field
+// the model's table holds.
+TEST_P(PaymentPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
+{
+    REQUIRE_TOOL("pdftotext");
+    insertPayment("Payment", 1, "P-1", 7, {{"Invoice", "1001", 100}}, "25");
+    insertPayment("PaymentVen", 4, "V-1", 3, {{"Receive", "R-1", 30}}, "0");
+    ASSERT_TRUE(db().exec("update Customer set BillingAddress3 = 'Leeds' where CustomerKey = 7"));
+    for (const auto& [kind, key] : {std::pair{QStringLiteral("Payment"), 1}, {QStringLiteral("PaymentVen"), 4}}) {
+        SCOPED_TRACE(kind.toStdString());
+        const auto rows = [&](LayoutReader reader) {
+            auto header = db().query(PreviewKind::find(kind)->headerQuery(), {key});
+            EXPECT_TRUE(header && header->next());
+            SqlPaymentDataSource source(db());
+            PaymentModel model(LayoutSettings::read(kind, reader), windowSession());
+            EXPECT_TRUE(header && model.readHead(header->record(), source));
+            return model.headRows();
+        };
+        const std::vector<HeadFields::Row> printed = rows(LayoutReader::Layout);
+        EXPECT_EQ(printed.size(), 10u);
+        const auto engine = print(kind, {key});
+        const pdfOracle::Document d = pdfOracle::read(pdf);
+        expectTextsAtTheirPlaces(engine->list(), d);
+        const std::optional<QString> page = PaymentToHtml(db(), windowSession(), kind).page({key});
+        ASSERT_TRUE(page && !page->isEmpty());
+        expectHeadInPrintAndOnPage(printed, rows(LayoutReader::Html), engine->list(), d.textOf(1), *page);
+    }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(PaymentPrintTest);

@@ -5,10 +5,14 @@
 #include "app/services/currentprinter.h"
 #include "fakes.h"
 #include "goldenpage.h"
+#include "headwalk.h"
+#include "mail/statementtohtml.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
 #include "previewtestsupport.h"
 #include "printing/frmprintoptions.h"
+#include "printing/layouts/sqlstatementdatasource.h"
+#include "printing/layouts/statementmodel.h"
 #include "printing/printdocument.h"
 #include "printing/previewwindow.h"
 #include "printing/textmeasurer.h"
@@ -112,6 +116,33 @@ TEST_F(StatementPrintTest, OkOnAFreshOptionsDialogPrintsTheTitleAtTwelvePointsRe
             EXPECT_EQ(item.FontSize, 12);
             EXPECT_FALSE(item.Bold);
         }
+}
+
+// Both outputs place the model's head fields, whatever fields the model gives.
+TEST_F(StatementPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
+{
+    REQUIRE_TOOL("pdftotext");
+    const QString kind = QStringLiteral("Customer");
+    const auto rows = [&](LayoutReader reader) {
+        SqlStatementDataSource source(data.db());
+        StatementModel model(LayoutSettings::read(kind, reader), windowSession());
+        EXPECT_TRUE(model.readHead(source, {StatementFixture::partyKey, StatementFixture::from, StatementFixture::to}));
+        const std::optional<QSqlRecord> party = HtmlBlocks::headerRecord(data.db(), kind, StatementFixture::partyKey);
+        EXPECT_TRUE(party && !party->isEmpty());
+        model.setParty(party.value_or(QSqlRecord()));
+        return model.headRows();
+    };
+    PreviewWindow* window = printStatement();
+    ASSERT_TRUE(window);
+    const pdfOracle::Document doc = pdfOracle::read(pdf);
+    const std::optional<QString> page = StatementToHtml(data.db(), windowSession(), kind)
+                                            .page({StatementFixture::partyKey}, StatementFixture::from,
+                                                  StatementFixture::to);
+    ASSERT_TRUE(page && !page->isEmpty());
+    const std::vector<HeadFields::Row> printed = rows(LayoutReader::Layout);
+    EXPECT_EQ(printed.size(), 7u);
+    expectHeadInPrintAndOnPage(printed, rows(LayoutReader::Html), window->logic().engine()->list(), doc.textOf(1),
+                               *page);
 }
 
 TEST_F(StatementPrintTest, PrintedStatementMatchesItsGoldenPage)

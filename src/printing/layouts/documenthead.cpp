@@ -3,7 +3,6 @@
 #include "printing/layouts/documentmodel.h"
 #include "printing/layouts/layoutcontext.h"
 #include "printing/layouts/layouttext.h"
-#include <iterator>
 
 namespace {
 
@@ -38,16 +37,9 @@ constexpr Place places[] = {
 };
 
 // Every field of the model has its place, in the order of its ids.
-constexpr bool everyFieldPlaced()
-{
-    for (std::size_t i = 0; i < std::size(places); ++i)
-        if (places[i].id != HeadId(i))
-            return false;
-    return std::size(places) == std::size_t(HeadId::Salesperson) + 1;
-}
-static_assert(everyFieldPlaced());
+static_assert(HeadFields::placedInOrder(places, std::size_t(HeadId::Salesperson) + 1));
 
-const Place& placeOf(HeadId id)
+const Place& placeOf(int id)
 {
     return places[std::size_t(id)];
 }

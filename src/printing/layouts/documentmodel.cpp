@@ -1,6 +1,6 @@
 #include "printing/layouts/documentmodel.h"
-#include "printing/layouts/documentdatasource.h"
 #include "app/util/amountformatter.h"
+#include "printing/layouts/documentdatasource.h"
 #include "printing/layouts/layouttext.h"
 
 namespace {
@@ -74,88 +74,54 @@ unsigned kindBit(const QString& kind)
     return kind == QLatin1String("Receiver") ? unsigned(R) : 0u;
 }
 
-// Which row a head value is read from, and when a caption or value shows:
-// always, with a partner row, with an own company row.
-enum class Row { Header, Partner };
-enum class When { Always, Partner, Company };
-// How a head value is written: as stored, Null or blank as one blank, the
-// same trimmed, a date.
-enum class Text { AsIs, BlankToSpace, Trimmed, Date };
-
-// One output's form of a head field.
-struct HeadForm {
-    unsigned captionKinds; // kinds that show a caption
-    int key;               // Label index of the caption, or -1 for `fixed`
-    const char* fixed;
-    When captionWhen;
-    When valueWhen;
-    Text text;
-};
-
-struct HeadField {
-    HeadId id;
-    unsigned kinds;
-    Row row;
-    const char* columns[4]; // one per value line
-    HeadForm print;
-    HeadForm page;
-};
+using Source = HeadFields::Source;
+using When = HeadFields::When;
+using Text = HeadFields::Text;
+constexpr int id(HeadId i)
+{
+    return int(i);
+}
 
 // The head, top to bottom. A field added here shows in print and on the page.
-constexpr HeadField headFields[] = {
-    {HeadId::Date, All, Row::Header, {"Date"},
+constexpr HeadFields::Field headFields[] = {
+    {id(HeadId::Date), All, Source::Header, {"Date"},
      {All, 3, nullptr, When::Always, When::Always, Text::Date},
      {All, 3, nullptr, When::Company, When::Company, Text::Date}},
-    {HeadId::SecondDate, P, Row::Header, {"DateRequired"},
+    {id(HeadId::SecondDate), P, Source::Header, {"DateRequired"},
      {P, 26, nullptr, When::Always, When::Partner, Text::Date},
      {P, 26, nullptr, When::Company, When::Company, Text::Date}},
-    {HeadId::SecondDate, R, Row::Header, {"POrdNomer"},
+    {id(HeadId::SecondDate), R, Source::Header, {"POrdNomer"},
      {R, 26, nullptr, When::Always, When::Always, Text::BlankToSpace},
      {R, 26, nullptr, When::Company, When::Company, Text::BlankToSpace}},
-    {HeadId::ThirdDate, R, Row::Header, {"DateReceived"},
+    {id(HeadId::ThirdDate), R, Source::Header, {"DateReceived"},
      {R, 25, nullptr, When::Always, When::Always, Text::Date},
      {R, 25, nullptr, When::Company, When::Company, Text::Date}},
-    {HeadId::BillTo, All, Row::Partner, {"BillingAddress1", "BillingAddress2", "BillingAddress3", "BillingAddress4"},
+    {id(HeadId::BillTo), All, Source::Partner, {"BillingAddress1", "BillingAddress2", "BillingAddress3", "BillingAddress4"},
      {OI, -1, "Bill to:", When::Always, When::Partner, Text::AsIs},
      {All, -1, "Bill to: ", When::Partner, When::Partner, Text::Trimmed}},
-    {HeadId::Partner, All, Row::Partner, {"CompanyName"},
+    {id(HeadId::Partner), All, Source::Partner, {"CompanyName"},
      {PR, 0, nullptr, When::Always, When::Partner, Text::AsIs},
      {PR, 0, nullptr, When::Partner, When::Partner, Text::BlankToSpace}},
-    {HeadId::ShipTo, OIP, Row::Header, {"ShipTo1", "ShipTo2", "ShipTo3", "ShipTo4"},
+    {id(HeadId::ShipTo), OIP, Source::Header, {"ShipTo1", "ShipTo2", "ShipTo3", "ShipTo4"},
      {OIP, 5, nullptr, When::Always, When::Always, Text::AsIs},
      {OIP, 5, nullptr, When::Partner, When::Partner, Text::BlankToSpace}},
-    {HeadId::VendorInvoice, R, Row::Header, {"VendorInv"},
+    {id(HeadId::VendorInvoice), R, Source::Header, {"VendorInv"},
      {R, -1, "Vendor Invoice:", When::Always, When::Always, Text::AsIs},
      {R, 5, nullptr, When::Partner, When::Partner, Text::BlankToSpace}},
-    {HeadId::Terms, All, Row::Header, {"Terms"},
+    {id(HeadId::Terms), All, Source::Header, {"Terms"},
      {All, 4, nullptr, When::Always, When::Always, Text::AsIs},
      {All, 4, nullptr, When::Always, When::Always, Text::Trimmed}},
     // Without a partner the page writes the caption with an empty value.
-    {HeadId::Account, All, Row::Partner, {"Nomer"},
+    {id(HeadId::Account), All, Source::Partner, {"Nomer"},
      {All, -1, "Account Number:", When::Always, When::Partner, Text::AsIs},
-     {All, -1, "Account Number:    ", When::Always, When::Always, Text::BlankToSpace}},
-    {HeadId::Reference, All, Row::Header, {"Notes"},
+     {All, -1, "Account Number:    ", When::Always, When::EmptyWithoutRow, Text::BlankToSpace}},
+    {id(HeadId::Reference), All, Source::Header, {"Notes"},
      {All, 9, nullptr, When::Always, When::Always, Text::AsIs},
      {All, 9, nullptr, When::Always, When::Always, Text::Trimmed}},
-    {HeadId::Salesperson, All, Row::Header, {"Salesperson"},
+    {id(HeadId::Salesperson), All, Source::Header, {"Salesperson"},
      {All, 2, nullptr, When::Always, When::Always, Text::AsIs},
      {All, 2, nullptr, When::Always, When::Always, Text::BlankToSpace}},
 };
-
-QString written(const QVariant& value, Text text)
-{
-    switch (text) {
-    case Text::BlankToSpace:
-        return LayoutText::blankToSpace(value);
-    case Text::Trimmed:
-        return LayoutText::blankToSpace(value).trimmed();
-    case Text::Date:
-        return LayoutText::asDate(value);
-    case Text::AsIs:
-        break;
-    }
-    return LayoutText::asText(value);
-}
 
 // Blanks only: a line break at the end of a description still makes a row.
 QString trimBlanks(const QString& text)
@@ -239,37 +205,10 @@ double DocumentModel::settledBalance(const QSqlRecord& header, const QSqlRecord&
     return AmountFormatter::balanceDue(header.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid")));
 }
 
-const DocumentModel::HeadRow* DocumentModel::headRow(HeadId id) const
-{
-    for (const HeadRow& row : m_headRows)
-        if (row.id == id)
-            return &row;
-    return nullptr;
-}
-
 void DocumentModel::buildHeadRows()
 {
-    const unsigned kind = kindBit(this->kind());
-    const auto holds = [&](When when) {
-        return when == When::Always || (when == When::Partner ? !m_partner.isEmpty() : !m_company.isEmpty());
-    };
-    m_headRows.clear();
-    for (const HeadField& field : headFields) {
-        if (!(field.kinds & kind))
-            continue;
-        const HeadForm& form = m_forms.pageHead ? field.page : field.print;
-        HeadRow row{field.id, std::nullopt, {}};
-        if ((form.captionKinds & kind) && holds(form.captionWhen))
-            row.caption = form.key < 0 ? QString::fromLatin1(form.fixed) : m_settings.caption(form.key);
-        if (holds(form.valueWhen)) {
-            const QSqlRecord& from = field.row == Row::Partner ? m_partner : m_header;
-            for (const char* column : field.columns)
-                if (column)
-                    // A value of a missing row is empty.
-                    row.lines << (from.isEmpty() ? QString() : written(from.value(QLatin1String(column)), form.text));
-        }
-        m_headRows.push_back(std::move(row));
-    }
+    m_headRows = HeadFields::build(headFields, kindBit(kind()), m_forms.pageHead, {m_header, m_partner, m_company},
+                                   m_settings, m_session);
 }
 
 void DocumentModel::buildHeads()

@@ -1,11 +1,10 @@
 #pragma once
 #include "printing/layouts/columnhead.h"
+#include "printing/layouts/headfields.h"
 #include "printing/layouts/printedformmodel.h"
 #include <QSqlRecord>
-#include <QStringList>
 #include <QVariant>
 #include <QString>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -68,14 +67,7 @@ public:
     // The fields of the head below the title, in the order they are laid out.
     enum class HeadId { Date, SecondDate, ThirdDate, BillTo, Partner, ShipTo, VendorInvoice, Terms, Account,
                         Reference, Salesperson };
-    // A field of the head as the kind and the forms have it: its caption,
-    // none where it has none, and its value's lines (an address has four),
-    // none where the value does not show.
-    struct HeadRow {
-        HeadId id;
-        std::optional<QString> caption;
-        QStringList lines;
-    };
+    using HeadRow = HeadFields::Row;
 
     // The item columns in order; a hidden one keeps its place with an empty head.
     enum Column { Code, Description, Taxable, Quantity, Price, Extension, ColumnCount };
@@ -102,7 +94,7 @@ public:
 
     // The head's fields the kind has, in order; the one of that id, or null.
     const std::vector<HeadRow>& headRows() const { return m_headRows; }
-    const HeadRow* headRow(HeadId id) const;
+    const HeadRow* headRow(HeadId id) const { return HeadFields::find(m_headRows, int(id)); }
     // Total less paid as this model settles it, or the stored column.
     QVariant balanceDue() const { return m_header.value(QStringLiteral("BalanceDue")); }
     static double settledBalance(const QSqlRecord& header, const QSqlRecord& paid);

@@ -9,7 +9,7 @@ namespace {
 
 using Form = LayoutText::Form;
 
-enum class From { Caption, Fixed, Header, Partner, Company };
+enum class From { Caption, Fixed, Header, Company };
 enum class Weight { Group, Bold, Plain };
 
 struct Item {
@@ -26,34 +26,61 @@ struct Item {
 constexpr int L = 0;
 constexpr int R = 1;
 
-// The header, top to bottom, left to right.
+// The title and number, and the own company's phone caption.
 constexpr Item headerItems[] = {
     {1, 8000, 405, R, Weight::Group, From::Caption, 6, nullptr, Form::Text},
     {1, 9510, 405, R, Weight::Group, From::Header, -1, "PaymentNomer", Form::Text},
-    {2, 8000, 885, R, Weight::Bold, From::Caption, 3, nullptr, Form::Text},
-    {2, 9510, 885, R, Weight::Group, From::Header, -1, "Date", Form::Date},
-    {2, 8000, 1275, R, Weight::Bold, From::Caption, 2, nullptr, Form::Text},
-    {2, 9510, 1275, R, Weight::Group, From::Header, -1, "DatePaid", Form::Date},
     {2, 30, 1260, L, Weight::Bold, From::Fixed, -1, "Phone:", Form::Text},
-    {2, 30, 1725, L, Weight::Bold, From::Caption, 0, nullptr, Form::Text},
-    {2, 1215, 1725, L, Weight::Bold, From::Partner, -1, "CompanyName", Form::BlankToSpace},
-    {2, 30, 1980, L, Weight::Bold, From::Fixed, -1, "Bill to:", Form::Text},
-    {2, 795, 1980, L, Weight::Plain, From::Partner, -1, "BillingAddress1", Form::BlankToSpace},
-    {2, 795, 2220, L, Weight::Plain, From::Partner, -1, "BillingAddress2", Form::BlankToSpace},
-    {2, 795, 2460, L, Weight::Plain, From::Partner, -1, "BillingAddress3", Form::BlankToSpace},
-    {2, 795, 2700, L, Weight::Plain, From::Partner, -1, "BillingAddress4", Form::BlankToSpace},
-    {2, 30, 2925, L, Weight::Bold, From::Fixed, -1, "Phone:", Form::Text},
-    {2, 795, 2925, L, Weight::Plain, From::Partner, -1, "Phone1", Form::BlankToSpace},
-    {2, 7125, 1995, R, Weight::Bold, From::Fixed, -1, "Account Number:", Form::Text},
-    {2, 8500, 1995, R, Weight::Plain, From::Partner, -1, "Nomer", Form::BlankToSpace},
-    {2, 7125, 2265, R, Weight::Bold, From::Caption, 4, nullptr, Form::Text},
-    {2, 7170, 2265, L, Weight::Group, From::Header, -1, "PaymentKind", Form::BlankToSpace},
-    {2, 7125, 2535, R, Weight::Bold, From::Caption, 18, nullptr, Form::Text},
-    {2, 8500, 2535, R, Weight::Group, From::Header, -1, "PaidAmount", Form::Amount},
-    {2, 30, 3195, L, Weight::Bold, From::Caption, 9, nullptr, Form::Text},
-    {2, 2000, 3195, L, Weight::Group, From::Header, -1, "CreditCard", Form::Text},
-    {2, 30, 3435, L, Weight::Bold, From::Fixed, -1, "Payment Application:", Form::Text},
 };
+
+using HeadId = PaymentModel::HeadId;
+
+struct Point {
+    double x, y;
+};
+
+// Where a head field prints: its caption in bold, and its value's lines.
+struct Place {
+    HeadId id;
+    Point caption;
+    int captionAlign;
+    Point lines[4];
+    int align;
+    Weight weight;
+};
+
+constexpr Place places[] = {
+    {HeadId::Date, {8000, 885}, R, {{9510, 885}}, R, Weight::Group},
+    {HeadId::DatePaid, {8000, 1275}, R, {{9510, 1275}}, R, Weight::Group},
+    {HeadId::Partner, {30, 1725}, L, {{1215, 1725}}, L, Weight::Bold},
+    {HeadId::BillTo, {30, 1980}, L, {{795, 1980}, {795, 2220}, {795, 2460}, {795, 2700}}, L, Weight::Plain},
+    {HeadId::Phone, {30, 2925}, L, {{795, 2925}}, L, Weight::Plain},
+    {HeadId::Account, {7125, 1995}, R, {{8500, 1995}}, R, Weight::Plain},
+    {HeadId::PaymentKind, {7125, 2265}, R, {{7170, 2265}}, L, Weight::Group},
+    {HeadId::PaidAmount, {7125, 2535}, R, {{8500, 2535}}, R, Weight::Group},
+    {HeadId::Reference, {30, 3195}, L, {{2000, 3195}}, L, Weight::Group},
+    {HeadId::Application, {30, 3435}, L, {}, L, Weight::Group},
+};
+
+// Every field of the model has its place, in the order of its ids.
+static_assert(HeadFields::placedInOrder(places, std::size_t(HeadId::Application) + 1));
+
+std::optional<bool> boldOf(Weight weight)
+{
+    return weight == Weight::Group ? std::nullopt : std::optional<bool>(weight == Weight::Bold);
+}
+
+void placeHead(const LayoutContext& layout, const PaymentModel& model)
+{
+    for (const PaymentModel::HeadRow& row : model.headRows()) {
+        const Place& place = places[std::size_t(row.id)];
+        if (row.caption)
+            layout.text(layout.font(2, true), place.caption.x, place.caption.y, place.captionAlign, *row.caption);
+        for (qsizetype i = 0; i < row.lines.size() && i < 4; ++i)
+            layout.text(layout.font(2, boldOf(place.weight)), place.lines[i].x, place.lines[i].y, place.align,
+                        row.lines[i]);
+    }
+}
 
 // The own company at the top left, when the Company table has a row.
 constexpr Item companyItems[] = {
@@ -70,7 +97,6 @@ constexpr double ruleTops[] = {1650, 3180};
 
 struct Rows {
     const QSqlRecord& header;
-    const QSqlRecord& partner;
     const QSqlRecord& company;
 };
 
@@ -83,8 +109,6 @@ QString textOf(const LayoutContext& layout, const Item& item, const Rows& rows)
         return QString::fromLatin1(item.name);
     case From::Header:
         return LayoutText::formatted(rows.header.value(item.name), item.form, layout.session());
-    case From::Partner:
-        return LayoutText::formatted(rows.partner.value(item.name), item.form, layout.session());
     case From::Company:
         return LayoutText::formatted(rows.company.value(item.name), item.form, layout.session());
     }
@@ -94,11 +118,8 @@ QString textOf(const LayoutContext& layout, const Item& item, const Rows& rows)
 template <std::size_t N>
 void place(const LayoutContext& layout, const Item (&items)[N], const Rows& rows)
 {
-    for (const Item& item : items) {
-        const std::optional<bool> bold =
-            item.weight == Weight::Group ? std::nullopt : std::optional<bool>(item.weight == Weight::Bold);
-        layout.text(layout.font(item.group, bold), item.x, item.y, item.align, textOf(layout, item, rows));
-    }
+    for (const Item& item : items)
+        layout.text(layout.font(item.group, boldOf(item.weight)), item.x, item.y, item.align, textOf(layout, item, rows));
 }
 
 }
@@ -109,19 +130,19 @@ bool PaymentHead::addPaymentHeader(const LayoutContext& layout, PaymentModel& mo
     if (!model.readHead(state.HeaderRs, source))
         return false;
     const QSqlRecord& header = model.header();
-    const QSqlRecord& partner = model.partner();
 
     if (layout.check(7) == 0)
         layout.logo(3675, 15, 1440, 1440);
     const QSqlRecord none;
-    place(layout, headerItems, {header, partner, none});
+    place(layout, headerItems, {header, none});
+    placeHead(layout, model);
     state.DocNumber = model.number();
     for (const double y : ruleTops)
         layout.line(0, y, 9600, y, 2);
 
     const QSqlRecord& company = model.company();
     if (!company.isEmpty())
-        place(layout, companyItems, {header, partner, company});
+        place(layout, companyItems, {header, company});
 
     PaymentLines::addHeadBand(layout, model, 3690, 4090, 3740);
     state.CursorY = 4090;

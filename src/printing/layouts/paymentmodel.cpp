@@ -29,6 +29,51 @@ struct TotalSpec {
 // The foot, top to bottom. A line added here shows in print and on the page.
 constexpr TotalSpec footLines[] = {{0, 17, "Total", -1}, {1, 19, "Deposit", 3}};
 
+using HeadId = PaymentModel::HeadId;
+using Source = HeadFields::Source;
+using When = HeadFields::When;
+using Text = HeadFields::Text;
+constexpr int id(HeadId i)
+{
+    return int(i);
+}
+// Both kinds have every field.
+constexpr unsigned All = 1;
+
+// The head, top to bottom. A field added here shows in print and on the page.
+constexpr HeadFields::Field headFields[] = {
+    {id(HeadId::Date), All, Source::Header, {"Date"},
+     {All, 3, nullptr, When::Always, When::Always, Text::Date},
+     {All, 3, nullptr, When::Company, When::Company, Text::Date}},
+    {id(HeadId::DatePaid), All, Source::Header, {"DatePaid"},
+     {All, 2, nullptr, When::Always, When::Always, Text::Date},
+     {All, 2, nullptr, When::Company, When::Company, Text::Date}},
+    {id(HeadId::Partner), All, Source::Partner, {"CompanyName"},
+     {All, 0, nullptr, When::Always, When::Always, Text::BlankToSpace},
+     {All, 0, nullptr, When::Partner, When::Partner, Text::BlankToSpace}},
+    {id(HeadId::BillTo), All, Source::Partner, {"BillingAddress1", "BillingAddress2", "BillingAddress3", "BillingAddress4"},
+     {All, -1, "Bill to:", When::Always, When::Always, Text::BlankToSpace},
+     {All, -1, "Bill to: ", When::Partner, When::Partner, Text::Trimmed}},
+    {id(HeadId::Phone), All, Source::Partner, {"Phone1"},
+     {All, -1, "Phone:", When::Always, When::Always, Text::BlankToSpace},
+     {All, -1, "Phone:  ", When::Partner, When::Partner, Text::Trimmed}},
+    {id(HeadId::Account), All, Source::Partner, {"Nomer"},
+     {All, -1, "Account Number:", When::Always, When::Always, Text::BlankToSpace},
+     {All, 5, nullptr, When::Partner, When::Partner, Text::BlankToSpace}},
+    {id(HeadId::PaymentKind), All, Source::Header, {"PaymentKind"},
+     {All, 4, nullptr, When::Always, When::Always, Text::BlankToSpace},
+     {All, 4, nullptr, When::Partner, When::Partner, Text::BlankToSpace}},
+    {id(HeadId::PaidAmount), All, Source::Header, {"PaidAmount"},
+     {All, 18, nullptr, When::Always, When::Always, Text::Amount},
+     {All, 18, nullptr, When::Partner, When::Partner, Text::Amount}},
+    {id(HeadId::Reference), All, Source::Header, {"CreditCard"},
+     {All, 9, nullptr, When::Always, When::Always, Text::AsIs},
+     {All, 9, nullptr, When::Always, When::Always, Text::Trimmed}},
+    {id(HeadId::Application), All, Source::Header, {},
+     {All, -1, "Payment Application:", When::Always, When::Always, Text::AsIs},
+     {All, -1, "Payment Application:", When::Always, When::Always, Text::AsIs}},
+};
+
 }
 
 PaymentModel::PaymentModel(const LayoutSettings& settings, const Session& session)
@@ -52,6 +97,8 @@ bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
         m_partner = *row;
     }
     m_company = source.company();
+    m_headRows = HeadFields::build(headFields, All, m_settings.reader() == LayoutReader::Html,
+                                   {m_header, m_partner, m_company}, m_settings, m_session);
 
     m_totals.clear();
     for (const TotalSpec& t : footLines) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/layouts/columnhead.h"
+#include "printing/layouts/headfields.h"
 #include "printing/layouts/printedformmodel.h"
 #include <QSqlRecord>
 #include <QString>
@@ -33,14 +34,26 @@ public:
         bool shown = true;
     };
 
-    // Amounts in the session's format.
+    // The fields of the head below the title, in the order they are laid out.
+    enum class HeadId { Date, DatePaid, Partner, BillTo, Phone, Account, PaymentKind, PaidAmount, Reference,
+                        Application };
+    using HeadRow = HeadFields::Row;
+
+    // Amounts in the session's format. Settings read for the page give the
+    // head as the page writes it: the dates beside the own company (none
+    // without it), the partner's block only with a partner, the account
+    // under Label5, captions padded and texts trimmed as the page has them.
     PaymentModel(const LayoutSettings& settings, const Session& session);
 
-    // The number, the partner (when the header names one) and the own
-    // company; false when the partner cannot be read.
+    // The number, the partner (when the header names one), the own company
+    // and the head's fields; false when the partner cannot be read.
     bool readHead(const QSqlRecord& header, PaymentDataSource& source);
     // The application rows of the number; false when they cannot be read.
     bool readLines(PaymentDataSource& source);
+
+    // The head's fields the kind has, in order; the one of that id, or null.
+    const std::vector<HeadRow>& headRows() const { return m_headRows; }
+    const HeadRow* headRow(HeadId id) const { return HeadFields::find(m_headRows, int(id)); }
 
     const Head& head(Column c) const { return m_heads[c]; }
     std::span<const Head, ColumnCount> heads() const { return m_heads; }
@@ -50,6 +63,7 @@ public:
 private:
     const Session& m_session;
     Head m_heads[ColumnCount];
+    std::vector<HeadRow> m_headRows;
     std::vector<Line> m_lines;
     std::vector<Total> m_totals;
 };

@@ -27,19 +27,28 @@ void addRun(const LayoutContext& layout, double y, const QList<std::pair<bool, Q
     }
 }
 
-void addParty(const LayoutContext& layout, const LayoutFont& font)
+using HeadId = StatementModel::HeadId;
+
+QString captionOf(const StatementModel& model, HeadId id)
 {
-    const QSqlRecord& party = layout.state().HeaderRs;
-    const QString number = LayoutText::blankToSpace(party.value(QStringLiteral("CustomNomer"))).trimmed();
+    return model.headRow(id)->caption.value_or(QString());
+}
+
+QString lineOf(const StatementModel& model, HeadId id, int i = 0)
+{
+    const QStringList& lines = model.headRow(id)->lines;
+    return i < lines.size() ? lines[i] : QString();
+}
+
+// The party's number and name after its caption, its address lines and its phone.
+void addParty(const LayoutContext& layout, const StatementModel& model, const LayoutFont& font)
+{
     layout.text(bolded(font), 3000, 1900, 0,
-                layout.settings().caption(4) + QStringLiteral(" :  ") + number + QStringLiteral("   ")
-                    + LayoutText::asText(party.value(QStringLiteral("CompanyName"))));
+                captionOf(model, HeadId::Party) + QStringLiteral(" :  ") + lineOf(model, HeadId::Party, 0)
+                    + QStringLiteral("   ") + lineOf(model, HeadId::Party, 1));
     for (int i = 0; i < 4; ++i)
-        layout.text(font, 3000, 2150 + 250 * i, 0,
-                    QLatin1Char(' ')
-                        + LayoutText::blankToSpace(party.value(QStringLiteral("BillingAddress%1").arg(i + 1))));
-    layout.text(font, 3000, 3150, 0,
-                QStringLiteral("Phone: ") + LayoutText::blankToSpace(party.value(QStringLiteral("Phone1"))));
+        layout.text(font, 3000, 2150 + 250 * i, 0, lineOf(model, HeadId::Address, i));
+    layout.text(font, 3000, 3150, 0, captionOf(model, HeadId::Phone) + lineOf(model, HeadId::Phone));
 }
 
 void addCompany(const LayoutContext& layout, const QSqlRecord& company, const LayoutFont& font)
@@ -56,8 +65,7 @@ void addCompany(const LayoutContext& layout, const QSqlRecord& company, const La
 
 }
 
-void StatementHead::addStatementHeader(const LayoutContext& layout, const StatementModel& model,
-                                       const StatementPeriod& period)
+void StatementHead::addStatementHeader(const LayoutContext& layout, const StatementModel& model)
 {
     const LayoutSettings& settings = layout.settings();
     if (layout.check(7) == 0)
@@ -65,14 +73,13 @@ void StatementHead::addStatementHeader(const LayoutContext& layout, const Statem
     layout.text(settings.font(1), 5000, 405, 0, settings.caption(6));
 
     const LayoutFont font = settings.font(2);
-    addParty(layout, font);
-    addRun(layout, 800,
-           {{true, settings.caption(0)},
-            {false, LayoutText::asDate(period.from)},
-            {true, settings.caption(1)},
-            {false, LayoutText::asDate(period.to)}});
-    addRun(layout, 1100, {{true, settings.caption(2)}, {false, LayoutText::amount(model.beginning(), layout.session())}});
-    addRun(layout, 1400, {{true, settings.caption(3)}, {false, LayoutText::amount(model.current(), layout.session())}});
+    addParty(layout, model, font);
+    const auto pair = [&](HeadId id) {
+        return QList<std::pair<bool, QString>>{{true, captionOf(model, id)}, {false, lineOf(model, id)}};
+    };
+    addRun(layout, 800, pair(HeadId::From) + pair(HeadId::To));
+    addRun(layout, 1100, pair(HeadId::Beginning));
+    addRun(layout, 1400, pair(HeadId::Current));
     addCompany(layout, model.company(), font);
 
     for (const double y : ruleTops)

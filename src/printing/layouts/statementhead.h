@@ -2,7 +2,6 @@
 
 class LayoutContext;
 class StatementModel;
-struct StatementPeriod;
 
 // The first page of an account statement above its tables: logo, title, the
 // party, the period, the beginning and current balances, the own company,
@@ -10,6 +9,5 @@ struct StatementPeriod;
 class StatementHead {
 public:
     // Sets CursorY to 3800.
-    static void addStatementHeader(const LayoutContext& layout, const StatementModel& model,
-                                   const StatementPeriod& period);
+    static void addStatementHeader(const LayoutContext& layout, const StatementModel& model);
 };

@@ -35,10 +35,11 @@ bool StatementLayout::layoutKey(PreviewContext& context)
     StatementModel model(m_settings, context.session);
     if (!model.readHead(*m_source, period))
         return false;
+    model.setParty(context.state.HeaderRs);
     model.setRows(StatementModel::Documents, *documents);
     model.setRows(StatementModel::Payments, *payments);
     const LayoutContext layout(context, m_settings);
-    StatementHead::addStatementHeader(layout, model, period);
+    StatementHead::addStatementHeader(layout, model);
     StatementTables::addStatementInvoiceLines(layout, model);
     StatementTables::addStatementPaymentLines(layout, model);
     StatementNote::addStatementNote(layout);

@@ -55,7 +55,35 @@ bool StatementModel::readHead(StatementDataSource& source, const StatementPeriod
     m_beginning = Database::round4(*d0 - *p0);
     m_current = Database::round4(*d1 - *p1);
     m_company = source.company();
+    m_period = p;
     return true;
+}
+
+void StatementModel::setParty(const QSqlRecord& party)
+{
+    const bool page = m_settings.reader() == LayoutReader::Html;
+    const auto row = [&](HeadId id, std::optional<QString> caption, QStringList lines) {
+        m_headRows.push_back({int(id), std::move(caption), std::move(lines)});
+    };
+    // The page writes nothing of a missing party, and its address and phone trimmed.
+    const auto text = [&](const char* column) {
+        return page && party.isEmpty() ? QString() : LayoutText::blankToSpace(party.value(QLatin1String(column)));
+    };
+    const auto line = [&](const char* column) { return page ? text(column).trimmed() : text(column); };
+    const auto day = [&](const QDate& date) { return page ? LayoutText::asDay(date) : LayoutText::asDate(date); };
+    m_headRows.clear();
+    row(HeadId::From, m_settings.caption(0), {day(m_period.from)});
+    row(HeadId::To, m_settings.caption(1), {day(m_period.to)});
+    row(HeadId::Beginning, m_settings.caption(2), {money(m_beginning, m_session)});
+    row(HeadId::Current, m_settings.caption(3), {money(m_current, m_session)});
+    row(HeadId::Party, m_settings.caption(4),
+        {page ? text("CustomNomer") : text("CustomNomer").trimmed(),
+         page ? text("CompanyName") : LayoutText::asText(party.value(QStringLiteral("CompanyName")))});
+    QStringList address;
+    for (const char* column : {"BillingAddress1", "BillingAddress2", "BillingAddress3", "BillingAddress4"})
+        address << (page ? line(column) : QLatin1Char(' ') + line(column));
+    row(HeadId::Address, std::nullopt, address);
+    row(HeadId::Phone, page ? std::nullopt : std::optional<QString>(QStringLiteral("Phone: ")), {line("Phone1")});
 }
 
 void StatementModel::setRows(ListId id, const std::vector<QSqlRecord>& rows)

@@ -1,6 +1,7 @@
 #pragma once
 #include "printing/layoutsettings.h"
 #include "printing/layouts/columnhead.h"
+#include "printing/layouts/headfields.h"
 #include "printing/layouts/statementdatasource.h"
 #include <QSqlRecord>
 #include <QString>
@@ -31,12 +32,23 @@ public:
         QString sums[ColumnCount];
     };
 
-    // Amounts in the session's format.
+    // The fields of the head: the period's first and last day, the balances
+    // before and at its end, the party's number and name, its address lines
+    // and its phone.
+    enum class HeadId { From, To, Beginning, Current, Party, Address, Phone };
+    using HeadRow = HeadFields::Row;
+
+    // Amounts in the session's format. Settings read for the page give the
+    // head as the page writes it: days without a time, the party's texts
+    // trimmed and empty without its row, and no caption before the phone.
     StatementModel(const LayoutSettings& settings, const Session& session);
 
     // The balances of the party over the period and the own company; false
     // when a sum cannot be read.
     bool readHead(StatementDataSource& source, const StatementPeriod& period);
+    // The head's fields from the period, the balances and the party's row
+    // of the balance view (empty when it has none); after readHead.
+    void setParty(const QSqlRecord& party);
     // The rows of a list as the source gives them (documents: Date,
     // InvNomer, Notes, Total, Paid; payments: Date, PaymentNomer, Comments,
     // Total, PaidAmount, Deposit).
@@ -47,6 +59,8 @@ public:
     double beginning() const { return m_beginning; }
     double current() const { return m_current; }
     const QSqlRecord& company() const { return m_company; }
+    const std::vector<HeadRow>& headRows() const { return m_headRows; }
+    const HeadRow* headRow(HeadId id) const { return HeadFields::find(m_headRows, int(id)); }
     const List& list(ListId list) const { return m_lists[list]; }
 
 private:
@@ -54,6 +68,8 @@ private:
     const Session& m_session;
     double m_beginning = 0;
     double m_current = 0;
+    StatementPeriod m_period;
     QSqlRecord m_company;
+    std::vector<HeadRow> m_headRows;
     List m_lists[2];
 };

@@ -1,0 +1,79 @@
+#pragma once
+#include "printing/layoutsettings.h"
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct Session;
+
+// The head of a printed form as a table of fields: per field the kinds that
+// have it, the row and columns its value is read from, and for print and
+// for the page the caption, when caption and value show and the value's
+// text form. The models build their head rows from such a table, so the
+// layouts place and the pages write them without deciding anything.
+class HeadFields {
+public:
+    // A field of the head as the kind and the forms have it: its caption,
+    // none where it has none, and its value's lines (an address has four),
+    // none where the value does not show. `id` is the model's field id.
+    struct Row {
+        int id;
+        std::optional<QString> caption;
+        QStringList lines;
+    };
+
+    enum class Source { Header, Partner };
+    // When a caption or value shows: always; always, a value empty without
+    // its row; with a partner row; with an own company row.
+    enum class When { Always, EmptyWithoutRow, Partner, Company };
+    // A value as stored, Null or blank as one blank, the same trimmed, a
+    // date, an amount (Null as the formatted zero).
+    enum class Text { AsIs, BlankToSpace, Trimmed, Date, Amount };
+
+    // One output's form of a field.
+    struct Form {
+        unsigned captionKinds; // kinds (bits) that show a caption
+        int key;               // Label index of the caption, or -1 for `fixed`
+        const char* fixed;
+        When captionWhen;
+        When valueWhen;
+        Text text;
+    };
+    struct Field {
+        int id;
+        unsigned kinds; // bits
+        Source source;
+        const char* columns[4]; // one per value line
+        Form print;
+        Form page;
+    };
+
+    // What a table is read against.
+    struct Rows {
+        const QSqlRecord& header;
+        const QSqlRecord& partner;
+        const QSqlRecord& company;
+    };
+
+    // The rows of the fields the kind (its bit) has, in the table's order, in
+    // the page's forms or print's.
+    static std::vector<Row> build(std::span<const Field> fields, unsigned kind, bool page, const Rows& rows,
+                                  const LayoutSettings& settings, const Session& session);
+    // The row of that id, or null.
+    static const Row* find(const std::vector<Row>& rows, int id);
+
+    // Whether a layout's places (each with an `id`) give every one of
+    // `count` field ids its place, in the order of the ids.
+    template <typename Place, std::size_t N>
+    static constexpr bool placedInOrder(const Place (&places)[N], std::size_t count)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            if (std::size_t(places[i].id) != i)
+                return false;
+        return N == count;
+    }
+};
