@@ -227,14 +227,18 @@ void PreviewEngine::settleBalance()
 
 bool PreviewEngine::layoutTemplateKey(PreviewContext& context)
 {
-    const QString defaultFile = appState().dataFile(m_kind->word + QStringLiteral(".dtm"));
-    QString file = Ini::Template(m_kind->word).read();
-    if (file.trimmed().isEmpty())
-        file = defaultFile;
-    // Documents get a second chance at the default name; payments and labels do not.
-    if (m_kind->family == PreviewKind::Family::Document && !QFileInfo::exists(file))
-        file = defaultFile;
-    if (!QFileInfo::exists(file)) {
+    if (!m_templateFile) {
+        const QString defaultFile = appState().dataFile(m_kind->word + QStringLiteral(".dtm"));
+        QString file = Ini::Template(m_kind->word).read();
+        if (file.trimmed().isEmpty())
+            file = defaultFile;
+        // Documents get a second chance at the default name; payments and labels do not.
+        if (m_kind->family == PreviewKind::Family::Document && !QFileInfo::exists(file))
+            file = defaultFile;
+        m_templateFile = QFileInfo::exists(file) ? file : QString();
+    }
+    const QString& file = *m_templateFile;
+    if (file.isEmpty()) {
         // Once for the batch: every key of a kind shares its template.
         if (!m_missingTemplateShown)
             messages().info(QString::fromLatin1(kMissingTemplate));

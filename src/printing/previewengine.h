@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PrintTarget;
 
@@ -91,4 +92,6 @@ private:
     QList<qint32> m_failed;
     bool m_reported = false;
     bool m_missingTemplateShown = false;
+    // The template file, found once: every key of a batch shares its kind's.
+    std::optional<QString> m_templateFile;
 };
