@@ -52,7 +52,7 @@ void InstallWindowFactories()
     // The editors choose cards and documents through the lists' pickers.
     ProgramDocumentServices::install();
     ReportListDin::install();
-    PreviewMailService::install(windowSession());
+    PreviewMailService::install(windowSession(), windowConnection);
     SmtpMailFormOpener::install();
     LabelBC::install();
     frmNewProperties::install();

@@ -1,6 +1,5 @@
 #include "mail/documenttohtml.h"
 #include "app/db/database.h"
-#include "app/util/amountformatter.h"
 #include "mail/htmlblocks.h"
 #include "printing/layouts/documentmodel.h"
 #include "printing/layouts/sqldocumentdatasource.h"
@@ -136,9 +135,9 @@ void appendTotals(QString& out, const Model& model, const HtmlBlocks& b)
 
 }
 
-DocumentToHtml::DocumentToHtml(Database& db, const Session& session, const QString& kind)
+DocumentToHtml::DocumentToHtml(Database& db, NumberFormats formats, const QString& kind)
     : m_db(db)
-    , m_session(session)
+    , m_formats(std::move(formats))
     , m_kind(kind)
 {
 }
@@ -157,7 +156,7 @@ std::optional<QString> DocumentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    HtmlBlocks b(m_kind, m_session);
+    HtmlBlocks b(m_kind, m_formats);
     SqlDocumentDataSource source(m_db);
     // One missing document empties the whole page.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
@@ -187,9 +186,9 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
         paidQuery->finish();
         // The stored column may predate a payment: the page shows Total less the paid sum it shows.
         h.setValue(QStringLiteral("BalanceDue"),
-                   AmountFormatter::balanceDue(h.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
+                   m_formats.balanceDue(h.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
     }
-    DocumentModel model(b.settings(), DocumentModel::Forms::html(), b.session());
+    DocumentModel model(b.settings(), DocumentModel::Forms::html(), b.formats());
     model.build(h, paid, source);
     if (failed())
         return std::nullopt;

@@ -15,9 +15,9 @@ const QString kPartyRow = QStringLiteral("<TR><TD COLSPAN=4  VALIGN=TOP>");
 
 }
 
-PaymentToHtml::PaymentToHtml(Database& db, const Session& session, const QString& kind)
+PaymentToHtml::PaymentToHtml(Database& db, NumberFormats formats, const QString& kind)
     : m_db(db)
-    , m_session(session)
+    , m_formats(std::move(formats))
     , m_kind(kind)
 {
 }
@@ -31,7 +31,7 @@ std::optional<QString> PaymentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    HtmlBlocks b(m_kind, m_session);
+    HtmlBlocks b(m_kind, m_formats);
     SqlPaymentDataSource source(m_db);
     // One missing payment empties the whole page.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
@@ -48,7 +48,7 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
     if (header->isEmpty())
         return QString();
     const QSqlRecord& h = *header;
-    PaymentModel model(b.settings(), b.session());
+    PaymentModel model(b.settings(), b.formats());
     if (!model.readHead(h, source) || !m_db.errors().isEmpty() || !model.readLines(source))
         return std::nullopt;
     const QString number = HtmlBlocks::text(model.number());

@@ -3,7 +3,6 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
-#include "app/util/amountformatter.h"
 #include "printing/pagerenderer.h"
 #include "printing/pageproducers.h"
 #include "printing/printtarget.h"
@@ -30,8 +29,8 @@ int32_t printerNumber(const SettingEntry& entry, int32_t fallback)
 }
 }
 
-PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, const Session& session, PrintTarget& target)
-    : m_batch(std::move(batch)), m_kind(PreviewKind::find(m_batch.kind)), m_db(db), m_session(session),
+PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, NumberFormats formats, PrintTarget& target)
+    : m_batch(std::move(batch)), m_kind(PreviewKind::find(m_batch.kind)), m_db(db), m_formats(std::move(formats)),
       m_logo(std::make_shared<PictureHolder>())
 {
     Q_ASSERT(m_kind);
@@ -208,7 +207,7 @@ bool PreviewEngine::layoutKey(Database* db, qint32 key)
     if (!found)
         return true;
     const bool templated = m_batch.mode == PreviewMode::Template;
-    PreviewContext context{m_batch, m_state, m_list, m_measurer, *db, m_session, m_logo, key};
+    PreviewContext context{m_batch, m_state, m_list, m_measurer, *db, m_formats, m_logo, key};
     if (templated)
         return layoutTemplateKey(context);
     if (!m_kind->paidView.isEmpty() && !openRecord(db, m_kind->paidQuery(false), key, m_state.PaidRs, found))
@@ -223,7 +222,7 @@ void PreviewEngine::settleBalance()
     if (m_kind->paidView.isEmpty())
         return;
     m_state.HeaderRs.setValue(QStringLiteral("BalanceDue"),
-                              AmountFormatter::balanceDue(m_state.HeaderRs.value(QStringLiteral("Total")),
+                              m_formats.balanceDue(m_state.HeaderRs.value(QStringLiteral("Total")),
                                                    m_state.PaidRs.value(QStringLiteral("Paid"))));
 }
 

@@ -76,8 +76,8 @@ TEST_P(SqlPaymentDataSourceTest, ReadsPartnersCompanyAndApplicationsInOrder)
         EXPECT_EQ((*rows)[1].value("InvNomer").toString(), "second");
         EXPECT_EQ((*rows)[0].value("Payment").toString(), "Invoice");
         EXPECT_EQ(LayoutText::asDate((*rows)[0].value("Date")), QLocale().toString(documentDate, QLocale::ShortFormat));
-        EXPECT_EQ(LayoutText::amount((*rows)[0].value("BalanceDue"), windowSession()), "80.00");
-        EXPECT_EQ(LayoutText::amount((*rows)[0].value("PaidAmount"), windowSession()), "60.50");
+        EXPECT_EQ(LayoutText::amount((*rows)[0].value("BalanceDue"), windowSession().formats()), "80.00");
+        EXPECT_EQ(LayoutText::amount((*rows)[0].value("PaidAmount"), windowSession().formats()), "60.50");
         EXPECT_EQ((*rows)[0].value("Notes").toString(), "n");
     }
     const auto vendorRows = source.applications("PaymentVen", "P'1");
@@ -150,7 +150,7 @@ protected:
         PreviewBatch batch;
         batch.kind = kind;
         batch.keys = keys;
-        auto engine = std::make_unique<PreviewEngine>(batch, &db(), windowSession(), PrintTarget::program());
+        auto engine = std::make_unique<PreviewEngine>(batch, &db(), windowSession().formats(), PrintTarget::program());
         engine->finish();
         EXPECT_TRUE(engine->failedKeys().isEmpty()) << errorText();
         QString error;

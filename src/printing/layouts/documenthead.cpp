@@ -140,7 +140,7 @@ void DocumentHead::addDocumentHeadFields(const LayoutContext& layout, const Docu
     const LayoutFont font = layout.settings().font(2);
     for (const Value& v : values)
         if (v.kinds & kind)
-            layout.text(font, v.x, v.y, v.align, LayoutText::formatted(header.value(v.column), v.form, layout.session()));
+            layout.text(font, v.x, v.y, v.align, LayoutText::formatted(header.value(v.column), v.form, layout.formats()));
     addPartner(layout, model, kind, font);
     addCompany(layout, model.company(), font);
     DocumentItems::addItemLines(layout, model);

@@ -91,8 +91,8 @@ DocumentModel::Forms DocumentModel::Forms::html()
     return f;
 }
 
-DocumentModel::DocumentModel(const LayoutSettings& settings, Forms forms, const Session& session)
-    : PrintedFormModel(settings), m_forms(forms), m_session(session)
+DocumentModel::DocumentModel(const LayoutSettings& settings, Forms forms, NumberFormats formats)
+    : PrintedFormModel(settings), m_forms(forms), m_formats(std::move(formats))
 {
 }
 
@@ -158,9 +158,9 @@ void DocumentModel::buildLines(DocumentDataSource& source)
             line.cells[Taxable] = LayoutText::asText(row.value("Taxable"));
         line.cells[Quantity] = m_forms.plainQuantity ? plain(row.value("Quantity"))
                                                      : LayoutText::figure(row.value("Quantity"));
-        line.cells[Price] = LayoutText::price(row.value("Price"), m_session);
+        line.cells[Price] = LayoutText::price(row.value("Price"), m_formats);
         if (m_heads[Extension].shown)
-            line.cells[Extension] = LayoutText::amount(row.value("Extention"), m_session);
+            line.cells[Extension] = LayoutText::amount(row.value("Extention"), m_formats);
         m_lines.push_back(std::move(line));
     }
 }
@@ -186,10 +186,10 @@ void DocumentModel::buildTotals(const QSqlRecord& paid)
             c.value = m_forms.plainDiscount ? plain(value) : LayoutText::rate(value);
             break;
         case Form::Discount:
-            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::amountOrZero(value, m_session);
+            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::amountOrZero(value, m_formats);
             break;
         case Form::Amount:
-            c.value = LayoutText::amountOrZero(value, m_session);
+            c.value = LayoutText::amountOrZero(value, m_formats);
             break;
         }
         return c;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include "printing/layouts/columnhead.h"
 #include "printing/layouts/printedformmodel.h"
 #include <QSqlRecord>
@@ -6,7 +7,6 @@
 #include <span>
 #include <vector>
 
-struct Session;
 
 class DocumentDataSource;
 
@@ -64,8 +64,8 @@ public:
         bool fromComments = false;
     };
 
-    // Amounts and prices in the session's formats.
-    DocumentModel(const LayoutSettings& settings, Forms forms, const Session& session);
+    // Amounts and prices in the formats given.
+    DocumentModel(const LayoutSettings& settings, Forms forms, NumberFormats formats);
 
     // Reads the header's number and flags, the partner, the own company and,
     // when the number is not empty, the lines. `paid` is the row of the
@@ -90,7 +90,7 @@ private:
     void buildTotals(const QSqlRecord& paid);
 
     Forms m_forms;
-    const Session& m_session;
+    NumberFormats m_formats;
     bool m_serialized = false;
     Head m_heads[ColumnCount];
     std::vector<Line> m_lines;

@@ -82,11 +82,11 @@ QString textOf(const LayoutContext& layout, const Item& item, const Rows& rows)
     case From::Fixed:
         return QString::fromLatin1(item.name);
     case From::Header:
-        return LayoutText::formatted(rows.header.value(item.name), item.form, layout.session());
+        return LayoutText::formatted(rows.header.value(item.name), item.form, layout.formats());
     case From::Partner:
-        return LayoutText::formatted(rows.partner.value(item.name), item.form, layout.session());
+        return LayoutText::formatted(rows.partner.value(item.name), item.form, layout.formats());
     case From::Company:
-        return LayoutText::formatted(rows.company.value(item.name), item.form, layout.session());
+        return LayoutText::formatted(rows.company.value(item.name), item.form, layout.formats());
     }
     return {};
 }

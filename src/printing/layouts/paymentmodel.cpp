@@ -31,9 +31,9 @@ constexpr TotalSpec footLines[] = {{0, 17, "Total", -1}, {1, 19, "Deposit", 3}};
 
 }
 
-PaymentModel::PaymentModel(const LayoutSettings& settings, const Session& session)
+PaymentModel::PaymentModel(const LayoutSettings& settings, NumberFormats formats)
     : PrintedFormModel(settings)
-    , m_session(session)
+    , m_formats(std::move(formats))
 {
     for (int c = 0; c < ColumnCount; ++c)
         m_heads[c] = ColumnHead::read(m_settings, columns[c].key, columns[c].hiddenBy);
@@ -60,7 +60,7 @@ bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
         Total total{t.row, {}, {}, !hidden};
         if (!hidden) {
             total.caption = m_settings.caption(t.key);
-            total.value = LayoutText::amountOrZero(header.value(QLatin1String(t.column)), m_session);
+            total.value = LayoutText::amountOrZero(header.value(QLatin1String(t.column)), m_formats);
         }
         m_totals.push_back(std::move(total));
     }
@@ -80,7 +80,7 @@ bool PaymentModel::readLines(PaymentDataSource& source)
         Line line;
         for (int c = 0; c < ColumnCount; ++c)
             if (m_heads[c].shown)
-                line.cells[c] = LayoutText::formatted(row.value(QLatin1String(columns[c].column)), columns[c].form, m_session);
+                line.cells[c] = LayoutText::formatted(row.value(QLatin1String(columns[c].column)), columns[c].form, m_formats);
         m_lines.push_back(std::move(line));
     }
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include "printing/layouts/columnhead.h"
 #include "printing/layouts/printedformmodel.h"
 #include <QSqlRecord>
@@ -6,7 +7,6 @@
 #include <span>
 #include <vector>
 
-struct Session;
 
 class PaymentDataSource;
 
@@ -33,8 +33,8 @@ public:
         bool shown = true;
     };
 
-    // Amounts in the session's format.
-    PaymentModel(const LayoutSettings& settings, const Session& session);
+    // Amounts in the format given.
+    PaymentModel(const LayoutSettings& settings, NumberFormats formats);
 
     // The number, the partner (when the header names one) and the own
     // company; false when the partner cannot be read.
@@ -48,7 +48,7 @@ public:
     const std::vector<Total>& totals() const { return m_totals; }
 
 private:
-    const Session& m_session;
+    NumberFormats m_formats;
     Head m_heads[ColumnCount];
     std::vector<Line> m_lines;
     std::vector<Total> m_totals;

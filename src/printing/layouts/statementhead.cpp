@@ -71,8 +71,8 @@ void StatementHead::addStatementHeader(const LayoutContext& layout, const Statem
             {false, LayoutText::asDate(period.from)},
             {true, settings.caption(1)},
             {false, LayoutText::asDate(period.to)}});
-    addRun(layout, 1100, {{true, settings.caption(2)}, {false, LayoutText::amount(model.beginning(), layout.session())}});
-    addRun(layout, 1400, {{true, settings.caption(3)}, {false, LayoutText::amount(model.current(), layout.session())}});
+    addRun(layout, 1100, {{true, settings.caption(2)}, {false, LayoutText::amount(model.beginning(), layout.formats())}});
+    addRun(layout, 1400, {{true, settings.caption(3)}, {false, LayoutText::amount(model.current(), layout.formats())}});
     addCompany(layout, model.company(), font);
 
     for (const double y : ruleTops)

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include "printing/layoutsettings.h"
 #include "printing/layouts/columnhead.h"
 #include "printing/layouts/statementdatasource.h"
@@ -6,7 +7,6 @@
 #include <QString>
 #include <vector>
 
-struct Session;
 
 // What an account statement of a customer ("Customer") or vendor ("Vendor")
 // shows over a period, worked out once from its rows and the kind's
@@ -31,8 +31,8 @@ public:
         QString sums[ColumnCount];
     };
 
-    // Amounts in the session's format.
-    StatementModel(const LayoutSettings& settings, const Session& session);
+    // Amounts in the format given.
+    StatementModel(const LayoutSettings& settings, NumberFormats formats);
 
     // The balances of the party over the period and the own company; false
     // when a sum cannot be read.
@@ -51,7 +51,7 @@ public:
 
 private:
     LayoutSettings m_settings;
-    const Session& m_session;
+    NumberFormats m_formats;
     double m_beginning = 0;
     double m_current = 0;
     QSqlRecord m_company;
