@@ -2,7 +2,6 @@
 #include "app/settings/modreg.h"
 #include "startup.h"
 #include "programmainwindow.h"
-#include "windowfactories.h"
 #include <QApplication>
 #include <optional>
 
@@ -15,5 +14,5 @@ int main(int argc, char** argv)
     starting.emplace();
     QApplication app(argc, argv);
     starting.reset();
-    return Module1::Main(app, Module1::InstallWindowFactories, ProgramMainWindow::run);
+    return Module1::Main(app, ProgramMainWindow::run);
 }

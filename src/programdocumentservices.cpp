@@ -5,8 +5,6 @@
 #include "app/core/windowrequests.h"
 #include "app/db/windowsession.h"
 #include "app/settings/settingskeys.h"
-#include "documents/editor/editorservices.h"
-#include "lists/listpickerservices.h"
 #include "mail/emaildocument.h"
 #include "printing/printdocument.h"
 #include <QDialog>
@@ -14,11 +12,6 @@
 ProgramDocumentServices::ProgramDocumentServices(std::unique_ptr<DocumentPickers> pickers)
     : m_pickers(std::move(pickers))
 {
-}
-
-void ProgramDocumentServices::install()
-{
-    EditorServices::install(std::make_unique<ProgramDocumentServices>(std::make_unique<ListPickerServices>(windowSession())));
 }
 
 qint32 ProgramDocumentServices::pickCard(const QString& regim, qint32 currentKey)

@@ -9,10 +9,6 @@ class ProgramDocumentServices : public DocumentServices {
 public:
     explicit ProgramDocumentServices(std::unique_ptr<DocumentPickers> pickers);
 
-    // Installs the program's services, over the lists' pickers, as the
-    // editors' services.
-    static void install();
-
     qint32 pickCard(const QString& regim, qint32 currentKey) override;
     qint32 pickDocument(const QString& regim, qint32 party) override;
     qint32 pickCardAt(const QString& regim, qint32 currentKey, const PickerPlace& place) override;

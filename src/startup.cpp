@@ -8,6 +8,7 @@
 #include "app/dialogs/windowservices.h"
 #include "app/settings/modreg.h"
 #include "app/settings/settingskeys.h"
+#include "programwiring.h"
 #include <QApplication>
 
 namespace Module1 {
@@ -33,12 +34,12 @@ bool StartUp()
     return true;
 }
 
-int Main(QApplication& app, void (*installWindows)(), int (*runMainWindow)(QApplication& app))
+int Main(QApplication& app, int (*runMainWindow)(QApplication& app))
 {
     installWindowServices();
     if (!StartUp())
         return 1;
-    installWindows();
+    const ProgramWiring wiring(windowSession());
     TerminationSignals endSignals;
     const int code = runMainWindow(app);
     windowSession().DbConnection.reset();

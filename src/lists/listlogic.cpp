@@ -42,9 +42,11 @@ ListLogic::ListLogic(const ListKind& kind, ListMenus& menus, Session& session, H
 
 ListLogic::~ListLogic() = default;
 
-void ListLogic::setSavedFilter(SavedFilter source)
+ListLogic::SavedFilter ListLogic::setSavedFilter(SavedFilter source)
 {
+    SavedFilter old = std::move(savedFilter());
     savedFilter() = std::move(source);
+    return old;
 }
 
 QString ListLogic::sortField() const

@@ -34,7 +34,8 @@ public:
     // section: gives the criteria saved there. Until the filter dialog
     // installs its own, lists take no saved criteria.
     using SavedFilter = std::function<ListFilter(const QString& section)>;
-    static void setSavedFilter(SavedFilter source);
+    // Gives the source replaced.
+    static SavedFilter setSavedFilter(SavedFilter source);
 
     // The load (and every reload). False when the rows could not be read:
     // the description has been shown and the list keeps its former rows.

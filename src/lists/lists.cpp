@@ -3,9 +3,7 @@
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include "app/core/mainpages.h"
-#include "lists/filterlogic.h"
 #include "lists/listkind.h"
-#include "lists/listlogic.h"
 #include "lists/listpage.h"
 #include "lists/mainwindowmenus.h"
 
@@ -13,8 +11,6 @@ namespace Lists {
 
 void InstallWindowFactories()
 {
-    // Every list re-applies the criteria saved for it when it is opened afresh.
-    ListLogic::setSavedFilter(&FilterLogic::savedFilter);
     const MainPages::Factory list = [](const MainPages::Page& page, QWidget* parent) -> QWidget* {
         const ListKind* kind = ListKind::find(page.regim);
         if (!kind) {

@@ -22,6 +22,68 @@ bool is(const QString& kind, const char* word)
 
 using Model = DocumentModel;
 
+// The model's head fields: beside the own company's rows the dates, in the
+// partner's block its name, the bill-to lines and the ship-to lines or the
+// vendor's invoice, then terms and account, reference and salesperson.
+void appendHead(QString& out, const Model& model, const HtmlBlocks& b)
+{
+    const QString& crlf = HtmlBlocks::CRLF;
+    const auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
+    const auto caption = [](const Model::HeadRow* row) { return HtmlBlocks::escape(row->caption.value_or(QString())); };
+    const auto line = [](const Model::HeadRow* row, int i) {
+        return i < row->lines.size() ? HtmlBlocks::escape(row->lines[i]) : QString();
+    };
+    // A field's caption and first line as the cells at the right of a company row.
+    const auto pair = [&](Model::HeadId id) -> std::optional<QString> {
+        const Model::HeadRow* row = model.headRow(id);
+        if (!row || !row->caption)
+            return std::nullopt;
+        return b.pairCells({caption(row), line(row, 0)});
+    };
+    const auto labelled = [&](Model::HeadId id) {
+        const Model::HeadRow* row = model.headRow(id);
+        return b.labelled(caption(row), line(row, 0));
+    };
+
+    const QSqlRecord& company = model.company();
+    if (!company.isEmpty()) {
+        const QString number = HtmlBlocks::text(model.number());
+        out += b.companyRows(company, &number);
+        out += b.companyLastRows(company, pair(Model::HeadId::Date).value_or(QString()),
+                                 pair(Model::HeadId::SecondDate), pair(Model::HeadId::ThirdDate));
+    }
+
+    // A Null partner key finds no partner: its block is left out.
+    const Model::HeadRow* partner = model.headRow(Model::HeadId::Partner);
+    if (!partner->lines.isEmpty()) {
+        QString name = line(partner, 0);
+        if (partner->caption)
+            name = caption(partner) + QLatin1Char(' ') + name;
+        out += kPartyRow + QStringLiteral("<B>") + f(name, 2) + QStringLiteral("</B></TD>") + crlf;
+        // At the right of the bill-to lines: the ship-to lines or the vendor's invoice.
+        const Model::HeadRow* billTo = model.headRow(Model::HeadId::BillTo);
+        const Model::HeadRow* right = model.headRow(Model::HeadId::ShipTo);
+        if (!right)
+            right = model.headRow(Model::HeadId::VendorInvoice);
+        out += kPartyRow + labelled(Model::HeadId::BillTo) + QStringLiteral("</TD>") + crlf + kShipCell
+            + b.labelled(caption(right), line(right, 0)) + QStringLiteral("</TD></TR>") + crlf;
+        for (int i = 1; i < 4; ++i) {
+            out += kPartyRow + f(line(billTo, i), 2) + QStringLiteral("</TD>") + crlf;
+            if (i < right->lines.size())
+                out += kShipCell + f(line(right, i), 2) + QStringLiteral("</TD></TR>") + crlf;
+            else
+                out += QStringLiteral("</TR>");
+        }
+        out += kDivider + crlf;
+    }
+
+    out += kPartyRow + labelled(Model::HeadId::Terms) + QStringLiteral("</TD>") + crlf + kShipCell
+        + labelled(Model::HeadId::Account) + QStringLiteral("</TD></TR>") + crlf;
+    out += kPartyRow + labelled(Model::HeadId::Reference) + QStringLiteral("</TD>") + crlf + kShipCell
+        + labelled(Model::HeadId::Salesperson) + QStringLiteral("</TD></TR>") + crlf;
+    out += QStringLiteral("<TR ><TD colspan=7 nowrap ><HR width=100% size=2></TD></TR>") + crlf;
+}
+
 // The column heads and one row per line.
 void appendLines(QString& out, const Model& model, const HtmlBlocks& b)
 {
@@ -166,27 +228,22 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
 {
     const QString& crlf = HtmlBlocks::CRLF;
     const PreviewKind* kind = PreviewKind::find(m_kind);
-    const bool order = is(m_kind, "Order") || is(m_kind, "Invoice");
-    const bool receiver = is(m_kind, "Receiver");
-    auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
 
     std::optional<QSqlRecord> header = HtmlBlocks::headerRecord(m_db, m_kind, key);
     if (!header)
         return std::nullopt;
     if (header->isEmpty())
         return QString();
-    QSqlRecord& h = *header;
+    const QSqlRecord& h = *header;
     QSqlRecord paid;
-    if (!receiver) {
+    // The receiving list shows no paid sum.
+    if (!is(m_kind, "Receiver")) {
         auto paidQuery = m_db.query(kind->paidQuery(false), {key});
         if (!paidQuery)
             return std::nullopt;
         if (paidQuery->next())
             paid = paidQuery->record();
         paidQuery->finish();
-        // The stored column may predate a payment: the page shows Total less the paid sum it shows.
-        h.setValue(QStringLiteral("BalanceDue"),
-                   m_formats.balanceDue(h.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
     }
     DocumentModel model(b.settings(), DocumentModel::Forms::html(), b.formats());
     model.build(h, paid, source);
@@ -194,58 +251,7 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
         return std::nullopt;
 
     QString out = HtmlBlocks::tableStart(kWidths);
-    const QString number = HtmlBlocks::text(model.number());
-    const QSqlRecord& company = model.company();
-    if (!company.isEmpty()) {
-        std::optional<QString> fourth, phone;
-        if (is(m_kind, "POrder"))
-            fourth = b.pairCells({b.caption(26), HtmlBlocks::date(h.value(QStringLiteral("DateRequired")))});
-        else if (receiver)
-            fourth = b.pairCells({b.caption(26), HtmlBlocks::text(h.value(QStringLiteral("POrdNomer")))});
-        if (receiver)
-            phone = b.pairCells({b.caption(25), HtmlBlocks::date(h.value(QStringLiteral("DateReceived")))});
-        out += b.companyRows(company, &number);
-        out += b.companyLastRows(company, b.pairCells({b.caption(3), HtmlBlocks::date(h.value(QStringLiteral("Date")))}),
-                                 fourth, phone);
-    }
-
-    // A Null partner key finds no partner: its block is left out.
-    const QSqlRecord& partner = model.partner();
-    if (!partner.isEmpty()) {
-        QString name = HtmlBlocks::text(partner.value(QStringLiteral("CompanyName")));
-        if (!order)
-            name = b.caption(0) + QLatin1Char(' ') + name;
-        out += kPartyRow + QStringLiteral("<B>") + f(name, 2) + QStringLiteral("</B></TD>") + crlf;
-        out += kPartyRow
-            + b.labelled(QStringLiteral("Bill to: "), HtmlBlocks::trimmedText(partner.value(QStringLiteral("BillingAddress1"))))
-            + QStringLiteral("</TD>") + crlf + kShipCell
-            + b.labelled(b.caption(5),
-                         HtmlBlocks::text(h.value(receiver ? QStringLiteral("VendorInv") : QStringLiteral("ShipTo1"))))
-            + QStringLiteral("</TD></TR>") + crlf;
-        for (int i = 2; i <= 4; ++i) {
-            out += kPartyRow + b.line(partner, QStringLiteral("BillingAddress%1").arg(i))
-                + QStringLiteral("</TD>") + crlf;
-            if (receiver)
-                out += QStringLiteral("</TR>");
-            else
-                out += kShipCell + f(HtmlBlocks::text(h.value(QStringLiteral("ShipTo%1").arg(i))), 2)
-                    + QStringLiteral("</TD></TR>") + crlf;
-        }
-        out += kDivider + crlf;
-    }
-
-    // Terms and account, reference and salesperson.
-    out += kPartyRow + b.labelled(b.caption(4), HtmlBlocks::trimmedText(h.value(QStringLiteral("Terms"))))
-        + QStringLiteral("</TD>") + crlf + kShipCell
-        + b.labelled(QStringLiteral("Account Number:    "),
-                     partner.isEmpty() ? QString() : HtmlBlocks::text(partner.value(QStringLiteral("Nomer"))))
-        + QStringLiteral("</TD></TR>") + crlf;
-    out += kPartyRow + b.labelled(b.caption(9), HtmlBlocks::trimmedText(h.value(QStringLiteral("Notes"))))
-        + QStringLiteral("</TD>") + crlf + kShipCell
-        + b.labelled(b.caption(2), HtmlBlocks::text(h.value(QStringLiteral("Salesperson")))) + QStringLiteral("</TD></TR>")
-        + crlf;
-    out += QStringLiteral("<TR ><TD colspan=7 nowrap ><HR width=100% size=2></TD></TR>") + crlf;
-
+    appendHead(out, model, b);
     appendLines(out, model, b);
     appendTotals(out, model, b);
     out += kOpenDivider + crlf + HtmlBlocks::tableEnd();

@@ -37,11 +37,6 @@ void PreviewMailService::emailDocument(const QString& kind, const QList<qint32>&
     Module1::EmailDocument(MailSender::of(m_session, m_connection), kind, keys, key, from, to);
 }
 
-void PreviewMailService::install(const Session& session, MailSender::Connection connection)
-{
-    PreviewMail::install(std::make_unique<PreviewMailService>(session, std::move(connection)));
-}
-
 QString PreviewMailService::saveHtml(const QString& path, const QString& page)
 {
     return HtmlWriter::save(path, page);

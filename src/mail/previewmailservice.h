@@ -21,8 +21,6 @@ public:
                        const QDate& to) override;
     QString saveHtml(const QString& path, const QString& page) override;
 
-    static void install(const Session& session, MailSender::Connection connection);
-
 private:
     const Session& m_session;
     MailSender::Connection m_connection;

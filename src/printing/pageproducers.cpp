@@ -20,6 +20,12 @@ void PageProducers::uninstall(PreviewMode mode, const QString& kind)
     registry(mode).remove(kind);
 }
 
+void PageProducers::reset()
+{
+    registry(PreviewMode::Fixed).clear();
+    registry(PreviewMode::Template).clear();
+}
+
 bool PageProducers::has(PreviewMode mode, const QString& kind)
 {
     return registry(mode).contains(kind);

@@ -13,6 +13,8 @@ public:
     static void install(PreviewMode mode, const QString& kind, Factory factory);
     static void uninstall(PreviewMode mode, const QString& kind);
     static bool has(PreviewMode mode, const QString& kind);
+    // Every producer removed.
+    static void reset();
     // A new producer for the batch, or nullptr when none is installed.
     static std::unique_ptr<PageProducer> make(const PreviewBatch& batch);
 };

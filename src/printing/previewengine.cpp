@@ -3,6 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
+#include "printing/layouts/documentmodel.h"
 #include "printing/pagerenderer.h"
 #include "printing/pageproducers.h"
 #include "printing/printtarget.h"
@@ -210,20 +211,18 @@ bool PreviewEngine::layoutKey(Database* db, qint32 key)
     PreviewContext context{m_batch, m_state, m_list, m_measurer, *db, m_formats, m_logo, key};
     if (templated)
         return layoutTemplateKey(context);
+    // The document model settles the balance from the paid row.
     if (!m_kind->paidView.isEmpty() && !openRecord(db, m_kind->paidQuery(false), key, m_state.PaidRs, found))
         return false;
-    settleBalance();
     return !m_producer || m_producer->layoutKey(context);
 }
 
 void PreviewEngine::settleBalance()
 {
-    // The stored column may predate a payment: the page shows Total less the paid sum it prints.
+    // A template prints the header's columns: its BalanceDue is the one the document model settles.
     if (m_kind->paidView.isEmpty())
         return;
-    m_state.HeaderRs.setValue(QStringLiteral("BalanceDue"),
-                              m_formats.balanceDue(m_state.HeaderRs.value(QStringLiteral("Total")),
-                                                   m_state.PaidRs.value(QStringLiteral("Paid"))));
+    m_state.HeaderRs.setValue(QStringLiteral("BalanceDue"), DocumentModel::settledBalance(m_state.HeaderRs, m_state.PaidRs, m_formats));
 }
 
 bool PreviewEngine::layoutTemplateKey(PreviewContext& context)

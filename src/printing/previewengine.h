@@ -70,7 +70,7 @@ private:
     bool layoutKey(Database* db, qint32 key);
     void reserveForBatch();
     bool layoutTemplateKey(PreviewContext& context);
-    // A document's header row takes BalanceDue as Total less PaidRs's Paid.
+    // For a template, a document's header row takes BalanceDue as the model settles it.
     void settleBalance();
     bool openRecord(Database* db, const QString& sql, qint32 key, QSqlRecord& record, bool& found);
     Database* connection() const;

@@ -17,7 +17,7 @@ PreviewMail& PreviewMail::instance()
     return Installed::get();
 }
 
-void PreviewMail::install(std::unique_ptr<PreviewMail> service)
+std::unique_ptr<PreviewMail> PreviewMail::install(std::unique_ptr<PreviewMail> service)
 {
-    Installed::install(std::move(service));
+    return Installed::install(std::move(service));
 }

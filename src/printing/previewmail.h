@@ -22,5 +22,6 @@ public:
 
     static PreviewMail& instance();
     // Installs the real service (or a test's); nullptr puts the stub back.
-    static void install(std::unique_ptr<PreviewMail> service);
+    // Gives the one replaced.
+    static std::unique_ptr<PreviewMail> install(std::unique_ptr<PreviewMail> service);
 };

@@ -47,9 +47,11 @@ PreviewWindow::PageSetupHook& pageSetupPanel()
 }
 }
 
-void PreviewWindow::installPageSetupPanel(PageSetupHook panel)
+PreviewWindow::PageSetupHook PreviewWindow::installPageSetupPanel(PageSetupHook panel)
 {
+    PageSetupHook old = std::move(pageSetupPanel());
     pageSetupPanel() = std::move(panel);
+    return old;
 }
 
 PreviewWindow::PreviewWindow(std::unique_ptr<PreviewLogic> logic, QWidget* parent)

@@ -28,7 +28,8 @@ public:
     // subsystem: the Print Options button hands it the window to show or
     // hide it over; once the user confirms new settings it calls reload().
     using PageSetupHook = std::function<void(PreviewWindow& window)>;
-    static void installPageSetupPanel(PageSetupHook panel);
+    // Gives the panel replaced.
+    static PageSetupHook installPageSetupPanel(PageSetupHook panel);
 
     // Lays the batch out again from the settings and shows page 1 at 100 %.
     void reload();

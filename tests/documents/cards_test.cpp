@@ -1,7 +1,7 @@
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
+#include "programwiring.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
@@ -24,6 +24,7 @@
 #include "labelscan.h"
 #include "templates/labels/labelbc.h"
 #include "templates/labels/labelsheet.h"
+#include <optional>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -82,15 +83,13 @@ protected:
         windowSession().ConnectionString = m_params;
         windowSession().DbConnection = std::make_unique<Database>();
         ASSERT_TRUE(windowSession().DbConnection->open(m_params));
-        Module1::InstallWindowFactories();
+        wiring.emplace(windowSession());
     }
     void TearDown() override
     {
         w.reset();
         windowSession().DbConnection.reset();
-        for (const QString& name : EditorFactories::windows())
-            EditorFactories::setEditor(name, nullptr);
-        WindowRegistry::reset();
+        wiring.reset();
     }
     // A stored card of a kind, as the lists open it.
     std::unique_ptr<QDialog> open(const QString& kind, qint32 key)
@@ -100,6 +99,7 @@ protected:
     QVariant one(const QString& sql, const QVariantList& binds = {}) { return db().scalar(sql, binds); }
 
     TempDataFolder data;
+    std::optional<ProgramWiring> wiring;
     std::unique_ptr<frmMain> w;
 };
 

@@ -2,7 +2,7 @@
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
+#include "programwiring.h"
 #include "app/db/connection.h"
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
+#include <optional>
 #include <gtest/gtest.h>
 
 // The main window on the demonstration database, in a SQLite file and on
@@ -43,13 +44,14 @@ protected:
             params.file = data.file(DemoDatabase::fileName());
         }
         windowSession().ConnectionString = params;
-        Module1::InstallWindowFactories();
+        wiring.emplace(windowSession());
         main = std::make_unique<frmMain>();
     }
     void TearDown() override
     {
         main.reset();
         windowSession().DbConnection.reset();
+        wiring.reset();
         QLocale::setDefault(QLocale::system());
     }
 
@@ -103,5 +105,6 @@ protected:
 
     TempDataFolder data;
     DbParams params;
+    std::optional<ProgramWiring> wiring;
     std::unique_ptr<frmMain> main;
 };

@@ -4,13 +4,14 @@
 #include "app/db/demodatabase.h"
 #include "app/db/viewdefinitions.h"
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
+#include "programwiring.h"
 #include "app/mainwindow/frmmain.h"
 #include "documents/editor/editorfactories.h"
 #include "fakes.h"
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The first-start demo records (customers "01".."09", products
 // "012345678911".."012345678919", invoice "1" selling the ashtray, the can
@@ -53,14 +54,13 @@ protected:
             return;
         main = std::make_unique<frmMain>();
         windowSession().ConnectionString = m_params;
-        Module1::InstallWindowFactories();
+        wiring.emplace(windowSession());
     }
     void TearDown() override
     {
         main.reset();
         windowSession().DbConnection.reset();
-        for (const QString& w : EditorFactories::windows())
-            EditorFactories::setEditor(w, nullptr);
+        wiring.reset();
     }
 
     // Runs a main-window command whose modal window (of class Window) the handler drives.
@@ -82,5 +82,6 @@ protected:
         EXPECT_TRUE(reached);
     }
 
+    std::optional<ProgramWiring> wiring;
     std::unique_ptr<frmMain> main;
 };

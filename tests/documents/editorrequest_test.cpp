@@ -1,7 +1,7 @@
 #include "../app/securitydb.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
+#include "programwiring.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/core/windowregistry.h"
 #include "app/mainwindow/maincommands.h"
@@ -14,21 +14,8 @@
 #include "fakes.h"
 #include "testenv.h"
 #include <QDialog>
+#include <optional>
 #include <gtest/gtest.h>
-
-namespace {
-
-// Removes every editor window when a test ends.
-struct RestoreFactories {
-    ~RestoreFactories()
-    {
-        for (const QString& w : EditorFactories::windows())
-            EditorFactories::setEditor(w, nullptr);
-        WindowRegistry::reset();
-    }
-};
-
-}
 
 TEST(EditorRequestTest, TheOutcomeIsReadFromTheWindow)
 {
@@ -70,17 +57,18 @@ protected:
         shop.setup.close();
         w = std::make_unique<frmMain>();
         windowSession().ConnectionString = shop.params;
-        Module1::InstallWindowFactories();
+        wiring.emplace(windowSession());
     }
     void TearDown() override
     {
         w.reset();
         windowSession().DbConnection.reset();
+        wiring.reset();
     }
 
-    RestoreFactories restore;
     TempDataFolder data;
     CatalogueFile shop{QStringLiteral("shop.sqlite")};
+    std::optional<ProgramWiring> wiring;
     std::unique_ptr<frmMain> w;
 };
 

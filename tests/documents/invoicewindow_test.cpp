@@ -1,7 +1,6 @@
 #include "printtesttools.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"

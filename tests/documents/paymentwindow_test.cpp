@@ -1,7 +1,7 @@
 #include "printtesttools.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
+#include "programwiring.h"
 #include "app/dialogs/statusline.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/core/windowregistry.h"
@@ -24,6 +24,7 @@
 #include "lists/listpicker.h"
 #include "lists/listlogic.h"
 #include "lists/listmodel.h"
+#include <optional>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,15 +61,13 @@ protected:
             return;
         main = std::make_unique<frmMain>();
         windowSession().ConnectionString = m_params;
-        Module1::InstallWindowFactories();
+        wiring.emplace(windowSession());
     }
     void TearDown() override
     {
         main.reset();
         windowSession().DbConnection.reset();
-        WindowRegistry::reset();
-        for (const QString& w : EditorFactories::windows())
-            EditorFactories::setEditor(w, nullptr);
+        wiring.reset();
     }
 
     // The next modal window is one of type W, which the handler drives.
@@ -120,6 +119,7 @@ protected:
         return d.editor().key();
     }
 
+    std::optional<ProgramWiring> wiring;
     std::unique_ptr<frmMain> main;
 };
 

@@ -1,6 +1,5 @@
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
 #include "app/db/demodatabase.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/core/windowregistry.h"

@@ -5,19 +5,20 @@
 #include "app/settings/inifile.h"
 #include "app/mainwindow/frmmain.h"
 #include "app/core/mainpages.h"
+#include "documents/editor/editorservices.h"
 #include "lists/filter.h"
 #include "lists/filterlogic.h"
 #include "lists/listkind.h"
 #include "lists/listlogic.h"
 #include "lists/listmodel.h"
 #include "lists/listpage.h"
+#include "lists/listpickerservices.h"
 #include "lists/lists.h"
 #include "app/core/windowregistry.h"
 #include "previewtestsupport.h"
 #include "printing/previewwindow.h"
 #include "printtesttools.h"
 #include "programdocumentservices.h"
-#include "windowfactories.h"
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
@@ -157,7 +158,8 @@ void runStatement(ListPage& page, qint32 partyKey, const QString& from, const QS
 InstalledLists::InstalledLists()
 {
     Lists::InstallWindowFactories();
-    ProgramDocumentServices::install();
+    ListLogic::setSavedFilter(&FilterLogic::savedFilter);
+    EditorServices::install(std::make_unique<ProgramDocumentServices>(std::make_unique<ListPickerServices>(windowSession())));
 }
 
 InstalledLists::~InstalledLists()
@@ -186,15 +188,12 @@ void HostedListTest::TearDown()
 ProgramWindows::ProgramWindows(const QString& pdfFile)
     : pdf(pdfFile)
 {
-    Module1::InstallWindowFactories();
     printTest::usePdfPrinter(pdf);
 }
 
 ProgramWindows::~ProgramWindows()
 {
     closePreviewWindows();
-    WindowRegistry::reset();
-    MainPages::resetFactories();
 }
 
 QList<PreviewWindow*> previewWindows()

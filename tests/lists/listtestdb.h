@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "recordingwindows.h"
 #include "lists/listmenus.h"
+#include "programwiring.h"
 #include <QDialog>
 #include <QHash>
 #include <QSet>
@@ -94,6 +95,7 @@ struct ProgramWindows {
     explicit ProgramWindows(const QString& pdfFile);
     ~ProgramWindows();
     QString pdf;
+    ProgramWiring wiring{windowSession()};
 };
 
 // The hosted lists with every window of the program, printing to

@@ -1,6 +1,5 @@
 #include "../documents/demoshop.h"
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
 #include "app/mainwindow/frmmain.h"
 #include "documents/editor/editorservices.h"
 #include "documents/editor/editorfactories.h"

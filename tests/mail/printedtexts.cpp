@@ -3,14 +3,14 @@
 #include "printing/displaylist.h"
 #include "pdftarget.h"
 #include "printing/previewengine.h"
-#include "windowfactories.h"
+#include "programwiring.h"
 #include <QRegularExpression>
 
 namespace printedTexts {
 
 QStringList of(Database& db, const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
 {
-    Module1::InstallWindowFactories();
+    const ProgramWiring wiring(windowSession());
     PreviewBatch batch;
     batch.kind = kind;
     batch.keys = keys;

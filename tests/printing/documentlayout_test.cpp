@@ -367,7 +367,8 @@ TEST(DocumentTotalsTest, ZeroRatesHideTheirRowsAndMissingPaymentsPrintZero)
     EXPECT_EQ(run.textAt(7000, y0 + 990)->Text, "8.250 %");
     EXPECT_EQ(run.textAt(7000, y0 + 1460)->Text, "Paid Amount:");
     EXPECT_EQ(run.textAt(9750, y0 + 1460)->Text, "0.00");
-    EXPECT_EQ(run.textAt(9750, y0 + 1695)->Text, "107.06"); // as stored
+    // The model settles the balance: Total less nothing paid, not the stored 107.06.
+    EXPECT_EQ(run.textAt(9750, y0 + 1695)->Text, "157.06");
     EXPECT_TRUE(run.textAt(7185, y0 + 50)->Bold);
 }
 

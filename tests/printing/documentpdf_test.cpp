@@ -385,6 +385,89 @@ TEST_P(DocumentPdfTest, BalanceDueRoundsToThePlacesOfTheSessionItIsPrintedFor)
     windowSession().PriceFormat = before.price;
 }
 
+// Both outputs place the model's head fields for every kind: each caption
+// and each line of its value is in the PDF beside its caption, and on the
+// page after its caption, whatever field the model's table holds.
+TEST_P(DocumentPdfTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
+{
+    REQUIRE_TOOL("pdftotext");
+    insertSaleExample(conn());
+    insertPurchaseExample(conn());
+    insertReceivingExample(conn());
+    const QString filled = QStringLiteral("Salesperson = 'Ann Lee', Terms = 'Net 30', Notes = 'Ref 7/B'");
+    ASSERT_TRUE(conn().exec(QStringLiteral("insert into SOrder (InvKey, InvNomer, Customer, Date, Total, BalanceDue) "
+                                           "values (1, 'SO-1', 1, ?, 0, 0)"),
+                            {QDate(2026, 3, 2)}));
+    for (const char* table : {"SOrder", "Invoice", "POrder"})
+        ASSERT_TRUE(conn().exec(QStringLiteral("update %1 set %2, ShipTo1 = 'Dock 4', ShipTo2 = '12 Quay', "
+                                               "ShipTo3 = 'Hull', ShipTo4 = 'North'")
+                                    .arg(QLatin1String(table), filled)));
+    ASSERT_TRUE(conn().exec(QStringLiteral("update POrder set DateRequired = ?"), {QDate(2026, 4, 1)}));
+    ASSERT_TRUE(conn().exec(QStringLiteral("update Receiver set %1, DateReceived = ?").arg(filled), {QDate(2026, 3, 7)}));
+    ASSERT_TRUE(conn().exec(QStringLiteral("update Customer set BillingAddress2 = 'Leeds', BillingAddress4 = 'UK'")));
+
+    const std::map<QString, size_t> fields = {{"Order", 8}, {"Invoice", 8}, {"POrder", 9}, {"Receiver", 10}};
+    for (const auto& [kind, count] : fields) {
+        SCOPED_TRACE(kind.toStdString());
+        const DocumentModel print = modelOf(kind, 1, LayoutReader::Layout, DocumentModel::Forms::print());
+        const DocumentModel page = modelOf(kind, 1, LayoutReader::Html, DocumentModel::Forms::html());
+        ASSERT_EQ(print.headRows().size(), count);
+        ASSERT_EQ(page.headRows().size(), count);
+
+        std::unique_ptr<PreviewEngine> engine;
+        const pdfOracle::Document pdf = printed(kind, 1, QStringLiteral("head-") + kind, engine);
+        expectTextsAtTheirPlaces(engine->list(), pdf);
+        const QString text = pdf.textOf(1);
+        const auto item = [&](const QString& t, bool bold) -> const TextItem* {
+            for (const TextItem& i : engine->list().texts())
+                if (i.Page == 1 && i.Text == t && i.Bold == bold)
+                    return &i;
+            return nullptr;
+        };
+        const QString htmlPage = html(kind, 1);
+        for (size_t r = 0; r < count; ++r) {
+            const DocumentModel::HeadRow& p = print.headRows()[r];
+            const DocumentModel::HeadRow& h = page.headRows()[r];
+            SCOPED_TRACE(int(p.id));
+            EXPECT_EQ(p.id, h.id);
+            EXPECT_TRUE(p.caption || !p.lines.isEmpty());
+            EXPECT_TRUE(h.caption || !h.lines.isEmpty());
+
+            const TextItem* caption = p.caption ? item(*p.caption, true) : nullptr;
+            if (p.caption) {
+                ASSERT_TRUE(caption) << p.caption->toStdString();
+                EXPECT_TRUE(text.contains(p.caption->trimmed()));
+            }
+            for (qsizetype i = 0; i < p.lines.size(); ++i) {
+                const QString& line = p.lines[i];
+                const TextItem* value = nullptr;
+                for (const TextItem& t : engine->list().texts())
+                    if (t.Page == 1 && t.Text == line && (!caption || t.Top >= caption->Top - 15))
+                        value = value ? value : &t;
+                ASSERT_TRUE(value) << line.toStdString();
+                if (caption && i == 0) {
+                    EXPECT_NEAR(value->Top, caption->Top, 15) << line.toStdString();
+                }
+                if (!line.trimmed().isEmpty()) {
+                    EXPECT_TRUE(text.contains(line.trimmed())) << line.toStdString();
+                }
+            }
+
+            // On the page the caption opens its font tag and the lines follow it.
+            qsizetype at = 0;
+            if (h.caption) {
+                at = htmlPage.indexOf(QStringLiteral("SIZE= 4>") + HtmlBlocks::escape(*h.caption));
+                ASSERT_GE(at, 0) << h.caption->toStdString();
+            }
+            for (const QString& line : h.lines) {
+                const qsizetype found = htmlPage.indexOf(HtmlBlocks::escape(line), at);
+                EXPECT_GE(found, at) << line.toStdString();
+                at = found < 0 ? at : found;
+            }
+        }
+    }
+}
+
 // The discount and tax-rate forms of print and page, one row per figure:
 // where the two differ the difference is a named form of the model, and
 // everything else reads the same in both.

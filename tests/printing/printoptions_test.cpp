@@ -1,5 +1,6 @@
 #include "app/core/appstate.h"
-#include "windowfactories.h"
+#include "app/db/windowsession.h"
+#include "programwiring.h"
 #include "app/dialogs/accessiblenames.h"
 #include "app/dialogs/commondlg.h"
 #include "app/mainwindow/frmmain.h"
@@ -82,7 +83,7 @@ QSet<int> captionBoxesOf(frmPrintOptions& d)
 
 class PrintOptions : public ::testing::Test {
 protected:
-    void SetUp() override { Module1::InstallWindowFactories(); }
+    ProgramWiring wiring{windowSession()};
 
     // Creates the dialog of a window's family as the editors and lists do.
     std::unique_ptr<QDialog> create(const QString& window, const QString& kind)

@@ -1,5 +1,5 @@
 #include "app/db/windowsession.h"
-#include "windowfactories.h"
+#include "programwiring.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include "app/services/currentprinter.h"
@@ -26,7 +26,6 @@ class StatementPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Module1::InstallWindowFactories();
         ASSERT_NO_FATAL_FAILURE(StatementFixture::insert(data.db(), StatementFixture::parties()[0]));
         pdf = data.dataFile(QStringLiteral("statement.pdf"));
         printTest::usePdfPrinter(pdf);
@@ -72,6 +71,7 @@ protected:
     Fakes fakes;
     PreviewDatabase data;
     QString pdf;
+    ProgramWiring wiring{windowSession()};
 };
 
 

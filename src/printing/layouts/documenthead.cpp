@@ -3,72 +3,54 @@
 #include "printing/layouts/documentmodel.h"
 #include "printing/layouts/layoutcontext.h"
 #include "printing/layouts/layouttext.h"
+#include <iterator>
 
 namespace {
 
-// The kinds a row applies to.
-enum Kinds : unsigned { O = 1, I = 2, P = 4, R = 8, OI = O | I, PR = P | R, OIP = O | I | P, All = O | I | P | R };
+using HeadId = DocumentModel::HeadId;
 
-unsigned kindBit(const QString& kind)
+struct Point {
+    double x, y;
+};
+
+// Where a head field prints: its caption, and its value's lines from the
+// first; the value aligned as the caption.
+struct Place {
+    HeadId id;
+    Point caption;
+    int align;
+    Point lines[4];
+    bool boldValue;
+};
+
+constexpr Place places[] = {
+    {HeadId::Date, {8000, 885}, 1, {{9500, 885}}, false},
+    {HeadId::SecondDate, {8000, 1185}, 1, {{9500, 1185}}, false},
+    {HeadId::ThirdDate, {8000, 1485}, 1, {{9500, 1485}}, false},
+    {HeadId::BillTo, {45, 2115}, 0, {{810, 2130}, {810, 2370}, {810, 2610}, {810, 2850}}, false},
+    {HeadId::Partner, {45, 1845}, 0, {{1445, 1845}}, true},
+    {HeadId::ShipTo, {4335, 2115}, 0, {{5505, 2130}, {5235, 2370}, {5235, 2610}, {5235, 2850}}, false},
+    {HeadId::VendorInvoice, {4335, 2115}, 0, {{6105, 2130}}, false},
+    {HeadId::Terms, {45, 3180}, 0, {{1710, 3180}}, false},
+    {HeadId::Account, {5490, 3180}, 0, {{7605, 3180}}, false},
+    {HeadId::Reference, {45, 3465}, 0, {{1140, 3465}}, false},
+    {HeadId::Salesperson, {5445, 3465}, 0, {{7120, 3465}}, false},
+};
+
+// Every field of the model has its place, in the order of its ids.
+constexpr bool everyFieldPlaced()
 {
-    if (kind == QLatin1String("Order"))
-        return O;
-    if (kind == QLatin1String("Invoice"))
-        return I;
-    if (kind == QLatin1String("POrder"))
-        return P;
-    return kind == QLatin1String("Receiver") ? unsigned(R) : 0u;
+    for (std::size_t i = 0; i < std::size(places); ++i)
+        if (places[i].id != HeadId(i))
+            return false;
+    return std::size(places) == std::size_t(HeadId::Salesperson) + 1;
 }
+static_assert(everyFieldPlaced());
 
-struct Caption {
-    unsigned kinds;
-    double x, y;
-    int align;
-    int key; // Label index, or -1 for a fixed text
-    const char* missing;
-};
-
-// Header captions (bold whatever the font says).
-constexpr Caption captions[] = {
-    {All, 8000, 885, 1, 3, "Date:"},
-    {P, 8000, 1185, 1, 26, "Expected Date:"},
-    {R, 8000, 1185, 1, 26, "Purchase Order #:"},
-    {R, 8000, 1485, 1, 25, "Date Received:"},
-    {All, 45, 1485, 0, -1, "Phone:"},
-    {OI, 45, 2115, 0, -1, "Bill to:"},
-    {PR, 45, 1845, 0, 0, "Vendor:"},
-    {OIP, 4335, 2115, 0, 5, "Ship to:"},
-    {R, 4335, 2115, 0, -1, "Vendor Invoice:"},
-    {All, 45, 3180, 0, 4, "Payment Terms:"},
-    {All, 5490, 3180, 0, -1, "Account Number:"},
-    {All, 45, 3465, 0, 9, "Reference:"},
-    {All, 5445, 3465, 0, 2, "Salesperson:"},
-};
-
-using Form = LayoutText::Form;
-
-struct Value {
-    unsigned kinds;
-    double x, y;
-    int align;
-    const char* column;
-    Form form;
-};
-
-// Header values, from the header row.
-constexpr Value values[] = {
-    {All, 9500, 885, 1, "Date", Form::Date},
-    {R, 9500, 1185, 1, "POrdNomer", Form::BlankToSpace},
-    {R, 9500, 1485, 1, "DateReceived", Form::Date},
-    {OIP, 5505, 2130, 0, "ShipTo1", Form::Text},
-    {OIP, 5235, 2370, 0, "ShipTo2", Form::Text},
-    {OIP, 5235, 2610, 0, "ShipTo3", Form::Text},
-    {OIP, 5235, 2850, 0, "ShipTo4", Form::Text},
-    {R, 6105, 2130, 0, "VendorInv", Form::Text},
-    {All, 1710, 3180, 0, "Terms", Form::Text},
-    {All, 1140, 3465, 0, "Notes", Form::Text},
-    {All, 7120, 3465, 0, "Salesperson", Form::Text},
-};
+const Place& placeOf(HeadId id)
+{
+    return places[std::size_t(id)];
+}
 
 // Full-width rules: under the company, under the partner blocks, around the column heads.
 constexpr double ruleTops[] = {1800, 3135, 3800, 4200};
@@ -77,21 +59,6 @@ LayoutFont bolded(LayoutFont font)
 {
     font.bold = true;
     return font;
-}
-
-void addPartner(const LayoutContext& layout, const DocumentModel& model, unsigned kind, const LayoutFont& font)
-{
-    const QSqlRecord& header = model.header();
-    const QSqlRecord& partner = model.partner();
-    if (partner.isEmpty())
-        return;
-    layout.text(font, 7605, 3180, 0, LayoutText::asText(partner.value("Nomer")));
-    layout.text(bolded(font), 1445, 1845, 0, LayoutText::asText(partner.value("CompanyName")));
-    if (kind == P)
-        layout.text(font, 9500, 1185, 1, LayoutText::asDate(header.value("DateRequired")));
-    for (int i = 0; i < 4; ++i)
-        layout.text(font, 810, 2130 + 240 * i, 0,
-                    LayoutText::asText(partner.value(QStringLiteral("BillingAddress%1").arg(i + 1))));
 }
 
 void addCompany(const LayoutContext& layout, const QSqlRecord& company, const LayoutFont& font)
@@ -110,18 +77,18 @@ void addCompany(const LayoutContext& layout, const QSqlRecord& company, const La
 
 void DocumentHead::addDocumentHeadLabels(const LayoutContext& layout, const DocumentModel& model)
 {
-    const unsigned kind = kindBit(layout.kind());
     if (layout.check(7) == 0)
         layout.logo(3675, 15, 1440, 1440);
     layout.text(layout.settings().font(1), 8000, 405, 1, layout.title());
 
     const LayoutFont captionFont = bolded(layout.settings().font(2));
-    for (const Caption& c : captions) {
-        if (!(c.kinds & kind))
-            continue;
-        const QString missing = QString::fromLatin1(c.missing);
-        layout.text(captionFont, c.x, c.y, c.align, c.key < 0 ? missing : layout.caption(c.key, missing));
-    }
+    // Captions bold whatever the font says; the own company's phone has its own.
+    layout.text(captionFont, 45, 1485, 0, QStringLiteral("Phone:"));
+    for (const DocumentModel::HeadRow& row : model.headRows())
+        if (row.caption) {
+            const Place& place = placeOf(row.id);
+            layout.text(captionFont, place.caption.x, place.caption.y, place.align, *row.caption);
+        }
     DocumentItems::addHeads(layout, model, 3900, false);
     for (const double y : ruleTops)
         layout.line(0, y, 9750, y, 2);
@@ -132,16 +99,16 @@ void DocumentHead::addDocumentHeadLabels(const LayoutContext& layout, const Docu
 void DocumentHead::addDocumentHeadFields(const LayoutContext& layout, const DocumentModel& model)
 {
     PreviewPageState& state = layout.state();
-    const unsigned kind = kindBit(layout.kind());
-    const QSqlRecord& header = model.header();
     layout.text(layout.settings().font(1), 9500, 405, 1, model.number());
     state.DocNumber = model.number();
 
     const LayoutFont font = layout.settings().font(2);
-    for (const Value& v : values)
-        if (v.kinds & kind)
-            layout.text(font, v.x, v.y, v.align, LayoutText::formatted(header.value(v.column), v.form, layout.formats()));
-    addPartner(layout, model, kind, font);
+    for (const DocumentModel::HeadRow& row : model.headRows()) {
+        const Place& place = placeOf(row.id);
+        for (qsizetype i = 0; i < row.lines.size() && i < 4; ++i)
+            layout.text(place.boldValue ? bolded(font) : font, place.lines[i].x, place.lines[i].y, place.align,
+                        row.lines[i]);
+    }
     addCompany(layout, model.company(), font);
     DocumentItems::addItemLines(layout, model);
 }

@@ -57,6 +57,105 @@ struct HeadSpec {
 
 constexpr HeadSpec headSpecs[DocumentModel::ColumnCount] = {{30, 0}, {31, -1}, {32, 1}, {33, -1}, {34, -1}, {35, 2}};
 
+using HeadId = DocumentModel::HeadId;
+
+// The kinds a head field applies to.
+enum Kinds : unsigned { O = 1, I = 2, P = 4, R = 8, OI = O | I, PR = P | R, OIP = O | I | P, All = O | I | P | R };
+
+unsigned kindBit(const QString& kind)
+{
+    if (kind == QLatin1String("Order"))
+        return O;
+    if (kind == QLatin1String("Invoice"))
+        return I;
+    if (kind == QLatin1String("POrder"))
+        return P;
+    return kind == QLatin1String("Receiver") ? unsigned(R) : 0u;
+}
+
+// Which row a head value is read from, and when a caption or value shows:
+// always, with a partner row, with an own company row.
+enum class Row { Header, Partner };
+enum class When { Always, Partner, Company };
+// How a head value is written: as stored, Null or blank as one blank, the
+// same trimmed, a date.
+enum class Text { AsIs, BlankToSpace, Trimmed, Date };
+
+// One output's form of a head field.
+struct HeadForm {
+    unsigned captionKinds; // kinds that show a caption
+    int key;               // Label index of the caption, or -1 for `fixed`
+    const char* fixed;
+    When captionWhen;
+    When valueWhen;
+    Text text;
+};
+
+struct HeadField {
+    HeadId id;
+    unsigned kinds;
+    Row row;
+    const char* columns[4]; // one per value line
+    HeadForm print;
+    HeadForm page;
+};
+
+// The head, top to bottom. A field added here shows in print and on the page.
+constexpr HeadField headFields[] = {
+    {HeadId::Date, All, Row::Header, {"Date"},
+     {All, 3, nullptr, When::Always, When::Always, Text::Date},
+     {All, 3, nullptr, When::Company, When::Company, Text::Date}},
+    {HeadId::SecondDate, P, Row::Header, {"DateRequired"},
+     {P, 26, nullptr, When::Always, When::Partner, Text::Date},
+     {P, 26, nullptr, When::Company, When::Company, Text::Date}},
+    {HeadId::SecondDate, R, Row::Header, {"POrdNomer"},
+     {R, 26, nullptr, When::Always, When::Always, Text::BlankToSpace},
+     {R, 26, nullptr, When::Company, When::Company, Text::BlankToSpace}},
+    {HeadId::ThirdDate, R, Row::Header, {"DateReceived"},
+     {R, 25, nullptr, When::Always, When::Always, Text::Date},
+     {R, 25, nullptr, When::Company, When::Company, Text::Date}},
+    {HeadId::BillTo, All, Row::Partner, {"BillingAddress1", "BillingAddress2", "BillingAddress3", "BillingAddress4"},
+     {OI, -1, "Bill to:", When::Always, When::Partner, Text::AsIs},
+     {All, -1, "Bill to: ", When::Partner, When::Partner, Text::Trimmed}},
+    {HeadId::Partner, All, Row::Partner, {"CompanyName"},
+     {PR, 0, nullptr, When::Always, When::Partner, Text::AsIs},
+     {PR, 0, nullptr, When::Partner, When::Partner, Text::BlankToSpace}},
+    {HeadId::ShipTo, OIP, Row::Header, {"ShipTo1", "ShipTo2", "ShipTo3", "ShipTo4"},
+     {OIP, 5, nullptr, When::Always, When::Always, Text::AsIs},
+     {OIP, 5, nullptr, When::Partner, When::Partner, Text::BlankToSpace}},
+    {HeadId::VendorInvoice, R, Row::Header, {"VendorInv"},
+     {R, -1, "Vendor Invoice:", When::Always, When::Always, Text::AsIs},
+     {R, 5, nullptr, When::Partner, When::Partner, Text::BlankToSpace}},
+    {HeadId::Terms, All, Row::Header, {"Terms"},
+     {All, 4, nullptr, When::Always, When::Always, Text::AsIs},
+     {All, 4, nullptr, When::Always, When::Always, Text::Trimmed}},
+    // Without a partner the page writes the caption with an empty value.
+    {HeadId::Account, All, Row::Partner, {"Nomer"},
+     {All, -1, "Account Number:", When::Always, When::Partner, Text::AsIs},
+     {All, -1, "Account Number:    ", When::Always, When::Always, Text::BlankToSpace}},
+    {HeadId::Reference, All, Row::Header, {"Notes"},
+     {All, 9, nullptr, When::Always, When::Always, Text::AsIs},
+     {All, 9, nullptr, When::Always, When::Always, Text::Trimmed}},
+    {HeadId::Salesperson, All, Row::Header, {"Salesperson"},
+     {All, 2, nullptr, When::Always, When::Always, Text::AsIs},
+     {All, 2, nullptr, When::Always, When::Always, Text::BlankToSpace}},
+};
+
+QString written(const QVariant& value, Text text)
+{
+    switch (text) {
+    case Text::BlankToSpace:
+        return LayoutText::blankToSpace(value);
+    case Text::Trimmed:
+        return LayoutText::blankToSpace(value).trimmed();
+    case Text::Date:
+        return LayoutText::asDate(value);
+    case Text::AsIs:
+        break;
+    }
+    return LayoutText::asText(value);
+}
+
 // Blanks only: a line break at the end of a description still makes a row.
 QString trimBlanks(const QString& text)
 {
@@ -88,6 +187,7 @@ DocumentModel::Forms DocumentModel::Forms::html()
     f.blankZeroTaxRate = false;
     f.plainDiscount = true;
     f.plainQuantity = true;
+    f.pageHead = true;
     return f;
 }
 
@@ -122,12 +222,53 @@ void DocumentModel::build(const QSqlRecord& header, const QSqlRecord& paid, Docu
                                           : QStringLiteral("Vendor"));
     m_partner = key.isNull() ? QSqlRecord() : source.partner(kind(), key.toLongLong());
     m_company = source.company();
+    if (!isReceiver())
+        m_header.setValue(QStringLiteral("BalanceDue"), settledBalance(m_header, paid, m_formats));
 
+    buildHeadRows();
     buildHeads();
     m_lines.clear();
     if (!m_number.isEmpty())
         buildLines(source);
     buildTotals(paid);
+}
+
+double DocumentModel::settledBalance(const QSqlRecord& header, const QSqlRecord& paid, const NumberFormats& formats)
+{
+    return formats.balanceDue(header.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid")));
+}
+
+const DocumentModel::HeadRow* DocumentModel::headRow(HeadId id) const
+{
+    for (const HeadRow& row : m_headRows)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+void DocumentModel::buildHeadRows()
+{
+    const unsigned kind = kindBit(this->kind());
+    const auto holds = [&](When when) {
+        return when == When::Always || (when == When::Partner ? !m_partner.isEmpty() : !m_company.isEmpty());
+    };
+    m_headRows.clear();
+    for (const HeadField& field : headFields) {
+        if (!(field.kinds & kind))
+            continue;
+        const HeadForm& form = m_forms.pageHead ? field.page : field.print;
+        HeadRow row{field.id, std::nullopt, {}};
+        if ((form.captionKinds & kind) && holds(form.captionWhen))
+            row.caption = form.key < 0 ? QString::fromLatin1(form.fixed) : m_settings.caption(form.key);
+        if (holds(form.valueWhen)) {
+            const QSqlRecord& from = field.row == Row::Partner ? m_partner : m_header;
+            for (const char* column : field.columns)
+                if (column)
+                    // A value of a missing row is empty.
+                    row.lines << (from.isEmpty() ? QString() : written(from.value(QLatin1String(column)), form.text));
+        }
+        m_headRows.push_back(std::move(row));
+    }
 }
 
 void DocumentModel::buildHeads()

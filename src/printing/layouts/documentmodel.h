@@ -3,7 +3,10 @@
 #include "printing/layouts/columnhead.h"
 #include "printing/layouts/printedformmodel.h"
 #include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
 #include <QString>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,6 +33,13 @@ public:
         // Quantities as plain numbers (" 2", " .5"), as the page writes them;
         // print shows it as the line grid does, in the user's locale.
         bool plainQuantity = false;
+        // The head as the page writes it: the dates beside the own company
+        // (none without it), the ship-to lines and the vendor's invoice in
+        // the partner's block (none without a partner), "Bill to:" for
+        // vendors too, captions padded as the page pads them, the vendor's
+        // invoice under Label5, and texts trimmed or blank as the page has
+        // them. Print shows the captions always and reads the texts as stored.
+        bool pageHead = false;
 
         static Forms print();
         static Forms html();
@@ -55,6 +65,18 @@ public:
         bool wideCaption;
     };
 
+    // The fields of the head below the title, in the order they are laid out.
+    enum class HeadId { Date, SecondDate, ThirdDate, BillTo, Partner, ShipTo, VendorInvoice, Terms, Account,
+                        Reference, Salesperson };
+    // A field of the head as the kind and the forms have it: its caption,
+    // none where it has none, and its value's lines (an address has four),
+    // none where the value does not show.
+    struct HeadRow {
+        HeadId id;
+        std::optional<QString> caption;
+        QStringList lines;
+    };
+
     // The item columns in order; a hidden one keeps its place with an empty head.
     enum Column { Code, Description, Taxable, Quantity, Price, Extension, ColumnCount };
     using Head = ColumnHead;
@@ -69,12 +91,21 @@ public:
 
     // Reads the header's number and flags, the partner, the own company and,
     // when the number is not empty, the lines. `paid` is the row of the
-    // document's paid view (column Paid), empty when it has none; the
-    // header's BalanceDue is shown as it stands.
+    // document's paid view (column Paid), empty when it has none. A kind that
+    // is paid shows as balance due its Total less what was paid, rounded
+    // (the stored column may predate a payment); a receiving list shows its
+    // stored BalanceDue.
     void build(const QSqlRecord& header, const QSqlRecord& paid, DocumentDataSource& source);
 
     bool isReceiver() const;
     bool serialized() const { return m_serialized; }
+
+    // The head's fields the kind has, in order; the one of that id, or null.
+    const std::vector<HeadRow>& headRows() const { return m_headRows; }
+    const HeadRow* headRow(HeadId id) const;
+    // Total less paid as this model settles it, or the stored column.
+    QVariant balanceDue() const { return m_header.value(QStringLiteral("BalanceDue")); }
+    static double settledBalance(const QSqlRecord& header, const QSqlRecord& paid, const NumberFormats& formats);
 
     const Head& head(Column c) const { return m_heads[c]; }
     std::span<const Head, ColumnCount> heads() const { return m_heads; }
@@ -85,6 +116,7 @@ public:
     static QString numberColumn(const QString& kind);
 
 private:
+    void buildHeadRows();
     void buildHeads();
     void buildLines(DocumentDataSource& source);
     void buildTotals(const QSqlRecord& paid);
@@ -93,6 +125,7 @@ private:
     NumberFormats m_formats;
     bool m_serialized = false;
     Head m_heads[ColumnCount];
+    std::vector<HeadRow> m_headRows;
     std::vector<Line> m_lines;
     std::vector<TotalLine> m_totals;
 };

@@ -2,7 +2,6 @@
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "startup.h"
-#include "windowfactories.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
 #include "app/core/mainwindowport.h"
@@ -152,8 +151,7 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
         main->runCommand(QStringLiteral("cmdnewInvoice"));
     });
     ::testing::internal::CaptureStderr();
-    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), Module1::InstallWindowFactories,
-                                   ProgramMainWindow::run);
+    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), ProgramMainWindow::run);
     const qint64 took = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
     const std::string err = ::testing::internal::GetCapturedStderr();
 
@@ -234,8 +232,7 @@ TEST(Program, OpensTheDatabaseAWindows1252SettingsFileNames)
         caption = main->windowTitle();
         main->close();
     });
-    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), Module1::InstallWindowFactories,
-                                   ProgramMainWindow::run);
+    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), ProgramMainWindow::run);
 
     qputenv("XDG_DATA_HOME", oldDataHome);
     QCoreApplication::setApplicationName(oldName);

@@ -13,7 +13,7 @@
 #include "documents/editor/editorfactories.h"
 #include "recordingpage.h"
 #include "recordingwindows.h"
-#include "windowfactories.h"
+#include "programwiring.h"
 #include "app/security/userrights.h"
 #include "app/security/windowrights.h"
 #include "enginefixture.h"
@@ -429,7 +429,7 @@ TEST_F(MainCommandsTest, AWindowNobodyInstalledIsAnErrorNotAPlaceholder)
 TEST_F(MainCommandsTest, EveryCommandOpensItsRealWindowOnceTheWindowsAreInstalled)
 {
     windows.reset();
-    Module1::InstallWindowFactories();
+    const ProgramWiring wiring(windowSession());
     int opened = 0;
     for (const MainCommands::Command& c : MainCommands::table()) {
         SCOPED_TRACE(c.name.toStdString());

@@ -1,0 +1,119 @@
+#include "programwiring.h"
+#include "app/company/companywindows.h"
+#include "app/core/mainpages.h"
+#include "app/core/windowregistry.h"
+#include "app/dbcommands/databasemenu.h"
+#include "documents/cards/cardwindows.h"
+#include "documents/editor/datebox.h"
+#include "documents/editor/documenteditor.h"
+#include "documents/editor/editorfactories.h"
+#include "documents/editor/editorservices.h"
+#include "documents/payments/payments.h"
+#include "documents/purchase/purchaseorders.h"
+#include "documents/receiving/receivers.h"
+#include "documents/sales/saleswindows.h"
+#include "lists/filterlogic.h"
+#include "lists/listlogic.h"
+#include "lists/listpickerservices.h"
+#include "lists/lists.h"
+#include "mail/previewmailservice.h"
+#include "mail/smtpmailformopener.h"
+#include "printing/layouts/documentlayout.h"
+#include "printing/layouts/paymentlayout.h"
+#include "printing/layouts/statementlayout.h"
+#include "printing/pageproducers.h"
+#include "printing/pagesetuppanel.h"
+#include "printing/previewwindow.h"
+#include "printing/previewwindowpresenter.h"
+#include "printing/printoptionswindows.h"
+#include "printing/qprintertarget.h"
+#include "programdocumentservices.h"
+#include "reports/reportlistdin.h"
+#include "templates/frmnewproperties.h"
+#include "templates/labels/labelbc.h"
+#include "templates/templaterenderer.h"
+#include <memory>
+
+namespace {
+
+using GiveBack = std::function<void()>;
+
+// Puts `mine` into a slot whose setter gives the value it replaces; that
+// value goes back when the wiring goes.
+template <class Value, class Setter>
+GiveBack swapIn(Setter set, Value mine)
+{
+    auto before = std::make_shared<Value>(set(std::move(mine)));
+    return [set, before] { set(std::move(*before)); };
+}
+
+GiveBack windows()
+{
+    // One line per subsystem that brings windows of its own.
+    CompanyWindows::Install();
+    DatabaseMenu::installWindowFactories();
+    EditorFactories::install();
+    PurchaseOrders::install();
+    Receivers::install();
+    SalesWindows::install();
+    Payments::install();
+    CardWindows::install();
+    Printing::installOptionsDialogs();
+    Lists::InstallWindowFactories();
+    ReportListDin::install();
+    LabelBC::install();
+    frmNewProperties::install();
+    return [] {
+        WindowRegistry::reset();
+        MainPages::resetFactories();
+        for (const QString& editor : EditorFactories::windows())
+            EditorFactories::setEditor(editor, nullptr);
+    };
+}
+
+GiveBack pageProducers()
+{
+    DocumentLayout::install();
+    PaymentLayout::install();
+    StatementLayout::install();
+    TemplateRenderer::install();
+    return &PageProducers::reset;
+}
+
+}
+
+ProgramWiring::Wired::Wired(const std::function<std::function<void()>()>& fill)
+    : m_giveBack(fill())
+{
+}
+
+ProgramWiring::Wired::~Wired()
+{
+    if (m_giveBack)
+        m_giveBack();
+}
+
+ProgramWiring::ProgramWiring(Session& session)
+    : m_windows(windows)
+    // Every list re-applies the criteria saved for it when it is opened afresh.
+    , m_savedFilter([] { return swapIn(&ListLogic::setSavedFilter, ListLogic::SavedFilter(&FilterLogic::savedFilter)); })
+    , m_datePicker([] { return swapIn(&DocumentEditor::setDatePicker, DocumentEditor::DatePicker(&DateBox::choose)); })
+    , m_pageProducers(pageProducers)
+    , m_printer([] { return swapIn(&PrintTarget::install, std::unique_ptr<PrintTarget>(std::make_unique<QPrinterTarget>())); })
+    , m_previewWindow([] {
+        return swapIn(&PreviewPresenter::install, std::unique_ptr<PreviewPresenter>(std::make_unique<PreviewWindowPresenter>()));
+    })
+    , m_pageSetupPanel([] { return swapIn(&PreviewWindow::installPageSetupPanel, PreviewWindow::PageSetupHook(&PageSetupPanel::toggle)); })
+    , m_editorServices([&session] {
+        return swapIn(&EditorServices::install, std::unique_ptr<DocumentServices>(std::make_unique<ProgramDocumentServices>(
+                                                    std::make_unique<ListPickerServices>(session))));
+    })
+    , m_previewMail([&session] {
+        return swapIn(&PreviewMail::install, std::unique_ptr<PreviewMail>(std::make_unique<PreviewMailService>(
+                                                  session, [&session] { return session.DbConnection.get(); })));
+    })
+    , m_mailForm([] {
+        return swapIn(&MailFormOpener::install, std::unique_ptr<MailFormOpener>(std::make_unique<SmtpMailFormOpener>()));
+    })
+{
+}

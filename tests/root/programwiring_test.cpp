@@ -1,0 +1,117 @@
+#include "programwiring.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include "app/db/windowsession.h"
+#include "documents/editor/datebox.h"
+#include "documents/editor/documenteditor.h"
+#include "documents/editor/editorservices.h"
+#include "lists/filterlogic.h"
+#include "lists/listlogic.h"
+#include "mail/mailformopener.h"
+#include "mail/previewmailservice.h"
+#include "mail/smtpmailformopener.h"
+#include "printing/pageproducers.h"
+#include "printing/pagesetuppanel.h"
+#include "printing/previewmail.h"
+#include "printing/previewpresenter.h"
+#include "printing/previewwindow.h"
+#include "printing/previewwindowpresenter.h"
+#include "printing/printtarget.h"
+#include "printing/qprintertarget.h"
+#include "programdocumentservices.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a function slot holds, left as it was.
+template <class Value, class Setter>
+Value held(Setter set)
+{
+    Value value = set(Value());
+    set(value);
+    return value;
+}
+
+// The criteria a test's saved-filter source gives: the section's name.
+ListFilter marked(const QString& section)
+{
+    return ListFilter{{ListFilterTerm{section, ListFilterTerm::Op::Equal, QVariant()}}};
+}
+
+bool everyWindowInstalled()
+{
+    return WindowRegistry::installed<EditorRequest>() && WindowRegistry::installed<OpenSecurity>()
+        && WindowRegistry::installed<OpenDatabaseCommand>() && WindowRegistry::installed<OpenTemplateDesigner>()
+        && WindowRegistry::installed<OpenLabelWizard>() && WindowRegistry::installed<OpenBalanceBox>()
+        && WindowRegistry::installed<OpenPayments>() && WindowRegistry::installed<OpenPrintOptions>();
+}
+
+bool anyWindowInstalled()
+{
+    return WindowRegistry::installed<EditorRequest>() || WindowRegistry::installed<OpenSecurity>()
+        || WindowRegistry::installed<OpenDatabaseCommand>() || WindowRegistry::installed<OpenTemplateDesigner>()
+        || WindowRegistry::installed<OpenLabelWizard>() || WindowRegistry::installed<OpenBalanceBox>()
+        || WindowRegistry::installed<OpenPayments>() || WindowRegistry::installed<OpenPrintOptions>();
+}
+
+}
+
+// The wiring fills every slot with the program's own, and once it goes
+// each slot holds what it held before: a test that made one leaves nothing
+// behind for the next.
+TEST(ProgramWiringTest, FillsEverySlotAndGivesBackWhatEachHeld)
+{
+    const QDate picked(2026, 2, 3);
+    DocumentEditor::setDatePicker([picked](const QString&, const QPoint&, QWidget*) { return std::optional<QDate>(picked); });
+    ListLogic::setSavedFilter(&marked);
+    PreviewWindow::installPageSetupPanel([](PreviewWindow&) {});
+    PrintTarget* const printer = &PrintTarget::program();
+    PreviewPresenter* const presenter = &PreviewPresenter::instance();
+    PreviewMail* const mail = &PreviewMail::instance();
+    MailFormOpener* const mailForm = &MailFormOpener::instance();
+    DocumentServices* const services = &EditorServices::get();
+    ASSERT_FALSE(anyWindowInstalled());
+
+    {
+        const ProgramWiring wiring(windowSession());
+        EXPECT_TRUE(everyWindowInstalled());
+        for (const char* kind : {"Invoice", "Order", "POrder", "Receiver", "Payment", "PaymentVen", "Customer", "Vendor"})
+            EXPECT_TRUE(PageProducers::has(PreviewMode::Fixed, QString::fromLatin1(kind))) << kind;
+        for (const char* kind : {"Invoice", "Payment", "Product", "CustomerLabel"})
+            EXPECT_TRUE(PageProducers::has(PreviewMode::Template, QString::fromLatin1(kind))) << kind;
+        EXPECT_NE(dynamic_cast<QPrinterTarget*>(&PrintTarget::program()), nullptr);
+        EXPECT_NE(dynamic_cast<PreviewWindowPresenter*>(&PreviewPresenter::instance()), nullptr);
+        EXPECT_NE(dynamic_cast<PreviewMailService*>(&PreviewMail::instance()), nullptr);
+        EXPECT_NE(dynamic_cast<SmtpMailFormOpener*>(&MailFormOpener::instance()), nullptr);
+        EXPECT_NE(dynamic_cast<ProgramDocumentServices*>(&EditorServices::get()), nullptr);
+        EXPECT_NE(&EditorServices::get(), services);
+        const auto panel = held<PreviewWindow::PageSetupHook>(&PreviewWindow::installPageSetupPanel);
+        ASSERT_NE(panel.target<void (*)(PreviewWindow&)>(), nullptr);
+        EXPECT_EQ(*panel.target<void (*)(PreviewWindow&)>(), &PageSetupPanel::toggle);
+        using DatePick = std::optional<QDate> (*)(const QString&, const QPoint&, QWidget*);
+        const auto picker = held<DocumentEditor::DatePicker>(&DocumentEditor::setDatePicker);
+        ASSERT_NE(picker.target<DatePick>(), nullptr);
+        EXPECT_EQ(*picker.target<DatePick>(), &DateBox::choose);
+        using Saved = ListFilter (*)(const QString&);
+        const auto saved = held<ListLogic::SavedFilter>(&ListLogic::setSavedFilter);
+        ASSERT_NE(saved.target<Saved>(), nullptr);
+        EXPECT_EQ(*saved.target<Saved>(), &FilterLogic::savedFilter);
+    }
+
+    EXPECT_FALSE(anyWindowInstalled());
+    EXPECT_FALSE(PageProducers::has(PreviewMode::Fixed, QStringLiteral("Invoice")));
+    EXPECT_FALSE(PageProducers::has(PreviewMode::Template, QStringLiteral("Invoice")));
+    EXPECT_EQ(&PrintTarget::program(), printer);
+    EXPECT_EQ(&PreviewPresenter::instance(), presenter);
+    EXPECT_EQ(&PreviewMail::instance(), mail);
+    EXPECT_EQ(&MailFormOpener::instance(), mailForm);
+    EXPECT_EQ(&EditorServices::get(), services);
+    EXPECT_EQ(held<DocumentEditor::DatePicker>(&DocumentEditor::setDatePicker)({}, {}, nullptr), picked);
+    EXPECT_EQ(held<ListLogic::SavedFilter>(&ListLogic::setSavedFilter)(QStringLiteral("InvoiceList")),
+              marked(QStringLiteral("InvoiceList")));
+    const auto panel = held<PreviewWindow::PageSetupHook>(&PreviewWindow::installPageSetupPanel);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel.target<void (*)(PreviewWindow&)>(), nullptr);
+    PreviewWindow::installPageSetupPanel(nullptr);
+    ListLogic::setSavedFilter(nullptr);
+}
