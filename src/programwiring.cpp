@@ -1,6 +1,7 @@
 #include "programwiring.h"
 #include "app/company/companywindows.h"
 #include "app/core/mainpages.h"
+#include "app/db/session.h"
 #include "app/core/windowregistry.h"
 #include "app/dbcommands/databasemenu.h"
 #include "documents/cards/cardwindows.h"

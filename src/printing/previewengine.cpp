@@ -222,7 +222,8 @@ void PreviewEngine::settleBalance()
     // A template prints the header's columns: its BalanceDue is the one the document model settles.
     if (m_kind->paidView.isEmpty())
         return;
-    m_state.HeaderRs.setValue(QStringLiteral("BalanceDue"), DocumentModel::settledBalance(m_state.HeaderRs, m_state.PaidRs, m_formats));
+    m_state.HeaderRs.setValue(QStringLiteral("BalanceDue"),
+                              DocumentModel::settledBalance(m_state.HeaderRs, m_state.PaidRs, m_formats));
 }
 
 bool PreviewEngine::layoutTemplateKey(PreviewContext& context)
