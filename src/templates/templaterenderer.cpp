@@ -204,6 +204,10 @@ void TemplateRenderer::Pass::count(int32_t page)
 
 QStringList TemplateRenderer::Pass::splitLines(const TextItem& item, const QString& given) const
 {
+    // Most values fit their box by far; measured letter by letter they need
+    // neither shaping nor a place in the cache.
+    if (m_r.fitsByLetters(m_c.measurer, item, given))
+        return {given};
     SplitKey key{&m_c.measurer, item.FontName, item.FontSize, item.Width,
                  item.Bold | item.Italic << 1 | item.Underline << 2 | item.Strikethru << 3, given};
     if (const auto it = m_r.m_splits.constFind(key); it != m_r.m_splits.cend())
@@ -699,6 +703,35 @@ QFont TemplateRenderer::fontOf(const TextItem& item)
     if (it == m_fonts.end())
         it = m_fonts.insert(std::move(key), TextMeasurer::font(item));
     return *it;
+}
+
+bool TemplateRenderer::fitsByLetters(const TextMeasurer& measurer, const TextItem& item, const QString& text)
+{
+    // Kerning and ligatures move a line by far less than the tenth kept
+    // spare here; near the edge the whole text is shaped and measured.
+    constexpr double Spare = 0.9;
+    constexpr qsizetype Longest = 256;
+    if (text.isEmpty() || text.size() > Longest || !(item.Width > 0))
+        return false;
+    const FontKey key{item.FontName, item.FontSize,
+                      item.Bold | item.Italic << 1 | item.Underline << 2 | item.Strikethru << 3};
+    Letters& letters = m_letters[key];
+    if (letters.measurer != &measurer) {
+        letters.measurer = &measurer;
+        letters.widths.fill(-1);
+    }
+    const QFont font = fontOf(item);
+    double sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u > 0xff)
+            return false;
+        float& w = letters.widths[u];
+        if (w < 0)
+            w = static_cast<float>(measurer.width(font, QString(c)));
+        sum += w;
+    }
+    return sum <= Spare * item.Width;
 }
 
 const TemplateRenderer::Design* TemplateRenderer::documentOf(const QString& path)

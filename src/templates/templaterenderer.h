@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class TextMeasurer;
+
 // Lays out documents, payments and card labels in the layouts drawn in the
 // template designer: the head band once, the item head band, one item band
 // per detail line and the footer band, moving what passes the page's
@@ -86,9 +88,18 @@ private:
     };
     friend size_t qHash(const FontKey& k, size_t seed = 0) { return qHashMulti(seed, k.face, k.size, k.style); }
     QFont fontOf(const TextItem& item);
+    // Whether the text surely fits the item's box on one line: its letters'
+    // widths, each measured once per font, sum to well inside the box.
+    bool fitsByLetters(const TextMeasurer& measurer, const TextItem& item, const QString& text);
 
     QString m_kind;
     QHash<FontKey, QFont> m_fonts;
+    // Widths of the Latin-1 letters by font, -1 until measured.
+    struct Letters {
+        const TextMeasurer* measurer = nullptr;
+        std::array<float, 256> widths;
+    };
+    QHash<FontKey, Letters> m_letters;
     QHash<QString, std::shared_ptr<Design>> m_documents;
     TemplatePictures m_pictures;
     std::unique_ptr<TemplateDataSource> m_source;
