@@ -102,7 +102,7 @@ void program(Database& db, PrintTarget& printer, PreviewMode mode, const QTempor
 {
     QElapsedTimer timer;
     timer.start();
-    PreviewEngine engine(batchOf(mode), &db, windowSession(), printer);
+    PreviewEngine engine(batchOf(mode), &db, windowSession().formats(), printer);
     engine.finish();
     r.layoutMs = timer.nsecsElapsed() / 1e6;
     if (!engine.failedKeys().isEmpty() || engine.pageCount() != kInvoices)
@@ -176,9 +176,9 @@ int main(int argc, char** argv)
     printer.setPageSize(QPageSize(QPageSize::Letter));
     QPrinterTarget target(printer);
     // The items the straight side draws, laid out once before the rounds.
-    PreviewEngine fixedItems(batchOf(PreviewMode::Fixed), &db, windowSession(), target);
+    PreviewEngine fixedItems(batchOf(PreviewMode::Fixed), &db, windowSession().formats(), target);
     fixedItems.finish();
-    PreviewEngine templateItems(batchOf(PreviewMode::Template), &db, windowSession(), target);
+    PreviewEngine templateItems(batchOf(PreviewMode::Template), &db, windowSession().formats(), target);
     templateItems.finish();
     QList<Round> fixed, templated;
     for (int r = 0; r < kRounds; ++r) {

@@ -183,7 +183,7 @@ std::unique_ptr<Printed> printCommand(Database& db, bool grouped)
     chooseRows(page, grouped);
     auto out = std::make_unique<Printed>();
     const QSizeF a4(11906, 16838);
-    out->made = page.layout(false, db, windowSession(), a4);
+    out->made = page.layout(false, db, windowSession().formats(), a4);
     if (out->made.outcome != ReportPageLogic::PrintLayout::Ready)
         return nullptr;
     const auto rows = out->made.readRows(db);

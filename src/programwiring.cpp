@@ -1,6 +1,7 @@
 #include "programwiring.h"
 #include "app/company/ui/companywindows.h"
 #include "app/core/mainpages.h"
+#include "app/db/session.h"
 #include "app/core/windowregistry.h"
 #include "app/dbcommands/ui/databasemenu.h"
 #include "documents/cards/ui/cardwindows.h"
@@ -109,7 +110,8 @@ ProgramWiring::ProgramWiring(Session& session)
                                                     std::make_unique<ListPickerServices>(session))));
     })
     , m_previewMail([&session] {
-        return swapIn(&PreviewMail::install, std::unique_ptr<PreviewMail>(std::make_unique<PreviewMailService>(session)));
+        return swapIn(&PreviewMail::install, std::unique_ptr<PreviewMail>(std::make_unique<PreviewMailService>(
+                                                  session, [&session] { return session.DbConnection.get(); })));
     })
     , m_mailForm([] {
         return swapIn(&MailFormOpener::install, std::unique_ptr<MailFormOpener>(std::make_unique<SmtpMailFormOpener>()));

@@ -130,7 +130,7 @@ RecordDelete::Outcome RecordDelete::deleteRecord(Database& d, qint64 key, const 
             return Outcome::Failed;
     }
     // What the payment paid is owed again.
-    if (paid && !DocumentBalance::refresh(d, *paid))
+    if (paid && !DocumentBalance::refresh(d, m_session.formats(), *paid))
         return Outcome::Failed;
     return t.commit() ? Outcome::Deleted : Outcome::Failed;
 }

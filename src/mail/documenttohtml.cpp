@@ -197,9 +197,9 @@ void appendTotals(QString& out, const Model& model, const HtmlBlocks& b)
 
 }
 
-DocumentToHtml::DocumentToHtml(Database& db, const Session& session, const QString& kind)
+DocumentToHtml::DocumentToHtml(Database& db, NumberFormats formats, const QString& kind)
     : m_db(db)
-    , m_session(session)
+    , m_formats(std::move(formats))
     , m_kind(kind)
 {
 }
@@ -218,7 +218,7 @@ std::optional<QString> DocumentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    HtmlBlocks b(m_kind, m_session);
+    HtmlBlocks b(m_kind, m_formats);
     SqlDocumentDataSource source(m_db);
     // One missing document empties the whole page.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
@@ -245,7 +245,7 @@ std::optional<QString> DocumentToHtml::table(qint32 key, HtmlBlocks& b, SqlDocum
             paid = paidQuery->record();
         paidQuery->finish();
     }
-    DocumentModel model(b.settings(), DocumentModel::Forms::html(), b.session());
+    DocumentModel model(b.settings(), DocumentModel::Forms::html(), b.formats());
     model.build(h, paid, source);
     if (failed())
         return std::nullopt;

@@ -1,10 +1,10 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include <QList>
 #include <QString>
 #include <optional>
 
 class Database;
-struct Session;
 class HtmlBlocks;
 class QSqlRecord;
 class SqlDocumentDataSource;
@@ -15,8 +15,8 @@ class SqlDocumentDataSource;
 // by the kind's layout settings. It reads what the fixed layouts read.
 class DocumentToHtml {
 public:
-    // Read on db; amounts in the session's formats.
-    DocumentToHtml(Database& db, const Session& session, const QString& kind);
+    // Read on db; amounts in the formats given.
+    DocumentToHtml(Database& db, NumberFormats formats, const QString& kind);
 
     static bool handles(const QString& kind);
 
@@ -30,6 +30,6 @@ private:
     bool failed() const;
 
     Database& m_db;
-    const Session& m_session;
+    NumberFormats m_formats;
     QString m_kind;
 };

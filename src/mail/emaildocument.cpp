@@ -95,6 +95,11 @@ Prepared prepare(Database& db, const QString& kind, const QList<qint32>& keys, q
 
 }
 
+MailSender MailSender::of(const Session& session, Connection connection)
+{
+    return {std::move(connection), session.OwnCompanyName, session.OwnCompanyEmail, session.OwnCompanySmtp};
+}
+
 namespace Module1 {
 
 void SetMailFormDelay(int milliseconds)
@@ -102,9 +107,10 @@ void SetMailFormDelay(int milliseconds)
     g_delay = milliseconds;
 }
 
-void EmailDocument(Session& session, const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from, const QDate& to)
+void EmailDocument(const MailSender& sender, const QString& kind, const QList<qint32>& keys, qint32 key,
+                   const QDate& from, const QDate& to)
 {
-    Database* db = session.DbConnection.get();
+    Database* db = sender.connection ? sender.connection() : nullptr;
     if (!db || !db->isOpen())
         return;
     const Prepared p = prepare(*db, kind, keys, key, from, to);
@@ -113,20 +119,21 @@ void EmailDocument(Session& session, const QString& kind, const QList<qint32>& k
     if (!p.ok)
         return;
     const QString subject = isStatement(kind) ? QStringLiteral("Statement ") : kind + QStringLiteral(" # ") + p.number;
-    const QString body = kind + QStringLiteral(" # ") + p.number + QStringLiteral(" from ") + session.OwnCompanyName;
+    const QString body = kind + QStringLiteral(" # ") + p.number + QStringLiteral(" from ") + sender.companyName;
     if (g_delay <= 0) {
-        ShowMailForm(session, p.address, body, subject, p.path);
+        ShowMailForm(sender, p.address, body, subject, p.path);
         return;
     }
     // The pause lets other windows go on; nothing waits in a loop for it.
-    appClock().callAfter(g_delay, QCoreApplication::instance(), [&session, address = p.address, body, subject, path = p.path] {
-        ShowMailForm(session, address, body, subject, path);
+    appClock().callAfter(g_delay, QCoreApplication::instance(), [sender, address = p.address, body, subject, path = p.path] {
+        ShowMailForm(sender, address, body, subject, path);
     });
 }
 
-void ShowMailForm(Session& session, const QString& toAddress, const QString& body, const QString& subject, const QString& attachmentPath)
+void ShowMailForm(const MailSender& sender, const QString& toAddress, const QString& body, const QString& subject,
+                  const QString& attachmentPath)
 {
-    Database* db = session.DbConnection.get();
+    Database* db = sender.connection ? sender.connection() : nullptr;
     if (!db || !db->isOpen())
         return;
     QString user, password;
@@ -140,7 +147,7 @@ void ShowMailForm(Session& session, const QString& toAddress, const QString& bod
             messages().info(QStringLiteral("Note the SMTP server in settings of the  your Company"));
             return;
         }
-        if (session.OwnCompanySmtp.trimmed().isEmpty()) {
+        if (sender.companySmtp.trimmed().isEmpty()) {
             messages().info(QStringLiteral("Note the SMTP in settings of the  your Company"));
             return;
         }
@@ -153,8 +160,8 @@ void ShowMailForm(Session& session, const QString& toAddress, const QString& bod
     }
     const auto fill = [&](SmtpMailLogic& mail) {
         mail.pbAttach = attachmentPath;
-        mail.pbEmailFrom = session.OwnCompanyEmail;
-        mail.pbMailServer = session.OwnCompanySmtp;
+        mail.pbEmailFrom = sender.companyEmail;
+        mail.pbMailServer = sender.companySmtp;
         mail.strAuthUser = user;
         mail.strAuthPass = password;
         password.clear();

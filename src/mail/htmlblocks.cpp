@@ -1,7 +1,6 @@
 #include "mail/htmlblocks.h"
 #include "mail/htmlwriter.h"
 #include "app/db/database.h"
-#include "app/db/session.h"
 #include "printing/previewkind.h"
 #include "printing/layouts/layouttext.h"
 #include <QRegularExpression>
@@ -11,24 +10,15 @@ const QString HtmlBlocks::CRLF = QStringLiteral("\r\n");
 const QLatin1StringView HtmlBlocks::HeadCell("<TD  valign=middle align=center>");
 const QLatin1StringView HtmlBlocks::RightPairCell("<TD  colspan=3 valign=center align=right><B>");
 
-namespace {
-// The kind's fonts and switches alone: no number is formatted.
-const Session& noFormats()
-{
-    static const Session none;
-    return none;
-}
-}
-
-HtmlBlocks::HtmlBlocks(const QString& kind, const Session& session)
+HtmlBlocks::HtmlBlocks(const QString& kind, NumberFormats formats)
     : m_settings(LayoutSettings::read(kind, LayoutReader::Html))
-    , m_session(session)
+    , m_formats(std::move(formats))
 {
 }
 
-HtmlBlocks::HtmlBlocks(LayoutSettings settings, const Session& session)
+HtmlBlocks::HtmlBlocks(LayoutSettings settings, NumberFormats formats)
     : m_settings(std::move(settings))
-    , m_session(session)
+    , m_formats(std::move(formats))
 {
 }
 
@@ -89,7 +79,7 @@ HtmlBlocks::FontTags HtmlBlocks::fontTags(int n) const
 
 QString HtmlBlocks::HtmlFont(const QString& text, int n, const QString& kind)
 {
-    return HtmlBlocks(kind, noFormats()).HtmlFont(text, n);
+    return HtmlBlocks(kind, NumberFormats()).HtmlFont(text, n);
 }
 
 int HtmlBlocks::optionIndex(const QString& word)
@@ -112,7 +102,7 @@ bool HtmlBlocks::IsOptionChecked(const QString& word) const
 
 bool HtmlBlocks::IsOptionChecked(const QString& kind, const QString& word)
 {
-    return HtmlBlocks(kind, noFormats()).IsOptionChecked(word);
+    return HtmlBlocks(kind, NumberFormats()).IsOptionChecked(word);
 }
 
 QString HtmlBlocks::caption(int index, bool hidden) const
@@ -165,17 +155,17 @@ QString HtmlBlocks::date(const QVariant& value)
 
 QString HtmlBlocks::price(const QVariant& value) const
 {
-    return LayoutText::price(value, m_session);
+    return LayoutText::price(value, m_formats);
 }
 
 QString HtmlBlocks::amount(const QVariant& value) const
 {
-    return LayoutText::amount(value, m_session);
+    return LayoutText::amount(value, m_formats);
 }
 
 QString HtmlBlocks::amountOrZero(const QVariant& value) const
 {
-    return LayoutText::amountOrZero(value, m_session);
+    return LayoutText::amountOrZero(value, m_formats);
 }
 
 QString HtmlBlocks::taxRate(const QVariant& value)

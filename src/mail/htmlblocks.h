@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include "printing/layoutsettings.h"
 #include "printing/layouts/columnhead.h"
 #include <QSqlRecord>
@@ -14,20 +15,19 @@
 // switches, fonts), the font wrapper, the value forms, the page skeleton,
 // the table frame, the head rows and the own company's rows. Lines end in CR LF.
 class Database;
-struct Session;
 
 class HtmlBlocks {
 public:
     static const QString CRLF;
 
-    // Amounts and prices in the session's formats.
-    HtmlBlocks(const QString& kind, const Session& session);
+    // Amounts and prices in the formats given.
+    HtmlBlocks(const QString& kind, NumberFormats formats);
     // From a snapshot at hand (tests).
-    HtmlBlocks(LayoutSettings settings, const Session& session);
+    HtmlBlocks(LayoutSettings settings, NumberFormats formats);
 
     const QString& kind() const { return m_settings.kind(); }
     const LayoutSettings& settings() const { return m_settings; }
-    const Session& session() const { return m_session; }
+    const NumberFormats& formats() const { return m_formats; }
 
     // The text wrapped in the tags of the kind's font n (1 to 6).
     QString HtmlFont(const QString& text, int n) const;
@@ -60,7 +60,7 @@ public:
     static QString trimmedText(const QVariant& value);
     // Empty for Null, else the short date (with the time when it has one).
     static QString date(const QVariant& value);
-    // The session's PriceFormat and AmountFormat; Null gives "".
+    // The price and amount formats given; Null gives "".
     QString price(const QVariant& value) const;
     QString amount(const QVariant& value) const;
     // Null or blank as 0.
@@ -131,5 +131,5 @@ public:
 
 private:
     LayoutSettings m_settings;
-    const Session& m_session;
+    NumberFormats m_formats;
 };

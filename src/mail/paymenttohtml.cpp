@@ -69,9 +69,9 @@ void appendHead(QString& out, const Model& model, const HtmlBlocks& b)
 
 }
 
-PaymentToHtml::PaymentToHtml(Database& db, const Session& session, const QString& kind)
+PaymentToHtml::PaymentToHtml(Database& db, NumberFormats formats, const QString& kind)
     : m_db(db)
-    , m_session(session)
+    , m_formats(std::move(formats))
     , m_kind(kind)
 {
 }
@@ -85,7 +85,7 @@ std::optional<QString> PaymentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    HtmlBlocks b(m_kind, m_session);
+    HtmlBlocks b(m_kind, m_formats);
     SqlPaymentDataSource source(m_db);
     // One missing payment empties the whole page.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });
@@ -101,7 +101,7 @@ std::optional<QString> PaymentToHtml::table(qint32 key, HtmlBlocks& b, SqlPaymen
         return std::nullopt;
     if (header->isEmpty())
         return QString();
-    PaymentModel model(b.settings(), b.session());
+    PaymentModel model(b.settings(), b.formats());
     if (!model.readHead(*header, source) || !m_db.errors().isEmpty() || !model.readLines(source))
         return std::nullopt;
     QString out = HtmlBlocks::tableStart(kWidths);

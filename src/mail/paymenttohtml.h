@@ -1,10 +1,10 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include <QList>
 #include <QString>
 #include <optional>
 
 class Database;
-struct Session;
 class HtmlBlocks;
 class SqlPaymentDataSource;
 
@@ -14,8 +14,8 @@ class SqlPaymentDataSource;
 // total, deposit and comment. It reads what the printed payment reads.
 class PaymentToHtml {
 public:
-    // Read on db; amounts in the session's formats.
-    PaymentToHtml(Database& db, const Session& session, const QString& kind);
+    // Read on db; amounts in the formats given.
+    PaymentToHtml(Database& db, NumberFormats formats, const QString& kind);
 
     static bool handles(const QString& kind);
 
@@ -27,6 +27,6 @@ private:
     std::optional<QString> table(qint32 key, HtmlBlocks& b, SqlPaymentDataSource& source);
 
     Database& m_db;
-    const Session& m_session;
+    NumberFormats m_formats;
     QString m_kind;
 };

@@ -11,16 +11,16 @@
 
 QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
 {
-    Database* db = m_session.DbConnection.get();
+    Database* db = m_connection();
     if (!db || !db->isOpen())
         return {};
     std::optional<QString> page;
     if (PaymentToHtml::handles(kind))
-        page = PaymentToHtml(*db, m_session, kind).page(keys);
+        page = PaymentToHtml(*db, m_session.formats(), kind).page(keys);
     else if (StatementToHtml::handles(kind))
-        page = StatementToHtml(*db, m_session, kind).page(keys, from, to);
+        page = StatementToHtml(*db, m_session.formats(), kind).page(keys, from, to);
     else if (DocumentToHtml::handles(kind))
-        page = DocumentToHtml(*db, m_session, kind).page(keys);
+        page = DocumentToHtml(*db, m_session.formats(), kind).page(keys);
     else
         return {};
     if (!page) {
@@ -34,7 +34,7 @@ QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& key
 void PreviewMailService::emailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
                                        const QDate& to)
 {
-    Module1::EmailDocument(m_session, kind, keys, key, from, to);
+    Module1::EmailDocument(MailSender::of(m_session, m_connection), kind, keys, key, from, to);
 }
 
 QString PreviewMailService::saveHtml(const QString& path, const QString& page)

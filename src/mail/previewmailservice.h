@@ -1,4 +1,5 @@
 #pragma once
+#include "mail/emaildocument.h"
 #include "printing/previewmail.h"
 
 struct Session;
@@ -7,9 +8,11 @@ struct Session;
 // commands: the page of the preview's own batch of keys, built by kind.
 class PreviewMailService : public PreviewMail {
 public:
-    // The pages are read on the session's connection.
-    explicit PreviewMailService(Session& session)
+    // The pages are read on the connection handed, asked for at each use;
+    // the session gives the number formats and the company's mail settings.
+    PreviewMailService(const Session& session, MailSender::Connection connection)
         : m_session(session)
+        , m_connection(std::move(connection))
     {
     }
 
@@ -19,5 +22,6 @@ public:
     QString saveHtml(const QString& path, const QString& page) override;
 
 private:
-    Session& m_session;
+    const Session& m_session;
+    MailSender::Connection m_connection;
 };

@@ -87,9 +87,9 @@ void appendList(QString& out, const StatementModel::List& list, int font, const 
 
 }
 
-StatementToHtml::StatementToHtml(Database& db, const Session& session, const QString& kind)
+StatementToHtml::StatementToHtml(Database& db, NumberFormats formats, const QString& kind)
     : m_db(db)
-    , m_session(session)
+    , m_formats(std::move(formats))
     , m_kind(kind)
 {
 }
@@ -103,7 +103,7 @@ std::optional<QString> StatementToHtml::page(const QList<qint32>& keys, const QD
 {
     if (!handles(m_kind) || !from.isValid() || !to.isValid())
         return QString();
-    HtmlBlocks b(m_kind, m_session);
+    HtmlBlocks b(m_kind, m_formats);
     SqlStatementDataSource source(m_db);
     // Without the own company there is no statement at all.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, from, to, b, source); });
@@ -118,7 +118,7 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
     period.party = key;
     period.from = from;
     period.to = to;
-    StatementModel model(b.settings(), b.session());
+    StatementModel model(b.settings(), b.formats());
     if (!model.readHead(source, period) || !m_db.errors().isEmpty())
         return std::nullopt;
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <QDate>
+#include "app/util/numberformats.h"
 #include <QList>
 #include <QString>
 #include <optional>
 
 class Database;
-struct Session;
 class HtmlBlocks;
 class SqlStatementDataSource;
 
@@ -16,8 +16,8 @@ class SqlStatementDataSource;
 // period's payments. It reads what the printed statement reads.
 class StatementToHtml {
 public:
-    // Read on db; amounts in the session's formats.
-    StatementToHtml(Database& db, const Session& session, const QString& kind);
+    // Read on db; amounts in the formats given.
+    StatementToHtml(Database& db, NumberFormats formats, const QString& kind);
 
     static bool handles(const QString& kind);
 
@@ -30,6 +30,6 @@ private:
                                  SqlStatementDataSource& source);
 
     Database& m_db;
-    const Session& m_session;
+    NumberFormats m_formats;
     QString m_kind;
 };

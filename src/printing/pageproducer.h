@@ -10,7 +10,7 @@
 #include <memory>
 
 class Database;
-struct Session;
+struct NumberFormats;
 
 // The two preview windows: fixed layouts, or layouts drawn as template files.
 enum class PreviewMode { Fixed, Template };
@@ -32,7 +32,7 @@ struct PreviewContext {
     DisplayList& list;
     const TextMeasurer& measurer;
     Database& db;
-    const Session& session;   // the number formats values print in
+    const NumberFormats& formats; // the number formats values print in
     std::shared_ptr<PictureHolder> logo; // the window's logo holder (may hold no picture)
     qint32 key;
 };

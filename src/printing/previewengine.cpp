@@ -30,8 +30,8 @@ int32_t printerNumber(const SettingEntry& entry, int32_t fallback)
 }
 }
 
-PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, const Session& session, PrintTarget& target)
-    : m_batch(std::move(batch)), m_kind(PreviewKind::find(m_batch.kind)), m_db(db), m_session(session),
+PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, NumberFormats formats, PrintTarget& target)
+    : m_batch(std::move(batch)), m_kind(PreviewKind::find(m_batch.kind)), m_db(db), m_formats(std::move(formats)),
       m_logo(std::make_shared<PictureHolder>())
 {
     Q_ASSERT(m_kind);
@@ -208,7 +208,7 @@ bool PreviewEngine::layoutKey(Database* db, qint32 key)
     if (!found)
         return true;
     const bool templated = m_batch.mode == PreviewMode::Template;
-    PreviewContext context{m_batch, m_state, m_list, m_measurer, *db, m_session, m_logo, key};
+    PreviewContext context{m_batch, m_state, m_list, m_measurer, *db, m_formats, m_logo, key};
     if (templated)
         return layoutTemplateKey(context);
     // The document model settles the balance from the paid row.
@@ -222,7 +222,8 @@ void PreviewEngine::settleBalance()
     // A template prints the header's columns: its BalanceDue is the one the document model settles.
     if (m_kind->paidView.isEmpty())
         return;
-    m_state.HeaderRs.setValue(QStringLiteral("BalanceDue"), DocumentModel::settledBalance(m_state.HeaderRs, m_state.PaidRs));
+    m_state.HeaderRs.setValue(QStringLiteral("BalanceDue"),
+                              DocumentModel::settledBalance(m_state.HeaderRs, m_state.PaidRs, m_formats));
 }
 
 bool PreviewEngine::layoutTemplateKey(PreviewContext& context)

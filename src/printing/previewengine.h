@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include "printing/pageproducer.h"
 #include "printing/pagesource.h"
 #include "printing/previewkind.h"
@@ -18,10 +19,10 @@ class PrintTarget;
 class PreviewEngine : public PageSource {
 public:
     // The kind must be known (PreviewKind::find) and offered by the batch's
-    // mode. db may be null (no connection: every key fails). The session
-    // gives the number formats. The target gives the page size; a template
+    // mode. db may be null (no connection: every key fails). Values print
+    // in the formats given. The target gives the page size; a template
     // batch applies its saved orientation to it.
-    PreviewEngine(PreviewBatch batch, Database* db, const Session& session, PrintTarget& target);
+    PreviewEngine(PreviewBatch batch, Database* db, NumberFormats formats, PrintTarget& target);
     ~PreviewEngine() override;
 
     // Where the engine finds its connection at each key instead of db: the
@@ -82,7 +83,7 @@ private:
     Database* m_db;
     Connection m_connection;
     bool m_connectionLost = false;
-    const Session& m_session;
+    NumberFormats m_formats;
     PreviewPageState m_state;
     DisplayList m_list;
     std::shared_ptr<PictureHolder> m_logo;

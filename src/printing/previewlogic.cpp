@@ -1,6 +1,7 @@
 #include "printing/previewlogic.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/session.h"
 #include "app/dialogs/commondlg.h"
 #include "app/util/modmain.h"
 #include "app/util/waitcursor.h"
@@ -69,7 +70,7 @@ bool PreviewLogic::reload()
         if (m_engine && !databaseOpen())
             return false;
         m_engine.reset();
-        m_engine = std::make_unique<PreviewEngine>(m_batch, nullptr, m_connection->session(), m_target);
+        m_engine = std::make_unique<PreviewEngine>(m_batch, nullptr, m_connection->session().formats(), m_target);
         if (m_connection->begin())
             m_engine->setConnection([connection = *m_connection] { return connection.begun(); });
         m_engine->ensurePage(1);

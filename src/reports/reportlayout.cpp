@@ -1,5 +1,5 @@
 #include "reports/reportlayout.h"
-#include "app/db/session.h"
+#include "app/util/numberformats.h"
 #include "app/db/connection.h"
 #include <QLocale>
 #include <cmath>
@@ -115,7 +115,7 @@ double ReportLayout::columnWidth(const ReportDefinition& report, int n, int char
     return std::nearbyint(report.box(text(n))->font.size * characters * 13);
 }
 
-QString ReportLayout::numberFormat(const ReportColumn& column, const Session& session)
+QString ReportLayout::numberFormat(const ReportColumn& column, const NumberFormats& formats)
 {
     switch (column.type) {
     case ReportColumnType::Num:
@@ -124,7 +124,7 @@ QString ReportLayout::numberFormat(const ReportColumn& column, const Session& se
         const QString& f = column.field;
         const bool price = f.contains(QLatin1String("Price"))
                         || (f.contains(QLatin1String("Cost")) && !f.contains(QLatin1String("Val")));
-        return orDefault(price ? session.PriceFormat : session.AmountFormat);
+        return orDefault(price ? formats.price : formats.amount);
     }
     default:
         return {};
@@ -132,14 +132,14 @@ QString ReportLayout::numberFormat(const ReportColumn& column, const Session& se
 }
 
 void ReportLayout::setupColumn(ReportDefinition& report, int n, const ReportColumn& column, const QFont& dataFont,
-                               const QFont& headerFont, const Session& session)
+                               const QFont& headerFont, const NumberFormats& formats)
 {
     ReportBox& box = *report.box(text(n));
     box.field = column.field;
     box.width = columnWidth(report, n, column.width);
     box.align = column.isNumber() || column.isDate() ? 1 : column.type == ReportColumnType::Str2 ? 2 : 0;
     box.font = font(dataFont);
-    box.numberFormat = numberFormat(column, session);
+    box.numberFormat = numberFormat(column, formats);
     box.dateFormat = dateFormat(column);
     box.visible = true;
 

@@ -3,7 +3,7 @@
 #include "reports/reportkind.h"
 #include <QFont>
 
-struct Session;
+struct NumberFormats;
 
 // The report wizard's two layouts, grouped (rptCommon) and flat
 // (rptCommon2), and what the print command does to a fresh copy of them:
@@ -26,13 +26,13 @@ public:
     // A column's width in twips: the layout font's size of Text n times the
     // characters times 13, halves to the even neighbour.
     static double columnWidth(const ReportDefinition& report, int n, int characters);
-    // The number format of a column: the session's PriceFormat for a "num2"
+    // The number format of a column: the price format given for a "num2"
     // field whose name holds "Price", or "Cost" without "Val", else its
-    // AmountFormat; "#0.####" for "num"; none for the others.
-    static QString numberFormat(const ReportColumn& column, const Session& session);
+    // amount format; "#0.####" for "num"; none for the others.
+    static QString numberFormat(const ReportColumn& column, const NumberFormats& formats);
     // Places column n (1 ...) after column n - 1, in the data and header fonts.
     static void setupColumn(ReportDefinition& report, int n, const ReportColumn& column, const QFont& dataFont,
-                            const QFont& headerFont, const Session& session);
+                            const QFont& headerFont, const NumberFormats& formats);
     // Total t (and, grouped, SubTotal t) under column n, in the totals font.
     static void setupTotal(ReportDefinition& report, int n, int t, const QString& field, const QFont& totalsFont);
     // The group header over the group column, in the group font.

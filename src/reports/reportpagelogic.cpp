@@ -122,7 +122,7 @@ void ReportPageLogic::editComment()
         m_comment = *answer;
 }
 
-ReportPageLogic::PrintLayout ReportPageLogic::layout(bool printFilter, const Database& db, const Session& session,
+ReportPageLogic::PrintLayout ReportPageLogic::layout(bool printFilter, const Database& db, const NumberFormats& formats,
                                                      QSizeF paper) const
 {
     PrintLayout out;
@@ -150,7 +150,7 @@ ReportPageLogic::PrintLayout ReportPageLogic::layout(bool printFilter, const Dat
             continue;
         const ReportColumn& column = m_rows.columnOf(i);
         if (row.show && n < ReportLayout::Columns - 1) {
-            ReportLayout::setupColumn(report, ++n, column, m_fonts[DataFont], m_fonts[ColumnHeaderFont], session);
+            ReportLayout::setupColumn(report, ++n, column, m_fonts[DataFont], m_fonts[ColumnHeaderFont], formats);
             // A summed text or date column adds nothing.
             if (row.sum && column.isNumber() && t < ReportLayout::Totals)
                 ReportLayout::setupTotal(report, n, ++t, column.field, m_fonts[TotalsFont]);
@@ -211,7 +211,7 @@ void ReportPageLogic::print(Session& session, bool printFilter)
         return;
     }
     const QSizeF paper = PreviewEngine::pageSizeTwips(PrintTarget::program().pageLayout(), QPageLayout::Portrait);
-    PrintLayout made = layout(printFilter, *db, session, paper);
+    PrintLayout made = layout(printFilter, *db, session.formats(), paper);
     if (made.outcome == PrintLayout::NoColumn)
         return;
     if (made.outcome == PrintLayout::TooManyColumns) {

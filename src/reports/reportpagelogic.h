@@ -10,6 +10,7 @@
 
 class CommonDlg;
 class Database;
+struct NumberFormats;
 struct Session;
 class ReportRowSource;
 
@@ -68,8 +69,8 @@ public:
         // the database refused a query (its errors kept for ShowDbErrors).
         std::shared_ptr<ReportRowSource> readRows(Database& db) const;
     };
-    // The columns take the session's number formats.
-    PrintLayout layout(bool printFilter, const Database& db, const Session& session, QSizeF paper) const;
+    // The columns take the number formats given.
+    PrintLayout layout(bool printFilter, const Database& db, const NumberFormats& formats, QSizeF paper) const;
     // The print button: saves the rows, lays them out on the program
     // printer's paper and shows the report modally. No shown column: nothing
     // more; "Too many columns" or a refused query: a message and no report.

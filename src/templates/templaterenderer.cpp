@@ -372,7 +372,7 @@ void TemplateRenderer::Pass::placeText(const TemplateText& e, const Token* token
             m_c.list.addText(item);
             return;
         }
-        value = FormatValue(b.value, e.format, m_c.session);
+        value = FormatValue(b.value, e.format, m_c.formats);
     }
     const bool detail = letters == Letters::Item && token->letter == u'd';
     if (wraps || detail) {
@@ -563,7 +563,7 @@ double TemplateRenderer::Pass::rowHeight(const QSqlRecord& line)
         item.FontSize = static_cast<float>(e.fontSize);
         item.Bold = e.bold;
         item.Italic = e.italic;
-        const QString value = FormatValue(b.value, e.format, m_c.session);
+        const QString value = FormatValue(b.value, e.format, m_c.formats);
         m_rowValues[size_t(ref.index)] = value;
         grown += (linesOf(item, value) - 1) * 30.0 * e.fontSize;
     }
@@ -786,14 +786,14 @@ QStringList TemplateRenderer::batchMessages()
     return out;
 }
 
-QString TemplateRenderer::FormatValue(const QVariant& value, const QString& format, const Session& session)
+QString TemplateRenderer::FormatValue(const QVariant& value, const QString& format, const NumberFormats& formats)
 {
     if (!value.isValid() || value.isNull())
         return {};
     if (format == QLatin1String("DecimalPrice") && IsNumeric(value))
-        return LayoutText::price(value, session);
+        return LayoutText::price(value, formats);
     if (format == QLatin1String("DecimalExt") && IsNumeric(value))
-        return LayoutText::amount(value, session);
+        return LayoutText::amount(value, formats);
     if (format == QLatin1String("Long Date") || format == QLatin1String("Short Date")) {
         const QDate date = dateOf(value);
         if (date.isValid())

@@ -30,9 +30,9 @@ public:
     QStringList batchMessages() override;
 
     // A database value as a field of the given display format shows it,
-    // prices and amounts in the session's formats, any other figure as the
+    // prices and amounts in the given formats, any other figure as the
     // screens show it; "" for Null.
-    static QString FormatValue(const QVariant& value, const QString& format, const Session& session);
+    static QString FormatValue(const QVariant& value, const QString& format, const NumberFormats& formats);
 
     // Installs the renderer for every kind the template preview lays out.
     static void install();

@@ -72,7 +72,7 @@ TEST_P(BalanceBoxTest, FactsBySourceWord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.regim);
-        BalanceBox box(db());
+        BalanceBox box(db(), NumberFormats());
         EXPECT_TRUE(box.load(c.key, QString::fromLatin1(c.regim)));
         const BalanceBox::Texts& t = box.texts();
         const BalanceBox::Texts& e = c.expected;
@@ -82,7 +82,7 @@ TEST_P(BalanceBoxTest, FactsBySourceWord)
                                e.payment, e.phone}));
     }
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
-    BalanceBox unknown(db());
+    BalanceBox unknown(db(), NumberFormats());
     EXPECT_FALSE(unknown.load(c1, QStringLiteral("Nonsense")));
     EXPECT_EQ(fakeMessages().shown.size(), 1);
 }

@@ -115,19 +115,19 @@ EditorConfig sale(const QString& kind)
 // The real one: the machinery's tests drive the purchase order as it ships.
 EditorConfig purchaseOrder()
 {
-    return PurchaseOrderConfig::make(windowSession());
+    return PurchaseOrderConfig::make(windowSession().formats());
 }
 
 // The real one, as for the purchase order.
 EditorConfig receiving()
 {
-    return ReceiverConfig::make(windowSession());
+    return ReceiverConfig::make(windowSession().formats());
 }
 
 // The real one, in the mode given.
 EditorConfig payment(const QString& mode)
 {
-    return PaymentConfig::make(mode);
+    return PaymentConfig::make(mode, windowSession().formats());
 }
 
 }

@@ -152,7 +152,7 @@ protected:
 
     QString html()
     {
-        const std::optional<QString> page = DocumentToHtml(*windowSession().DbConnection, windowSession(), QStringLiteral("Invoice")).page({invoice});
+        const std::optional<QString> page = DocumentToHtml(*windowSession().DbConnection, windowSession().formats(), QStringLiteral("Invoice")).page({invoice});
         EXPECT_TRUE(page.has_value());
         return page.value_or(QString());
     }

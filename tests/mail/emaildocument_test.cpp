@@ -56,7 +56,7 @@ protected:
         appState().DataFolder = data.path();
         windowSession().OwnCompanyName = QStringLiteral("Acme");
         windowSession().OwnCompanyEmail = QStringLiteral("shop@acme.test");
-        PreviewMail::install(std::make_unique<PreviewMailService>(windowSession()));
+        PreviewMail::install(std::make_unique<PreviewMailService>(windowSession(), windowConnection));
         Module1::SetMailFormDelay(0);
     }
     void TearDown() override
@@ -106,7 +106,7 @@ protected:
             EXPECT_TRUE(w->logic().strAuthPass.isEmpty());
             return 0;
         });
-        Module1::EmailDocument(windowSession(), kind, keys, key, QDate(2026, 12, 1), QDate(2026, 12, 31));
+        Module1::EmailDocument(MailSender::of(windowSession(), windowConnection), kind, keys, key, QDate(2026, 12, 1), QDate(2026, 12, 31));
         if (!opened)
             fakeModal().handlers.clear();
         return opened;
@@ -114,7 +114,7 @@ protected:
 
     QByteArray documentPage(const QString& kind, const QList<qint32>& keys)
     {
-        const std::optional<QString> page = DocumentToHtml(db(), windowSession(), kind).page(keys);
+        const std::optional<QString> page = DocumentToHtml(db(), windowSession().formats(), kind).page(keys);
         return page ? HtmlWriter::fileBytes(*page) : QByteArray();
     }
 
@@ -166,7 +166,7 @@ TEST_P(EmailDocumentTest, TheWindowOpensAddressedAndFilled)
               (QStringList{"Customer.htm", "Invoice.htm", "Payment.htm"}));
     // The statement's page was built for its period.
     const std::optional<QString> statement =
-        StatementToHtml(db(), windowSession(), QStringLiteral("Customer")).page({1}, QDate(2026, 12, 1), QDate(2026, 12, 31));
+        StatementToHtml(db(), windowSession().formats(), QStringLiteral("Customer")).page({1}, QDate(2026, 12, 1), QDate(2026, 12, 31));
     ASSERT_TRUE(statement);
     EXPECT_EQ(testFile::bytes(data.file(QStringLiteral("Customer.htm"))), HtmlWriter::fileBytes(*statement));
 }
@@ -225,7 +225,7 @@ INSTANTIATE_ON_BOTH_ENGINES(EmailDocumentTest);
 TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
 {
     struct OnePage : PreviewMailService {
-        OnePage() : PreviewMailService(windowSession()) {}
+        OnePage() : PreviewMailService(windowSession(), windowConnection) {}
         QString toHtml(const QString&, const QList<qint32>&, const QDate&, const QDate&) override
         {
             return QStringLiteral("<html><body>page</body></html>");
@@ -249,7 +249,7 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
         return 0;
     });
     // The program's own pause, three seconds.
-    Module1::EmailDocument(windowSession(), QStringLiteral("Customer"), {1}, 1, QDate(), QDate());
+    Module1::EmailDocument(MailSender::of(windowSession(), windowConnection), QStringLiteral("Customer"), {1}, 1, QDate(), QDate());
     EXPECT_FALSE(opened);
     EXPECT_EQ(fakeClock().pauses, QList<int>{3000});
     EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Customer.htm"))));

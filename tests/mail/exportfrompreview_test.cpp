@@ -71,7 +71,7 @@ TEST_P(ExportFromPreviewTest, TheDemoInvoiceExportedFromItsPreview)
     ASSERT_NO_FATAL_FAILURE(viewAndExport(*page, target, QStringLiteral("Invoice") + number));
 
     const QByteArray written = testFile::bytes(target);
-    const std::optional<QString> page2 = DocumentToHtml(db(), windowSession(), QStringLiteral("Invoice")).page({key});
+    const std::optional<QString> page2 = DocumentToHtml(db(), windowSession().formats(), QStringLiteral("Invoice")).page({key});
     ASSERT_TRUE(page2 && !page2->isEmpty());
     EXPECT_EQ(written, HtmlWriter::fileBytes(*page2));
     EXPECT_TRUE(written.endsWith("</html>\r\n"));
@@ -113,7 +113,7 @@ TEST_P(ExportFromPreviewTest, TheDemoPaymentExportedFromItsPreview)
     const QString target = data.file(QStringLiteral("payment.htm"));
     ASSERT_NO_FATAL_FAILURE(viewAndExport(*page, target, QStringLiteral("Payment") + number));
 
-    const std::optional<QString> html = PaymentToHtml(db(), windowSession(), QStringLiteral("Payment")).page({key});
+    const std::optional<QString> html = PaymentToHtml(db(), windowSession().formats(), QStringLiteral("Payment")).page({key});
     ASSERT_TRUE(html && !html->isEmpty());
     EXPECT_EQ(testFile::bytes(target), HtmlWriter::fileBytes(*html));
     // The page names the invoice it pays, as its first application line.
@@ -166,7 +166,7 @@ TEST_P(ExportFromPreviewTest, TheDemoCustomersStatementExportedFromItsPreview)
     ASSERT_EQ(fakeDialogs().fileRequests.size(), 1);
     EXPECT_EQ(fakeDialogs().fileRequests[0].fileName, QStringLiteral("Customer"));
 
-    const std::optional<QString> html = StatementToHtml(db(), windowSession(), QStringLiteral("Customer")).page({customer}, from, to);
+    const std::optional<QString> html = StatementToHtml(db(), windowSession().formats(), QStringLiteral("Customer")).page({customer}, from, to);
     ASSERT_TRUE(html && !html->isEmpty());
     EXPECT_EQ(testFile::bytes(target), HtmlWriter::fileBytes(*html));
     // The invoice's row and the payment's row, each dated and numbered.

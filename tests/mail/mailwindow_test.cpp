@@ -225,7 +225,7 @@ TEST_P(MailWindowTest, TheDemoInvoiceGoesToItsCustomer)
     sendInWindow(sent);
     emailFromEditor(InvoiceTab, invoice, [&] {
         // The page "Export to html" writes for the invoice, as the window stands.
-        const std::optional<QString> html = DocumentToHtml(db(), windowSession(), QStringLiteral("Invoice")).page({invoice});
+        const std::optional<QString> html = DocumentToHtml(db(), windowSession().formats(), QStringLiteral("Invoice")).page({invoice});
         EXPECT_TRUE(html && html->contains(number));
         if (html)
             exported = HtmlWriter::fileBytes(*html);
@@ -237,7 +237,7 @@ TEST_P(MailWindowTest, TheDemoInvoiceGoesToItsCustomer)
 
 TEST_P(MailWindowTest, ThePaymentAndTheStatementTakeTheSameRoad)
 {
-    PreviewMail::install(std::make_unique<PreviewMailService>(windowSession()));
+    PreviewMail::install(std::make_unique<PreviewMailService>(windowSession(), windowConnection));
     typeMailSettings();
     if (HasFatalFailure())
         return;

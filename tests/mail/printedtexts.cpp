@@ -17,7 +17,7 @@ QStringList of(Database& db, const QString& kind, const QList<qint32>& keys, con
     batch.dateFrom = from;
     batch.dateTo = to;
     PdfTarget printer;
-    PreviewEngine engine(batch, &db, windowSession(), printer);
+    PreviewEngine engine(batch, &db, windowSession().formats(), printer);
     engine.finish();
     QStringList out;
     for (const TextItem& t : engine.list().texts())

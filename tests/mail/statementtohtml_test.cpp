@@ -100,7 +100,7 @@ protected:
 
     QString page(const QString& kind, const QList<qint32>& keys)
     {
-        const std::optional<QString> p = StatementToHtml(db(), windowSession(), kind).page(keys, kFrom, kTo);
+        const std::optional<QString> p = StatementToHtml(db(), windowSession().formats(), kind).page(keys, kFrom, kTo);
         EXPECT_TRUE(p.has_value()) << errorText();
         return p.value_or(QString());
     }
@@ -171,7 +171,7 @@ TEST_P(StatementToHtmlTest, NothingInThePeriodTwoKeysAndMissingRecords)
     EXPECT_EQ(page(QStringLiteral("Customer"), {1}), QString());
     // A failed read gives no page, and its errors stay for the message.
     ASSERT_TRUE(db().exec(isPg() ? QStringLiteral("drop table Payment cascade") : QStringLiteral("drop table Payment")));
-    EXPECT_FALSE(StatementToHtml(db(), windowSession(), QStringLiteral("Customer")).page({1}, kFrom, kTo).has_value());
+    EXPECT_FALSE(StatementToHtml(db(), windowSession().formats(), QStringLiteral("Customer")).page({1}, kFrom, kTo).has_value());
     EXPECT_FALSE(db().errors().isEmpty());
 }
 

@@ -1,5 +1,5 @@
 #include "app/db/database.h"
-#include "app/db/session.h"
+#include "app/util/numberformats.h"
 #include "layouttestsupport.h"
 #include "printing/layouts/documentlayout.h"
 #include "printing/layouts/layouttext.h"
@@ -41,7 +41,7 @@ QSqlRecord line(const QString& description, const QString& descriptionS = {})
 struct LayoutRun {
     QString kind = "Invoice";
     QHash<QString, QString> settings;
-    Session session;   // its number formats
+    NumberFormats formats;   // its number formats
     Values header = {{"InvNomer", "1001"}, {"Customer", 7}, {"Serialized", false}, {"Date", QDate(2026, 3, 4)},
                      {"SubTotal", 150.0}, {"Total", 157.06}, {"BalanceDue", 107.06}, {"Tax", 0.0},
                      {"TaxRate", 0.0}, {"Comments", QVariant(QMetaType::fromType<QString>())}};
@@ -70,7 +70,7 @@ struct LayoutRun {
         batch.keys = {1};
         FM240 measure;
         Database db;
-        PreviewContext context{batch, state, list, measure, db, session, std::make_shared<PictureHolder>(), 1};
+        PreviewContext context{batch, state, list, measure, db, formats, std::make_shared<PictureHolder>(), 1};
         ASSERT_TRUE(layout->layoutKey(context));
     }
     // The first text with this text (and on this page when given).

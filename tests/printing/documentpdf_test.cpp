@@ -169,9 +169,10 @@ protected:
     }
 
     // Lays the document out as the preview does, prints it through the
-    // editors' Print command onto a PDF and reads the file back.
+    // editors' Print command onto a PDF and reads the file back; the
+    // program's session unless another is given.
     pdfOracle::Document printed(const QString& kind, qint32 key, const QString& name,
-                                std::unique_ptr<PreviewEngine>& engine)
+                                std::unique_ptr<PreviewEngine>& engine, Session& session = windowSession())
     {
         const QString pdf = QDir(testOutputDir()).filePath(name + (isPg() ? "-pg.pdf" : ".pdf"));
         QFile::remove(pdf);
@@ -180,14 +181,15 @@ protected:
         batch.kind = kind;
         batch.keys = {key};
         batch.mode = PreviewMode::Fixed;
-        engine = std::make_unique<PreviewEngine>(batch, &conn(), windowSession(), PrintTarget::program());
+        engine = std::make_unique<PreviewEngine>(batch, session.DbConnection.get(), session.formats(),
+                                                 PrintTarget::program());
         engine->finish();
         EXPECT_TRUE(engine->failedKeys().isEmpty());
 
         CommonDialogs::PrintChoice all;
         all.flags = 4;
         fakes.dialogs->printers.push_back(all);
-        Printing::printDocument(windowSession(), kind, key, Printing::OutputMode::Print);
+        Printing::printDocument(session, kind, key, Printing::OutputMode::Print);
         EXPECT_TRUE(fakes.messages->shown.isEmpty());
         return pdfOracle::read(pdf);
     }
@@ -206,15 +208,16 @@ protected:
         if (p && p->next())
             paid = p->record();
         header.setValue(QStringLiteral("BalanceDue"),
-                        AmountFormatter::balanceDue(header.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid"))));
+                        windowSession().formats().balanceDue(header.value(QStringLiteral("Total")),
+                                                             paid.value(QStringLiteral("Paid"))));
         SqlDocumentDataSource source(conn());
-        DocumentModel model(LayoutSettings::read(kind, reader), forms, windowSession());
+        DocumentModel model(LayoutSettings::read(kind, reader), forms, windowSession().formats());
         model.build(header, paid, source);
         return model;
     }
     QString html(const QString& kind, qint32 key)
     {
-        const std::optional<QString> page = DocumentToHtml(conn(), windowSession(), kind).page({key});
+        const std::optional<QString> page = DocumentToHtml(conn(), windowSession().formats(), kind).page({key});
         EXPECT_TRUE(page && !page->isEmpty());
         return page.value_or(QString());
     }
@@ -338,8 +341,54 @@ TEST_P(DocumentPdfTest, EveryTotalsLineOfTheModelShowsInPrintAndOnThePage)
     }
 }
 
-// Both outputs place the model's head fields for every kind, whatever field
-// the model's table holds.
+// A document is printed and mailed in the formats of the session it is
+// printed for: with three places, 10.000 less 3.333 paid owes 6.667 on the
+// page and in the HTML, though the program's own session rounds to two.
+TEST_P(DocumentPdfTest, BalanceDueRoundsToThePlacesOfTheSessionItIsPrintedFor)
+{
+    REQUIRE_TOOL("pdftotext");
+    ASSERT_TRUE(conn().exec(QStringLiteral("insert into Invoice (InvKey, InvNomer, Customer, Date, SubTotal, Total, "
+                                           "BalanceDue, CalcTax, CalcTax2, Serialized) "
+                                           "values (7, '1007', 1, ?, 10, 10, 10, 0, 0, 0)"),
+                            {QDate(2026, 3, 4)}));
+    ASSERT_TRUE(conn().exec(QStringLiteral("insert into Payment (PaymentKey, PaymentNomer, Customer, Date, "
+                                           "PaidAmount) values (1, 'P-7', 1, ?, 3.333)"),
+                            {QDate(2026, 3, 5)}));
+    ASSERT_TRUE(conn().exec(QStringLiteral("insert into PaymentDetail (PayDetKey, PaymentNomer, Payment, InvKey, "
+                                           "InvNomer, PaidAmount) values (1, 'P-7', 'Invoice', 7, '1007', 3.333)")));
+    for (const char* key : {"Check3", "Check4", "Check9"})
+        setOption(key, "0");
+    const NumberFormats before = windowSession().formats();
+    windowSession().AmountFormat = windowSession().PriceFormat = QStringLiteral("###,##0.00");
+    Session three;
+    three.AmountFormat = three.PriceFormat = QStringLiteral("###,##0.000");
+    three.DbConnection = std::move(windowSession().DbConnection);
+
+    std::unique_ptr<PreviewEngine> engine;
+    const pdfOracle::Document pdf = printed("Invoice", 7, QStringLiteral("three-places"), engine, three);
+    const struct {
+        const char* caption;
+        const char* value;
+    } figures[] = {{"Total:", "10.000"}, {"Paid Amount:", "3.333"}, {"Balance Due:", "6.667"}};
+    const std::optional<QString> page = DocumentToHtml(*three.DbConnection, three.formats(), QStringLiteral("Invoice"))
+                                            .page({7});
+    ASSERT_TRUE(page && !page->isEmpty());
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.caption);
+        EXPECT_EQ(inPrint(engine->list(), QLatin1String(f.caption), 9750), QLatin1String(f.value));
+        EXPECT_TRUE(pdf.textOf(1).contains(QLatin1String(f.value)));
+        EXPECT_EQ(onPage(*page, QLatin1String(f.caption)), QLatin1String(f.value));
+    }
+    EXPECT_FALSE(pdf.textOf(1).contains(QStringLiteral("6.670")));
+
+    windowSession().DbConnection = std::move(three.DbConnection);
+    windowSession().AmountFormat = before.amount;
+    windowSession().PriceFormat = before.price;
+}
+
+// Both outputs place the model's head fields for every kind: each caption
+// and each line of its value is in the PDF beside its caption, and on the
+// page after its caption, whatever field the model's table holds.
 TEST_P(DocumentPdfTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
 {
     REQUIRE_TOOL("pdftotext");
@@ -417,7 +466,7 @@ TEST_P(DocumentPdfTest, DiscountAndTaxRateFormsAgreeUnlessAFormSetsThemApart)
         batch.kind = QStringLiteral("Invoice");
         batch.keys = {1};
         batch.mode = PreviewMode::Fixed;
-        PreviewEngine engine(batch, &conn(), windowSession(), PrintTarget::program());
+        PreviewEngine engine(batch, &conn(), windowSession().formats(), PrintTarget::program());
         engine.finish();
         const QString caption = QLatin1String(c.caption);
         EXPECT_EQ(inPrint(engine.list(), caption, c.valueX), c.printed);

@@ -1,5 +1,5 @@
 #include "app/db/database.h"
-#include "app/db/session.h"
+#include "app/util/numberformats.h"
 #include "layouttestsupport.h"
 #include "printing/layouts/layoutwrap.h"
 #include "printing/layouts/paymentlayout.h"
@@ -61,7 +61,7 @@ QString twips(double v)
 struct PaymentRun {
     QString kind = "Payment";
     QHash<QString, QString> settings;
-    Session session;   // its number formats
+    NumberFormats formats;   // its number formats
     Values header = {{"PaymentNomer", "P-7"}, {"Customer", 7}, {"Date", QDate(2026, 3, 4)},
                      {"DatePaid", QDate(2026, 3, 5)}, {"PaymentKind", "Cheque"}, {"PaidAmount", 175.0},
                      {"CreditCard", "REF-1"}, {"Comments", QVariant(QMetaType::fromType<QString>())},
@@ -104,7 +104,7 @@ struct PaymentRun {
         batch.keys = {1};
         FM240 measure;
         Database db;
-        PreviewContext context{batch, state, list, measure, db, session, std::make_shared<PictureHolder>(), 1};
+        PreviewContext context{batch, state, list, measure, db, formats, std::make_shared<PictureHolder>(), 1};
         ok = layout->layoutKey(context);
     }
 

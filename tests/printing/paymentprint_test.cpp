@@ -80,8 +80,8 @@ TEST_P(SqlPaymentDataSourceTest, ReadsPartnersCompanyAndApplicationsInOrder)
         EXPECT_EQ((*rows)[1].value("InvNomer").toString(), "second");
         EXPECT_EQ((*rows)[0].value("Payment").toString(), "Invoice");
         EXPECT_EQ(LayoutText::asDate((*rows)[0].value("Date")), QLocale().toString(documentDate, QLocale::ShortFormat));
-        EXPECT_EQ(LayoutText::amount((*rows)[0].value("BalanceDue"), windowSession()), "80.00");
-        EXPECT_EQ(LayoutText::amount((*rows)[0].value("PaidAmount"), windowSession()), "60.50");
+        EXPECT_EQ(LayoutText::amount((*rows)[0].value("BalanceDue"), windowSession().formats()), "80.00");
+        EXPECT_EQ(LayoutText::amount((*rows)[0].value("PaidAmount"), windowSession().formats()), "60.50");
         EXPECT_EQ((*rows)[0].value("Notes").toString(), "n");
     }
     const auto vendorRows = source.applications("PaymentVen", "P'1");
@@ -154,7 +154,7 @@ protected:
         PreviewBatch batch;
         batch.kind = kind;
         batch.keys = keys;
-        auto engine = std::make_unique<PreviewEngine>(batch, &db(), windowSession(), PrintTarget::program());
+        auto engine = std::make_unique<PreviewEngine>(batch, &db(), windowSession().formats(), PrintTarget::program());
         engine->finish();
         EXPECT_TRUE(engine->failedKeys().isEmpty()) << errorText();
         QString error;
@@ -271,7 +271,7 @@ TEST_P(PaymentPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
             auto header = db().query(PreviewKind::find(kind)->headerQuery(), {key});
             EXPECT_TRUE(header && header->next());
             SqlPaymentDataSource source(db());
-            PaymentModel model(LayoutSettings::read(kind, reader), windowSession());
+            PaymentModel model(LayoutSettings::read(kind, reader), windowSession().formats());
             EXPECT_TRUE(header && model.readHead(header->record(), source));
             return model.headRows();
         };
@@ -280,7 +280,7 @@ TEST_P(PaymentPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
         const auto engine = print(kind, {key});
         const pdfOracle::Document d = pdfOracle::read(pdf);
         expectTextsAtTheirPlaces(engine->list(), d);
-        const std::optional<QString> page = PaymentToHtml(db(), windowSession(), kind).page({key});
+        const std::optional<QString> page = PaymentToHtml(db(), windowSession().formats(), kind).page({key});
         ASSERT_TRUE(page && !page->isEmpty());
         expectHeadInPrintAndOnPage(printed, rows(LayoutReader::Html), engine->list(), d.textOf(1), *page);
     }

@@ -67,7 +67,7 @@ TEST_P(PreviewEngineTest, KeysWithoutRowOrWithAFailureKeepAnEmptyPage)
         auto plan = std::make_shared<StubPlan>();
         plan->failing = c.failing;
         StubProducerScope stub(PreviewMode::Fixed, QStringLiteral("Invoice"), plan);
-        PreviewEngine e(batch(QStringLiteral("Invoice"), c.keys), &db(), windowSession(), letterTarget());
+        PreviewEngine e(batch(QStringLiteral("Invoice"), c.keys), &db(), windowSession().formats(), letterTarget());
         e.finish();
         EXPECT_EQ(e.state().LastPage, 3);
         EXPECT_EQ(wordsOn(e, 2), c.page2);
@@ -85,7 +85,7 @@ TEST_P(PreviewEngineTest, KeysWithoutRowOrWithAFailureKeepAnEmptyPage)
 TEST_P(PreviewEngineTest, WithoutAConnectionEveryKeyFailsInOneMessage)
 {
     StubProducerScope stub(PreviewMode::Fixed, QStringLiteral("Invoice"));
-    PreviewEngine e(batch(QStringLiteral("Invoice"), {1, 3}), nullptr, windowSession(), letterTarget());
+    PreviewEngine e(batch(QStringLiteral("Invoice"), {1, 3}), nullptr, windowSession().formats(), letterTarget());
     e.finish();
     EXPECT_EQ(e.state().LastPage, 2);
     EXPECT_EQ(fakes.messages->texts().size(), 1);
@@ -100,7 +100,7 @@ TEST_P(PreviewEngineTest, ALayoutWhoseConnectionGoesStopsWhereItStands)
     auto plan = std::make_shared<StubPlan>();
     StubProducerScope stub(PreviewMode::Fixed, QStringLiteral("Invoice"), plan);
     Database* connection = &db();
-    PreviewEngine e(batch(QStringLiteral("Invoice"), {1, 3, 4}), nullptr, windowSession(), letterTarget());
+    PreviewEngine e(batch(QStringLiteral("Invoice"), {1, 3, 4}), nullptr, windowSession().formats(), letterTarget());
     e.setConnection([&connection] { return connection; });
     e.ensurePage(1);
     EXPECT_TRUE(fakes.messages->texts().isEmpty());
@@ -124,7 +124,7 @@ TEST_P(PreviewEngineTest, EveryKeyStartsOnANewPageWithItsHeaderRow)
     auto plan = std::make_shared<StubPlan>();
     plan->pages = {{1, 3}, {3, 2}};
     StubProducerScope stub(PreviewMode::Fixed, QStringLiteral("Invoice"), plan);
-    PreviewEngine e(batch(QStringLiteral("Invoice"), {1, 3}), &db(), windowSession(), letterTarget());
+    PreviewEngine e(batch(QStringLiteral("Invoice"), {1, 3}), &db(), windowSession().formats(), letterTarget());
     e.finish();
     EXPECT_EQ(e.state().LastPage, 5);
     EXPECT_EQ(wordsOn(e, 3), QStringList{stubWord(1, 3)});
@@ -149,7 +149,7 @@ TEST_P(PreviewEngineTest, LaysOutOnlyUpToThePageAsked)
     auto plan = std::make_shared<StubPlan>();
     plan->pages = {{1, 2}};
     StubProducerScope stub(PreviewMode::Fixed, QStringLiteral("Invoice"), plan);
-    PreviewEngine e(batch(QStringLiteral("Invoice"), {1, 3, 4}), &db(), windowSession(), letterTarget());
+    PreviewEngine e(batch(QStringLiteral("Invoice"), {1, 3, 4}), &db(), windowSession().formats(), letterTarget());
     e.ensurePage(1);
     EXPECT_EQ(plan->laidOut, QList<qint32>{1});
     EXPECT_EQ(e.completedPages(), 2);
@@ -170,7 +170,7 @@ TEST_P(PreviewEngineTest, TemplatesFindTheirFileOrSayOncePerKey)
         StubProducerScope stub(PreviewMode::Template, QStringLiteral("Invoice"));
         WriteINI(appState().iniPath(), QStringLiteral("Invoice"), QStringLiteral("Template"),
                  data.file(QStringLiteral("deleted.dtm")));
-        PreviewEngine missing(batch(QStringLiteral("Invoice"), {1, 3}, PreviewMode::Template), &db(), windowSession(), letterTarget());
+        PreviewEngine missing(batch(QStringLiteral("Invoice"), {1, 3}, PreviewMode::Template), &db(), windowSession().formats(), letterTarget());
         missing.finish();
         EXPECT_EQ(fakes.messages->texts(),
                   QStringList(1, QStringLiteral("You should create template file before print or preview.Use button <Template>")));
@@ -178,7 +178,7 @@ TEST_P(PreviewEngineTest, TemplatesFindTheirFileOrSayOncePerKey)
 
         fakes.messages->shown.clear();
         QFile(defaultFile).open(QIODevice::WriteOnly);
-        PreviewEngine fallback(batch(QStringLiteral("Invoice"), {1}, PreviewMode::Template), &db(), windowSession(), letterTarget());
+        PreviewEngine fallback(batch(QStringLiteral("Invoice"), {1}, PreviewMode::Template), &db(), windowSession().formats(), letterTarget());
         fallback.finish();
         EXPECT_TRUE(fakes.messages->shown.isEmpty());
         ASSERT_EQ(stub.plan().seen.size(), 1);
@@ -194,7 +194,7 @@ TEST_P(PreviewEngineTest, TemplatesFindTheirFileOrSayOncePerKey)
                  data.file(QStringLiteral("gone.dtm")));
         StubProducerScope stub(PreviewMode::Template, QStringLiteral("Payment"));
         fakes.messages->shown.clear();
-        PreviewEngine e(batch(QStringLiteral("Payment"), {7}, PreviewMode::Template), &db(), windowSession(), letterTarget());
+        PreviewEngine e(batch(QStringLiteral("Payment"), {7}, PreviewMode::Template), &db(), windowSession().formats(), letterTarget());
         e.finish();
         EXPECT_EQ(fakes.messages->shown.size(), 1);
         EXPECT_TRUE(stub.plan().laidOut.isEmpty());
@@ -204,7 +204,7 @@ TEST_P(PreviewEngineTest, TemplatesFindTheirFileOrSayOncePerKey)
         insertProduct(db(), 6, QStringLiteral("A-6"));
         QFile(data.file(QStringLiteral("Product.dtm"))).open(QIODevice::WriteOnly);
         StubProducerScope stub(PreviewMode::Template, QStringLiteral("Product"));
-        PreviewEngine e(batch(QStringLiteral("Product"), {5, 2, 6}, PreviewMode::Template), &db(), windowSession(), letterTarget());
+        PreviewEngine e(batch(QStringLiteral("Product"), {5, 2, 6}, PreviewMode::Template), &db(), windowSession().formats(), letterTarget());
         e.finish();
         EXPECT_EQ(e.state().LastPage, 2); // a key without a row takes no page here
         EXPECT_EQ(wordsOn(e, 1), QStringList{stubWord(5, 1)});
@@ -250,7 +250,7 @@ TEST(PreviewEngineSetupTest, PageSizeAndMarginsFollowTheMode)
         for (int i = 0; i + 1 < c.printerSection.size(); i += 2)
             WriteINI(appState().iniPath(), QStringLiteral("Printer"), c.printerSection[i], c.printerSection[i + 1]);
         PrintTarget& printer = letterTarget(c.printer);
-        PreviewEngine e(batch(QStringLiteral("Invoice"), {}, c.mode), nullptr, windowSession(), printer);
+        PreviewEngine e(batch(QStringLiteral("Invoice"), {}, c.mode), nullptr, windowSession().formats(), printer);
         EXPECT_EQ(QSize(e.state().PageWidth, e.state().PageHeight), c.page);
         EXPECT_EQ(e.state().TopMargin, c.top);
         EXPECT_EQ(e.state().LeftMargin, c.left);

@@ -56,7 +56,7 @@ protected:
         b.keys = {StatementFixture::partyKey};
         b.dateFrom = StatementFixture::from;
         b.dateTo = StatementFixture::to;
-        PreviewEngine e(b, &db(), windowSession(), letterTarget());
+        PreviewEngine e(b, &db(), windowSession().formats(), letterTarget());
         e.finish();
         out = e.list();
         QStringList failed;

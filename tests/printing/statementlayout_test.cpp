@@ -1,5 +1,5 @@
 #include "app/db/database.h"
-#include "app/db/session.h"
+#include "app/util/numberformats.h"
 #include "layouttestsupport.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/statementlayout.h"
@@ -64,7 +64,7 @@ QSqlRecord payment(const QString& number, double total, const QString& comments 
 struct StatementRun {
     QString kind = "Customer";
     QHash<QString, QString> settings;
-    Session session;   // its number formats
+    NumberFormats formats;   // its number formats
     Values party = {{"CustomerKey", 7},           {"CustomNomer", "C001"},     {"CompanyName", "Acme"},
                     {"BillingAddress1", "1 Road"}, {"BillingAddress2", ""},     {"BillingAddress3", ""},
                     {"BillingAddress4", ""},       {"Phone1", QVariant(QMetaType::fromType<QString>())}};
@@ -93,7 +93,7 @@ struct StatementRun {
         batch.dateFrom = from;
         batch.dateTo = to;
         Database db;
-        PreviewContext context{batch, state, list, measure, db, session, std::make_shared<PictureHolder>(), 7};
+        PreviewContext context{batch, state, list, measure, db, formats, std::make_shared<PictureHolder>(), 7};
         result = layout->layoutKey(context);
     }
     const TextItem* text(const QString& t, int page = 0) const { return layoutItems::text(list, t, page); }

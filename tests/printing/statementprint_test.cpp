@@ -125,7 +125,7 @@ TEST_F(StatementPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
     const QString kind = QStringLiteral("Customer");
     const auto rows = [&](LayoutReader reader) {
         SqlStatementDataSource source(data.db());
-        StatementModel model(LayoutSettings::read(kind, reader), windowSession());
+        StatementModel model(LayoutSettings::read(kind, reader), windowSession().formats());
         EXPECT_TRUE(model.readHead(source, {StatementFixture::partyKey, StatementFixture::from, StatementFixture::to}));
         const std::optional<QSqlRecord> party = HtmlBlocks::headerRecord(data.db(), kind, StatementFixture::partyKey);
         EXPECT_TRUE(party && !party->isEmpty());
@@ -135,7 +135,7 @@ TEST_F(StatementPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
     PreviewWindow* window = printStatement();
     ASSERT_TRUE(window);
     const pdfOracle::Document doc = pdfOracle::read(pdf);
-    const std::optional<QString> page = StatementToHtml(data.db(), windowSession(), kind)
+    const std::optional<QString> page = StatementToHtml(data.db(), windowSession().formats(), kind)
                                             .page({StatementFixture::partyKey}, StatementFixture::from,
                                                   StatementFixture::to);
     ASSERT_TRUE(page && !page->isEmpty());

@@ -83,15 +83,15 @@ class ReportLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        formats.AmountFormat = QStringLiteral("###,##0.00");
-        formats.PriceFormat = QStringLiteral("###,##0.000");
+        formats.amount = QStringLiteral("###,##0.00");
+        formats.price = QStringLiteral("###,##0.000");
     }
     Layout layout(bool printFilter = false) const { return page.layout(printFilter, db, formats, A4); }
 
     Fakes fakes;
     TempDataFolder data;
     Database db; // the SQLite dialect; the layout reads nothing
-    Session formats; // the number formats the columns take
+    NumberFormats formats; // the number formats the columns take
     ReportPageLogic page;
 };
 
@@ -218,8 +218,8 @@ TEST_F(ReportLayoutTest, FormatsAlignmentsAndTotalsGoByType)
     EXPECT_EQ(box(made, QStringLiteral("Text4")).align, 2);
 
     // Without a price format the amounts' places stand in.
-    formats.PriceFormat.clear();
-    formats.AmountFormat.clear();
+    formats.price.clear();
+    formats.amount.clear();
     made = layout();
     EXPECT_EQ(box(made, QStringLiteral("Text1")).numberFormat, box(made, QStringLiteral("Text3")).numberFormat);
     EXPECT_FALSE(box(made, QStringLiteral("Text1")).numberFormat.isEmpty());
@@ -362,7 +362,7 @@ TEST_P(ReportPrintTest, GroupedReportPrintsGroupsSubtotalsAndTheFilter)
     page.rows().setFirst(2, QStringLiteral("-1"));
     page.rows().setGroupRow(0);
     page.rows().setSortRow(1);
-    const Layout made = page.layout(true, shop(), windowSession(), A4);
+    const Layout made = page.layout(true, shop(), windowSession().formats(), A4);
     ASSERT_EQ(made.outcome, Layout::Ready);
     const auto doc = print(made, QStringLiteral("grouped.pdf"));
     ASSERT_EQ(doc.pages(), 1);
@@ -396,7 +396,7 @@ TEST_P(ReportPrintTest, WideColumnsPrintLandscape)
 {
     REQUIRE_TOOL("pdfinfo");
     showFirst(page, QStringLiteral("Receiving List Report"), 8);
-    const Layout made = page.layout(false, shop(), windowSession(), A4);
+    const Layout made = page.layout(false, shop(), windowSession().formats(), A4);
     ASSERT_EQ(made.outcome, Layout::Ready);
     const auto doc = print(made, QStringLiteral("wide.pdf"));
     ASSERT_GE(doc.pages(), 1);
@@ -415,7 +415,7 @@ TEST_P(ReportPrintTest, EveryRowPrintsWhateverTheCaseOfItsGroup)
     ASSERT_TRUE(shop().exec(QStringLiteral("UPDATE Product SET StorageLoc = 'a' WHERE ProductCode = 'Bolt'")));
     setRows(page, QStringLiteral("Inventory Report"), {{"Location", false}, {"Product Code"}});
     page.rows().setGroupRow(0);
-    const auto rows = page.layout(false, shop(), windowSession(), A4).readRows(shop());
+    const auto rows = page.layout(false, shop(), windowSession().formats(), A4).readRows(shop());
     ASSERT_NE(rows, nullptr);
     int printed = 0;
     for (int g = 0; g < rows->groupCount(); ++g)
@@ -434,7 +434,7 @@ TEST_P(ReportPrintTest, ACustomerInTwoSpellingsIsOneGroupWithOneSubTotal)
             {{"Customer Name", false}, {"Invoice #"}, {"Sub Total", true, true}});
     page.rows().setGroupRow(0);
     page.rows().setSortRow(1);
-    const Layout made = page.layout(false, shop(), windowSession(), A4);
+    const Layout made = page.layout(false, shop(), windowSession().formats(), A4);
     ASSERT_EQ(made.outcome, Layout::Ready);
     const auto doc = print(made, QStringLiteral("customers.pdf"));
     const QStringList lines = linesOf(doc);

@@ -129,7 +129,7 @@ protected:
     }
     std::unique_ptr<PreviewEngine> run(const QString& kind, QList<qint32> keys)
     {
-        auto e = std::make_unique<PreviewEngine>(batch(kind, std::move(keys)), &db(), windowSession(), letterTarget());
+        auto e = std::make_unique<PreviewEngine>(batch(kind, std::move(keys)), &db(), windowSession().formats(), letterTarget());
         e->finish();
         return e;
     }
@@ -463,9 +463,9 @@ TEST(TemplateFormatValue, FormatsByNameExactly)
 {
     const QLocale old;
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    Session formats;
-    formats.PriceFormat = QStringLiteral("#,##0.00");
-    formats.AmountFormat = QStringLiteral("0.000");
+    NumberFormats formats;
+    formats.price = QStringLiteral("#,##0.00");
+    formats.amount = QStringLiteral("0.000");
     EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("DecimalPrice"), formats), QStringLiteral("1,234.50"));
     EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("decimalprice"), formats), QStringLiteral("1,234.5"));
     EXPECT_EQ(TemplateRenderer::FormatValue(1234.5, QStringLiteral("DecimalExt"), formats), QStringLiteral("1234.500"));

@@ -103,10 +103,12 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
         }
         return key;
     };
+    // The demo company shows amounts and prices with this many places.
+    const int places = 2;
     if (!add(QStringLiteral("Company"), {{QStringLiteral("CompanyNomer"), QStringLiteral("01")},
                                          {QStringLiteral("CompanyName"), QStringLiteral("Demo Trade")},
-                                         {QStringLiteral("BarCode"), 2},
-                                         {QStringLiteral("DataProvider"), 2},
+                                         {QStringLiteral("BarCode"), places},
+                                         {QStringLiteral("DataProvider"), places},
                                          // Built by this version: the upgrade has nothing to do.
                                          {QStringLiteral("TaxHead"), QStringLiteral(ZORVEL_VERSION)}})
              .isValid())
@@ -171,7 +173,7 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
                                                          {QStringLiteral("Tax"), 1.18},
                                                          {QStringLiteral("Total"), orderTotal},
                                                          {QStringLiteral("BalanceDue"),
-                                                          AmountFormatter::balanceDue(orderTotal, unpaid)},
+                                                          AmountFormatter::balanceDue(orderTotal, unpaid, places)},
                                                          {QStringLiteral("CalcTax"), 1}});
     if (!order.isValid())
         return false;
@@ -205,7 +207,7 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
                                           {QStringLiteral("SubTotal"), 14.8},
                                           {QStringLiteral("Tax"), 1.18},
                                           {QStringLiteral("Total"), orderTotal},
-                                          {QStringLiteral("BalanceDue"), AmountFormatter::balanceDue(orderTotal, unpaid)},
+                                          {QStringLiteral("BalanceDue"), AmountFormatter::balanceDue(orderTotal, unpaid, places)},
                                           {QStringLiteral("CalcTax"), 1}})
              .isValid())
         return false;
@@ -246,7 +248,7 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
                                                            {QStringLiteral("Tax"), 0.48},
                                                            {QStringLiteral("Total"), invoiceTotal},
                                                            {QStringLiteral("BalanceDue"),
-                                                            AmountFormatter::balanceDue(invoiceTotal, invoicePaid)},
+                                                            AmountFormatter::balanceDue(invoiceTotal, invoicePaid, places)},
                                                            {QStringLiteral("CalcTax"), 1}});
     if (!invoice.isValid())
         return false;

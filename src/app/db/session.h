@@ -1,5 +1,6 @@
 #pragma once
 #include "app/db/dbparams.h"
+#include "app/util/numberformats.h"
 #include <QString>
 #include <memory>
 
@@ -28,6 +29,8 @@ struct Session {
     QString PriceFormat;
     QString AmountFormat;
 
+    // The number formats read from this database, as a value to pass on.
+    NumberFormats formats() const { return {AmountFormat, PriceFormat}; }
     // The open connection; callers check DbConnection first when it may be missing.
     Database& db() const { return *DbConnection; }
     // Back to the start-up values: no connection, nobody logged in.

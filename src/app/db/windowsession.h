@@ -10,6 +10,10 @@ Session& windowSession();
 // windowSession().DbConnection first when it may be missing.
 Database& db();
 
+// The window session's connection as it stands now, or nullptr: what the
+// program hands to work that finds the connection at each use.
+Database* windowConnection();
+
 // Reports every provider error of the window session's connection in one
 // plain box (an empty box without a connection).
 void ShowDbErrors();

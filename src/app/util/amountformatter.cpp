@@ -4,13 +4,6 @@
 #include <cmath>
 
 namespace {
-QString (*formatSource)() = nullptr;
-
-QString currentFormat()
-{
-    return formatSource ? formatSource() : QString();
-}
-
 QString fraction(const QString& format)
 {
     const qsizetype point = format.indexOf(QLatin1Char('.'));
@@ -33,31 +26,14 @@ double AmountFormatter::round(double value, int decimals)
     return value < 0 && r != 0 ? -r : r;
 }
 
-int AmountFormatter::amountDecimals()
+double AmountFormatter::money(double value, int decimals)
 {
-    const QString f = currentFormat();
-    return f.isEmpty() ? 2 : decimals(f);
+    return round(value, decimals);
 }
 
-void AmountFormatter::setFormatSource(QString (*source)())
+double AmountFormatter::balanceDue(const QVariant& total, const QVariant& paid, int decimals)
 {
-    formatSource = source;
-}
-
-QString AmountFormatter::amountFormat()
-{
-    const QString f = currentFormat();
-    return f.isEmpty() ? QStringLiteral("###,##0.00") : f;
-}
-
-double AmountFormatter::money(double value)
-{
-    return round(value, amountDecimals());
-}
-
-double AmountFormatter::balanceDue(const QVariant& total, const QVariant& paid)
-{
-    return money(Module1::ToDouble(BlankToZero(total)) - Module1::ToDouble(BlankToZero(paid)));
+    return money(Module1::ToDouble(BlankToZero(total)) - Module1::ToDouble(BlankToZero(paid)), decimals);
 }
 
 int AmountFormatter::decimals(const QString& format)

@@ -14,20 +14,13 @@ public:
     // user reads: a binary 45.435 (45.43499999...) gives 45.44. A negative
     // count keeps the value.
     static double round(double value, int decimals);
-    // A money total as it is shown, stored and paid: rounded to the amount
-    // format's places.
-    static double money(double value);
+    // A money total as it is shown, stored and paid: rounded to the places
+    // of the amount format the caller holds (NumberFormats::money).
+    static double money(double value, int decimals);
     // What a document still owes, as money: its total less what is paid on
     // it; Null, empty or blank counts as 0. Stored with the document and
     // shown on its printed and mailed pages.
-    static double balanceDue(const QVariant& total, const QVariant& paid);
-    // The places the amount format shows (2 when it is unset).
-    static int amountDecimals();
-    // The amount format of the connection ("###,##0.00" when unset).
-    static QString amountFormat();
-    // Where the amount format comes from: the session installs its own, so
-    // the utilities need not know the session.
-    static void setFormatSource(QString (*source)());
+    static double balanceDue(const QVariant& total, const QVariant& paid, int decimals);
 
     static QString text(double value, const QString& format, const QLocale& locale = QLocale());
     // A figure that has no format (a quantity, a rate): every place it holds

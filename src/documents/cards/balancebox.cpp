@@ -1,7 +1,6 @@
 #include "documents/cards/balancebox.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
-#include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
@@ -48,8 +47,9 @@ QString latestLine(const char* lines, const char* header, const char* number)
 
 }
 
-BalanceBox::BalanceBox(Database& db)
+BalanceBox::BalanceBox(Database& db, NumberFormats formats)
     : m_db(db)
+    , m_formats(std::move(formats))
 {
 }
 
@@ -108,7 +108,7 @@ bool BalanceBox::load(qint32 key, const QString& regim)
     m_texts.phone = BlankToSpace(q->value(2)).toString();
     const double balance = Module1::ToDouble(BlankToZero(q->value(3))) - Module1::ToDouble(BlankToZero(q->value(4)));
     // As the lists show a balance.
-    m_texts.balance = DisplayFormat::apply(balance, AmountFormatter::amountFormat());
+    m_texts.balance = DisplayFormat::apply(balance, m_formats.amountFormat());
     const qint32 party = q->value(5).toInt();
     m_texts.documentCaption = QString::fromLatin1(s->documentCaption);
     if (s->vendor) {

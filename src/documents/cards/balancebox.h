@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include <QString>
 
 class Database;
@@ -17,7 +18,8 @@ public:
         QString name, number, balance, document, payment, phone;
     };
 
-    explicit BalanceBox(Database& db);
+    // A balance shows in the amount format given.
+    BalanceBox(Database& db, NumberFormats formats);
 
     // Fills the texts for the key and source word; false (errors shown,
     // what was filled kept) on a failure or an unknown word.
@@ -33,5 +35,6 @@ private:
     bool fail();
 
     Database& m_db;
+    NumberFormats m_formats;
     Texts m_texts;
 };

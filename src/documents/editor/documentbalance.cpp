@@ -2,7 +2,7 @@
 #include "app/db/database.h"
 #include "app/db/rowlock.h"
 #include "app/db/rowset.h"
-#include "app/util/amountformatter.h"
+#include "app/util/numberformats.h"
 #include "app/util/conversions.h"
 #include "documents/editor/documentkind.h"
 #include <algorithm>
@@ -65,7 +65,7 @@ bool DocumentBalance::lock(Database& db, const QList<Document>& documents)
     return true;
 }
 
-bool DocumentBalance::refresh(Database& db, const QList<Document>& documents)
+bool DocumentBalance::refresh(Database& db, const NumberFormats& formats, const QList<Document>& documents)
 {
     if (!lock(db, documents))
         return false;
@@ -83,7 +83,7 @@ bool DocumentBalance::refresh(Database& db, const QList<Document>& documents)
             return false;
         if (!q->next())
             continue;
-        const double balance = AmountFormatter::balanceDue(q->value(0), q->value(1));
+        const double balance = formats.balanceDue(q->value(0), q->value(1));
         q.reset();
         if (!db.exec(QStringLiteral("UPDATE %1 SET BalanceDue = ? WHERE %2 = ?").arg(d.kind->headerTable, d.kind->keyColumn),
                      {balance, d.key}))

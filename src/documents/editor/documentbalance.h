@@ -5,12 +5,13 @@
 #include <optional>
 
 class Database;
+struct NumberFormats;
 class RowSet;
 struct DocumentKind;
 
 // What a sale order, invoice, purchase order or receiving list still owes:
 // its Total less what the payment rows apply to it, as money
-// (AmountFormatter::balanceDue). Its header's BalanceDue column stores the
+// (NumberFormats::balanceDue). Its header's BalanceDue column stores the
 // figure; whatever changes what is applied brings it up to date
 // in the same transaction, and printouts show the figure beside the paid
 // sum they print.
@@ -32,6 +33,6 @@ public:
     static bool lock(Database& db, const QList<Document>& documents);
     // Locks, then writes each document's BalanceDue from its Total and its
     // payment rows (what its paid view sums); a document no longer there is
-    // left out. Inside the caller's transaction.
-    static bool refresh(Database& db, const QList<Document>& documents);
+    // left out; rounded to the amount format given. Inside the caller's transaction.
+    static bool refresh(Database& db, const NumberFormats& formats, const QList<Document>& documents);
 };

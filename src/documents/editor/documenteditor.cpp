@@ -41,7 +41,12 @@ DocumentEditor::~DocumentEditor() = default;
 
 QString DocumentEditor::amountFormat() const
 {
-    return m_session.AmountFormat.isEmpty() ? QStringLiteral("###,##0.00") : m_session.AmountFormat;
+    return formats().amountFormat();
+}
+
+NumberFormats DocumentEditor::formats() const
+{
+    return m_session.formats();
 }
 
 QString DocumentEditor::number() const

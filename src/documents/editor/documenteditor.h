@@ -8,6 +8,7 @@
 #include "documents/editor/headerbinder.h"
 #include "documents/editor/labelcaptions.h"
 #include "documents/editor/placedservices.h"
+#include "app/util/numberformats.h"
 #include <QDateTime>
 #include <QPoint>
 #include <functional>
@@ -56,6 +57,8 @@ public:
     const Session& session() const { return m_session; }
     // The session's amount format, "###,##0.00" when it has none.
     QString amountFormat() const;
+    // The session's number formats: the places totals are rounded to.
+    NumberFormats formats() const;
     // The services as this editor uses them: its pickers placed and kept by its window.
     DocumentServices& services() const { return *m_placed; }
     // The window says where each of its pickers opens and keeps its card pickers.

@@ -7,7 +7,6 @@
 #include "app/db/rowsetmodel.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
-#include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
 #include "app/db/module1db.h"
 #include "app/util/module1.h"
@@ -176,10 +175,11 @@ DocumentEditor::SaveResult DocumentSave::run()
     if (e.m_config.beforeWrite)
         e.m_config.beforeWrite(e);
     // Money totals are stored as the user sees, prints and pays them.
+    const NumberFormats formats = e.formats();
     for (const BoxBinding& b : e.m_binder.boxes()) {
         const QVariant v = e.m_binder.column(b.column);
-        if (b.format == BoxBinding::Format::Amount && IsNumeric(v) && AmountFormatter::money(v.toDouble()) != v.toDouble())
-            e.m_binder.setColumn(b.column, AmountFormatter::money(v.toDouble()));
+        if (b.format == BoxBinding::Format::Amount && IsNumeric(v) && formats.money(v.toDouble()) != v.toDouble())
+            e.m_binder.setColumn(b.column, formats.money(v.toDouble()));
     }
 
     bool ok = false;
@@ -197,7 +197,7 @@ DocumentEditor::SaveResult DocumentSave::run()
         ok = ok && (!e.m_config.inTransaction || e.m_config.inTransaction(e));
         // The balance as it stands: a payment saved since the window opened counts.
         ok = ok && (k.appliedKind.isEmpty()
-                    || DocumentBalance::refresh(db, {{&k, e.m_header.value(k.keyColumn).toInt()}}));
+                    || DocumentBalance::refresh(db, formats, {{&k, e.m_header.value(k.keyColumn).toInt()}}));
         ok = ok && e.m_lastNumber.saved(db, number.trimmed());
         ok = ok && t.commit();
     }

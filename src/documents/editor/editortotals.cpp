@@ -1,7 +1,7 @@
 #include "documents/editor/editortotals.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
-#include "app/util/amountformatter.h"
+#include "app/util/numberformats.h"
 #include "documents/calc/landedcost.h"
 #include "documents/calc/paymenttotals.h"
 #include "documents/editor/documenteditor.h"
@@ -55,16 +55,11 @@ bool finish(DocumentEditor& e, bool ok)
 
 }
 
-int EditorTotals::amountDecimals()
+QString EditorTotals::paidNote(const QString& what, double total, double paid, const NumberFormats& formats)
 {
-    return AmountFormatter::amountDecimals();
-}
-
-QString EditorTotals::paidNote(const QString& what, double total, double paid)
-{
-    if (AmountFormatter::money(paid) == 0)
+    if (formats.money(paid) == 0)
         return {};
-    const bool full = AmountFormatter::money(total - paid) <= 0;
+    const bool full = formats.money(total - paid) <= 0;
     return QStringLiteral("This %1 was %2").arg(what, full ? QStringLiteral("already paid") : QStringLiteral("partly paid"));
 }
 
@@ -75,7 +70,7 @@ bool EditorTotals::documentTotals(DocumentEditor& e, const DocumentTotals::Rules
     if (!run.active())
         return false;
     DocumentTotals::Rules rules = given;
-    rules.amountDecimals = amountDecimals();
+    rules.amountDecimals = e.formats().amountDecimals();
     DocumentTotals::Header h;
     readBoxes(e, h, paidText);
     h.taxRate2 = box(e, "TaxRate2");
@@ -118,7 +113,7 @@ bool EditorTotals::landedCost(DocumentEditor& e, const QString& paidText)
         return false;
     LandedCost::Header h;
     readBoxes(e, h, paidText);
-    h.amountDecimals = amountDecimals();
+    h.amountDecimals = e.formats().amountDecimals();
     RowSet& lines = e.lines();
     QList<LandedCost::Line> in;
     for (int row = 0; row < lines.rowCount(); ++row) {
@@ -156,7 +151,7 @@ bool EditorTotals::paymentTotals(DocumentEditor& e)
     QList<std::optional<double>> applied;
     for (int row = 0; row < rows.rowCount(); ++row)
         applied << number(rows, row, "PaidAmount");
-    const PaymentTotals::Result r = PaymentTotals::compute(applied, box(e, "Deposit"), amountDecimals());
+    const PaymentTotals::Result r = PaymentTotals::compute(applied, box(e, "Deposit"), e.formats().amountDecimals());
     if (r.ok) {
         e.binder().setColumn(QStringLiteral("Total"), r.total);
         e.binder().setColumn(QStringLiteral("PaidAmount"), r.paidAmount);

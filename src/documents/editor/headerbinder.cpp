@@ -166,7 +166,8 @@ bool HeaderBinder::leaveBox(int box, int numberBox)
     const BoxBinding* b = binding(box);
     if (!l.notNumber && b && b->format != BoxBinding::Format::None && isNumeric(box)) {
         const double v = Module1::ToDouble(text(box));
-        setColumn(b->column, b->format == BoxBinding::Format::Amount ? AmountFormatter::money(v) : v);
+        const bool amount = b->format == BoxBinding::Format::Amount;
+        setColumn(b->column, amount ? AmountFormatter::money(v, AmountFormatter::decimals(m_amountFormat)) : v);
     }
     return l.notNumber;
 }

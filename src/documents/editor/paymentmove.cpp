@@ -9,7 +9,7 @@
 #include "documents/editor/documentkind.h"
 #include <QSqlQuery>
 
-bool PaymentMove::run(Database& db, PaymentTransfer::Target target, const Document& doc)
+bool PaymentMove::run(Database& db, const NumberFormats& formats, PaymentTransfer::Target target, const Document& doc)
 {
     if (doc.orderKey <= 0)
         return true;
@@ -58,7 +58,7 @@ bool PaymentMove::run(Database& db, PaymentTransfer::Target target, const Docume
         // The order owes again what the moved payments paid; the document that much less.
         const DocumentKind* order = DocumentKinds::applied(PaymentTransfer::oldKind(target));
         const DocumentKind* document = DocumentKinds::applied(PaymentTransfer::newKind(target));
-        ok = ok && order && document && DocumentBalance::refresh(db, {{order, doc.orderKey}, {document, doc.key}});
+        ok = ok && order && document && DocumentBalance::refresh(db, formats, {{order, doc.orderKey}, {document, doc.key}});
         ok = ok && t.commit();
     }
     if (!ok) {
@@ -80,6 +80,6 @@ std::function<void(DocumentEditor&)> PaymentMove::step(PaymentTransfer::Target t
         doc.number = e.number().trimmed();
         doc.date = h.value(QStringLiteral("Date")).toDate();
         doc.balanceDue = Module1::ToDouble(BlankToZero(h.value(QStringLiteral("BalanceDue"))));
-        run(e.database(), target, doc);
+        run(e.database(), e.formats(), target, doc);
     };
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class Database;
+struct NumberFormats;
 class DocumentEditor;
 
 // Moves the payments applied to an order onto the document saved from it,
@@ -22,8 +23,10 @@ public:
         double balanceDue = 0;
     };
     // False when a read or the write failed (errors shown); true otherwise,
-    // also when there was nothing to move or the user said No.
-    static bool run(Database& db, PaymentTransfer::Target target, const Document& document);
+    // also when there was nothing to move or the user said No. Balances are
+    // rounded to the amount format given.
+    static bool run(Database& db, const NumberFormats& formats, PaymentTransfer::Target target,
+                    const Document& document);
     // The step an editor puts after its commit; reads the saved header
     // (OrdKey/OrdNomer of an invoice, POrdKey/POrdNomer of a receiving list).
     static std::function<void(DocumentEditor&)> step(PaymentTransfer::Target target);

@@ -1,6 +1,6 @@
 #include "documents/payments/paymentconfig.h"
 #include "app/db/rowset.h"
-#include "app/util/amountformatter.h"
+#include "app/util/numberformats.h"
 #include "documents/editor/documenteditor.h"
 
 namespace {
@@ -29,7 +29,7 @@ QStringList PaymentConfig::paymentKinds()
     return {s("Cash"), s("Cheque"), s("Credit card"), s("Credit Memo"), s("Debit card"), s("Wire transfer")};
 }
 
-EditorConfig PaymentConfig::make(const QString& mode)
+EditorConfig PaymentConfig::make(const QString& mode, const NumberFormats& formats)
 {
     EditorConfig c;
     c.kind = mode;
@@ -57,7 +57,7 @@ EditorConfig PaymentConfig::make(const QString& mode)
     c.numericTo = DepositBox;
     c.lineFields = {s("PayDetKey"), s("PaymentNomer"), s("InvKey"),     s("Payment"), s("InvNomer"),
                     s("Date"),      s("BalanceDue"),   s("PaidAmount"), s("Notes"),   s("PaidAmount AS OldPaid")};
-    LineColumn balance = LineColumn::number(s("BalanceDue"), s("Balance Due:"), 1200, AmountFormatter::amountFormat());
+    LineColumn balance = LineColumn::number(s("BalanceDue"), s("Balance Due:"), 1200, formats.amountFormat());
     balance.locked = true;
     LineColumn notes;
     notes.field = s("Notes");
@@ -70,19 +70,20 @@ EditorConfig PaymentConfig::make(const QString& mode)
                      locked("InvNomer", "Number:", 1200),
                      locked("Date", "Date:", 1200),
                      balance,
-                     LineColumn::number(s("PaidAmount"), s("Applied Amount:"), 1200, AmountFormatter::amountFormat()),
+                     LineColumn::number(s("PaidAmount"), s("Applied Amount:"), 1200, formats.amountFormat()),
                      notes,
                      LineColumn::hidden(s("OldPaid"))};
     c.lines.numberField = s("PaymentNomer");
     // Applied amounts are money: stored as they are shown and paid.
     c.beforeWrite = [](DocumentEditor& e) {
         RowSet& rows = e.lines();
+        const NumberFormats formats = e.formats();
         for (const char* field : {"PaidAmount", "BalanceDue"}) {
             const int f = rows.fieldIndex(s(field));
             for (int row = 0; row < rows.rowCount(); ++row) {
                 const QVariant v = rows.value(row, f);
-                if (!v.isNull() && AmountFormatter::money(v.toDouble()) != v.toDouble())
-                    rows.setValue(row, f, AmountFormatter::money(v.toDouble()));
+                if (!v.isNull() && formats.money(v.toDouble()) != v.toDouble())
+                    rows.setValue(row, f, formats.money(v.toDouble()));
             }
         }
     };

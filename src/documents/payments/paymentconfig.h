@@ -1,6 +1,8 @@
 #pragma once
 #include "documents/editor/editorconfig.h"
 
+struct NumberFormats;
+
 // The payment as the shared editor machinery sees it, in one of its four
 // modes: its boxes and labels, the kind combo's box, the row grid and the
 // empty row every payment without rows shows.
@@ -16,7 +18,8 @@ public:
     enum Column { KindColumn = 3, NumberColumn, DateColumn, BalanceColumn, AppliedColumn, NotesColumn };
     static constexpr int FirstGridLabel = 30;   // labels 30..35 head the shown grid columns
 
-    static EditorConfig make(const QString& mode);
+    // The grid shows amounts in the formats given.
+    static EditorConfig make(const QString& mode, const NumberFormats& formats);
     // The six kinds the combo offers.
     static QStringList paymentKinds();
 };

@@ -1,5 +1,6 @@
 #include "documents/payments/paymenteditor.h"
 #include "app/db/database.h"
+#include "app/db/session.h"
 #include "app/db/rowsetmodel.h"
 #include "app/util/conversions.h"
 #include "documents/editor/documentkind.h"
@@ -19,10 +20,10 @@ QString connectedText(bool vendor)
                   : QStringLiteral("This payment is already connected to the invoices");
 }
 
-EditorConfig configWith(const QString& mode, std::function<void(DocumentEditor&)> loaded,
+EditorConfig configWith(const QString& mode, const NumberFormats& formats, std::function<void(DocumentEditor&)> loaded,
                         std::function<bool(DocumentEditor&)> writes, StandingCheck& standing)
 {
-    EditorConfig c = PaymentConfig::make(mode);
+    EditorConfig c = PaymentConfig::make(mode, formats);
     c.loaded = std::move(loaded);
     c.inTransaction = std::move(writes);
     standing.install(c);
@@ -40,7 +41,7 @@ PaymentEditor::PaymentEditor(const QString& mode, Database& db, const Session& s
         return PaymentStanding::read(m_editor, lock, items);
     })
     , m_editor(configWith(
-                   mode, [this](DocumentEditor&) { afterLoad(); }, [this](DocumentEditor&) { return writeBalances(); },
+                   mode, session.formats(), [this](DocumentEditor&) { afterLoad(); }, [this](DocumentEditor&) { return writeBalances(); },
                    m_standing),
                db, session, services)
 {
@@ -112,7 +113,7 @@ bool PaymentEditor::load(const EditorRequest& request)
 // A document a row was taken from owes more now, one added owes less.
 bool PaymentEditor::writeBalances()
 {
-    return DocumentBalance::refresh(m_editor.database(), m_stored + DocumentBalance::named(m_editor.lines()));
+    return DocumentBalance::refresh(m_editor.database(), m_editor.formats(), m_stored + DocumentBalance::named(m_editor.lines()));
 }
 
 DocumentEditor::SaveResult PaymentEditor::save()

@@ -2,6 +2,7 @@
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/util/amountformatter.h"
+#include "app/util/numberformats.h"
 #include "app/util/conversions.h"
 #include "documents/editor/documentbalance.h"
 #include "documents/editor/documenteditor.h"
@@ -20,9 +21,9 @@ QString caption(const QString& kind, const QString& number)
     return QStringLiteral("%1 %2").arg(k ? k->caption : kind, number.trimmed());
 }
 
-QString money(double v)
+QString money(double v, const NumberFormats& formats)
 {
-    return AmountFormatter::text(v, AmountFormatter::amountFormat());
+    return AmountFormatter::text(v, formats.amountFormat());
 }
 
 // What the payment, as stored, applies to the document: the paid view
@@ -55,6 +56,7 @@ bool PaymentStanding::read(DocumentEditor& payment, bool lock, QList<StandingChe
         double sum = 0;
     };
     QList<Applied> applied;
+    const NumberFormats formats = payment.formats();
     RowSet& rows = payment.lines();
     const int keyField = rows.fieldIndex(QStringLiteral("InvKey"));
     const int kindField = rows.fieldIndex(QStringLiteral("Payment"));
@@ -67,7 +69,7 @@ bool PaymentStanding::read(DocumentEditor& payment, bool lock, QList<StandingChe
             continue;
         Applied a{rows.value(row, kindField).toString().trimmed(), rows.value(row, numberField).toString(),
                   static_cast<qint32>(Module1::ToDouble(key))};
-        const double paid = AmountFormatter::money(Module1::ToDouble(BlankToZero(rows.value(row, paidField))));
+        const double paid = formats.money(Module1::ToDouble(BlankToZero(rows.value(row, paidField))));
         const QString k = id(a.kind, a.key);
         if (!at.contains(k)) {
             at.insert(k, static_cast<int>(applied.size()));
@@ -90,19 +92,19 @@ bool PaymentStanding::read(DocumentEditor& payment, bool lock, QList<StandingChe
             return false;
         StandingCheck::Item item;
         item.id = id(a.kind, a.key);
-        item.taken = AmountFormatter::money(a.sum);
+        item.taken = formats.money(a.sum);
         if (q->next())
-            item.open = AmountFormatter::money(Module1::ToDouble(BlankToZero(q->value(0)))
-                                               + appliedBefore(payment, lock, a.kind, a.key));
+            item.open = formats.money(Module1::ToDouble(BlankToZero(q->value(0)))
+                                      + appliedBefore(payment, lock, a.kind, a.key));
         const QString name = caption(a.kind, a.number);
         item.deleted = QStringLiteral("%1 was deleted by another user since this payment was opened. "
                                       "Delete its row before you save.")
                            .arg(name);
         item.over = QStringLiteral("%1 has %2 open now, and this payment applies %3 to it. Save anyway?")
-                        .arg(name, money(item.open.value_or(0)), money(item.taken));
+                        .arg(name, money(item.open.value_or(0), formats), money(item.taken, formats));
         item.changed = QStringLiteral("%1 has %2 open now: another user changed it while you were asked. "
                                       "Save again to be asked about the new figure.")
-                           .arg(name, money(item.open.value_or(0)));
+                           .arg(name, money(item.open.value_or(0), formats));
         *items << item;
     }
     return db.errors().isEmpty();

@@ -1,5 +1,5 @@
 #include "documents/purchase/purchaseorderconfig.h"
-#include "app/db/session.h"
+#include "app/util/numberformats.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/util/conversions.h"
@@ -64,15 +64,15 @@ QString orDefault(const QString& format)
     return format.isEmpty() ? s("###,##0.00") : format;
 }
 
-QList<LineColumn> grid(const Session& a)
+QList<LineColumn> grid(const NumberFormats& a)
 {
     const int width = SchemaCatalogue::get().columnSize(s("POrderDetail"), s("Description"));
     return {LineColumn::code(s("Product Code:"), 1800),
             LineColumn::description(s("Description:"), 3000, width),
             LineColumn::taxable(s("Tax:"), 500),
             LineColumn::number(s("Quantity"), s("Quantity:"), 1000),
-            LineColumn::number(s("UnitPrice"), s("Price:"), 1000, orDefault(a.PriceFormat)),
-            LineColumn::number(s("Extention"), s("Extention:"), 1100, orDefault(a.AmountFormat))};
+            LineColumn::number(s("UnitPrice"), s("Price:"), 1000, orDefault(a.price)),
+            LineColumn::number(s("Extention"), s("Extention:"), 1100, orDefault(a.amount))};
 }
 
 // A typed code and a picked product fill a line alike, from the product's
@@ -96,7 +96,7 @@ void PurchaseOrderConfig::shipToFromCompany(DocumentEditor& e)
         e.header().setValue(s("ShipTo%1").arg(i), BlankToSpace(company.value(s("shippaddress%1").arg(i))));
 }
 
-EditorConfig PurchaseOrderConfig::make(const Session& session)
+EditorConfig PurchaseOrderConfig::make(const NumberFormats& formats)
 {
     EditorConfig c;
     c.kind = s("POrder");
@@ -106,7 +106,7 @@ EditorConfig PurchaseOrderConfig::make(const Session& session)
     c.numericTo = 17;
     c.lineFields = {s("POrdKey"),   s("POrdDetKey"), s("ProductCode"), s("Description"), s("Taxable"),
                     s("Quantity"),  s("UnitPrice"),  s("Extention"),   s("ProductKey"),  s("POrdNomer")};
-    c.lineColumns = grid(session);
+    c.lineColumns = grid(formats);
     c.firstLine = {{s("ProductCode"), s(" ")}, {s("Description"), s(" ")}, {s("Taxable"), s("Y")}};
     c.lines.numberField = s("POrdNomer");
     c.lines.typed = vendorSide();

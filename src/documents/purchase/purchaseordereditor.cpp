@@ -1,4 +1,5 @@
 #include "documents/purchase/purchaseordereditor.h"
+#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/util/conversions.h"
 #include "documents/calc/documenttotals.h"
@@ -14,7 +15,7 @@ namespace {
 
 EditorConfig configWith(std::function<void(DocumentEditor&)> loaded, const Session& session)
 {
-    EditorConfig c = PurchaseOrderConfig::make(session);
+    EditorConfig c = PurchaseOrderConfig::make(session.formats());
     c.loaded = std::move(loaded);
     return c;
 }
@@ -65,7 +66,8 @@ void PurchaseOrderEditor::afterLoad()
     const double paidSum = e.paidSum();
     const bool paid = paidSum != 0;
     m_status = EditorTotals::paidNote(QStringLiteral("POrder"),
-                                      Module1::ToDouble(BlankToZero(e.header().value(QStringLiteral("Total")))), paidSum);
+                                      Module1::ToDouble(BlankToZero(e.header().value(QStringLiteral("Total")))), paidSum,
+                                      e.formats());
     if (received != 0)
         m_status = m_status.isEmpty() ? QString::fromLatin1(kReceivedNote)
                                       : m_status + QLatin1Char(' ') + QString::fromLatin1(kReceivedNote);

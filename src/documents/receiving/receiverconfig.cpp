@@ -1,6 +1,6 @@
 #include "documents/receiving/receiverconfig.h"
 #include "app/core/appcontext.h"
-#include "app/db/session.h"
+#include "app/util/numberformats.h"
 #include "app/db/schemacatalogue.h"
 #include "documents/calc/paymenttransfer.h"
 #include "documents/editor/costupdate.h"
@@ -120,12 +120,12 @@ int ReceiverConfig::labelOfField(const QString& field)
     return -1;
 }
 
-QList<LineColumn> ReceiverConfig::grid(const QMap<int, QString>& captions, const Session& a)
+QList<LineColumn> ReceiverConfig::grid(const QMap<int, QString>& captions, const NumberFormats& a)
 {
     const int width = SchemaCatalogue::get().columnSize(s("ReceiverDetail"), s("Description"));
-    const QString price = orDefault(a.PriceFormat);
+    const QString price = orDefault(a.price);
     LineColumn costs = LineColumn::number(s("Costs"), captions.value(34), 1000, price);
-    LineColumn extension = LineColumn::number(s("Extention"), captions.value(35), 1200, orDefault(a.AmountFormat));
+    LineColumn extension = LineColumn::number(s("Extention"), captions.value(35), 1200, orDefault(a.amount));
     costs.locked = extension.locked = true;
     LineColumn serial;
     serial.field = s("Serial");
@@ -141,7 +141,7 @@ QList<LineColumn> ReceiverConfig::grid(const QMap<int, QString>& captions, const
             serial};
 }
 
-EditorConfig ReceiverConfig::make(const Session& session)
+EditorConfig ReceiverConfig::make(const NumberFormats& formats)
 {
     EditorConfig c;
     c.kind = s("Receiver");
@@ -154,7 +154,7 @@ EditorConfig ReceiverConfig::make(const Session& session)
                     s("Taxable"),   s("ToDayReceiv"), s("ReceivPrice"),  s("Quantity"),    s("Received"),
                     s("POrdKey"),   s("POrdDetKey"),  s("UnitPrice"),    s("Costs"),       s("Extention"),
                     s("Serial")};
-    c.lineColumns = grid(c.labels, session);
+    c.lineColumns = grid(c.labels, formats);
     c.firstLine = {{s("ProductCode"), s(" ")}, {s("Description"), s(" ")}, {s("Taxable"), s(" ")}};
     c.lines.numberField = s("ReceiverNomer");
     c.lines.quantityField = s("ToDayReceiv");

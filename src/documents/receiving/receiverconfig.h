@@ -1,7 +1,7 @@
 #pragma once
 #include "documents/editor/editorconfig.h"
 
-struct Session;
+struct NumberFormats;
 
 // The receiving list as the shared editor machinery sees it: its boxes and
 // labels (one tax, the vendor's invoice, the purchase order received under,
@@ -11,11 +11,11 @@ struct Session;
 // steps after the commit (the order's payments, the products' cost).
 class ReceiverConfig {
 public:
-    // The session gives the grid's number formats.
-    static EditorConfig make(const Session& session);
+    // The formats the grid's numbers show in.
+    static EditorConfig make(const NumberFormats& formats);
     // The grid's columns as the load lays them out: the captions of the
     // labels, the receive columns' fixed ones.
-    static QList<LineColumn> grid(const QMap<int, QString>& captions, const Session& session);
+    static QList<LineColumn> grid(const QMap<int, QString>& captions, const NumberFormats& formats);
     // The fixed captions the grid takes when it is laid out again (after
     // the print options, or when "Serial #" is checked), by line field.
     static QString fixedCaption(const QString& field);

@@ -1,4 +1,5 @@
 #include "documents/receiving/receivereditor.h"
+#include "app/db/session.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
@@ -19,7 +20,7 @@ namespace {
 
 EditorConfig configWith(std::function<void(DocumentEditor&)> loaded, StandingCheck& standing, const Session& session)
 {
-    EditorConfig c = ReceiverConfig::make(session);
+    EditorConfig c = ReceiverConfig::make(session.formats());
     c.loaded = std::move(loaded);
     standing.install(c);
     return c;
@@ -65,7 +66,7 @@ void ReceiverEditor::readPaid()
     m_paid = DisplayFormat::apply(paid, m_editor.amountFormat());
     m_isPaid = !m_paid.trimmed().isEmpty() && numberOf(paid) != 0;
     m_status = EditorTotals::paidNote(QStringLiteral("Receiving List"), numberOf(e.header().value(QStringLiteral("Total"))),
-                                      numberOf(paid));
+                                      numberOf(paid), e.formats());
     if (m_isPaid && e.party())
         e.party()->setLocked(true);
 }

@@ -1,4 +1,5 @@
 #include "documents/sales/saledocument.h"
+#include "app/db/session.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/rowset.h"
@@ -35,7 +36,7 @@ SaleDocument::SaleDocument(const QString& kind, Database& db, const Session& ses
     , m_db(db)
     , m_services(services)
 {
-    EditorConfig c = SaleDocumentConfig::make(kind, db, session);
+    EditorConfig c = SaleDocumentConfig::make(kind, db, session.formats());
     c.lines.afterFill = [this](int row) { checkStock(row); };
     c.loaded = [this](DocumentEditor&) { loaded(); };
     c.prepareLines = [](DocumentEditor& e) { e.lineEditor().dropTrailingBlankLine(); };
@@ -118,7 +119,8 @@ void SaleDocument::readPaid()
     m_paidText = DisplayFormat::apply(paid, m_editor->amountFormat());
     if (numberOf(paid) != 0)
         lockCustomer(EditorTotals::paidNote(isOrder() ? QStringLiteral("Order") : QStringLiteral("Invoice"),
-                                            numberOf(m_editor->header().value(QStringLiteral("Total"))), numberOf(paid)));
+                                            numberOf(m_editor->header().value(QStringLiteral("Total"))), numberOf(paid),
+                                            m_editor->formats()));
 }
 
 bool SaleDocument::hidePayment() const

@@ -1,5 +1,5 @@
 #include "documents/sales/saledocumentconfig.h"
-#include "app/db/session.h"
+#include "app/util/numberformats.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 
@@ -70,10 +70,10 @@ QMap<int, QString> labels(const QString& kind)
             {SaleDocumentConfig::SoldLabel, QStringLiteral("Sold:")}};
 }
 
-QList<LineColumn> grid(const QMap<int, QString>& captions, int descriptionSize, const Session& s)
+QList<LineColumn> grid(const QMap<int, QString>& captions, int descriptionSize, const NumberFormats& formats)
 {
-    const QString amount = s.AmountFormat.isEmpty() ? QStringLiteral("###,##0.00") : s.AmountFormat;
-    const QString price = s.PriceFormat.isEmpty() ? amount : s.PriceFormat;
+    const QString amount = formats.amountFormat();
+    const QString price = formats.priceFormat();
     LineColumn serial;
     serial.field = QStringLiteral("Serial");
     serial.caption = captions.value(36);
@@ -106,7 +106,7 @@ QString SaleDocumentConfig::numberCaption(const QString& kind)
     return isOrder(kind) ? QStringLiteral("Order Number") : QStringLiteral("Invoice Number");
 }
 
-EditorConfig SaleDocumentConfig::make(const QString& kind, Database& db, const Session& session)
+EditorConfig SaleDocumentConfig::make(const QString& kind, Database& db, const NumberFormats& formats)
 {
     EditorConfig c;
     c.kind = kind;
@@ -122,7 +122,7 @@ EditorConfig SaleDocumentConfig::make(const QString& kind, Database& db, const S
                     QStringLiteral("UnitPrice"),   QStringLiteral("Extention"), QStringLiteral("ProductKey"),
                     QStringLiteral("InvNomer"),    QStringLiteral("Serial"),    QStringLiteral("OrdDetKey")};
     c.lineColumns =
-        grid(c.labels, SchemaCatalogue::of(db).columnSize(lineTable, QStringLiteral("Description")), session);
+        grid(c.labels, SchemaCatalogue::of(db).columnSize(lineTable, QStringLiteral("Description")), formats);
     c.firstLine = blankLine(QStringLiteral(" "));
 
     LinePolicy& l = c.lines;

@@ -2,7 +2,7 @@
 #include "documents/editor/editorconfig.h"
 
 class Database;
-struct Session;
+struct NumberFormats;
 
 // The sale-document editor (invoices and sale orders) as the shared editor
 // machinery sees it: its boxes and labels, its line grid, how a typed or
@@ -19,8 +19,8 @@ public:
     static constexpr int SoldLabel = 40;
 
     // kind: "Invoice" or "Order"; the database gives the lines' description
-    // size, the session the grid's number formats.
-    static EditorConfig make(const QString& kind, Database& db, const Session& session);
+    // size, the formats the grid's numbers show in.
+    static EditorConfig make(const QString& kind, Database& db, const NumberFormats& formats);
     // The caption of label 1, which no setting replaces.
     static QString numberCaption(const QString& kind);
     static bool isOrder(const QString& kind) { return kind == QLatin1String("Order"); }

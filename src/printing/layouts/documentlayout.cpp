@@ -15,7 +15,7 @@ bool DocumentLayout::layoutKey(PreviewContext& context)
 {
     if (!m_source)
         m_source = std::make_unique<SqlDocumentDataSource>(context.db);
-    DocumentModel model(m_settings, DocumentModel::Forms::print(), context.session);
+    DocumentModel model(m_settings, DocumentModel::Forms::print(), context.formats);
     model.build(context.state.HeaderRs, context.state.PaidRs, *m_source);
     const LayoutContext layout(context, m_settings);
     DocumentHead::addDocumentHeadLabels(layout, model);

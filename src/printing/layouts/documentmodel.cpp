@@ -1,5 +1,4 @@
 #include "printing/layouts/documentmodel.h"
-#include "app/util/amountformatter.h"
 #include "printing/layouts/documentdatasource.h"
 #include "printing/layouts/layouttext.h"
 
@@ -158,8 +157,8 @@ DocumentModel::Forms DocumentModel::Forms::html()
     return f;
 }
 
-DocumentModel::DocumentModel(const LayoutSettings& settings, Forms forms, const Session& session)
-    : PrintedFormModel(settings), m_forms(forms), m_session(session)
+DocumentModel::DocumentModel(const LayoutSettings& settings, Forms forms, NumberFormats formats)
+    : PrintedFormModel(settings), m_forms(forms), m_formats(std::move(formats))
 {
 }
 
@@ -190,7 +189,7 @@ void DocumentModel::build(const QSqlRecord& header, const QSqlRecord& paid, Docu
     m_partner = key.isNull() ? QSqlRecord() : source.partner(kind(), key.toLongLong());
     m_company = source.company();
     if (!isReceiver())
-        m_header.setValue(QStringLiteral("BalanceDue"), settledBalance(m_header, paid));
+        m_header.setValue(QStringLiteral("BalanceDue"), settledBalance(m_header, paid, m_formats));
 
     buildHeadRows();
     buildHeads();
@@ -200,15 +199,15 @@ void DocumentModel::build(const QSqlRecord& header, const QSqlRecord& paid, Docu
     buildTotals(paid);
 }
 
-double DocumentModel::settledBalance(const QSqlRecord& header, const QSqlRecord& paid)
+double DocumentModel::settledBalance(const QSqlRecord& header, const QSqlRecord& paid, const NumberFormats& formats)
 {
-    return AmountFormatter::balanceDue(header.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid")));
+    return formats.balanceDue(header.value(QStringLiteral("Total")), paid.value(QStringLiteral("Paid")));
 }
 
 void DocumentModel::buildHeadRows()
 {
     m_headRows = HeadFields::build(headFields, kindBit(kind()), m_forms.pageHead, {m_header, m_partner, m_company},
-                                   m_settings, m_session);
+                                   m_settings, m_formats);
 }
 
 void DocumentModel::buildHeads()
@@ -239,9 +238,9 @@ void DocumentModel::buildLines(DocumentDataSource& source)
             line.cells[Taxable] = LayoutText::asText(row.value("Taxable"));
         line.cells[Quantity] = m_forms.plainQuantity ? plain(row.value("Quantity"))
                                                      : LayoutText::figure(row.value("Quantity"));
-        line.cells[Price] = LayoutText::price(row.value("Price"), m_session);
+        line.cells[Price] = LayoutText::price(row.value("Price"), m_formats);
         if (m_heads[Extension].shown)
-            line.cells[Extension] = LayoutText::amount(row.value("Extention"), m_session);
+            line.cells[Extension] = LayoutText::amount(row.value("Extention"), m_formats);
         m_lines.push_back(std::move(line));
     }
 }
@@ -267,10 +266,10 @@ void DocumentModel::buildTotals(const QSqlRecord& paid)
             c.value = m_forms.plainDiscount ? plain(value) : LayoutText::rate(value);
             break;
         case Form::Discount:
-            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::amountOrZero(value, m_session);
+            c.value = m_forms.plainDiscount ? plain(value) : LayoutText::amountOrZero(value, m_formats);
             break;
         case Form::Amount:
-            c.value = LayoutText::amountOrZero(value, m_session);
+            c.value = LayoutText::amountOrZero(value, m_formats);
             break;
         }
         return c;

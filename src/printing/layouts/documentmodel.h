@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include "printing/layouts/columnhead.h"
 #include "printing/layouts/headfields.h"
 #include "printing/layouts/printedformmodel.h"
@@ -8,7 +9,6 @@
 #include <span>
 #include <vector>
 
-struct Session;
 
 class DocumentDataSource;
 
@@ -78,8 +78,8 @@ public:
         bool fromComments = false;
     };
 
-    // Amounts and prices in the session's formats.
-    DocumentModel(const LayoutSettings& settings, Forms forms, const Session& session);
+    // Amounts and prices in the formats given.
+    DocumentModel(const LayoutSettings& settings, Forms forms, NumberFormats formats);
 
     // Reads the header's number and flags, the partner, the own company and,
     // when the number is not empty, the lines. `paid` is the row of the
@@ -97,7 +97,7 @@ public:
     const HeadRow* headRow(HeadId id) const { return HeadFields::find(m_headRows, int(id)); }
     // Total less paid as this model settles it, or the stored column.
     QVariant balanceDue() const { return m_header.value(QStringLiteral("BalanceDue")); }
-    static double settledBalance(const QSqlRecord& header, const QSqlRecord& paid);
+    static double settledBalance(const QSqlRecord& header, const QSqlRecord& paid, const NumberFormats& formats);
 
     const Head& head(Column c) const { return m_heads[c]; }
     std::span<const Head, ColumnCount> heads() const { return m_heads; }
@@ -114,7 +114,7 @@ private:
     void buildTotals(const QSqlRecord& paid);
 
     Forms m_forms;
-    const Session& m_session;
+    NumberFormats m_formats;
     bool m_serialized = false;
     Head m_heads[ColumnCount];
     std::vector<HeadRow> m_headRows;

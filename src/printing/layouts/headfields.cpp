@@ -3,7 +3,7 @@
 
 namespace {
 
-QString written(const QVariant& value, HeadFields::Text text, const Session& session)
+QString written(const QVariant& value, HeadFields::Text text, const NumberFormats& formats)
 {
     switch (text) {
     case HeadFields::Text::BlankToSpace:
@@ -13,7 +13,7 @@ QString written(const QVariant& value, HeadFields::Text text, const Session& ses
     case HeadFields::Text::Date:
         return LayoutText::asDate(value);
     case HeadFields::Text::Amount:
-        return LayoutText::amountOrZero(value, session);
+        return LayoutText::amountOrZero(value, formats);
     case HeadFields::Text::AsIs:
         break;
     }
@@ -24,7 +24,7 @@ QString written(const QVariant& value, HeadFields::Text text, const Session& ses
 
 std::vector<HeadFields::Row> HeadFields::build(std::span<const Field> fields, unsigned kind, bool page,
                                                const Rows& rows, const LayoutSettings& settings,
-                                               const Session& session)
+                                               const NumberFormats& formats)
 {
     const auto holds = [&](When when) {
         switch (when) {
@@ -51,7 +51,7 @@ std::vector<HeadFields::Row> HeadFields::build(std::span<const Field> fields, un
             const bool empty = form.valueWhen == When::EmptyWithoutRow && from.isEmpty();
             for (const char* column : field.columns)
                 if (column)
-                    row.lines << (empty ? QString() : written(from.value(QLatin1String(column)), form.text, session));
+                    row.lines << (empty ? QString() : written(from.value(QLatin1String(column)), form.text, formats));
         }
         out.push_back(std::move(row));
     }

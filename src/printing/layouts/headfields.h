@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include "printing/layoutsettings.h"
 #include <QSqlRecord>
 #include <QString>
@@ -7,8 +8,6 @@
 #include <optional>
 #include <span>
 #include <vector>
-
-struct Session;
 
 // The head of a printed form as a table of fields: per field the kinds that
 // have it, the row and columns its value is read from, and for print and
@@ -62,7 +61,7 @@ public:
     // The rows of the fields the kind (its bit) has, in the table's order, in
     // the page's forms or print's.
     static std::vector<Row> build(std::span<const Field> fields, unsigned kind, bool page, const Rows& rows,
-                                  const LayoutSettings& settings, const Session& session);
+                                  const LayoutSettings& settings, const NumberFormats& formats);
     // The row of that id, or null.
     static const Row* find(const std::vector<Row>& rows, int id);
 

@@ -17,8 +17,8 @@ public:
 
     PreviewPageState& state() const { return m_preview.state; }
     const LayoutSettings& settings() const { return m_settings; }
-    // The session whose number formats the values print in.
-    const Session& session() const { return m_preview.session; }
+    // The number formats the values print in.
+    const NumberFormats& formats() const { return m_preview.formats; }
     const QString& kind() const { return m_settings.kind(); }
 
     // Label<index>, or the given text when the key is missing.

@@ -1,5 +1,5 @@
 #include "printing/layouts/layouttext.h"
-#include "app/db/session.h"
+#include "app/util/numberformats.h"
 #include "app/db/connection.h"
 #include "app/util/displayformat.h"
 #include <QDateTime>
@@ -14,7 +14,7 @@ QString withFormat(const QVariant& value, const QString& format)
 
 }
 
-QString LayoutText::formatted(const QVariant& value, Form form, const Session& session)
+QString LayoutText::formatted(const QVariant& value, Form form, const NumberFormats& formats)
 {
     switch (form) {
     case Form::BlankToSpace:
@@ -22,7 +22,7 @@ QString LayoutText::formatted(const QVariant& value, Form form, const Session& s
     case Form::Date:
         return asDate(value);
     case Form::Amount:
-        return amountOrZero(value, session);
+        return amountOrZero(value, formats);
     case Form::Text:
         break;
     }
@@ -83,19 +83,19 @@ QString LayoutText::asDate(const QVariant& value)
     return text;
 }
 
-QString LayoutText::price(const QVariant& value, const Session& session)
+QString LayoutText::price(const QVariant& value, const NumberFormats& formats)
 {
-    return withFormat(value, session.PriceFormat);
+    return withFormat(value, formats.price);
 }
 
-QString LayoutText::amount(const QVariant& value, const Session& session)
+QString LayoutText::amount(const QVariant& value, const NumberFormats& formats)
 {
-    return withFormat(value, session.AmountFormat);
+    return withFormat(value, formats.amount);
 }
 
-QString LayoutText::amountOrZero(const QVariant& value, const Session& session)
+QString LayoutText::amountOrZero(const QVariant& value, const NumberFormats& formats)
 {
-    return amount(value.isNull() || value.toString().trimmed().isEmpty() ? QVariant(0.0) : value, session);
+    return amount(value.isNull() || value.toString().trimmed().isEmpty() ? QVariant(0.0) : value, formats);
 }
 
 QString LayoutText::taxRate(const QVariant& value)

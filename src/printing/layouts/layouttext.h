@@ -2,15 +2,15 @@
 #include <QString>
 #include <QVariant>
 
-struct Session;
+struct NumberFormats;
 
 // The text forms the fixed layouts print values in. Null prints empty unless
 // a form says otherwise.
 class LayoutText {
 public:
-    // The forms the layouts' tables name for a value; an amount in the session's format.
+    // The forms the layouts' tables name for a value; an amount in the given format.
     enum class Form { Text, BlankToSpace, Date, Amount };
-    static QString formatted(const QVariant& value, Form form, const Session& session);
+    static QString formatted(const QVariant& value, Form form, const NumberFormats& formats);
 
     // The value's own text; for the pages that keep the plain forms.
     static QString asText(const QVariant& value);
@@ -23,11 +23,11 @@ public:
     static QString asDate(const QVariant& value);
     // The locale's short date alone, also of a value with a time of day.
     static QString asDay(const QVariant& value);
-    // The session's PriceFormat / AmountFormat, in the user's locale.
-    static QString price(const QVariant& value, const Session& session);
-    static QString amount(const QVariant& value, const Session& session);
+    // The price / amount format given (2 places when unset), in the user's locale.
+    static QString price(const QVariant& value, const NumberFormats& formats);
+    static QString amount(const QVariant& value, const NumberFormats& formats);
     // An amount that is Null or blank prints as the formatted zero.
-    static QString amountOrZero(const QVariant& value, const Session& session);
+    static QString amountOrZero(const QVariant& value, const NumberFormats& formats);
     // "0.000" in the locale, followed by " %".
     static QString taxRate(const QVariant& value);
     // The plain number form: a period, no grouping, no zero before it (".5").

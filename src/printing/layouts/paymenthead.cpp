@@ -108,9 +108,9 @@ QString textOf(const LayoutContext& layout, const Item& item, const Rows& rows)
     case From::Fixed:
         return QString::fromLatin1(item.name);
     case From::Header:
-        return LayoutText::formatted(rows.header.value(item.name), item.form, layout.session());
+        return LayoutText::formatted(rows.header.value(item.name), item.form, layout.formats());
     case From::Company:
-        return LayoutText::formatted(rows.company.value(item.name), item.form, layout.session());
+        return LayoutText::formatted(rows.company.value(item.name), item.form, layout.formats());
     }
     return {};
 }

@@ -16,7 +16,7 @@ bool PaymentLayout::layoutKey(PreviewContext& context)
     if (!m_source)
         m_source = std::make_unique<SqlPaymentDataSource>(context.db);
     const LayoutContext layout(context, m_settings);
-    PaymentModel model(m_settings, context.session);
+    PaymentModel model(m_settings, context.formats);
     if (!PaymentHead::addPaymentHeader(layout, model, *m_source))
         return false;
     PaymentTotalsBlock::addPaymentTotals(layout, model);

@@ -76,9 +76,9 @@ constexpr HeadFields::Field headFields[] = {
 
 }
 
-PaymentModel::PaymentModel(const LayoutSettings& settings, const Session& session)
+PaymentModel::PaymentModel(const LayoutSettings& settings, NumberFormats formats)
     : PrintedFormModel(settings)
-    , m_session(session)
+    , m_formats(std::move(formats))
 {
     for (int c = 0; c < ColumnCount; ++c)
         m_heads[c] = ColumnHead::read(m_settings, columns[c].key, columns[c].hiddenBy);
@@ -98,7 +98,7 @@ bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
     }
     m_company = source.company();
     m_headRows = HeadFields::build(headFields, All, m_settings.reader() == LayoutReader::Html,
-                                   {m_header, m_partner, m_company}, m_settings, m_session);
+                                   {m_header, m_partner, m_company}, m_settings, m_formats);
 
     m_totals.clear();
     for (const TotalSpec& t : footLines) {
@@ -107,7 +107,7 @@ bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
         Total total{t.row, {}, {}, !hidden};
         if (!hidden) {
             total.caption = m_settings.caption(t.key);
-            total.value = LayoutText::amountOrZero(header.value(QLatin1String(t.column)), m_session);
+            total.value = LayoutText::amountOrZero(header.value(QLatin1String(t.column)), m_formats);
         }
         m_totals.push_back(std::move(total));
     }
@@ -127,7 +127,7 @@ bool PaymentModel::readLines(PaymentDataSource& source)
         Line line;
         for (int c = 0; c < ColumnCount; ++c)
             if (m_heads[c].shown)
-                line.cells[c] = LayoutText::formatted(row.value(QLatin1String(columns[c].column)), columns[c].form, m_session);
+                line.cells[c] = LayoutText::formatted(row.value(QLatin1String(columns[c].column)), columns[c].form, m_formats);
         m_lines.push_back(std::move(line));
     }
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include "printing/layouts/columnhead.h"
 #include "printing/layouts/headfields.h"
 #include "printing/layouts/printedformmodel.h"
@@ -7,7 +8,6 @@
 #include <span>
 #include <vector>
 
-struct Session;
 
 class PaymentDataSource;
 
@@ -39,11 +39,11 @@ public:
                         Application };
     using HeadRow = HeadFields::Row;
 
-    // Amounts in the session's format. Settings read for the page give the
+    // Amounts in the format given. Settings read for the page give the
     // head as the page writes it: the dates beside the own company (none
     // without it), the partner's block only with a partner, the account
     // under Label5, captions padded and texts trimmed as the page has them.
-    PaymentModel(const LayoutSettings& settings, const Session& session);
+    PaymentModel(const LayoutSettings& settings, NumberFormats formats);
 
     // The number, the partner (when the header names one), the own company
     // and the head's fields; false when the partner cannot be read.
@@ -61,7 +61,7 @@ public:
     const std::vector<Total>& totals() const { return m_totals; }
 
 private:
-    const Session& m_session;
+    NumberFormats m_formats;
     Head m_heads[ColumnCount];
     std::vector<HeadRow> m_headRows;
     std::vector<Line> m_lines;

@@ -32,7 +32,7 @@ bool StatementLayout::layoutKey(PreviewContext& context)
     const auto payments = m_source->payments(kind, period);
     if (!documents || !payments)
         return false;
-    StatementModel model(m_settings, context.session);
+    StatementModel model(m_settings, context.formats);
     if (!model.readHead(*m_source, period))
         return false;
     model.setParty(context.state.HeaderRs);

@@ -25,16 +25,16 @@ double amountOf(const QVariant& value)
     return value.isNull() ? 0 : value.toDouble();
 }
 
-QString money(double v, const Session& session)
+QString money(double v, const NumberFormats& formats)
 {
-    return LayoutText::amount(Database::round4(v), session);
+    return LayoutText::amount(Database::round4(v), formats);
 }
 
 }
 
-StatementModel::StatementModel(const LayoutSettings& settings, const Session& session)
+StatementModel::StatementModel(const LayoutSettings& settings, NumberFormats formats)
     : m_settings(settings)
-    , m_session(session)
+    , m_formats(std::move(formats))
 {
     for (int l = 0; l < 2; ++l)
         for (int c = 0; c < ColumnCount; ++c)
@@ -74,8 +74,8 @@ void StatementModel::setParty(const QSqlRecord& party)
     m_headRows.clear();
     row(HeadId::From, m_settings.caption(0), {day(m_period.from)});
     row(HeadId::To, m_settings.caption(1), {day(m_period.to)});
-    row(HeadId::Beginning, m_settings.caption(2), {money(m_beginning, m_session)});
-    row(HeadId::Current, m_settings.caption(3), {money(m_current, m_session)});
+    row(HeadId::Beginning, m_settings.caption(2), {money(m_beginning, m_formats)});
+    row(HeadId::Current, m_settings.caption(3), {money(m_current, m_formats)});
     row(HeadId::Party, m_settings.caption(4),
         {page ? text("CustomNomer") : text("CustomNomer").trimmed(),
          page ? text("CompanyName") : LayoutText::asText(party.value(QStringLiteral("CompanyName")))});
@@ -116,11 +116,11 @@ void StatementModel::setRows(ListId id, const std::vector<QSqlRecord>& rows)
             row.cells[Number] = LayoutText::blankToSpace(record.value(number));
         if (shown(Notes))
             row.cells[Notes] = LayoutText::blankToSpace(record.value(notes));
-        row.cells[Total] = money(t, m_session);
+        row.cells[Total] = money(t, m_formats);
         if (shown(Paid))
-            row.cells[Paid] = money(p, m_session);
+            row.cells[Paid] = money(p, m_formats);
         if (shown(Last))
-            row.cells[Last] = money(l, m_session);
+            row.cells[Last] = money(l, m_formats);
         list.rows.push_back(std::move(row));
         sums[Total] += t;
         sums[Paid] += p;
@@ -130,5 +130,5 @@ void StatementModel::setRows(ListId id, const std::vector<QSqlRecord>& rows)
     // it applies and PaidAmount adds the deposit, so the total less the paid
     // sum would be the deposits negated.
     for (const Column c : {Total, Paid, Last})
-        list.sums[c] = shown(c) ? money(sums[c], m_session) : QString();
+        list.sums[c] = shown(c) ? money(sums[c], m_formats) : QString();
 }

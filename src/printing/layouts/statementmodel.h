@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/numberformats.h"
 #include "printing/layoutsettings.h"
 #include "printing/layouts/columnhead.h"
 #include "printing/layouts/headfields.h"
@@ -7,7 +8,6 @@
 #include <QString>
 #include <vector>
 
-struct Session;
 
 // What an account statement of a customer ("Customer") or vendor ("Vendor")
 // shows over a period, worked out once from its rows and the kind's
@@ -38,10 +38,10 @@ public:
     enum class HeadId { From, To, Beginning, Current, Party, Address, Phone };
     using HeadRow = HeadFields::Row;
 
-    // Amounts in the session's format. Settings read for the page give the
+    // Amounts in the format given. Settings read for the page give the
     // head as the page writes it: days without a time, the party's texts
     // trimmed and empty without its row, and no caption before the phone.
-    StatementModel(const LayoutSettings& settings, const Session& session);
+    StatementModel(const LayoutSettings& settings, NumberFormats formats);
 
     // The balances of the party over the period and the own company; false
     // when a sum cannot be read.
@@ -65,7 +65,7 @@ public:
 
 private:
     LayoutSettings m_settings;
-    const Session& m_session;
+    NumberFormats m_formats;
     double m_beginning = 0;
     double m_current = 0;
     StatementPeriod m_period;

@@ -186,7 +186,7 @@ TEST_F(DemoDatabaseTest, EveryDocumentStoresTheBalanceItsSaveWorksOut)
     stored = balances();
     EXPECT_EQ(stored, (QStringList{"Invoice 1: 0", "POrder 1: 15.98", "Receiver 1: 15.98"}));
     ASSERT_TRUE(made.begin());
-    ASSERT_TRUE(DocumentBalance::refresh(made, documents));
+    ASSERT_TRUE(DocumentBalance::refresh(made, NumberFormats(), documents));
     EXPECT_EQ(balances(), stored);
     made.rollback();
 }

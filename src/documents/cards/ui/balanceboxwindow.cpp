@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-BalanceBoxWindow::BalanceBoxWindow(Database& db, const OpenBalanceBox& request, QWidget* parent)
+BalanceBoxWindow::BalanceBoxWindow(Database& db, NumberFormats formats, const OpenBalanceBox& request, QWidget* parent)
     : QDialog(parent)
-    , m_box(db)
+    , m_box(db, std::move(formats))
 {
     setObjectName(QStringLiteral("CustomData"));
     BalanceBox::Texts& t = m_box.texts();

@@ -12,7 +12,7 @@ class QLabel;
 class BalanceBoxWindow : public QDialog {
     Q_OBJECT
 public:
-    BalanceBoxWindow(Database& db, const OpenBalanceBox& request, QWidget* parent = nullptr);
+    BalanceBoxWindow(Database& db, NumberFormats formats, const OpenBalanceBox& request, QWidget* parent = nullptr);
 
     const BalanceBox& box() const { return m_box; }
     QLabel* label(const QString& name) const;

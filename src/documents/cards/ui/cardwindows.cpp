@@ -35,7 +35,8 @@ void install()
     WindowRegistry::install<OpenBalanceBox>([](const OpenBalanceBox& t, QWidget* owner) -> std::unique_ptr<QDialog> {
         if (!windowSession().DbConnection)
             return nullptr;
-        return std::make_unique<BalanceBoxWindow>(*windowSession().DbConnection, t, owner);
+        return std::make_unique<BalanceBoxWindow>(*windowSession().DbConnection, windowSession().formats(), t,
+                                                  owner);
     });
 }
 
