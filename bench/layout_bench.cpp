@@ -90,6 +90,7 @@ struct Round {
 PreviewBatch batchOf(PreviewMode mode)
 {
     PreviewBatch batch;
+    batch.iniPath = appState().iniPath();
     batch.kind = QStringLiteral("Invoice");
     batch.mode = mode;
     for (int k = 1; k <= kInvoices; ++k)

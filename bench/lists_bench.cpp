@@ -277,7 +277,7 @@ Figures measure(Database& db)
     WriteINI(appState().iniPath(), QStringLiteral("InvoiceList"), QStringLiteral("txtName"), QStringLiteral("12"));
     ListQuery filtered(kind, db.engine());
     filtered.setSort(ViewColumns::indexOf(filtered.columns(), QStringLiteral("Date")), false);
-    filtered.setFilter(FilterLogic::savedFilter(QStringLiteral("InvoiceList")));
+    filtered.setFilter(FilterLogic::savedFilter(appState().iniPath(), QStringLiteral("InvoiceList")));
     if (filtered.binds().isEmpty())
         fail(db, "building the saved criteria");
     firstScreen(db, filtered, f.bareFiltered, f.filtered);

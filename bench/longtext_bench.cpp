@@ -46,7 +46,7 @@ struct Fixture {
 double open(Fixture& f, qint32 key)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    auto document = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), f.db, windowSession(), EditorServices::get());
+    auto document = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), f.db, windowSession(), EditorServices::get(), appState().iniPath());
     EditorRequest r{QStringLiteral("Invoice")};
     r.key = key;
     r.isNew = false;

@@ -49,6 +49,7 @@ struct Fixture {
     PreviewBatch batch(int size, PreviewMode mode = PreviewMode::Fixed) const
     {
         PreviewBatch b;
+        b.iniPath = appState().iniPath();
         b.kind = QStringLiteral("Invoice");
         b.keys = keys.mid(0, size);
         b.mode = mode;

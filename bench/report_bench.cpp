@@ -179,7 +179,7 @@ struct Printed {
 // Runs the print command up to its report, nothing drawn; null when it made none.
 std::unique_ptr<Printed> printCommand(Database& db, bool grouped)
 {
-    ReportPageLogic page;
+    ReportPageLogic page(appState().dataFile(QString::fromLatin1(ReportPageLogic::ChoicesFile)));
     chooseRows(page, grouped);
     auto out = std::make_unique<Printed>();
     const QSizeF a4(11906, 16838);

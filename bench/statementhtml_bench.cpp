@@ -157,7 +157,7 @@ QString blankToSpace(const QVariant& v)
 // every column shown. `last` < 0: the last column is the total less paid.
 void list(Bare& bare, int slot, const QString& sql, int firstCaption, int last, QString& out)
 {
-    const HtmlBlocks b(QStringLiteral("Customer"), windowSession().formats());
+    const HtmlBlocks b(appState().iniPath(), QStringLiteral("Customer"), windowSession().formats());
     const QString crlf = HtmlBlocks::CRLF;
     const auto tags = [&](int n) {
         const QString both = b.HtmlFont(QStringLiteral("\x01"), n);
@@ -254,7 +254,7 @@ bool measure(const char* engine, Database& db)
             QElapsedTimer t;
             t.start();
             if (programSide) {
-                const std::optional<QString> p = StatementToHtml(db, windowSession().formats(), QStringLiteral("Customer")).page({1}, kFrom, kTo);
+                const std::optional<QString> p = StatementToHtml(db, windowSession().formats(), appState().iniPath(), QStringLiteral("Customer")).page({1}, kFrom, kTo);
                 if (!p || p->isEmpty())
                     fail(db, "the statement page");
                 page = *p;

@@ -51,7 +51,7 @@ bool ProgramDocumentServices::showPayments(const QString& mode, qint32 key, cons
 void ProgramDocumentServices::output(Output what, const QString& kind, qint32 key)
 {
     if (what == Output::Print || what == Output::Preview) {
-        Printing::printDocument(windowSession(), kind, key,
+        Printing::printDocument(windowSession(), appState().iniPath(), kind, key,
                                 what == Output::Print ? Printing::OutputMode::Print : Printing::OutputMode::Preview);
         return;
     }
@@ -59,7 +59,7 @@ void ProgramDocumentServices::output(Output what, const QString& kind, qint32 ke
     switch (what) {
     case Output::Template: {
         OpenTemplateDesigner r;
-        r.file = Ini::Template(kind).read();
+        r.file = Ini::Template(kind).read(appState().iniPath());
         r.section = kind;
         r.kind = kind;
         r.help = kind == QLatin1String("Order") ? 1016 : 1019;
@@ -93,7 +93,7 @@ void ProgramDocumentServices::labelOutput(LabelOutput what, const QString& kind,
     case LabelOutput::Template: {
         // The label template lives under the kind's section, default ProductDet.dtm.
         OpenTemplateDesigner r;
-        r.file = Ini::Template(kind).read(appState().dataFile(QStringLiteral("ProductDet.dtm")));
+        r.file = Ini::Template(kind).read(appState().iniPath(), appState().dataFile(QStringLiteral("ProductDet.dtm")));
         r.section = kind;
         r.kind = kind;
         r.help = 1024;
@@ -104,7 +104,7 @@ void ProgramDocumentServices::labelOutput(LabelOutput what, const QString& kind,
         break;
     }
     case LabelOutput::Print:
-        Printing::printDocument(windowSession(), kind, product.key, Printing::OutputMode::Preview);
+        Printing::printDocument(windowSession(), appState().iniPath(), kind, product.key, Printing::OutputMode::Preview);
         return;
     }
     if (d)

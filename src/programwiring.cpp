@@ -1,4 +1,5 @@
 #include "programwiring.h"
+#include "app/core/appstate.h"
 #include "app/company/ui/companywindows.h"
 #include "app/core/mainpages.h"
 #include "app/db/session.h"
@@ -111,7 +112,8 @@ ProgramWiring::ProgramWiring(Session& session)
     })
     , m_previewMail([&session] {
         return swapIn(&PreviewMail::install, std::unique_ptr<PreviewMail>(std::make_unique<PreviewMailService>(
-                                                  session, [&session] { return session.DbConnection.get(); })));
+                                                  session, [&session] { return session.DbConnection.get(); },
+                                                  appState().iniPath())));
     })
     , m_mailForm([] {
         return swapIn(&MailFormOpener::install, std::unique_ptr<MailFormOpener>(std::make_unique<SmtpMailFormOpener>()));

@@ -30,7 +30,7 @@ bool StartUp()
     // The settings file may choose the edition that shows the server
     // commands and the Security window.
     s.IsAccessEdition = s.AppTitle.indexOf(QLatin1String("Zorvel")) >= 0
-        && Ini::Edition().read() != QLatin1String("Server");
+        && Ini::Edition().read(appState().iniPath()) != QLatin1String("Server");
     return true;
 }
 

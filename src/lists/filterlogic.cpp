@@ -1,7 +1,6 @@
 #include "lists/filterlogic.h"
 #include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/settings/inifile.h"
 #include "app/util/conversions.h"
@@ -118,10 +117,9 @@ void FilterLogic::Form_Load(const QString& section)
         m_values[txtDateFrom] = QLocale().toString(today.addDays(1 - today.day()), QLocale::ShortFormat);
         return;
     }
-    const QString path = appState().iniPath();
     for (int k = 0; k < KeyCount; ++k) {
         const Key key = static_cast<Key>(k);
-        const QString text = ReadINI(path, section, keyName(key), isCheck(key) ? QStringLiteral("0") : QString());
+        const QString text = ReadINI(m_iniPath, section, keyName(key), isCheck(key) ? QStringLiteral("0") : QString());
         if (isCheck(key))
             setChecked(key, LeadingNumber(text) != 0);
         else
@@ -170,7 +168,7 @@ ListFilter FilterLogic::cmdOK_Click()
         const bool date = key == txtDateFrom || key == txtDateTo;
         keys << qMakePair(keyName(key), date ? savedDate(m_values[key]) : m_values[key]);
     }
-    IniFile(appState().iniPath()).writeKeys(m_section, keys);
+    IniFile(m_iniPath).writeKeys(m_section, keys);
 
     const auto on = [this](Row row) { return checked(checkOf(row)) && !columnOf(m_section, row).isEmpty(); };
     if (on(Row::Location))
@@ -278,9 +276,9 @@ void FilterLogic::leaveAmount(Key key)
         m_values[key].clear();
 }
 
-ListFilter FilterLogic::savedFilter(const QString& section)
+ListFilter FilterLogic::savedFilter(const QString& iniPath, const QString& section)
 {
-    FilterLogic logic;
+    FilterLogic logic(iniPath);
     logic.Form_Load(section);
     return logic.cmdOK_Click();
 }

@@ -29,6 +29,9 @@ public:
     // What an empty upper number bound becomes.
     static constexpr const char* NumberCeiling = "999999999999999";
 
+    // Reads and saves the criteria in the settings file at iniPath.
+    explicit FilterLogic(QString iniPath) : m_iniPath(std::move(iniPath)) {}
+
     static QString keyName(Key key);
     static bool isCheck(Key key);
 
@@ -79,14 +82,15 @@ public:
     // A number by the locale's rules (plain digits with a period too).
     static std::optional<double> readNumber(const QString& text);
 
-    // The criteria saved for a list section, as the list's load re-applies
-    // them: load and OK without a window.
-    static ListFilter savedFilter(const QString& section);
+    // The criteria saved for a list section in the settings file at iniPath,
+    // as the list's load re-applies them: load and OK without a window.
+    static ListFilter savedFilter(const QString& iniPath, const QString& section);
 
 private:
     void addTextMatch(ListFilter& f, const QString& column, Key op, Key value) const;
     void addComparison(ListFilter& f, const QString& column, Key op, Key value) const;
 
+    QString m_iniPath;
     QString m_section;
     std::array<QString, KeyCount> m_values;
 };

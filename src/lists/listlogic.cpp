@@ -31,10 +31,11 @@ QString lastError(Database& db, const QString& fallback)
 
 }
 
-ListLogic::ListLogic(const ListKind& kind, ListMenus& menus, Session& session, Host host)
+ListLogic::ListLogic(const ListKind& kind, ListMenus& menus, Session& session, QString iniPath, Host host)
     : m_kind(kind)
     , m_menus(menus)
     , m_session(session)
+    , m_iniPath(std::move(iniPath))
     , m_host(host)
     , m_section(kind.section)
 {
@@ -69,7 +70,7 @@ bool ListLogic::Form_Load()
     // ones to keep (taken at an earlier load, or just built by its filter).
     if (!m_keepCriteria) {
         if (savedFilter())
-            m_filter = savedFilter()(m_section);
+            m_filter = savedFilter()(m_iniPath, m_section);
         else
             m_filter = {};
         m_keepCriteria = true;
@@ -78,7 +79,7 @@ bool ListLogic::Form_Load()
     m_menus.setChecked(QStringLiteral("mnuFilter"), filterActive());
     // 4. and 5. The sort order, then the sort column, which reads it.
     readSortOrder();
-    SetSortKey(LeadingNumber(Ini::SortKey(m_section).read()));
+    SetSortKey(LeadingNumber(Ini::SortKey(m_section).read(m_iniPath)));
     // 6. to 9.
     return readRows();
 }
@@ -95,7 +96,7 @@ bool ListLogic::reread()
 
 void ListLogic::readSortOrder()
 {
-    const bool descending = Ini::SortOrder(m_section).read() != QLatin1String("Asc");
+    const bool descending = Ini::SortOrder(m_section).read(m_iniPath) != QLatin1String("Asc");
     m_menus.setChecked(QStringLiteral("mnuSorting"), descending);
     m_menus.setCaption(QStringLiteral("mnuSorting"),
                        descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
@@ -105,7 +106,7 @@ void ListLogic::SetSortKey(int n)
 {
     for (const QString& item : ListKind::allSortItems())
         m_menus.setChecked(item, false);
-    Ini::SortKey(m_section).write(n);
+    Ini::SortKey(m_section).write(m_iniPath, n);
     const QString item = m_kind.sortItem(n);
     if (!item.isEmpty())
         m_menus.setChecked(item, true);
@@ -165,11 +166,11 @@ void ListLogic::position()
 void ListLogic::DataGrid1_HeadClick(int column)
 {
     const SettingEntry key = Ini::SortKey(m_section);
-    if (column != LeadingNumber(key.read())) {
-        key.write(column);
+    if (column != LeadingNumber(key.read(m_iniPath))) {
+        key.write(m_iniPath, column);
     } else {
         const SettingEntry order = Ini::SortOrder(m_section);
-        order.write(order.read() != QLatin1String("Asc") ? QStringLiteral("Asc") : QStringLiteral("Desc"));
+        order.write(m_iniPath, order.read(m_iniPath) != QLatin1String("Asc") ? QStringLiteral("Asc") : QStringLiteral("Desc"));
     }
     Form_Load();
 }
@@ -177,7 +178,7 @@ void ListLogic::DataGrid1_HeadClick(int column)
 void ListLogic::mnuSorting_Click()
 {
     Ini::SortOrder(m_section)
-        .write(m_menus.isChecked(QStringLiteral("mnuSorting")) ? QStringLiteral("Des") : QStringLiteral("Asc"));
+        .write(m_iniPath, m_menus.isChecked(QStringLiteral("mnuSorting")) ? QStringLiteral("Des") : QStringLiteral("Asc"));
     Form_Load();
 }
 

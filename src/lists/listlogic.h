@@ -19,8 +19,9 @@ class ListLogic {
 public:
     enum class Host { Hosted, Picker };
 
-    // The rows come from the session's connection, in its number formats.
-    ListLogic(const ListKind& kind, ListMenus& menus, Session& session, Host host = Host::Hosted);
+    // The rows come from the session's connection, in its number formats;
+    // the sort and the saved criteria from the settings file at iniPath.
+    ListLogic(const ListKind& kind, ListMenus& menus, Session& session, QString iniPath, Host host = Host::Hosted);
     ~ListLogic();
 
     const ListKind& kind() const { return m_kind; }
@@ -31,9 +32,9 @@ public:
     qint32 pbInvKey = -1;     // hosted card list: the key to stand on after a load
 
     // The filter dialog's load and OK without showing it, for a settings
-    // section: gives the criteria saved there. Until the filter dialog
-    // installs its own, lists take no saved criteria.
-    using SavedFilter = std::function<ListFilter(const QString& section)>;
+    // section of a settings file: gives the criteria saved there. Until the
+    // filter dialog installs its own, lists take no saved criteria.
+    using SavedFilter = std::function<ListFilter(const QString& iniPath, const QString& section)>;
     // Gives the source replaced.
     static SavedFilter setSavedFilter(SavedFilter source);
 
@@ -88,6 +89,7 @@ private:
     const ListKind& m_kind;
     ListMenus& m_menus;
     Session& m_session;
+    QString m_iniPath;
     Host m_host;
     QString m_section;
     ListFilter m_filter;

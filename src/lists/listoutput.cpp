@@ -51,11 +51,12 @@ QString ListOutput::labelKind(const ListKind& kind)
     return isProduct(kind) ? kind.regim : kind.partyWord + QStringLiteral("Label");
 }
 
-OpenTemplateDesigner ListOutput::designerRequest(const ListKind& kind, const ListModel* model, int row)
+OpenTemplateDesigner ListOutput::designerRequest(const QString& iniPath, const ListKind& kind,
+                                                      const ListModel* model, int row)
 {
     OpenTemplateDesigner t;
     if (!kind.isCard()) {
-        t.file = Ini::Template(kind.regim).read();
+        t.file = Ini::Template(kind.regim).read(iniPath);
         t.section = kind.regim;
         t.kind = kind.regim;
         t.caption = kind.regim + QStringLiteral(" Template");
@@ -65,7 +66,7 @@ OpenTemplateDesigner ListOutput::designerRequest(const ListKind& kind, const Lis
     const bool product = isProduct(kind);
     const QString section = labelKind(kind);
     // The label file is named by its section, as the preview looks for it.
-    t.file = Ini::Template(section).read();
+    t.file = Ini::Template(section).read(iniPath);
     t.section = section;
     t.kind = section;
     t.caption = (product ? kind.regim : kind.partyWord) + QStringLiteral(" Label Template");
@@ -105,10 +106,10 @@ OpenLabelWizard ListOutput::labelWizardRequest(Database& db, const ListKind& kin
     return {number, parts.join(QStringLiteral("\r\n")), phone};
 }
 
-void ListOutput::statementCaptionDefaults(const ListKind& kind)
+void ListOutput::statementCaptionDefaults(const QString& iniPath, const ListKind& kind)
 {
-    if (kind.isCard() && !kind.partyWord.isEmpty() && !Ini::Label6Stored(kind.partyWord))
-        LayoutSettings::seedStatementCaptions(kind.partyWord);
+    if (kind.isCard() && !kind.partyWord.isEmpty() && !Ini::Label6Stored(iniPath, kind.partyWord))
+        LayoutSettings::seedStatementCaptions(iniPath, kind.partyWord);
 }
 
 QString ListOutput::noCurrentRecord()

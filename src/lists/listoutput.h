@@ -24,7 +24,9 @@ public:
     // The template designer for a list: a document list edits its kind's
     // template; a card list its label template, with the row's number, name
     // (and for products the price) and help context 1024. row -1: none.
-    static OpenTemplateDesigner designerRequest(const ListKind& kind, const ListModel* model, int row);
+    // The template file is the one named in the settings file at iniPath.
+    static OpenTemplateDesigner designerRequest(const QString& iniPath, const ListKind& kind,
+                                                const ListModel* model, int row);
 
     // The label wizard for a card list's row: products give code,
     // description and price "#0.00"; parties their number, the name and the
@@ -33,8 +35,8 @@ public:
     static OpenLabelWizard labelWizardRequest(Database& db, const ListKind& kind, const ListModel& model, int row);
 
     // The statement captions of a party list's kind, written while its
-    // section has no Label6; nothing for products.
-    static void statementCaptionDefaults(const ListKind& kind);
+    // section of the settings file at iniPath has no Label6; nothing for products.
+    static void statementCaptionDefaults(const QString& iniPath, const ListKind& kind);
 
     // The failure a command that needs a current row reports without one.
     static QString noCurrentRecord();

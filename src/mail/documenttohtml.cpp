@@ -197,9 +197,10 @@ void appendTotals(QString& out, const Model& model, const HtmlBlocks& b)
 
 }
 
-DocumentToHtml::DocumentToHtml(Database& db, NumberFormats formats, const QString& kind)
+DocumentToHtml::DocumentToHtml(Database& db, NumberFormats formats, QString iniPath, const QString& kind)
     : m_db(db)
     , m_formats(std::move(formats))
+    , m_iniPath(std::move(iniPath))
     , m_kind(kind)
 {
 }
@@ -218,7 +219,7 @@ std::optional<QString> DocumentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    HtmlBlocks b(m_kind, m_formats);
+    HtmlBlocks b(m_iniPath, m_kind, m_formats);
     SqlDocumentDataSource source(m_db);
     // One missing document empties the whole page.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });

@@ -15,8 +15,9 @@ class SqlDocumentDataSource;
 // by the kind's layout settings. It reads what the fixed layouts read.
 class DocumentToHtml {
 public:
-    // Read on db; amounts in the formats given.
-    DocumentToHtml(Database& db, NumberFormats formats, const QString& kind);
+    // Read on db; amounts in the formats given; styled by the kind's
+    // section of the settings file at iniPath.
+    DocumentToHtml(Database& db, NumberFormats formats, QString iniPath, const QString& kind);
 
     static bool handles(const QString& kind);
 
@@ -31,5 +32,6 @@ private:
 
     Database& m_db;
     NumberFormats m_formats;
+    QString m_iniPath;
     QString m_kind;
 };

@@ -10,8 +10,8 @@ const QString HtmlBlocks::CRLF = QStringLiteral("\r\n");
 const QLatin1StringView HtmlBlocks::HeadCell("<TD  valign=middle align=center>");
 const QLatin1StringView HtmlBlocks::RightPairCell("<TD  colspan=3 valign=center align=right><B>");
 
-HtmlBlocks::HtmlBlocks(const QString& kind, NumberFormats formats)
-    : m_settings(LayoutSettings::read(kind, LayoutReader::Html))
+HtmlBlocks::HtmlBlocks(const QString& iniPath, const QString& kind, NumberFormats formats)
+    : m_settings(LayoutSettings::read(iniPath, kind, LayoutReader::Html))
     , m_formats(std::move(formats))
 {
 }
@@ -77,9 +77,9 @@ HtmlBlocks::FontTags HtmlBlocks::fontTags(int n) const
     return tags;
 }
 
-QString HtmlBlocks::HtmlFont(const QString& text, int n, const QString& kind)
+QString HtmlBlocks::HtmlFont(const QString& text, int n, const QString& iniPath, const QString& kind)
 {
-    return HtmlBlocks(kind, NumberFormats()).HtmlFont(text, n);
+    return HtmlBlocks(iniPath, kind, NumberFormats()).HtmlFont(text, n);
 }
 
 int HtmlBlocks::optionIndex(const QString& word)
@@ -100,9 +100,9 @@ bool HtmlBlocks::IsOptionChecked(const QString& word) const
     return m_settings.switchOn(optionIndex(word));
 }
 
-bool HtmlBlocks::IsOptionChecked(const QString& kind, const QString& word)
+bool HtmlBlocks::IsOptionChecked(const QString& iniPath, const QString& kind, const QString& word)
 {
-    return HtmlBlocks(kind, NumberFormats()).IsOptionChecked(word);
+    return HtmlBlocks(iniPath, kind, NumberFormats()).IsOptionChecked(word);
 }
 
 QString HtmlBlocks::caption(int index, bool hidden) const

@@ -20,8 +20,9 @@ class HtmlBlocks {
 public:
     static const QString CRLF;
 
-    // Amounts and prices in the formats given.
-    HtmlBlocks(const QString& kind, NumberFormats formats);
+    // The kind's section of the settings file at iniPath; amounts and
+    // prices in the formats given.
+    HtmlBlocks(const QString& iniPath, const QString& kind, NumberFormats formats);
     // From a snapshot at hand (tests).
     HtmlBlocks(LayoutSettings settings, NumberFormats formats);
 
@@ -37,10 +38,10 @@ public:
         QString close;
     };
     FontTags fontTags(int n) const;
-    static QString HtmlFont(const QString& text, int n, const QString& kind);
+    static QString HtmlFont(const QString& text, int n, const QString& iniPath, const QString& kind);
     // Whether the switch the word stands for is on (its number is 1).
     bool IsOptionChecked(const QString& word) const;
-    static bool IsOptionChecked(const QString& kind, const QString& word);
+    static bool IsOptionChecked(const QString& iniPath, const QString& kind, const QString& word);
     // The switch key a word selects (Check1 for a word the table lacks).
     static int optionIndex(const QString& word);
     // Label<index>, with the page's default, escaped; empty when `hidden`.

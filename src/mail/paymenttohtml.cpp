@@ -69,9 +69,10 @@ void appendHead(QString& out, const Model& model, const HtmlBlocks& b)
 
 }
 
-PaymentToHtml::PaymentToHtml(Database& db, NumberFormats formats, const QString& kind)
+PaymentToHtml::PaymentToHtml(Database& db, NumberFormats formats, QString iniPath, const QString& kind)
     : m_db(db)
     , m_formats(std::move(formats))
+    , m_iniPath(std::move(iniPath))
     , m_kind(kind)
 {
 }
@@ -85,7 +86,7 @@ std::optional<QString> PaymentToHtml::page(const QList<qint32>& keys)
 {
     if (!handles(m_kind))
         return QString();
-    HtmlBlocks b(m_kind, m_formats);
+    HtmlBlocks b(m_iniPath, m_kind, m_formats);
     SqlPaymentDataSource source(m_db);
     // One missing payment empties the whole page.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, b, source); });

@@ -14,8 +14,9 @@ class SqlPaymentDataSource;
 // total, deposit and comment. It reads what the printed payment reads.
 class PaymentToHtml {
 public:
-    // Read on db; amounts in the formats given.
-    PaymentToHtml(Database& db, NumberFormats formats, const QString& kind);
+    // Read on db; amounts in the formats given; styled by the kind's
+    // section of the settings file at iniPath.
+    PaymentToHtml(Database& db, NumberFormats formats, QString iniPath, const QString& kind);
 
     static bool handles(const QString& kind);
 
@@ -28,5 +29,6 @@ private:
 
     Database& m_db;
     NumberFormats m_formats;
+    QString m_iniPath;
     QString m_kind;
 };

@@ -15,11 +15,11 @@ QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& key
         return {};
     std::optional<QString> page;
     if (PaymentToHtml::handles(kind))
-        page = PaymentToHtml(*db, m_session.formats(), kind).page(keys);
+        page = PaymentToHtml(*db, m_session.formats(), m_iniPath, kind).page(keys);
     else if (StatementToHtml::handles(kind))
-        page = StatementToHtml(*db, m_session.formats(), kind).page(keys, from, to);
+        page = StatementToHtml(*db, m_session.formats(), m_iniPath, kind).page(keys, from, to);
     else if (DocumentToHtml::handles(kind))
-        page = DocumentToHtml(*db, m_session.formats(), kind).page(keys);
+        page = DocumentToHtml(*db, m_session.formats(), m_iniPath, kind).page(keys);
     else
         return {};
     if (!page) {

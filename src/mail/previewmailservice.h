@@ -8,11 +8,13 @@ struct Session;
 // commands: the page of the preview's own batch of keys, built by kind.
 class PreviewMailService : public PreviewMail {
 public:
-    // The pages are read on the connection handed, asked for at each use;
-    // the session gives the number formats and the company's mail settings.
-    PreviewMailService(const Session& session, MailSender::Connection connection)
+    // The pages are read on the connection handed, asked for at each use,
+    // and styled by the settings file at iniPath; the session gives the
+    // number formats and the company's mail settings.
+    PreviewMailService(const Session& session, MailSender::Connection connection, QString iniPath)
         : m_session(session)
         , m_connection(std::move(connection))
+        , m_iniPath(std::move(iniPath))
     {
     }
 
@@ -24,4 +26,5 @@ public:
 private:
     const Session& m_session;
     MailSender::Connection m_connection;
+    QString m_iniPath;
 };

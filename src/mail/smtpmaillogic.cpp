@@ -1,6 +1,6 @@
 #include "mail/smtpmaillogic.h"
 
-SmtpMailLogic::SmtpMailLogic(QObject* parent) : QObject(parent)
+SmtpMailLogic::SmtpMailLogic(const QString& iniPath, QObject* parent) : QObject(parent), m_session(iniPath)
 {
     connect(&m_session, &SmtpSession::statusChanged, this, [this](const QString& status) {
         m_status = status;

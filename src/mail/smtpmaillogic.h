@@ -10,7 +10,8 @@
 class SmtpMailLogic : public QObject {
     Q_OBJECT
 public:
-    explicit SmtpMailLogic(QObject* parent = nullptr);
+    // The SMTP session reads its settings from the file at iniPath.
+    explicit SmtpMailLogic(const QString& iniPath, QObject* parent = nullptr);
     ~SmtpMailLogic() override;
 
     // Set by the opener before the window loads.

@@ -20,10 +20,10 @@ QString localHostName()
 }
 }
 
-SmtpSession::SmtpSession(QObject* parent) : QObject(parent)
+SmtpSession::SmtpSession(const QString& iniPath, QObject* parent) : QObject(parent)
 {
-    m_allowPlainAuth = Ini::AllowPlainSmtpAuth().read() == QLatin1String("1");
-    m_extraCas = configuredAuthorities(&m_trustProblem);
+    m_allowPlainAuth = Ini::AllowPlainSmtpAuth().read(iniPath) == QLatin1String("1");
+    m_extraCas = configuredAuthorities(iniPath, &m_trustProblem);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { fail(timeoutText(), false); });
 }
@@ -33,7 +33,7 @@ SmtpSession::~SmtpSession()
     abort();
 }
 
-QList<QSslCertificate> SmtpSession::configuredAuthorities(QString* problem)
+QList<QSslCertificate> SmtpSession::configuredAuthorities(const QString& iniPath, QString* problem)
 {
     QList<QSslCertificate> found;
     const auto fromFile = [&](const QString& path) {
@@ -42,7 +42,7 @@ QList<QSslCertificate> SmtpSession::configuredAuthorities(QString* problem)
             *problem = QStringLiteral("No certificate could be read from %1.").arg(path);
         found += certificates;
     };
-    const QString setting = Ini::SmtpCaFile().read().trimmed();
+    const QString setting = Ini::SmtpCaFile().read(iniPath).trimmed();
     if (!setting.isEmpty())
         fromFile(setting);
     // Qt reads only its own list of system folders; these are the variables

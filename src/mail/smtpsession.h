@@ -35,7 +35,9 @@ public:
         Message = 9, Quit = 10, Over = 11, StartTls = 12, Helo = 13
     };
 
-    explicit SmtpSession(QObject* parent = nullptr);
+    // The plain-authentication switch and the extra authorities are read
+    // from the settings file at iniPath.
+    explicit SmtpSession(const QString& iniPath, QObject* parent = nullptr);
     ~SmtpSession() override;
 
     static constexpr int DefaultReplyTimeout = 40000;
@@ -44,10 +46,10 @@ public:
     void setReplyTimeout(int milliseconds) { m_replyTimeout = milliseconds; }
     // Certificates trusted besides the system's authorities.
     void addCaCertificates(const QList<QSslCertificate>& certificates) { m_extraCas += certificates; }
-    // The authorities trusted besides the system store: the settings file's
-    // SmtpCaFile, then SSL_CERT_FILE and SSL_CERT_DIR as OpenSSL reads them.
-    // A named source that yields no certificate sets *problem.
-    static QList<QSslCertificate> configuredAuthorities(QString* problem);
+    // The authorities trusted besides the system store: SmtpCaFile of the
+    // settings file at iniPath, then SSL_CERT_FILE and SSL_CERT_DIR as
+    // OpenSSL reads them. A named source that yields no certificate sets *problem.
+    static QList<QSslCertificate> configuredAuthorities(const QString& iniPath, QString* problem);
     // Credentials may go to a server that offers no encryption.
     void setAllowPlainAuth(bool allow) { m_allowPlainAuth = allow; }
 

@@ -87,9 +87,10 @@ void appendList(QString& out, const StatementModel::List& list, int font, const 
 
 }
 
-StatementToHtml::StatementToHtml(Database& db, NumberFormats formats, const QString& kind)
+StatementToHtml::StatementToHtml(Database& db, NumberFormats formats, QString iniPath, const QString& kind)
     : m_db(db)
     , m_formats(std::move(formats))
+    , m_iniPath(std::move(iniPath))
     , m_kind(kind)
 {
 }
@@ -103,7 +104,7 @@ std::optional<QString> StatementToHtml::page(const QList<qint32>& keys, const QD
 {
     if (!handles(m_kind) || !from.isValid() || !to.isValid())
         return QString();
-    HtmlBlocks b(m_kind, m_formats);
+    HtmlBlocks b(m_iniPath, m_kind, m_formats);
     SqlStatementDataSource source(m_db);
     // Without the own company there is no statement at all.
     return HtmlBlocks::page(m_db, keys, [&](qint32 key) { return table(key, from, to, b, source); });

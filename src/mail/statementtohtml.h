@@ -16,8 +16,9 @@ class SqlStatementDataSource;
 // period's payments. It reads what the printed statement reads.
 class StatementToHtml {
 public:
-    // Read on db; amounts in the formats given.
-    StatementToHtml(Database& db, NumberFormats formats, const QString& kind);
+    // Read on db; amounts in the formats given; styled by the kind's
+    // section of the settings file at iniPath.
+    StatementToHtml(Database& db, NumberFormats formats, QString iniPath, const QString& kind);
 
     static bool handles(const QString& kind);
 
@@ -31,5 +32,6 @@ private:
 
     Database& m_db;
     NumberFormats m_formats;
+    QString m_iniPath;
     QString m_kind;
 };

@@ -1,16 +1,15 @@
 #include "printing/layoutsettings.h"
-#include "app/core/appstate.h"
 #include "app/settings/inifile.h"
 #include "app/settings/settingskeys.h"
 #include <QRegularExpression>
 #include <algorithm>
 
-LayoutSettings LayoutSettings::read(const QString& kind, LayoutReader reader)
+LayoutSettings LayoutSettings::read(const QString& iniPath, const QString& kind, LayoutReader reader)
 {
     QHash<QString, QString> values;
-    for (const auto& [key, value] : IniFile(appState().iniPath()).readSection(kind))
+    for (const auto& [key, value] : IniFile(iniPath).readSection(kind))
         values.insert(key, value);
-    return LayoutSettings(kind, reader, values, Ini::Logo().read());
+    return LayoutSettings(kind, reader, values, Ini::Logo().read(iniPath));
 }
 
 LayoutSettings::LayoutSettings(const QString& kind, LayoutReader reader, const QHash<QString, QString>& values,
@@ -116,22 +115,22 @@ double LayoutSettings::toSwitch(const QString& text)
     return ok ? n : 0;
 }
 
-bool LayoutSettings::hasLabel6(const QString& kind)
+bool LayoutSettings::hasLabel6(const QString& iniPath, const QString& kind)
 {
     const QString label6 = captionKey(6);
-    const QList<QPair<QString, QString>> values = IniFile(appState().iniPath()).readSection(kind);
+    const QList<QPair<QString, QString>> values = IniFile(iniPath).readSection(kind);
     return std::any_of(values.cbegin(), values.cend(), [&](const auto& pair) {
         return pair.first.compare(label6, Qt::CaseInsensitive) == 0;
     });
 }
 
-void LayoutSettings::seedStatementCaptions(const QString& kind)
+void LayoutSettings::seedStatementCaptions(const QString& iniPath, const QString& kind)
 {
-    if (hasLabel6(kind))
+    if (hasLabel6(iniPath, kind))
         return;
     QList<QPair<QString, QString>> values;
     const QStringList captions = Ini::StatementCaptions();
     for (int i = 0; i < captions.size(); ++i)
         values.append({captionKey(i), captions[i]});
-    IniFile(appState().iniPath()).writeKeys(kind, values);
+    IniFile(iniPath).writeKeys(kind, values);
 }

@@ -11,8 +11,9 @@
 // nothing here ever fails.
 class LayoutSettings {
 public:
-    // Reads the kind's section of the settings file now.
-    static LayoutSettings read(const QString& kind, LayoutReader reader = LayoutReader::Layout);
+    // Reads the kind's section of the settings file at iniPath now.
+    static LayoutSettings read(const QString& iniPath, const QString& kind,
+                               LayoutReader reader = LayoutReader::Layout);
 
     // From values already at hand (key names in any case).
     LayoutSettings(const QString& kind, LayoutReader reader, const QHash<QString, QString>& values,
@@ -48,10 +49,11 @@ public:
     // A number; anything else is 0 (off).
     static double toSwitch(const QString& text);
 
-    // The card lists: whether a statement section holds Label6, and the
-    // seeding of its four period captions while it does not.
-    static bool hasLabel6(const QString& kind);
-    static void seedStatementCaptions(const QString& kind);
+    // The card lists: whether a statement section of the settings file at
+    // iniPath holds Label6, and the seeding of its four period captions
+    // while it does not.
+    static bool hasLabel6(const QString& iniPath, const QString& kind);
+    static void seedStatementCaptions(const QString& iniPath, const QString& kind);
 
     static QString captionKey(int index);
     static QString checkKey(int index);

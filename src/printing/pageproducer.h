@@ -23,6 +23,7 @@ struct PreviewBatch {
     PreviewMode mode = PreviewMode::Fixed;
     QDate dateFrom;        // statements: the period
     QDate dateTo;
+    QString iniPath;       // the settings file the layouts, page setup, logo and template are read from
 };
 
 // What a producer works with while it lays out one key.

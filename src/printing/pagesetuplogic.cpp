@@ -51,7 +51,7 @@ PageSetupLogic::Boxes PageSetupLogic::current() const
     return b;
 }
 
-bool PageSetupLogic::confirm(const Boxes& boxes)
+bool PageSetupLogic::confirm(const QString& iniPath, const Boxes& boxes)
 {
     const auto orientation = boxes.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     m_target.setPageOrientation(orientation);
@@ -65,10 +65,10 @@ bool PageSetupLogic::confirm(const Boxes& boxes)
     m_state.WholeDoc = boxes.wholeDoc;
     m_state.prOrientation = orientationCode(m_target);
 
-    bool ok = Ini::PrinterTopMargin().write(m_state.TopMargin);
-    ok = Ini::PrinterLeftMargin().write(m_state.LeftMargin) && ok;
-    ok = Ini::PrinterBottomMargin().write(m_state.BottomMargin) && ok;
-    ok = Ini::PrinterWholeDoc().write(m_state.WholeDoc ? QStringLiteral("True") : QStringLiteral("False")) && ok;
-    ok = Ini::PrinterOrientation().write(m_state.prOrientation) && ok;
+    bool ok = Ini::PrinterTopMargin().write(iniPath, m_state.TopMargin);
+    ok = Ini::PrinterLeftMargin().write(iniPath, m_state.LeftMargin) && ok;
+    ok = Ini::PrinterBottomMargin().write(iniPath, m_state.BottomMargin) && ok;
+    ok = Ini::PrinterWholeDoc().write(iniPath, m_state.WholeDoc ? QStringLiteral("True") : QStringLiteral("False")) && ok;
+    ok = Ini::PrinterOrientation().write(iniPath, m_state.prOrientation) && ok;
     return ok;
 }

@@ -25,9 +25,9 @@ public:
     // The values of the window and its target as the panel shows them.
     Boxes current() const;
     // OK: the orientation onto the target, the boxes that read as numbers
-    // into the margins, "Fill whole page", all stored in section "Printer".
-    // False when the settings file could not be written.
-    bool confirm(const Boxes& boxes);
+    // into the margins, "Fill whole page", all stored in section "Printer"
+    // of the settings file at iniPath. False when it could not be written.
+    bool confirm(const QString& iniPath, const Boxes& boxes);
 
     // Twips shown as whole millimetres.
     static QString millimetres(double twips);

@@ -24,9 +24,9 @@ const char* const kMissingTemplate = "You should create template file before pri
 
 // A whole number of section "Printer"; a value that does not convert keeps
 // the fallback.
-int32_t printerNumber(const SettingEntry& entry, int32_t fallback)
+int32_t printerNumber(const SettingEntry& entry, const QString& iniPath, int32_t fallback)
 {
-    return entry.readNumber().value_or(fallback);
+    return entry.readNumber(iniPath).value_or(fallback);
 }
 }
 
@@ -51,7 +51,7 @@ PreviewEngine::PreviewEngine(PreviewBatch batch, Database* db, NumberFormats for
     const QSizeF page = pageSizeTwips(target.pageLayout(), orientation);
     m_state.PageWidth = int32_t(qRound(page.width()));
     m_state.PageHeight = int32_t(qRound(page.height()));
-    loadLogo(*m_logo);
+    loadLogo(m_batch.iniPath, *m_logo);
     m_state.BuildPage = 0;
     m_state.LastPage = 0;
     m_producer = PageProducers::make(m_batch);
@@ -61,14 +61,15 @@ PreviewEngine::~PreviewEngine() = default;
 
 void PreviewEngine::readPrinterSection()
 {
-    m_state.TopMargin = printerNumber(Ini::PrinterTopMargin(), 700);
-    m_state.LeftMargin = printerNumber(Ini::PrinterLeftMargin(), 700);
-    m_state.BottomMargin = printerNumber(Ini::PrinterBottomMargin(), 700);
-    const QString whole = Ini::PrinterWholeDoc().read().trimmed();
+    const QString& ini = m_batch.iniPath;
+    m_state.TopMargin = printerNumber(Ini::PrinterTopMargin(), ini, 700);
+    m_state.LeftMargin = printerNumber(Ini::PrinterLeftMargin(), ini, 700);
+    m_state.BottomMargin = printerNumber(Ini::PrinterBottomMargin(), ini, 700);
+    const QString whole = Ini::PrinterWholeDoc().read(ini).trimmed();
     bool numeric = false;
     const int n = whole.toInt(&numeric);
     m_state.WholeDoc = numeric ? n != 0 : whole.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-    m_state.prOrientation = printerNumber(Ini::PrinterOrientation(), 1) == 2 ? 2 : 1;
+    m_state.prOrientation = printerNumber(Ini::PrinterOrientation(), ini, 1) == 2 ? 2 : 1;
 }
 
 QSizeF PreviewEngine::pageSizeTwips(const QPageLayout& layout, QPageLayout::Orientation orientation)
@@ -101,9 +102,9 @@ QImage PreviewEngine::builtInLogo()
     return QImage(QStringLiteral(":/printing/defaultlogo.png"));
 }
 
-void PreviewEngine::loadLogo(PictureHolder& holder)
+void PreviewEngine::loadLogo(const QString& iniPath, PictureHolder& holder)
 {
-    const QString path = Ini::Logo().read();
+    const QString path = Ini::Logo().read(iniPath);
     if (path.trimmed().isEmpty()) {
         holder.clear();
         return;
@@ -230,7 +231,7 @@ bool PreviewEngine::layoutTemplateKey(PreviewContext& context)
 {
     if (!m_templateFile) {
         const QString defaultFile = appState().dataFile(m_kind->word + QStringLiteral(".dtm"));
-        QString file = Ini::Template(m_kind->word).read();
+        QString file = Ini::Template(m_kind->word).read(m_batch.iniPath);
         if (file.trimmed().isEmpty())
             file = defaultFile;
         // Documents get a second chance at the default name; payments and labels do not.

@@ -60,10 +60,10 @@ public:
     // The page of a printer layout in twips, in the orientation; the
     // locale's paper (Letter or A4) when the layout has no usable page.
     static QSizeF pageSizeTwips(const QPageLayout& layout, QPageLayout::Orientation orientation);
-    // The logo of the fixed layouts: the picture named by the setting, the
-    // built-in picture when that file is missing or unreadable, none when
-    // the setting is present but empty.
-    static void loadLogo(PictureHolder& holder);
+    // The logo of the fixed layouts: the picture named by the setting of the
+    // settings file at iniPath, the built-in picture when that file is
+    // missing or unreadable, none when the setting is present but empty.
+    static void loadLogo(const QString& iniPath, PictureHolder& holder);
     static QImage builtInLogo();
 
 private:

@@ -1,6 +1,5 @@
 #include "printing/printdocument.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
 #include "app/db/session.h"
 #include "app/settings/settingskeys.h"
 #include "printing/pageproducers.h"
@@ -17,11 +16,11 @@ using Show = PreviewPresenter::Show;
 
 // Template layouts when the kind has only those, or when its print options
 // ask for them and a template renderer is installed.
-PreviewMode modeFor(const PreviewKind& kind)
+PreviewMode modeFor(const PreviewKind& kind, const QString& iniPath)
 {
     if (!kind.fixed)
         return PreviewMode::Template;
-    if (kind.templated && Ini::optTemplate(kind.word).read() == QLatin1String("True")
+    if (kind.templated && Ini::optTemplate(kind.word).read(iniPath) == QLatin1String("True")
         && PageProducers::has(PreviewMode::Template, kind.word))
         return PreviewMode::Template;
     return PreviewMode::Fixed;
@@ -35,7 +34,7 @@ void open(Session& session, PreviewBatch batch, OutputMode mode, Show show)
         return;
     }
     batch.kind = kind->word;
-    batch.mode = modeFor(*kind);
+    batch.mode = modeFor(*kind, batch.iniPath);
     auto logic = std::make_unique<PreviewLogic>(batch, session, PrintTarget::program());
     if (mode == OutputMode::Print && batch.mode == PreviewMode::Fixed) {
         // Printed without ever showing the preview.
@@ -46,25 +45,29 @@ void open(Session& session, PreviewBatch batch, OutputMode mode, Show show)
 }
 }
 
-void printDocument(Session& session, const QString& kind, qint32 key, OutputMode mode)
+void printDocument(Session& session, const QString& iniPath, const QString& kind, qint32 key, OutputMode mode)
 {
     PreviewBatch batch;
+    batch.iniPath = iniPath;
     batch.kind = kind;
     batch.keys = {key};
     open(session, batch, mode, Show::Modal);
 }
 
-void printDocuments(Session& session, const QString& kind, const QList<qint32>& keys)
+void printDocuments(Session& session, const QString& iniPath, const QString& kind, const QList<qint32>& keys)
 {
     PreviewBatch batch;
+    batch.iniPath = iniPath;
     batch.kind = kind;
     batch.keys = keys;
     open(session, batch, OutputMode::Preview, Show::Beside);
 }
 
-void printStatements(Session& session, const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
+void printStatements(Session& session, const QString& iniPath, const QString& kind, const QList<qint32>& keys,
+                     const QDate& from, const QDate& to)
 {
     PreviewBatch batch;
+    batch.iniPath = iniPath;
     batch.kind = kind;
     batch.keys = keys;
     batch.dateFrom = from;

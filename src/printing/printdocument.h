@@ -19,15 +19,17 @@ enum class OutputMode { Print, Preview };
 // pages themselves.
 // The editors' form: the preview is modal; Print with the fixed layout
 // prints without showing a window.
-void printDocument(Session& session, const QString& kind, qint32 key, OutputMode mode);
+// Every form reads its print options and layouts from the settings file at iniPath.
+void printDocument(Session& session, const QString& iniPath, const QString& kind, qint32 key, OutputMode mode);
 
 // The lists' batch: the selected records of one kind in one preview beside
 // the main window.
-void printDocuments(Session& session, const QString& kind, const QList<qint32>& keys);
+void printDocuments(Session& session, const QString& iniPath, const QString& kind, const QList<qint32>& keys);
 
 // Account statements ("Customer" or "Vendor") of the parties for the
 // period, in one preview beside the main window.
-void printStatements(Session& session, const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to);
+void printStatements(Session& session, const QString& iniPath, const QString& kind, const QList<qint32>& keys,
+                     const QDate& from, const QDate& to);
 
 // A statement date as the filter dialog writes it, "mm/dd/yy": years 00 to
 // 29 are 20xx, 30 to 99 19xx; an invalid date for other text.

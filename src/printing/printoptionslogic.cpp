@@ -49,9 +49,10 @@ private:
 
 }
 
-PrintOptionsLogic::PrintOptionsLogic(const PrintOptionsConfig& config, const QString& kind)
+PrintOptionsLogic::PrintOptionsLogic(const PrintOptionsConfig& config, const QString& kind, QString iniPath)
     : m_config(config)
     , m_kind(kind)
+    , m_iniPath(std::move(iniPath))
 {
     for (int n = 1; n <= 6; ++n)
         m_fonts << LayoutFont{};
@@ -177,7 +178,7 @@ QString PrintOptionsLogic::taxKey(const OptionControl& c) const
 
 void PrintOptionsLogic::load()
 {
-    const LayoutSettings s = LayoutSettings::read(m_kind, LayoutReader::Dialog);
+    const LayoutSettings s = LayoutSettings::read(m_iniPath, m_kind, LayoutReader::Dialog);
     for (int i : m_config.captionBoxes())
         m_texts.insert({T::Caption, i}, s.caption(i));
     if (m_texts.value({T::Caption, 6}).trimmed().isEmpty())
@@ -287,7 +288,7 @@ bool PrintOptionsLogic::chooseLogo(CommonDlg& dlg, QWidget* owner)
         dlg.Filter = logoFilter();
         dlg.FilterIndex = 1;
         dlg.DefaultExt.clear();
-        dlg.Filename = Ini::Logo().read(appState().DataFolder);
+        dlg.Filename = Ini::Logo().read(m_iniPath, appState().DataFolder);
         {
             const OwnerFor ownedBy(dlg, owner);
             dlg.ShowOpen();
@@ -295,7 +296,7 @@ bool PrintOptionsLogic::chooseLogo(CommonDlg& dlg, QWidget* owner)
         if (dlg.Filename.isEmpty())
             return false;
         m_logoPath = dlg.Filename;
-        Ini::Logo().write(m_logoPath);
+        Ini::Logo().write(m_iniPath, m_logoPath);
         const QImage picture(m_logoPath);
         if (picture.isNull()) {
             messages().error(QStringLiteral("Invalid picture"));
@@ -341,7 +342,7 @@ QString PrintOptionsLogic::save()
         if (!ok)
             return QStringLiteral("Type mismatch");
     }
-    if (!IniFile(appState().iniPath()).writeKeys(m_kind, values()))
-        return QStringLiteral("The settings file %1 could not be written.").arg(appState().iniPath());
+    if (!IniFile(m_iniPath).writeKeys(m_kind, values()))
+        return QStringLiteral("The settings file %1 could not be written.").arg(m_iniPath);
     return {};
 }

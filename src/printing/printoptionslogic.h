@@ -16,7 +16,8 @@ class QWidget;
 // lets the font and logo buttons change them, and writes them on OK.
 class PrintOptionsLogic {
 public:
-    PrintOptionsLogic(const PrintOptionsConfig& config, const QString& kind);
+    // The kind's values live in the settings file at iniPath.
+    PrintOptionsLogic(const PrintOptionsConfig& config, const QString& kind, QString iniPath);
 
     // Reads everything the dialog edits. Each value converts on its own, so
     // one bad value never keeps the others from loading.
@@ -75,6 +76,7 @@ private:
 
     const PrintOptionsConfig& m_config;
     QString m_kind;
+    QString m_iniPath;
     QHash<OptionControl, QString> m_texts;
     QHash<OptionControl, bool> m_checks;
     QList<LayoutFont> m_fonts;   // fonts 1 to 6

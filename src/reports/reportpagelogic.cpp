@@ -1,6 +1,5 @@
 #include "reports/reportpagelogic.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
 #include "app/db/session.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
@@ -14,10 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
-QStringList ReportPageLogic::kindList()
+QStringList ReportPageLogic::kindList(const QString& iniPath)
 {
     bool number = false;
-    const double hide = Ini::HidePayment().read().trimmed().toDouble(&number);
+    const double hide = Ini::HidePayment().read(iniPath).trimmed().toDouble(&number);
     return ReportKind::listTexts(number && hide == 1);
 }
 
@@ -45,11 +44,6 @@ QFont ReportPageLogic::designFont(Font font)
     return f;
 }
 
-QString ReportPageLogic::iniPath()
-{
-    return appState().dataFile(QStringLiteral("InvReport.ini"));
-}
-
 void ReportPageLogic::initReportFonts()
 {
     for (int f = 0; f < FontCount; ++f)
@@ -65,14 +59,14 @@ bool ReportPageLogic::chooseKind(const QString& listText)
     m_title = kind->title;
     initReportFonts();
     m_current = listText;
-    for (const QString& failure : m_rows.restore(iniPath()))
+    for (const QString& failure : m_rows.restore(m_choicesPath))
         messages().error(failure);
     return true;
 }
 
 bool ReportPageLogic::saveRows() const
 {
-    return m_rows.save(iniPath());
+    return m_rows.save(m_choicesPath);
 }
 
 void ReportPageLogic::chooseFont(Font font, CommonDlg& dialog)
@@ -198,7 +192,7 @@ std::shared_ptr<ReportRowSource> ReportPageLogic::PrintLayout::readRows(Database
 void ReportPageLogic::print(Session& session, bool printFilter)
 {
     if (!saveRows())
-        messages().error(QStringLiteral("The report's choices could not be saved in ") + iniPath());
+        messages().error(QStringLiteral("The report's choices could not be saved in ") + m_choicesPath);
     bool shown = false;
     for (int i = 0; i < ReportRows::Count; ++i)
         shown = shown || (m_rows.row(i).column != 0 && m_rows.row(i).show);

@@ -20,14 +20,19 @@ class ReportPageLogic {
 public:
     enum Font { TitleFont, FilterFont, ColumnHeaderFont, PageNumberFont, DataFont, GroupFont, TotalsFont, FontCount };
 
-    // The kind list as the page shows it (HidePayment read from Brelmar.ini;
-    // a value that is no number reads as 0).
-    static QStringList kindList();
+    // The file of the data folder the report choices are saved in.
+    static constexpr const char* ChoicesFile = "InvReport.ini";
+    // Restores and saves the kinds' choices in the file at choicesPath.
+    explicit ReportPageLogic(QString choicesPath) : m_choicesPath(std::move(choicesPath)) {}
+
+    // The kind list as the page shows it (HidePayment read from the settings
+    // file at iniPath; a value that is no number reads as 0).
+    static QStringList kindList(const QString& iniPath);
     // The layout's fonts, which every kind change brings back.
     static QFont designFont(Font font);
 
     // Loads the kind of that list text: its rows as never saved, the layout
-    // fonts and the kind's title, then its saved selection from InvReport.ini.
+    // fonts and the kind's title, then its saved selection from the choices file.
     // False for a text that is no kind. A saved index that is no position of
     // its list gives the "Error Message" box and the other rows load.
     bool chooseKind(const QString& listText);
@@ -51,7 +56,7 @@ public:
     void editTitle();
     void editComment();
 
-    static QString iniPath();
+    const QString& choicesPath() const { return m_choicesPath; }
 
     // What the print command makes of the rows: the report dressed with the
     // fonts, title and comment, a column per shown row in row order, totals,
@@ -79,6 +84,7 @@ public:
 private:
     void initReportFonts();
 
+    QString m_choicesPath;
     ReportRows m_rows;
     QString m_current;
     QString m_title;

@@ -1,4 +1,5 @@
 #include "../app/enginefixture.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/costupdate.h"
@@ -32,7 +33,7 @@ TEST_P(AfterCommitTest, AnInvoiceFromASaleOrderTakesItsPaymentsOnYes)
 
     for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
-        DocumentEditor e(config, db(), windowSession(), services);
+        DocumentEditor e(config, db(), windowSession(), services, appState().iniPath());
         ASSERT_TRUE(e.load({config.kind}));
         e.party()->setNumberText(QStringLiteral("C1"));
         e.party()->typed();
@@ -85,11 +86,11 @@ TEST_P(AfterCommitTest, CostUpdateFollowsTheSetting)
     auto cost = [&](const char* code) {
         return db().scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductCode = ?"), {QString::fromLatin1(code)}).toDouble();
     };
-    Ini::CalcCost().write(QStringLiteral("0"));
-    EXPECT_TRUE(CostUpdate::run(db(), QStringLiteral(" R1 ")));
+    Ini::CalcCost().write(appState().iniPath(), QStringLiteral("0"));
+    EXPECT_TRUE(CostUpdate::run(db(), appState().iniPath(), QStringLiteral(" R1 ")));
     EXPECT_DOUBLE_EQ(cost("A"), 1.0);
-    Ini::CalcCost().write(QStringLiteral("1"));
-    EXPECT_TRUE(CostUpdate::run(db(), QStringLiteral(" R1 ")));
+    Ini::CalcCost().write(appState().iniPath(), QStringLiteral("1"));
+    EXPECT_TRUE(CostUpdate::run(db(), appState().iniPath(), QStringLiteral(" R1 ")));
     EXPECT_DOUBLE_EQ(cost("A"), 5.9);
     EXPECT_DOUBLE_EQ(cost("B"), 10.92);
     EXPECT_DOUBLE_EQ(cost("C"), 3.0);

@@ -1,4 +1,5 @@
 #include "../app/enginefixture.h"
+#include "app/core/appstate.h"
 #include "app/db/session.h"
 #include "app/db/lastnumber.h"
 #include "app/dialogs/ui/dlgyesno.h"
@@ -62,7 +63,7 @@ protected:
 
     std::unique_ptr<DocumentEditor> open(const Flavour& f, qint32 key = -1)
     {
-        auto e = std::make_unique<DocumentEditor>(f.config(), db(), user, services);
+        auto e = std::make_unique<DocumentEditor>(f.config(), db(), user, services, appState().iniPath());
         EditorRequest r;
         r.kind = e->config().kind;
         r.key = key;
@@ -194,7 +195,7 @@ TEST_P(DocumentSaveTest, AFailureWritesNothingAndKeepsTheDataForARetry)
             }
             return true;
         };
-        auto e = std::make_unique<DocumentEditor>(config, db(), user, services);
+        auto e = std::make_unique<DocumentEditor>(config, db(), user, services, appState().iniPath());
         ASSERT_TRUE(e->load({config.kind}));
         e->party()->setNumberText(QStringLiteral("C1"));
         e->party()->typed();
@@ -234,7 +235,7 @@ TEST_P(DocumentSaveTest, TwoEditorsSavingOneNumber)
         // same number: the unique index refuses it with the same message.
         EditorConfig config = f.config();
         config.checks = [&](DocumentEditor&) { return first->save() == DocumentEditor::SaveResult::Saved; };
-        auto second = std::make_unique<DocumentEditor>(config, db(), user, services);
+        auto second = std::make_unique<DocumentEditor>(config, db(), user, services, appState().iniPath());
         ASSERT_TRUE(second->load({config.kind}));
         second->party()->setNumberText(QStringLiteral("C1"));
         second->party()->typed();
@@ -249,7 +250,7 @@ TEST_P(DocumentSaveTest, TwoEditorsSavingOneNumber)
         EXPECT_EQ(count(k.headerTable), 1);
         EXPECT_TRUE(second->isNew());
         // The next new one is proposed the following number.
-        auto third = std::make_unique<DocumentEditor>(f.config(), db(), user, services);
+        auto third = std::make_unique<DocumentEditor>(f.config(), db(), user, services, appState().iniPath());
         ASSERT_TRUE(third->load({config.kind}));
         EXPECT_EQ(third->number(), QStringLiteral("2"));
     }
@@ -277,7 +278,7 @@ TEST_P(DocumentSaveTest, AnotherUsersChangeIsNotOverwritten)
         EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Failed);
         EXPECT_EQ(fakeMessages().texts(), QStringList{DocumentSave::changedByOtherUser()});
         EXPECT_EQ(count(k.headerTable), 0);
-        DocumentEditor gone(f.config(), db(), user, services);
+        DocumentEditor gone(f.config(), db(), user, services, appState().iniPath());
         EXPECT_FALSE(gone.load({gone.config().kind, e->key(), false}));
     }
 }

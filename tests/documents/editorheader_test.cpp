@@ -1,4 +1,5 @@
 #include "../app/securitydb.h"
+#include "app/core/appstate.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/documenteditor.h"
@@ -23,7 +24,7 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
     std::unique_ptr<DocumentEditor> open()
     {
-        auto e = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, windowSession(), services);
+        auto e = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, windowSession(), services, appState().iniPath());
         EXPECT_TRUE(e->load({QStringLiteral("Invoice")}));
         return e;
     }
@@ -67,10 +68,10 @@ TEST_F(EditorHeaderTest, BoxesWhenTheyLoseTheFocus)
 
 TEST_F(EditorHeaderTest, CaptionsAndTaxDefaultsComeFromTheKindsSection)
 {
-    Ini::Label(QStringLiteral("Invoice"), 14, QString()).write(QStringLiteral("Freight"));
-    Ini::Tax(QStringLiteral("Invoice"), Ini::TaxKey::TaxRate).write(QStringLiteral("8"));
-    Ini::Tax(QStringLiteral("Invoice"), Ini::TaxKey::CalcTax).write(QStringLiteral("1"));
-    Ini::Tax(QStringLiteral("Invoice"), Ini::TaxKey::Tax2Tax1).write(QStringLiteral("1"));
+    Ini::Label(QStringLiteral("Invoice"), 14, QString()).write(appState().iniPath(), QStringLiteral("Freight"));
+    Ini::Tax(QStringLiteral("Invoice"), Ini::TaxKey::TaxRate).write(appState().iniPath(), QStringLiteral("8"));
+    Ini::Tax(QStringLiteral("Invoice"), Ini::TaxKey::CalcTax).write(appState().iniPath(), QStringLiteral("1"));
+    Ini::Tax(QStringLiteral("Invoice"), Ini::TaxKey::Tax2Tax1).write(appState().iniPath(), QStringLiteral("1"));
     auto e = open();
     EXPECT_EQ(e->labels().caption(14), QStringLiteral("Freight"));
     EXPECT_EQ(e->labels().caption(1), QStringLiteral("Invoice Number"));
@@ -181,7 +182,7 @@ TEST_F(EditorHeaderTest, PartyByPickerAndByNumber)
 TEST_F(EditorHeaderTest, LandedCostAndPaymentTotalsFromAnEditor)
 {
     // The receiving list's worked example, typed into its boxes and lines.
-    DocumentEditor r(TestConfigs::receiving(), shop.setup, windowSession(), services);
+    DocumentEditor r(TestConfigs::receiving(), shop.setup, windowSession(), services, appState().iniPath());
     ASSERT_TRUE(r.load({QStringLiteral("Receiver")}));
     RowSet& l = r.lines();
     l.deleteRow(0);   // a new list starts with one blank line
@@ -215,7 +216,7 @@ TEST_F(EditorHeaderTest, LandedCostAndPaymentTotalsFromAnEditor)
     // A payment: rows of 100 and 50 and a deposit of 25. Without a LastNum
     // row its number stays empty for the user to type.
     ASSERT_TRUE(shop.setup.exec(QStringLiteral("DELETE FROM LastNum")));
-    DocumentEditor p(TestConfigs::payment(QStringLiteral("Payment")), shop.setup, windowSession(), services);
+    DocumentEditor p(TestConfigs::payment(QStringLiteral("Payment")), shop.setup, windowSession(), services, appState().iniPath());
     ASSERT_TRUE(p.load({QStringLiteral("Payment")}));
     EXPECT_EQ(p.number(), QString());
     RowSet& rows = p.lines();

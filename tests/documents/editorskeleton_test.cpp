@@ -1,4 +1,5 @@
 #include "../app/securitydb.h"
+#include "app/core/appstate.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/ui/editorwindow.h"
 #include "documents/editor/ui/linegridview.h"
@@ -68,7 +69,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(shop.created);
-        editor = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, windowSession(), services);
+        editor = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, windowSession(), services, appState().iniPath());
         ASSERT_TRUE(editor->load({QStringLiteral("Invoice")}));
     }
 

@@ -1,4 +1,5 @@
 #include "../app/securitydb.h"
+#include "app/core/appstate.h"
 #include "app/db/rowset.h"
 #include "documents/editor/ui/cellbuttondelegate.h"
 #include "documents/editor/documenteditor.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(shop.created);
-        editor = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, windowSession(), services);
+        editor = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), shop.setup, windowSession(), services, appState().iniPath());
         ASSERT_TRUE(editor->load({QStringLiteral("Invoice")}));
     }
 

@@ -161,7 +161,7 @@ class InvoiceLayoutTest : public DemoShopTest {
 protected:
     std::unique_ptr<InvoiceWindow> window(const QString& kind, qint32 key = -1)
     {
-        auto d = std::make_unique<SaleDocument>(kind, db(), windowSession(), services);
+        auto d = std::make_unique<SaleDocument>(kind, db(), windowSession(), services, appState().iniPath());
         EditorRequest r{kind};
         r.key = key;
         r.isNew = key <= 0;
@@ -177,9 +177,9 @@ protected:
 
 TEST_P(InvoiceLayoutTest, CaptionsPaymentsAndSoldBoxes)
 {
-    Ini::HidePayment().write(QStringLiteral("1"));
-    Ini::Label(QStringLiteral("Invoice"), 14, QString()).write(QStringLiteral("Freight"));
-    Ini::Label(QStringLiteral("Invoice"), 1, QString()).write(QStringLiteral("Bill No"));
+    Ini::HidePayment().write(appState().iniPath(), QStringLiteral("1"));
+    Ini::Label(QStringLiteral("Invoice"), 14, QString()).write(appState().iniPath(), QStringLiteral("Freight"));
+    Ini::Label(QStringLiteral("Invoice"), 1, QString()).write(appState().iniPath(), QStringLiteral("Bill No"));
     auto invoice = window(QStringLiteral("Invoice"));
     EXPECT_EQ(invoice->property("HelpContextID").toInt(), 1019);
     EXPECT_EQ(child(*invoice, "lblLabels14")->property("text").toString(), QStringLiteral("Freight"));
@@ -196,7 +196,7 @@ TEST_P(InvoiceLayoutTest, CaptionsPaymentsAndSoldBoxes)
     EXPECT_TRUE(button(*invoice, "cmdUpdate")->isEnabled());
 
     // A stored order from which an invoice was made shows its sold box.
-    auto order = std::make_unique<SaleDocument>(QStringLiteral("Order"), db(), windowSession(), services);
+    auto order = std::make_unique<SaleDocument>(QStringLiteral("Order"), db(), windowSession(), services, appState().iniPath());
     ASSERT_TRUE(order->load({QStringLiteral("Order")}));
     order->customerNumberLeft(QStringLiteral("04"));
     ASSERT_EQ(order->save(), DocumentEditor::SaveResult::Saved);
@@ -222,7 +222,7 @@ TEST_P(InvoiceLayoutTest, PreviewOfAStoredInvoiceReachesThePreviewWindow)
     ASSERT_TRUE(windowSession().DbConnection->open(m_params));
     const int demo = sql(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
     auto d = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), *windowSession().DbConnection, windowSession(),
-                                                    EditorServices::get());
+                                                    EditorServices::get(), appState().iniPath());
     EditorRequest r{QStringLiteral("Invoice")};
     r.key = demo;
     r.isNew = false;

@@ -1,4 +1,5 @@
 #include "../app/enginefixture.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
@@ -35,7 +36,7 @@ protected:
 
     std::unique_ptr<DocumentEditor> open(EditorConfig config)
     {
-        auto e = std::make_unique<DocumentEditor>(std::move(config), db(), windowSession(), services);
+        auto e = std::make_unique<DocumentEditor>(std::move(config), db(), windowSession(), services, appState().iniPath());
         EXPECT_TRUE(e->load({e->config().kind}));
         return e;
     }

@@ -5,6 +5,7 @@
 // that meet on one invoice: exactly one of them is kept, and the other
 // says why.
 #include "app/db/windowsession.h"
+#include "app/core/appstate.h"
 #include "app/settings/settingskeys.h"
 #include "demoshop.h"
 #include "documents/payments/paymenteditor.h"
@@ -115,7 +116,7 @@ protected:
     // the preview it opens beside the main window.
     pdfOracle::Document printedFromTheList()
     {
-        Ini::optTemplate(QStringLiteral("Invoice")).write(QStringLiteral("False"));
+        Ini::optTemplate(QStringLiteral("Invoice")).write(appState().iniPath(), QStringLiteral("False"));
         QFile::remove(pdf);
         ListPage* page = listOn(InvoiceTab, invoice);
         if (!page)
@@ -139,20 +140,20 @@ protected:
     // The template through the editors' Print: its modal preview prints.
     pdfOracle::Document printedThroughTheTemplate()
     {
-        Ini::optTemplate(QStringLiteral("Invoice")).write(QStringLiteral("True"));
+        Ini::optTemplate(QStringLiteral("Invoice")).write(appState().iniPath(), QStringLiteral("True"));
         QFile::remove(pdf);
         fakeModal().handlers.push_back([](QDialog& preview) {
             printAllPages();
             preview.findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
             return 0;
         });
-        Printing::printDocument(windowSession(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
+        Printing::printDocument(windowSession(), appState().iniPath(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
         return pdfOracle::read(pdf);
     }
 
     QString html()
     {
-        const std::optional<QString> page = DocumentToHtml(*windowSession().DbConnection, windowSession().formats(), QStringLiteral("Invoice")).page({invoice});
+        const std::optional<QString> page = DocumentToHtml(*windowSession().DbConnection, windowSession().formats(), appState().iniPath(), QStringLiteral("Invoice")).page({invoice});
         EXPECT_TRUE(page.has_value());
         return page.value_or(QString());
     }
@@ -205,7 +206,7 @@ TEST_P(PaidBalanceTest, APartPaymentShowsOnEveryPrintoutAndInTheStoredBalance)
         expectEverywhere(QStringLiteral("0.00"), QStringLiteral("45.44"), QStringLiteral("45.44"));
     }
 
-    PaymentEditor payment(QStringLiteral("Payment"), *windowSession().DbConnection, windowSession(), services);
+    PaymentEditor payment(QStringLiteral("Payment"), *windowSession().DbConnection, windowSession(), services, appState().iniPath());
     EditorRequest r{QStringLiteral("Payment")};
     r.party = customerKey(QStringLiteral("03"));
     r.document = invoice;
@@ -281,7 +282,7 @@ TEST_P(PaidBalanceTest, APaymentSaveWritesTheBalanceOfEveryDocumentItTouches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        PaymentEditor p(QString::fromLatin1(c.mode), *windowSession().DbConnection, windowSession(), services);
+        PaymentEditor p(QString::fromLatin1(c.mode), *windowSession().DbConnection, windowSession(), services, appState().iniPath());
         EditorRequest r{QString::fromLatin1(c.mode)};
         r.document = c.key;
         r.party = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -377,7 +378,7 @@ protected:
                 return;
             }
             FakeDocumentServices own;
-            PaymentEditor p(QStringLiteral("Payment"), d, windowSession(), own);
+            PaymentEditor p(QStringLiteral("Payment"), d, windowSession(), own, appState().iniPath());
             EditorRequest r{QStringLiteral("Payment")};
             r.party = party;
             r.document = invoice;

@@ -1,4 +1,5 @@
 #include "../app/securitydb.h"
+#include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/viewdefinitions.h"
 #include "documents/cards/partycard.h"
@@ -21,7 +22,7 @@ protected:
     }
     std::unique_ptr<PartyCard> card(const QString& kind, qint32 key = -1)
     {
-        auto c = std::make_unique<PartyCard>(kind, shop.setup, windowSession(), services);
+        auto c = std::make_unique<PartyCard>(kind, shop.setup, windowSession(), services, appState().iniPath());
         EditorRequest r;
         r.kind = kind;
         r.key = key;

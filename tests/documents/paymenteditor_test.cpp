@@ -1,4 +1,5 @@
 #include "app/db/rowset.h"
+#include "app/core/appstate.h"
 #include "app/settings/settingskeys.h"
 #include "demoshop.h"
 #include "documents/editor/documentkind.h"
@@ -32,7 +33,7 @@ class PaymentEditorTest : public DemoShopTest {
 protected:
     std::unique_ptr<PaymentEditor> open(const QString& mode, qint32 key = -1, qint32 party = -1, qint32 document = -1)
     {
-        auto p = std::make_unique<PaymentEditor>(mode, db(), windowSession(), services);
+        auto p = std::make_unique<PaymentEditor>(mode, db(), windowSession(), services, appState().iniPath());
         EditorRequest r{mode};
         r.key = key;
         r.isNew = key <= 0;
@@ -96,8 +97,8 @@ TEST_P(PaymentEditorTest, Openings)
     EXPECT_EQ(open(QStringLiteral("Payment"))->editor().number(), QString());
 
     // The vendor side says "Credit:" whatever the settings hold for it.
-    Ini::Label(QStringLiteral("PaymentVen"), 19, QString()).write(QStringLiteral("Foo"));
-    Ini::Label(QStringLiteral("Payment"), 19, QString()).write(QStringLiteral("Advance:"));
+    Ini::Label(QStringLiteral("PaymentVen"), 19, QString()).write(appState().iniPath(), QStringLiteral("Foo"));
+    Ini::Label(QStringLiteral("Payment"), 19, QString()).write(appState().iniPath(), QStringLiteral("Advance:"));
     EXPECT_EQ(open(QStringLiteral("PaymentVen"))->editor().labels().caption(19), QStringLiteral("Credit:"));
     EXPECT_EQ(open(QStringLiteral("Payment"))->editor().labels().caption(19), QStringLiteral("Advance:"));
 }
@@ -235,7 +236,7 @@ TEST_P(PaymentEditorTest, DocumentsChosenThroughThePicker)
     EXPECT_EQ(e.binder().text(B::TotalBox), QStringLiteral("150.00"));
 
     // The orders button of a vendor payment: purchase orders from POrderPay, rows of kind "POrder".
-    auto order = std::make_unique<PaymentEditor>(QStringLiteral("PaymentVen"), db(), windowSession(), services);
+    auto order = std::make_unique<PaymentEditor>(QStringLiteral("PaymentVen"), db(), windowSession(), services, appState().iniPath());
     ASSERT_TRUE(order->load({QStringLiteral("PaymentVen")}));
     const int porder = sql(QStringLiteral("SELECT POrdKey FROM POrder WHERE POrdNomer = '1'")).toInt();
     services.documents = {porder};
@@ -355,7 +356,7 @@ TEST_P(PaymentEditorTest, TwoUsersPayingOneInvoiceOrOneDeletedMeanwhile)
     Database other;
     ASSERT_TRUE(other.open(m_params));
     auto mine = open(QStringLiteral("Payment"), -1, party, key);
-    PaymentEditor theirs(QStringLiteral("Payment"), other, windowSession(), services);
+    PaymentEditor theirs(QStringLiteral("Payment"), other, windowSession(), services, appState().iniPath());
     EditorRequest r{QStringLiteral("Payment")};
     r.party = party;
     r.document = key;

@@ -98,7 +98,7 @@ protected:
     int saleInvoice()
     {
         FakeDocumentServices none;
-        SaleDocument d(QStringLiteral("Invoice"), db(), windowSession(), none);
+        SaleDocument d(QStringLiteral("Invoice"), db(), windowSession(), none, appState().iniPath());
         EXPECT_TRUE(d.load({QStringLiteral("Invoice")}));
         d.customerNumberLeft(QStringLiteral("02"));
         RowSet& lines = d.editor().lines();

@@ -1,4 +1,5 @@
 #include "../app/securitydb.h"
+#include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/viewdefinitions.h"
 #include "documents/cards/productcard.h"
@@ -26,7 +27,7 @@ protected:
     }
     std::unique_ptr<ProductCard> card(qint32 key = -1)
     {
-        auto c = std::make_unique<ProductCard>(shop.setup, windowSession(), services);
+        auto c = std::make_unique<ProductCard>(shop.setup, windowSession(), services, appState().iniPath());
         EditorRequest r;
         r.kind = QStringLiteral("Product");
         r.key = key;

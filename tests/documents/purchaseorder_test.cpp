@@ -1,4 +1,5 @@
 #include "../app/securitydb.h"
+#include "app/core/appstate.h"
 #include "app/dialogs/ui/dlgyesno.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/lineeditor.h"
@@ -23,7 +24,7 @@ public:
     {
         FakeDocumentServices::output(what, kind, key);
         if (what == Output::Options)
-            Ini::Tax(kind, Ini::TaxKey::TaxRate).write(QStringLiteral("10"));
+            Ini::Tax(kind, Ini::TaxKey::TaxRate).write(appState().iniPath(), QStringLiteral("10"));
     }
 };
 
@@ -69,7 +70,7 @@ protected:
     }
     std::unique_ptr<PurchaseOrderEditor> open(qint32 key = -1)
     {
-        auto o = std::make_unique<PurchaseOrderEditor>(shop.setup, windowSession(), services);
+        auto o = std::make_unique<PurchaseOrderEditor>(shop.setup, windowSession(), services, appState().iniPath());
         EditorRequest r;
         r.kind = QStringLiteral("POrder");
         r.key = key;

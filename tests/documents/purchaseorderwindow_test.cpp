@@ -1,4 +1,5 @@
 #include "printtesttools.h"
+#include "app/core/appstate.h"
 #include "app/dialogs/ui/statusline.h"
 #include "app/services/ui/currentprinter.h"
 #include "app/settings/settingskeys.h"
@@ -149,7 +150,7 @@ TEST_P(PurchaseOrderWindowTest, PrintCloseAndTheHiddenPayments)
     EXPECT_EQ(demo->box(26)->text(), expected);
 
     // HidePayment hides the paid amount and the balance, not the received sum.
-    Ini::HidePayment().write(QStringLiteral("1"));
+    Ini::HidePayment().write(appState().iniPath(), QStringLiteral("1"));
     auto hidden = reopen(key);
     for (const char* name : {"txtPaid", "cmdPaid", "txtFields19", "lblLabels18"})
         EXPECT_FALSE(child<QWidget>(*hidden, name)->isVisibleTo(hidden.get())) << name;

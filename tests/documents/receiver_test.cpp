@@ -21,8 +21,8 @@ public:
         FakeDocumentServices::output(what, kind, key);
         if (what != Output::Options)
             return;
-        Ini::Tax(kind, Ini::TaxKey::TaxRate).write(QStringLiteral("10"));
-        Ini::Tax(kind, Ini::TaxKey::CalcTax).write(QStringLiteral("1"));
+        Ini::Tax(kind, Ini::TaxKey::TaxRate).write(appState().iniPath(), QStringLiteral("10"));
+        Ini::Tax(kind, Ini::TaxKey::CalcTax).write(appState().iniPath(), QStringLiteral("1"));
     }
 };
 
@@ -65,7 +65,7 @@ protected:
 
     std::unique_ptr<ReceiverEditor> open(qint32 listKey = -1)
     {
-        auto r = std::make_unique<ReceiverEditor>(db(), windowSession(), services);
+        auto r = std::make_unique<ReceiverEditor>(db(), windowSession(), services, appState().iniPath());
         EditorRequest q;
         q.kind = QStringLiteral("Receiver");
         q.key = listKey;
@@ -400,7 +400,7 @@ TEST_P(ReceiverTest, SaveNumbersRelabelsAndSetsTheCost)
 
     // Renamed: the lines follow; LastNum only at the first save. With
     // CalcCost 0 the products keep their cost.
-    Ini::CalcCost().write(QStringLiteral("0"));
+    Ini::CalcCost().write(appState().iniPath(), QStringLiteral("0"));
     r->editor().binder().setText(1, QStringLiteral("R7"));
     r->boxEdited(14, QStringLiteral("40"));
     ASSERT_EQ(r->save(), DocumentEditor::SaveResult::Saved) << shown();
@@ -497,7 +497,7 @@ TEST_P(ReceiverTest, TwoListsFromOneOrderAskBeforeReceivingTwice)
     Database other;
     ASSERT_TRUE(other.open(m_params));
     auto mine = open();
-    ReceiverEditor theirs(other, windowSession(), services);
+    ReceiverEditor theirs(other, windowSession(), services, appState().iniPath());
     EditorRequest q;
     q.kind = QStringLiteral("Receiver");
     ASSERT_TRUE(theirs.load(q));

@@ -1,4 +1,5 @@
 #include "app/dialogs/ui/statusline.h"
+#include "app/core/appstate.h"
 #include "app/settings/settingskeys.h"
 #include "demomainwindow.h"
 #include "widgetinput.h"
@@ -194,7 +195,7 @@ TEST_P(ReceiverWindowTest, SerialColumnEscAndTheHiddenPayments)
 
     // HidePayment 1 hides the paid box, its button, the balance and its label.
     auto shown = newList();
-    Ini::HidePayment().write(QStringLiteral("1"));
+    Ini::HidePayment().write(appState().iniPath(), QStringLiteral("1"));
     auto hidden = newList();
     for (const char* name : {"txtPaid", "cmdPaid", "txtFields18", "lblLabels119"}) {
         EXPECT_FALSE(child<QWidget>(*hidden, name)->isVisibleTo(hidden.get())) << name;

@@ -22,7 +22,7 @@ public:
     {
         FakeDocumentServices::output(what, kind, key);
         if (what == Output::Options)
-            Ini::Tax(kind, Ini::TaxKey::TaxRate).write(QStringLiteral("10"));
+            Ini::Tax(kind, Ini::TaxKey::TaxRate).write(appState().iniPath(), QStringLiteral("10"));
     }
 };
 
@@ -33,7 +33,7 @@ class SaleDocumentTest : public DemoShopTest {
 protected:
     std::unique_ptr<SaleDocument> open(const QString& kind, qint32 key = -1)
     {
-        auto d = std::make_unique<SaleDocument>(kind, db(), windowSession(), services);
+        auto d = std::make_unique<SaleDocument>(kind, db(), windowSession(), services, appState().iniPath());
         EditorRequest r{kind};
         r.key = key;
         r.isNew = key <= 0;
@@ -382,7 +382,7 @@ TEST_P(SaleDocumentTest, PayingThePrintedTotalLeavesNothingOpen)
     EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT UnitPrice FROM InvoiceDetail WHERE InvNomer = ?"),
                          {invoice->editor().number()}).toDouble(), 45.435);
 
-    PaymentEditor pay(QStringLiteral("Payment"), db(), windowSession(), services);
+    PaymentEditor pay(QStringLiteral("Payment"), db(), windowSession(), services, appState().iniPath());
     EditorRequest r{QStringLiteral("Payment")};
     r.party = customerKey(QStringLiteral("02"));
     r.document = key;

@@ -1,4 +1,5 @@
 #include "demomainwindow.h"
+#include "app/core/appstate.h"
 #include "app/settings/settingentry.h"
 #include "app/settings/settingskeys.h"
 #include "documents/cards/ui/productcardwindow.h"
@@ -64,7 +65,7 @@ void drag(TemplateCanvas* canvas, const QPointF& from, int pixelsDown)
 // The invoice printed to PDF with "Template" chosen, all pages.
 pdfOracle::Document printWithTemplate(QWidget& invoice, const QString& pdf)
 {
-    Ini::optTemplate(QStringLiteral("Invoice")).write(QStringLiteral("True"));
+    Ini::optTemplate(QStringLiteral("Invoice")).write(appState().iniPath(), QStringLiteral("True"));
     printTest::usePdfPrinter(pdf);
     fakeModal().handlers.push_back([](QDialog& preview) {
         CommonDialogs::PrintChoice all;
@@ -135,7 +136,7 @@ TEST_P(TemplateDesignerEndToEnd, TheInvoicesTemplateIsDesignedSavedAndPrinted)
     EXPECT_GT(itemHeight, 390);
     EXPECT_LT(itemHeight, 420);
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << qPrintable(fakeMessages().texts().join('\n'));
-    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(QString()), path);
+    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(appState().iniPath(), QString()), path);
 
     // What was saved reads and writes back to the same bytes.
     const QByteArray saved = testFile::bytes(path);
@@ -248,7 +249,7 @@ TEST_P(TemplateDesignerEndToEnd, ElementsDrawnOnAnEmptyDesignPrintWhereTheyWereD
     EXPECT_EQ(field.text, "Number");
     EXPECT_EQ(field.tag, "aInvNomer");
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << qPrintable(fakeMessages().texts().join('\n'));
-    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(QString()), path);
+    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(appState().iniPath(), QString()), path);
     TemplateDocument saved;
     ASSERT_EQ(saved.load(path).status, TemplateDocument::ReadStatus::Ok);
     EXPECT_EQ(saved.labels.size(), 1);

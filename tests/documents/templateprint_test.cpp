@@ -3,6 +3,7 @@
 // run and the product card's "&Print"; the pages read back with pdftotext
 // and their barcodes with a real scanner.
 #include "app/db/windowsession.h"
+#include "app/core/appstate.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include "demoshop.h"
@@ -344,7 +345,7 @@ TEST_P(TemplatePrintTest, AProductLabelDesignedInTheDesignerPrintsEan13)
     EXPECT_TRUE(label.bold);
     EXPECT_EQ(label.fontSize, 12);
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << qPrintable(fakeMessages().texts().join('\n'));
-    EXPECT_EQ(Ini::Template(QStringLiteral("Product")).read(QString()), path);
+    EXPECT_EQ(Ini::Template(QStringLiteral("Product")).read(appState().iniPath(), QString()), path);
 
     // Opened again and saved: the same bytes.
     const QByteArray saved = testFile::bytes(path);

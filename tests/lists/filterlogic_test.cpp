@@ -87,7 +87,7 @@ protected:
     QStringList listedInvoices()
     {
         FakeMenus menus;
-        ListLogic list(*ListKind::find(QStringLiteral("Invoice")), menus, windowSession());
+        ListLogic list(*ListKind::find(QStringLiteral("Invoice")), menus, windowSession(), appState().iniPath());
         EXPECT_FALSE(list.keepsCriteria());
         EXPECT_TRUE(list.Form_Load()) << shopErrors();
         EXPECT_TRUE(list.keepsCriteria());
@@ -110,7 +110,7 @@ TEST_P(FilterSaved, SavedKeysGiveTheListedRows)
         QFile::remove(ini);
         for (const auto& [key, value] : c.keys)
             setting(QString::fromLatin1(c.section), key, value);
-        const ListFilter filter = FilterLogic::savedFilter(QString::fromLatin1(c.section));
+        const ListFilter filter = FilterLogic::savedFilter(appState().iniPath(), QString::fromLatin1(c.section));
         EXPECT_EQ(filter.isEmpty(), c.numbers.isEmpty());
         // The OK wrote all 21 keys.
         EXPECT_EQ(IniFile(ini).readSection(QString::fromLatin1(c.section)).size(), FilterLogic::KeyCount);
@@ -125,7 +125,7 @@ TEST_P(FilterSaved, SavedKeysGiveTheListedRows)
 TEST_P(FilterSaved, FirstOkWritesEveryKeyAndLeavesOtherSectionsAlone)
 {
     setting("OrderList", "chkName", "1");
-    EXPECT_TRUE(FilterLogic::savedFilter("InvoiceList").isEmpty());
+    EXPECT_TRUE(FilterLogic::savedFilter(appState().iniPath(), "InvoiceList").isEmpty());
     Keys expected;
     for (int k = 0; k < FilterLogic::KeyCount; ++k) {
         const auto key = static_cast<FilterLogic::Key>(k);
@@ -140,7 +140,7 @@ TEST_P(FilterSaved, EmptyUpperBoundShowsTheCeilingButIsSavedEmpty)
     setting("InvoiceList", "chkNumber", "1");
     setting("InvoiceList", "txtNumberFrom", "100");
     setting("InvoiceList", "txtDateTo", "01/31/24");
-    FilterLogic logic;
+    FilterLogic logic(appState().iniPath());
     logic.Form_Load("InvoiceList");
     logic.cmdOK_Click();
     EXPECT_EQ(logic.value(FilterLogic::txtNumber), FilterLogic::NumberCeiling);
@@ -164,7 +164,7 @@ TEST_P(FilterSaved, DatesAreSavedMonthDayTwoDigitYear)
     const QString ini = appState().iniPath();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        FilterLogic logic;
+        FilterLogic logic(appState().iniPath());
         logic.Form_Load("InvoiceList");
         logic.setValue(FilterLogic::txtDateFrom, QString::fromLatin1(c.typed));
         logic.cmdOK_Click();
@@ -213,7 +213,7 @@ TEST(FilterLogicTest, SectionLayouts)
     TempDataFolder data;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
-        FilterLogic logic;
+        FilterLogic logic(appState().iniPath());
         logic.Form_Load(c.section);
         for (Row r : {Row::Location, Row::Date, Row::Number, Row::Name, Row::Total, Row::Balance, Row::Group})
             EXPECT_EQ(logic.rowVisible(r), !c.hidden.contains(r)) << static_cast<int>(r);
@@ -226,7 +226,7 @@ TEST(FilterLogicTest, SectionLayouts)
 TEST(FilterLogicTest, StatementModeGivesThePeriodOnlyFromTwoDates)
 {
     TempDataFolder data;
-    FilterLogic logic;
+    FilterLogic logic(appState().iniPath());
     logic.setValue(FilterLogic::txtName, "apple");
     logic.Form_Load("Statement");
     EXPECT_EQ(logic.windowCaption(), "Statement");
@@ -255,7 +255,7 @@ TEST(FilterLogicTest, LeavingAnAmountBoxEmptiesWhatIsNoNumber)
         const char* left;
     } cases[] = {{"12a", ""}, {"1500.5", "1500.5"}, {"-3", "-3"}, {"abc", ""}, {"", ""}};
     for (const auto& c : cases) {
-        FilterLogic logic;
+        FilterLogic logic(appState().iniPath());
         logic.setValue(FilterLogic::txtBalance, c.typed);
         logic.leaveAmount(FilterLogic::txtBalance);
         EXPECT_EQ(logic.value(FilterLogic::txtBalance), c.left) << c.typed;

@@ -91,7 +91,7 @@ TEST_P(ListLoad, EveryListShowsItsColumnsAndFormattedValues)
         SCOPED_TRACE(c.kind);
         const ListKind& kind = *ListKind::find(QString::fromLatin1(c.kind));
         FakeMenus menus;
-        ListLogic list(kind, menus, windowSession());
+        ListLogic list(kind, menus, windowSession(), appState().iniPath());
         ASSERT_TRUE(list.Form_Load()) << shopErrors();
         EXPECT_EQ(visibleColumns(list), c.columns);
         ASSERT_GT(list.model()->rowCount(), 0);
@@ -106,7 +106,7 @@ TEST_P(ListLoad, EveryListShowsItsColumnsAndFormattedValues)
 TEST_P(ListLoad, TheRelayoutAfterAnEditUsesItsOwnFormats)
 {
     FakeMenus menus;
-    ListLogic list(*ListKind::find("PaymentVen"), menus, windowSession());
+    ListLogic list(*ListKind::find("PaymentVen"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(list.Form_Load());
     list.FormatGridColumns();
     EXPECT_EQ(visibleColumns(list),
@@ -116,7 +116,7 @@ TEST_P(ListLoad, TheRelayoutAfterAnEditUsesItsOwnFormats)
     // The rows stay as they are; 1,234.5 shows without grouping now.
     EXPECT_EQ(list.model()->rowCount(), 1);
 
-    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession());
+    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(invoices.Form_Load());
     invoices.FormatGridColumns();
     const int row = invoices.model()->rowOfKey(2);
@@ -133,7 +133,7 @@ TEST_P(ListLoad, AnEmptyViewGivesNoCurrentRow)
             ASSERT_TRUE(shop().exec("DELETE FROM Customer"));
         }
         FakeMenus menus;
-        ListLogic list(*ListKind::find(kind), menus, windowSession());
+        ListLogic list(*ListKind::find(kind), menus, windowSession(), appState().iniPath());
         list.pbInvKey = 2;
         ASSERT_TRUE(list.Form_Load());
         EXPECT_EQ(list.model()->rowCount(), 0) << kind;
@@ -150,7 +150,7 @@ TEST_P(ListLoad, ACardListStandsOnTheCardItLastStoodOnOrElseTheFirst)
     } cases[] = {{3, 3}, {99, 1}, {-1, 1}};
     for (const auto& c : cases) {
         FakeMenus menus;
-        ListLogic list(*ListKind::find("Customer"), menus, windowSession());
+        ListLogic list(*ListKind::find("Customer"), menus, windowSession(), appState().iniPath());
         list.pbInvKey = c.key;
         ASSERT_TRUE(list.Form_Load());
         EXPECT_EQ(list.model()->key(list.currentRow()), c.expectedKey) << c.key;
@@ -160,7 +160,7 @@ TEST_P(ListLoad, ACardListStandsOnTheCardItLastStoodOnOrElseTheFirst)
 TEST_P(ListLoad, APartyRestrictionListsOnlyThatPartysRows)
 {
     FakeMenus menus;
-    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession(), ListLogic::Host::Picker);
+    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath(), ListLogic::Host::Picker);
     invoices.pbCustomer = 2;
     ASSERT_TRUE(invoices.Form_Load());
     ASSERT_EQ(invoices.model()->rowCount(), 1);
@@ -171,7 +171,7 @@ TEST_P(ListLoad, APartyRestrictionListsOnlyThatPartysRows)
 
     // A card list restricted to a party shows it only while it owes something.
     for (const auto& [party, rows] : {std::pair{1, 1}, {3, 1}, {4, 0}}) {
-        ListLogic customers(*ListKind::find("Customer"), menus, windowSession());
+        ListLogic customers(*ListKind::find("Customer"), menus, windowSession(), appState().iniPath());
         customers.pbCustomer = party;
         ASSERT_TRUE(customers.Form_Load());
         EXPECT_EQ(customers.model()->rowCount(), rows) << party;
@@ -181,15 +181,16 @@ TEST_P(ListLoad, APartyRestrictionListsOnlyThatPartysRows)
 TEST_P(ListLoad, TheSavedCriteriaApplyAtTheFirstLoadAndStayOnReloads)
 {
     int asked = 0;
-    ListLogic::setSavedFilter([&](const QString& section) {
+    ListLogic::setSavedFilter([&](const QString& iniPath, const QString& section) {
         ++asked;
+        EXPECT_EQ(iniPath, appState().iniPath());
         EXPECT_EQ(section, "InvoiceList");
         ListFilter f;
         f.terms << ListFilterTerm{"CompanyName", ListFilterTerm::Op::Equal, QStringLiteral("B STORE")};
         return f;
     });
     FakeMenus menus;
-    ListLogic list(*ListKind::find("Invoice"), menus, windowSession());
+    ListLogic list(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(list.Form_Load());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(list.keepsCriteria());
@@ -221,7 +222,7 @@ TEST_P(ListLoad, TheSavedCriteriaApplyAtTheFirstLoadAndStayOnReloads)
 TEST_P(ListLoad, AFailedLoadSaysWhyAndKeepsTheRowsItShowed)
 {
     FakeMenus menus;
-    ListLogic list(*ListKind::find("Invoice"), menus, windowSession());
+    ListLogic list(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(list.Form_Load());
     ListModel* before = list.model();
     // A criterion on a column the view lacks is refused before any SQL runs.
@@ -243,7 +244,7 @@ TEST_P(ListLoad, AListReadsNothingMoreOnceTheSharedConnectionIsClosed)
 {
     addInvoices(1000);
     FakeMenus menus;
-    ListLogic list(*ListKind::find("Invoice"), menus, windowSession());
+    ListLogic list(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(list.Form_Load());
     ListModel* m = list.model();
     ASSERT_FALSE(m->keysComplete());
@@ -264,7 +265,7 @@ TEST_P(ListLoad, AListReadsTheSessionItWasGiven)
     own.AmountFormat = QStringLiteral("###,##0.000");
     own.PriceFormat = QStringLiteral("###,##0.0");
     FakeMenus menus;
-    ListLogic list(*ListKind::find("Invoice"), menus, own);
+    ListLogic list(*ListKind::find("Invoice"), menus, own, appState().iniPath());
     ASSERT_TRUE(list.Form_Load()) << shopErrors();
     EXPECT_GT(list.model()->rowCount(), 0);
     QStringList formats;
@@ -274,7 +275,7 @@ TEST_P(ListLoad, AListReadsTheSessionItWasGiven)
     EXPECT_TRUE(formats.contains(own.AmountFormat)) << formats.join(' ').toStdString();
     EXPECT_FALSE(formats.contains(QStringLiteral("###,##0.00"))) << formats.join(' ').toStdString();
 
-    ListLogic other(*ListKind::find("Invoice"), menus, windowSession());
+    ListLogic other(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath());
     EXPECT_FALSE(other.Form_Load());
     EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Not connect with Database")});
     EXPECT_TRUE(own.DbConnection);

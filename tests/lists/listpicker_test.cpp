@@ -241,8 +241,8 @@ TEST_P(PickerTest, SortAndFilterAreSharedWithTheHostedListOfTheKind)
         press(p, Qt::Key_Escape);
     });
     services().pickCardAt("Customer", -1, place());
-    EXPECT_EQ(Ini::SortKey("CustomerList").read(), QStringLiteral("2"));
-    EXPECT_EQ(Ini::SortOrder("CustomerList").read(), QStringLiteral("Des"));
+    EXPECT_EQ(Ini::SortKey("CustomerList").read(appState().iniPath()), QStringLiteral("2"));
+    EXPECT_EQ(Ini::SortOrder("CustomerList").read(appState().iniPath()), QStringLiteral("Des"));
     w->ChangeTab(6);
     ListPage* hosted = hostedList(*w);
     ASSERT_NE(hosted, nullptr);
@@ -370,7 +370,7 @@ TEST_P(PickerTest, DocumentPickerSortsByTheColumnItsItemNames)
         press(p, Qt::Key_Escape);
     });
     services().pickDocumentAt("Invoice", -1, place());
-    EXPECT_EQ(Ini::SortKey("InvoiceList").read(), QStringLiteral("4"));
+    EXPECT_EQ(Ini::SortKey("InvoiceList").read(appState().iniPath()), QStringLiteral("4"));
 }
 
 TEST_P(PickerTest, SizesAreStoredPerKindAndPositionsNot)

@@ -39,7 +39,7 @@ protected:
 
 TEST_P(ListSort, AHeaderClickSortsByItsColumnAndASecondTurnsTheOrderRound)
 {
-    ListLogic list(*ListKind::find("Customer"), menus, windowSession());
+    ListLogic list(*ListKind::find("Customer"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(list.Form_Load());
     EXPECT_EQ(list.sortField(), "");
 
@@ -91,7 +91,7 @@ TEST_P(ListSort, TheStoredSortAppliesFromTheFirstLoad)
         setting("InvoiceList", "SortKey", QString::fromLatin1(c.key));
         setting("InvoiceList", "SortOrder", QString::fromLatin1(c.order));
         FakeMenus m;
-        ListLogic list(*ListKind::find("Invoice"), m, windowSession());
+        ListLogic list(*ListKind::find("Invoice"), m, windowSession(), appState().iniPath());
         ASSERT_TRUE(list.Form_Load()) << shopErrors();
         EXPECT_EQ(list.sortField(), c.field);
         EXPECT_EQ(m.checkedSortItems(), c.items);
@@ -102,7 +102,7 @@ TEST_P(ListSort, TheStoredSortAppliesFromTheFirstLoad)
 TEST_P(ListSort, ANumberThatNamesNoColumnKeepsTheOrderOfThePreviousLoad)
 {
     setting("InvoiceList", "SortKey", "4");
-    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession());
+    ListLogic invoices(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(invoices.Form_Load());
     setting("InvoiceList", "SortKey", "15");
     ASSERT_TRUE(invoices.Form_Load());
@@ -111,7 +111,7 @@ TEST_P(ListSort, ANumberThatNamesNoColumnKeepsTheOrderOfThePreviousLoad)
     EXPECT_EQ(stored("InvoiceList", "SortKey"), "15");
 
     // Card lists likewise outside 1 to 12, and 0 orders by the key.
-    ListLogic customers(*ListKind::find("Customer"), menus, windowSession());
+    ListLogic customers(*ListKind::find("Customer"), menus, windowSession(), appState().iniPath());
     setting("CustomerList", "SortKey", "13");
     ASSERT_TRUE(customers.Form_Load());
     EXPECT_EQ(customers.sortField(), "");
@@ -124,7 +124,7 @@ TEST_P(ListSort, ANumberThatNamesNoColumnKeepsTheOrderOfThePreviousLoad)
 
 TEST_P(ListSort, TextSortsWithoutRegardToCase)
 {
-    ListLogic list(*ListKind::find("Customer"), menus, windowSession());
+    ListLogic list(*ListKind::find("Customer"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(list.Form_Load());
     list.DataGrid1_HeadClick(2);
     EXPECT_EQ(column(list, "CompanyName"), QStringList({"apple", "b shop", "B store", "Cherry"}));
@@ -132,7 +132,7 @@ TEST_P(ListSort, TextSortsWithoutRegardToCase)
 
 TEST_P(ListSort, TheSortOrderItemStoresItsOrderAndReloads)
 {
-    ListLogic list(*ListKind::find("Product"), menus, windowSession());
+    ListLogic list(*ListKind::find("Product"), menus, windowSession(), appState().iniPath());
     setting("ProductList", "SortKey", "3");
     ASSERT_TRUE(list.Form_Load());
     EXPECT_EQ(column(list, "CustomNomer"), QStringList({"P-1", "P-2"}));
@@ -150,11 +150,11 @@ TEST_P(ListSort, TheSortOrderItemStoresItsOrderAndReloads)
 
 TEST_P(ListSort, AListAndItsPickerShareTheirSort)
 {
-    ListLogic hosted(*ListKind::find("Invoice"), menus, windowSession());
+    ListLogic hosted(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(hosted.Form_Load());
     hosted.DataGrid1_HeadClick(6);
     FakeMenus own;
-    ListLogic picker(*ListKind::find("Invoice"), own, windowSession(), ListLogic::Host::Picker);
+    ListLogic picker(*ListKind::find("Invoice"), own, windowSession(), appState().iniPath(), ListLogic::Host::Picker);
     ASSERT_TRUE(picker.Form_Load());
     EXPECT_EQ(picker.sortField(), "Total");
     EXPECT_EQ(own.checkedSortItems(), QStringList{"mnuByTotal"});

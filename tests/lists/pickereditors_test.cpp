@@ -1,4 +1,5 @@
 #include "../documents/demoshop.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/mainwindow/ui/frmmain.h"
 #include "documents/editor/ui/editorservices.h"
@@ -138,7 +139,7 @@ TEST_P(PickerEditorTest, TheEditorsFindIsTheListsFindDialog)
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductCode, Description, Taxable, Quantity, "
                                          "UnitPrice, Extention) VALUES ('1', 'V-1', 'Blue vase', 'Y', 1, 12.5, 12.5)")))
         << errorText();
-    auto document = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), db(), windowSession(), EditorServices::get());
+    auto document = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), db(), windowSession(), EditorServices::get(), appState().iniPath());
     EditorRequest stored{QStringLiteral("Invoice")};
     stored.key = demo;
     stored.isNew = false;

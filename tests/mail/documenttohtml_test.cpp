@@ -76,7 +76,7 @@ protected:
     }
     QString page(const QString& kind, const QList<qint32>& keys)
     {
-        const std::optional<QString> p = DocumentToHtml(db(), windowSession().formats(), kind).page(keys);
+        const std::optional<QString> p = DocumentToHtml(db(), windowSession().formats(), appState().iniPath(), kind).page(keys);
         EXPECT_TRUE(p.has_value()) << errorText();
         return p.value_or(QString());
     }

@@ -56,7 +56,7 @@ protected:
         appState().DataFolder = data.path();
         windowSession().OwnCompanyName = QStringLiteral("Acme");
         windowSession().OwnCompanyEmail = QStringLiteral("shop@acme.test");
-        PreviewMail::install(std::make_unique<PreviewMailService>(windowSession(), windowConnection));
+        PreviewMail::install(std::make_unique<PreviewMailService>(windowSession(), windowConnection, appState().iniPath()));
         EmailDocument::SetMailFormDelay(0);
     }
     void TearDown() override
@@ -114,7 +114,7 @@ protected:
 
     QByteArray documentPage(const QString& kind, const QList<qint32>& keys)
     {
-        const std::optional<QString> page = DocumentToHtml(db(), windowSession().formats(), kind).page(keys);
+        const std::optional<QString> page = DocumentToHtml(db(), windowSession().formats(), appState().iniPath(), kind).page(keys);
         return page ? HtmlWriter::fileBytes(*page) : QByteArray();
     }
 
@@ -166,7 +166,7 @@ TEST_P(EmailDocumentTest, TheWindowOpensAddressedAndFilled)
               (QStringList{"Customer.htm", "Invoice.htm", "Payment.htm"}));
     // The statement's page was built for its period.
     const std::optional<QString> statement =
-        StatementToHtml(db(), windowSession().formats(), QStringLiteral("Customer")).page({1}, QDate(2026, 12, 1), QDate(2026, 12, 31));
+        StatementToHtml(db(), windowSession().formats(), appState().iniPath(), QStringLiteral("Customer")).page({1}, QDate(2026, 12, 1), QDate(2026, 12, 31));
     ASSERT_TRUE(statement);
     EXPECT_EQ(testFile::bytes(data.file(QStringLiteral("Customer.htm"))), HtmlWriter::fileBytes(*statement));
 }
@@ -225,7 +225,7 @@ INSTANTIATE_ON_BOTH_ENGINES(EmailDocumentTest);
 TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
 {
     struct OnePage : PreviewMailService {
-        OnePage() : PreviewMailService(windowSession(), windowConnection) {}
+        OnePage() : PreviewMailService(windowSession(), windowConnection, appState().iniPath()) {}
         QString toHtml(const QString&, const QList<qint32>&, const QDate&, const QDate&) override
         {
             return QStringLiteral("<html><body>page</body></html>");

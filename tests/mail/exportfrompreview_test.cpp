@@ -2,6 +2,7 @@
 // demo database, the preview of the demo invoice, payment or its customer's
 // statement, "Export to html" and a file chosen in the save dialog.
 #include "../documents/demomainwindow.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "htmlreaders.h"
 #include "lists/ui/listpage.h"
@@ -71,7 +72,7 @@ TEST_P(ExportFromPreviewTest, TheDemoInvoiceExportedFromItsPreview)
     ASSERT_NO_FATAL_FAILURE(viewAndExport(*page, target, QStringLiteral("Invoice") + number));
 
     const QByteArray written = testFile::bytes(target);
-    const std::optional<QString> page2 = DocumentToHtml(db(), windowSession().formats(), QStringLiteral("Invoice")).page({key});
+    const std::optional<QString> page2 = DocumentToHtml(db(), windowSession().formats(), appState().iniPath(), QStringLiteral("Invoice")).page({key});
     ASSERT_TRUE(page2 && !page2->isEmpty());
     EXPECT_EQ(written, HtmlWriter::fileBytes(*page2));
     EXPECT_TRUE(written.endsWith("</html>\r\n"));
@@ -113,7 +114,7 @@ TEST_P(ExportFromPreviewTest, TheDemoPaymentExportedFromItsPreview)
     const QString target = data.file(QStringLiteral("payment.htm"));
     ASSERT_NO_FATAL_FAILURE(viewAndExport(*page, target, QStringLiteral("Payment") + number));
 
-    const std::optional<QString> html = PaymentToHtml(db(), windowSession().formats(), QStringLiteral("Payment")).page({key});
+    const std::optional<QString> html = PaymentToHtml(db(), windowSession().formats(), appState().iniPath(), QStringLiteral("Payment")).page({key});
     ASSERT_TRUE(html && !html->isEmpty());
     EXPECT_EQ(testFile::bytes(target), HtmlWriter::fileBytes(*html));
     // The page names the invoice it pays, as its first application line.
@@ -166,7 +167,7 @@ TEST_P(ExportFromPreviewTest, TheDemoCustomersStatementExportedFromItsPreview)
     ASSERT_EQ(fakeDialogs().fileRequests.size(), 1);
     EXPECT_EQ(fakeDialogs().fileRequests[0].fileName, QStringLiteral("Customer"));
 
-    const std::optional<QString> html = StatementToHtml(db(), windowSession().formats(), QStringLiteral("Customer")).page({customer}, from, to);
+    const std::optional<QString> html = StatementToHtml(db(), windowSession().formats(), appState().iniPath(), QStringLiteral("Customer")).page({customer}, from, to);
     ASSERT_TRUE(html && !html->isEmpty());
     EXPECT_EQ(testFile::bytes(target), HtmlWriter::fileBytes(*html));
     // The invoice's row and the payment's row, each dated and numbered.

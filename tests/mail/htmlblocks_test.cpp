@@ -24,16 +24,16 @@ protected:
 
 TEST_F(HtmlBlocksTest, FontTagsFollowTheKindsFontSettings)
 {
-    EXPECT_EQ(HtmlBlocks::HtmlFont(QStringLiteral("Total:"), 4, QStringLiteral("Invoice")),
+    EXPECT_EQ(HtmlBlocks::HtmlFont(QStringLiteral("Total:"), 4, appState().iniPath(), QStringLiteral("Invoice")),
               QStringLiteral("<FONT FACE=\"Arial\" SIZE= 4>Total:</FONT>"));
     set("Font4Bold", QStringLiteral("True"));
-    EXPECT_EQ(HtmlBlocks::HtmlFont(QStringLiteral("Total:"), 4, QStringLiteral("Invoice")),
+    EXPECT_EQ(HtmlBlocks::HtmlFont(QStringLiteral("Total:"), 4, appState().iniPath(), QStringLiteral("Invoice")),
               QStringLiteral("<B><FONT FACE=\"Arial\" SIZE= 4>Total:</FONT></B>"));
     set("Font4Italic", QStringLiteral("1"));
     set("Font4Underline", QStringLiteral("True"));
     set("Font4Strikethru", QStringLiteral("True"));
     set("Font4Name", QStringLiteral("A \"B\" & C"));
-    EXPECT_EQ(HtmlBlocks::HtmlFont(QStringLiteral("x"), 4, QStringLiteral("Invoice")),
+    EXPECT_EQ(HtmlBlocks::HtmlFont(QStringLiteral("x"), 4, appState().iniPath(), QStringLiteral("Invoice")),
               QStringLiteral("<B><I><U><S><FONT FACE=\"A &quot;B&quot; &amp; C\" SIZE= 4>x</FONT></S></U></I></B>"));
 
     const struct {
@@ -42,7 +42,7 @@ TEST_F(HtmlBlocksTest, FontTagsFollowTheKindsFontSettings)
     } sizes[] = {{"10", 3}, {"10.5", 3}, {"8", 2}, {"15", 4}, {"25", 8}, {"abc", 0}, {"12", 4}};
     for (const auto& s : sizes) {
         set("Font2Size", QLatin1String(s.size));
-        EXPECT_EQ(HtmlBlocks::HtmlFont(QString(), 2, QStringLiteral("Invoice")),
+        EXPECT_EQ(HtmlBlocks::HtmlFont(QString(), 2, appState().iniPath(), QStringLiteral("Invoice")),
                   QStringLiteral("<FONT FACE=\"Arial\" SIZE= %1></FONT>").arg(s.html))
             << s.size;
     }
@@ -50,13 +50,13 @@ TEST_F(HtmlBlocksTest, FontTagsFollowTheKindsFontSettings)
 
 TEST_F(HtmlBlocksTest, SwitchesPageSkeletonAndValueForms)
 {
-    EXPECT_FALSE(HtmlBlocks::IsOptionChecked(QStringLiteral("Invoice"), QStringLiteral(" Tax ")));
+    EXPECT_FALSE(HtmlBlocks::IsOptionChecked(appState().iniPath(), QStringLiteral("Invoice"), QStringLiteral(" Tax ")));
     set("Check1", QStringLiteral("1"));
     for (const char* word : {"tax", " Tax ", "TAX", "nonesuch", "PaidAmount"})
-        EXPECT_TRUE(HtmlBlocks::IsOptionChecked(QStringLiteral("Invoice"), QLatin1String(word))) << word;
-    EXPECT_FALSE(HtmlBlocks::IsOptionChecked(QStringLiteral("Invoice"), QStringLiteral("CODE")));
+        EXPECT_TRUE(HtmlBlocks::IsOptionChecked(appState().iniPath(), QStringLiteral("Invoice"), QLatin1String(word))) << word;
+    EXPECT_FALSE(HtmlBlocks::IsOptionChecked(appState().iniPath(), QStringLiteral("Invoice"), QStringLiteral("CODE")));
     set("Check1", QStringLiteral("2"));
-    EXPECT_FALSE(HtmlBlocks::IsOptionChecked(QStringLiteral("Invoice"), QStringLiteral("tax")));
+    EXPECT_FALSE(HtmlBlocks::IsOptionChecked(appState().iniPath(), QStringLiteral("Invoice"), QStringLiteral("tax")));
     const struct {
         const char* word;
         int key;

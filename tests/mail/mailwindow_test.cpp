@@ -4,6 +4,7 @@
 // Send in the mail window, and what a local mail server (STARTTLS, login)
 // stores.
 #include "app/db/windowsession.h"
+#include "app/core/appstate.h"
 #include "../documents/demomainwindow.h"
 #include "app/db/windowsession.h"
 #include "app/company/ui/companypage.h"
@@ -225,7 +226,7 @@ TEST_P(MailWindowTest, TheDemoInvoiceGoesToItsCustomer)
     sendInWindow(sent);
     emailFromEditor(InvoiceTab, invoice, [&] {
         // The page "Export to html" writes for the invoice, as the window stands.
-        const std::optional<QString> html = DocumentToHtml(db(), windowSession().formats(), QStringLiteral("Invoice")).page({invoice});
+        const std::optional<QString> html = DocumentToHtml(db(), windowSession().formats(), appState().iniPath(), QStringLiteral("Invoice")).page({invoice});
         EXPECT_TRUE(html && html->contains(number));
         if (html)
             exported = HtmlWriter::fileBytes(*html);
@@ -237,7 +238,7 @@ TEST_P(MailWindowTest, TheDemoInvoiceGoesToItsCustomer)
 
 TEST_P(MailWindowTest, ThePaymentAndTheStatementTakeTheSameRoad)
 {
-    PreviewMail::install(std::make_unique<PreviewMailService>(windowSession(), windowConnection));
+    PreviewMail::install(std::make_unique<PreviewMailService>(windowSession(), windowConnection, appState().iniPath()));
     typeMailSettings();
     if (HasFatalFailure())
         return;

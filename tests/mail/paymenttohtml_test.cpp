@@ -2,6 +2,7 @@
 // figures, the application lines and their switches, the escaping, and what
 // a parser reads compared with the print.
 #include "htmlpagetest.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "htmlreaders.h"
 #include "mail/paymenttohtml.h"
@@ -49,7 +50,7 @@ protected:
     }
     QString page(const QString& kind, const QList<qint32>& keys)
     {
-        const std::optional<QString> p = PaymentToHtml(db(), windowSession().formats(), kind).page(keys);
+        const std::optional<QString> p = PaymentToHtml(db(), windowSession().formats(), appState().iniPath(), kind).page(keys);
         EXPECT_TRUE(p.has_value()) << errorText();
         return p.value_or(QString());
     }
@@ -195,7 +196,7 @@ TEST_P(PaymentToHtmlTest, VendorPaymentsEmptyPaymentsAndMissingRecords)
     EXPECT_TRUE(bare.contains(f("Payment Application:")));
     // A failed read gives no page, and its errors stay for the message.
     run(isPg() ? QStringLiteral("drop table PaymentDetail cascade") : QStringLiteral("drop table PaymentDetail"));
-    EXPECT_FALSE(PaymentToHtml(db(), windowSession().formats(), QStringLiteral("Payment")).page({1}).has_value());
+    EXPECT_FALSE(PaymentToHtml(db(), windowSession().formats(), appState().iniPath(), QStringLiteral("Payment")).page({1}).has_value());
     EXPECT_FALSE(db().errors().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "printedtexts.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "printing/displaylist.h"
 #include "pdftarget.h"
@@ -12,6 +13,7 @@ QStringList of(Database& db, const QString& kind, const QList<qint32>& keys, con
 {
     const ProgramWiring wiring(windowSession());
     PreviewBatch batch;
+    batch.iniPath = appState().iniPath();
     batch.kind = kind;
     batch.keys = keys;
     batch.dateFrom = from;

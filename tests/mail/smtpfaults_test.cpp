@@ -1,4 +1,5 @@
 #include "eventwaits.h"
+#include "app/core/appstate.h"
 #include "fakes.h"
 #include "testenv.h"
 #include "mail/smtpsession.h"
@@ -139,7 +140,7 @@ TEST(SmtpFaultsTest, TheSessionReadsWholeRepliesAndStopsAtARefusal)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedPeer peer(c.greeting, c.rules);
-        SmtpSession session;
+        SmtpSession session(appState().iniPath());
         session.setReplyTimeout(1500);
         QSignalSpy finished(&session, &SmtpSession::finished);
         SmtpSession::Mail mail;
@@ -176,7 +177,7 @@ TEST(SmtpFaultsTest, ServersThatCannotBeReached)
                           Case{QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("Cannot Connect to 127.0.0.1"),
                                QStringLiteral("Connection refused.")}}) {
         SCOPED_TRACE(c.server.toStdString());
-        SmtpSession session;
+        SmtpSession session(appState().iniPath());
         QSignalSpy finished(&session, &SmtpSession::finished);
         SmtpSession::Mail mail;
         mail.server = c.server;
@@ -199,7 +200,7 @@ TEST(SmtpFaultsTest, BadRecipientsAreRefusedBeforeConnecting)
                            "<ann@example.com>", "ann@@example.com", "@example.com", "ann@", " ", "", "a@b;c@d"}) {
         SCOPED_TRACE(to);
         Fakes fakes;
-        SmtpSession session;
+        SmtpSession session(appState().iniPath());
         SmtpSession::Mail mail;
         mail.server = peer.address();
         mail.from = QStringLiteral("shop@example.com");
@@ -237,7 +238,7 @@ TEST(SmtpFaultsTest, TheServerSettingNamesHostAndPort)
 TEST(SmtpFaultsTest, AnAbortEndsTheSessionSilently)
 {
     ScriptedPeer peer({"220 ready\r\n"}, with(kAccepting, ".", {}));
-    SmtpSession session;
+    SmtpSession session(appState().iniPath());
     QSignalSpy finished(&session, &SmtpSession::finished);
     QSignalSpy status(&session, &SmtpSession::statusChanged);
     SmtpSession::Mail mail;

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "app/core/appstate.h"
 #include "localsmtpserver.h"
 #include "testenv.h"
 #include "app/settings/settingskeys.h"
@@ -46,7 +47,7 @@ TEST_F(SmtpServerTest, EachRecipientGetsAMessageOfItsOwn)
 {
     LocalSmtpServer server;
     ASSERT_TRUE(server.started()) << server.error().toStdString();
-    SmtpSession session;
+    SmtpSession session(appState().iniPath());
     QStringList done;
     QObject::connect(&session, &SmtpSession::recipientDone, [&](const QString& r) { done << r; });
     ASSERT_TRUE(run(session, mailTo(server.address(), QStringLiteral("ann@example.com, bob@example.org,"))));
@@ -84,7 +85,7 @@ TEST_F(SmtpServerTest, AttachmentsArriveByteForByte)
         QFile e(empty);
         ASSERT_TRUE(e.open(QIODevice::WriteOnly));
     }
-    SmtpSession session;
+    SmtpSession session(appState().iniPath());
     QList<int> percents;
     QObject::connect(&session, &SmtpSession::progressChanged, [&](int, int percent) { percents << percent; });
     SmtpSession::Mail mail = mailTo(server.address(), QStringLiteral("ann@example.com"));
@@ -108,7 +109,7 @@ TEST_F(SmtpServerTest, TextThatIsNotAsciiArrivesAsTyped)
 {
     LocalSmtpServer server;
     ASSERT_TRUE(server.started()) << server.error().toStdString();
-    SmtpSession session;
+    SmtpSession session(appState().iniPath());
     SmtpSession::Mail mail = mailTo(server.address(), QStringLiteral("ann@example.com"));
     mail.subject = QStringLiteral("Rechnung Nr. 5 – Müller & Söhne");
     mail.body = QStringLiteral("Grüße aus Köln\n€ 12,50\n.\nEnde");
@@ -127,7 +128,7 @@ TEST_F(SmtpServerTest, CredentialsGoOnlyOverTls)
     {
         LocalSmtpServer server({certificate, key, QStringLiteral("clerk"), QStringLiteral("s3cret pass"), false});
         ASSERT_TRUE(server.started()) << server.error().toStdString();
-        SmtpSession session;
+        SmtpSession session(appState().iniPath());
         session.setAllowPlainAuth(false);
         session.addCaCertificates(QSslCertificate::fromPath(certificate));
         SmtpSession::Mail mail = mailTo(server.address(), QStringLiteral("ann@example.com"));
@@ -143,7 +144,7 @@ TEST_F(SmtpServerTest, CredentialsGoOnlyOverTls)
     {
         LocalSmtpServer server({certificate, key, QString(), QString(), false});
         ASSERT_TRUE(server.started());
-        SmtpSession session;
+        SmtpSession session(appState().iniPath());
         EXPECT_FALSE(run(session, mailTo(server.address(), QStringLiteral("ann@example.com"))));
         EXPECT_EQ(server.messageCount(), 0);
     }
@@ -158,15 +159,15 @@ TEST_F(SmtpServerTest, WithoutTlsTheSettingDecidesOnTheLogin)
     mail.user = QStringLiteral("clerk");
     mail.password = QStringLiteral("pw");
     {
-        EXPECT_EQ(Ini::AllowPlainSmtpAuth().read(), "0");
-        SmtpSession session;
+        EXPECT_EQ(Ini::AllowPlainSmtpAuth().read(appState().iniPath()), "0");
+        SmtpSession session(appState().iniPath());
         EXPECT_FALSE(run(session, mail));
         EXPECT_EQ(session.statusText(), SmtpSession::noEncryptionText());
         EXPECT_TRUE(server.logins().isEmpty());
         EXPECT_EQ(server.messageCount(), 0);
     }
-    ASSERT_TRUE(Ini::AllowPlainSmtpAuth().write(QStringLiteral("1")));
-    SmtpSession session;
+    ASSERT_TRUE(Ini::AllowPlainSmtpAuth().write(appState().iniPath(), QStringLiteral("1")));
+    SmtpSession session(appState().iniPath());
     ASSERT_TRUE(run(session, mail)) << session.statusText().toStdString();
     EXPECT_EQ(server.logins(), "clerk pw\n");
     EXPECT_EQ(server.messageCount(), 1);
@@ -199,11 +200,11 @@ TEST_F(SmtpServerTest, TheShopsOwnAuthorityIsTrustedWhereItIsNamed)
              {"a settings file naming no file", missing, {}, {}, false},
          }) {
         SCOPED_TRACE(c.trust);
-        ASSERT_TRUE(Ini::SmtpCaFile().write(c.setting));
+        ASSERT_TRUE(Ini::SmtpCaFile().write(appState().iniPath(), c.setting));
         qputenv("SSL_CERT_FILE", c.certFile.toLocal8Bit());
         qputenv("SSL_CERT_DIR", c.certDir.toLocal8Bit());
         const int before = server.messageCount();
-        SmtpSession session;
+        SmtpSession session(appState().iniPath());
         const bool sent = run(session, mailTo(server.address(), QStringLiteral("ann@example.com")));
         EXPECT_EQ(sent, c.delivered) << session.statusText().toStdString();
         EXPECT_EQ(server.messageCount(), before + (c.delivered ? 1 : 0));

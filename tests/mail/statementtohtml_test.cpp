@@ -2,6 +2,7 @@
 // period's edges, the balances and sums against a hand computation, the
 // switches, the escaping, and what a parser reads compared with the print.
 #include "../printing/statementfixture.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "htmlpagetest.h"
 #include "htmlreaders.h"
@@ -100,7 +101,7 @@ protected:
 
     QString page(const QString& kind, const QList<qint32>& keys)
     {
-        const std::optional<QString> p = StatementToHtml(db(), windowSession().formats(), kind).page(keys, kFrom, kTo);
+        const std::optional<QString> p = StatementToHtml(db(), windowSession().formats(), appState().iniPath(), kind).page(keys, kFrom, kTo);
         EXPECT_TRUE(p.has_value()) << errorText();
         return p.value_or(QString());
     }
@@ -171,7 +172,7 @@ TEST_P(StatementToHtmlTest, NothingInThePeriodTwoKeysAndMissingRecords)
     EXPECT_EQ(page(QStringLiteral("Customer"), {1}), QString());
     // A failed read gives no page, and its errors stay for the message.
     ASSERT_TRUE(db().exec(isPg() ? QStringLiteral("drop table Payment cascade") : QStringLiteral("drop table Payment")));
-    EXPECT_FALSE(StatementToHtml(db(), windowSession().formats(), QStringLiteral("Customer")).page({1}, kFrom, kTo).has_value());
+    EXPECT_FALSE(StatementToHtml(db(), windowSession().formats(), appState().iniPath(), QStringLiteral("Customer")).page({1}, kFrom, kTo).has_value());
     EXPECT_FALSE(db().errors().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "app/db/database.h"
+#include "app/core/appstate.h"
 #include "app/util/numberformats.h"
 #include "layouttestsupport.h"
 #include "printing/layouts/documentlayout.h"
@@ -66,6 +67,7 @@ struct LayoutRun {
         layout = std::make_unique<DocumentLayout>(LayoutSettings(kind, LayoutReader::Layout, settings, QString()),
                                                   std::move(owned));
         PreviewBatch batch;
+        batch.iniPath = appState().iniPath();
         batch.kind = kind;
         batch.keys = {1};
         FM240 measure;

@@ -178,6 +178,7 @@ protected:
         QFile::remove(pdf);
         printTest::usePdfPrinter(pdf);
         PreviewBatch batch;
+        batch.iniPath = appState().iniPath();
         batch.kind = kind;
         batch.keys = {key};
         batch.mode = PreviewMode::Fixed;
@@ -189,7 +190,7 @@ protected:
         CommonDialogs::PrintChoice all;
         all.flags = 4;
         fakes.dialogs->printers.push_back(all);
-        Printing::printDocument(session, kind, key, Printing::OutputMode::Print);
+        Printing::printDocument(session, appState().iniPath(), kind, key, Printing::OutputMode::Print);
         EXPECT_TRUE(fakes.messages->shown.isEmpty());
         return pdfOracle::read(pdf);
     }
@@ -211,13 +212,13 @@ protected:
                         windowSession().formats().balanceDue(header.value(QStringLiteral("Total")),
                                                              paid.value(QStringLiteral("Paid"))));
         SqlDocumentDataSource source(conn());
-        DocumentModel model(LayoutSettings::read(kind, reader), forms, windowSession().formats());
+        DocumentModel model(LayoutSettings::read(appState().iniPath(), kind, reader), forms, windowSession().formats());
         model.build(header, paid, source);
         return model;
     }
     QString html(const QString& kind, qint32 key)
     {
-        const std::optional<QString> page = DocumentToHtml(conn(), windowSession().formats(), kind).page({key});
+        const std::optional<QString> page = DocumentToHtml(conn(), windowSession().formats(), appState().iniPath(), kind).page({key});
         EXPECT_TRUE(page && !page->isEmpty());
         return page.value_or(QString());
     }
@@ -370,7 +371,7 @@ TEST_P(DocumentPdfTest, BalanceDueRoundsToThePlacesOfTheSessionItIsPrintedFor)
         const char* caption;
         const char* value;
     } figures[] = {{"Total:", "10.000"}, {"Paid Amount:", "3.333"}, {"Balance Due:", "6.667"}};
-    const std::optional<QString> page = DocumentToHtml(*three.DbConnection, three.formats(), QStringLiteral("Invoice"))
+    const std::optional<QString> page = DocumentToHtml(*three.DbConnection, three.formats(), appState().iniPath(), QStringLiteral("Invoice"))
                                             .page({7});
     ASSERT_TRUE(page && !page->isEmpty());
     for (const auto& f : figures) {
@@ -463,6 +464,7 @@ TEST_P(DocumentPdfTest, DiscountAndTaxRateFormsAgreeUnlessAFormSetsThemApart)
         }
 
         PreviewBatch batch;
+        batch.iniPath = appState().iniPath();
         batch.kind = QStringLiteral("Invoice");
         batch.keys = {1};
         batch.mode = PreviewMode::Fixed;

@@ -1,10 +1,16 @@
 #include "app/core/appstate.h"
 #include "app/settings/inifile.h"
+#include "app/settings/settingskeys.h"
+#include "lists/filterlogic.h"
+#include "printing/printoptionsconfig.h"
+#include "printing/printoptionslogic.h"
 #include "printing/layoutsettings.h"
 #include "printtesttools.h"
 #include "testenv.h"
 #include <QFile>
+#include <QTemporaryDir>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,7 +99,7 @@ TEST_P(LayoutReaderTest, GivesStoredValuesOrTheReadersDefaults)
     const ReaderCase& c = GetParam();
     TempDataFolder folder;
     putIni(c.ini);
-    c.expect(LayoutSettings::read(QString::fromLatin1(c.kind), c.reader));
+    c.expect(LayoutSettings::read(appState().iniPath(), QString::fromLatin1(c.kind), c.reader));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutReaderTest, ::testing::ValuesIn(kReaderCases));
@@ -177,17 +183,17 @@ TEST(LayoutValues, ConvertLeniently)
 TEST(LayoutSettingsLogo, TheSharedLogoOrTheDefaultFile)
 {
     TempDataFolder folder;
-    EXPECT_EQ(LayoutSettings::read("Invoice").logoPath(), folder.file("3DLRSIGN.WMF"));
+    EXPECT_EQ(LayoutSettings::read(appState().iniPath(), "Invoice").logoPath(), folder.file("3DLRSIGN.WMF"));
     putIni("[InventoryMain]\nLogo=/pictures/shop.png\n");
-    EXPECT_EQ(LayoutSettings::read("Customer").logoPath(), "/pictures/shop.png");
+    EXPECT_EQ(LayoutSettings::read(appState().iniPath(), "Customer").logoPath(), "/pictures/shop.png");
 }
 
 TEST(StatementSeeding, WritesFourCaptionsOnlyWhileLabel6IsMissing)
 {
     TempDataFolder folder;
     putIni("[Customer]\nLabel20=When\n");
-    EXPECT_FALSE(LayoutSettings::hasLabel6("Customer"));
-    LayoutSettings::seedStatementCaptions("Customer");
+    EXPECT_FALSE(LayoutSettings::hasLabel6(appState().iniPath(), "Customer"));
+    LayoutSettings::seedStatementCaptions(appState().iniPath(), "Customer");
 
     const IniFile ini(appState().iniPath());
     const QList<QPair<QString, QString>> expected = {
@@ -200,7 +206,80 @@ TEST(StatementSeeding, WritesFourCaptionsOnlyWhileLabel6IsMissing)
 
     // With Label6 present (even empty) nothing is touched.
     putIni("[Vendor]\nLabel6=\nLabel0=From\n");
-    EXPECT_TRUE(LayoutSettings::hasLabel6("Vendor"));
-    LayoutSettings::seedStatementCaptions("Vendor");
+    EXPECT_TRUE(LayoutSettings::hasLabel6(appState().iniPath(), "Vendor"));
+    LayoutSettings::seedStatementCaptions(appState().iniPath(), "Vendor");
     EXPECT_EQ(ini.readSection("Vendor"), (QList<QPair<QString, QString>>{{"Label6", ""}, {"Label0", "From"}}));
 }
+
+namespace {
+
+// A class handed a settings file: what it writes and reads back there.
+struct GivenFileCase {
+    const char* name;
+    // Writes through the class into the file at iniPath; gives the section
+    // and key written with the value they must hold.
+    std::function<std::tuple<QString, QString, QString>(const QString& iniPath)> write;
+    // Reads that value back through the class.
+    std::function<QString(const QString& iniPath)> read;
+};
+
+const GivenFileCase kGivenFileCases[] = {
+    {"setting entry",
+     [](const QString& ini) {
+         EXPECT_TRUE(Ini::CalcCost().write(ini, "0"));
+         return std::make_tuple(QString("InventoryMain"), QString("CalcCost"), QString("0"));
+     },
+     [](const QString& ini) { return Ini::CalcCost().read(ini); }},
+    {"layout settings",
+     [](const QString& ini) {
+         LayoutSettings::seedStatementCaptions(ini, "Customer");
+         return std::make_tuple(QString("Customer"), QString("Label0"), QString("Date from:"));
+     },
+     [](const QString& ini) { return LayoutSettings::read(ini, "Customer").caption(0); }},
+    {"filter criteria",
+     [](const QString& ini) {
+         FilterLogic filter(ini);
+         filter.Form_Load("InvoiceList");
+         filter.setValue(FilterLogic::txtName, "ACME");
+         filter.cmdOK_Click();
+         return std::make_tuple(QString("InvoiceList"), QString("txtName"), QString("ACME"));
+     },
+     [](const QString& ini) {
+         FilterLogic filter(ini);
+         filter.Form_Load("InvoiceList");
+         return filter.value(FilterLogic::txtName);
+     }},
+    {"print options",
+     [](const QString& ini) {
+         PrintOptionsLogic options(PrintOptionsConfig::documents(), "Invoice", ini);
+         options.load();
+         const auto [key, value] = options.values().first();
+         EXPECT_EQ(options.save(), QString());
+         return std::make_tuple(QString("Invoice"), key, value);
+     },
+     [](const QString& ini) {
+         PrintOptionsLogic options(PrintOptionsConfig::documents(), "Invoice", ini);
+         options.load();
+         return options.values().first().second;
+     }},
+};
+
+class GivenSettingsFile : public ::testing::TestWithParam<GivenFileCase> {};
+void PrintTo(const GivenFileCase& c, std::ostream* os) { *os << c.name; }
+
+}
+
+// The program's data folder is one place, the file handed another: each
+// class writes and reads the file it was given and leaves the program's alone.
+TEST_P(GivenSettingsFile, IsTheOneReadAndWritten)
+{
+    TempDataFolder program;
+    QTemporaryDir own;
+    const QString ini = own.filePath("own.ini");
+    const auto [section, key, value] = GetParam().write(ini);
+    EXPECT_EQ(ReadINI(ini, section, key, "<missing>"), value);
+    EXPECT_EQ(GetParam().read(ini), value);
+    EXPECT_FALSE(QFile::exists(appState().iniPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FourClasses, GivenSettingsFile, ::testing::ValuesIn(kGivenFileCases));

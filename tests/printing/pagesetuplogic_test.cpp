@@ -19,8 +19,8 @@ protected:
     // Section "Printer" as stored: top, left, bottom, whole page, orientation.
     static QStringList stored()
     {
-        return {Ini::PrinterTopMargin().read(), Ini::PrinterLeftMargin().read(), Ini::PrinterBottomMargin().read(),
-                Ini::PrinterWholeDoc().read(), Ini::PrinterOrientation().read()};
+        return {Ini::PrinterTopMargin().read(appState().iniPath()), Ini::PrinterLeftMargin().read(appState().iniPath()), Ini::PrinterBottomMargin().read(appState().iniPath()),
+                Ini::PrinterWholeDoc().read(appState().iniPath()), Ini::PrinterOrientation().read(appState().iniPath())};
     }
 
     TempDataFolder folder;
@@ -87,27 +87,27 @@ TEST_F(PageSetupLogicTest, ConfirmStoresSectionPrinter)
     PageSetupLogic logic(state, printer);
 
     PageSetupLogic::Boxes b = logic.current();
-    ASSERT_TRUE(logic.confirm(b));
+    ASSERT_TRUE(logic.confirm(appState().iniPath(), b));
     EXPECT_EQ(stored(), QStringList({"680", "680", "680", "False", "1"}));
 
     b.top = QStringLiteral("abc");
     b.left = QStringLiteral("20");
     b.bottom = QString();
     b.wholeDoc = true;
-    ASSERT_TRUE(logic.confirm(b));
+    ASSERT_TRUE(logic.confirm(appState().iniPath(), b));
     EXPECT_EQ(stored(), QStringList({"680", "1134", "680", "True", "1"}));
     EXPECT_EQ(state.LeftMargin, 1134);
     EXPECT_TRUE(state.WholeDoc);
 
     // Letter portrait: 12240 x 15840 twips, so left 4080, top and bottom 5280.
     b.top = b.left = b.bottom = QStringLiteral("500");
-    ASSERT_TRUE(logic.confirm(b));
+    ASSERT_TRUE(logic.confirm(appState().iniPath(), b));
     EXPECT_EQ(stored(), QStringList({"5280", "4080", "5280", "True", "1"}));
 
     // Landscape exchanges the limits.
     b.landscape = true;
     b.wholeDoc = false;
-    ASSERT_TRUE(logic.confirm(b));
+    ASSERT_TRUE(logic.confirm(appState().iniPath(), b));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(stored(), QStringList({"4080", "5280", "4080", "False", "2"}));
     EXPECT_EQ(state.prOrientation, 2);
@@ -120,5 +120,5 @@ TEST_F(PageSetupLogicTest, UnwritableSettingsAreReported)
 {
     appState().DataFolder = folder.file(QStringLiteral("missing/folder"));
     PageSetupLogic logic(state, printer);
-    EXPECT_FALSE(logic.confirm(logic.current()));
+    EXPECT_FALSE(logic.confirm(appState().iniPath(), logic.current()));
 }

@@ -1,4 +1,5 @@
 #include "app/services/ui/currentprinter.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "fakes.h"
 #include "pdforacle.h"
@@ -46,6 +47,7 @@ protected:
     std::unique_ptr<PreviewWindow> open(PreviewMode mode)
     {
         PreviewBatch b;
+        b.iniPath = appState().iniPath();
         b.kind = QStringLiteral("Invoice");
         b.keys = {1, 2, 3};
         b.mode = mode;

@@ -1,4 +1,5 @@
 #include "app/db/database.h"
+#include "app/core/appstate.h"
 #include "app/util/numberformats.h"
 #include "layouttestsupport.h"
 #include "printing/layouts/layoutwrap.h"
@@ -100,6 +101,7 @@ struct PaymentRun {
         layout = std::make_unique<PaymentLayout>(LayoutSettings(kind, LayoutReader::Layout, settings, QString()),
                                                  std::move(owned));
         PreviewBatch batch;
+        batch.iniPath = appState().iniPath();
         batch.kind = kind;
         batch.keys = {1};
         FM240 measure;

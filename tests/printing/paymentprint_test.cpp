@@ -152,6 +152,7 @@ protected:
     {
         printTest::usePdfPrinter(pdf);
         PreviewBatch batch;
+        batch.iniPath = appState().iniPath();
         batch.kind = kind;
         batch.keys = keys;
         auto engine = std::make_unique<PreviewEngine>(batch, &db(), windowSession().formats(), PrintTarget::program());
@@ -271,7 +272,7 @@ TEST_P(PaymentPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
             auto header = db().query(PreviewKind::find(kind)->headerQuery(), {key});
             EXPECT_TRUE(header && header->next());
             SqlPaymentDataSource source(db());
-            PaymentModel model(LayoutSettings::read(kind, reader), windowSession().formats());
+            PaymentModel model(LayoutSettings::read(appState().iniPath(), kind, reader), windowSession().formats());
             EXPECT_TRUE(header && model.readHead(header->record(), source));
             return model.headRows();
         };
@@ -280,7 +281,7 @@ TEST_P(PaymentPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
         const auto engine = print(kind, {key});
         const pdfOracle::Document d = pdfOracle::read(pdf);
         expectTextsAtTheirPlaces(engine->list(), d);
-        const std::optional<QString> page = PaymentToHtml(db(), windowSession().formats(), kind).page({key});
+        const std::optional<QString> page = PaymentToHtml(db(), windowSession().formats(), appState().iniPath(), kind).page({key});
         ASSERT_TRUE(page && !page->isEmpty());
         expectHeadInPrintAndOnPage(printed, rows(LayoutReader::Html), engine->list(), d.textOf(1), *page);
     }

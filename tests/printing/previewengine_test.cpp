@@ -13,6 +13,7 @@ namespace {
 PreviewBatch batch(const QString& kind, QList<qint32> keys, PreviewMode mode = PreviewMode::Fixed)
 {
     PreviewBatch b;
+    b.iniPath = appState().iniPath();
     b.kind = kind;
     b.keys = std::move(keys);
     b.mode = mode;
@@ -302,7 +303,7 @@ TEST(PreviewEngineSetupTest, LogoComesFromTheSettingOrTheBuiltInPicture)
         if (c.setting)
             WriteINI(appState().iniPath(), QStringLiteral("InventoryMain"), QStringLiteral("Logo"), *c.setting);
         PictureHolder holder(QImage(1, 1, QImage::Format_RGB32));
-        PreviewEngine::loadLogo(holder);
+        PreviewEngine::loadLogo(appState().iniPath(), holder);
         EXPECT_EQ(holder.isEmpty(), c.size.isEmpty());
         if (!c.size.isEmpty()) {
             EXPECT_EQ(holder.image().size(), c.size);

@@ -1,4 +1,5 @@
 #include "app/services/ui/currentprinter.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "fakes.h"
 #include "goldenpage.h"
@@ -45,6 +46,7 @@ protected:
     std::unique_ptr<PreviewWindow> open(QList<qint32> keys, PreviewMode mode = PreviewMode::Fixed)
     {
         PreviewBatch b;
+        b.iniPath = appState().iniPath();
         b.kind = QStringLiteral("Invoice");
         b.keys = std::move(keys);
         b.mode = mode;

@@ -64,6 +64,7 @@ protected:
     std::unique_ptr<PreviewWindow> open(const QString& kind, QList<qint32> keys, QDate from = {}, QDate to = {})
     {
         PreviewBatch b;
+        b.iniPath = appState().iniPath();
         b.kind = kind;
         b.keys = std::move(keys);
         b.dateFrom = from;

@@ -60,7 +60,7 @@ protected:
         CommonDialogs::PrintChoice all;
         all.flags = 4;
         fakes.dialogs->printers.push_back(all);
-        Printing::printDocument(windowSession(), kind, key, Printing::OutputMode::Print);
+        Printing::printDocument(windowSession(), appState().iniPath(), kind, key, Printing::OutputMode::Print);
         return pdfOracle::read(data.file(QStringLiteral("printed.pdf")));
     }
 
@@ -122,7 +122,7 @@ TEST_F(PrintDocumentTest, EditorsOpenTheRightPreviewModally)
         shown.clear();
         c.stub->plan().laidOut.clear();
         expectModal();
-        Printing::printDocument(windowSession(), c.kind, c.key, Printing::OutputMode::Preview);
+        Printing::printDocument(windowSession(), appState().iniPath(), c.kind, c.key, Printing::OutputMode::Preview);
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].window, c.window);
         EXPECT_EQ(shown[0].kind, c.shownKind);
@@ -136,7 +136,7 @@ TEST_F(PrintDocumentTest, EditorsOpenTheRightPreviewModally)
     WriteINI(appState().iniPath(), QStringLiteral("Invoice"), QStringLiteral("optTemplate"), QStringLiteral("True"));
     shown.clear();
     expectModal();
-    Printing::printDocument(windowSession(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Preview);
+    Printing::printDocument(windowSession(), appState().iniPath(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Preview);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].window, QStringLiteral("frmPreview"));
 }
@@ -177,7 +177,7 @@ TEST_F(PrintDocumentTest, TemplatesShowTheTemplatePreviewForPrintAndPreview)
     const qint32 invoice = firstKey(QStringLiteral("select min(InvKey) from Invoice"));
     for (auto mode : {Printing::OutputMode::Print, Printing::OutputMode::Preview}) {
         expectModal();
-        Printing::printDocument(windowSession(), QStringLiteral("Invoice"), invoice, mode);
+        Printing::printDocument(windowSession(), appState().iniPath(), QStringLiteral("Invoice"), invoice, mode);
     }
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].window, QStringLiteral("frmPreviewNew"));
@@ -194,7 +194,7 @@ TEST_F(PrintDocumentTest, PrintWithoutShowingNeverShowsAWindow)
     const QString pdf = data.file(QStringLiteral("printed.pdf"));
 
     fakes.dialogs->printers.push_back(std::nullopt);
-    Printing::printDocument(windowSession(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
+    Printing::printDocument(windowSession(), appState().iniPath(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
     EXPECT_FALSE(QFile::exists(pdf));
 
     CommonDialogs::PrintChoice all;
@@ -202,7 +202,7 @@ TEST_F(PrintDocumentTest, PrintWithoutShowingNeverShowsAWindow)
     all.fromPage = 1;
     all.toPage = 1;
     fakes.dialogs->printers.push_back(all);
-    Printing::printDocument(windowSession(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
+    Printing::printDocument(windowSession(), appState().iniPath(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Print);
     EXPECT_TRUE(QFile::exists(pdf));
 
     EXPECT_EQ(fakes.dialogs->printRequests.size(), 2);
@@ -217,9 +217,9 @@ TEST_F(PrintDocumentTest, ListsOpenThePreviewBesideTheMainWindow)
     StubProducerScope statements(PreviewMode::Fixed, QStringLiteral("Customer"));
     const qint32 invoice = firstKey(QStringLiteral("select min(InvKey) from Invoice"));
     const qint32 customer = firstKey(QStringLiteral("select min(CustomerKey) from Customer"));
-    Printing::printDocuments(windowSession(), QStringLiteral("Invoice"), {invoice, invoice});
+    Printing::printDocuments(windowSession(), appState().iniPath(), QStringLiteral("Invoice"), {invoice, invoice});
     const QDate from(2026, 1, 1), to(2026, 3, 31);
-    Printing::printStatements(windowSession(), QStringLiteral("Customer"), {customer}, from, to);
+    Printing::printStatements(windowSession(), appState().iniPath(), QStringLiteral("Customer"), {customer}, from, to);
     EXPECT_TRUE(fakes.modal->ran.isEmpty());
     const auto windows = besideMain();
     ASSERT_EQ(windows.size(), 2);
@@ -243,7 +243,7 @@ TEST_F(PrintDocumentTest, AnUnknownKindSaysSoAndOpensNothing)
     for (const char* kind : {"Quote", "Label", ""}) {
         SCOPED_TRACE(kind);
         fakes.messages->shown.clear();
-        Printing::printDocument(windowSession(), QString::fromLatin1(kind), 1, Printing::OutputMode::Preview);
+        Printing::printDocument(windowSession(), appState().iniPath(), QString::fromLatin1(kind), 1, Printing::OutputMode::Preview);
         EXPECT_EQ(fakes.messages->shown.size(), 1);
     }
     EXPECT_TRUE(fakes.modal->ran.isEmpty());
@@ -315,7 +315,7 @@ TEST_F(PrintDocumentTest, LabelRunsGetOnePagePerRecordWithoutExport)
     while (q->next() && keys.size() < 3)
         keys.append(q->value(0).toInt());
     ASSERT_EQ(keys.size(), 3);
-    Printing::printDocuments(windowSession(), QStringLiteral("CustomerLabel"), keys);
+    Printing::printDocuments(windowSession(), appState().iniPath(), QStringLiteral("CustomerLabel"), keys);
     const auto windows = besideMain();
     ASSERT_EQ(windows.size(), 1);
     PreviewWindow* w = windows[0];
@@ -337,7 +337,7 @@ TEST_F(PrintDocumentTest, DemoInvoicePreviewsAndPrintsOnOnePage)
     ASSERT_EQ(invoice, 1);
     DocumentLayout::install();
     expectModal();
-    Printing::printDocument(windowSession(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Preview);
+    Printing::printDocument(windowSession(), appState().iniPath(), QStringLiteral("Invoice"), invoice, Printing::OutputMode::Preview);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].pageBox, "1 / 1");
 

@@ -186,7 +186,7 @@ TEST_F(PrintOptions, MissingCaptionsShowOneBlankAndABlankTitleTheKind)
     EXPECT_EQ(stored("Order", "Label6"), "Order");
     EXPECT_EQ(stored("Order", "Label3"), "Dated:");
     // The layout then prints the blank where it printed its own default.
-    EXPECT_TRUE(LayoutSettings::read("Order").caption(9).trimmed().isEmpty());
+    EXPECT_TRUE(LayoutSettings::read(appState().iniPath(), "Order").caption(9).trimmed().isEmpty());
 }
 
 TEST_F(PrintOptions, OkOnAFreshSectionWritesTheDialogsDefaults)
@@ -221,7 +221,7 @@ TEST_F(PrintOptions, OkOnAFreshSectionWritesTheDialogsDefaults)
     EXPECT_EQ(keys.mid(keys.size() - 7),
               (QStringList{"TaxRate", "TaxRate2", "CalcTax", "CalcTax2", "TaxShipping", "TaxShipping2", "Tax2Tax1"}));
     // From now on the layout prints fonts 3, 5 and 6 at 8 points.
-    EXPECT_EQ(LayoutSettings::read("Invoice").font(3).size, 8);
+    EXPECT_EQ(LayoutSettings::read(appState().iniPath(), "Invoice").font(3).size, 8);
 }
 
 TEST_F(PrintOptions, ABadFirstRateWritesNothingAndKeepsTheDialogOpen)
@@ -422,14 +422,14 @@ TEST_F(PrintOptions, FreshStatementsShowTheirKindsCaptions)
 
 TEST_F(PrintOptions, OkOnAFreshVendorStatementChangesWhatTheLayoutPrints)
 {
-    EXPECT_EQ(LayoutSettings::read("Vendor").font(1).size, 14);
+    EXPECT_EQ(LayoutSettings::read(appState().iniPath(), "Vendor").font(1).size, 14);
     open("frmPropStatement", "Vendor", ok);
     EXPECT_EQ(stored("Vendor", "Font1Size"), "12");
     EXPECT_EQ(stored("Vendor", "Font1Bold"), "False");
     EXPECT_EQ(stored("Vendor", "Label34"), "Applay Paid");
     EXPECT_EQ(stored("Vendor", "Label17"), "");
     EXPECT_EQ(stored("Vendor", "Check10"), "0");
-    const LayoutSettings layout = LayoutSettings::read("Vendor");
+    const LayoutSettings layout = LayoutSettings::read(appState().iniPath(), "Vendor");
     EXPECT_EQ(layout.font(1).size, 12);
     EXPECT_FALSE(layout.font(1).bold);
     EXPECT_EQ(layout.caption(35), "Credit");

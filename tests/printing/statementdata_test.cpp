@@ -52,6 +52,7 @@ protected:
     QStringList layOut(const StatementFixture::Party& party, DisplayList& out)
     {
         PreviewBatch b;
+        b.iniPath = appState().iniPath();
         b.kind = QString::fromLatin1(party.kind);
         b.keys = {StatementFixture::partyKey};
         b.dateFrom = StatementFixture::from;

@@ -1,4 +1,5 @@
 #include "app/db/database.h"
+#include "app/core/appstate.h"
 #include "app/util/numberformats.h"
 #include "layouttestsupport.h"
 #include "printing/layouts/layouttext.h"
@@ -88,6 +89,7 @@ struct StatementRun {
         layout = std::make_unique<StatementLayout>(LayoutSettings(kind, LayoutReader::Layout, settings, QString()),
                                                    std::move(owned));
         PreviewBatch batch;
+        batch.iniPath = appState().iniPath();
         batch.kind = kind;
         batch.keys = {7};
         batch.dateFrom = from;

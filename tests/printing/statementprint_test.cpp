@@ -1,4 +1,5 @@
 #include "app/db/windowsession.h"
+#include "app/core/appstate.h"
 #include "programwiring.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
@@ -41,7 +42,7 @@ protected:
     PreviewWindow* printStatement()
     {
         closePreviewWindows();
-        Printing::printStatements(windowSession(), QStringLiteral("Customer"), {StatementFixture::partyKey}, StatementFixture::from,
+        Printing::printStatements(windowSession(), appState().iniPath(), QStringLiteral("Customer"), {StatementFixture::partyKey}, StatementFixture::from,
                                   StatementFixture::to);
         PreviewWindow* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -125,7 +126,7 @@ TEST_F(StatementPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
     const QString kind = QStringLiteral("Customer");
     const auto rows = [&](LayoutReader reader) {
         SqlStatementDataSource source(data.db());
-        StatementModel model(LayoutSettings::read(kind, reader), windowSession().formats());
+        StatementModel model(LayoutSettings::read(appState().iniPath(), kind, reader), windowSession().formats());
         EXPECT_TRUE(model.readHead(source, {StatementFixture::partyKey, StatementFixture::from, StatementFixture::to}));
         const std::optional<QSqlRecord> party = HtmlBlocks::headerRecord(data.db(), kind, StatementFixture::partyKey);
         EXPECT_TRUE(party && !party->isEmpty());
@@ -135,7 +136,7 @@ TEST_F(StatementPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
     PreviewWindow* window = printStatement();
     ASSERT_TRUE(window);
     const pdfOracle::Document doc = pdfOracle::read(pdf);
-    const std::optional<QString> page = StatementToHtml(data.db(), windowSession().formats(), kind)
+    const std::optional<QString> page = StatementToHtml(data.db(), windowSession().formats(), appState().iniPath(), kind)
                                             .page({StatementFixture::partyKey}, StatementFixture::from,
                                                   StatementFixture::to);
     ASSERT_TRUE(page && !page->isEmpty());

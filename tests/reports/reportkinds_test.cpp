@@ -1,4 +1,5 @@
 #include "../app/enginefixture.h"
+#include "app/core/appstate.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/settingskeys.h"
 #include "fakes.h"
@@ -36,8 +37,8 @@ TEST(ReportKinds, TheKindListFollowsHidePayment)
     } cases[] = {{"0", 17}, {"1", 15}, {" 1 ", 15}, {"1.0", 15}, {"yes", 17}, {"", 17}, {"2", 17}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hidePayment);
-        Ini::HidePayment().write(QString::fromLatin1(c.hidePayment));
-        const QStringList list = ReportPageLogic::kindList();
+        Ini::HidePayment().write(appState().iniPath(), QString::fromLatin1(c.hidePayment));
+        const QStringList list = ReportPageLogic::kindList(appState().iniPath());
         ASSERT_EQ(list.size(), c.count);
         if (c.count == 17) {
             EXPECT_EQ(list, allKinds);

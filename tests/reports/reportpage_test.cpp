@@ -27,11 +27,11 @@ protected:
     }
     QString saved(const QString& section, const QString& key)
     {
-        return ReadINI(ReportPageLogic::iniPath(), section, key, QStringLiteral("<missing>"));
+        return ReadINI(page->logic().choicesPath(), section, key, QStringLiteral("<missing>"));
     }
     void save(const QString& section, const QString& key, const QString& value)
     {
-        ASSERT_TRUE(WriteINI(ReportPageLogic::iniPath(), section, key, value));
+        ASSERT_TRUE(WriteINI(page->logic().choicesPath(), section, key, value));
     }
 
     TempDataFolder data;
@@ -316,7 +316,7 @@ TEST_F(ReportPageTest, FontsTitleAndCommentComeFromTheCommandsAndGoWithTheKind)
     // Nothing of it is saved.
     click(page->cmdOK);
     QStringList keys;
-    for (const auto& [key, value] : IniFile(ReportPageLogic::iniPath()).readSection(QStringLiteral("Tax Report")))
+    for (const auto& [key, value] : IniFile(page->logic().choicesPath()).readSection(QStringLiteral("Tax Report")))
         keys << key;
     EXPECT_EQ(keys.size(), 72);
 }
@@ -328,7 +328,7 @@ TEST_F(ReportPageTest, PrintWithNoShownColumnOnlySavesTheRows)
     click(page->sbtTotal[1]);
     click(page->grpReport[1]);
     click(page->chkFilter);
-    ASSERT_FALSE(QFile::exists(ReportPageLogic::iniPath()));
+    ASSERT_FALSE(QFile::exists(page->logic().choicesPath()));
     click(page->cmdOK);
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_TRUE(fakeModal().ran.isEmpty());

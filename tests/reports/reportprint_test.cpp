@@ -92,7 +92,7 @@ protected:
     TempDataFolder data;
     Database db; // the SQLite dialect; the layout reads nothing
     NumberFormats formats; // the number formats the columns take
-    ReportPageLogic page;
+    ReportPageLogic page{data.file(QString::fromLatin1(ReportPageLogic::ChoicesFile))};
 };
 
 }
@@ -316,7 +316,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    ReportPageLogic page;
+    // The choices go to a file of the test's own, not the data folder's.
+    ReportPageLogic page{dir.filePath(QString::fromLatin1(ReportPageLogic::ChoicesFile))};
 };
 
 // The printed lines of the document, page after page: words within 3 points
@@ -488,7 +489,7 @@ TEST_P(ReportPrintTest, RefusalsShowTheirMessageAndNoReport)
     EXPECT_TRUE(fakeMessages().shown[0].title.isEmpty());
     EXPECT_EQ(fakeMessages().shown[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(fakeModal().ran.isEmpty());
-    EXPECT_EQ(ReadINI(ReportPageLogic::iniPath(), QStringLiteral("Receiving List Report"), QStringLiteral("chkReport11"),
+    EXPECT_EQ(ReadINI(page.choicesPath(), QStringLiteral("Receiving List Report"), QStringLiteral("chkReport11"),
                       QString()),
               QStringLiteral("1"));
 
@@ -500,7 +501,7 @@ TEST_P(ReportPrintTest, RefusalsShowTheirMessageAndNoReport)
     EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("InvReport"), Qt::CaseInsensitive))
         << fakeMessages().shown[0].text.toStdString();
     EXPECT_TRUE(fakeModal().ran.isEmpty());
-    EXPECT_EQ(ReadINI(ReportPageLogic::iniPath(), QStringLiteral("Inventory Report"), QStringLiteral("chkReport0"),
+    EXPECT_EQ(ReadINI(page.choicesPath(), QStringLiteral("Inventory Report"), QStringLiteral("chkReport0"),
                       QString()),
               QStringLiteral("1"));
 }

@@ -32,10 +32,10 @@ Value held(Setter set)
     return value;
 }
 
-// The criteria a test's saved-filter source gives: the section's name.
-ListFilter marked(const QString& section)
+// The criteria a test's saved-filter source gives: the file's and the section's name.
+ListFilter marked(const QString& iniPath, const QString& section)
 {
-    return ListFilter{{ListFilterTerm{section, ListFilterTerm::Op::Equal, QVariant()}}};
+    return ListFilter{{ListFilterTerm{section, ListFilterTerm::Op::Equal, iniPath}}};
 }
 
 bool everyWindowInstalled()
@@ -92,7 +92,7 @@ TEST(ProgramWiringTest, FillsEverySlotAndGivesBackWhatEachHeld)
         const auto picker = held<DocumentEditor::DatePicker>(&DocumentEditor::setDatePicker);
         ASSERT_NE(picker.target<DatePick>(), nullptr);
         EXPECT_EQ(*picker.target<DatePick>(), &DateBox::choose);
-        using Saved = ListFilter (*)(const QString&);
+        using Saved = ListFilter (*)(const QString&, const QString&);
         const auto saved = held<ListLogic::SavedFilter>(&ListLogic::setSavedFilter);
         ASSERT_NE(saved.target<Saved>(), nullptr);
         EXPECT_EQ(*saved.target<Saved>(), &FilterLogic::savedFilter);
@@ -107,8 +107,8 @@ TEST(ProgramWiringTest, FillsEverySlotAndGivesBackWhatEachHeld)
     EXPECT_EQ(&MailFormOpener::instance(), mailForm);
     EXPECT_EQ(&EditorServices::get(), services);
     EXPECT_EQ(held<DocumentEditor::DatePicker>(&DocumentEditor::setDatePicker)({}, {}, nullptr), picked);
-    EXPECT_EQ(held<ListLogic::SavedFilter>(&ListLogic::setSavedFilter)(QStringLiteral("InvoiceList")),
-              marked(QStringLiteral("InvoiceList")));
+    EXPECT_EQ(held<ListLogic::SavedFilter>(&ListLogic::setSavedFilter)(QStringLiteral("a.ini"), QStringLiteral("InvoiceList")),
+              marked(QStringLiteral("a.ini"), QStringLiteral("InvoiceList")));
     const auto panel = held<PreviewWindow::PageSetupHook>(&PreviewWindow::installPageSetupPanel);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel.target<void (*)(PreviewWindow&)>(), nullptr);

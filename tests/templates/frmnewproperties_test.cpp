@@ -84,7 +84,7 @@ protected:
 
 TEST_F(DesignerWindow, OpeningForAKindWithoutTemplateAndClosingAsksNothing)
 {
-    Ini::Template(QStringLiteral("Invoice")).write(QStringLiteral("kept"));
+    Ini::Template(QStringLiteral("Invoice")).write(appState().iniPath(), QStringLiteral("kept"));
     auto w = open({"Invoice", "Invoice", QString(), QString()});
     EXPECT_EQ(w->windowTitle(), "Invoice Wizard");
     EXPECT_EQ(w->iFile, data.file(QStringLiteral("Invoice.dtm")));
@@ -92,7 +92,7 @@ TEST_F(DesignerWindow, OpeningForAKindWithoutTemplateAndClosingAsksNothing)
     w->menuItem(QStringLiteral("mnuClose"))->trigger();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(QStringLiteral("default")), "default");
+    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(appState().iniPath(), QStringLiteral("default")), "default");
     EXPECT_TRUE(testFile::bytes(appState().iniPath()).contains("Template="));
 }
 
@@ -111,7 +111,7 @@ TEST_F(DesignerWindow, ASettingNamingADeletedFileOpensTheDefault)
     EXPECT_EQ(listed->design().document().fields.size(), 1);
     listed->reject();
     w->reject();
-    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(), data.file(QStringLiteral("Invoice.dtm")));
+    EXPECT_EQ(Ini::Template(QStringLiteral("Invoice")).read(appState().iniPath()), data.file(QStringLiteral("Invoice.dtm")));
 }
 
 TEST_F(DesignerWindow, SaveAsOntoAnExistingFileAsksAndNoKeepsAll)

@@ -22,6 +22,7 @@ constexpr int kWidth = 8700;
 PreviewBatch batch(const QString& kind, QList<qint32> keys)
 {
     PreviewBatch b;
+    b.iniPath = appState().iniPath();
     b.kind = kind;
     b.keys = std::move(keys);
     b.mode = PreviewMode::Template;

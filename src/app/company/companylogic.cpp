@@ -1,7 +1,6 @@
 #include "app/company/companylogic.h"
 #include "app/security/mailpassword.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
 #include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -19,9 +18,9 @@ bool isBlank(const QVariant& v)
 }
 
 // The check box of an option holds the number the setting holds.
-bool optionSet(const SettingEntry& entry)
+bool optionSet(const SettingEntry& entry, const QString& iniPath)
 {
-    return entry.read().trimmed().toDouble() == 1;
+    return entry.read(iniPath).trimmed().toDouble() == 1;
 }
 
 QString optionText(bool on)
@@ -53,9 +52,10 @@ const QList<CompanyLogic::TextField>& CompanyLogic::textFields()
     return fields;
 }
 
-CompanyLogic::CompanyLogic(Session& session, Database& db)
+CompanyLogic::CompanyLogic(Session& session, Database& db, QString iniPath)
     : m_session(session)
     , m_db(db)
+    , m_iniPath(std::move(iniPath))
 {
 }
 
@@ -64,8 +64,8 @@ bool CompanyLogic::load(QString* error)
     m_needSave = false;
     m_typedPassword.clear();
     m_mailDefaults = DatabaseUpgrade::mailDefaults();
-    m_calcCost = optionSet(Ini::CalcCost());
-    m_hidePayment = optionSet(Ini::HidePayment());
+    m_calcCost = optionSet(Ini::CalcCost(), m_iniPath);
+    m_hidePayment = optionSet(Ini::HidePayment(), m_iniPath);
     m_db.clearErrors();
     auto fail = [&] {
         *error = ConnectionErrors::FormatConnectionErrors(m_db);
@@ -230,9 +230,9 @@ CompanyLogic::SaveResult CompanyLogic::save()
     s.OwnCompanySmtp = BlankToSpace(value(QStringLiteral("SMTP"))).toString();
     s.UseDefaultEmail = useAuthentication();
     m_needSave = false;
-    const bool written = Ini::CalcCost().write(optionText(m_calcCost))
-        && Ini::HidePayment().write(optionText(m_hidePayment));
+    const bool written = Ini::CalcCost().write(m_iniPath, optionText(m_calcCost))
+        && Ini::HidePayment().write(m_iniPath, optionText(m_hidePayment));
     if (!written)
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath()));
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(m_iniPath));
     return SaveResult::Saved;
 }

@@ -24,11 +24,10 @@ public:
     static constexpr int HelpContext = 1002;
     static constexpr int MaxDecimals = 9;
 
-    // The company of the session's open connection; a save puts the mail
-    // settings into the session.
     // The company row is read and written on db; the mail settings it loads
-    // go into the session.
-    CompanyLogic(Session& session, Database& db);
+    // go into the session; the two program options live in the settings
+    // file at iniPath.
+    CompanyLogic(Session& session, Database& db, QString iniPath);
 
     // Reads the row (an empty table gives a new row, written only by save)
     // and writes at once what an existing row lacks. False with `error` set
@@ -93,6 +92,7 @@ private:
 
     Session& m_session;
     Database& m_db;
+    QString m_iniPath;
     RowSet m_row;
     DatabaseUpgrade::MailDefaults m_mailDefaults;
     QString m_typedPassword;

@@ -226,20 +226,21 @@ DbParams BuildConnectionString(Session& session, const QString& type, const QStr
     return p;
 }
 
-DatabaseTypeMark SetDatabaseType(Session& s, const QString& type)
+DatabaseTypeMark SetDatabaseType(Session& s, const QString& iniPath, const QString& type)
 {
-    if (!Ini::Type().write(type))
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath()));
+    if (!Ini::Type().write(iniPath, type))
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(iniPath));
     const QString t = type.trimmed();
     if (t == QLatin1String("0") || t == QLatin1String("1")) {
-        s.ConnectionString = BuildConnectionString(s, type, Ini::Database().read(), {}, {}, {});
+        s.ConnectionString = BuildConnectionString(s, type, Ini::Database().read(iniPath), {}, {}, {});
         s.ReopenRequested = true;
         return DatabaseTypeMark::File;
     }
     if (t == QLatin1String("2")) {
-        const QString password = Encryption::DecryptText(Ini::Password().read(), Encryption::StoredPasswordKey());
-        s.ConnectionString = BuildConnectionString(s, type, Ini::DatabaseSQL().read(), Ini::UserID().read(), password,
-                                                   Ini::Server().read());
+        const QString password =
+            Encryption::DecryptText(Ini::Password().read(iniPath), Encryption::StoredPasswordKey(iniPath));
+        s.ConnectionString = BuildConnectionString(s, type, Ini::DatabaseSQL().read(iniPath),
+                                                   Ini::UserID().read(iniPath), password, Ini::Server().read(iniPath));
         s.ReopenRequested = true;
         return DatabaseTypeMark::Server;
     }

@@ -35,8 +35,9 @@ QString NumberFormat(int decimals);
 enum class DatabaseTypeMark { None, File, Server };
 
 namespace Connection {
-// Stores the type ("Type" of "InventoryMain") and builds the session's
-// ConnectionString from the settings; does not connect. The next
-// connect re-opens the connection even for the same database.
-DatabaseTypeMark SetDatabaseType(Session& session, const QString& type);
+// Stores the type ("Type" of "InventoryMain") in the settings file at
+// iniPath and builds the session's ConnectionString from the settings
+// there; does not connect. The next connect re-opens the connection even
+// for the same database.
+DatabaseTypeMark SetDatabaseType(Session& session, const QString& iniPath, const QString& type);
 }

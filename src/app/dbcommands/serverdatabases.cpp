@@ -8,14 +8,15 @@
 #include "app/db/connectionerrors.h"
 #include <QRandomGenerator>
 
-DbParams ServerDatabases::loginFromSettings()
+DbParams ServerDatabases::loginFromSettings(const QString& iniPath)
 {
-    const QString password = Encryption::DecryptText(Ini::Password().read(), Encryption::StoredPasswordKey());
+    const QString password =
+        Encryption::DecryptText(Ini::Password().read(iniPath), Encryption::StoredPasswordKey(iniPath));
     // Building the parameters records a connection type on the session
     // given; this login changes none of the program's.
     Session login;
-    return Connection::BuildConnectionString(login, QStringLiteral("2"), QStringLiteral("postgres"), Ini::UserID().read(),
-                                                password, Ini::Server().read());
+    return Connection::BuildConnectionString(login, QStringLiteral("2"), QStringLiteral("postgres"),
+                                             Ini::UserID().read(iniPath), password, Ini::Server().read(iniPath));
 }
 
 ServerDatabases::ServerDatabases(const DbParams& login)

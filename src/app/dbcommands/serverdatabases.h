@@ -12,8 +12,8 @@ struct Session;
 // old one dropped and the new one renamed in its place.
 class ServerDatabases {
 public:
-    // The login (server, user and password) of the settings file.
-    static DbParams loginFromSettings();
+    // The login (server, user and password) of the settings file at iniPath.
+    static DbParams loginFromSettings(const QString& iniPath);
 
     explicit ServerDatabases(const DbParams& login);
     bool open();

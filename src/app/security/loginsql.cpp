@@ -1,6 +1,5 @@
 #include "app/security/loginsql.h"
 #include "app/core/appcontext.h"
-#include "app/core/appstate.h"
 #include "app/settings/encryption.h"
 #include "app/settings/settingskeys.h"
 
@@ -22,23 +21,23 @@ LoginSql& LoginSql::shared()
     return instance;
 }
 
-void LoginSql::load()
+void LoginSql::load(const QString& iniPath)
 {
     if (m_loaded)
         return;
     m_loaded = true;
-    userId = Ini::UserID().read();
-    database = Ini::DatabaseSQL().read();
+    userId = Ini::UserID().read(iniPath);
+    database = Ini::DatabaseSQL().read(iniPath);
     // The connection's own default server, so a first login on this
     // computer needs no typing there.
-    server = Ini::Server().read();
+    server = Ini::Server().read(iniPath);
 }
 
-bool LoginSql::ok(const QString& password)
+bool LoginSql::ok(const QString& iniPath, const QString& password)
 {
     QString stored;
     if (!password.isEmpty()) {
-        const QString ciphered = Encryption::EncryptText(password, Encryption::StoredPasswordKey());
+        const QString ciphered = Encryption::EncryptText(password, Encryption::StoredPasswordKey(iniPath));
         if (ciphered.isEmpty()) {
             messages().info(QStringLiteral("The password holds a character that cannot be stored."));
             return false;
@@ -47,10 +46,10 @@ bool LoginSql::ok(const QString& password)
         // read would otherwise trim away.
         stored = QLatin1Char('\'') + ciphered + QLatin1Char('\'');
     }
-    const bool written = Ini::DatabaseSQL().write(database) && Ini::Server().write(server)
-        && Ini::UserID().write(userId) && Ini::Password().write(stored);
+    const bool written = Ini::DatabaseSQL().write(iniPath, database) && Ini::Server().write(iniPath, server)
+        && Ini::UserID().write(iniPath, userId) && Ini::Password().write(iniPath, stored);
     if (!written) {
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath()));
+        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(iniPath));
         return false;
     }
     LoginSucceeded = true;

@@ -17,12 +17,13 @@ public:
     QString server;
     bool LoginSucceeded = false;
 
-    // Fills the boxes from the settings at the first showing only.
-    void load();
+    // Fills the boxes from the settings file at iniPath at the first showing only.
+    void load(const QString& iniPath);
     bool loaded() const { return m_loaded; }
-    // Stores the boxes and the typed password; false (with a message shown)
-    // when they cannot be stored, and the window stays.
-    bool ok(const QString& password);
+    // Stores the boxes and the typed password in the settings file at
+    // iniPath; false (with a message shown) when they cannot be stored, and
+    // the window stays.
+    bool ok(const QString& iniPath, const QString& password);
     void cancel();
 
     static LoginSql& shared();

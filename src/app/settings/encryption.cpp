@@ -1,5 +1,6 @@
 #include "app/settings/encryption.h"
 #include "app/settings/settingskeys.h"
+#include "app/core/appstate.h"
 #include "app/util/windows1252.h"
 #include <QStringList>
 
@@ -8,9 +9,9 @@ namespace Encryption {
 namespace {
 
 // The installation's key, or the built-in one while the setting is missing or empty.
-QString keySetting(const SettingEntry& entry)
+QString keySetting(const SettingEntry& entry, const QString& iniPath)
 {
-    const QString value = entry.read();
+    const QString value = entry.read(iniPath);
     return value.isEmpty() ? entry.defaultValue : value;
 }
 
@@ -140,12 +141,12 @@ QString DecryptText(const QString& text, const QString& key)
 
 QString DefaultKey()
 {
-    return keySetting(Ini::DefaultCipherKey());
+    return keySetting(Ini::DefaultCipherKey(), appState().iniPath());
 }
 
-QString StoredPasswordKey()
+QString StoredPasswordKey(const QString& iniPath)
 {
-    return keySetting(Ini::StoredPasswordKey());
+    return keySetting(Ini::StoredPasswordKey(), iniPath);
 }
 
 }

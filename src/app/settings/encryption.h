@@ -24,10 +24,13 @@ QString RemoveSpaces(const QString& text);
 int KeyValue(const QString& key);
 
 // The key used when a caller passes an empty one: the setting
-// "DefaultCipherKey" of section "InventoryMain", else the built-in key.
+// "DefaultCipherKey" of section "InventoryMain" of the program's settings
+// file, else the built-in key. Read there because every empty key of any
+// caller falls back to it.
 QString DefaultKey();
 // The installation's key of the stored server password: the setting
-// "StoredPasswordKey" of section "InventoryMain", else the built-in key.
-QString StoredPasswordKey();
+// "StoredPasswordKey" of section "InventoryMain" of the settings file at
+// iniPath, else the built-in key.
+QString StoredPasswordKey(const QString& iniPath);
 
 }

@@ -23,8 +23,7 @@ MainPlacement MainPlacement::load()
     p.top = readTwips(Reg::MainTop());
     p.width = readTwips(Reg::MainWidth());
     p.height = readTwips(Reg::MainHeight());
-    const auto stored = [](const SettingEntry& entry) { return !entry.read(QString()).trimmed().isEmpty(); };
-    p.saved = stored(Reg::MainWidth()) || stored(Reg::MainHeight());
+    p.saved = Reg::MainWidth().stored() || Reg::MainHeight().stored();
     if (!p.saved) {
         p.width = OpeningWidth;
         p.height = OpeningHeight;

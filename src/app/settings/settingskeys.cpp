@@ -82,9 +82,9 @@ SettingEntry Label6Probe(const QString& kind)
     return Label(kind, 6, QString::fromLatin1(Label6Missing));
 }
 
-bool Label6Stored(const QString& kind)
+bool Label6Stored(const QString& iniPath, const QString& kind)
 {
-    return Label6Probe(kind).read() != QLatin1String(Label6Missing);
+    return Label6Probe(kind).read(iniPath) != QLatin1String(Label6Missing);
 }
 
 QStringList StatementCaptions()

@@ -50,7 +50,7 @@ SettingEntry Label(const QString& kind, int index, const QString& designCaption)
 SettingEntry Label6Probe(const QString& kind);
 inline constexpr const char* Label6Missing = "nnnema";
 // Whether the kind's section holds Label6, i.e. its print options were stored.
-bool Label6Stored(const QString& kind);
+bool Label6Stored(const QString& iniPath, const QString& kind);
 // The statement captions the card lists write as Label0..Label3 of the
 // "Customer" and "Vendor" sections.
 QStringList StatementCaptions();

@@ -13,9 +13,10 @@ bool isVendorKind(const QString& kind) { return kind == QLatin1String("Vendor");
 
 }
 
-PartyCard::PartyCard(const QString& kind, Database& db, const Session& session, DocumentServices& services)
+PartyCard::PartyCard(const QString& kind, Database& db, const Session& session, DocumentServices& services,
+                     const QString& iniPath)
     : m_vendor(isVendorKind(kind))
-    , m_editor(config(kind), db, session, services)
+    , m_editor(config(kind), db, session, services, iniPath)
 {
 }
 

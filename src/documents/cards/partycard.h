@@ -15,7 +15,9 @@ public:
         Shipping1 = 13, Phone2 = 17, Email = 18, Comments = 19, Salesperson = 20
     };
 
-    PartyCard(const QString& kind, Database& db, const Session& session, DocumentServices& services);
+    // The card's captions live in the settings file at iniPath.
+    PartyCard(const QString& kind, Database& db, const Session& session, DocumentServices& services,
+              const QString& iniPath);
 
     static EditorConfig config(const QString& kind);
     // The check boxes: (index, column, caption) in the card's order.

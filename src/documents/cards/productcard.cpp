@@ -21,14 +21,15 @@ QString spaceIfBlank(const QVariant& v) { return BlankToSpace(v).toString(); }
 
 }
 
-ProductCard::ProductCard(Database& db, const Session& session, DocumentServices& services)
+ProductCard::ProductCard(Database& db, const Session& session, DocumentServices& services,
+                         const QString& iniPath)
     : m_editor(
           [this] {
               EditorConfig c = config();
               c.inTransaction = [this](DocumentEditor&) { return writeExtras(); };
               return c;
           }(),
-          db, session, services)
+          db, session, services, iniPath)
 {
 }
 

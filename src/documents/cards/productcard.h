@@ -24,7 +24,8 @@ public:
     };
     static constexpr int LocationLength = 20;
 
-    ProductCard(Database& db, const Session& session, DocumentServices& services);
+    // The card's captions live in the settings file at iniPath.
+    ProductCard(Database& db, const Session& session, DocumentServices& services, const QString& iniPath);
 
     static EditorConfig config();
     // The check boxes: (index, column, caption) in the card's order.

@@ -4,9 +4,9 @@
 #include "app/db/connectionerrors.h"
 #include "documents/editor/documenteditor.h"
 
-bool CostUpdate::run(Database& db, const QString& receiverNumber)
+bool CostUpdate::run(Database& db, const QString& iniPath, const QString& receiverNumber)
 {
-    if (Ini::CalcCost().read().trimmed() != QLatin1String("1"))
+    if (Ini::CalcCost().read(iniPath).trimmed() != QLatin1String("1"))
         return true;
     const QString number = receiverNumber.trimmed();
     bool ok = false;
@@ -29,5 +29,5 @@ bool CostUpdate::run(Database& db, const QString& receiverNumber)
 
 std::function<void(DocumentEditor&)> CostUpdate::step()
 {
-    return [](DocumentEditor& e) { run(e.database(), e.number()); };
+    return [](DocumentEditor& e) { run(e.database(), e.iniPath(), e.number()); };
 }

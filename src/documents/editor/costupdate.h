@@ -10,7 +10,8 @@ class DocumentEditor;
 // several lines takes the cost of the last of them.
 class CostUpdate {
 public:
-    // False (errors shown) when the update failed.
-    static bool run(Database& db, const QString& receiverNumber);
+    // CalcCost is read from the settings file at iniPath. False (errors
+    // shown) when the update failed.
+    static bool run(Database& db, const QString& iniPath, const QString& receiverNumber);
     static std::function<void(DocumentEditor&)> step();
 };

@@ -15,11 +15,13 @@
 #include "documents/editor/partychooser.h"
 #include "documents/editor/taxdefaults.h"
 
-DocumentEditor::DocumentEditor(EditorConfig config, Database& db, const Session& session, DocumentServices& services)
+DocumentEditor::DocumentEditor(EditorConfig config, Database& db, const Session& session, DocumentServices& services,
+                               QString iniPath)
     : m_config(std::move(config))
     , m_kind(DocumentKinds::find(m_config.kind))
     , m_db(db)
     , m_session(session)
+    , m_iniPath(std::move(iniPath))
     , m_placed(std::make_unique<PlacedServices>(services))
     , m_lineModel(std::make_unique<RowSetModel>(m_lines))
     , m_binder(m_config.boxes)
@@ -71,7 +73,7 @@ void DocumentEditor::fillNewHeader(const EditorRequest& request)
     }
     m_header.setValue(QStringLiteral("Date"), appClock().today());
     if (m_config.taxes != EditorConfig::Taxes::None)
-        TaxDefaults::load(m_kind->word, m_header, m_config.taxes == EditorConfig::Taxes::Two);
+        TaxDefaults::load(m_iniPath, m_kind->word, m_header, m_config.taxes == EditorConfig::Taxes::Two);
     if (request.party > 0 && !m_kind->partyColumn.isEmpty())
         m_header.setValue(m_kind->partyColumn, request.party);
 
@@ -101,7 +103,7 @@ bool DocumentEditor::load(const EditorRequest& request)
     m_state.setCalcOn(false);
     m_db.clearErrors();
     if (m_config.userCaptions)
-        m_labels.load(m_kind->word);
+        m_labels.load(m_iniPath, m_kind->word);
     m_key = request.key;
     m_new = request.isNew;
     const bool opened = m_header.open(m_db, m_kind->headerTable,
@@ -147,7 +149,7 @@ bool DocumentEditor::load(const EditorRequest& request)
         m_lines.moveFirst();
         m_lineModel->reload();
     }
-    m_template = Ini::optTemplate(m_kind->word).read() == QLatin1String("True");
+    m_template = Ini::optTemplate(m_kind->word).read(m_iniPath) == QLatin1String("True");
     m_lineEditor->clearLineAdded();
     m_state.setCalcOn(true);
     if (m_config.loaded)
@@ -193,9 +195,9 @@ qint32 DocumentEditor::partyKey()
     return static_cast<qint32>(ToDouble(BlankToZero(m_header.value(m_kind->partyColumn))));
 }
 
-bool DocumentEditor::paymentsHidden()
+bool DocumentEditor::paymentsHidden(const QString& iniPath)
 {
-    return Ini::HidePayment().read().trimmed().toDouble() == 1;
+    return Ini::HidePayment().read(iniPath).trimmed().toDouble() == 1;
 }
 
 bool DocumentEditor::pickParty()
@@ -252,9 +254,9 @@ bool DocumentEditor::close()
     m_state.setCalcOn(false);
     m_state.setLoaded(false);
     if (m_config.userCaptions)
-        m_labels.save(m_kind->word);
+        m_labels.save(m_iniPath, m_kind->word);
     if (m_config.taxes != EditorConfig::Taxes::None && m_header.hasCurrent())
-        TaxDefaults::save(m_kind->word, m_header, m_config.taxes == EditorConfig::Taxes::Two);
+        TaxDefaults::save(m_iniPath, m_kind->word, m_header, m_config.taxes == EditorConfig::Taxes::Two);
     return true;
 }
 

@@ -34,8 +34,11 @@ public:
     static constexpr int PartyNumberBox = -2;
     enum class SaveResult { Saved, Stopped, Failed };
 
-    // The session gives the number formats of the boxes and the user a save records.
-    DocumentEditor(EditorConfig config, Database& db, const Session& session, DocumentServices& services);
+    // The session gives the number formats of the boxes and the user a save
+    // records; the captions, tax defaults and print choice of the kind live
+    // in the settings file at iniPath.
+    DocumentEditor(EditorConfig config, Database& db, const Session& session, DocumentServices& services,
+                   QString iniPath);
     ~DocumentEditor();
     DocumentEditor(const DocumentEditor&) = delete;
     DocumentEditor& operator=(const DocumentEditor&) = delete;
@@ -55,6 +58,7 @@ public:
     const DocumentKind& kind() const { return *m_kind; }
     Database& database() const { return m_db; }
     const Session& session() const { return m_session; }
+    const QString& iniPath() const { return m_iniPath; }
     // The session's amount format, "###,##0.00" when it has none.
     QString amountFormat() const;
     // The session's number formats: the places totals are rounded to.
@@ -90,8 +94,9 @@ public:
     static DatePicker setDatePicker(DatePicker picker);
     // The key of the header's party (a blank as 0).
     qint32 partyKey();
-    // HidePayment 1 hides the payment controls of the document editors.
-    static bool paymentsHidden();
+    // HidePayment 1 (in the settings file at iniPath) hides the payment
+    // controls of the document editors.
+    static bool paymentsHidden(const QString& iniPath);
     // The party through the picker, or by the number typed in its box; a
     // party taken marks the document changed. False when nothing changed.
     bool pickParty();
@@ -115,6 +120,7 @@ private:
     const DocumentKind* m_kind;
     Database& m_db;
     const Session& m_session;
+    QString m_iniPath;
     std::unique_ptr<PlacedServices> m_placed;
     RowSet m_header;
     RowSet m_lines;

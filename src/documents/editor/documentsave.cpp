@@ -221,7 +221,7 @@ DocumentEditor::SaveResult DocumentSave::run()
     for (const auto& step : e.m_config.afterCommit)
         step(e);
     DataChanges::notifySaved();
-    Ini::optTemplate(k.word).write(e.m_template ? QStringLiteral("True") : QStringLiteral("False"));
+    Ini::optTemplate(k.word).write(e.m_iniPath, e.m_template ? QStringLiteral("True") : QStringLiteral("False"));
 
     EditorRequest again = e.m_request;
     again.key = e.m_key;

@@ -7,14 +7,14 @@ LabelCaptions::LabelCaptions(QMap<int, QString> designCaptions)
 {
 }
 
-void LabelCaptions::load(const QString& section)
+void LabelCaptions::load(const QString& iniPath, const QString& section)
 {
     for (auto it = m_captions.begin(); it != m_captions.end(); ++it)
-        it.value() = Ini::Label(section, it.key(), it.value()).read();
+        it.value() = Ini::Label(section, it.key(), it.value()).read(iniPath);
 }
 
-void LabelCaptions::save(const QString& section) const
+void LabelCaptions::save(const QString& iniPath, const QString& section) const
 {
     for (auto it = m_captions.begin(); it != m_captions.end(); ++it)
-        Ini::Label(section, it.key(), m_design.value(it.key())).write(it.value());
+        Ini::Label(section, it.key(), m_design.value(it.key())).write(iniPath, it.value());
 }

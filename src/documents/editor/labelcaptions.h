@@ -10,8 +10,9 @@ public:
     LabelCaptions() = default;
     explicit LabelCaptions(QMap<int, QString> designCaptions);
 
-    void load(const QString& section);
-    void save(const QString& section) const;
+    // The section of the settings file at iniPath.
+    void load(const QString& iniPath, const QString& section);
+    void save(const QString& iniPath, const QString& section) const;
     QString caption(int index) const { return m_captions.value(index); }
     void setCaption(int index, const QString& caption) { m_captions[index] = caption; }
     const QMap<int, QString>& captions() const { return m_captions; }

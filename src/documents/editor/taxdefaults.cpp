@@ -30,34 +30,34 @@ QString rate(const RowSet& header, const char* column)
 
 }
 
-void TaxDefaults::load(const QString& section, RowSet& header, bool secondTax)
+void TaxDefaults::load(const QString& iniPath, const QString& section, RowSet& header, bool secondTax)
 {
-    header.setValue(QStringLiteral("TaxRate"), Ini::Tax(section, Key::TaxRate, rate(header, "TaxRate")).read());
+    header.setValue(QStringLiteral("TaxRate"), Ini::Tax(section, Key::TaxRate, rate(header, "TaxRate")).read(iniPath));
     if (secondTax)
-        header.setValue(QStringLiteral("TaxRate2"), Ini::Tax(section, Key::TaxRate2, rate(header, "TaxRate2")).read());
+        header.setValue(QStringLiteral("TaxRate2"), Ini::Tax(section, Key::TaxRate2, rate(header, "TaxRate2")).read(iniPath));
     for (const Switch& s : kSwitches) {
         if (s.second && !secondTax)
             continue;
         const QString column = QString::fromLatin1(s.column);
-        header.setValue(column, Ini::Tax(section, s.key, text(header, column)).read());
+        header.setValue(column, Ini::Tax(section, s.key, text(header, column)).read(iniPath));
     }
     if (secondTax)
-        header.setValue(QStringLiteral("Signature"), Ini::Tax(section, Key::Tax2Tax1).read());
+        header.setValue(QStringLiteral("Signature"), Ini::Tax(section, Key::Tax2Tax1).read(iniPath));
 }
 
-void TaxDefaults::save(const QString& section, const RowSet& header, bool secondTax)
+void TaxDefaults::save(const QString& iniPath, const QString& section, const RowSet& header, bool secondTax)
 {
-    Ini::Tax(section, Key::TaxRate).write(rate(header, "TaxRate"));
+    Ini::Tax(section, Key::TaxRate).write(iniPath, rate(header, "TaxRate"));
     if (secondTax)
-        Ini::Tax(section, Key::TaxRate2).write(rate(header, "TaxRate2"));
+        Ini::Tax(section, Key::TaxRate2).write(iniPath, rate(header, "TaxRate2"));
     for (const Switch& s : kSwitches) {
         if (s.second && !secondTax)
             continue;
         const bool on = header.value(QString::fromLatin1(s.column)).toInt() != 0;
-        Ini::Tax(section, s.key).write(on ? QStringLiteral("1") : QStringLiteral("0"));
+        Ini::Tax(section, s.key).write(iniPath, on ? QStringLiteral("1") : QStringLiteral("0"));
     }
     if (secondTax) {
         const bool on = header.value(QStringLiteral("Signature")).toString().trimmed() == QLatin1String("1");
-        Ini::Tax(section, Key::Tax2Tax1).write(on ? QStringLiteral("1") : QStringLiteral("0"));
+        Ini::Tax(section, Key::Tax2Tax1).write(iniPath, on ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }

@@ -10,6 +10,7 @@ class RowSet;
 // CalcTax2, TaxShipping2 and Tax2Tax1.
 class TaxDefaults {
 public:
-    static void load(const QString& section, RowSet& header, bool secondTax = true);
-    static void save(const QString& section, const RowSet& header, bool secondTax = true);
+    // The section of the settings file at iniPath.
+    static void load(const QString& iniPath, const QString& section, RowSet& header, bool secondTax = true);
+    static void save(const QString& iniPath, const QString& section, const RowSet& header, bool secondTax = true);
 };

@@ -34,7 +34,8 @@ EditorConfig configWith(const QString& mode, const NumberFormats& formats, std::
 
 }
 
-PaymentEditor::PaymentEditor(const QString& mode, Database& db, const Session& session, DocumentServices& services)
+PaymentEditor::PaymentEditor(const QString& mode, Database& db, const Session& session, DocumentServices& services,
+                             const QString& iniPath)
     : m_mode(PaymentMode::of(mode))
     , m_services(services)
     , m_standing(db, [this](bool lock, QList<StandingCheck::Item>* items) {
@@ -43,7 +44,7 @@ PaymentEditor::PaymentEditor(const QString& mode, Database& db, const Session& s
     , m_editor(configWith(
                    mode, session.formats(), [this](DocumentEditor&) { afterLoad(); }, [this](DocumentEditor&) { return writeBalances(); },
                    m_standing),
-               db, session, services)
+               db, session, services, iniPath)
 {
 }
 
@@ -279,8 +280,8 @@ void PaymentEditor::editTemplate()
 void PaymentEditor::options()
 {
     const QString section = m_editor.kind().word;
-    m_editor.labels().save(section);
+    m_editor.labels().save(m_editor.iniPath(), section);
     m_services.output(DocumentServices::Output::Options, section, m_editor.key());
-    m_editor.labels().load(section);
+    m_editor.labels().load(m_editor.iniPath(), section);
     creditCaption();
 }

@@ -20,7 +20,9 @@ struct Session;
 // writes the balance of every document it paid or pays (DocumentBalance).
 class PaymentEditor {
 public:
-    PaymentEditor(const QString& mode, Database& db, const Session& session, DocumentServices& services);
+    // The kind's captions and defaults live in the settings file at iniPath.
+    PaymentEditor(const QString& mode, Database& db, const Session& session, DocumentServices& services,
+                  const QString& iniPath);
 
     DocumentEditor& editor() { return m_editor; }
     const PaymentMode& mode() const { return m_mode; }

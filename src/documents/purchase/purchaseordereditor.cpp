@@ -24,9 +24,10 @@ const char* const kReceivedNote = "You already have received under this POrder";
 
 }
 
-PurchaseOrderEditor::PurchaseOrderEditor(Database& db, const Session& session, DocumentServices& services)
+PurchaseOrderEditor::PurchaseOrderEditor(Database& db, const Session& session, DocumentServices& services,
+                                         const QString& iniPath)
     : m_services(services)
-    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }, session), db, session, services)
+    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }, session), db, session, services, iniPath)
     , m_commands(m_editor, services, [this] { return recalc(); })
 {
 }
@@ -114,11 +115,11 @@ void PurchaseOrderEditor::options()
 {
     DocumentEditor& e = m_editor;
     const QString section = e.kind().word;
-    e.labels().save(section);
-    TaxDefaults::save(section, e.header());
+    e.labels().save(e.iniPath(), section);
+    TaxDefaults::save(e.iniPath(), section, e.header());
     m_services.output(DocumentServices::Output::Options, section, e.key());
-    e.labels().load(section);
-    TaxDefaults::load(section, e.header());
+    e.labels().load(e.iniPath(), section);
+    TaxDefaults::load(e.iniPath(), section, e.header());
     e.binder().refresh();
     recalc();
 }

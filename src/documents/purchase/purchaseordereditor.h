@@ -14,7 +14,8 @@ struct Session;
 // cents, taxable only for "Y"), and the commands of its buttons.
 class PurchaseOrderEditor {
 public:
-    PurchaseOrderEditor(Database& db, const Session& session, DocumentServices& services);
+    // The kind's captions and defaults live in the settings file at iniPath.
+    PurchaseOrderEditor(Database& db, const Session& session, DocumentServices& services, const QString& iniPath);
 
     DocumentEditor& editor() { return m_editor; }
     bool load(const EditorRequest& request) { return m_editor.load(request); }

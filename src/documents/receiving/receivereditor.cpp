@@ -34,10 +34,11 @@ const char* const kCheckColumns[] = {"CalcTax", "TaxShipping", "Serialized"};
 
 }
 
-ReceiverEditor::ReceiverEditor(Database& db, const Session& session, DocumentServices& services)
+ReceiverEditor::ReceiverEditor(Database& db, const Session& session, DocumentServices& services,
+                               const QString& iniPath)
     : m_services(services)
     , m_standing(db, [this](bool lock, QList<StandingCheck::Item>* items) { return readOpenQuantities(lock, items); })
-    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }, m_standing, session), db, session, services)
+    , m_editor(configWith([this](DocumentEditor&) { afterLoad(); }, m_standing, session), db, session, services, iniPath)
     , m_commands(m_editor, services, [this] { return recalc(); })
 {
 }
@@ -309,12 +310,12 @@ void ReceiverEditor::options()
 {
     DocumentEditor& e = m_editor;
     const QString section = e.kind().word;
-    e.labels().save(section);
-    TaxDefaults::save(section, e.header(), false);
+    e.labels().save(e.iniPath(), section);
+    TaxDefaults::save(e.iniPath(), section, e.header(), false);
     m_services.output(DocumentServices::Output::Options, section, e.key());
-    e.labels().load(section);
+    e.labels().load(e.iniPath(), section);
     layOutGrid();
-    TaxDefaults::load(section, e.header(), false);
+    TaxDefaults::load(e.iniPath(), section, e.header(), false);
     e.binder().refresh();
     m_serialShown = e.header().value(QStringLiteral("Serialized")).toInt() != 0;
     e.state().changed();

@@ -16,7 +16,8 @@ struct Session;
 // to receive, and the commands of its buttons.
 class ReceiverEditor {
 public:
-    ReceiverEditor(Database& db, const Session& session, DocumentServices& services);
+    // The kind's captions and defaults live in the settings file at iniPath.
+    ReceiverEditor(Database& db, const Session& session, DocumentServices& services, const QString& iniPath);
 
     DocumentEditor& editor() { return m_editor; }
     bool load(const EditorRequest& request) { return m_editor.load(request); }

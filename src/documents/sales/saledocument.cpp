@@ -30,7 +30,8 @@ double numberOf(const QVariant& v)
 
 }
 
-SaleDocument::SaleDocument(const QString& kind, Database& db, const Session& session, DocumentServices& services)
+SaleDocument::SaleDocument(const QString& kind, Database& db, const Session& session, DocumentServices& services,
+                           const QString& iniPath)
     : m_kind(kind)
     , m_db(db)
     , m_services(services)
@@ -47,7 +48,7 @@ SaleDocument::SaleDocument(const QString& kind, Database& db, const Session& ses
     };
     if (!SaleDocumentConfig::isOrder(kind))
         c.afterCommit << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder);
-    m_editor = std::make_unique<DocumentEditor>(std::move(c), db, session, services);
+    m_editor = std::make_unique<DocumentEditor>(std::move(c), db, session, services, iniPath);
 }
 
 SaleDocument::~SaleDocument() = default;
@@ -65,7 +66,7 @@ bool SaleDocument::load(const EditorRequest& request)
 void SaleDocument::loadCaptions()
 {
     LabelCaptions& labels = m_editor->labels();
-    labels.load(m_kind);
+    labels.load(m_editor->iniPath(), m_kind);
     labels.setCaption(1, SaleDocumentConfig::numberCaption(m_kind));
 }
 
@@ -124,7 +125,7 @@ void SaleDocument::readPaid()
 
 bool SaleDocument::hidePayment() const
 {
-    return Ini::HidePayment().read().trimmed() == QLatin1String("1");
+    return Ini::HidePayment().read(m_editor->iniPath()).trimmed() == QLatin1String("1");
 }
 
 bool SaleDocument::serialShown() const
@@ -432,12 +433,12 @@ void SaleDocument::email()
 void SaleDocument::options()
 {
     DocumentEditor& e = *m_editor;
-    e.labels().save(m_kind);
-    TaxDefaults::save(m_kind, e.header(), true);
+    e.labels().save(e.iniPath(), m_kind);
+    TaxDefaults::save(e.iniPath(), m_kind, e.header(), true);
     m_services.output(DocumentServices::Output::Options, m_kind, e.key());
     loadCaptions();
     m_extensionFormat = QStringLiteral("0.00");
-    TaxDefaults::load(m_kind, e.header(), true);
+    TaxDefaults::load(e.iniPath(), m_kind, e.header(), true);
     e.binder().refresh();
     recompute();
 }

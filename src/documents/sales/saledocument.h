@@ -17,7 +17,9 @@ struct Session;
 // the outputs and the options. Its window only shows it.
 class SaleDocument {
 public:
-    SaleDocument(const QString& kind, Database& db, const Session& session, DocumentServices& services);
+    // The kind's captions and defaults live in the settings file at iniPath.
+    SaleDocument(const QString& kind, Database& db, const Session& session, DocumentServices& services,
+                 const QString& iniPath);
     ~SaleDocument();
     SaleDocument(const SaleDocument&) = delete;
     SaleDocument& operator=(const SaleDocument&) = delete;

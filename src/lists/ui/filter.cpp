@@ -1,4 +1,5 @@
 #include "lists/ui/filter.h"
+#include "app/core/appstate.h"
 #include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
 #include "app/dialogs/ui/accessiblenames.h"
@@ -41,6 +42,7 @@ QStringList operatorsOf(K key)
 
 Filter::Filter(QWidget* parent)
     : QDialog(parent)
+    , m_logic(appState().iniPath())
 {
     setObjectName(QStringLiteral("Filter"));
     setWindowTitle(QStringLiteral("Filter"));

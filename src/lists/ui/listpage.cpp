@@ -1,4 +1,5 @@
 #include "lists/ui/listpage.h"
+#include "app/core/appstate.h"
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
 #include "app/core/mainwindowport.h"
@@ -97,7 +98,7 @@ void ListPage::cmdBatchPrint_Click()
     guarded([this] {
         const QList<qint32> keys = selectKeys();
         if (!keys.isEmpty())
-            Printing::printDocuments(windowSession(), logic().kind().regim, keys);
+            Printing::printDocuments(windowSession(), appState().iniPath(), logic().kind().regim, keys);
     });
 }
 
@@ -125,7 +126,7 @@ void ListPage::PrintOrPreviewDocument(bool print)
         if (!model || at < 0)
             return;
         tekzap = model->key(at);
-        Printing::printDocument(windowSession(), logic().kind().regim, qint32(tekzap),
+        Printing::printDocument(windowSession(), appState().iniPath(), logic().kind().regim, qint32(tekzap),
                                 print ? Printing::OutputMode::Print : Printing::OutputMode::Preview);
     });
 }
@@ -135,7 +136,7 @@ void ListPage::cmdPrintLabel_Click()
     guarded([this] {
         const QList<qint32> keys = selectKeys();
         if (!keys.isEmpty())
-            Printing::printDocuments(windowSession(), ListOutput::labelKind(logic().kind()), keys);
+            Printing::printDocuments(windowSession(), appState().iniPath(), ListOutput::labelKind(logic().kind()), keys);
     });
 }
 
@@ -150,7 +151,7 @@ void ListPage::cmdStatement_Click()
             return;
         const QList<qint32> keys = selectKeys();
         if (!keys.isEmpty())
-            Printing::printStatements(windowSession(), logic().kind().partyWord, keys, period->from, period->to);
+            Printing::printStatements(windowSession(), appState().iniPath(), logic().kind().partyWord, keys, period->from, period->to);
     });
 }
 
@@ -217,7 +218,7 @@ void ListPage::cmdOptions_Click()
 void ListPage::cmdTemplate_Click()
 {
     guarded([this] {
-        const OpenTemplateDesigner r = ListOutput::designerRequest(logic().kind(), logic().model(), currentRow());
+        const OpenTemplateDesigner r = ListOutput::designerRequest(appState().iniPath(), logic().kind(), logic().model(), currentRow());
         if (std::unique_ptr<QDialog> d = WindowRegistry::create(r, this))
             modalRunner().run(*d);
         // The designer may have closed the connection the rows were read on.
@@ -238,14 +239,14 @@ void ListPage::cmdClose_Click()
 void ListPage::showOptionsButton()
 {
     if (!logic().kind().isCard())
-        button(QStringLiteral("cmdOptions"))->setVisible(Ini::Label6Stored(logic().kind().regim));
+        button(QStringLiteral("cmdOptions"))->setVisible(Ini::Label6Stored(appState().iniPath(), logic().kind().regim));
 }
 
 void ListPage::activated()
 {
     // The Options button follows whether the kind's options were stored.
     showOptionsButton();
-    ListOutput::statementCaptionDefaults(logic().kind());
+    ListOutput::statementCaptionDefaults(appState().iniPath(), logic().kind());
 }
 
 void ListPage::showEvent(QShowEvent* event)
@@ -310,7 +311,7 @@ void ListPage::cmdPrint2_Click()
         std::optional<FilterLogic::ReportCriteria> criteria = Filter::reportCriteria(this);
         if (!criteria) {
             // Cancel: the criteria saved for the report, period and products alike.
-            FilterLogic saved;
+            FilterLogic saved(appState().iniPath());
             saved.Form_Load(QString::fromLatin1(FilterLogic::ReportSection));
             criteria = saved.reportCriteria();
         }

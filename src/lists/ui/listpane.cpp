@@ -1,4 +1,5 @@
 #include "lists/ui/listpane.h"
+#include "app/core/appstate.h"
 #include "lists/ui/listrowdelegate.h"
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
@@ -97,7 +98,7 @@ ListPane::ListPane(const ListKind& kind, qint32 pbCustomer, ListLogic::Host host
                    QWidget* parent)
     : QWidget(parent)
     , m_menus(std::move(menus))
-    , m_logic(kind, *m_menus, windowSession(), host)
+    , m_logic(kind, *m_menus, windowSession(), appState().iniPath(), host)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

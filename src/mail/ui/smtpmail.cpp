@@ -1,4 +1,5 @@
 #include "mail/ui/smtpmail.h"
+#include "app/core/appstate.h"
 #include "app/dialogs/ui/accessiblenames.h"
 #include "app/util/twips.h"
 #include <QFont>
@@ -22,7 +23,7 @@ QLabel* caption(const QString& text, const QString& name, QWidget* parent)
 }
 }
 
-SMTPmail::SMTPmail(QWidget* owner) : QDialog(owner)
+SMTPmail::SMTPmail(QWidget* owner) : QDialog(owner), m_logic(appState().iniPath())
 {
     setObjectName(QStringLiteral("SMTPmail"));
     // Named by its caption, which a load sets to the mail's subject.

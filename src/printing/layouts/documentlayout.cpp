@@ -29,6 +29,6 @@ void DocumentLayout::install()
 {
     for (const char* kind : {"Order", "Invoice", "POrder", "Receiver"})
         PageProducers::install(PreviewMode::Fixed, QString::fromLatin1(kind), [](const PreviewBatch& batch) {
-            return std::make_unique<DocumentLayout>(LayoutSettings::read(batch.kind));
+            return std::make_unique<DocumentLayout>(LayoutSettings::read(batch.iniPath, batch.kind));
         });
 }

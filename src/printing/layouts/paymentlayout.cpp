@@ -27,6 +27,6 @@ void PaymentLayout::install()
 {
     for (const char* kind : {"Payment", "PaymentVen"})
         PageProducers::install(PreviewMode::Fixed, QString::fromLatin1(kind), [](const PreviewBatch& batch) {
-            return std::make_unique<PaymentLayout>(LayoutSettings::read(batch.kind));
+            return std::make_unique<PaymentLayout>(LayoutSettings::read(batch.iniPath, batch.kind));
         });
 }

@@ -50,6 +50,6 @@ void StatementLayout::install()
 {
     for (const char* kind : {"Customer", "Vendor"})
         PageProducers::install(PreviewMode::Fixed, QString::fromLatin1(kind), [](const PreviewBatch& batch) {
-            return std::make_unique<StatementLayout>(LayoutSettings::read(batch.kind));
+            return std::make_unique<StatementLayout>(LayoutSettings::read(batch.iniPath, batch.kind));
         });
 }

@@ -74,7 +74,7 @@ void setTextOf(QWidget* w, const QString& text)
 frmPrintOptions::frmPrintOptions(const PrintOptionsConfig& config, const QString& kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , m_logic(config, kind)
+    , m_logic(config, kind, appState().iniPath())
 {
     setObjectName(config.window);
     setModal(true);

@@ -1,4 +1,5 @@
 #include "printing/ui/pagesetuppanel.h"
+#include "app/core/appstate.h"
 #include "app/core/appcontext.h"
 #include "printing/ui/previewwindow.h"
 #include <QApplication>
@@ -145,7 +146,7 @@ void PageSetupPanel::okClicked()
     b.bottom = m_bottom->text();
     b.landscape = m_orientation[1]->isChecked();
     b.wholeDoc = m_wholeDoc->isChecked();
-    const bool stored = PageSetupLogic(m_window.logic().state(), m_window.logic().target()).confirm(b);
+    const bool stored = PageSetupLogic(m_window.logic().state(), m_window.logic().target()).confirm(appState().iniPath(), b);
     hide();
     if (!stored)
         messages().error(QStringLiteral("The print options could not be saved in the settings file."));

@@ -1,4 +1,5 @@
 #include "app/db/windowsession.h"
+#include "app/core/appstate.h"
 #include "reports/ui/reportlistdin.h"
 #include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
@@ -68,6 +69,7 @@ QString dateText(const QDate& date)
 
 ReportListDin::ReportListDin(QWidget* parent)
     : QWidget(parent)
+    , m_logic(appState().dataFile(QString::fromLatin1(ReportPageLogic::ChoicesFile)))
 {
     setObjectName(QStringLiteral("ReportListDin"));
     setWindowTitle(QStringLiteral("Reports"));
@@ -75,7 +77,7 @@ ReportListDin::ReportListDin(QWidget* parent)
     m_tpp = Twips::perPixel(parent ? parent : this);
     build();
     // Page load: the kind list, then the first kind.
-    ListReports->addItems(ReportPageLogic::kindList());
+    ListReports->addItems(ReportPageLogic::kindList(appState().iniPath()));
     // Every kind's name shows whole, with room for a scroll bar.
     ListReports->setMinimumWidth(ListReports->sizeHintForColumn(0) + 2 * ListReports->frameWidth()
                                  + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + Twips::toPixels(120, m_tpp));

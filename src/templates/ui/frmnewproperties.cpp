@@ -825,7 +825,7 @@ void frmNewProperties::reject()
     m_closing = true;
     carriedFieldRows() = m_design->nextFieldRow;
     // Later openers of this kind open the file last opened or saved; none: empty.
-    Ini::Template(mbCurrent_Form).write(m_design->currentFile);
+    Ini::Template(mbCurrent_Form).write(appState().iniPath(), m_design->currentFile);
     m_design->clearDesign();
     QDialog::reject();
 }

@@ -1,4 +1,5 @@
 #include "app/company/companylogic.h"
+#include "app/core/appstate.h"
 #include "app/security/mailpassword.h"
 #include "app/db/databaseupgrade.h"
 #include "app/settings/settingskeys.h"
@@ -14,7 +15,7 @@ class CompanyLogicTest : public CompanyWindowsTest {
 protected:
     std::unique_ptr<CompanyLogic> load()
     {
-        auto logic = std::make_unique<CompanyLogic>(windowSession(), db());
+        auto logic = std::make_unique<CompanyLogic>(windowSession(), db(), appState().iniPath());
         QString error;
         EXPECT_TRUE(logic->load(&error)) << error.toStdString();
         return logic;
@@ -133,7 +134,7 @@ TEST_P(CompanyLogicTest, AFailedSaveKeepsTheDatabaseAndTheEdits)
     EXPECT_EQ(company("CompanyName").toString(), QStringLiteral("Demo Trade"));
     EXPECT_EQ(logic->text(QStringLiteral("CompanyName")), QStringLiteral("Renamed"));
     // Nothing of the save reached the settings either.
-    EXPECT_EQ(Ini::HidePayment().read(), QStringLiteral("0"));
+    EXPECT_EQ(Ini::HidePayment().read(appState().iniPath()), QStringLiteral("0"));
 }
 
 TEST_P(CompanyLogicTest, ASettingsFileThatCannotBeWrittenGetsAMessageAndTheRowStaysSaved)

@@ -45,7 +45,7 @@ protected:
     {
         const QString path = folder.file(name);
         WriteINI(appState().iniPath(), "InventoryMain", "Database", "'" + path + "'");
-        EXPECT_EQ(Connection::SetDatabaseType(windowSession(), "0"), DatabaseTypeMark::File);
+        EXPECT_EQ(Connection::SetDatabaseType(windowSession(), appState().iniPath(), "0"), DatabaseTypeMark::File);
         return path;
     }
     QString makeFile(const QString& name, const QVariantMap& row, bool older = false)
@@ -160,7 +160,7 @@ TEST_F(ConnectFile, AWindowsSettingsFileWithAnAccentedPathOpensThatDatabase)
     ini.write("[InventoryMain]\r\nType=0\r\nDatabase='" + path.toLatin1() + "'\r\n");
     ini.close();
 
-    ASSERT_EQ(Connection::SetDatabaseType(windowSession(), "0"), DatabaseTypeMark::File);
+    ASSERT_EQ(Connection::SetDatabaseType(windowSession(), appState().iniPath(), "0"), DatabaseTypeMark::File);
     ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     EXPECT_EQ(windowSession().OpenedConnectionString.file, path);
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Accents");
@@ -313,7 +313,7 @@ DbParams file(const QString& path)
 TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
 {
     TempDataFolder folder;
-    const QString cipheredSecret = "'" + Encryption::EncryptText("s3cret", Encryption::StoredPasswordKey()) + "'";
+    const QString cipheredSecret = "'" + Encryption::EncryptText("s3cret", Encryption::StoredPasswordKey(appState().iniPath())) + "'";
     const DbParams untouched = file("/earlier.sqlite");
     const TypeCase cases[] = {
         {"file by default", "0", {}, file(folder.path() + "/Stolvar11.sqlite"), 0, DatabaseTypeMark::File},
@@ -338,7 +338,7 @@ TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
             WriteINI(appState().iniPath(), "InventoryMain", it.key(), it.value().toString());
         windowSession().ConnectionString = untouched;
         windowSession().ConnectionType = 5;
-        EXPECT_EQ(Connection::SetDatabaseType(windowSession(), c.type), c.mark);
+        EXPECT_EQ(Connection::SetDatabaseType(windowSession(), appState().iniPath(), c.type), c.mark);
         const DbParams& got = windowSession().ConnectionString;
         EXPECT_EQ(got.engine, c.expected.engine);
         EXPECT_EQ(got.file, c.expected.file);

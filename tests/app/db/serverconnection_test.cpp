@@ -67,12 +67,12 @@ protected:
     bool connectAs(const QString& server, const QString& database, const QString& user, const QString& password)
     {
         LoginSql login;
-        login.load();
+        login.load(appState().iniPath());
         login.server = server;
         login.database = database;
         login.userId = user;
-        EXPECT_TRUE(login.ok(password));
-        EXPECT_EQ(Connection::SetDatabaseType(windowSession(), "2"), DatabaseTypeMark::Server);
+        EXPECT_TRUE(login.ok(appState().iniPath(), password));
+        EXPECT_EQ(Connection::SetDatabaseType(windowSession(), appState().iniPath(), "2"), DatabaseTypeMark::Server);
         fakeMessages().shown.clear();
         return Connection::ConnectDatabase(windowSession());
     }

@@ -1,4 +1,5 @@
 #include "dbcommandfixture.h"
+#include "app/core/appstate.h"
 #include "app/db/databaseupgrade.h"
 #include "app/db/demodatabase.h"
 #include "app/core/mainpages.h"
@@ -211,14 +212,14 @@ TEST_F(FileCommandsTest, ConnectSwitchesToTheChosenFile)
 {
     CatalogueFile other("other.sqlite");
     other.setup.close();
-    Ini::Database().write("  " + databaseFile());   // blanks kept by the apostrophes
+    Ini::Database().write(appState().iniPath(), "  " + databaseFile());   // blanks kept by the apostrophes
     choose(other.params.file);
     activate("mnuAccess7");
     EXPECT_EQ(fakeDialogs().fileRequests.last().title, "Open");
     EXPECT_EQ(fakeDialogs().fileRequests.last().fileName, "  " + databaseFile());
     EXPECT_TRUE(sharedOpenOn(other.params.file));
-    EXPECT_EQ(Ini::Database().read(), other.params.file);
-    EXPECT_EQ(Ini::Type().read(), "1");
+    EXPECT_EQ(Ini::Database().read(appState().iniPath()), other.params.file);
+    EXPECT_EQ(Ini::Type().read(appState().iniPath()), "1");
     EXPECT_EQ(w->currentTab(), MainPages::MainTab);
 }
 
@@ -293,7 +294,7 @@ TEST_F(FileCommandsTest, BackupIsASnapshotTheZipToolsRead)
     ASSERT_TRUE(checked.open(p));
     EXPECT_EQ(checked.scalar("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(count(checked, "Customer"), 8) << "the last committed state";
-    EXPECT_EQ(Ini::DatabaseC().read(), archive);
+    EXPECT_EQ(Ini::DatabaseC().read(appState().iniPath()), archive);
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('\n').toStdString();
 
     // Twice into one archive: asked, and still one entry.
@@ -343,7 +344,7 @@ TEST_F(FileCommandsTest, BackupRefusesWhatIsNoDatabaseArchive)
     fakeMessages().shown.clear();
     writeFile(data.file("notes.txt"), "not a database");
     for (const QString& path : {data.file("gone.sqlite"), data.file("notes.txt")}) {
-        ASSERT_TRUE(Ini::Database().write(path));
+        ASSERT_TRUE(Ini::Database().write(appState().iniPath(), path));
         activate("mnuFileSaveAs");
     }
     EXPECT_EQ(fakeMessages().texts(), (QStringList{" Can not find a current database!Use Menu item 'Connect'",

@@ -1,4 +1,5 @@
 #include "dbcommandfixture.h"
+#include "app/core/appstate.h"
 #include "app/db/demodatabase.h"
 #include "app/dbcommands/pgtools.h"
 #include "app/dbcommands/ui/serverbackup.h"
@@ -182,7 +183,7 @@ TEST_F(ServerCommandsTest, BackupAndRestoreThroughTheDumpPrograms)
     EXPECT_EQ(fakeModal().ran.first(), "frmLoginSQL");
     EXPECT_EQ(LoginSql::shared().caption, "Backup Database: Login PostgreSQL Server");
     ASSERT_EQ(fakeMessages().texts(), QStringList{"The SQL database " + shop + " Backup Successfully to " + archive});
-    EXPECT_EQ(Ini::DatabaseCSQL().read(), archive);
+    EXPECT_EQ(Ini::DatabaseCSQL().read(appState().iniPath()), archive);
     EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_EQ(w->windowTitle(), appState().AppTitle);
     EXPECT_EQ(tool("zipinfo", {"-1", archive}), "TesmarSQL.dat\n");

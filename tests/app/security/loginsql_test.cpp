@@ -53,7 +53,7 @@ TEST(LoginSqlWindow, StoresTheBoxesAndTheEncipheredPasswordAndShowsThePasswordEm
     EXPECT_EQ(setting("UserID"), "clerk");
     EXPECT_FALSE(setting("Password").contains("ss'w"));
 
-    Connection::SetDatabaseType(windowSession(), "2");
+    Connection::SetDatabaseType(windowSession(), appState().iniPath(), "2");
     EXPECT_EQ(windowSession().ConnectionString.password, "pa ss'w=rd;");
     EXPECT_EQ(windowSession().ConnectionString.host, "db.example");
     EXPECT_EQ(windowSession().ConnectionString.port, 6543);
@@ -112,9 +112,9 @@ TEST(LoginSqlWindow, AnEncipheredPasswordWithBlankCharactersAtItsEndsSurvivesThe
     const QString password = QString::fromUtf8("\u00fea");
     ASSERT_TRUE(Encryption::EncryptText(password, "318640").endsWith(QChar(0xA0)));
     LoginSql logic;
-    logic.load();
-    ASSERT_TRUE(logic.ok(password));
-    Connection::SetDatabaseType(windowSession(), "2");
+    logic.load(appState().iniPath());
+    ASSERT_TRUE(logic.ok(appState().iniPath(), password));
+    Connection::SetDatabaseType(windowSession(), appState().iniPath(), "2");
     EXPECT_EQ(windowSession().ConnectionString.password, password);
 }
 

@@ -106,13 +106,13 @@ TEST(Cipher, KeysComeFromTheSettingsFileWhenSet)
 {
     TempDataFolder folder;
     const QString builtInDefault = Encryption::DefaultKey();
-    const QString builtInStored = Encryption::StoredPasswordKey();
+    const QString builtInStored = Encryption::StoredPasswordKey(appState().iniPath());
     EXPECT_FALSE(builtInDefault.isEmpty());
     EXPECT_EQ(builtInStored.size(), 6);
 
     WriteINI(appState().iniPath(), "InventoryMain", "DefaultCipherKey", "OtherKey");
     WriteINI(appState().iniPath(), "InventoryMain", "StoredPasswordKey", "318640");
-    EXPECT_EQ(Encryption::StoredPasswordKey(), QStringLiteral("318640"));
+    EXPECT_EQ(Encryption::StoredPasswordKey(appState().iniPath()), QStringLiteral("318640"));
     const QString ciphered = Encryption::EncryptText(QStringLiteral("secret"), QString());
     EXPECT_EQ(ciphered, Encryption::EncryptText(QStringLiteral("secret"), QStringLiteral("OtherKey")));
     EXPECT_EQ(Encryption::DecryptText(ciphered, QString()), QStringLiteral("secret"));

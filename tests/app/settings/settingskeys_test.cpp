@@ -50,9 +50,9 @@ TEST(SettingsKeys, PathsAreStoredBetweenApostrophesAndReadWithout)
 {
     TempDataFolder data;
     const QString path = "/srv/books/o'neil shop.sqlite";
-    ASSERT_TRUE(Ini::Database().write(path));
-    ASSERT_TRUE(Ini::Type().write("1"));
-    EXPECT_EQ(Ini::Database().read(), path);
+    ASSERT_TRUE(Ini::Database().write(appState().iniPath(), path));
+    ASSERT_TRUE(Ini::Type().write(appState().iniPath(), "1"));
+    EXPECT_EQ(Ini::Database().read(appState().iniPath()), path);
     EXPECT_EQ(ReadINI(appState().iniPath(), "InventoryMain", "Type", ""), "1");
 
     QFile f(appState().iniPath());
@@ -66,21 +66,21 @@ TEST(SettingsKeys, ReadingSitesWithTheirOwnDefaultAndEmptyTemplates)
 {
     TempDataFolder data;
     // The connect command reads the database with the data folder as default.
-    EXPECT_EQ(Ini::Database().read(appState().DataFolder), appState().DataFolder);
+    EXPECT_EQ(Ini::Database().read(appState().iniPath(), appState().DataFolder), appState().DataFolder);
     // The server backup reads the database name with an empty default.
-    EXPECT_EQ(Ini::DatabaseSQL().read(""), "");
+    EXPECT_EQ(Ini::DatabaseSQL().read(appState().iniPath(), ""), "");
 
-    ASSERT_TRUE(Ini::Template("Invoice").write(""));
-    EXPECT_EQ(Ini::Template("Invoice").read(), data.path() + "/Invoice.dtm");
-    ASSERT_TRUE(Ini::Template("Invoice").write("/t/own.dtm"));
-    EXPECT_EQ(Ini::Template("Invoice").read(), "/t/own.dtm");
+    ASSERT_TRUE(Ini::Template("Invoice").write(appState().iniPath(), ""));
+    EXPECT_EQ(Ini::Template("Invoice").read(appState().iniPath()), data.path() + "/Invoice.dtm");
+    ASSERT_TRUE(Ini::Template("Invoice").write(appState().iniPath(), "/t/own.dtm"));
+    EXPECT_EQ(Ini::Template("Invoice").read(appState().iniPath()), "/t/own.dtm");
 
     // Any other key written empty stays empty.
-    ASSERT_TRUE(Ini::Label("Invoice", 0, "Bill to:").write(""));
-    EXPECT_EQ(Ini::Label("Invoice", 0, "Bill to:").read(), "");
+    ASSERT_TRUE(Ini::Label("Invoice", 0, "Bill to:").write(appState().iniPath(), ""));
+    EXPECT_EQ(Ini::Label("Invoice", 0, "Bill to:").read(appState().iniPath()), "");
     // The probe finds a Label6 once an editor has written one.
-    ASSERT_TRUE(Ini::Label("Customer", 6, "Notes").write("Notes"));
-    EXPECT_EQ(Ini::Label6Probe("Customer").read(), "Notes");
+    ASSERT_TRUE(Ini::Label("Customer", 6, "Notes").write(appState().iniPath(), "Notes"));
+    EXPECT_EQ(Ini::Label6Probe("Customer").read(appState().iniPath()), "Notes");
 }
 
 // Each registry test works under an application title of its own, so the

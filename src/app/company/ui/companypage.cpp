@@ -43,7 +43,7 @@ CompanyPage::CompanyPage(QWidget* parent)
         setEnabled(false);
         return;
     }
-    m_logic = std::make_unique<CompanyLogic>(windowSession(), windowSession().db());
+    m_logic = std::make_unique<CompanyLogic>(windowSession(), windowSession().db(), appState().iniPath());
     QString error;
     const bool loaded = m_logic->load(&error);
     if (MainWindowPort* main = mainWindow())

@@ -49,7 +49,7 @@ DatabaseCommands::DatabaseCommands(MainWindowPort& main)
 
 void DatabaseCommands::connectFile()
 {
-    const QString stored = Ini::Database().read(appState().DataFolder);
+    const QString stored = Ini::Database().read(appState().iniPath(), appState().DataFolder);
     const QString path = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
                                                     QStringLiteral("Open"), kDatabaseFilter, QString(), stored);
     if (path.isEmpty())
@@ -129,8 +129,8 @@ void DatabaseCommands::newServer()
 {
     if (!frmLoginSQL::showLogin(LoginSql::Command::NewDatabase))
         return;
-    ServerDatabases server(ServerDatabases::loginFromSettings());
-    const QString name = Ini::DatabaseSQL().read();
+    ServerDatabases server(ServerDatabases::loginFromSettings(appState().iniPath()));
+    const QString name = Ini::DatabaseSQL().read(appState().iniPath());
     const std::optional<bool> exists = server.openAndFind(name);
     if (!exists) {
         serverFailed(server.admin());

@@ -46,9 +46,10 @@ bool DbCommandSteps::askSave(const QString& question)
 
 bool DbCommandSteps::store(const SettingEntry& entry, const QString& value)
 {
-    if (entry.write(value))
+    const QString iniPath = appState().iniPath();
+    if (entry.write(iniPath, value))
         return true;
-    messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(QDir::toNativeSeparators(appState().iniPath())));
+    messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(QDir::toNativeSeparators(iniPath)));
     return false;
 }
 

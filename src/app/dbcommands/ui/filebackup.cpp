@@ -101,8 +101,8 @@ bool FileBackup::isSoundDatabase(const QString& path, QString* why)
 void FileBackup::backup()
 {
     AppState& s = appState();
-    const QString database = Ini::Database().read(s.dataFile(QString::fromLatin1(Ini::DefaultDatabaseFile)));
-    const QString stored = Ini::DatabaseC().read();
+    const QString database = Ini::Database().read(s.iniPath(), s.dataFile(QString::fromLatin1(Ini::DefaultDatabaseFile)));
+    const QString stored = Ini::DatabaseC().read(s.iniPath());
     if (!QFileInfo(database).isFile()) {
         messages().info(QStringLiteral(" Can not find a current database!Use Menu item 'Connect'"));
         return;
@@ -151,8 +151,8 @@ void FileBackup::backup()
 void FileBackup::restore()
 {
     AppState& s = appState();
-    const QString database = Ini::Database().read(s.DataFolder);
-    const QString stored = Ini::DatabaseC().read();
+    const QString database = Ini::Database().read(s.iniPath(), s.DataFolder);
+    const QString stored = Ini::DatabaseC().read(s.iniPath());
     const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
                                                        QStringLiteral("Restore  database from backup file"), kZipFilter,
                                                        PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored));

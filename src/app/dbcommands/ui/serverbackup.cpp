@@ -78,12 +78,12 @@ void ServerBackup::backup()
 {
     if (!frmLoginSQL::showLogin(LoginSql::Command::Backup))
         return;
-    const QString name = Ini::DatabaseSQL().read(QString());
+    const QString name = Ini::DatabaseSQL().read(appState().iniPath(), QString());
     if (name.trimmed().isEmpty()) {
         messages().info(QStringLiteral("The SQL database is not indicated"));
         return;
     }
-    const QString stored = Ini::DatabaseCSQL().read();
+    const QString stored = Ini::DatabaseCSQL().read(appState().iniPath());
     const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
                                                        QStringLiteral("Backup PostgreSQL database As"), kBackupFilter,
                                                        PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored),
@@ -94,7 +94,7 @@ void ServerBackup::backup()
     if (QFileInfo::exists(archive) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
         return;
 
-    ServerDatabases server(ServerDatabases::loginFromSettings());
+    ServerDatabases server(ServerDatabases::loginFromSettings(appState().iniPath()));
     const std::optional<bool> exists = server.openAndFind(name);
     if (!exists) {
         messages().info(server.errorText());
@@ -139,7 +139,7 @@ void ServerBackup::backup()
 
 void ServerBackup::restore()
 {
-    const QString stored = Ini::DatabaseCSQL().read();
+    const QString stored = Ini::DatabaseCSQL().read(appState().iniPath());
     const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
                                                        QStringLiteral("Restore PostgreSQL database from"), kBackupFilter,
                                                        PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored));
@@ -151,8 +151,8 @@ void ServerBackup::restore()
         return;
     if (!frmLoginSQL::showLogin(LoginSql::Command::Restore))
         return;
-    const QString name = Ini::DatabaseSQL().read();
-    ServerDatabases server(ServerDatabases::loginFromSettings());
+    const QString name = Ini::DatabaseSQL().read(appState().iniPath());
+    ServerDatabases server(ServerDatabases::loginFromSettings(appState().iniPath()));
     const std::optional<bool> exists = server.openAndFind(name);
     if (!exists) {
         messages().info(server.errorText());

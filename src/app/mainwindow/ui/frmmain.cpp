@@ -260,7 +260,7 @@ void frmMain::Form_Load()
     applyEdition();
     setWindowTitle(appState().AppTitle);
     CreateDemoDatabaseOnFirstStart();
-    SetDatabaseType(Ini::Type().read());
+    SetDatabaseType(Ini::Type().read(appState().iniPath()));
     setProperty("HelpContextID", 1000);
     applyHidePayment();
     StatusBar1->setStext(QStringLiteral("Main form of Inventory System"));
@@ -290,7 +290,7 @@ void frmMain::applyEdition()
 
 void frmMain::applyHidePayment()
 {
-    const bool hide = Ini::HidePayment().read().trimmed().toDouble() == 1;
+    const bool hide = Ini::HidePayment().read(appState().iniPath()).trimmed().toDouble() == 1;
     for (const char* name : kPaymentButtons)
         if (QAbstractButton* b = button(QString::fromLatin1(name)))
             b->setVisible(!hide && (windowSession().IsAdmin || userHoldsRightFor(b->objectName())));
@@ -311,7 +311,7 @@ void frmMain::CreateDemoDatabaseOnFirstStart()
 
 void frmMain::SetDatabaseType(const QString& type)
 {
-    const DatabaseTypeMark mark = Connection::SetDatabaseType(windowSession(), type);
+    const DatabaseTypeMark mark = Connection::SetDatabaseType(windowSession(), appState().iniPath(), type);
     if (QAction* a = menuItem(QStringLiteral("mnuAccess7")))
         a->setChecked(mark == DatabaseTypeMark::File);
     if (QAction* a = menuItem(QStringLiteral("mnuSQL7")))

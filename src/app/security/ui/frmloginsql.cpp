@@ -79,7 +79,7 @@ void frmLoginSQL::takeBoxes()
 void frmLoginSQL::onOk()
 {
     takeBoxes();
-    if (m_logic.ok(m_password->text()))
+    if (m_logic.ok(appState().iniPath(), m_password->text()))
         accept();
 }
 
@@ -91,7 +91,7 @@ void frmLoginSQL::onCancel()
 
 bool frmLoginSQL::showLogin(LoginSql& logic)
 {
-    logic.load();
+    logic.load(appState().iniPath());
     logic.LoginSucceeded = false;
     frmLoginSQL dialog(logic, MainWindowPort::owner());
     modalRunner().run(dialog);

@@ -1,4 +1,5 @@
 #include "documents/cards/ui/cardwindows.h"
+#include "app/core/appstate.h"
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
 #include "app/core/windowregistry.h"
@@ -18,7 +19,7 @@ void install()
         if (!windowSession().DbConnection)
             return nullptr;
         auto card = std::make_unique<PartyCard>(r.kind, *windowSession().DbConnection, windowSession(),
-                                                 EditorServices::get());
+                                                 EditorServices::get(), appState().iniPath());
         if (!card->load(r))
             return nullptr;
         return std::make_unique<PartyCardWindow>(std::move(card), owner);
@@ -27,7 +28,8 @@ void install()
                                                                 -> std::unique_ptr<QDialog> {
         if (!windowSession().DbConnection)
             return nullptr;
-        auto card = std::make_unique<ProductCard>(*windowSession().DbConnection, windowSession(), EditorServices::get());
+        auto card = std::make_unique<ProductCard>(*windowSession().DbConnection, windowSession(), EditorServices::get(),
+                                                  appState().iniPath());
         if (!card->load(r))
             return nullptr;
         return std::make_unique<ProductCardWindow>(std::move(card), owner);

@@ -1,4 +1,5 @@
 #include "documents/payments/ui/payments.h"
+#include "app/core/appstate.h"
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
 #include "app/core/windowregistry.h"
@@ -19,7 +20,8 @@ void install()
                                    Database* db = session.DbConnection.get();
                                    if (!db)
                                        return nullptr;
-                                   auto logic = std::make_unique<PaymentEditor>(request.kind, *db, session, EditorServices::get());
+                                   auto logic = std::make_unique<PaymentEditor>(request.kind, *db, session, EditorServices::get(),
+                                                                                   appState().iniPath());
                                    if (!logic->load(request))
                                        return nullptr;
                                    return std::make_unique<PaymentWindow>(std::move(logic), owner);

@@ -1,4 +1,5 @@
 #include "documents/purchase/ui/purchaseorderwindow.h"
+#include "app/core/appstate.h"
 #include "app/dialogs/ui/commentbox.h"
 #include "app/dialogs/ui/statusline.h"
 #include "documents/editor/documentkind.h"
@@ -201,7 +202,7 @@ void PurchaseOrderWindow::showWindow()
     m_taxShipping->setChecked(e.header().value(QStringLiteral("TaxShipping")).toInt() != 0);
     m_boxes[15]->setEnabled(m_logic->taxRateEnabled());
     m_paid->setText(m_logic->paidText());
-    const bool hidePaid = DocumentEditor::paymentsHidden();
+    const bool hidePaid = DocumentEditor::paymentsHidden(appState().iniPath());
     for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[19], m_labels.value(18)})
         w->setVisible(!hidePaid);
     m_status->setStext(m_logic->statusText());

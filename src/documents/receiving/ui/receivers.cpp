@@ -1,4 +1,5 @@
 #include "documents/receiving/ui/receivers.h"
+#include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "documents/editor/ui/editorservices.h"
 #include "documents/editor/ui/editorfactories.h"
@@ -15,7 +16,7 @@ void install()
                                    Database* db = session.DbConnection.get();
                                    if (!db)
                                        return nullptr;
-                                   auto logic = std::make_unique<ReceiverEditor>(*db, session, EditorServices::get());
+                                   auto logic = std::make_unique<ReceiverEditor>(*db, session, EditorServices::get(), appState().iniPath());
                                    if (!logic->load(request))
                                        return nullptr;
                                    return std::make_unique<ReceiverWindow>(std::move(logic), owner);

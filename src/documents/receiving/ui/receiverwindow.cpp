@@ -1,4 +1,5 @@
 #include "documents/receiving/ui/receiverwindow.h"
+#include "app/core/appstate.h"
 #include "app/dialogs/ui/commentbox.h"
 #include "app/dialogs/ui/statusline.h"
 #include "documents/editor/documentkind.h"
@@ -235,7 +236,7 @@ void ReceiverWindow::showWindow()
         m_checks[i]->setChecked(e.header().value(QString::fromLatin1(columns[i])).toInt() != 0);
     m_boxes[15]->setEnabled(m_logic->taxRateEnabled());
     m_paid->setText(m_logic->paidText());
-    const bool hidePaid = DocumentEditor::paymentsHidden();
+    const bool hidePaid = DocumentEditor::paymentsHidden(appState().iniPath());
     for (QWidget* w : std::initializer_list<QWidget*>{m_paid, m_paidButton, m_boxes[18], m_labels.value(119)})
         w->setVisible(!hidePaid);
     m_status->setStext(m_logic->statusText());

@@ -1,4 +1,5 @@
 #include "documents/sales/ui/saleswindows.h"
+#include "app/core/appstate.h"
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
@@ -19,7 +20,7 @@ void install()
         Database* db = session.DbConnection.get();
         if (!db || (request.kind != QLatin1String("Invoice") && !SaleDocumentConfig::isOrder(request.kind)))
             return nullptr;
-        auto document = std::make_unique<SaleDocument>(request.kind, *db, session, EditorServices::get());
+        auto document = std::make_unique<SaleDocument>(request.kind, *db, session, EditorServices::get(), appState().iniPath());
         if (!document->load(request))
             return nullptr;
         return std::make_unique<InvoiceWindow>(std::move(document), owner);
