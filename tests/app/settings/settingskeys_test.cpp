@@ -37,7 +37,7 @@ TEST(SettingsKeys, InventoryMainDefaultsFollowTheDataFolder)
         {Ini::SortOrder("InvoiceList"), "Asc"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.entry.read(), c.expected) << c.entry.section.toStdString() << '/' << c.entry.key.toStdString();
+        EXPECT_EQ(c.entry.read(appState().iniPath()), c.expected) << c.entry.section.toStdString() << '/' << c.entry.key.toStdString();
         EXPECT_EQ(c.entry.store, SettingEntry::Store::IniFile);
     }
     EXPECT_EQ(Ini::InventoryMainKeys().size(), 10);
