@@ -6,7 +6,7 @@
 // says why.
 #include "app/db/windowsession.h"
 #include "app/settings/settingskeys.h"
-#include "demoshop.h"
+#include "demoshopwindow.h"
 #include "documents/payments/paymenteditor.h"
 #include "fakedocumentservices.h"
 #include "lists/listmodel.h"

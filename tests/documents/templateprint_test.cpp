@@ -5,7 +5,7 @@
 #include "app/db/windowsession.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
-#include "demoshop.h"
+#include "demoshopwindow.h"
 #include "documents/cards/ui/productcardwindow.h"
 #include "app/core/windowrequests.h"
 #include "documents/sales/ui/invoicewindow.h"

@@ -1,4 +1,4 @@
-#include "../documents/demoshop.h"
+#include "../documents/demoshopwindow.h"
 #include "app/db/windowsession.h"
 #include "app/mainwindow/ui/frmmain.h"
 #include "documents/editor/ui/editorservices.h"
