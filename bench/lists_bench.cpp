@@ -28,7 +28,7 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/inifile.h"
@@ -294,7 +294,7 @@ std::unique_ptr<Database> sessionFirstScreen(const QString& file, bool checkBesi
     DbParams p;
     p.file = file;
     auto db = std::make_unique<Database>();
-    if (!db->open(p) || !ModuleSQL::UpgradeDatabase(*db))
+    if (!db->open(p) || !DatabaseSchema::UpgradeDatabase(*db))
         fail(*db, "opening the file");
     if (checkBeside)
         QCoreApplication::processEvents();

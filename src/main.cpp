@@ -1,5 +1,5 @@
 #include "app/core/startcheck.h"
-#include "app/settings/modreg.h"
+#include "app/settings/userstore.h"
 #include "startup.h"
 #include "programmainwindow.h"
 #include <QApplication>
@@ -8,11 +8,11 @@
 int main(int argc, char** argv)
 {
     // The help names the data folder without making it.
-    if (const auto code = StartCheck::beforeApplication(argc, argv, modReg::UserDataFolderPath()))
+    if (const auto code = StartCheck::beforeApplication(argc, argv, UserStore::UserDataFolderPath()))
         return *code;
     std::optional<StartCheck::Guard> starting;
     starting.emplace();
     QApplication app(argc, argv);
     starting.reset();
-    return Module1::Main(app, ProgramMainWindow::run);
+    return Startup::Main(app, ProgramMainWindow::run);
 }

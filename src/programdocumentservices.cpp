@@ -67,7 +67,7 @@ void ProgramDocumentServices::output(Output what, const QString& kind, qint32 ke
         break;
     }
     case Output::Email:
-        Module1::EmailDocument(MailSender::of(windowSession(), windowConnection), kind, {key}, key, QDate(), QDate());
+        EmailDocument::Send(MailSender::of(windowSession(), windowConnection), kind, {key}, key, QDate(), QDate());
         return;
     case Output::Options:
         // Payments have their own options dialog; it takes the mode word.

@@ -6,18 +6,18 @@
 #include "app/db/database.h"
 #include "app/services/ui/currentprinter.h"
 #include "app/dialogs/ui/windowservices.h"
-#include "app/settings/modreg.h"
+#include "app/settings/userstore.h"
 #include "app/settings/settingskeys.h"
 #include "programwiring.h"
 #include <QApplication>
 
-namespace Module1 {
+namespace Startup {
 
 bool StartUp()
 {
     AppState& s = appState();
     QString error;
-    s.DataFolder = modReg::GetUserDataFolder(&error);
+    s.DataFolder = UserStore::GetUserDataFolder(&error);
     s.AppTitle = QStringLiteral("Zorvel Inventory System");
     QCoreApplication::setApplicationName(s.AppTitle);
     QCoreApplication::setOrganizationName(s.AppTitle);

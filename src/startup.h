@@ -1,7 +1,7 @@
 #pragma once
 class QApplication;
 
-namespace Module1 {
+namespace Startup {
 // The program's start: data folder, application state, then the program's
 // wiring once the start-up has succeeded; `runMainWindow` shows the main
 // window and runs until it closes. Returns its exit code, or non-zero when

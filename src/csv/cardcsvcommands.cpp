@@ -1,12 +1,11 @@
 #include "csv/cardcsvcommands.h"
-#include "csv/module1csv.h"
+#include "csv/csvtext.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
 #include "app/core/mainwindowport.h"
-#include "app/util/module1.h"
 #include "app/util/waitcursor.h"
 #include "csv/cardtable.h"
 #include "csv/csvcodec.h"
@@ -68,7 +67,7 @@ bool exportText(Database& db, const QString& regim, QString* text)
     if (!rows)
         return false;
     // The header takes the catalogue's spelling: a server reports names in lower case.
-    *text = target->columns.join(QLatin1Char(',')) + QStringLiteral("\r\n") + Module1::RecordsetToCsv(&*rows)
+    *text = target->columns.join(QLatin1Char(',')) + QStringLiteral("\r\n") + CsvText::RecordsetToCsv(&*rows)
           + QStringLiteral("\r\n");
     return true;
 }

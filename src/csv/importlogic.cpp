@@ -2,8 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "csv/cardtable.h"
 #include "csv/csvcodec.h"
 #include "csv/importrun.h"
@@ -140,7 +139,7 @@ void ImportLogic::cmdImport_Click()
         return;
     case ImportRun::Status::Failed:
         pbAdd = 0;
-        Module1::ShowConnectionErrors(m_db);
+        ConnectionErrors::ShowConnectionErrors(m_db);
         return;
     case ImportRun::Status::Done:
         break;

@@ -1,8 +1,7 @@
 #include "lists/listcommands.h"
 #include "app/util/amountformatter.h"
 #include "app/db/database.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/documentpartner.h"
 #include "lists/listformatter.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
@@ -68,7 +67,7 @@ OpenBalanceBox ListCommands::balanceRequest(Database* db, const ListKind& kind, 
 {
     OpenBalanceBox r;
     const qint32 key = static_cast<qint32>(model.key(row));
-    r.party = kind.isCard() ? key : db ? Module1::GetDocumentPartner(*db, kind.partnerKind, key) : -1;
+    r.party = kind.isCard() ? key : db ? DocumentPartner::GetDocumentPartner(*db, kind.partnerKind, key) : -1;
     r.kind = kind.balanceRegim;
     if (kind.isCard() && kind.partyWord.isEmpty()) {
         // A product has no balance: the box shows its stock facts instead.

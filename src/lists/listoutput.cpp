@@ -22,7 +22,7 @@ QString cell(const ListModel& model, int row, const char* column)
 
 QString price(const ListModel& model, int row)
 {
-    return DisplayFormat::apply(Module1::ToDouble(BlankToZero(model.value(row, QStringLiteral("SalesPrice")))),
+    return DisplayFormat::apply(ToDouble(BlankToZero(model.value(row, QStringLiteral("SalesPrice")))),
                                 QStringLiteral("#0.00"));
 }
 

@@ -4,8 +4,7 @@
 #include "app/db/database.h"
 #include "app/db/rowlock.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "documents/editor/documentbalance.h"
 #include "lists/deleteplan.h"
 #include "lists/listformatter.h"
@@ -83,7 +82,7 @@ RecordDelete::Outcome RecordDelete::run(int row)
     const Outcome outcome = deleteRecord(d, key, number, &refused);
     // Boxes only once the transaction has ended, so no lock waits on the user.
     if (outcome == Outcome::Failed) {
-        Module1::ShowConnectionErrors(d);
+        ConnectionErrors::ShowConnectionErrors(d);
         d.clearErrors();
     } else if (outcome == Outcome::Refused) {
         messages().info(refused);

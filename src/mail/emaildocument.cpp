@@ -5,8 +5,7 @@
 #include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "app/util/waitcursor.h"
 #include "mail/htmlwriter.h"
 #include "mail/mailformopener.h"
@@ -79,7 +78,7 @@ Prepared prepare(Database& db, const QString& kind, const QList<qint32>& keys, q
     if (key > 0 && !sql.isEmpty()) {
         auto q = db.query(sql, {key});
         if (!q) {
-            Module1::ShowConnectionErrors(db);
+            ConnectionErrors::ShowConnectionErrors(db);
             return p;
         }
         if (q->next()) {
@@ -100,14 +99,14 @@ MailSender MailSender::of(const Session& session, Connection connection)
     return {std::move(connection), session.OwnCompanyName, session.OwnCompanyEmail, session.OwnCompanySmtp};
 }
 
-namespace Module1 {
+namespace EmailDocument {
 
 void SetMailFormDelay(int milliseconds)
 {
     g_delay = milliseconds;
 }
 
-void EmailDocument(const MailSender& sender, const QString& kind, const QList<qint32>& keys, qint32 key,
+void Send(const MailSender& sender, const QString& kind, const QList<qint32>& keys, qint32 key,
                    const QDate& from, const QDate& to)
 {
     Database* db = sender.connection ? sender.connection() : nullptr;
@@ -140,7 +139,7 @@ void ShowMailForm(const MailSender& sender, const QString& toAddress, const QStr
     {
         auto q = db->query(QStringLiteral("select * from company"));
         if (!q) {
-            ShowConnectionErrors(*db);
+            ConnectionErrors::ShowConnectionErrors(*db);
             return;
         }
         if (!q->next()) {

@@ -25,13 +25,13 @@ struct MailSender {
     static MailSender of(const Session& session, Connection connection);
 };
 
-namespace Module1 {
+namespace EmailDocument {
 
 // kind: "Invoice", "Order", "POrder", "Receiver", "Payment", "PaymentVen",
 // "Customer" or "Vendor"; keys: every record of the page (an editor's own
 // key, a preview's batch); key: the record that gives address and number;
 // from/to: a statement's period.
-void EmailDocument(const MailSender& sender, const QString& kind, const QList<qint32>& keys, qint32 key,
+void Send(const MailSender& sender, const QString& kind, const QList<qint32>& keys, qint32 key,
                    const QDate& from, const QDate& to);
 
 // Reads the Company row and opens the mail window, filled, through the

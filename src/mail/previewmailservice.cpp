@@ -1,8 +1,7 @@
 #include "mail/previewmailservice.h"
 #include "app/db/session.h"
 #include "app/db/database.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "mail/documenttohtml.h"
 #include "mail/emaildocument.h"
 #include "mail/htmlwriter.h"
@@ -25,7 +24,7 @@ QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& key
         return {};
     if (!page) {
         // A failed read: the provider's words, and nothing to export.
-        Module1::ShowConnectionErrors(*db);
+        ConnectionErrors::ShowConnectionErrors(*db);
         return {};
     }
     return *page;
@@ -34,7 +33,7 @@ QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& key
 void PreviewMailService::emailDocument(const QString& kind, const QList<qint32>& keys, qint32 key, const QDate& from,
                                        const QDate& to)
 {
-    Module1::EmailDocument(MailSender::of(m_session, m_connection), kind, keys, key, from, to);
+    EmailDocument::Send(MailSender::of(m_session, m_connection), kind, keys, key, from, to);
 }
 
 QString PreviewMailService::saveHtml(const QString& path, const QString& page)

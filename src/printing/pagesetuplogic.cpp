@@ -30,7 +30,7 @@ std::optional<int32_t> PageSetupLogic::marginTwips(const QString& text, int32_t 
 {
     if (!IsNumeric(text))
         return std::nullopt;
-    double mm = std::nearbyint(Module1::ToDouble(text)); // halves to the even number
+    double mm = std::nearbyint(ToDouble(text)); // halves to the even number
     if (mm <= 1)
         mm = 2;
     mm = std::min(mm, kMaxMm);

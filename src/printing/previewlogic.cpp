@@ -3,7 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/db/session.h"
 #include "app/dialogs/commondlg.h"
-#include "app/util/modmain.h"
+#include "app/util/twips.h"
 #include "app/util/waitcursor.h"
 #include "printing/previewmail.h"
 #include "printing/previewprinter.h"
@@ -254,7 +254,7 @@ QString PreviewLogic::pageSizeText() const
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const auto cm = [&locale](double twips) {
-        return locale.toString(modMain::FromTwips(QStringLiteral("Cm"), float(twips)), 'f', 2);
+        return locale.toString(Twips::toUnit(QStringLiteral("Cm"), float(twips)), 'f', 2);
     };
     const QSizeF size = pages().pageSize();
     return cm(size.width()) + QStringLiteral("cm x ") + cm(size.height()) + QStringLiteral("cm");

@@ -2,8 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/session.h"
 #include "app/db/database.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "csv/cardcsvcommands.h"
 #include "csv/csvcodec.h"
 #include <QCursor>
@@ -102,7 +101,7 @@ bool ReportCsvExport::write(const QString& captionLine, const QString& path, QSt
 {
     auto rows = m_db.query(m_statement.sql, m_statement.binds);
     if (!rows) {
-        *failure = Module1::FormatConnectionErrors(m_db);
+        *failure = ConnectionErrors::FormatConnectionErrors(m_db);
         return false;
     }
     // Written aside and renamed into place when whole.
@@ -122,7 +121,7 @@ bool ReportCsvExport::write(const QString& captionLine, const QString& path, QSt
     }
     if (ok && rows->lastError().isValid()) {
         m_db.addError(rows->lastError());
-        *failure = Module1::FormatConnectionErrors(m_db);
+        *failure = ConnectionErrors::FormatConnectionErrors(m_db);
         file.cancelWriting();
         return false;
     }
@@ -154,7 +153,7 @@ void ReportCsvExport::mnuSaveAs_Click(Session& session, const ReportRows& rows, 
     QGuiApplication::restoreOverrideCursor();
     if (!written) {
         if (!db.errors().isEmpty())
-            Module1::ShowConnectionErrors(db);
+            ConnectionErrors::ShowConnectionErrors(db);
         else
             messages().error(failure);
     }

@@ -76,7 +76,7 @@ ReportDefinition design(bool grouped)
 
 QString orDefault(const QString& format)
 {
-    return format.isEmpty() ? Module1::NumberFormat(2) : format;
+    return format.isEmpty() ? Connection::NumberFormat(2) : format;
 }
 
 // Dates as dates, whatever form the engine hands them in.

@@ -5,8 +5,7 @@
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "printing/previewengine.h"
 #include "printing/printtarget.h"
 #include "reports/reportlayout.h"
@@ -220,5 +219,5 @@ void ReportPageLogic::print(Session& session, bool printFilter)
     }
     db->clearErrors();
     if (!ReportWindow::show(std::move(made.report), [&] { return made.readRows(*db); }))
-        Module1::ShowConnectionErrors(*db);
+        ConnectionErrors::ShowConnectionErrors(*db);
 }

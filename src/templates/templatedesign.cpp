@@ -1,5 +1,5 @@
 #include "templates/templatedesign.h"
-#include "templates/modfunctions.h"
+#include "templates/templatecodec.h"
 #include "templates/templatepictures.h"
 #include <QFileInfo>
 #include <QImage>
@@ -384,7 +384,7 @@ bool TemplateDesign::dragDivider(Divider divider, int edge, int pageOrigin)
 
 bool TemplateDesign::setGridText(const QString& text)
 {
-    const double mm = modFunctions::ToDoubleLocale(text);
+    const double mm = TemplateCodec::ToDoubleLocale(text);
     const double step = std::trunc(mm * TwipsPerMm);
     if (!std::isfinite(step) || step < 1 || step > TemplateDocument::MaxTwips)
         return false;

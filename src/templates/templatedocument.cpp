@@ -1,6 +1,6 @@
 #include "templates/templatedocument.h"
 #include "app/util/windows1252.h"
-#include "templates/modfunctions.h"
+#include "templates/templatecodec.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -56,7 +56,7 @@ public:
     {
         if (i >= size())
             return;
-        const double v = modFunctions::ToDoubleLocale(m_cells.at(i));
+        const double v = TemplateCodec::ToDoubleLocale(m_cells.at(i));
         if (v >= 1 && v <= 500)
             out = v;
     }
@@ -130,7 +130,7 @@ void readText(const Cells& c, TemplateText& e, bool field)
     c.text(11, e.fontName);
     c.fontSize(12, e.fontSize);
     if (c.size() > 13)
-        e.text = modFunctions::DecodeTemplateText(c.at(13));
+        e.text = TemplateCodec::DecodeTemplateText(c.at(13));
     c.text(14, e.tag);
     c.whole(15, e.alignment);
     if (field)
@@ -234,7 +234,7 @@ public:
     }
     RecordWriter& encoded(const QString& t)
     {
-        m_cells << QLatin1Char('"') + modFunctions::EncodeTemplateText(t) + QLatin1Char('"');
+        m_cells << QLatin1Char('"') + TemplateCodec::EncodeTemplateText(t) + QLatin1Char('"');
         return *this;
     }
     RecordWriter& word(bool on, const char* yes) { return text(on ? QString::fromLatin1(yes) : QStringLiteral("norm")); }

@@ -3,7 +3,7 @@
 #include "printing/layouts/layouttext.h"
 #include "printing/pageproducers.h"
 #include "printing/previewkind.h"
-#include "templates/modfunctions.h"
+#include "templates/templatebarcodes.h"
 #include "templates/templatefieldtables.h"
 #include <QDateTime>
 #include <QLocale>
@@ -454,7 +454,7 @@ void TemplateRenderer::Pass::placePicture(const TemplateImage& e, double y, int3
 void TemplateRenderer::Pass::placeBarcode(const TemplateBarcode& e, const Token& token, double y, int32_t page,
                                           Overflow overflow)
 {
-    BarcodeItem item = modFunctions::BarcodeItemOf(e);
+    BarcodeItem item = TemplateBarcodes::BarcodeItemOf(e);
     item.Top = static_cast<float>(y + e.top);
     item.Left = static_cast<float>(e.left + m_s.LeftMargin);
     item.Page = page;
@@ -466,7 +466,7 @@ void TemplateRenderer::Pass::placeBarcode(const TemplateBarcode& e, const Token&
         item.Data = nothing ? QString() : b.value.toString();
     }
     if (!nothing)
-        for (const QString& said : modFunctions::EncodeBarcodeItem(item))
+        for (const QString& said : TemplateBarcodes::EncodeBarcodeItem(item))
             if (!m_r.m_messages.contains(said))
                 m_r.m_messages << said;
     overflowBox(item.Top, item.Page, overflow);

@@ -70,7 +70,7 @@ public:
         gate.answer = [](const AdminLogin&) { return true; };
         LoginGate* before = appContext().loginGate;
         appContext().loginGate = &gate;
-        const bool ok = Module1::ConnectDatabase(windowSession());
+        const bool ok = Connection::ConnectDatabase(windowSession());
         appContext().loginGate = before;
         return ok;
     }

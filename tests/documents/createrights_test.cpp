@@ -56,7 +56,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         main->show();
-        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     }
 
     // The clerk holding `granted` logs in; the administrator's password makes the login ask.
@@ -69,7 +69,7 @@ protected:
         grant(granted);
         windowSession().DbConnection.reset();
         fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
-        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
         ASSERT_FALSE(windowSession().IsAdmin);
         fakeModal().ran.clear();
     }

@@ -151,7 +151,7 @@ protected:
 
 TEST_P(EditorMenuStatesTest, EveryItemIsOfferedAsItsButtonInEveryState)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     // The documents the states need, beside the demo's paid invoice 1, its
     // received order 1 and its receiving list 1 of that order, and payment 1.
     const qint32 customer = one(QStringLiteral("SELECT CustomerKey FROM Customer WHERE CustomNomer = '02'")).toInt();

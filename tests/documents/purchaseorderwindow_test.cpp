@@ -97,7 +97,7 @@ TEST_P(PurchaseOrderWindowTest, ANewOrderFromTheMainWindow)
 
 TEST_P(PurchaseOrderWindowTest, PrintCloseAndTheHiddenPayments)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     QPrinter& printer = currentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(data.file(QStringLiteral("printed.pdf")));

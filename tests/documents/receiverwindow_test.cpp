@@ -168,7 +168,7 @@ TEST_P(ReceiverWindowTest, ReceivingAnOrderFromTheMainWindow)
 
 TEST_P(ReceiverWindowTest, SerialColumnEscAndTheHiddenPayments)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     auto w = newList();
     ASSERT_NE(w, nullptr);
     LineGridView* grid = w->grid();
@@ -204,7 +204,7 @@ TEST_P(ReceiverWindowTest, SerialColumnEscAndTheHiddenPayments)
 
 TEST_P(ReceiverWindowTest, TheListOpensAStoredListInTheEditor)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     const qint32 demo = one(QStringLiteral("SELECT ReceiverKey FROM Receiver WHERE ReceiverNomer = '1'")).toInt();
     std::unique_ptr<QDialog> d =
         WindowRegistry::create(ListCommands::editorRequest(*ListKind::find(QStringLiteral("Receiver")), demo), nullptr);

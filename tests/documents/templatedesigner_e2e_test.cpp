@@ -1,7 +1,6 @@
 #include "demomainwindow.h"
 #include "app/settings/settingentry.h"
 #include "app/settings/settingskeys.h"
-#include "app/util/module1.h"
 #include "documents/cards/ui/productcardwindow.h"
 #include "documents/sales/ui/invoicewindow.h"
 #include "lists/ui/listpage.h"
@@ -95,7 +94,7 @@ class TemplateDesignerEndToEnd : public DemoEditorWindowTest {};
 // spaces its lines by the new height.
 TEST_P(TemplateDesignerEndToEnd, TheInvoicesTemplateIsDesignedSavedAndPrinted)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     const QString path = data.file(QStringLiteral("Invoice.dtm"));
     ASSERT_TRUE(invoiceTemplate().save(path));
     const qint32 key = one(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '1'")).toInt();
@@ -162,7 +161,7 @@ TEST_P(TemplateDesignerEndToEnd, TheInvoicesTemplateIsDesignedSavedAndPrinted)
 // opens the products' with the product's code.
 TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     main->ChangeTab(6); // customers
     auto* customers = qobject_cast<ListPage*>(main->hostedPage());
     ASSERT_NE(customers, nullptr);
@@ -214,7 +213,7 @@ TEST_P(TemplateDesignerEndToEnd, ListsAndTheProductCardOpenLabelTemplates)
 // label and the invoice's number where they were drawn.
 TEST_P(TemplateDesignerEndToEnd, ElementsDrawnOnAnEmptyDesignPrintWhereTheyWereDrawn)
 {
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     frmNewProperties::carriedFieldRows() = {};
     main->ChangeTab(8); // invoices
     auto* invoices = qobject_cast<ListPage*>(main->hostedPage());

@@ -93,7 +93,7 @@ protected:
             ASSERT_TRUE(SchemaCatalogue::get().createSchema(d, [](Database& x) { return ViewDefinitions::createAll(x); }));
         }
         windowSession().ConnectionString = other;
-        ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join('|').toStdString();
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join('|').toStdString();
     }
     // Backup and Restore close it first; a connection that cannot be opened
     // again leaves none.

@@ -57,12 +57,12 @@ protected:
         windowSession().OwnCompanyName = QStringLiteral("Acme");
         windowSession().OwnCompanyEmail = QStringLiteral("shop@acme.test");
         PreviewMail::install(std::make_unique<PreviewMailService>(windowSession(), windowConnection));
-        Module1::SetMailFormDelay(0);
+        EmailDocument::SetMailFormDelay(0);
     }
     void TearDown() override
     {
         PreviewMail::install(nullptr);
-        Module1::SetMailFormDelay(3000);
+        EmailDocument::SetMailFormDelay(3000);
         windowSession().DbConnection.reset();
     }
 
@@ -106,7 +106,7 @@ protected:
             EXPECT_TRUE(w->logic().strAuthPass.isEmpty());
             return 0;
         });
-        Module1::EmailDocument(MailSender::of(windowSession(), windowConnection), kind, keys, key, QDate(2026, 12, 1), QDate(2026, 12, 31));
+        EmailDocument::Send(MailSender::of(windowSession(), windowConnection), kind, keys, key, QDate(2026, 12, 1), QDate(2026, 12, 31));
         if (!opened)
             fakeModal().handlers.clear();
         return opened;
@@ -249,7 +249,7 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
         return 0;
     });
     // The program's own pause, three seconds.
-    Module1::EmailDocument(MailSender::of(windowSession(), windowConnection), QStringLiteral("Customer"), {1}, 1, QDate(), QDate());
+    EmailDocument::Send(MailSender::of(windowSession(), windowConnection), QStringLiteral("Customer"), {1}, 1, QDate(), QDate());
     EXPECT_FALSE(opened);
     EXPECT_EQ(fakeClock().pauses, QList<int>{3000});
     EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Customer.htm"))));
@@ -261,7 +261,7 @@ TEST(EmailDocumentPauseTest, TheWindowOpensAfterThePauseWithoutBlocking)
     EXPECT_TRUE(opened);
     EXPECT_TRUE(fakeModal().handlers.empty());
 
-    Module1::SetMailFormDelay(3000);
+    EmailDocument::SetMailFormDelay(3000);
     PreviewMail::install(nullptr);
     windowSession().DbConnection.reset();
 }

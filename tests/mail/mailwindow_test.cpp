@@ -70,12 +70,12 @@ protected:
         QSslConfiguration trusted = systemTls;
         trusted.setCaCertificates(trusted.caCertificates() + QSslCertificate::fromPath(certificate));
         QSslConfiguration::setDefaultConfiguration(trusted);
-        Module1::SetMailFormDelay(0);
+        EmailDocument::SetMailFormDelay(0);
     }
     void TearDown() override
     {
         QSslConfiguration::setDefaultConfiguration(systemTls);
-        Module1::SetMailFormDelay(3000);
+        EmailDocument::SetMailFormDelay(3000);
         PreviewMail::install(nullptr);
         DemoEditorWindowTest::TearDown();
     }

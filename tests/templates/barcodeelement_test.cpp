@@ -2,7 +2,7 @@
 #include "labelscan.h"
 #include "testenv.h"
 #include "printing/barcodepainter.h"
-#include "templates/modfunctions.h"
+#include "templates/templatebarcodes.h"
 #include "templates/templatedesign.h"
 #include "templates/ui/templateelementitem.h"
 #include <QImage>
@@ -108,7 +108,7 @@ TEST(BarcodeElement, BarLengthLeavesRoomForTheDigitsOrFillsTheElement)
         TemplateBarcode e = barcode(c.type, "1", 1000, c.height, c.orientation);
         e.textMarker = QString::fromLatin1(c.marker);
         e.fontSize = c.fontSize;
-        const BarcodeItem item = modFunctions::BarcodeItemOf(e);
+        const BarcodeItem item = TemplateBarcodes::BarcodeItemOf(e);
         EXPECT_EQ(BarcodePainter(item).barLength(), c.bars) << c.type << " " << c.marker << " " << c.height;
     }
 }

@@ -1,5 +1,7 @@
 #include "app/util/fontfaces.h"
-#include "templates/modfunctions.h"
+#include "templates/templatecodec.h"
+#include "templates/griddots.h"
+#include "templates/templatebarcodes.h"
 #include "templates/templatefieldtables.h"
 #include "templates/templatepictures.h"
 #include "testenv.h"
@@ -134,24 +136,24 @@ TEST(ToDoubleLocale, ReadsEitherDecimalSignUnderEitherLocale)
 {
     for (const char* locale : {"de_DE", "en_US"}) {
         LocaleScope scope(locale);
-        EXPECT_EQ(modFunctions::ToDoubleLocale(QStringLiteral("8.5")), 8.5) << locale;
-        EXPECT_EQ(modFunctions::ToDoubleLocale(QStringLiteral("8")), 8) << locale;
-        EXPECT_EQ(modFunctions::ToDoubleLocale(QString()), 0) << locale;
-        EXPECT_EQ(modFunctions::ToDoubleLocale(QStringLiteral("abc")), 0) << locale;
+        EXPECT_EQ(TemplateCodec::ToDoubleLocale(QStringLiteral("8.5")), 8.5) << locale;
+        EXPECT_EQ(TemplateCodec::ToDoubleLocale(QStringLiteral("8")), 8) << locale;
+        EXPECT_EQ(TemplateCodec::ToDoubleLocale(QString()), 0) << locale;
+        EXPECT_EQ(TemplateCodec::ToDoubleLocale(QStringLiteral("abc")), 0) << locale;
     }
     LocaleScope scope("de_DE");
-    EXPECT_EQ(modFunctions::ToDoubleLocale(QStringLiteral("8,5")), 8.5);
+    EXPECT_EQ(TemplateCodec::ToDoubleLocale(QStringLiteral("8,5")), 8.5);
 }
 
 TEST(GridDotPositions, RowsFromTheTopColumnsFromOneStepInToPastTheEdge)
 {
-    const QList<QPoint> dots = modFunctions::GridDotPositions(QSize(8700, 972), 114);
+    const QList<QPoint> dots = GridDots::GridDotPositions(QSize(8700, 972), 114);
     ASSERT_EQ(dots.size(), 9 * 77);
     EXPECT_EQ(dots.first(), QPoint(114, 0));
     EXPECT_EQ(dots.at(76), QPoint(8778, 0));
     EXPECT_EQ(dots.last(), QPoint(8778, 912));
-    EXPECT_TRUE(modFunctions::GridDotPositions(QSize(8700, 972), 0).isEmpty());
-    EXPECT_TRUE(modFunctions::GridDotPositions(QSize(8700, 972), -5).isEmpty());
+    EXPECT_TRUE(GridDots::GridDotPositions(QSize(8700, 972), 0).isEmpty());
+    EXPECT_TRUE(GridDots::GridDotPositions(QSize(8700, 972), -5).isEmpty());
 }
 
 // The dots of a part of a band, and of every n-th row and column: the same
@@ -159,7 +161,7 @@ TEST(GridDotPositions, RowsFromTheTopColumnsFromOneStepInToPastTheEdge)
 TEST(GridDotPositions, ThePartOfABandHoldsTheGridsOwnPointsThere)
 {
     const QSize band(8700, 972);
-    const QList<QPoint> all = modFunctions::GridDotPositions(band, 114);
+    const QList<QPoint> all = GridDots::GridDotPositions(band, 114);
     const struct {
         const char* what;
         QRect area;
@@ -178,12 +180,12 @@ TEST(GridDotPositions, ThePartOfABandHoldsTheGridsOwnPointsThere)
         for (const QPoint& p : all)
             if (c.area.contains(p) && (p.x() / 114) % c.stride == 0 && (p.y() / 114) % c.stride == 0)
                 expected << p;
-        EXPECT_EQ(modFunctions::GridDotPositions(band, 114, c.area, c.stride), expected) << c.what;
+        EXPECT_EQ(GridDots::GridDotPositions(band, 114, c.area, c.stride), expected) << c.what;
     }
     // Every third: the last column is the first multiple of three steps at or past the edge.
-    EXPECT_EQ(modFunctions::GridDotPositions(band, 114, QRect(0, 0, 20000, 1), 3).last(), QPoint(8892, 0));
-    EXPECT_TRUE(modFunctions::GridDotPositions(band, 114, QRect(0, 1000, 500, 500), 1).isEmpty());
-    EXPECT_TRUE(modFunctions::GridDotPositions(band, 0, QRect(0, 0, 500, 500), 1).isEmpty());
+    EXPECT_EQ(GridDots::GridDotPositions(band, 114, QRect(0, 0, 20000, 1), 3).last(), QPoint(8892, 0));
+    EXPECT_TRUE(GridDots::GridDotPositions(band, 114, QRect(0, 1000, 500, 500), 1).isEmpty());
+    EXPECT_TRUE(GridDots::GridDotPositions(band, 0, QRect(0, 0, 500, 500), 1).isEmpty());
 }
 
 // A step of one twip on the largest band a file may hold: the dots of a
@@ -191,35 +193,35 @@ TEST(GridDotPositions, ThePartOfABandHoldsTheGridsOwnPointsThere)
 TEST(GridDotPositions, AFineStepOnAHugeBandGivesAScreenfulAtTheStride)
 {
     const QSize band(1000000, 1000000);
-    const int stride = modFunctions::GridDotStride(1, 4 * 15.0);
+    const int stride = GridDots::GridDotStride(1, 4 * 15.0);
     EXPECT_EQ(stride, 60);
     const QRect screen(400000, 999000, 1366 * 15, 768 * 15);
-    const QList<QPoint> dots = modFunctions::GridDotPositions(band, 1, screen, stride);
+    const QList<QPoint> dots = GridDots::GridDotPositions(band, 1, screen, stride);
     EXPECT_LE(dots.size(), (1366 / 4 + 1) * (768 / 4 + 1));
     EXPECT_GT(dots.size(), 0);
     EXPECT_EQ(dots.first(), QPoint(400020, 999000));
     EXPECT_EQ(dots.last().y(), 999960);
     for (const auto& [step, gap, expected] : {std::tuple{114, 60.0, 1}, std::tuple{28, 60.0, 3},
                                               std::tuple{60, 60.0, 1}, std::tuple{0, 60.0, 1}})
-        EXPECT_EQ(modFunctions::GridDotStride(step, gap), expected) << step;
+        EXPECT_EQ(GridDots::GridDotStride(step, gap), expected) << step;
 }
 
 TEST(BarcodeTypeCode, NamesCaseBlindUnknownGivesNone)
 {
-    EXPECT_EQ(modFunctions::BarcodeTypeCode(QStringLiteral("Code39")), clsBarCode::Code39);
-    EXPECT_EQ(modFunctions::BarcodeTypeCode(QStringLiteral("CodaBar")), clsBarCode::Codabar);
-    EXPECT_EQ(modFunctions::BarcodeTypeCode(QStringLiteral("PostNet")), clsBarCode::PostNet);
-    EXPECT_EQ(modFunctions::BarcodeTypeCode(QStringLiteral("upce")), clsBarCode::UpcE);
-    EXPECT_EQ(modFunctions::BarcodeTypeCode(QString()), std::nullopt);
-    EXPECT_EQ(modFunctions::BarcodeTypeCode(QStringLiteral("QR")), std::nullopt);
+    EXPECT_EQ(TemplateBarcodes::BarcodeTypeCode(QStringLiteral("Code39")), clsBarCode::Code39);
+    EXPECT_EQ(TemplateBarcodes::BarcodeTypeCode(QStringLiteral("CodaBar")), clsBarCode::Codabar);
+    EXPECT_EQ(TemplateBarcodes::BarcodeTypeCode(QStringLiteral("PostNet")), clsBarCode::PostNet);
+    EXPECT_EQ(TemplateBarcodes::BarcodeTypeCode(QStringLiteral("upce")), clsBarCode::UpcE);
+    EXPECT_EQ(TemplateBarcodes::BarcodeTypeCode(QString()), std::nullopt);
+    EXPECT_EQ(TemplateBarcodes::BarcodeTypeCode(QStringLiteral("QR")), std::nullopt);
 }
 
 TEST(TemplateText, EncodingRoundTrips)
 {
-    EXPECT_EQ(modFunctions::EncodeTemplateText(QStringLiteral("a,b\r\nc")), QStringLiteral("a~b\u00A6c"));
-    EXPECT_EQ(modFunctions::DecodeTemplateText(QStringLiteral("a~b\u00A6c")), QStringLiteral("a,b\r\nc"));
-    EXPECT_EQ(modFunctions::EncodeTemplateText(QStringLiteral("x\ny")), QStringLiteral("xy"));
-    EXPECT_EQ(modFunctions::DecodeTemplateText(QString()), QString());
+    EXPECT_EQ(TemplateCodec::EncodeTemplateText(QStringLiteral("a,b\r\nc")), QStringLiteral("a~b\u00A6c"));
+    EXPECT_EQ(TemplateCodec::DecodeTemplateText(QStringLiteral("a~b\u00A6c")), QStringLiteral("a,b\r\nc"));
+    EXPECT_EQ(TemplateCodec::EncodeTemplateText(QStringLiteral("x\ny")), QStringLiteral("xy"));
+    EXPECT_EQ(TemplateCodec::DecodeTemplateText(QString()), QString());
 }
 
 TEST(FontFaces, MsSansSerifMeasuresAsLiberationSans)

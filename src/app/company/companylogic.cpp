@@ -7,8 +7,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ bool CompanyLogic::load(QString* error)
     m_hidePayment = optionSet(Ini::HidePayment());
     m_db.clearErrors();
     auto fail = [&] {
-        *error = Module1::FormatConnectionErrors(m_db);
+        *error = ConnectionErrors::FormatConnectionErrors(m_db);
         m_db.clearErrors();
         return false;
     };
@@ -221,7 +220,7 @@ CompanyLogic::SaveResult CompanyLogic::save()
         return SaveResult::Refused;
     m_db.clearErrors();
     if (!m_row.save()) {
-        Module1::ShowConnectionErrors(m_db);
+        ConnectionErrors::ShowConnectionErrors(m_db);
         m_db.clearErrors();
         return SaveResult::Failed;
     }

@@ -7,8 +7,7 @@
 #include "app/db/rowset.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/lastnumber.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include <QHash>
 #include <QSet>
 
@@ -105,7 +104,7 @@ bool AddMissingProducts::ask()
     Database& db = *dbp;
     db.clearErrors();
     if (!columnsKnown(db)) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         return false;
     }
     bool withoutQuestion = false;
@@ -118,7 +117,7 @@ bool AddMissingProducts::ask()
         bool ok = false;
         const QVariant key = lookUpProduct(db, code, &ok);
         if (!ok) {
-            Module1::ShowConnectionErrors(db);
+            ConnectionErrors::ShowConnectionErrors(db);
             m_steps.clear();
             return false;
         }
@@ -136,7 +135,7 @@ bool AddMissingProducts::ask()
             bool failed = false;
             mayAdd = userMayAddProducts(db, m_session, &failed) ? 1 : 0;
             if (failed) {
-                Module1::ShowConnectionErrors(db);
+                ConnectionErrors::ShowConnectionErrors(db);
                 m_steps.clear();
                 return false;
             }

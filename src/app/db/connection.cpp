@@ -4,16 +4,15 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/settings/encryption.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "app/settings/settingskeys.h"
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSqlRecord>
 
-namespace Module1 {
+namespace Connection {
 
 namespace {
 
@@ -152,7 +151,7 @@ bool ConnectDatabase(Session& s)
         ok = openShared(s) && readCompany(s, *s.DbConnection, &refused, &companyFound);
     }
     if (ok)
-        ok = ModuleSQL::UpgradeDatabase(*s.DbConnection);
+        ok = DatabaseSchema::UpgradeDatabase(*s.DbConnection);
     // A new database gets its Company row from the upgrade: read it now, so
     // the caption names the database at once.
     if (ok && mustOpen && !companyFound)
@@ -162,7 +161,7 @@ bool ConnectDatabase(Session& s)
 
     if (!refused) {
         nameTheDatabase(*s.DbConnection, s.ConnectionString);
-        ShowConnectionErrors(*s.DbConnection);
+        ConnectionErrors::ShowConnectionErrors(*s.DbConnection);
     }
     setCaption(appState().AppTitle);
     if (!refused)

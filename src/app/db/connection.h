@@ -3,7 +3,7 @@
 #include "app/db/session.h"
 #include <QString>
 
-namespace Module1 {
+namespace Connection {
 
 // The connect operation: opens the session's connection from its
 // ConnectionString when there is none (or re-opens it when that
@@ -34,7 +34,7 @@ QString NumberFormat(int decimals);
 // Which connect menu item the main window marks after a change of type.
 enum class DatabaseTypeMark { None, File, Server };
 
-namespace Module1 {
+namespace Connection {
 // Stores the type ("Type" of "InventoryMain") and builds the session's
 // ConnectionString from the settings; does not connect. The next
 // connect re-opens the connection even for the same database.

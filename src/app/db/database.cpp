@@ -4,7 +4,7 @@
 #include "app/db/filecheck.h"
 #include "app/db/foldedequals.h"
 #include "app/db/schemaversion.h"
-#include "app/settings/modreg.h"
+#include "app/settings/userstore.h"
 #include <QAtomicInt>
 #include <QCryptographicHash>
 #include <QDate>
@@ -57,21 +57,21 @@ QString fileKey(const QString& file)
 
 bool closedCleanlyAsItIs(const QString& file)
 {
-    const QString stored = modReg::GetSetting(kStore, kCleanSection, fileKey(file), {});
+    const QString stored = UserStore::GetSetting(kStore, kCleanSection, fileKey(file), {});
     return !stored.isEmpty() && stored == file + QLatin1Char('|') + fileStamp(file);
 }
 
 void rememberCleanClose(const QString& file)
 {
     const QString key = fileKey(file);
-    QStringList order = modReg::GetSetting(kStore, kCleanSection, QStringLiteral("Order"), {})
+    QStringList order = UserStore::GetSetting(kStore, kCleanSection, QStringLiteral("Order"), {})
                             .split(QLatin1Char(','), Qt::SkipEmptyParts);
     order.removeAll(key);
     order.prepend(key);
     while (order.size() > kCleanFiles)
-        modReg::DeleteSetting(kStore, kCleanSection, order.takeLast());
-    modReg::SaveSetting(kStore, kCleanSection, QStringLiteral("Order"), order.join(QLatin1Char(',')));
-    modReg::SaveSetting(kStore, kCleanSection, key, file + QLatin1Char('|') + fileStamp(file));
+        UserStore::DeleteSetting(kStore, kCleanSection, order.takeLast());
+    UserStore::SaveSetting(kStore, kCleanSection, QStringLiteral("Order"), order.join(QLatin1Char(',')));
+    UserStore::SaveSetting(kStore, kCleanSection, key, file + QLatin1Char('|') + fileStamp(file));
 }
 }
 

@@ -1,9 +1,9 @@
 #include "app/db/databaseupgrade.h"
 #include "app/db/database.h"
 #include "app/db/databaseviews.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/db/schemacatalogue.h"
-#include "app/settings/modreg.h"
+#include "app/settings/userstore.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -30,7 +30,7 @@ constexpr int kBuiltInNocaseIndexes = 2;
 
 std::optional<QString> registryValue(const QString& name)
 {
-    return modReg::ReadRegistryString(
+    return UserStore::ReadRegistryString(
         QStringLiteral("HKEY_CURRENT_USER"),
         QStringLiteral("Software\\Microsoft\\Internet Account Manager\\Accounts\\00000001"), name);
 }
@@ -146,9 +146,9 @@ QStringList DatabaseUpgrade::outdatedFor(const Version& version)
 {
     QStringList outdated = outdatedViews(version);
     // Views that later versions built over two newer ones.
-    if (!ModuleSQL::ViewExists(QStringLiteral("ReceivbyPO"), m_db))
+    if (!DatabaseSchema::ViewExists(QStringLiteral("ReceivbyPO"), m_db))
         outdated << QStringLiteral("ReceivbyPO") << QStringLiteral("POrderPay");
-    if (!ModuleSQL::ViewExists(QStringLiteral("OnOrder2"), m_db))
+    if (!DatabaseSchema::ViewExists(QStringLiteral("OnOrder2"), m_db))
         outdated << QStringLiteral("OnOrder2") << QStringLiteral("InvReport");
     return outdated;
 }

@@ -4,7 +4,6 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "app/util/amountformatter.h"
-#include "app/util/module1.h"
 #include "app/settings/settingskeys.h"
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "app/db/imagetable.h"
 #include "app/db/database.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/db/schemacatalogue.h"
 
 bool ImageTable::createIfMissing(Database& db)
 {
     static const QString name = QStringLiteral("ImageP");
-    if (ModuleSQL::TableExists(name, db))
+    if (DatabaseSchema::TableExists(name, db))
         return true;
     const SchemaCatalogue& catalogue = SchemaCatalogue::get();
     const TableDef* table = catalogue.table(name);

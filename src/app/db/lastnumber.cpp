@@ -95,7 +95,7 @@ QString LastNumber::startNew(Database& db)
     QVariant last;
     if (!read(db, m_column, &last))
         return QStringLiteral("1");
-    return Module1::NextNumber(last);
+    return NextNumber(last);
 }
 
 bool LastNumber::saved(Database& db, const QString& number)

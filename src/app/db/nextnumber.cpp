@@ -75,8 +75,6 @@ QString plusOne(const QString& number)
 
 }
 
-namespace Module1 {
-
 QString NextNumber(const QVariant& lastNumber)
 {
     if (!lastNumber.isValid() || lastNumber.isNull())
@@ -105,6 +103,4 @@ QString NextNumber(const QVariant& lastNumber)
     else
         text += QChar(char16_t(code + 1));
     return text;
-}
-
 }

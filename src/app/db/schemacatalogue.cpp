@@ -1,6 +1,6 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/database.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include <QSet>
 #include <QDir>
 #include <QFile>
@@ -711,7 +711,7 @@ std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Datab
         // A table made only on first use (the pictures) gets its indexes then.
         // A unique index is never added afterwards: rows stored without it may
         // break it, and the database would then refuse every connect.
-        if (ix.unique || present.contains(ix.name.toLower()) || !ModuleSQL::TableExists(ix.table, db))
+        if (ix.unique || present.contains(ix.name.toLower()) || !DatabaseSchema::TableExists(ix.table, db))
             continue;
         changes.missing << ix;
     }

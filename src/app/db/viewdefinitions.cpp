@@ -1,5 +1,5 @@
 #include "app/db/viewdefinitions.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/db/database.h"
 #include "app/db/enginefunctions.h"
 #include <QCryptographicHash>
@@ -695,5 +695,5 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
 
 bool ViewDefinitions::exists(Database& db, const QString& name)
 {
-    return ModuleSQL::ViewExists(name, db);
+    return DatabaseSchema::ViewExists(name, db);
 }

@@ -1,7 +1,7 @@
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/core/appcontext.h"
-#include "app/db/module1db.h"
+#include "app/db/connectionerrors.h"
 
 Session& windowSession()
 {
@@ -25,5 +25,5 @@ void ShowDbErrors()
         messages().info(QString());
         return;
     }
-    Module1::ShowConnectionErrors(*windowSession().DbConnection);
+    ConnectionErrors::ShowConnectionErrors(*windowSession().DbConnection);
 }

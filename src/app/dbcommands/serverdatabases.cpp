@@ -5,8 +5,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/encryption.h"
 #include "app/settings/settingskeys.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include <QRandomGenerator>
 
 DbParams ServerDatabases::loginFromSettings()
@@ -15,7 +14,7 @@ DbParams ServerDatabases::loginFromSettings()
     // Building the parameters records a connection type on the session
     // given; this login changes none of the program's.
     Session login;
-    return Module1::BuildConnectionString(login, QStringLiteral("2"), QStringLiteral("postgres"), Ini::UserID().read(),
+    return Connection::BuildConnectionString(login, QStringLiteral("2"), QStringLiteral("postgres"), Ini::UserID().read(),
                                                 password, Ini::Server().read());
 }
 
@@ -118,5 +117,5 @@ bool ServerDatabases::resetKeySequences(Database& db)
 
 QString ServerDatabases::errorText() const
 {
-    return Module1::FormatConnectionErrors(m_admin);
+    return ConnectionErrors::FormatConnectionErrors(m_admin);
 }

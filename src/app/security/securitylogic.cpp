@@ -2,8 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/security/passworddigest.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include <QHash>
 #include <QSet>
 
@@ -214,7 +213,7 @@ bool SecurityLogic::save()
             return true;
         }
     }
-    Module1::ShowConnectionErrors(m_db);
+    ConnectionErrors::ShowConnectionErrors(m_db);
     m_db.clearErrors();
     return false;
 }

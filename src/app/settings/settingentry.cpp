@@ -1,7 +1,7 @@
 #include "app/settings/settingentry.h"
 #include "app/core/appstate.h"
 #include "app/settings/inifile.h"
-#include "app/settings/modreg.h"
+#include "app/settings/userstore.h"
 #include <QLocale>
 
 QString SettingEntry::read() const
@@ -15,7 +15,7 @@ QString SettingEntry::read(const QString& otherDefault) const
     if (store == Store::IniFile)
         value = ReadINI(appState().iniPath(), section, key, otherDefault);
     else
-        value = modReg::GetSetting(appState().AppTitle, section, key, otherDefault);
+        value = UserStore::GetSetting(appState().AppTitle, section, key, otherDefault);
     if (emptyMeansDefault && value.trimmed().isEmpty())
         return otherDefault.trimmed();
     return value;
@@ -37,7 +37,7 @@ std::optional<qint32> SettingEntry::readNumber() const
 bool SettingEntry::write(const QString& value) const
 {
     if (store == Store::Registry) {
-        modReg::SaveSetting(appState().AppTitle, section, key, value);
+        UserStore::SaveSetting(appState().AppTitle, section, key, value);
         return true;
     }
     const QString stored = quoted ? QLatin1Char('\'') + value + QLatin1Char('\'') : value;

@@ -33,7 +33,7 @@ double AmountFormatter::money(double value, int decimals)
 
 double AmountFormatter::balanceDue(const QVariant& total, const QVariant& paid, int decimals)
 {
-    return money(Module1::ToDouble(BlankToZero(total)) - Module1::ToDouble(BlankToZero(paid)), decimals);
+    return money(ToDouble(BlankToZero(total)) - ToDouble(BlankToZero(paid)), decimals);
 }
 
 int AmountFormatter::decimals(const QString& format)

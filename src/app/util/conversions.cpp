@@ -223,8 +223,6 @@ double ValOrZero(const QVariant& value)
     return ValText(value.toString()).toDouble();
 }
 
-namespace Module1 {
-
 double ToDouble(const QVariant& value)
 {
     if (!IsNumeric(value))
@@ -237,8 +235,6 @@ double ToDouble(const QVariant& value)
     if (ok)
         return d;
     return QLocale::c().toDouble(t);
-}
-
 }
 
 int LeadingNumber(const QString& text)

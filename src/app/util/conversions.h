@@ -38,8 +38,6 @@ QString ValText(const QString& text);
 // blanks), 0 when it begins with none.
 int LeadingNumber(const QString& text);
 
-namespace Module1 {
 // A value that passes IsNumeric converted in the user's locale (a text the
 // locale does not read is taken with the point as decimal sign); else 0.
 double ToDouble(const QVariant& value);
-}

@@ -13,7 +13,7 @@ std::optional<double> strict(const QString& text)
 {
     if (!IsNumeric(text))
         return std::nullopt;
-    return Module1::ToDouble(text);
+    return ToDouble(text);
 }
 
 double displayed(double value, int decimals)

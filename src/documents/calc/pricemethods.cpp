@@ -21,7 +21,7 @@ std::optional<double> number(const QVariant& v)
     const QVariant z = BlankToZero(v);
     if (!IsNumeric(z))
         return std::nullopt;
-    return Module1::ToDouble(z);
+    return ToDouble(z);
 }
 
 std::optional<double> fromCost(const QString& method, std::optional<double> cost, double pct)

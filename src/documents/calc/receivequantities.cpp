@@ -5,8 +5,8 @@
 ReceiveQuantities::Result ReceiveQuantities::compute(const QVariant& ordered, const QVariant& receivedBefore)
 {
     Result r;
-    r.ordered = Module1::ToDouble(BlankToZero(ordered));
-    r.receivedBefore = Module1::ToDouble(BlankToZero(receivedBefore));
+    r.ordered = ToDouble(BlankToZero(ordered));
+    r.receivedBefore = ToDouble(BlankToZero(receivedBefore));
     r.toReceive = std::max(0.0, r.ordered - r.receivedBefore);
     return r;
 }

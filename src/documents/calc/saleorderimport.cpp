@@ -25,7 +25,7 @@ SaleOrderImport::Values SaleOrderImport::mergeHeader(const Values& invoice, cons
             out[c] = order.value(c);
     }
     for (const QString& c : {QStringLiteral("Shipping"), QStringLiteral("Discount")}) {
-        out[c] = Module1::ToDouble(BlankToZero(invoice.value(c))) + Module1::ToDouble(BlankToZero(order.value(c)));
+        out[c] = ToDouble(BlankToZero(invoice.value(c))) + ToDouble(BlankToZero(order.value(c)));
     }
     return out;
 }
@@ -33,5 +33,5 @@ SaleOrderImport::Values SaleOrderImport::mergeHeader(const Values& invoice, cons
 bool SaleOrderImport::isBlankLine(const QVariant& code, const QVariant& description, const QVariant& unitPrice)
 {
     return code.toString().trimmed().isEmpty() && description.toString().trimmed().isEmpty()
-        && Module1::ToDouble(BlankToZero(unitPrice)) == 0;
+        && ToDouble(BlankToZero(unitPrice)) == 0;
 }

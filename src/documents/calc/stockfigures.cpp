@@ -5,10 +5,10 @@ StockFigures::Result StockFigures::compute(const QVariant& received, const QVari
                                            const QVariant& allocated, const QVariant& onOrder,
                                            bool nonStock, bool nonDepleting)
 {
-    const double r = Module1::ToDouble(BlankToZero(received));
-    const double s = Module1::ToDouble(BlankToZero(sold));
-    const double a = Module1::ToDouble(BlankToZero(allocated));
-    const double o = Module1::ToDouble(BlankToZero(onOrder));
+    const double r = ToDouble(BlankToZero(received));
+    const double s = ToDouble(BlankToZero(sold));
+    const double a = ToDouble(BlankToZero(allocated));
+    const double o = ToDouble(BlankToZero(onOrder));
     Result out;
     out.onHand = {nonStock ? 0 : r - (nonDepleting ? 0 : s), r - s < 0};
     out.allocated = {a, a < 0};

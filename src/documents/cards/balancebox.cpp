@@ -2,8 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "app/util/displayformat.h"
 #include <QDate>
 #include <QSqlQuery>
@@ -64,7 +63,7 @@ QString BalanceBox::documentText(const QVariant& number, const QVariant& date)
 
 bool BalanceBox::fail()
 {
-    Module1::ShowConnectionErrors(m_db);
+    ConnectionErrors::ShowConnectionErrors(m_db);
     m_db.clearErrors();
     return false;
 }
@@ -106,7 +105,7 @@ bool BalanceBox::load(qint32 key, const QString& regim)
     m_texts.name = BlankToSpace(q->value(0)).toString();
     m_texts.number = BlankToSpace(q->value(1)).toString();
     m_texts.phone = BlankToSpace(q->value(2)).toString();
-    const double balance = Module1::ToDouble(BlankToZero(q->value(3))) - Module1::ToDouble(BlankToZero(q->value(4)));
+    const double balance = ToDouble(BlankToZero(q->value(3))) - ToDouble(BlankToZero(q->value(4)));
     // As the lists show a balance.
     m_texts.balance = DisplayFormat::apply(balance, m_formats.amountFormat());
     const qint32 party = q->value(5).toInt();

@@ -1,8 +1,8 @@
 #include "documents/cards/partycard.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
+#include "app/util/mailto.h"
 #include "app/util/displayformat.h"
 #include "documents/editor/documentkind.h"
 #include <QRegularExpression>
@@ -99,7 +99,7 @@ void PartyCard::readBalance()
     Database& db = m_editor.database();
     auto q = db.query(QStringLiteral("SELECT BalanceDue FROM %1 WHERE CustomerKey = ?").arg(view), {m_editor.key()});
     if (!q) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         return;
     }
     if (q->next())
@@ -119,7 +119,7 @@ bool PartyCard::sendMail(const QString& mainCaption)
     const QString address = m_editor.binder().text(Email);
     if (!address.contains(QLatin1Char('@')))
         return false;
-    Module1::SendMailTo(address.trimmed(), QStringLiteral("From ") + mainCaption, QStringLiteral(" "));
+    MailTo::SendMailTo(address.trimmed(), QStringLiteral("From ") + mainCaption, QStringLiteral(" "));
     return true;
 }
 

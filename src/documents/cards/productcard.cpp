@@ -4,8 +4,8 @@
 #include "app/db/database.h"
 #include "app/db/imagetable.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
+#include "app/util/recordfields.h"
 #include "documents/calc/pricemethods.h"
 #include "app/util/displayformat.h"
 #include <QFile>
@@ -101,7 +101,7 @@ bool ProductCard::load(const EditorRequest& request)
     // Older databases get the picture table from the products page, which
     // the main window's New Product does not pass.
     if (!ImageTable::createIfMissing(db)) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         return false;
     }
     if (!m_editor.load(request))
@@ -114,7 +114,7 @@ bool ProductCard::afterLoad()
     Database& db = m_editor.database();
     if (!m_pictures.open(db, QStringLiteral("ImageP"), QStringLiteral("SELECT * FROM ImageP WHERE ProductKey = ?"),
                          {m_editor.key()})) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         return false;
     }
     if (!m_editor.isNew() && m_pictures.rowCount() > 0) {
@@ -123,7 +123,7 @@ bool ProductCard::afterLoad()
         QSqlRecord row;
         row.append(QSqlField(QStringLiteral("ImageI"), QMetaType(QMetaType::QByteArray)));
         row.setValue(0, m_pictureBytes);
-        Module1::LoadPictureFromField(m_picture, &row, QStringLiteral("ImageI"));
+        RecordFields::LoadPictureFromField(m_picture, &row, QStringLiteral("ImageI"));
     }
     readStock();
     m_vendors = readList(QStringLiteral("SELECT v.CompanyName FROM ReceiverDetail d "
@@ -134,7 +134,7 @@ bool ProductCard::afterLoad()
     m_locations = readList(QStringLiteral("SELECT Location FROM location"));
     m_groups = readList(QStringLiteral("SELECT KeyCode FROM Product GROUP BY KeyCode"));
     if (!db.errors().isEmpty()) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         db.clearErrors();
     }
     return true;
@@ -278,7 +278,7 @@ DocumentServices::ProductLabel ProductCard::labelFields() const
     p.key = e.key();
     p.code = spaceIfBlank(e.header().value(QStringLiteral("ProductCode")));
     p.description = spaceIfBlank(e.header().value(QStringLiteral("InvDescription")));
-    p.salesPrice = DisplayFormat::apply(Module1::ToDouble(BlankToZero(e.header().value(QStringLiteral("SalesPrice")))),
+    p.salesPrice = DisplayFormat::apply(ToDouble(BlankToZero(e.header().value(QStringLiteral("SalesPrice")))),
                                         QStringLiteral("#0.00"));
     return p;
 }

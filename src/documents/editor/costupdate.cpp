@@ -1,8 +1,7 @@
 #include "documents/editor/costupdate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "documents/editor/documenteditor.h"
 
 bool CostUpdate::run(Database& db, const QString& receiverNumber)
@@ -22,7 +21,7 @@ bool CostUpdate::run(Database& db, const QString& receiverNumber)
             && t.commit();
     }
     if (!ok) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         db.clearErrors();
     }
     return ok;

@@ -13,10 +13,10 @@ using Document = DocumentBalance::Document;
 
 void add(QList<Document>& out, const QVariant& rowKind, const QVariant& key)
 {
-    if (key.isNull() || Module1::ToDouble(key) <= 0)
+    if (key.isNull() || ToDouble(key) <= 0)
         return;
     if (const DocumentKind* kind = DocumentKinds::applied(rowKind.toString().trimmed()))
-        out.append({kind, static_cast<qint32>(Module1::ToDouble(key))});
+        out.append({kind, static_cast<qint32>(ToDouble(key))});
 }
 
 // Each document once, in the one order every saver locks in.

@@ -6,8 +6,8 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
+#include "app/util/closequestion.h"
 #include "documents/calc/amounttext.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/documentsave.h"
@@ -108,7 +108,7 @@ bool DocumentEditor::load(const EditorRequest& request)
                                       QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_kind->headerTable, m_kind->keyColumn),
                                       {m_key});
     if (!opened) {
-        Module1::ShowConnectionErrors(m_db);
+        ConnectionErrors::ShowConnectionErrors(m_db);
         return false;
     }
     if (!m_new && m_header.rowCount() == 0) {
@@ -135,7 +135,7 @@ bool DocumentEditor::load(const EditorRequest& request)
     }
     const QString lineNumber = m_new ? DocumentKinds::newDocumentNumber() : number().trimmed();
     if (!openLines(lineNumber)) {
-        Module1::ShowConnectionErrors(m_db);
+        ConnectionErrors::ShowConnectionErrors(m_db);
         return false;
     }
     if (m_new && m_kind->hasLines() && !m_config.firstLine.isEmpty()) {
@@ -190,7 +190,7 @@ bool DocumentEditor::chooseDate(int box, const QPoint& place, QWidget* parent)
 
 qint32 DocumentEditor::partyKey()
 {
-    return static_cast<qint32>(Module1::ToDouble(BlankToZero(m_header.value(m_kind->partyColumn))));
+    return static_cast<qint32>(ToDouble(BlankToZero(m_header.value(m_kind->partyColumn))));
 }
 
 bool DocumentEditor::paymentsHidden()
@@ -247,7 +247,7 @@ bool DocumentEditor::close()
 {
     if (m_state.dirty() && programExit().ending())
         programExit().noteUnsaved((m_kind->caption + QLatin1Char(' ') + number().trimmed()).trimmed());
-    else if (m_state.dirty() && m_config.askBeforeClose && !Module1::ConfirmCloseWithoutSave())
+    else if (m_state.dirty() && m_config.askBeforeClose && !CloseQuestion::ConfirmCloseWithoutSave())
         return false;
     m_state.setCalcOn(false);
     m_state.setLoaded(false);

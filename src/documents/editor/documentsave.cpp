@@ -8,8 +8,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "app/util/textlimits.h"
 #include "documents/calc/amounttext.h"
 #include "documents/editor/documentbalance.h"
@@ -74,7 +73,7 @@ bool DocumentSave::check()
     if (numberTaken(&failed))
         return stop(e.m_new ? k.duplicateNumber : k.duplicateStored(), k.duplicateTitle, numberBox);
     if (failed) {
-        Module1::ShowConnectionErrors(e.m_db);
+        ConnectionErrors::ShowConnectionErrors(e.m_db);
         return false;
     }
     if (const std::optional<int> box = e.m_binder.firstNonNumeric(e.m_config.numericFrom, e.m_config.numericTo)) {
@@ -210,7 +209,7 @@ DocumentEditor::SaveResult DocumentSave::run()
         else if (isUniqueViolation(db))
             stop(k.duplicateNumber, k.duplicateTitle, e.m_config.numberBox);
         else
-            Module1::ShowConnectionErrors(db);
+            ConnectionErrors::ShowConnectionErrors(db);
         db.clearErrors();
         return R::Failed;
     }

@@ -103,7 +103,7 @@ bool HeaderBinder::setText(int box, const QString& text)
             return m_header->setValue(b->column, QVariant());
         if (!IsNumeric(text))
             return false;
-        return m_header->setValue(b->column, Module1::ToDouble(text));
+        return m_header->setValue(b->column, ToDouble(text));
     }
     if (c && c->isDate()) {
         const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yy"));
@@ -165,7 +165,7 @@ bool HeaderBinder::leaveBox(int box, int numberBox)
         setText(box, l.text);
     const BoxBinding* b = binding(box);
     if (!l.notNumber && b && b->format != BoxBinding::Format::None && isNumeric(box)) {
-        const double v = Module1::ToDouble(text(box));
+        const double v = ToDouble(text(box));
         const bool amount = b->format == BoxBinding::Format::Amount;
         setColumn(b->column, amount ? AmountFormatter::money(v, AmountFormatter::decimals(m_amountFormat)) : v);
     }

@@ -12,7 +12,7 @@ namespace {
 
 double number(const QVariant& v)
 {
-    return Module1::ToDouble(BlankToZero(v));
+    return ToDouble(BlankToZero(v));
 }
 
 }

@@ -137,7 +137,7 @@ bool LineTableModel::setData(const QModelIndex& index, const QVariant& value, in
     }
     QVariant taken = value;
     if (c.check == LineColumn::Check::Number && value.typeId() == QMetaType::QString)
-        taken = value.toString().trimmed().isEmpty() ? QVariant() : QVariant(Module1::ToDouble(value));
+        taken = value.toString().trimmed().isEmpty() ? QVariant() : QVariant(ToDouble(value));
     int row = index.row();
     if (isNewLineRow(row)) {
         if (!m_source.insertRows(m_source.rowCount(), 1))

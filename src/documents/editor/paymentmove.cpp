@@ -2,8 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "documents/editor/documentbalance.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
@@ -20,7 +19,7 @@ bool PaymentMove::run(Database& db, const NumberFormats& formats, PaymentTransfe
                           .arg(table),
                       {PaymentTransfer::oldKind(target), doc.orderKey});
     if (!q) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         db.clearErrors();
         return false;
     }
@@ -62,7 +61,7 @@ bool PaymentMove::run(Database& db, const NumberFormats& formats, PaymentTransfe
         ok = ok && t.commit();
     }
     if (!ok) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         db.clearErrors();
     }
     return ok;
@@ -79,7 +78,7 @@ std::function<void(DocumentEditor&)> PaymentMove::step(PaymentTransfer::Target t
         doc.key = e.key();
         doc.number = e.number().trimmed();
         doc.date = h.value(QStringLiteral("Date")).toDate();
-        doc.balanceDue = Module1::ToDouble(BlankToZero(h.value(QStringLiteral("BalanceDue"))));
+        doc.balanceDue = ToDouble(BlankToZero(h.value(QStringLiteral("BalanceDue"))));
         run(e.database(), e.formats(), target, doc);
     };
 }

@@ -1,8 +1,7 @@
 #include "documents/editor/standingcheck.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/editorconfig.h"
 
@@ -32,7 +31,7 @@ bool StandingCheck::askBeforeSave()
     m_agreed.clear();
     QList<Item> items;
     if (!m_reader(false, &items)) {
-        Module1::ShowConnectionErrors(m_db);
+        ConnectionErrors::ShowConnectionErrors(m_db);
         m_db.clearErrors();
         return false;
     }

@@ -66,7 +66,7 @@ bool PaymentEditor::rowPending()
 
 qint32 PaymentEditor::partyKey()
 {
-    return static_cast<qint32>(Module1::ToDouble(BlankToZero(m_editor.header().value(QStringLiteral("Customer")))));
+    return static_cast<qint32>(ToDouble(BlankToZero(m_editor.header().value(QStringLiteral("Customer")))));
 }
 
 // Runs at the end of every load, also the one after a save.
@@ -200,10 +200,10 @@ void PaymentEditor::fillRow(int row, const QVariantMap& doc, const QString& rowK
     auto set = [&](const char* field, const QVariant& value) {
         rows.setValue(row, rows.fieldIndex(QString::fromLatin1(field)), value);
     };
-    const double balance = Module1::ToDouble(BlankToZero(doc.value(QStringLiteral("balancedue"))));
+    const double balance = ToDouble(BlankToZero(doc.value(QStringLiteral("balancedue"))));
     set("PaymentNomer", m_editor.number());
     set("Payment", rowKind);
-    set("InvKey", Module1::ToDouble(BlankToZero(doc.value(QStringLiteral("invkey")))));
+    set("InvKey", ToDouble(BlankToZero(doc.value(QStringLiteral("invkey")))));
     set("InvNomer", BlankToSpace(doc.value(QStringLiteral("invnomer"))));
     set("Date", doc.value(QStringLiteral("date")));
     set("BalanceDue", balance);
@@ -222,7 +222,7 @@ bool PaymentEditor::chooseDocument(bool orders)
     RowSet& rows = m_editor.lines();
     const int row = rows.hasCurrent() ? rows.bookmark() : rows.addNew();
     // The payment belongs to the party of the documents it pays.
-    const qint32 party = static_cast<qint32>(Module1::ToDouble(BlankToZero(doc.value(QStringLiteral("customer")))));
+    const qint32 party = static_cast<qint32>(ToDouble(BlankToZero(doc.value(QStringLiteral("customer")))));
     if (party != partyKey() && m_editor.party()) {
         m_editor.binder().setColumn(QStringLiteral("Customer"), party);
         m_editor.party()->load();

@@ -65,11 +65,11 @@ bool PaymentStanding::read(DocumentEditor& payment, bool lock, QList<StandingChe
     QMap<QString, int> at;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QVariant key = rows.value(row, keyField);
-        if (key.isNull() || Module1::ToDouble(key) <= 0)
+        if (key.isNull() || ToDouble(key) <= 0)
             continue;
         Applied a{rows.value(row, kindField).toString().trimmed(), rows.value(row, numberField).toString(),
-                  static_cast<qint32>(Module1::ToDouble(key))};
-        const double paid = formats.money(Module1::ToDouble(BlankToZero(rows.value(row, paidField))));
+                  static_cast<qint32>(ToDouble(key))};
+        const double paid = formats.money(ToDouble(BlankToZero(rows.value(row, paidField))));
         const QString k = id(a.kind, a.key);
         if (!at.contains(k)) {
             at.insert(k, static_cast<int>(applied.size()));
@@ -94,7 +94,7 @@ bool PaymentStanding::read(DocumentEditor& payment, bool lock, QList<StandingChe
         item.id = id(a.kind, a.key);
         item.taken = formats.money(a.sum);
         if (q->next())
-            item.open = formats.money(Module1::ToDouble(BlankToZero(q->value(0)))
+            item.open = formats.money(ToDouble(BlankToZero(q->value(0)))
                                       + appliedBefore(payment, lock, a.kind, a.key));
         const QString name = caption(a.kind, a.number);
         item.deleted = QStringLiteral("%1 was deleted by another user since this payment was opened. "

@@ -66,7 +66,7 @@ void PurchaseOrderEditor::afterLoad()
     const double paidSum = e.paidSum();
     const bool paid = paidSum != 0;
     m_status = EditorTotals::paidNote(QStringLiteral("POrder"),
-                                      Module1::ToDouble(BlankToZero(e.header().value(QStringLiteral("Total")))), paidSum,
+                                      ToDouble(BlankToZero(e.header().value(QStringLiteral("Total")))), paidSum,
                                       e.formats());
     if (received != 0)
         m_status = m_status.isEmpty() ? QString::fromLatin1(kReceivedNote)

@@ -5,8 +5,7 @@
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "documents/calc/receivequantities.h"
 #include "app/util/displayformat.h"
 #include "documents/editor/documentkind.h"
@@ -28,7 +27,7 @@ EditorConfig configWith(std::function<void(DocumentEditor&)> loaded, StandingChe
 
 double numberOf(const QVariant& v)
 {
-    return Module1::ToDouble(BlankToZero(v));
+    return ToDouble(BlankToZero(v));
 }
 
 const char* const kCheckColumns[] = {"CalcTax", "TaxShipping", "Serialized"};
@@ -234,7 +233,7 @@ bool ReceiverEditor::fromPurchaseOrder()
 
     auto found = db.query(QStringLiteral("SELECT POrdNomer, Vendor FROM POrder WHERE POrdKey = ?"), {key});
     if (!found) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         db.clearErrors();
         return false;
     }
@@ -276,7 +275,7 @@ bool ReceiverEditor::fromPurchaseOrder()
             .arg(otherLists, ofOrder);
     auto q = db.query(sql, binds);
     if (!q) {
-        Module1::ShowConnectionErrors(db);
+        ConnectionErrors::ShowConnectionErrors(db);
         db.clearErrors();
         return false;
     }

@@ -6,8 +6,7 @@
 #include "app/db/rowsetmodel.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "documents/calc/documenttotals.h"
 #include "documents/calc/saleorderimport.h"
 #include "app/util/displayformat.h"
@@ -26,7 +25,7 @@ namespace {
 
 double numberOf(const QVariant& v)
 {
-    return Module1::ToDouble(BlankToZero(v));
+    return ToDouble(BlankToZero(v));
 }
 
 }
@@ -347,7 +346,7 @@ bool SaleDocument::importSaleOrder()
                                                 "ORDER BY InvDetKey"),
                                  {from.value(QStringLiteral("InvNomer"))});
     if (!orderLines) {
-        Module1::ShowConnectionErrors(m_db);
+        ConnectionErrors::ShowConnectionErrors(m_db);
         m_db.clearErrors();
         return false;
     }

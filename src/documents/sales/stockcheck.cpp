@@ -23,9 +23,9 @@ QString StockCheck::warning(Database& db, const QString& code, const QVariant& q
     const QVariantMap stock = QueryRow::first(db.query(stockSql, binds));
     if (stock.isEmpty())
         return {};
-    const double onHand = Module1::ToDouble(BlankToZero(stock.value(QStringLiteral("on_hand"))));
+    const double onHand = ToDouble(BlankToZero(stock.value(QStringLiteral("on_hand"))));
     const QString text = quantity.toString();
-    const double wanted = IsNumeric(text) ? Module1::ToDouble(text) : 1;
+    const double wanted = IsNumeric(text) ? ToDouble(text) : 1;
     if (wanted <= onHand)
         return {};
     return QStringLiteral("We have only %1 units of this product").arg(AmountFormatter::plain(onHand));

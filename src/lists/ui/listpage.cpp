@@ -16,8 +16,6 @@
 #include "lists/listoutput.h"
 #include "app/db/database.h"
 #include "lists/rptproductreport.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
 #include "printing/printdocument.h"
 #include "reports/reportwindow.h"
 #include <QAbstractButton>

@@ -20,8 +20,6 @@
 #include "lists/recorddelete.h"
 #include "lists/rptcustomer.h"
 #include "lists/rptinvoice.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
 #include "reports/reportwindow.h"
 #include <QApplication>
 #include <QDialog>

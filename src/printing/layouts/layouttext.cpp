@@ -9,7 +9,7 @@ namespace {
 
 QString withFormat(const QVariant& value, const QString& format)
 {
-    return DisplayFormat::apply(value, format.isEmpty() ? Module1::NumberFormat(2) : format);
+    return DisplayFormat::apply(value, format.isEmpty() ? Connection::NumberFormat(2) : format);
 }
 
 }

@@ -2,7 +2,8 @@
 #include "app/core/appcontext.h"
 #include "app/util/conversions.h"
 #include "templates/ui/frmbarcode.h"
-#include "templates/modfunctions.h"
+#include "templates/templatecodec.h"
+#include "templates/templatebarcodes.h"
 #include "templates/templatedesign.h"
 #include "templates/templatefieldtables.h"
 #include <cmath>
@@ -24,7 +25,7 @@ void takeSize(const QString& text, double& value)
 {
     if (!IsNumeric(text))
         return;
-    const double twips = std::nearbyint(modFunctions::ToDoubleLocale(text) * TemplateDesign::TwipsPerMm);
+    const double twips = std::nearbyint(TemplateCodec::ToDoubleLocale(text) * TemplateDesign::TwipsPerMm);
     if (std::isfinite(twips) && std::abs(twips) <= TemplateDocument::MaxTwips)
         value = twips;
 }
@@ -110,8 +111,8 @@ bool BarcodeProperties::edit(TemplateDesign& design, const TemplateDocument::Ref
     // Said here, once, and never while painting. A bound element prints its
     // field's value, so only a constant that will print is checked.
     if (e.token.trimmed().isEmpty()) {
-        BarcodeItem item = modFunctions::BarcodeItemOf(e);
-        QStringList said = modFunctions::EncodeBarcodeItem(item);
+        BarcodeItem item = TemplateBarcodes::BarcodeItemOf(e);
+        QStringList said = TemplateBarcodes::EncodeBarcodeItem(item);
         said.removeDuplicates();
         for (const QString& text : said)
             messages().info(text);

@@ -7,7 +7,8 @@
 #include "app/core/helppages.h"
 #include "app/settings/settingentry.h"
 #include "app/settings/settingskeys.h"
-#include "app/util/module1.h"
+#include "app/util/closequestion.h"
+#include "app/util/pathnames.h"
 #include "templates/ui/designercommandbinding.h"
 #include "templates/ui/designerruler.h"
 #include "templates/elementcommands.h"
@@ -396,7 +397,7 @@ bool frmNewProperties::readTemplate(const QString& path)
     switch (r.status) {
     case TemplateDocument::ReadStatus::Ok:
         iFile = path;
-        setWindowTitle(kCaptionPrefix + Module1::ExtractFileName(path));
+        setWindowTitle(kCaptionPrefix + PathNames::ExtractFileName(path));
         designReplaced();
         return true;
     case TemplateDocument::ReadStatus::Missing:
@@ -425,7 +426,7 @@ void frmNewProperties::redrawRulers()
 
 bool frmNewProperties::mayDiscard()
 {
-    return !m_design->designChanged || Module1::ConfirmCloseWithoutSave();
+    return !m_design->designChanged || CloseQuestion::ConfirmCloseWithoutSave();
 }
 
 void frmNewProperties::newDesign()
@@ -483,7 +484,7 @@ bool frmNewProperties::writeTemplate(const QString& path)
         messages().info(error, QStringLiteral("Save Template"));
         return false;
     }
-    setWindowTitle(kCaptionPrefix + Module1::ExtractFileName(path));
+    setWindowTitle(kCaptionPrefix + PathNames::ExtractFileName(path));
     return true;
 }
 

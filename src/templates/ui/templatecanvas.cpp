@@ -2,7 +2,7 @@
 #include "app/util/colorvalue.h"
 #include "app/util/twips.h"
 #include "templates/ui/linem.h"
-#include "templates/modfunctions.h"
+#include "templates/griddots.h"
 #include "templates/ui/shapem.h"
 #include "templates/ui/templateelementitem.h"
 #include <QGraphicsSceneMouseEvent>
@@ -89,7 +89,7 @@ public:
         QGraphicsRectItem::paint(p, o, w);
         const QRectF band = rect();
         const QRect area = o->exposedRect.intersected(band).toAlignedRect();
-        const QList<QPoint> dots = modFunctions::GridDotPositions(QSize(qRound(band.width()), qRound(band.height())),
+        const QList<QPoint> dots = GridDots::GridDotPositions(QSize(qRound(band.width()), qRound(band.height())),
                                                                   m_step, area, m_stride);
         QPen pen(Qt::black, 0);
         pen.setCosmetic(true);
@@ -368,7 +368,7 @@ void TemplateCanvas::arrangeBands()
         m_bands[i]->setPos(0, m_design.bandTop(band));
         m_bands[i]->setVisible(!labels || band == TemplateBand::Footer);
         static_cast<BandItem*>(m_bands[i])->setGrid(
-            m_design.gridStep(), modFunctions::GridDotStride(m_design.gridStep(), kMinDotGap * m_perPixel));
+            m_design.gridStep(), GridDots::GridDotStride(m_design.gridStep(), kMinDotGap * m_perPixel));
     }
     m_handleLayer->setPos(bandItem(m_handleBand)->pos());
     for (int i = 0; i < 3; ++i) {

@@ -2,7 +2,7 @@
 #include "app/util/colorvalue.h"
 #include "printing/barcodepainter.h"
 #include "printing/pictureholder.h"
-#include "templates/modfunctions.h"
+#include "templates/templatebarcodes.h"
 #include <QPainter>
 #include <QTextOption>
 
@@ -40,9 +40,9 @@ void TemplateElementItem::setBarcode(const TemplateBarcode& e)
 {
     // The designer always shows the code constant; a code the symbology
     // refuses shows an empty box (the properties dialog says why).
-    m_barcode = modFunctions::BarcodeItemOf(e);
+    m_barcode = TemplateBarcodes::BarcodeItemOf(e);
     m_barcode.DesignerPlacement = true;
-    modFunctions::EncodeBarcodeItem(m_barcode);
+    TemplateBarcodes::EncodeBarcodeItem(m_barcode);
     place(e);
 }
 

@@ -152,7 +152,7 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
         main->runCommand(QStringLiteral("cmdnewInvoice"));
     });
     ::testing::internal::CaptureStderr();
-    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), ProgramMainWindow::run);
+    const int code = Startup::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), ProgramMainWindow::run);
     const qint64 took = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
     const std::string err = ::testing::internal::GetCapturedStderr();
 
@@ -233,7 +233,7 @@ TEST(Program, OpensTheDatabaseAWindows1252SettingsFileNames)
         caption = main->windowTitle();
         main->close();
     });
-    const int code = Module1::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), ProgramMainWindow::run);
+    const int code = Startup::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), ProgramMainWindow::run);
 
     qputenv("XDG_DATA_HOME", oldDataHome);
     QCoreApplication::setApplicationName(oldName);

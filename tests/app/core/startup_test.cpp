@@ -1,7 +1,7 @@
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
-#include "app/util/modmain.h"
-#include "app/settings/modreg.h"
+#include "app/util/twips.h"
+#include "app/settings/userstore.h"
 #include "startup.h"
 #include "fakes.h"
 #include "app/core/programexit.h"
@@ -25,7 +25,7 @@ class FromTwipsTest : public ::testing::TestWithParam<TwipsCase> {};
 TEST_P(FromTwipsTest, ConvertsByUnitIgnoringCase)
 {
     const auto& c = GetParam();
-    EXPECT_NEAR(modMain::FromTwips(QString::fromLatin1(c.unit), c.twips), c.expected, 1e-4);
+    EXPECT_NEAR(Twips::toUnit(QString::fromLatin1(c.unit), c.twips), c.expected, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, FromTwipsTest,
@@ -46,7 +46,7 @@ TEST_F(DataFolderTest, CreatedPrivateOnceAndFoundAgain)
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path()));
     QString error;
-    const QString folder = modReg::GetUserDataFolder(&error);
+    const QString folder = UserStore::GetUserDataFolder(&error);
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(folder, m_home.path() + "/Zorvel Inventory System");
     QFileInfo info(folder);
@@ -58,7 +58,7 @@ TEST_F(DataFolderTest, CreatedPrivateOnceAndFoundAgain)
     QFile marker(folder + "/keep");
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
-    EXPECT_EQ(modReg::GetUserDataFolder(&error), folder);
+    EXPECT_EQ(UserStore::GetUserDataFolder(&error), folder);
     EXPECT_TRUE(QFile::exists(folder + "/keep"));
 }
 
@@ -68,7 +68,7 @@ TEST_F(DataFolderTest, AFileInTheWayStopsStartUpWithAMessage)
     QFile blocker(m_home.path() + "/Zorvel Inventory System");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(Module1::StartUp());
+    EXPECT_FALSE(Startup::StartUp());
     ASSERT_EQ(fakeMessages().shown.size(), 1);
     EXPECT_TRUE(fakeMessages().shown[0].text.contains("cannot be created"));
 }
@@ -77,7 +77,7 @@ TEST_F(DataFolderTest, StartUpSetsTheApplicationState)
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path()));
     appState().reset();
-    ASSERT_TRUE(Module1::StartUp());
+    ASSERT_TRUE(Startup::StartUp());
     EXPECT_EQ(appState().AppTitle, "Zorvel Inventory System");
     EXPECT_TRUE(windowSession().IsAdmin);
     EXPECT_TRUE(appState().IsAccessEdition);

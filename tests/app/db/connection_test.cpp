@@ -45,7 +45,7 @@ protected:
     {
         const QString path = folder.file(name);
         WriteINI(appState().iniPath(), "InventoryMain", "Database", "'" + path + "'");
-        EXPECT_EQ(Module1::SetDatabaseType(windowSession(), "0"), DatabaseTypeMark::File);
+        EXPECT_EQ(Connection::SetDatabaseType(windowSession(), "0"), DatabaseTypeMark::File);
         return path;
     }
     QString makeFile(const QString& name, const QVariantMap& row, bool older = false)
@@ -65,7 +65,7 @@ TEST_F(ConnectFile, ReadsTheCompanyRowIntoCaptionGlobalsAndFormats)
                               {"SMTP", "mail.acme.test"}, {"DefaultEmail", 1}, {"BarCode", 3},
                               {"DataProvider", 0}, {"TaxHead", "1.7.5"}});
     useFile("books.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     const Session& s = windowSession();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Acme Tools ");
@@ -99,7 +99,7 @@ TEST_P(ConnectFormats, FollowTheDecimalsOfTheCompanyRow)
                           {"TaxHead", c.taxHead}, {"DefaultEmail", null()}},
              /*older*/ true);
     useFile("f.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     EXPECT_EQ(windowSession().PriceFormat, QString::fromLatin1(c.price));
     EXPECT_EQ(windowSession().AmountFormat, QString::fromLatin1(c.amount));
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
@@ -123,7 +123,7 @@ TEST_F(ConnectFile, NullAndBlankCompanyColumnsGiveOneBlank)
                           {"DefaultEmail", null()}, {"TaxHead", "1.7.5"}},
              /*older*/ true);
     useFile("n.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of  ");
     EXPECT_EQ(windowSession().OwnCompanyName, " ");
     EXPECT_EQ(windowSession().OwnCompanyEmail, " ");
@@ -135,7 +135,7 @@ TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
 {
     mainForm.setWindowTitle(kTitle + " of Earlier");
     const QString path = useFile("missing.sqlite");
-    EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains(path)) << texts[0].toStdString();
@@ -146,7 +146,7 @@ TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
 
     makeFile("missing.sqlite", {{"CompanyName", "Found"}, {"TaxHead", "1.7.5"}});
     fakeMessages().shown.clear();
-    EXPECT_TRUE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Found");
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
@@ -160,8 +160,8 @@ TEST_F(ConnectFile, AWindowsSettingsFileWithAnAccentedPathOpensThatDatabase)
     ini.write("[InventoryMain]\r\nType=0\r\nDatabase='" + path.toLatin1() + "'\r\n");
     ini.close();
 
-    ASSERT_EQ(Module1::SetDatabaseType(windowSession(), "0"), DatabaseTypeMark::File);
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_EQ(Connection::SetDatabaseType(windowSession(), "0"), DatabaseTypeMark::File);
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     EXPECT_EQ(windowSession().OpenedConnectionString.file, path);
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Accents");
 }
@@ -182,17 +182,17 @@ TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwi
     };
     appContext().loginGate = &gate;
     useFile("a.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(windowSession().PriceFormat, "###,##0");
 
     useFile("a.sqlite");   // setting the type again re-opens, as choosing the same file does
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_EQ(logins, 2);
 
     useFile("b.sqlite");
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_EQ(logins, 3);
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of B");
     EXPECT_EQ(windowSession().PriceFormat, "###,##0.0000");
@@ -206,7 +206,7 @@ TEST_F(ConnectFile, ARefusedLoginDropsTheConnectionWithoutOpeningThePages)
     FakeLoginGate gate;   // refuses
     appContext().loginGate = &gate;
     useFile("l.sqlite");
-    EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
     EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_EQ(mainForm.windowTitle(), kTitle);
     EXPECT_FALSE(fakeMessages().texts().contains("Not connect with Database"));
@@ -218,7 +218,7 @@ TEST_F(ConnectFile, ATypedFileNameOpensExactlyThatFile)
     const QString typed = QStringLiteral("plain.sqlite';Data Source=\"x\";Mode=ro;QSQLITE_OPEN_READONLY=1.sqlite");
     makeFile(typed, {{"CompanyName", "Typed"}, {"TaxHead", "1.7.5"}});
     useFile(typed);
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Typed");
     // Opened for writing: the upgrade can store its version there.
     EXPECT_TRUE(db().exec("UPDATE Company SET Phone1 = ?", {"1"}));
@@ -234,7 +234,7 @@ TEST_F(ConnectFile, AFileThatIsNoDatabaseIsNamedInTheErrors)
     letter.close();
     mainForm.setWindowTitle(kTitle + " of Earlier");
 
-    EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains("Database file '" + path + "'")) << texts[0].toStdString();
@@ -258,7 +258,7 @@ TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConne
                              "BEGIN SELECT RAISE(ABORT, 'version write refused'); END"));
     }
     useFile("old.sqlite");
-    EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains("version write refused")) << texts[0].toStdString();
@@ -275,7 +275,7 @@ TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConne
         ASSERT_TRUE(raw.exec("UPDATE Guard SET refuse = 0"));
     }
     fakeMessages().shown.clear();
-    EXPECT_TRUE(Module1::ConnectDatabase(windowSession()));
+    EXPECT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_EQ(readValue(path, "SELECT TaxHead FROM Company").toString(), "1.7.5");
 }
@@ -338,7 +338,7 @@ TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
             WriteINI(appState().iniPath(), "InventoryMain", it.key(), it.value().toString());
         windowSession().ConnectionString = untouched;
         windowSession().ConnectionType = 5;
-        EXPECT_EQ(Module1::SetDatabaseType(windowSession(), c.type), c.mark);
+        EXPECT_EQ(Connection::SetDatabaseType(windowSession(), c.type), c.mark);
         const DbParams& got = windowSession().ConnectionString;
         EXPECT_EQ(got.engine, c.expected.engine);
         EXPECT_EQ(got.file, c.expected.file);
@@ -357,7 +357,7 @@ TEST(SetDatabaseType, BuildsTheConnectionFromTheSettings)
 
 TEST(BuildConnectionString, AnUnknownTypeGivesNothingButSetsTheType)
 {
-    EXPECT_TRUE(Module1::BuildConnectionString(windowSession(), "7", "db", "u", "p", "s").isEmpty());
+    EXPECT_TRUE(Connection::BuildConnectionString(windowSession(), "7", "db", "u", "p", "s").isEmpty());
     EXPECT_EQ(windowSession().ConnectionType, 7);
 }
 

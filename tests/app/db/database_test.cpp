@@ -2,7 +2,7 @@
 #include "app/db/filecheck.h"
 #include "app/db/filechecknotices.h"
 #include "app/db/schemacatalogue.h"
-#include "app/settings/modreg.h"
+#include "app/settings/userstore.h"
 #include "companytable.h"
 #include "damagedfile.h"
 #include "sqliteshell.h"
@@ -382,8 +382,8 @@ TEST(DatabaseOpen, AWorkFileLeavesNoCleanCloseBehind)
     const QString store = QStringLiteral("Zorvel Inventory System");
     const QString section = QStringLiteral("CleanlyClosedFiles");
     QStringList remembered;
-    for (const QString& key : modReg::GetSetting(store, section, QStringLiteral("Order"), {}).split(QLatin1Char(',')))
-        remembered << modReg::GetSetting(store, section, key, {}).section(QLatin1Char('|'), 0, 0);
+    for (const QString& key : UserStore::GetSetting(store, section, QStringLiteral("Order"), {}).split(QLatin1Char(',')))
+        remembered << UserStore::GetSetting(store, section, key, {}).section(QLatin1Char('|'), 0, 0);
     EXPECT_TRUE(remembered.contains(QFileInfo(built).absoluteFilePath())) << remembered.join(' ').toStdString();
     for (const QString& file : remembered)
         EXPECT_FALSE(file.endsWith(QLatin1String(".tmp"))) << file.toStdString();

@@ -1,7 +1,7 @@
 #include "app/db/database.h"
 #include "app/db/databaseupgrade.h"
 #include "app/db/databaseviews.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "companytable.h"
 #include "testenv.h"
 #include <QSettings>
@@ -180,7 +180,7 @@ TEST_P(Upgrade, AFailedViewLeavesNoRowAndNoViewBehind)
     EXPECT_FALSE(run(views));
     EXPECT_FALSE(db.errors().isEmpty());
     EXPECT_EQ(value("SELECT count(*) FROM Company").toInt(), 0);
-    EXPECT_FALSE(ModuleSQL::ViewExists("paymentapply", db));
+    EXPECT_FALSE(DatabaseSchema::ViewExists("paymentapply", db));
 }
 
 TEST_P(Upgrade, ARefusedVersionWriteUndoesTheViewsAndTheNextRunUpgrades)
@@ -194,16 +194,16 @@ TEST_P(Upgrade, ARefusedVersionWriteUndoesTheViewsAndTheNextRunUpgrades)
     EXPECT_FALSE(run(views));
     ASSERT_FALSE(db.errors().isEmpty());
     EXPECT_TRUE(db.errors().last().description.contains("version write refused"));
-    EXPECT_FALSE(ModuleSQL::ViewExists("PaymentApply", db));
+    EXPECT_FALSE(DatabaseSchema::ViewExists("PaymentApply", db));
     EXPECT_TRUE(value("SELECT TaxHead FROM Company").isNull());
 
     db.clearErrors();
     ASSERT_TRUE(db.exec("UPDATE Guard SET refuse = 0"));
     EXPECT_TRUE(run(views));
-    EXPECT_TRUE(ModuleSQL::ViewExists("PaymentApply", db));
-    EXPECT_TRUE(ModuleSQL::TableExists("PAYMENTAPPLY", db));
-    EXPECT_TRUE(ModuleSQL::TableExists("company", db));
-    EXPECT_FALSE(ModuleSQL::ViewExists("Company", db));
+    EXPECT_TRUE(DatabaseSchema::ViewExists("PaymentApply", db));
+    EXPECT_TRUE(DatabaseSchema::TableExists("PAYMENTAPPLY", db));
+    EXPECT_TRUE(DatabaseSchema::TableExists("company", db));
+    EXPECT_FALSE(DatabaseSchema::ViewExists("Company", db));
     EXPECT_EQ(value("SELECT TaxHead FROM Company").toString(), "1.7.5");
 }
 

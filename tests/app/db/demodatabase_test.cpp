@@ -147,7 +147,7 @@ TEST_F(DemoDatabaseTest, TheFirstStartBuildsTheDemoRecords)
     };
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM LastNum")).toInt(), 1);
     for (const auto& k : kinds) {
-        const QString next = Module1::NextNumber(one(QStringLiteral("SELECT %1 FROM LastNum").arg(QLatin1String(k.column))));
+        const QString next = NextNumber(one(QStringLiteral("SELECT %1 FROM LastNum").arg(QLatin1String(k.column))));
         EXPECT_EQ(next, QLatin1String(k.next)) << k.column;
         EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.number)),
                       {next}).toInt(),

@@ -42,5 +42,5 @@ TEST(NextNumber, ProposesTheNextNumber)
         {"outside the basic plane becomes '0'", QString::fromUtf8("A\xF0\x9F\x98\x80"), "A0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Module1::NextNumber(c.last), QString::fromUtf8(c.next)) << c.name;
+        EXPECT_EQ(NextNumber(c.last), QString::fromUtf8(c.next)) << c.name;
 }

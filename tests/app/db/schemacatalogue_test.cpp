@@ -1,6 +1,6 @@
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "enginefixture.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -273,14 +273,14 @@ TEST_P(SchemaOnEngine, TheUpgradeCreatesTheIndexesAnOlderDatabaseLacks)
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Invoice (InvNomer) VALUES ('7'), ('7')")));
     ASSERT_FALSE(indexes().contains(QStringLiteral("ix_invoice_date_invkey")));
 
-    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(db())) << errorText();
     const QStringList after = indexes();
     EXPECT_TRUE(after.contains(QStringLiteral("ix_invoice_date_invkey")));
     EXPECT_TRUE(after.contains(QStringLiteral("ix_paymentven_date_paymentkey")));
     EXPECT_FALSE(after.contains(QStringLiteral("ix_imagep_productkey")));
     EXPECT_FALSE(after.contains(QStringLiteral("ux_invoice_invnomer")));
     // A second run finds nothing to do.
-    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(db())) << errorText();
     EXPECT_EQ(indexes().size(), after.size());
 }
 
@@ -297,14 +297,14 @@ TEST_P(SchemaOnEngine, TheUpgradeReplacesTheIndexesOfEarlierVersions)
                                QStringLiteral("CREATE INDEX ix_Product_ProductCode ON Product (%1)").arg(number)})
         ASSERT_TRUE(db().exec(sql)) << errorText();
 
-    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(db())) << errorText();
     EXPECT_EQ(indexes(), current);
     // Only the invoices from an order.
     const QString invoiceIndex = isPg()
         ? db().scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_invoice_ordkey_notnull'")).toString()
         : db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_Invoice_OrdKey_NotNull'")).toString();
     EXPECT_TRUE(invoiceIndex.contains(QStringLiteral("IS NOT NULL"))) << invoiceIndex.toStdString();
-    ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+    ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(db())) << errorText();
     EXPECT_EQ(indexes(), current);
 }
 

@@ -72,9 +72,9 @@ protected:
         login.database = database;
         login.userId = user;
         EXPECT_TRUE(login.ok(password));
-        EXPECT_EQ(Module1::SetDatabaseType(windowSession(), "2"), DatabaseTypeMark::Server);
+        EXPECT_EQ(Connection::SetDatabaseType(windowSession(), "2"), DatabaseTypeMark::Server);
         fakeMessages().shown.clear();
-        return Module1::ConnectDatabase(windowSession());
+        return Connection::ConnectDatabase(windowSession());
     }
     QString socketServer() const
     {

@@ -1,5 +1,5 @@
 #include "app/db/database.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/db/viewdefinitions.h"
 #include "enginefixture.h"
 #include "sqliteshell.h"
@@ -19,13 +19,13 @@ protected:
         CatalogueEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(ModuleSQL::UpgradeDatabase(db())) << errorText();
+        ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(db())) << errorText();
     }
 
     // What the next start does: a new connection and its upgrade.
     bool connectAgain(Database& client, std::string* errors)
     {
-        const bool ok = client.open(m_params) && ModuleSQL::UpgradeDatabase(client);
+        const bool ok = client.open(m_params) && DatabaseSchema::UpgradeDatabase(client);
         for (const DbError& e : client.errors())
             *errors += (e.number + QLatin1Char(' ') + e.description + QLatin1Char('\n')).toStdString();
         return ok;

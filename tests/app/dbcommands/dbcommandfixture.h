@@ -3,7 +3,7 @@
 #include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "app/dbcommands/ui/databasecommands.h"
@@ -59,7 +59,7 @@ protected:
         w = std::make_unique<frmMain>();
         MainWindowPort::setCurrent(w.get());
         ASSERT_TRUE(QFileInfo::exists(databaseFile()));
-        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     }
     void TearDown() override
     {
@@ -137,7 +137,7 @@ protected:
                            binds));
         windowSession().DbConnection.reset();
         fakeModal().handlers.push_back(typeLogin("clerk", "c"));
-        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
         ASSERT_FALSE(windowSession().IsAdmin);
     }
 

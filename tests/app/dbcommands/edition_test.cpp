@@ -34,7 +34,7 @@ TEST(EditionTest, ChosenBySettingsFile)
         if (c.line)
             f.write(QByteArray(c.line) + "\n");
         f.close();
-        ASSERT_TRUE(Module1::StartUp());
+        ASSERT_TRUE(Startup::StartUp());
         EXPECT_EQ(appState().IsAccessEdition, c.fileEdition);
 
         clearPlacement();

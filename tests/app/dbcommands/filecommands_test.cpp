@@ -20,9 +20,9 @@ TEST_P(NewFileDatabaseTest, IsCompleteAndBecomesTheCurrentDatabase)
     ASSERT_TRUE(sharedOpenOn(path));
     Database& shop = db();
     for (const QString& table : SchemaCatalogue::get().tableNames())
-        EXPECT_TRUE(ModuleSQL::TableExists(table, shop)) << table.toStdString();
+        EXPECT_TRUE(DatabaseSchema::TableExists(table, shop)) << table.toStdString();
     for (const QString& view : ViewDefinitions::names())
-        EXPECT_TRUE(ModuleSQL::TableExists(view, shop)) << view.toStdString();
+        EXPECT_TRUE(DatabaseSchema::TableExists(view, shop)) << view.toStdString();
     EXPECT_EQ(shop.scalar("SELECT TaxHead FROM Company").toString(), DatabaseUpgrade::versionText());
     EXPECT_EQ(SchemaCatalogue::of(shop).descriptionWidth(), width);
     const QString wide(width, QLatin1Char('w'));
@@ -132,7 +132,7 @@ TEST_F(FileCommandsTest, BackupAndRestoreAskTheirRightsWhenTheirItemsAreTriggere
 
     // Given the rights, the same items go on to their file dialogs (cancelled).
     fakeModal().handlers.push_back(typeLogin("clerk", "c"));
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     ASSERT_TRUE(db().exec("UPDATE Users SET DbBackup = 1, DbRestore = 1 WHERE UserName = 'clerk'"));
     for (const char* item : {"mnuFileSaveAs", "mnuRestoreAccess"}) {
         SCOPED_TRACE(item);
@@ -174,7 +174,7 @@ TEST_F(FileCommandsTest, NewDatabaseOverAnExistingFileNeedsTheRestoreRight)
         ASSERT_TRUE(QFile::remove(databaseFile()));
         DemoDatabase::createIfMissing(data.path());
         windowSession().IsAdmin = true;
-        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
         logInAsUser(c.granted);
         const qint64 invoices = count(db(), "Invoice");
         ASSERT_GT(invoices, 0);
@@ -357,7 +357,7 @@ TEST_F(FileCommandsTest, RestorePutsTheBackupBackInPlaceOfTheOpenDatabase)
     choose(archive);
     activate("mnuFileSaveAs");
     EXPECT_FALSE(windowSession().DbConnection) << "a backup closes the connection";
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     ASSERT_TRUE(db().exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MIN(CustomerKey) FROM Customer)"));
     ASSERT_EQ(count(db(), "Customer"), 8);
 

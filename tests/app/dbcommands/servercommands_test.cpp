@@ -3,8 +3,7 @@
 #include "app/dbcommands/pgtools.h"
 #include "app/dbcommands/ui/serverbackup.h"
 #include "app/security/loginsql.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -145,9 +144,9 @@ TEST_F(ServerCommandsTest, NewDatabaseUnderAnOddNameWhileTheProgramStaysOnItsOwn
         Database made;
         ASSERT_TRUE(made.open(login(name)));
         for (const QString& table : SchemaCatalogue::get().tableNames())
-            EXPECT_TRUE(ModuleSQL::TableExists(table, made)) << table.toStdString();
+            EXPECT_TRUE(DatabaseSchema::TableExists(table, made)) << table.toStdString();
         for (const QString& view : ViewDefinitions::names())
-            EXPECT_TRUE(ModuleSQL::TableExists(view, made)) << view.toStdString();
+            EXPECT_TRUE(DatabaseSchema::TableExists(view, made)) << view.toStdString();
         ASSERT_TRUE(made.exec("INSERT INTO Customer (CompanyName) VALUES ('Kept')"));
     }
 
@@ -205,7 +204,7 @@ TEST_F(ServerCommandsTest, BackupAndRestoreThroughTheDumpPrograms)
         Database d;
         ASSERT_TRUE(d.open(login(copy)));
         EXPECT_TRUE(d.insertReturningKey("INSERT INTO Customer (CompanyName) VALUES (?)", {"New"}, "CustomerKey").isValid())
-            << Module1::FormatConnectionErrors(d).toStdString();
+            << ConnectionErrors::FormatConnectionErrors(d).toStdString();
     }
 
     // Over the existing database, after Yes: the backup's rows.

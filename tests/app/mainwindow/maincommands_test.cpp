@@ -3,7 +3,7 @@
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/mainwindow/ui/frmmain.h"
 #include "app/mainwindow/ui/maincommands.h"
 #include "app/core/mainpages.h"
@@ -564,12 +564,12 @@ TEST_F(MainCommandsTest, TheProductsPageCreatesAMissingPictureTableOnce)
         Database setup;
         ASSERT_TRUE(setup.open(shop.params));
         ASSERT_TRUE(setup.exec(QStringLiteral("DROP TABLE ImageP")));
-        ASSERT_FALSE(ModuleSQL::TableExists(QStringLiteral("ImageP"), setup));
+        ASSERT_FALSE(DatabaseSchema::TableExists(QStringLiteral("ImageP"), setup));
     }
     w->button(QStringLiteral("cmdProduct"))->click();
     ASSERT_EQ(w->currentTab(), 10);
     ASSERT_TRUE(windowSession().DbConnection);
-    EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
+    EXPECT_TRUE(DatabaseSchema::TableExists(QStringLiteral("ImageP"), db()));
     EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)"),
                           {7, QByteArray("GIF89a")}));
     // Again, from another page: the table is there and keeps its row.
@@ -657,9 +657,9 @@ class ImageTableOnEngine : public CatalogueEngineTest {};
 TEST_P(ImageTableOnEngine, IsCreatedWhenMissingAndLeftAloneWhenThere)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE ImageP"))) << errorText();
-    ASSERT_FALSE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
+    ASSERT_FALSE(DatabaseSchema::TableExists(QStringLiteral("ImageP"), db()));
     ASSERT_TRUE(ImageTable::createIfMissing(db())) << errorText();
-    EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("ImageP"), db()));
+    EXPECT_TRUE(DatabaseSchema::TableExists(QStringLiteral("ImageP"), db()));
     const QVariant key = db().insertReturningKey(QStringLiteral("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)"),
                                                  {3, QByteArray("\x89PNG\r\n", 6)}, QStringLiteral("PKey"));
     EXPECT_GT(key.toInt(), 0) << errorText();
@@ -667,9 +667,9 @@ TEST_P(ImageTableOnEngine, IsCreatedWhenMissingAndLeftAloneWhenThere)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ImageP")).toInt(), 1);
     EXPECT_TRUE(db().errors().isEmpty()) << errorText();
     // A view counts as well; another name does not.
-    EXPECT_FALSE(ModuleSQL::TableExists(QStringLiteral("ImageQ"), db()));
+    EXPECT_FALSE(DatabaseSchema::TableExists(QStringLiteral("ImageQ"), db()));
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE VIEW PictureView AS SELECT PKey FROM ImageP"))) << errorText();
-    EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("PictureView"), db()));
+    EXPECT_TRUE(DatabaseSchema::TableExists(QStringLiteral("PictureView"), db()));
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ImageTableOnEngine);

@@ -6,7 +6,7 @@
 #include "app/mainwindow/ui/frmmain.h"
 #include "app/settings/inifile.h"
 #include "app/core/mainpages.h"
-#include "app/settings/modreg.h"
+#include "app/settings/userstore.h"
 #include "app/core/windowregistry.h"
 #include "recordingpage.h"
 #include "app/dialogs/ui/statusline.h"
@@ -38,11 +38,11 @@
 namespace {
 QString setting(const char* key)
 {
-    return modReg::GetSetting(appState().AppTitle, QStringLiteral("Settings"), QLatin1String(key), QStringLiteral("none"));
+    return UserStore::GetSetting(appState().AppTitle, QStringLiteral("Settings"), QLatin1String(key), QStringLiteral("none"));
 }
 void saveSetting(const char* key, const QString& value)
 {
-    modReg::SaveSetting(appState().AppTitle, QStringLiteral("Settings"), QLatin1String(key), value);
+    UserStore::SaveSetting(appState().AppTitle, QStringLiteral("Settings"), QLatin1String(key), value);
 }
 }
 
@@ -137,11 +137,11 @@ TEST_F(MainWindowTest, TheStatusLineSaysSoWhileAFileFoundDamagedIsOpen)
 {
     auto w = makeWindow();
     auto* message = w->StatusBar1->findChild<QLabel*>(QStringLiteral("Label1"));
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     windowSession().DbConnection.reset();
     // Damaged after its clean close: checked again beside the work.
     DamagedFile::damageTable(sdb.params.file, "Customer");
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_FALSE(windowSession().DbConnection->waitForCheck());
     QCoreApplication::processEvents();
     EXPECT_EQ(message->text(), QStringLiteral("The database file is damaged: nothing can be saved to it."));

@@ -38,7 +38,7 @@ TEST_F(LoginTest, NoAdministratorPasswordMeansNoLogin)
     for (const QVariant& pwd : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("   "))}) {
         sdb.setAdmin(QStringLiteral("boss"), pwd);
         dropConnection();
-        ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     }
     EXPECT_TRUE(fakeModal().ran.isEmpty());
     EXPECT_TRUE(fakeExit().codes.isEmpty());
@@ -59,14 +59,14 @@ TEST_F(LoginTest, LoginAtEveryOpeningAndWrongPasswordIsRefused)
         return login.result();
     });
     windowSession().IsAdmin = false;
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     ASSERT_EQ(fakeMessages().shown.size(), 1);
     EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("Invalid Password, try again!"));
     EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Login"));
     EXPECT_TRUE(windowSession().IsAdmin);
 
     // Already open: no second login.
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_EQ(fakeModal().ran.size(), 1);
     // A new opening asks again, with the password box empty and the name kept.
     fakeModal().handlers.push_back([](QDialog& d) {
@@ -77,7 +77,7 @@ TEST_F(LoginTest, LoginAtEveryOpeningAndWrongPasswordIsRefused)
         return typeLogin(QStringLiteral("BOSS"), QStringLiteral("s3cret"))(d);
     });
     dropConnection();
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_EQ(fakeModal().ran.size(), 2);
     EXPECT_TRUE(fakeExit().codes.isEmpty());
 }
@@ -99,7 +99,7 @@ TEST_F(LoginTest, ClosingTheLoginAnyOtherWayEndsTheProgram)
         fakeExit().codes.clear();
         dropConnection();
         fakeModal().handlers.push_back(way);
-        EXPECT_FALSE(Module1::ConnectDatabase(windowSession()));
+        EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
         EXPECT_EQ(fakeExit().codes, QList<int>{0});
         EXPECT_FALSE(windowSession().DbConnection);
     }
@@ -113,7 +113,7 @@ TEST_F(LoginTest, UserLoginSetsTheUserAndAnnouncesTheRights)
     QList<bool> announced;
     QObject::connect(&login, &frmLogin::userLoggedIn, [&](const QList<bool>& r) { announced = r; });
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("ann"), QStringLiteral("  ann pw ")));
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_FALSE(windowSession().IsAdmin);
     EXPECT_EQ(windowSession().CurrentUserKey, key);
     ASSERT_EQ(announced.size(), 22);
@@ -124,7 +124,7 @@ TEST_F(LoginTest, UserLoginSetsTheUserAndAnnouncesTheRights)
     // The administrator afterwards: the user's key stays.
     dropConnection();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("pw")));
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_TRUE(windowSession().IsAdmin);
     EXPECT_EQ(windowSession().CurrentUserKey, key);
 }
@@ -365,7 +365,7 @@ TEST_P(LoginGateCases, OpensOnlyWhenNoPasswordIsSetOrALoginSucceeded)
         return w.result();
     });
 
-    EXPECT_EQ(Module1::ConnectDatabase(windowSession()), c.opens);
+    EXPECT_EQ(Connection::ConnectDatabase(windowSession()), c.opens);
     EXPECT_EQ(bool(windowSession().DbConnection), c.opens);
     QStringList shown = fakeMessages().texts();
     shown.removeAll(QString());   // the provider's own texts vary

@@ -53,7 +53,7 @@ TEST(LoginSqlWindow, StoresTheBoxesAndTheEncipheredPasswordAndShowsThePasswordEm
     EXPECT_EQ(setting("UserID"), "clerk");
     EXPECT_FALSE(setting("Password").contains("ss'w"));
 
-    Module1::SetDatabaseType(windowSession(), "2");
+    Connection::SetDatabaseType(windowSession(), "2");
     EXPECT_EQ(windowSession().ConnectionString.password, "pa ss'w=rd;");
     EXPECT_EQ(windowSession().ConnectionString.host, "db.example");
     EXPECT_EQ(windowSession().ConnectionString.port, 6543);
@@ -114,7 +114,7 @@ TEST(LoginSqlWindow, AnEncipheredPasswordWithBlankCharactersAtItsEndsSurvivesThe
     LoginSql logic;
     logic.load();
     ASSERT_TRUE(logic.ok(password));
-    Module1::SetDatabaseType(windowSession(), "2");
+    Connection::SetDatabaseType(windowSession(), "2");
     EXPECT_EQ(windowSession().ConnectionString.password, password);
 }
 

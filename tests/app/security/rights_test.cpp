@@ -104,12 +104,12 @@ TEST_P(RightsTest, AUserSeesExactlyTheGrantedControlsAndTheAdministratorGetsAllB
     frmMain w;
     windowSession().ConnectionString = sdb.params;
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     expectRights(w, GetParam().granted);
 
     windowSession().DbConnection.reset();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("pw")));
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     expectRights(w, allRights());
 }
 
@@ -142,14 +142,14 @@ TEST_F(RightsTest, PaymentRightsShowButtonsHiddenBySettingsButTheAdministratorKe
         EXPECT_TRUE(w.button(QLatin1String(b))->isHidden()) << b;
 
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_FALSE(w.button(QStringLiteral("cmdPayment"))->isHidden());
     EXPECT_FALSE(w.button(QStringLiteral("cmdNewPay"))->isHidden());
     EXPECT_TRUE(w.button(QStringLiteral("cmdPaymentVen"))->isHidden());
 
     windowSession().DbConnection.reset();
     fakeModal().handlers.push_back(typeLogin(QStringLiteral("boss"), QStringLiteral("pw")));
-    ASSERT_TRUE(Module1::ConnectDatabase(windowSession()));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     for (const char* b : {"cmdPayment", "cmdPaymentVen", "cmdNewPayment", "cmdNewPay"})
         EXPECT_TRUE(w.button(QLatin1String(b))->isHidden()) << b;
     EXPECT_FALSE(w.button(QStringLiteral("cmdCompany"))->isHidden());

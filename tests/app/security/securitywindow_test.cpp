@@ -477,10 +477,10 @@ TEST(SecurityEdition, TheSettingsFileChoosesTheEditionThatShowsTheSecurityItem)
     clearPlacement();
     for (const char* edition : {"", "server", "Server"}) {
         appState().reset();
-        ASSERT_TRUE(Module1::StartUp());
+        ASSERT_TRUE(Startup::StartUp());
         ASSERT_TRUE(WriteINI(appState().iniPath(), QStringLiteral("InventoryMain"), QStringLiteral("Edition"),
                              QLatin1String(edition)));
-        ASSERT_TRUE(Module1::StartUp());
+        ASSERT_TRUE(Startup::StartUp());
         const bool server = QLatin1String(edition) == QLatin1String("Server");
         EXPECT_EQ(appState().IsAccessEdition, !server) << edition;
         frmMain w;

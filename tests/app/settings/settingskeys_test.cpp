@@ -1,6 +1,6 @@
 #include "app/core/appstate.h"
 #include "app/settings/inifile.h"
-#include "app/settings/modreg.h"
+#include "app/settings/userstore.h"
 #include "app/settings/settingskeys.h"
 #include "testenv.h"
 #include <QFile>
@@ -120,14 +120,14 @@ TEST_F(RegistryStoreTest, PlacementDefaultsAndRoundTrip)
     }
     ASSERT_TRUE(Reg::MainWidth().write(123456));
     EXPECT_EQ(Reg::MainWidth().readNumber(), 123456);
-    EXPECT_EQ(modReg::GetSetting(appState().AppTitle, "Settings", "MainWidth", "x"), "123456");
+    EXPECT_EQ(UserStore::GetSetting(appState().AppTitle, "Settings", "MainWidth", "x"), "123456");
 }
 
 TEST_F(RegistryStoreTest, AValueThatHoldsNoNumberGivesNone)
 {
-    modReg::SaveSetting(appState().AppTitle, "Settings", "MainLeft", "left");
+    UserStore::SaveSetting(appState().AppTitle, "Settings", "MainLeft", "left");
     EXPECT_EQ(Reg::MainLeft().readNumber(), std::nullopt);
-    modReg::SaveSetting(appState().AppTitle, "Settings", "MainLeft", " -250 ");
+    UserStore::SaveSetting(appState().AppTitle, "Settings", "MainLeft", " -250 ");
     EXPECT_EQ(Reg::MainLeft().readNumber(), -250);
 }
 
@@ -145,10 +145,10 @@ TEST(ReadRegistryString, OnlyPlainStringValues)
         s.endGroup();
         s.sync();
     }
-    EXPECT_EQ(modReg::ReadRegistryString(root, sub, "SMTP Server"), "mail.example.com");
-    EXPECT_EQ(modReg::ReadRegistryString(root, sub, "SMTP Email Address"), "me@example.com");
-    EXPECT_EQ(modReg::ReadRegistryString(root, sub, "Binary"), std::nullopt);
-    EXPECT_EQ(modReg::ReadRegistryString(root, sub, "Multi"), std::nullopt);
-    EXPECT_EQ(modReg::ReadRegistryString(root, sub, "Missing"), std::nullopt);
-    EXPECT_EQ(modReg::ReadRegistryString(root, sub + "\\Other", "SMTP Server"), std::nullopt);
+    EXPECT_EQ(UserStore::ReadRegistryString(root, sub, "SMTP Server"), "mail.example.com");
+    EXPECT_EQ(UserStore::ReadRegistryString(root, sub, "SMTP Email Address"), "me@example.com");
+    EXPECT_EQ(UserStore::ReadRegistryString(root, sub, "Binary"), std::nullopt);
+    EXPECT_EQ(UserStore::ReadRegistryString(root, sub, "Multi"), std::nullopt);
+    EXPECT_EQ(UserStore::ReadRegistryString(root, sub, "Missing"), std::nullopt);
+    EXPECT_EQ(UserStore::ReadRegistryString(root, sub + "\\Other", "SMTP Server"), std::nullopt);
 }

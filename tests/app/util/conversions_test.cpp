@@ -1,5 +1,5 @@
 #include "app/util/conversions.h"
-#include "app/util/modlocale.h"
+#include "app/util/localeitems.h"
 #include <QDate>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -103,7 +103,7 @@ TEST_P(NumberTest, NumericTestAndConversions)
     const NumberCase& c = GetParam();
     EXPECT_EQ(IsNumeric(c.in), c.numeric);
     EXPECT_DOUBLE_EQ(ValOrZero(c.in), c.valOrZero);
-    EXPECT_DOUBLE_EQ(Module1::ToDouble(c.in), c.toDouble);
+    EXPECT_DOUBLE_EQ(ToDouble(c.in), c.toDouble);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NumberTest, ::testing::ValuesIn(kNumberCases));
@@ -147,13 +147,13 @@ TEST_F(LocaleTest, CommaLocaleKeepsPointReadingAndConvertsItsOwnForm)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_DOUBLE_EQ(ValOrZero(QString("12.5")), 12.5);
-    EXPECT_DOUBLE_EQ(Module1::ToDouble(QString("12,5")), 12.5);
-    EXPECT_DOUBLE_EQ(Module1::ToDouble(QString("12.5")), 12.5);
+    EXPECT_DOUBLE_EQ(ToDouble(QString("12,5")), 12.5);
+    EXPECT_DOUBLE_EQ(ToDouble(QString("12.5")), 12.5);
     EXPECT_DOUBLE_EQ(ValOrZero(QString("12,5")), 12);   // the point is the decimal sign here
-    EXPECT_EQ(modLocale::GetMoneyDecimalSeparator(), ",");
-    EXPECT_EQ(modLocale::GetLocaleString(modLocale::LOCALE_STHOUSAND), ".");
+    EXPECT_EQ(LocaleItems::GetMoneyDecimalSeparator(), ",");
+    EXPECT_EQ(LocaleItems::GetLocaleString(LocaleItems::LOCALE_STHOUSAND), ".");
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(modLocale::GetMoneyDecimalSeparator(), ".");
-    EXPECT_EQ(modLocale::GetLocaleString(9999), "");
+    EXPECT_EQ(LocaleItems::GetMoneyDecimalSeparator(), ".");
+    EXPECT_EQ(LocaleItems::GetLocaleString(9999), "");
 }

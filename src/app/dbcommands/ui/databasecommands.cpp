@@ -13,8 +13,7 @@
 #include "app/core/mainwindowport.h"
 #include "app/security/ui/frmloginsql.h"
 #include "app/settings/settingskeys.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -37,7 +36,7 @@ bool populate(Database& db)
 // The failure of a new server database: its errors, then the usual words.
 void serverFailed(Database& db)
 {
-    Module1::ShowConnectionErrors(db);
+    ConnectionErrors::ShowConnectionErrors(db);
     messages().info(QStringLiteral("Not connect with Database"));
 }
 
@@ -59,7 +58,7 @@ void DatabaseCommands::connectFile()
     if (!DbCommandSteps::store(Ini::Database(), path))
         return;
     m_main.setDatabaseType(QStringLiteral("1"));
-    Module1::ConnectDatabase(windowSession());
+    Connection::ConnectDatabase(windowSession());
     m_main.showMainPage();
 }
 
@@ -69,7 +68,7 @@ void DatabaseCommands::connectServer()
         return;
     m_main.setDatabaseType(QStringLiteral("2"));
     m_main.showMainPage();
-    Module1::ConnectDatabase(windowSession());
+    Connection::ConnectDatabase(windowSession());
 }
 
 void DatabaseCommands::newFile(int descriptionWidth)
@@ -99,7 +98,7 @@ void DatabaseCommands::newFile(int descriptionWidth)
         BusyDisplay busy(m_main.widget(), QStringLiteral("Create Database"));
         Database db;
         ok = SchemaCatalogue::get(descriptionWidth).createSqliteDatabase(db, built, populate);
-        errors = Module1::FormatConnectionErrors(db);
+        errors = ConnectionErrors::FormatConnectionErrors(db);
         db.close();
     }
     if (!ok) {
@@ -123,7 +122,7 @@ void DatabaseCommands::newFile(int descriptionWidth)
         return;
     m_main.setDatabaseType(QStringLiteral("1"));
     // The upgrade of the first connect adds the Company row and the version.
-    Module1::ConnectDatabase(windowSession());
+    Connection::ConnectDatabase(windowSession());
 }
 
 void DatabaseCommands::newServer()

@@ -2,14 +2,14 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/db/sqlitefilecopy.h"
 #include "app/dbcommands/ui/busydisplay.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
 #include "app/core/mainwindowport.h"
 #include "app/settings/settingskeys.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
+#include "app/util/pathnames.h"
 #include "app/zip/cunzip.h"
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,7 @@ const QString kZipFilter = QStringLiteral("Zip Files (*.zip)|*.zip");
 
 QString errorsOf(const Database& db)
 {
-    return Module1::FormatConnectionErrors(db).trimmed();
+    return ConnectionErrors::FormatConnectionErrors(db).trimmed();
 }
 
 bool openFile(Database& db, const QString& path, QString* why)
@@ -90,7 +90,7 @@ bool FileBackup::isSoundDatabase(const QString& path, QString* why)
     bool ok = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
     if (!ok)
         *why = damaged;
-    else if (!ModuleSQL::TableExists(QStringLiteral("Company"), db)) {
+    else if (!DatabaseSchema::TableExists(QStringLiteral("Company"), db)) {
         *why = QStringLiteral("The archive holds no database of this program; nothing was changed.");
         ok = false;
     }
@@ -113,7 +113,7 @@ void FileBackup::backup()
     }
     const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
                                                        QStringLiteral("Backup current database As"), kZipFilter,
-                                                       Module1::ExtractFolder(stored), Module1::ExtractFileName(stored),
+                                                       PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored),
                                                        QStringLiteral("zip"));
     if (archive.isEmpty())
         return;
@@ -155,7 +155,7 @@ void FileBackup::restore()
     const QString stored = Ini::DatabaseC().read();
     const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
                                                        QStringLiteral("Restore  database from backup file"), kZipFilter,
-                                                       Module1::ExtractFolder(stored), Module1::ExtractFileName(stored));
+                                                       PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored));
     if (archive.isEmpty())
         return;
     m_main.showMainPage();
@@ -183,7 +183,7 @@ void FileBackup::restore()
     const QString target = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
                                                       QStringLiteral("Restore database As"),
                                                       QStringLiteral("Database Files (*.sqlite)|*.sqlite"),
-                                                      Module1::ExtractFolder(database), unzip.Filename(1),
+                                                      PathNames::ExtractFolder(database), unzip.Filename(1),
                                                       QStringLiteral("sqlite"));
     if (target.isEmpty())
         return;

@@ -2,7 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/dbcommands/ui/busydisplay.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
 #include "app/dbcommands/pgtools.h"
@@ -12,8 +12,8 @@
 #include "app/security/ui/frmloginsql.h"
 #include "app/security/loginsql.h"
 #include "app/settings/settingskeys.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
+#include "app/util/pathnames.h"
 #include "app/zip/cunzip.h"
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -45,11 +45,11 @@ QString restoreChecked(ServerDatabases& server, const QString& dump, const QStri
         Database built;
         QString why;
         if (!built.open(server.params(temporary)))
-            why = Module1::FormatConnectionErrors(built);
-        else if (!ModuleSQL::TableExists(QStringLiteral("Company"), built))
+            why = ConnectionErrors::FormatConnectionErrors(built);
+        else if (!DatabaseSchema::TableExists(QStringLiteral("Company"), built))
             why = QStringLiteral("The backup holds no database of this program.");
         else if (!ServerDatabases::resetKeySequences(built))
-            why = Module1::FormatConnectionErrors(built);
+            why = ConnectionErrors::FormatConnectionErrors(built);
         built.close();
         if (!why.isEmpty())
             return discard(why);
@@ -86,7 +86,7 @@ void ServerBackup::backup()
     const QString stored = Ini::DatabaseCSQL().read();
     const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
                                                        QStringLiteral("Backup PostgreSQL database As"), kBackupFilter,
-                                                       Module1::ExtractFolder(stored), Module1::ExtractFileName(stored),
+                                                       PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored),
                                                        QStringLiteral("zip"));
     if (archive.isEmpty())
         return;
@@ -142,7 +142,7 @@ void ServerBackup::restore()
     const QString stored = Ini::DatabaseCSQL().read();
     const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
                                                        QStringLiteral("Restore PostgreSQL database from"), kBackupFilter,
-                                                       Module1::ExtractFolder(stored), Module1::ExtractFileName(stored));
+                                                       PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored));
     if (archive.isEmpty())
         return;
     m_main.showMainPage();

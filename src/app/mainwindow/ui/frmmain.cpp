@@ -311,7 +311,7 @@ void frmMain::CreateDemoDatabaseOnFirstStart()
 
 void frmMain::SetDatabaseType(const QString& type)
 {
-    const DatabaseTypeMark mark = Module1::SetDatabaseType(windowSession(), type);
+    const DatabaseTypeMark mark = Connection::SetDatabaseType(windowSession(), type);
     if (QAction* a = menuItem(QStringLiteral("mnuAccess7")))
         a->setChecked(mark == DatabaseTypeMark::File);
     if (QAction* a = menuItem(QStringLiteral("mnuSQL7")))
@@ -359,7 +359,7 @@ void frmMain::ChangeTab(int page)
         windowSession().DbConnection.reset();
     }
     QPointer<QWidget> previous = m_page;
-    if (Module1::ConnectDatabase(windowSession())) {
+    if (Connection::ConnectDatabase(windowSession())) {
         Picture2->setVisible(true);
         QWidget* w = nullptr;
         if (page != MainPages::MainTab) {

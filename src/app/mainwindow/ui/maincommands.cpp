@@ -8,13 +8,13 @@
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/imagetable.h"
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/dialogs/ui/frmabout.h"
 #include "app/mainwindow/ui/frmmain.h"
 #include "app/security/userrights.h"
 #include "app/core/helppages.h"
 #include "app/core/mainpages.h"
-#include "app/util/module1.h"
+#include "app/util/mailto.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include <QDialog>
@@ -312,7 +312,7 @@ bool MainCommands::run(const QString& name)
     // The invoice list asked for while it is shown: not even a connection check.
     if (c->kind == Kind::Page && c->tab == InvoiceTab && m_window.currentTab() == InvoiceTab)
         return true;
-    if (c->connects && !Module1::ConnectDatabase(windowSession()))
+    if (c->connects && !Connection::ConnectDatabase(windowSession()))
         return true;
     // A right that hides the button also blocks every other way to the
     // command; a menu item still offered says why nothing happens.
@@ -435,7 +435,7 @@ void MainCommands::help()
 
 void MainCommands::sendMail()
 {
-    Module1::SendMailTo(supportEmail(), QStringLiteral("From ") + appState().AppTitle + AboutInfo::versionText(),
+    MailTo::SendMailTo(supportEmail(), QStringLiteral("From ") + appState().AppTitle + AboutInfo::versionText(),
                         QString());
 }
 

@@ -1,7 +1,5 @@
 #include "app/security/ui/frmlogin.h"
 #include "app/core/appcontext.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>

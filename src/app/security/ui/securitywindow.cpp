@@ -8,8 +8,6 @@
 #include "app/security/securitylogic.h"
 #include "app/core/helppages.h"
 #include "app/util/conversions.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>

@@ -4,8 +4,7 @@
 #include "app/db/database.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
+#include "app/db/connectionerrors.h"
 #include "app/security/userrights.h"
 #include "app/util/displayformat.h"
 #include "documents/payments/paymentmode.h"
@@ -125,7 +124,7 @@ bool PaymentsOfDocument::load()
     m_db.clearErrors();
     DbQuery q = m_db.query(l->second, {m_key});
     if (!q) {
-        Module1::ShowConnectionErrors(m_db);
+        ConnectionErrors::ShowConnectionErrors(m_db);
         return false;
     }
     const int fields = q->record().count();

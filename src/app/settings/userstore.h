@@ -4,7 +4,7 @@
 #include <optional>
 
 // The per-user data folder and the registry store (QSettings here).
-namespace modReg {
+namespace UserStore {
 
 // The data folder: $XDG_DATA_HOME (else ~/.local/share) followed by
 // "/Zorvel Inventory System", created with mode 0700 when missing. Empty text

@@ -1,9 +1,9 @@
-#include "app/db/modulesql.h"
+#include "app/db/databaseschema.h"
 #include "app/db/database.h"
 #include "app/db/databaseupgrade.h"
 #include "app/db/databaseviews.h"
 
-namespace ModuleSQL {
+namespace DatabaseSchema {
 
 namespace {
 

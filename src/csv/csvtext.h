@@ -4,9 +4,9 @@
 
 class QSqlQuery;
 
-// The comma-separated text helpers of Module1, over the one CSV codec; kept
+// The comma-separated text of query rows, over the one CSV codec; kept
 // with it so the application core needs nothing of the CSV subsystem.
-namespace Module1 {
+namespace CsvText {
 
 // The rows from the current one to the end as comma-separated text, each row
 // followed by CR LF, no header, each row written by CsvCodec::row (Null as

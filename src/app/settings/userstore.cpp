@@ -1,11 +1,11 @@
-#include "app/settings/modreg.h"
+#include "app/settings/userstore.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace modReg {
+namespace UserStore {
 
 QString UserDataFolderPath()
 {

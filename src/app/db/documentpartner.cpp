@@ -1,27 +1,8 @@
-#include "app/db/module1db.h"
-#include "app/core/appcontext.h"
+#include "app/db/documentpartner.h"
 #include "app/db/database.h"
 #include <limits>
 
-namespace Module1 {
-
-QString FormatConnectionErrors(const Database& connection)
-{
-    QString text;
-    for (const DbError& e : connection.errors()) {
-        QString number = e.number;
-        if (!number.startsWith(QLatin1Char('-')))
-            number.prepend(QLatin1Char(' '));
-        text += number + QStringLiteral(" - ") + e.description + QStringLiteral("\r\n");
-    }
-    return text;
-}
-
-void ShowConnectionErrors(Database& connection)
-{
-    messages().info(FormatConnectionErrors(connection));
-}
-
+namespace DocumentPartner {
 
 qint32 GetDocumentPartner(Database& db, const QString& kind, qint32 recordKey)
 {

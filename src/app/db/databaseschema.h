@@ -4,7 +4,7 @@
 class Database;
 class DatabaseViews;
 
-namespace ModuleSQL {
+namespace DatabaseSchema {
 
 // Whether the connection has a table or view of that name (names compare
 // without regard to case: the server folds unquoted names to lower case).

@@ -1,10 +1,10 @@
-#include "csv/module1csv.h"
+#include "csv/csvtext.h"
 #include "app/core/appcontext.h"
 #include "csv/csvcodec.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace Module1 {
+namespace CsvText {
 
 QString CsvField(const QString& text)
 {

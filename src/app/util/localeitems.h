@@ -2,7 +2,7 @@
 #include <QString>
 
 // Queries of the user's locale by the item numbers the program's callers use.
-namespace modLocale {
+namespace LocaleItems {
 
 enum LocaleItem {
     LOCALE_SDECIMAL = 14,

@@ -1,8 +1,12 @@
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
-#include "app/db/module1db.h"
-#include "app/util/module1.h"
-#include "csv/module1csv.h"
+#include "app/db/documentpartner.h"
+#include "app/util/closequestion.h"
+#include "app/util/recordfields.h"
+#include "app/util/pause.h"
+#include "app/util/pathnames.h"
+#include "app/util/mailto.h"
+#include "csv/csvtext.h"
 #include "fakes.h"
 #include "testenv.h"
 #include <QBuffer>
@@ -21,9 +25,9 @@
 TEST(ConfirmCloseWithoutSave, AsksWithNoAsTheDefaultAndTrueOnlyForYes)
 {
     fakeMessages().answers = {MsgResult::Yes, MsgResult::No};
-    EXPECT_TRUE(Module1::ConfirmCloseWithoutSave());
-    EXPECT_FALSE(Module1::ConfirmCloseWithoutSave());
-    EXPECT_FALSE(Module1::ConfirmCloseWithoutSave());   // unanswered: the default button
+    EXPECT_TRUE(CloseQuestion::ConfirmCloseWithoutSave());
+    EXPECT_FALSE(CloseQuestion::ConfirmCloseWithoutSave());
+    EXPECT_FALSE(CloseQuestion::ConfirmCloseWithoutSave());   // unanswered: the default button
 
     ASSERT_EQ(fakeMessages().shown.size(), 3);
     const MessageRequest& r = fakeMessages().shown[0];
@@ -66,10 +70,10 @@ protected:
 TEST_F(RowsTest, CsvOfEveryRowFromTheFirst)
 {
     QSqlQuery q = rows();
-    EXPECT_EQ(Module1::RecordsetToCsv(&q), "a,1.5\r\n\"b, c\",2.25\r\nit's,\r\n");
+    EXPECT_EQ(CsvText::RecordsetToCsv(&q), "a,1.5\r\n\"b, c\",2.25\r\nit's,\r\n");
     EXPECT_EQ(q.at(), QSql::AfterLastRow);
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
-    EXPECT_EQ(Module1::RecordsetToCsv(&q), "");   // at its end
+    EXPECT_EQ(CsvText::RecordsetToCsv(&q), "");   // at its end
 }
 
 TEST_F(RowsTest, CsvStartsAtTheCurrentRow)
@@ -77,7 +81,7 @@ TEST_F(RowsTest, CsvStartsAtTheCurrentRow)
     QSqlQuery q = rows();
     ASSERT_TRUE(q.next());
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(Module1::RecordsetToCsv(&q), "\"b, c\",2.25\r\nit's,\r\n");
+    EXPECT_EQ(CsvText::RecordsetToCsv(&q), "\"b, c\",2.25\r\nit's,\r\n");
 }
 
 TEST(CsvRow, QuotesOnlyWhatWouldBreakTheColumns)
@@ -96,16 +100,16 @@ TEST(CsvRow, QuotesOnlyWhatWouldBreakTheColumns)
         {2.5, "2.5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Module1::CsvRow({c.value, 7}), QString::fromUtf8(c.field) + ",7") << c.field;
+        EXPECT_EQ(CsvText::CsvRow({c.value, 7}), QString::fromUtf8(c.field) + ",7") << c.field;
 }
 
 TEST_F(RowsTest, CsvOfNothing)
 {
     QSqlQuery empty = rows(false, " WHERE Id > 10");
-    EXPECT_EQ(Module1::RecordsetToCsv(&empty), "");
+    EXPECT_EQ(CsvText::RecordsetToCsv(&empty), "");
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 
-    EXPECT_EQ(Module1::RecordsetToCsv(nullptr), "");
+    EXPECT_EQ(CsvText::RecordsetToCsv(nullptr), "");
     ASSERT_EQ(fakeMessages().texts(), QStringList{"Report is empty"});
     EXPECT_EQ(fakeMessages().shown[0].buttons, MsgButtons::Ok);
 }
@@ -115,31 +119,31 @@ TEST_F(RowsTest, SumCountsNullAsZeroAndKeepsThePosition)
     QSqlQuery q = rows();
     ASSERT_TRUE(q.next());
     ASSERT_TRUE(q.next());
-    EXPECT_DOUBLE_EQ(Module1::SumColumn(&q, 1), 3.75);
+    EXPECT_DOUBLE_EQ(RecordFields::SumColumn(&q, 1), 3.75);
     EXPECT_EQ(q.at(), 1);
     EXPECT_EQ(q.value(0).toString(), "b, c");
 
     QSqlQuery fresh = rows();
-    EXPECT_DOUBLE_EQ(Module1::SumColumn(&fresh, 1), 3.75);
+    EXPECT_DOUBLE_EQ(RecordFields::SumColumn(&fresh, 1), 3.75);
     EXPECT_EQ(fresh.at(), 0);   // moved onto its first row
 
     QSqlQuery past = rows();
     while (past.next()) {
     }
-    EXPECT_DOUBLE_EQ(Module1::SumColumn(&past, 1), 3.75);
+    EXPECT_DOUBLE_EQ(RecordFields::SumColumn(&past, 1), 3.75);
     EXPECT_EQ(past.at(), 2);    // moved onto its last row
 
     QSqlQuery forward = rows(true);
-    EXPECT_DOUBLE_EQ(Module1::SumColumn(&forward, 1), 3.75);
+    EXPECT_DOUBLE_EQ(RecordFields::SumColumn(&forward, 1), 3.75);
 }
 
 TEST_F(RowsTest, SumOfNothingIsZero)
 {
     QSqlQuery empty = rows(false, " WHERE Id > 10");
-    EXPECT_EQ(Module1::SumColumn(&empty, 1), 0);
-    EXPECT_EQ(Module1::SumColumn(nullptr, 0), 0);
+    EXPECT_EQ(RecordFields::SumColumn(&empty, 1), 0);
+    EXPECT_EQ(RecordFields::SumColumn(nullptr, 0), 0);
     QSqlQuery q = rows();
-    EXPECT_EQ(Module1::SumColumn(&q, 7), 0);   // no such column
+    EXPECT_EQ(RecordFields::SumColumn(&q, 7), 0);   // no such column
 }
 
 // The partner lookup on both engines, over the six document tables.
@@ -188,15 +192,15 @@ TEST_P(DocumentPartnerTest, FindsThePartyByKindAndKey)
         {"Invoice", 99, -1}, {"Invoice", 6, -1},    {"", 5, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Module1::GetDocumentPartner(db(), c.kind, c.key), c.partner) << c.kind << ' ' << c.key;
+        EXPECT_EQ(DocumentPartner::GetDocumentPartner(db(), c.kind, c.key), c.partner) << c.kind << ' ' << c.key;
 
     ASSERT_TRUE(db().exec("DROP TABLE PaymentVen"));
-    EXPECT_EQ(Module1::GetDocumentPartner(db(), "PaymentVen", 5), -1);
+    EXPECT_EQ(DocumentPartner::GetDocumentPartner(db(), "PaymentVen", 5), -1);
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 
     windowSession().DbConnection.reset();
     Database none;
-    EXPECT_EQ(Module1::GetDocumentPartner(none, "Invoice", 5), -1);
+    EXPECT_EQ(DocumentPartner::GetDocumentPartner(none, "Invoice", 5), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentPartnerTest, ::testing::Values(DbEngine::Sqlite, DbEngine::Postgres),
@@ -208,11 +212,11 @@ TEST(Pause, WaitsTheTimeWithoutRunningEvents)
     QTimer::singleShot(0, [&] { fired = true; });
     QElapsedTimer clock;
     clock.start();
-    Module1::Pause(1);
+    Pause(1);
     EXPECT_GE(clock.elapsed(), 1000);
     EXPECT_FALSE(fired);
-    Module1::Pause(0);
-    Module1::Pause(-3);
+    Pause(0);
+    Pause(-3);
     EXPECT_FALSE(fired);
     QCoreApplication::processEvents();
     EXPECT_TRUE(fired);
@@ -235,8 +239,8 @@ TEST(PathSplitting, FolderAndFileName)
         {"folder/", "folder", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Module1::ExtractFolder(c.path), c.folder) << c.path;
-        EXPECT_EQ(Module1::ExtractFileName(c.path), c.file) << c.path;
+        EXPECT_EQ(PathNames::ExtractFolder(c.path), c.folder) << c.path;
+        EXPECT_EQ(PathNames::ExtractFileName(c.path), c.file) << c.path;
     }
 }
 
@@ -245,7 +249,7 @@ TEST(TempFolder, TheSystemsFolderWithATrailingSlash)
     const QByteArray saved = qgetenv("TMPDIR");
     QTemporaryDir dir;
     qputenv("TMPDIR", QFile::encodeName(dir.path()));
-    const QString folder = Module1::GetTempFolder();
+    const QString folder = PathNames::GetTempFolder();
     qputenv("TMPDIR", saved);
     EXPECT_EQ(folder, QDir(dir.path()).canonicalPath() + "/");
 }
@@ -270,7 +274,7 @@ TEST(SendMailTo, OpensAPercentEncodedMailtoLink)
     };
     for (const auto& c : cases) {
         fakeDesktop().opened.clear();
-        Module1::SendMailTo(c.address, c.subject, c.body);
+        MailTo::SendMailTo(c.address, c.subject, c.body);
         ASSERT_EQ(fakeDesktop().opened.size(), 1) << c.link;
         EXPECT_EQ(fakeDesktop().opened[0].toEncoded(), QByteArray(c.link));
         EXPECT_EQ(fakeDesktop().opened[0].scheme(), "mailto");
@@ -308,7 +312,7 @@ TEST(PictureField, FileToColumnToDatabaseAndBackToAPicture)
         f.write(pngBytes());
     }
     QSqlRecord row = pictureRow();
-    ASSERT_TRUE(Module1::SaveFileToField(file, &row, "picture"));
+    ASSERT_TRUE(RecordFields::SaveFileToField(file, &row, "picture"));
     EXPECT_EQ(row.value("Picture").toByteArray(), pngBytes());
 
     // Through a real BLOB column and back.
@@ -323,13 +327,13 @@ TEST(PictureField, FileToColumnToDatabaseAndBackToAPicture)
     const QSqlRecord stored = q->record();
 
     QImage picture;
-    ASSERT_TRUE(Module1::LoadPictureFromField(picture, &stored, "Picture"));
+    ASSERT_TRUE(RecordFields::LoadPictureFromField(picture, &stored, "Picture"));
     EXPECT_EQ(picture.size(), QSize(3, 2));
     EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::red));
     windowSession().DbConnection.reset();
 
     // Nothing of a fixed name was left in the temporary folder or the data folder.
-    EXPECT_FALSE(QFile::exists(Module1::GetTempFolder() + "0X2341KLZX.dat"));
+    EXPECT_FALSE(QFile::exists(PathNames::GetTempFolder() + "0X2341KLZX.dat"));
 }
 
 TEST(PictureField, SaveRefusesWhatItCannotStore)
@@ -342,10 +346,10 @@ TEST(PictureField, SaveRefusesWhatItCannotStore)
         f.write("abc");
     }
     QSqlRecord row = pictureRow();
-    EXPECT_FALSE(Module1::SaveFileToField(dir.filePath("missing.png"), &row, "Picture"));
-    EXPECT_FALSE(Module1::SaveFileToField(dir.path(), &row, "Picture"));   // a folder
-    EXPECT_FALSE(Module1::SaveFileToField(file, nullptr, "Picture"));
-    EXPECT_FALSE(Module1::SaveFileToField(file, &row, "NoSuchColumn"));
+    EXPECT_FALSE(RecordFields::SaveFileToField(dir.filePath("missing.png"), &row, "Picture"));
+    EXPECT_FALSE(RecordFields::SaveFileToField(dir.path(), &row, "Picture"));   // a folder
+    EXPECT_FALSE(RecordFields::SaveFileToField(file, nullptr, "Picture"));
+    EXPECT_FALSE(RecordFields::SaveFileToField(file, &row, "NoSuchColumn"));
     EXPECT_TRUE(row.isNull("Picture"));
 }
 
@@ -372,7 +376,7 @@ TEST(PictureField, LoadClearsOnTinyValuesAndKeepsThePictureOnFailures)
         QSqlRecord row = pictureRow();
         row.setValue("Picture", c.value);
         QImage picture = before;
-        EXPECT_EQ(Module1::LoadPictureFromField(picture, &row, "Picture"), c.loaded) << c.name;
+        EXPECT_EQ(RecordFields::LoadPictureFromField(picture, &row, "Picture"), c.loaded) << c.name;
         if (c.cleared)
             EXPECT_TRUE(picture.isNull()) << c.name;
         else if (!c.loaded)
@@ -381,9 +385,9 @@ TEST(PictureField, LoadClearsOnTinyValuesAndKeepsThePictureOnFailures)
             EXPECT_EQ(picture.size(), QSize(3, 2)) << c.name;
     }
     QImage picture = before;
-    EXPECT_FALSE(Module1::LoadPictureFromField(picture, nullptr, "Picture"));
+    EXPECT_FALSE(RecordFields::LoadPictureFromField(picture, nullptr, "Picture"));
     QSqlRecord row = pictureRow();
     row.setValue("Picture", pngBytes());
-    EXPECT_FALSE(Module1::LoadPictureFromField(picture, &row, "Photo"));
+    EXPECT_FALSE(RecordFields::LoadPictureFromField(picture, &row, "Photo"));
     EXPECT_EQ(picture, before);
 }

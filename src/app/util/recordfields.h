@@ -1,40 +1,19 @@
 #pragma once
-#include <QByteArray>
 #include <QString>
-#include <QVariantList>
 
 class QImage;
 class QSqlQuery;
 class QSqlRecord;
 
-namespace Module1 {
-// "Close without save " question, No the default; true for Yes.
-bool ConfirmCloseWithoutSave();
-
-
+// Values of query rows and records: a column's sum, a file or a picture
+// held in a field.
+namespace RecordFields {
 // Sum of one column (0 for the first) over every row, Null counted as 0;
 // a scrollable query is put back on the row it stood on (its first row when
 // it stood before it, its last when past it). A forward-only query can only
 // give the rows still ahead of it (the current one included) and is left
 // past its end. No query, or no row, gives 0.
 double SumColumn(QSqlQuery* rows, int column);
-
-// Waits at least that many seconds without running the event loop.
-void Pause(qint32 seconds);
-
-// The text before the last "/" or "\" ("" when the path has none).
-QString ExtractFolder(const QString& path);
-// The text after the last "/" or "\" (the whole path when it has none).
-QString ExtractFileName(const QString& path);
-
-// The system's temporary folder with a trailing "/", or "" when there is none.
-QString GetTempFolder();
-
-// Opens the user's mail program on a mailto: link; every part is
-// percent-encoded, so "?", "&" or line breaks in a text stay that text.
-void SendMailTo(const QString& address, const QString& subject, const QString& body);
-// The link SendMailTo opens.
-QString MailToLink(const QString& address, const QString& subject, const QString& body);
 
 // Reads the whole file into the named column of `row` (replacing its value);
 // false when there is no row, no such column, or the file is missing or

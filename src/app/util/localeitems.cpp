@@ -1,7 +1,7 @@
-#include "app/util/modlocale.h"
+#include "app/util/localeitems.h"
 #include <QLocale>
 
-namespace modLocale {
+namespace LocaleItems {
 
 QString GetLocaleString(int item)
 {
