@@ -7,7 +7,6 @@
 #include "testenv.h"
 #include <QDate>
 #include <QPageSize>
-#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
