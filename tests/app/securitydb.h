@@ -4,12 +4,9 @@
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
-#include "app/security/ui/frmlogin.h"
 #include "app/security/passworddigest.h"
 #include "fakes.h"
-#include <QLineEdit>
 #include <QList>
-#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -86,19 +83,6 @@ public:
                 "ProductNew", "ProductList", "DbBackup", "DbRestore"};
     }
 };
-
-// A modal handler that types a login and presses OK; the window's result is
-// what the modal run gives back.
-inline FakeModalRunner::Handler typeLogin(const QString& name, const QString& password)
-{
-    return [name, password](QDialog& d) {
-        auto& login = dynamic_cast<frmLogin&>(d);
-        login.txtUserName->setText(name);
-        login.txtPassword->setText(password);
-        login.cmdOK->click();
-        return login.result();
-    };
-}
 
 // The registry store of the application, emptied of the main window's placement.
 inline void clearPlacement()

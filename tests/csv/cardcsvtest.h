@@ -1,5 +1,5 @@
 #pragma once
-#include "listtestdb.h"
+#include "hostedlists.h"
 #include <QStringList>
 #include <QVariantList>
 #include <functional>

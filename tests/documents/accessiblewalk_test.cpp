@@ -1,5 +1,5 @@
 #include "app/dialogs/ui/accessiblenames.h"
-#include "demoshop.h"
+#include "demoshopwindow.h"
 #include "printing/ui/frmprintoptions.h"
 #include "printing/printoptionsconfig.h"
 #include <QAbstractButton>

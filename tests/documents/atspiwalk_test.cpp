@@ -1,6 +1,6 @@
 #include "app/dialogs/ui/accessiblenames.h"
 #include "atspibus.h"
-#include "demoshop.h"
+#include "demoshopwindow.h"
 #include "reports/reportrows.h"
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,7 @@
 #pragma once
 #include "../app/enginefixture.h"
 #include "../app/securitydb.h"
+#include "../app/typelogin.h"
 #include "app/db/windowsession.h"
 #include "programwiring.h"
 #include "app/db/connection.h"

@@ -4,7 +4,7 @@
 #include "app/mainwindow/ui/frmmain.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
-#include "demoshop.h"
+#include "demoshopwindow.h"
 #include "../app/systemtools.h"
 #include "app/dialogs/ui/commentbox.h"
 #include "documents/editor/ui/editorservices.h"

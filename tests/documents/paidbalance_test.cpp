@@ -7,7 +7,7 @@
 #include "app/db/windowsession.h"
 #include "app/core/appstate.h"
 #include "app/settings/settingskeys.h"
-#include "demoshop.h"
+#include "demoshopwindow.h"
 #include "documents/payments/paymenteditor.h"
 #include "fakedocumentservices.h"
 #include "lists/listmodel.h"

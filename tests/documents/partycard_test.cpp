@@ -9,6 +9,7 @@
 #include "testenv.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+#include "purchaseordertest.h"
+#include "app/dialogs/ui/dlgyesno.h"
+#include "documents/editor/ui/linegridview.h"
 #include "printtesttools.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/ui/statusline.h"
@@ -159,3 +162,89 @@ TEST_P(PurchaseOrderWindowTest, PrintCloseAndTheHiddenPayments)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(PurchaseOrderWindowTest);
+
+// The order's own rules where they reach a grid or a question window.
+TEST_F(PurchaseOrderTest, ATypedCodeAndThePickerFillTheSameLine)
+{
+    struct Case {
+        const char* code;
+        const char* description;
+        const char* taxable;
+        double price;
+        bool hold;
+    };
+    const Case cases[] = {{"P1", "Widget bought", "N", 8, false},
+                          {"P2", "Gadget bought", "Y", 0, false},
+                          {"H1", "Old bought", "N", 2.25, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int key = keyOf("Product", "ProductKey", "ProductCode", c.code);
+        auto typed = open();
+        set(*typed, 0, "ProductCode", QString::fromLatin1(c.code).toLower());
+        typed->cellEdited(0, QStringLiteral("ProductCode"));
+        auto picked = open();
+        services.cards = {key};
+        fakeMessages().shown.clear();
+        picked->commands().pickProduct(false);
+        EXPECT_EQ(fakeMessages().texts(),
+                  c.hold ? QStringList{QStringLiteral("This Product is placed on inactivite status!")} : QStringList{});
+        for (PurchaseOrderEditor* o : {typed.get(), picked.get()}) {
+            EXPECT_EQ(at(*o, 0, "ProductKey").toInt(), key);
+            EXPECT_EQ(at(*o, 0, "ProductCode").toString(), QString::fromLatin1(c.code));
+            EXPECT_EQ(at(*o, 0, "Description").toString(), QString::fromLatin1(c.description));
+            EXPECT_EQ(at(*o, 0, "Taxable").toString(), QString::fromLatin1(c.taxable));
+            EXPECT_DOUBLE_EQ(at(*o, 0, "Quantity").toDouble(), 1.0);
+            EXPECT_DOUBLE_EQ(at(*o, 0, "UnitPrice").toDouble(), c.price);
+            EXPECT_DOUBLE_EQ(o->editor().header().value(QStringLiteral("SubTotal")).toDouble(), c.price);
+        }
+    }
+
+    // A code that names no product stays, priced 0; one of 21 characters is refused.
+    auto o = open();
+    LineTableModel grid(o->editor().lineModel(), o->editor().config().lineColumns);
+    LineGridView view;
+    view.setLineModel(&grid);
+    const int code = grid.gridColumnOf(QStringLiteral("ProductCode"));
+    fakeMessages().shown.clear();
+    EXPECT_FALSE(grid.setData(grid.index(0, code), QString(21, QLatin1Char('9'))));
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Too large Product Code")});
+    set(*o, 0, "UnitPrice", 99);
+    ASSERT_TRUE(grid.setData(grid.index(0, code), QStringLiteral("ZZ-9")));
+    o->cellEdited(0, QStringLiteral("ProductCode"));
+    EXPECT_EQ(at(*o, 0, "ProductCode").toString(), QStringLiteral("ZZ-9"));
+    EXPECT_EQ(at(*o, 0, "ProductKey").toInt(), -1);
+    EXPECT_DOUBLE_EQ(at(*o, 0, "UnitPrice").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(at(*o, 0, "Quantity").toDouble(), 0.0);
+    // The taxable mark typed: "n" becomes "N", anything else "Y".
+    set(*o, 0, "Taxable", QStringLiteral("n"));
+    o->cellEdited(0, QStringLiteral("Taxable"));
+    EXPECT_EQ(at(*o, 0, "Taxable").toString(), QStringLiteral("N"));
+}
+
+TEST_F(PurchaseOrderTest, AMissingProductIsAddedAtTheOrdersPrice)
+{
+    auto o = open();
+    o->vendorTyped(QStringLiteral("V2"));
+    set(*o, 0, "ProductCode", QStringLiteral("NEW1"));
+    o->cellEdited(0, QStringLiteral("ProductCode"));
+    set(*o, 0, "Description", QStringLiteral("Brass hinge"));
+    set(*o, 0, "Quantity", 2);
+    set(*o, 0, "UnitPrice", 4.2);
+    o->cellEdited(0, QStringLiteral("UnitPrice"));
+    fakeModal().handlers.push_back([](QDialog& d) {
+        auto& q = dynamic_cast<dlgYesNo&>(d);
+        q.YesButton->click();
+        return q.result();
+    });
+    ASSERT_EQ(o->save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(fakeModal().ran, QStringList{QStringLiteral("dlgYesNo")});
+    auto q = shop.setup.query(QStringLiteral("SELECT YourCost, InvDescription, PODescription, ProductKey FROM Product "
+                                             "WHERE ProductCode = 'NEW1'"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_DOUBLE_EQ(q->value(0).toDouble(), 4.2);
+    EXPECT_EQ(q->value(1).toString(), QStringLiteral("Brass hinge"));
+    EXPECT_EQ(q->value(2).toString(), QStringLiteral("Brass hinge"));
+    EXPECT_EQ(one("SELECT ProductKey FROM POrderDetail").toInt(), q->value(3).toInt());
+    EXPECT_DOUBLE_EQ(one("SELECT Total FROM POrder").toDouble(), 8.4);
+    EXPECT_EQ(one("SELECT POrdNomer FROM LastNum").toString(), QStringLiteral("1"));
+}

@@ -6,7 +6,7 @@
 #include "app/core/appstate.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
-#include "demoshop.h"
+#include "demoshopwindow.h"
 #include "documents/cards/ui/productcardwindow.h"
 #include "app/core/windowrequests.h"
 #include "documents/sales/ui/invoicewindow.h"

@@ -4,7 +4,7 @@
 #include "app/dialogs/ui/calendar.h"
 #include "app/mainwindow/ui/frmmain.h"
 #include "app/settings/inifile.h"
-#include "listtestdb.h"
+#include "hostedlists.h"
 #include "lists/ui/filter.h"
 #include "lists/listmodel.h"
 #include "lists/ui/listpage.h"

@@ -2,7 +2,7 @@
 #include "app/mainwindow/ui/maincommands.h"
 #include "app/core/mainpages.h"
 #include "app/settings/inifile.h"
-#include "listtestdb.h"
+#include "hostedlists.h"
 #include "lists/ui/finddialog.h"
 #include "lists/listcommands.h"
 #include "lists/listkind.h"

@@ -1,6 +1,6 @@
 #include "app/db/windowsession.h"
 #include "app/mainwindow/ui/frmmain.h"
-#include "listtestdb.h"
+#include "hostedlists.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
 #include "lists/ui/listpage.h"

@@ -7,7 +7,7 @@
 #include "app/core/mainpages.h"
 #include "app/settings/inifile.h"
 #include "documents/sales/ui/invoicewindow.h"
-#include "listtestdb.h"
+#include "hostedlists.h"
 #include "lists/ui/filter.h"
 #include "lists/listmodel.h"
 #include "lists/ui/listpage.h"

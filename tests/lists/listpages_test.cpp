@@ -7,7 +7,7 @@
 #include "app/mainwindow/ui/maincommands.h"
 #include "app/core/mainpages.h"
 #include "app/settings/inifile.h"
-#include "listtestdb.h"
+#include "hostedlists.h"
 #include "lists/listformatter.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"

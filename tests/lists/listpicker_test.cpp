@@ -2,7 +2,7 @@
 #include "app/core/mainpages.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/ui/editorservices.h"
-#include "listtestdb.h"
+#include "hostedlists.h"
 #include "lists/ui/filter.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"

@@ -4,7 +4,7 @@
 #include "app/db/connection.h"
 #include "app/db/windowsession.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
-#include "listtestdb.h"
+#include "hostedlists.h"
 #include "previewtestsupport.h"
 #include "lists/listmodel.h"
 #include "lists/ui/listpage.h"

@@ -18,7 +18,7 @@
 #include "testenv.h"
 #include "mail/documenttohtml.h"
 #include "mail/emaildocument.h"
-#include "listtestdb.h"
+#include "hostedlists.h"
 #include "mail/htmlwriter.h"
 #include "mail/previewmailservice.h"
 #include "mail/ui/smtpmail.h"

@@ -3,15 +3,34 @@
 #include "app/db/windowsession.h"
 #include "printing/displaylist.h"
 #include "pdftarget.h"
+#include "printing/layouts/documentlayout.h"
+#include "printing/layouts/paymentlayout.h"
+#include "printing/layouts/statementlayout.h"
+#include "printing/pageproducers.h"
 #include "printing/previewengine.h"
-#include "programwiring.h"
+#include "templates/templaterenderer.h"
 #include <QRegularExpression>
+
+namespace {
+// The producers the program lays printed pages out with, for one batch: no
+// window is needed to lay them out, so the windows' wiring is left out.
+struct ProgramProducers {
+    ProgramProducers()
+    {
+        DocumentLayout::install();
+        PaymentLayout::install();
+        StatementLayout::install();
+        TemplateRenderer::install();
+    }
+    ~ProgramProducers() { PageProducers::reset(); }
+};
+}
 
 namespace printedTexts {
 
 QStringList of(Database& db, const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
 {
-    const ProgramWiring wiring(windowSession());
+    const ProgramProducers producers;
     PreviewBatch batch;
     batch.iniPath = appState().iniPath();
     batch.kind = kind;

@@ -5,11 +5,8 @@
 #include "app/db/viewdefinitions.h"
 #include "printing/previewkind.h"
 #include "testenv.h"
-#include "printing/ui/previewwindow.h"
-#include <QApplication>
 #include <QDate>
 #include <QPageSize>
-#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,15 +118,6 @@ PdfTarget& letterTarget(QPageLayout::Orientation o)
     static PdfTarget target;
     target.setPageOrientation(o);
     return target;
-}
-
-void closePreviewWindows()
-{
-    QList<QPointer<PreviewWindow>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PreviewWindow*>(w))
-            windows.append(p);
-    qDeleteAll(windows);
 }
 
 PreviewDatabase::PreviewDatabase()

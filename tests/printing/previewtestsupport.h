@@ -48,7 +48,8 @@ void insertProduct(Database& db, qint32 key, const QString& code);
 // A PDF target on Letter in the orientation, for engines that only need its page.
 PdfTarget& letterTarget(QPageLayout::Orientation o = QPageLayout::Portrait);
 
-// Deletes every preview window a test left open.
+// Deletes every preview window a test left open (window tests only: it is
+// defined beside the other preview window tools, in previewedkeys.cpp).
 void closePreviewWindows();
 
 // A SQLite database with the schema and the views, made the program's

@@ -1,25 +1,18 @@
-#include "app/core/mainwindowport.h"
 #include "app/core/appstate.h"
-#include "app/services/ui/currentprinter.h"
 #include "fakes.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
 #include "printing/previewengine.h"
 #include "printing/previewprinter.h"
-#include "printing/ui/previewwindow.h"
 #include "printtesttools.h"
+#include "reportenginetest.h"
 #include "reportfixture.h"
 #include "reports/reportengine.h"
-#include "reports/reportwindow.h"
 #include "testenv.h"
-#include <QLineEdit>
-#include <QPushButton>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,40 +75,6 @@ QString figureRightOf(const pdfOracle::Document& doc, const pdfOracle::Word& lab
     return wordRightOf(doc, label, QStringLiteral("^-?[\\d,]+\\.\\d\\d$"));
 }
 
-class ReportEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        DbParams p;
-        p.engine = DbEngine::Sqlite;
-        p.file = tempSqlitePath(dir);
-        ASSERT_TRUE(db.open(p));
-    }
-
-    std::shared_ptr<ReportRowSource> grouped()
-    {
-        auto rows = std::make_shared<ReportRowSource>();
-        EXPECT_TRUE(rows->readGrouped(db, reportFixture::parentSql(), {}, reportFixture::childSql(), {},
-                                      QStringLiteral("Location")));
-        return rows;
-    }
-    std::shared_ptr<ReportRowSource> flat(const QString& sql)
-    {
-        auto rows = std::make_shared<ReportRowSource>();
-        EXPECT_TRUE(rows->read(db, sql));
-        return rows;
-    }
-    QString pdf(const QString& name) const { return dir.filePath(name); }
-    double sqlSum(const QString& where = {})
-    {
-        return db.scalar(QStringLiteral("select sum(Amount) from Sales") + where).toDouble();
-    }
-
-    Fakes fakes;
-    QTemporaryDir dir;
-    Database db;
-};
 }
 
 // The fixture report, grouped and landscape, printed on A4: every page in
@@ -303,52 +262,4 @@ TEST_F(ReportEngineTest, ALineBreakInAValuePrintsAsABlank)
               (QStringList{QStringLiteral("Line Break Co"), QStringLiteral("1.50"), QStringLiteral("Two Lines"),
                            QStringLiteral("2.00"), QStringLiteral("Old Mac"), QStringLiteral("3.00"),
                            QStringLiteral("Plain text"), QStringLiteral("4.00")}));
-}
-
-// A query the database refuses: no window, the errors kept for ShowDbErrors.
-TEST_F(ReportEngineTest, RefusedQueryOpensNoWindow)
-{
-    EXPECT_FALSE(ReportWindow::show(reportFixture::salesReport(), db, QStringLiteral("select * from NoSuchTable")));
-    EXPECT_TRUE(fakeModal().ran.isEmpty());
-    EXPECT_FALSE(db.errors().isEmpty());
-}
-
-// The report window over a landscape report, headless: the page box, ">>",
-// and Print on the program's (PDF) printer, every page in landscape.
-TEST_F(ReportEngineTest, ReportWindowShowsAndPrintsLandscapePages)
-{
-    REQUIRE_TOOL("pdfinfo");
-    reportFixture::createSales(db, 60);
-    const QString file = pdf(QStringLiteral("window.pdf"));
-    printTest::usePdfPrinter(file);
-    int pages = 0;
-    fakeModal().handlers.push_back([&](QDialog& d) {
-        auto* w = qobject_cast<PreviewWindow*>(&d);
-        EXPECT_NE(w, nullptr);
-        if (!w)
-            return int(QDialog::Rejected);
-        EXPECT_EQ(d.parentWidget(), MainWindowPort::owner());
-        pages = w->logic().lastPage();
-        EXPECT_GT(pages, 3);
-        EXPECT_EQ(w->pageBox()->text(), QStringLiteral("1 / %1").arg(pages));
-        EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdExport"))->isVisibleTo(w));
-        EXPECT_FALSE(w->findChild<QToolButton*>(QStringLiteral("cmdEmail"))->isVisibleTo(w));
-        QTest::mouseClick(w->navButton(3), Qt::LeftButton);
-        EXPECT_EQ(w->pageBox()->text(), QStringLiteral("%1 / %1").arg(pages));
-        CommonDialogs::PrintChoice all;
-        all.flags = 4;
-        fakeDialogs().printers.push_back(all);
-        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
-        return int(QDialog::Rejected);
-    });
-    EXPECT_TRUE(ReportWindow::show(reportFixture::salesReport(QPageLayout::Landscape), db,
-                                   QStringLiteral("select * from Sales order by SaleKey")));
-    EXPECT_EQ(fakeModal().ran.size(), 1);
-    const auto doc = pdfOracle::read(file);
-    ASSERT_EQ(doc.pages(), pages);
-    for (const QSizeF& size : doc.pageSizes) {
-        EXPECT_NEAR(size.width(), 792, 0.1);
-        EXPECT_NEAR(size.height(), 612, 0.1);
-    }
-    EXPECT_NE(doc.find(pages, QStringLiteral("Total")), nullptr);
 }

@@ -1,5 +1,5 @@
 #include "../csv/pythoncsv.h"
-#include "../documents/demoshop.h"
+#include "../documents/demoshopwindow.h"
 #include "csv/csvcodec.h"
 #include "reportpagetest.h"
 #include <QAction>

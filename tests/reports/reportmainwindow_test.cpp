@@ -1,4 +1,4 @@
-#include "../documents/demoshop.h"
+#include "../documents/demoshopwindow.h"
 #include "app/dialogs/ui/calendar.h"
 #include "reportpagetest.h"
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "../documents/demoshop.h"
+#include "../documents/demoshopwindow.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/settings/inifile.h"

@@ -3,7 +3,7 @@
 #include "app/security/mailpassword.h"
 #include "app/db/databaseupgrade.h"
 #include "app/settings/settingskeys.h"
-#include "companywindowsfixture.h"
+#include "companydb.h"
 #include "refusewrites.h"
 #include <QDir>
 #include <QFile>
@@ -11,8 +11,13 @@
 
 // The page's logic straight on a database, where the connect's upgrade has
 // not stamped the version first.
-class CompanyLogicTest : public CompanyWindowsTest {
+class CompanyLogicTest : public CompanyDbTest {
 protected:
+    void SetUp() override
+    {
+        CompanyDbTest::SetUp();
+        windowSession().ConnectionString = m_params;
+    }
     std::unique_ptr<CompanyLogic> load()
     {
         auto logic = std::make_unique<CompanyLogic>(windowSession(), db(), appState().iniPath());

@@ -15,6 +15,7 @@
 #include "testenv.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "widgetmainwindow.h"
+#include "fakemainwindow.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/db/connection.h"
@@ -9,7 +9,6 @@
 #include "fakes.h"
 #include "testenv.h"
 #include <QFile>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,7 +55,7 @@ protected:
     }
 
     TempDataFolder folder;
-    WidgetMainWindow mainForm;
+    FakeMainWindow mainForm;
 };
 
 TEST_F(ConnectFile, ReadsTheCompanyRowIntoCaptionGlobalsAndFormats)
@@ -68,7 +67,7 @@ TEST_F(ConnectFile, ReadsTheCompanyRowIntoCaptionGlobalsAndFormats)
     ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     const Session& s = windowSession();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
-    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Acme Tools ");
+    EXPECT_EQ(mainForm.caption(), kTitle + " of Acme Tools ");
     EXPECT_EQ(s.OwnCompanyName, "Acme Tools ");
     EXPECT_EQ(s.OwnCompanyEmail, "shop@acme.test");
     EXPECT_EQ(s.OwnCompanySmtp, "mail.acme.test");
@@ -124,7 +123,7 @@ TEST_F(ConnectFile, NullAndBlankCompanyColumnsGiveOneBlank)
              /*older*/ true);
     useFile("n.sqlite");
     ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
-    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of  ");
+    EXPECT_EQ(mainForm.caption(), kTitle + " of  ");
     EXPECT_EQ(windowSession().OwnCompanyName, " ");
     EXPECT_EQ(windowSession().OwnCompanyEmail, " ");
     EXPECT_EQ(windowSession().OwnCompanySmtp, " ");
@@ -133,21 +132,21 @@ TEST_F(ConnectFile, NullAndBlankCompanyColumnsGiveOneBlank)
 
 TEST_F(ConnectFile, AMissingFileFailsCreatesNothingAndTheNextConnectWorks)
 {
-    mainForm.setWindowTitle(kTitle + " of Earlier");
+    mainForm.setCaption(kTitle + " of Earlier");
     const QString path = useFile("missing.sqlite");
     EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains(path)) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
-    EXPECT_EQ(mainForm.windowTitle(), kTitle);
+    EXPECT_EQ(mainForm.caption(), kTitle);
     EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_FALSE(QFile::exists(path));
 
     makeFile("missing.sqlite", {{"CompanyName", "Found"}, {"TaxHead", "1.7.5"}});
     fakeMessages().shown.clear();
     EXPECT_TRUE(Connection::ConnectDatabase(windowSession()));
-    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Found");
+    EXPECT_EQ(mainForm.caption(), kTitle + " of Found");
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
 
@@ -163,7 +162,7 @@ TEST_F(ConnectFile, AWindowsSettingsFileWithAnAccentedPathOpensThatDatabase)
     ASSERT_EQ(Connection::SetDatabaseType(windowSession(), appState().iniPath(), "0"), DatabaseTypeMark::File);
     ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
     EXPECT_EQ(windowSession().OpenedConnectionString.file, path);
-    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Accents");
+    EXPECT_EQ(mainForm.caption(), kTitle + " of Accents");
 }
 
 TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwitch)
@@ -194,7 +193,7 @@ TEST_F(ConnectFile, OpensOnceUntilTheTypeIsSetAgainAndRecomputesFormatsAfterASwi
     useFile("b.sqlite");
     ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_EQ(logins, 3);
-    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of B");
+    EXPECT_EQ(mainForm.caption(), kTitle + " of B");
     EXPECT_EQ(windowSession().PriceFormat, "###,##0.0000");
     EXPECT_EQ(windowSession().AmountFormat, "###,##0.000");
     EXPECT_EQ(windowSession().OpenedConnectionString.file, folder.file("b.sqlite"));
@@ -208,7 +207,7 @@ TEST_F(ConnectFile, ARefusedLoginDropsTheConnectionWithoutOpeningThePages)
     useFile("l.sqlite");
     EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
     EXPECT_FALSE(windowSession().DbConnection);
-    EXPECT_EQ(mainForm.windowTitle(), kTitle);
+    EXPECT_EQ(mainForm.caption(), kTitle);
     EXPECT_FALSE(fakeMessages().texts().contains("Not connect with Database"));
 }
 
@@ -219,7 +218,7 @@ TEST_F(ConnectFile, ATypedFileNameOpensExactlyThatFile)
     makeFile(typed, {{"CompanyName", "Typed"}, {"TaxHead", "1.7.5"}});
     useFile(typed);
     ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
-    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Typed");
+    EXPECT_EQ(mainForm.caption(), kTitle + " of Typed");
     // Opened for writing: the upgrade can store its version there.
     EXPECT_TRUE(db().exec("UPDATE Company SET Phone1 = ?", {"1"}));
 }
@@ -232,14 +231,14 @@ TEST_F(ConnectFile, AFileThatIsNoDatabaseIsNamedInTheErrors)
     ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
     letter.write(QByteArray("Dear supplier,\n").repeated(400));
     letter.close();
-    mainForm.setWindowTitle(kTitle + " of Earlier");
+    mainForm.setCaption(kTitle + " of Earlier");
 
     EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains("Database file '" + path + "'")) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
-    EXPECT_EQ(mainForm.windowTitle(), kTitle);
+    EXPECT_EQ(mainForm.caption(), kTitle);
     EXPECT_FALSE(windowSession().DbConnection);
 }
 
@@ -263,7 +262,7 @@ TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConne
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains("version write refused")) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
-    EXPECT_EQ(mainForm.windowTitle(), kTitle);
+    EXPECT_EQ(mainForm.caption(), kTitle);
     EXPECT_FALSE(windowSession().DbConnection);
     EXPECT_TRUE(readValue(path, "SELECT TaxHead FROM Company").isNull());
 

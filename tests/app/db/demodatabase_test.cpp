@@ -2,10 +2,10 @@
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/demodatabase.h"
-#include "app/mainwindow/ui/frmmain.h"
 #include "app/db/nextnumber.h"
 #include "documents/editor/documentbalance.h"
 #include "documents/editor/documentkind.h"
+#include "demodatabasetest.h"
 #include "fakes.h"
 #include "testenv.h"
 #include <QCryptographicHash>
@@ -32,36 +32,6 @@ QByteArray fileHash(const QString& path)
 
 }
 
-class DemoDatabaseTest : public ::testing::Test {
-protected:
-    QString file() const { return data.file(DemoDatabase::fileName()); }
-    // Opens the made file on its own connection.
-    void openMade()
-    {
-        DbParams p;
-        p.engine = DbEngine::Sqlite;
-        p.file = file();
-        ASSERT_TRUE(made.open(p));
-    }
-    QVariant one(const QString& sql, const QVariantList& binds = {}) { return made.scalar(sql, binds); }
-    // All rows of a query as text lists, for comparing with the expected tables.
-    QList<QStringList> rows(const QString& sql)
-    {
-        QList<QStringList> out;
-        auto q = made.query(sql);
-        EXPECT_TRUE(q.has_value());
-        while (q && q->next()) {
-            QStringList row;
-            for (int i = 0; i < q->record().count(); ++i)
-                row.append(q->value(i).toString());
-            out.append(row);
-        }
-        return out;
-    }
-
-    TempDataFolder data;
-    Database made;
-};
 
 TEST_F(DemoDatabaseTest, TheFirstStartBuildsTheDemoRecords)
 {
@@ -225,14 +195,4 @@ TEST_F(DemoDatabaseTest, AFailureHalfWayLeavesNoFileAndTheNextStartTriesAgain)
     openMade();
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM PaymentDetail")).toInt(), 1);
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
-}
-
-TEST_F(DemoDatabaseTest, TheMainWindowsLoadMakesItOnAFirstStart)
-{
-    ASSERT_FALSE(QFileInfo::exists(file()));
-    {
-        frmMain w;
-    }
-    EXPECT_TRUE(QFileInfo::exists(file()));
-    EXPECT_FALSE(windowSession().DbConnection);
 }

@@ -1,4 +1,4 @@
-#include "widgetmainwindow.h"
+#include "fakemainwindow.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/db/connection.h"
@@ -10,7 +10,6 @@
 #include "testenv.h"
 #include <QAtomicInt>
 #include <QCoreApplication>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,7 +81,7 @@ protected:
     }
 
     TempDataFolder folder;
-    WidgetMainWindow mainForm;
+    FakeMainWindow mainForm;
     Database admin;
 };
 
@@ -104,12 +103,12 @@ TEST_F(ConnectServer, ARefusedPasswordFailsCleanlyAndTheRightOneConnectsAndUpgra
     EXPECT_FALSE(texts[0].contains("wrong-pw"));
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_FALSE(windowSession().DbConnection);
-    EXPECT_EQ(mainForm.windowTitle(), kTitle);
+    EXPECT_EQ(mainForm.caption(), kTitle);
     EXPECT_FALSE(ReadINI(appState().iniPath(), "InventoryMain", "Password", "").contains("wrong-pw"));
 
     EXPECT_TRUE(connectAs(server, name, role, "right-pw")) << fakeMessages().texts().join("|").toStdString();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
-    EXPECT_EQ(mainForm.windowTitle(), kTitle + " of Server Books");
+    EXPECT_EQ(mainForm.caption(), kTitle + " of Server Books");
     EXPECT_EQ(db().scalar("SELECT current_user").toString(), role);
     EXPECT_EQ(db().scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
     EXPECT_EQ(windowSession().PriceFormat, "###,##0.00");
@@ -147,13 +146,13 @@ TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
         const bool opened = connectAs(c.server, c.database, c.user, "pw");
         EXPECT_EQ(opened, c.opens != nullptr) << fakeMessages().texts().join("|").toStdString();
         if (c.opens) {
-            EXPECT_EQ(mainForm.windowTitle(), kTitle + " of " + c.opens);
+            EXPECT_EQ(mainForm.caption(), kTitle + " of " + c.opens);
             if (opened) {
                 EXPECT_EQ(db().scalar("SELECT current_database()").toString(), c.database);
                 EXPECT_EQ(db().scalar("SELECT current_user").toString(), c.user);
             }
         } else {
-            EXPECT_EQ(mainForm.windowTitle(), kTitle);
+            EXPECT_EQ(mainForm.caption(), kTitle);
             EXPECT_FALSE(windowSession().DbConnection);
         }
     }

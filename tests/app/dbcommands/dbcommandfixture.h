@@ -14,6 +14,7 @@
 #include "app/settings/settingskeys.h"
 #include "fakes.h"
 #include "securitydb.h"
+#include "typelogin.h"
 #include "systemtools.h"
 #include "testenv.h"
 #include <QAction>

@@ -22,6 +22,7 @@
 #include "testenv.h"
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>

@@ -14,6 +14,7 @@
 #include "damagedfile.h"
 #include "fakes.h"
 #include "securitydb.h"
+#include "typelogin.h"
 #include "testenv.h"
 #include <QAbstractButton>
 #include <QAction>

@@ -6,6 +6,7 @@
 #include "damagedfile.h"
 #include "fakes.h"
 #include "securitydb.h"
+#include "typelogin.h"
 #include "sqliteshell.h"
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "recordingpage.h"
 #include "securitydb.h"
+#include "typelogin.h"
 #include "testenv.h"
 #include <QAbstractButton>
 #include <QAction>

@@ -1,21 +1,20 @@
 #pragma once
 #include "app/core/mainwindowport.h"
 #include "app/dialogs/commondlg.h"
-#include <QWidget>
 #include <memory>
 
-// A plain widget standing in for the main window where a test only needs
-// its caption, its shared common dialog or it as the owner of dialogs.
-class WidgetMainWindow : public QWidget, public MainWindowPort {
+// Stands in for the main window where a test only reads the caption the
+// logic gives it: no widget, so logic tests can use it.
+class FakeMainWindow : public MainWindowPort {
 public:
-    QWidget* widget() override { return this; }
-    QString caption() const override { return windowTitle(); }
-    void setCaption(const QString& caption) override { setWindowTitle(caption); }
+    QWidget* widget() override { return nullptr; }
+    QString caption() const override { return m_caption; }
+    void setCaption(const QString& caption) override { m_caption = caption; }
     void showMainPage() override { ++mainPageShown; }
     CommonDlg& commonDialog() override
     {
         if (!m_dialog)
-            m_dialog = std::make_unique<CommonDlg>(this);
+            m_dialog = std::make_unique<CommonDlg>();
         return *m_dialog;
     }
     StatusLine* statusLine() override { return nullptr; }
@@ -26,5 +25,6 @@ public:
     int mainPageShown = 0;
 
 private:
+    QString m_caption;
     std::unique_ptr<CommonDlg> m_dialog;
 };
