@@ -2,7 +2,6 @@
 #include "csv/csvtext.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
-#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/dialogs/commondlg.h"
 #include "app/core/mainwindowport.h"
@@ -72,9 +71,9 @@ bool exportText(Database& db, const QString& regim, QString* text)
     return true;
 }
 
-void exportList(Session& session, const QString& regim, QWidget* owner)
+void exportList(Database* connection, const QString& regim, QWidget* owner)
 {
-    if (!session.DbConnection || !CardTable::find(regim, *session.DbConnection))
+    if (!connection || !CardTable::find(regim, *connection))
         return;
     const QString path = chooseFile(owner, true, QStringLiteral("Save Table '") + regim + QStringLiteral("' As .csv file"),
                                     QStringLiteral("Excel Files (*.csv)|*.csv"), regim + QStringLiteral("List"));
@@ -82,7 +81,7 @@ void exportList(Session& session, const QString& regim, QWidget* owner)
         return;
 
     WaitCursor wait;
-    Database& db = *session.DbConnection;
+    Database& db = *connection;
     db.clearErrors();
     QString text;
     if (!exportText(db, regim, &text)) {

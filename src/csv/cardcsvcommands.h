@@ -3,7 +3,6 @@
 
 class Database;
 class QWidget;
-struct Session;
 
 // The Export command of the customer, vendor and product lists and what
 // the import shares with it: the file dialogs of the main window's
@@ -19,8 +18,9 @@ QString chooseFile(QWidget* owner, bool save, const QString& title, const QStrin
 // True when the file is missing, or the user answers Yes to replacing it.
 bool confirmReplace(const QString& path);
 
-// Exports every row of the kind's table to a file the user chooses.
-void exportList(Session& session, const QString& regim, QWidget* owner);
+// Exports every row of the kind's table on db (none: nothing happens) to a
+// file the user chooses.
+void exportList(Database* db, const QString& regim, QWidget* owner);
 
 // The export's text for the kind: the header, CR LF, the rows and one more
 // CR LF. False (errors kept on the connection) when the rows cannot be read.

@@ -1,6 +1,5 @@
 #include "reports/reportcsvexport.h"
 #include "app/core/appcontext.h"
-#include "app/db/session.h"
 #include "app/db/database.h"
 #include "app/db/connectionerrors.h"
 #include "csv/cardcsvcommands.h"
@@ -133,15 +132,15 @@ bool ReportCsvExport::write(const QString& captionLine, const QString& path, QSt
     return true;
 }
 
-void ReportCsvExport::mnuSaveAs_Click(Session& session, const ReportRows& rows, QWidget* owner)
+void ReportCsvExport::mnuSaveAs_Click(Database* connection, const ReportRows& rows, QWidget* owner)
 {
-    if (!session.DbConnection)
+    if (!connection)
         return;
     const QString path = CardCsvCommands::chooseFile(owner, true, QStringLiteral("Save Report As .csv file"),
                                                      QStringLiteral("Excel Files (*.csv)|*.csv"), QStringLiteral("Report"));
     if (path.isEmpty() || !CardCsvCommands::confirmReplace(path))
         return;
-    Database& db = *session.DbConnection;
+    Database& db = *connection;
     db.clearErrors();
     ReportCsvExport exporter(rows, db);
     const QString captions = exporter.BuildCsvQuery();

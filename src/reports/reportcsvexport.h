@@ -5,7 +5,6 @@
 
 class Database;
 class QWidget;
-struct Session;
 
 // "Save as csv." of the report page: the shown columns of the rows that pass
 // the criteria (the printed report's filter), or with a group row each
@@ -15,8 +14,8 @@ public:
     ReportCsvExport(const ReportRows& rows, Database& db);
 
     // The whole command: the save dialog, the replace question, the query
-    // and the file. Cancel asks and writes nothing.
-    static void mnuSaveAs_Click(Session& session, const ReportRows& rows, QWidget* owner);
+    // and the file, read on db (none: nothing happens). Cancel asks and writes nothing.
+    static void mnuSaveAs_Click(Database* db, const ReportRows& rows, QWidget* owner);
 
     // Builds the query; the caption line, or "" when there is nothing to
     // write ("Report is empty" shown when no column is shown).

@@ -1,6 +1,5 @@
 #include "reports/reportpagelogic.h"
 #include "app/core/appcontext.h"
-#include "app/db/session.h"
 #include "app/dialogs/commondlg.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
@@ -189,7 +188,7 @@ std::shared_ptr<ReportRowSource> ReportPageLogic::PrintLayout::readRows(Database
     return read ? source : nullptr;
 }
 
-void ReportPageLogic::print(Session& session, bool printFilter)
+void ReportPageLogic::print(Database* db, const NumberFormats& formats, bool printFilter)
 {
     if (!saveRows())
         messages().error(QStringLiteral("The report's choices could not be saved in ") + m_choicesPath);
@@ -198,13 +197,12 @@ void ReportPageLogic::print(Session& session, bool printFilter)
         shown = shown || (m_rows.row(i).column != 0 && m_rows.row(i).show);
     if (!shown)
         return;
-    Database* db = session.DbConnection.get();
     if (!db) {
         messages().info(QString());
         return;
     }
     const QSizeF paper = PreviewEngine::pageSizeTwips(PrintTarget::program().pageLayout(), QPageLayout::Portrait);
-    PrintLayout made = layout(printFilter, *db, session.formats(), paper);
+    PrintLayout made = layout(printFilter, *db, formats, paper);
     if (made.outcome == PrintLayout::NoColumn)
         return;
     if (made.outcome == PrintLayout::TooManyColumns) {

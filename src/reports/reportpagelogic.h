@@ -11,7 +11,6 @@
 class CommonDlg;
 class Database;
 struct NumberFormats;
-struct Session;
 class ReportRowSource;
 
 // The report page's logic without widgets: the kind list, the kind in
@@ -79,7 +78,8 @@ public:
     // The print button: saves the rows, lays them out on the program
     // printer's paper and shows the report modally. No shown column: nothing
     // more; "Too many columns" or a refused query: a message and no report.
-    void print(Session& session, bool printFilter);
+    // Read on db (none: a blank message) in the formats given.
+    void print(Database* db, const NumberFormats& formats, bool printFilter);
 
 private:
     void initReportFonts();

@@ -14,7 +14,7 @@ protected:
     void saveAs(const ReportRows& rows, const std::optional<QString>& file)
     {
         fakeDialogs().files.push_back(file ? std::optional<QStringList>(QStringList{*file}) : std::nullopt);
-        ReportCsvExport::mnuSaveAs_Click(windowSession(), rows, nullptr);
+        ReportCsvExport::mnuSaveAs_Click(windowSession().DbConnection.get(), rows, nullptr);
     }
     QString target() const { return data.file(QStringLiteral("Report.csv")); }
 };

@@ -483,7 +483,7 @@ TEST_P(ReportPrintTest, EveryTextColumnGroupsOnBothEngines)
 TEST_P(ReportPrintTest, RefusalsShowTheirMessageAndNoReport)
 {
     showFirst(page, QStringLiteral("Receiving List Report"), 12);
-    page.print(windowSession(), false);
+    page.print(windowSession().DbConnection.get(), windowSession().formats(), false);
     ASSERT_EQ(fakeMessages().shown.size(), 1);
     EXPECT_EQ(fakeMessages().shown[0].text, QStringLiteral("Too many columns"));
     EXPECT_TRUE(fakeMessages().shown[0].title.isEmpty());
@@ -496,7 +496,7 @@ TEST_P(ReportPrintTest, RefusalsShowTheirMessageAndNoReport)
     fakeMessages().shown.clear();
     setRows(page, QStringLiteral("Inventory Report"), {{"Product Code"}});
     ASSERT_TRUE(shop().exec(QStringLiteral("DROP VIEW InvReport")));
-    page.print(windowSession(), false);
+    page.print(windowSession().DbConnection.get(), windowSession().formats(), false);
     ASSERT_EQ(fakeMessages().shown.size(), 1);
     EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("InvReport"), Qt::CaseInsensitive))
         << fakeMessages().shown[0].text.toStdString();

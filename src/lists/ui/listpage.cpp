@@ -159,7 +159,7 @@ void ListPage::cmdStatement_Click()
 void ListPage::mnuExport_Click()
 {
     if (logic().kind().isCard())
-        guarded([this] { CardCsvCommands::exportList(windowSession(), logic().kind().regim, this); });
+        guarded([this] { CardCsvCommands::exportList(windowSession().DbConnection.get(), logic().kind().regim, this); });
 }
 
 void ListPage::mnuImport_Click()

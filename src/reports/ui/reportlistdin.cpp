@@ -329,7 +329,7 @@ void ReportListDin::pickDate(QLineEdit* box)
 
 void ReportListDin::cmdOK_Click()
 {
-    m_logic.print(windowSession(), chkFilter->isChecked());
+    m_logic.print(windowSession().DbConnection.get(), windowSession().formats(), chkFilter->isChecked());
 }
 
 CommonDlg& ReportListDin::dialog()
@@ -348,7 +348,7 @@ void ReportListDin::fontCommand(ReportPageLogic::Font font)
 
 void ReportListDin::mnuSaveAs_Click()
 {
-    ReportCsvExport::mnuSaveAs_Click(windowSession(), m_logic.rows(), this);
+    ReportCsvExport::mnuSaveAs_Click(windowSession().DbConnection.get(), m_logic.rows(), this);
 }
 
 void ReportListDin::mnuRHeader_Click()
