@@ -6,7 +6,7 @@
 #include "app/mainwindow/ui/frmmain.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
-#include "demoshop.h"
+#include "demoshopwindow.h"
 #include "documents/editor/documentservices.h"
 #include "documents/editor/ui/editorfactories.h"
 #include "documents/editor/ui/linegridview.h"
@@ -52,24 +52,8 @@ QString cell(PaymentWindow& w, int row, int column)
 
 // The payment windows driven through their widgets as a user would, from the
 // main window over the demo database.
-class PaymentWindowTest : public DemoShopTest {
+class PaymentWindowTest : public DemoMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        DemoShopTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        main = std::make_unique<frmMain>();
-        windowSession().ConnectionString = m_params;
-        wiring.emplace(windowSession());
-    }
-    void TearDown() override
-    {
-        main.reset();
-        windowSession().DbConnection.reset();
-        wiring.reset();
-    }
-
     // The next modal window is one of type W, which the handler drives.
     template <class W>
     void expect(std::function<void(W&)> drive, bool* reached)
@@ -87,10 +71,7 @@ protected:
     }
     void run(const QString& command, std::function<void(PaymentWindow&)> drive)
     {
-        bool reached = false;
-        expect<PaymentWindow>(std::move(drive), &reached);
-        ASSERT_TRUE(main->runCommand(command));
-        EXPECT_TRUE(reached);
+        runWindow<PaymentWindow>(command, std::move(drive));
     }
 
     // The sale editor's invoice: customer "02", two coolers and the ashtray,
@@ -119,8 +100,6 @@ protected:
         return d.editor().key();
     }
 
-    std::optional<ProgramWiring> wiring;
-    std::unique_ptr<frmMain> main;
 };
 
 TEST_P(PaymentWindowTest, CustomerPaymentsFromTheMainWindowAndFromTheInvoice)
