@@ -5,7 +5,6 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/session.h"
 #include "documents/editor/documenteditor.h"
-#include "documents/editor/documentsave.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
 #include "app/core/appstate.h"
@@ -20,7 +19,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <thread>
 
