@@ -43,6 +43,43 @@ private:
     QByteArray m_said;
 };
 
+// Another program in the middle of a large write: the shell inside a
+// transaction that ran `sql` on a cache too small for its changes, so part
+// of them is in the file already and the pages they replaced are in the
+// journal. It holds the file's write lock until kill() ends it as a crash or
+// a power loss would, which leaves that journal for the next reader to roll back.
+class UnfinishedWrite {
+public:
+    UnfinishedWrite(const QString& file, const QString& sql)
+    {
+        m_shell.setProcessChannelMode(QProcess::MergedChannels);
+        m_shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
+        // Its input stays open: the shell waits for the next line inside the transaction.
+        m_shell.write(QStringLiteral(".timeout 5000\nPRAGMA cache_size = 10;\nBEGIN;\n%1;\n.print writing\n")
+                          .arg(sql)
+                          .toUtf8());
+        QByteArray said;
+        while (!said.contains("writing") && m_shell.waitForReadyRead(30000))
+            said += m_shell.readAll();
+        EXPECT_TRUE(said.contains("writing")) << said.toStdString();
+    }
+    ~UnfinishedWrite() { kill(); }
+    UnfinishedWrite(const UnfinishedWrite&) = delete;
+    UnfinishedWrite& operator=(const UnfinishedWrite&) = delete;
+
+    // SIGKILL, and waits for the end.
+    void kill()
+    {
+        if (m_shell.state() == QProcess::NotRunning)
+            return;
+        m_shell.kill();
+        m_shell.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_shell;
+};
+
 inline QString integrityCheck(const QString& file)
 {
     int exit = 0;

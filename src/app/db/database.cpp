@@ -222,10 +222,12 @@ void Database::runWhenSoundNow()
 bool Database::soundFile()
 {
     if (m_check && !m_verdictTaken) {
+        // Only a check that found damage refuses the writes; one that could
+        // not run decides nothing, and the next opening checks again.
         const FileCheck::Outcome out = m_check->outcome();
         m_verdictTaken = true;
-        if (!out.sound)
-            m_damage = out.problems.isEmpty() ? QStringLiteral("the check gave no verdict") : out.problems;
+        if (out.refused())
+            m_damage = out.problems.isEmpty() ? QStringLiteral("the check found damage") : out.problems;
     }
     return m_damage.isEmpty();
 }
@@ -234,13 +236,13 @@ bool Database::closesClean() const
 {
     if (!m_damage.isEmpty())
         return false;
-    return !m_check || (m_check->finished() && m_check->outcome().sound);
+    return !m_check || (m_check->finished() && m_check->outcome().sound());
 }
 
 QString Database::damageMessage(const char* outcome) const
 {
-    // A file the check could not read at all ("file is not a database"): the engine's words.
-    if (m_check && !m_check->outcome().ran)
+    // A file that holds no database at all: the engine's words.
+    if (m_check && m_check->outcome().verdict == FileCheck::Verdict::NoDatabase)
         return m_damage;
     return QStringLiteral("The database file '%1' is damaged and %2: %3")
         .arg(m_params.file, QLatin1String(outcome), m_damage);

@@ -47,7 +47,7 @@ public:
     bool checkRunning() const;
     // Waits for that verdict: true for a sound or trusted file (and a
     // server), false with the reason kept as an error for a damaged one,
-    // which is never written to.
+    // which is never written to. A check that could not run finds nothing.
     bool waitForCheck();
     // Runs fn once the file is known sound: at once when it is (and on a
     // server), else in the event loop when the check ends with that verdict.

@@ -14,6 +14,8 @@
 
 namespace {
 std::atomic<quint64> checksMade{0};
+// How often another program's journal is rolled back before the check gives up.
+constexpr int kRollbackRounds = 3;
 }
 
 struct FileCheck::State {
@@ -115,46 +117,103 @@ void FileCheck::whenFinished(std::function<void()> fn)
                      });
 }
 
+sqlite3* FileCheck::openConnection(State& s, int flags, int* rc)
+{
+    sqlite3* db = nullptr;
+    *rc = sqlite3_open_v2(QFile::encodeName(s.file).constData(), &db, flags, nullptr);
+    if (*rc == SQLITE_OK) {
+        std::lock_guard lock(s.mutex);
+        s.db = db;
+    }
+    return db;
+}
+
+void FileCheck::closeConnection(State& s, sqlite3* db)
+{
+    {
+        std::lock_guard lock(s.mutex);
+        s.db = nullptr;
+    }
+    sqlite3_close(db);
+}
+
+int FileCheck::checkOnce(State& s, Outcome& out)
+{
+    out = {};
+    int rc = SQLITE_OK;
+    sqlite3* db = openConnection(s, SQLITE_OPEN_READONLY, &rc);
+    if (rc != SQLITE_OK) {
+        out.problems = errorOf(db, rc);
+        closeConnection(s, db);
+        return rc;
+    }
+    sqlite3_busy_handler(db, waitUnlessCancelled, &s.cancelled);
+    // An interruption before the statement runs is lost: the check also
+    // looks at the flag between its steps.
+    sqlite3_progress_handler(db, 1000, stopWhenCancelled, &s.cancelled);
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    QStringList lines;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    if (rc == SQLITE_DONE) {
+        out.verdict = lines == QStringList{QStringLiteral("ok")} ? Verdict::Sound : Verdict::Damaged;
+        if (!out.sound())
+            out.problems = lines.mid(0, 3).join(QStringLiteral("; "));
+    } else {
+        out.problems = errorOf(db, rc);
+        switch (rc & 0xff) {
+        case SQLITE_CORRUPT:   // a page too damaged to read stops the check itself
+            out.verdict = Verdict::Damaged;
+            break;
+        case SQLITE_NOTADB:
+            out.verdict = Verdict::NoDatabase;
+            break;
+        default:
+            out.verdict = Verdict::NotRun;
+        }
+    }
+    sqlite3_finalize(stmt);
+    closeConnection(s, db);
+    return rc;
+}
+
+bool FileCheck::rollBack(State& s, QString* why)
+{
+    int rc = SQLITE_OK;
+    sqlite3* db = openConnection(s, SQLITE_OPEN_READWRITE, &rc);
+    if (rc == SQLITE_OK) {
+        // The roll-back needs the file to itself for a moment.
+        sqlite3_busy_handler(db, waitUnlessCancelled, &s.cancelled);
+        rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK)
+        *why = errorOf(db, rc);
+    closeConnection(s, db);
+    return rc == SQLITE_OK;
+}
+
 void FileCheck::run(const std::shared_ptr<State>& state)
 {
     State& s = *state;
     Outcome out;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(s.file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK) {
-        {
-            std::lock_guard lock(s.mutex);
-            s.db = db;
+    // A read-only connection cannot roll back the journal of a write another
+    // program left unfinished (nor recover its write-ahead log's index): a
+    // read-write one does, and the check runs again. Bounded, for a file
+    // whose writers keep dying.
+    for (int round = 0;; ++round) {
+        const int rc = checkOnce(s, out);
+        if ((rc & 0xff) != SQLITE_READONLY || round == kRollbackRounds || s.cancelled)
+            break;
+        QString why;
+        if (!rollBack(s, &why)) {
+            out.problems = why;
+            break;
         }
-        sqlite3_busy_handler(db, waitUnlessCancelled, &s.cancelled);
-        // An interruption before the statement runs is lost: the check also
-        // looks at the flag between its steps.
-        sqlite3_progress_handler(db, 1000, stopWhenCancelled, &s.cancelled);
-        sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
-        QStringList lines;
-        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-            rc = sqlite3_step(stmt);
-            if (rc == SQLITE_ROW)
-                lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        }
-        if (rc == SQLITE_DONE) {
-            out.ran = true;
-            out.sound = lines == QStringList{QStringLiteral("ok")};
-            if (!out.sound)
-                out.problems = lines.mid(0, 3).join(QStringLiteral("; "));
-        } else {
-            out.problems = errorOf(db, rc);
-            // A page too damaged to read stops the check itself: damage all the same.
-            out.ran = (rc & 0xff) == SQLITE_CORRUPT;
-        }
-        sqlite3_finalize(stmt);
-        std::lock_guard lock(s.mutex);
-        s.db = nullptr;
-    } else {
-        out.problems = errorOf(db, rc);
     }
-    sqlite3_close(db);
     {
         std::lock_guard lock(s.mutex);
         s.outcome = std::move(out);
@@ -165,9 +224,9 @@ void FileCheck::run(const std::shared_ptr<State>& state)
         if (!s.cancelled) {
             FileCheckNotices* notices = &FileCheckNotices::instance();
             const quint64 id = s.id;
-            const bool sound = s.outcome.sound;
+            const bool refused = s.outcome.refused();
             QMetaObject::invokeMethod(
-                notices, [notices, id, sound] { notices->ended(id, sound); }, Qt::QueuedConnection);
+                notices, [notices, id, refused] { notices->ended(id, refused); }, Qt::QueuedConnection);
         }
     }
     s.done.notify_all();

@@ -4,19 +4,33 @@
 #include <memory>
 
 class QObject;
+struct sqlite3;
 
 // The damage check of an SQLite file (PRAGMA quick_check), run on a
 // read-only connection of its own in a thread of its own: reading a large
 // file in full takes seconds, and the first screen need not wait for it.
+// The journal of another program that died in the middle of a write is
+// rolled back first by a read-write connection, as SQLite does for any
+// reader that may write; a read-only one cannot.
 class FileCheck {
 public:
+    enum class Verdict {
+        Sound,
+        Damaged,
+        // The file holds no database at all ("file is not a database").
+        NoDatabase,
+        // The check could not read the file (gone, unreadable, another
+        // program's journal nobody could roll back): it decides nothing.
+        NotRun,
+    };
     struct Outcome {
-        bool sound = false;
-        // Whether the check could read the file as a database (a damaged
-        // one too); else `problems` says why not ("file is not a database").
-        bool ran = false;
+        Verdict verdict = Verdict::NotRun;
         // What the check found (its first lines), or why it could not run.
         QString problems;
+
+        bool sound() const { return verdict == Verdict::Sound; }
+        // Whether the check found the file unfit to be written to.
+        bool refused() const { return verdict == Verdict::Damaged || verdict == Verdict::NoDatabase; }
     };
 
     // The check starts once this thread is back in its event loop: the
@@ -44,6 +58,16 @@ private:
     struct State;
     static void launch(const std::shared_ptr<State>& state);
     static void run(const std::shared_ptr<State>& state);
+    // One reading of the file; SQLite's code for it (SQLITE_READONLY: the
+    // file waits for a writer to roll back another program's journal).
+    static int checkOnce(State& s, Outcome& out);
+    // Lets a read-write connection read the file, which rolls such a journal
+    // back; false, with SQLite's words, when it could not.
+    static bool rollBack(State& s, QString* why);
+    // Opens the file; an interruption of the check reaches the connection
+    // while it is open.
+    static sqlite3* openConnection(State& s, int flags, int* rc);
+    static void closeConnection(State& s, sqlite3* db);
     std::shared_ptr<State> m_state;
     quint64 m_id;
     // Ends the deferred start and the waits for the end with the check.

@@ -25,13 +25,13 @@ void FileCheckNotices::started(quint64 id, bool large)
         emit changed();
 }
 
-void FileCheckNotices::ended(quint64 id, bool sound)
+void FileCheckNotices::ended(quint64 id, bool refused)
 {
     const auto it = std::find_if(m_checks.begin(), m_checks.end(), [id](const Check& c) { return c.id == id; });
     if (it == m_checks.end())
         return;
     it->running = false;
-    it->damaged = !sound;
+    it->damaged = refused;
     if (it->large || it->damaged)
         emit changed();
     emit verdict(id);

@@ -22,7 +22,8 @@ signals:
 private:
     friend class FileCheck;
     void started(quint64 id, bool large);
-    void ended(quint64 id, bool sound);
+    // `refused`: the check found the file damaged (one that could not run says nothing).
+    void ended(quint64 id, bool refused);
     void dropped(quint64 id);
 
     struct Check {

@@ -402,6 +402,16 @@ TEST(DatabaseOpen, AWorkFileLeavesNoCleanCloseBehind)
     EXPECT_TRUE(db.checkedInFull());
 }
 
+// A shop's file this program has never opened: a copy of one it made.
+QString neverOpenedShop(const TempDataFolder& folder)
+{
+    const QString made = folder.file(QStringLiteral("made.sqlite"));
+    const QString path = folder.file(QStringLiteral("shop.sqlite"));
+    if (!CompanyTable::createSqliteFile(made, {{"CompanyName", "Shop"}}) || !QFile::copy(made, path))
+        return {};
+    return path;
+}
+
 // A check that cannot go on (its file replaced by a pipe nobody writes to,
 // so its opening blocks) does not hold up the close: the close never waits
 // for the check's thread. The file is left as it was and checked again at
@@ -409,11 +419,8 @@ TEST(DatabaseOpen, AWorkFileLeavesNoCleanCloseBehind)
 TEST(DatabaseOpen, AFileClosedWhileItsCheckRunsClosesWithoutWaitingForItAndStaysIntact)
 {
     TempDataFolder folder;
-    const QString made = folder.file(QStringLiteral("made.sqlite"));
-    ASSERT_TRUE(CompanyTable::createSqliteFile(made, {{"CompanyName", "Shop"}}));
-    // A copy: never opened by this program before.
-    const QString path = folder.file(QStringLiteral("shop.sqlite"));
-    ASSERT_TRUE(QFile::copy(made, path));
+    const QString path = neverOpenedShop(folder);
+    ASSERT_FALSE(path.isEmpty());
     const QByteArray bytes = bytesOf(path);
     const QString aside = folder.file(QStringLiteral("aside.sqlite"));
     DbParams p;
@@ -444,6 +451,42 @@ TEST(DatabaseOpen, AFileClosedWhileItsCheckRunsClosesWithoutWaitingForItAndStays
     ASSERT_TRUE(db.open(p));
     EXPECT_TRUE(db.checkedInFull());
     EXPECT_TRUE(db.waitForCheck()) << errorsOf(db).toStdString();
+}
+
+// A check that cannot read the file (moved away for a moment while the check
+// opens it) says why and finds nothing: the writes go ahead, and the file is
+// checked in full again at its next opening.
+TEST(DatabaseOpen, ACheckThatCouldNotRunDecidesNothing)
+{
+    TempDataFolder folder;
+    {
+        FileCheck missing(folder.file(QStringLiteral("missing.sqlite")));
+        const FileCheck::Outcome out = missing.outcome();
+        EXPECT_EQ(out.verdict, FileCheck::Verdict::NotRun);
+        EXPECT_FALSE(out.problems.isEmpty());
+    }
+    const QString path = neverOpenedShop(folder);
+    ASSERT_FALSE(path.isEmpty());
+    const QString aside = folder.file(QStringLiteral("aside.sqlite"));
+    DbParams p;
+    p.file = path;
+    Database db;
+    ASSERT_TRUE(db.open(p));
+    ASSERT_TRUE(db.checkRunning());
+    ASSERT_TRUE(QFile::rename(path, aside));
+    EXPECT_TRUE(db.waitForCheck()) << errorsOf(db).toStdString();
+    EXPECT_FALSE(db.checkRunning());
+    ASSERT_TRUE(QFile::rename(aside, path));
+    EXPECT_TRUE(db.exec(QStringLiteral("UPDATE Company SET CompanyName = ?"), {QStringLiteral("Kept")}))
+        << errorsOf(db).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileCheckNotices::instance().text(), QString());
+    db.close();
+
+    ASSERT_TRUE(db.open(p));
+    EXPECT_TRUE(db.checkedInFull());
+    EXPECT_TRUE(db.waitForCheck()) << errorsOf(db).toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Kept"));
 }
 
 // SQLite's memory statistics lock the whole process at every allocation, a

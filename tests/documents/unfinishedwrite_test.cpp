@@ -1,0 +1,163 @@
+#include "../app/damagedfile.h"
+#include "../app/sqliteshell.h"
+#include "app/db/database.h"
+#include "app/db/filechecknotices.h"
+#include "app/db/schemacatalogue.h"
+#include "app/db/session.h"
+#include "documents/editor/documenteditor.h"
+#include "documents/editor/lineeditor.h"
+#include "documents/editor/partychooser.h"
+#include "app/core/appstate.h"
+#include "editorconfigs.h"
+#include "eventwaits.h"
+#include "fakedocumentservices.h"
+#include "fakes.h"
+#include "testenv.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+// Another program on the same SQLite file dies in the middle of a large
+// write while this program's check of the file has yet to give its verdict:
+// the journal it leaves is rolled back and the file is checked as it stands.
+// Only damage the check finds refuses the writes.
+namespace {
+
+// How many descriptors of this process have the file open.
+int openedHere(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == target)
+            ++n;
+    return n;
+}
+
+class UnfinishedWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Database maker;
+        ASSERT_TRUE(SchemaCatalogue::get().createSqliteDatabase(maker, made, [](Database& db) {
+            return db.exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) VALUES ('C1', 'First Party')"))
+                && db.exec(QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice, TaxInv) "
+                                          "VALUES ('P1', 'Widget', 12.5, 1)"))
+                && db.exec(QStringLiteral("CREATE TABLE Bulk (n integer PRIMARY KEY, t text)"))
+                && db.exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
+                                          "INSERT INTO Bulk (t) SELECT printf('row %d of the bulk', i) FROM c"));
+        }));
+        user.IsAdmin = true;
+    }
+
+    // An invoice for C1 with one line of P1, typed in and not saved yet.
+    std::unique_ptr<DocumentEditor> typedInvoice(Database& db)
+    {
+        auto e = std::make_unique<DocumentEditor>(TestConfigs::sale(QStringLiteral("Invoice")), db, user, services,
+                                                  appState().iniPath());
+        EditorRequest r;
+        r.kind = e->config().kind;
+        r.isNew = true;
+        EXPECT_TRUE(e->load(r));
+        e->party()->setNumberText(QStringLiteral("c1"));
+        e->party()->typed();
+        e->lines().setValue(0, e->lines().fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("p1"));
+        e->lineEditor().codeEdited(0);
+        return e;
+    }
+
+    TempDataFolder data;
+    const QString made = data.file(QStringLiteral("made.sqlite"));
+    FakeDocumentServices services;
+    Session user;
+};
+
+struct Moment {
+    const char* what;
+    // Between the other program's spill into the file and its death.
+    bool checkWaitsForTheLock;
+};
+const Moment kMoments[] = {
+    {"the check pending", false},
+    {"the check waiting for the other program's lock", true},
+};
+
+// A write of every row of the bulk: far more than the other program's cache holds.
+const QString kLargeWrite = QStringLiteral("UPDATE Bulk SET t = t || ', changed by the other program'");
+
+TEST_F(UnfinishedWriteTest, TheJournalOfAKilledWriterIsRolledBackAndTheInvoiceSaves)
+{
+    int n = 0;
+    for (const bool damaged : {false, true}) {
+        for (const Moment& moment : kMoments) {
+            SCOPED_TRACE(std::string(damaged ? "damaged, " : "sound, ") + moment.what);
+            fakeMessages().shown.clear();
+            // A copy: never opened by this program before, so it is checked in full.
+            const QString path = data.file(QStringLiteral("shop%1.sqlite").arg(++n));
+            ASSERT_TRUE(QFile::copy(made, path));
+            if (damaged)
+                DamagedFile::damageTable(path, "Vendor");
+            DbParams p;
+            p.file = path;
+            Database db;
+            ASSERT_TRUE(db.open(p));
+            ASSERT_TRUE(db.checkedInFull());
+            auto invoice = typedInvoice(db);
+            QSignalSpy verdict(&FileCheckNotices::instance(), &FileCheckNotices::verdict);
+            {
+                SqliteShell::UnfinishedWrite other(path, kLargeWrite);
+                ASSERT_TRUE(db.checkRunning());
+                if (moment.checkWaitsForTheLock) {
+                    // The event loop's turn starts the check; it opens the file and waits.
+                    ASSERT_TRUE(drainEvents());
+                    for (int tries = 0; openedHere(path) < 2 && tries < 10000; ++tries)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    ASSERT_EQ(openedHere(path), 2) << "the check never opened the file";
+                    EXPECT_TRUE(db.checkRunning());
+                }
+                other.kill();
+            }
+            // Nothing of this program has touched the file since (a waiting check
+            // may have rolled the journal back already).
+            if (!moment.checkWaitsForTheLock) {
+                ASSERT_TRUE(QFile::exists(path + QStringLiteral("-journal"))) << "no journal left behind";
+            }
+            // The check's verdict, as the event loop receives it.
+            ASSERT_TRUE(drainEvents());
+            ASSERT_TRUE(verdict.count() > 0 || verdict.wait(60000));
+            EXPECT_FALSE(db.checkRunning());
+
+            const DocumentEditor::SaveResult saved = invoice->save();
+            const QString said = fakeMessages().texts().join(QLatin1Char('|'));
+            ASSERT_TRUE(drainEvents());
+            const QString statusLine = FileCheckNotices::instance().text();
+            if (damaged) {
+                EXPECT_EQ(saved, DocumentEditor::SaveResult::Failed);
+                EXPECT_TRUE(said.contains(QStringLiteral("is damaged and nothing is written to it"))) << said.toStdString();
+                EXPECT_FALSE(db.waitForCheck());
+                EXPECT_TRUE(statusLine.contains(QStringLiteral("damaged"))) << statusLine.toStdString();
+            } else {
+                EXPECT_EQ(saved, DocumentEditor::SaveResult::Saved) << said.toStdString();
+                EXPECT_TRUE(db.waitForCheck());
+                EXPECT_TRUE(statusLine.isEmpty()) << statusLine.toStdString();
+            }
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), damaged ? 0 : 1);
+            // Nothing of the other program's write is kept.
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Bulk WHERE t LIKE '%changed%'")).toInt(), 0);
+            invoice.reset();
+            db.close();
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+            if (!damaged) {
+                EXPECT_EQ(SqliteShell::integrityCheck(path), QStringLiteral("ok"));
+            }
+        }
+    }
+}
+
+}
