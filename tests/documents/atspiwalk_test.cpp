@@ -104,6 +104,28 @@ protected:
         }
     }
 
+    // Opens the Filter dialog of the invoice list and lets `drive` read it.
+    void onInvoiceFilter(const std::function<void(QDialog&)>& drive)
+    {
+        ASSERT_TRUE(main->runCommand(QStringLiteral("cmdInvoice")));
+        bool shown = false;
+        fakeModal().handlers = {[&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            shown = true;
+            drive(d);
+            d.hide();
+            return int(QDialog::Rejected);
+        }};
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : main->findChildren<QAbstractButton*>(QStringLiteral("cmdFilter")))
+            if (b->isVisible())
+                button = b;
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_TRUE(shown);
+    }
+
     AtSpiBus bus;
 };
 
@@ -130,23 +152,12 @@ TEST_P(AtSpiWalk, NoComboOfTheReportPageOrTheFilterDialogIsNamedByItsValue)
     EXPECT_TRUE(report.at(second).items.contains(QStringLiteral("All"))) << report.at(second).items.join(' ').toStdString();
 
     // The Filter dialog of the invoice list, over the list.
-    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdInvoice")));
     QList<AtSpiBus::Object> filter;
     QString title;
-    fakeModal().handlers = {[&](QDialog& d) {
-        d.show();
-        QApplication::processEvents();
+    onInvoiceFilter([&](QDialog& d) {
         title = d.windowTitle();
         filter = bus.showing(QStringLiteral("combo box"));
-        d.hide();
-        return int(QDialog::Rejected);
-    }};
-    QAbstractButton* button = nullptr;
-    for (QAbstractButton* b : main->findChildren<QAbstractButton*>(QStringLiteral("cmdFilter")))
-        if (b->isVisible())
-            button = b;
-    ASSERT_NE(button, nullptr);
-    button->click();
+    });
     ASSERT_FALSE(title.isEmpty());
     QList<AtSpiBus::Object> inDialog;
     for (const AtSpiBus::Object& o : filter)
@@ -159,12 +170,17 @@ TEST_P(AtSpiWalk, NoComboOfTheReportPageOrTheFilterDialogIsNamedByItsValue)
 
 TEST_P(AtSpiWalk, EveryComboReadsItsNameAndTheValueItHolds)
 {
-    // The report page's rows, each row's column moved on by a key.
+    // The report page's rows: each one's column and the condition of each
+    // that shows one; the first row's column, read last, moved on by a key.
     ASSERT_TRUE(main->runCommand(QStringLiteral("cmdReports")));
     QApplication::processEvents();
     QStringList rows;
-    for (int n = 1; n <= ReportRows::Count; ++n)
+    for (int n = ReportRows::Count; n >= 1; --n) {
+        if (const QString condition = QStringLiteral("Row %1 condition").arg(n); shownCombo(*main, condition))
+            rows << condition;
         rows << QStringLiteral("Row %1 column").arg(n);
+    }
+    EXPECT_GE(rows.size(), 2 * ReportRows::Count - 1) << rows.join(" | ").toStdString();
     {
         SCOPED_TRACE("report page");
         readsNameAndValue(*main, rows, QStringLiteral("Row 1 column"));
@@ -178,35 +194,19 @@ TEST_P(AtSpiWalk, EveryComboReadsItsNameAndTheValueItHolds)
     }
 
     // The Filter dialog of the invoice list: its operators.
-    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdInvoice")));
-    bool shown = false;
-    fakeModal().handlers = {[&](QDialog& d) {
-        d.show();
-        QApplication::processEvents();
-        shown = true;
+    onInvoiceFilter([&](QDialog& d) {
         SCOPED_TRACE("filter");
         // The operator is open once its row filters.
         QAbstractButton* byTotal = nullptr;
         for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
             if (b->accessibleName() == QLatin1String("Filter by Total"))
                 byTotal = b;
-        EXPECT_NE(byTotal, nullptr);
-        if (byTotal) {
-            byTotal->setFocus();
-            QTest::keyClick(byTotal, Qt::Key_Space);
-            (void)QTest::qWaitFor([&] { return byTotal->isChecked(); }, 10000);
-        }
+        ASSERT_NE(byTotal, nullptr);
+        byTotal->setFocus();
+        QTest::keyClick(byTotal, Qt::Key_Space);
+        (void)QTest::qWaitFor([&] { return byTotal->isChecked(); }, 10000);
         readsNameAndValue(d, {QStringLiteral("Total comparison")}, QStringLiteral("Total comparison"));
-        d.hide();
-        return int(QDialog::Rejected);
-    }};
-    QAbstractButton* button = nullptr;
-    for (QAbstractButton* b : main->findChildren<QAbstractButton*>(QStringLiteral("cmdFilter")))
-        if (b->isVisible())
-            button = b;
-    ASSERT_NE(button, nullptr);
-    button->click();
-    EXPECT_TRUE(shown);
+    });
 }
 
 // The date picker and Qt's own file and page setup dialogs, as the program

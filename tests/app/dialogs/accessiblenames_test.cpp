@@ -95,9 +95,10 @@ TEST(AccessibleNamesTest, ControlsAWindowAddsAfterItIsShownAreNamedToo)
     EXPECT_EQ(later->accessibleName(), QStringLiteral("Refresh"));
 }
 
-// The accessibility bridge passes on a combo box's own name, not its value;
-// its value, list, text box and open action stay as Qt gives them.
-TEST(AccessibleNamesTest, AComboBoxReachesTheBridgeByItsOwnName)
+// The accessibility bridge passes on a combo box's own name, not its value,
+// and its value as its text; its list, text box and open action stay as Qt
+// gives them. (The AtSpiWalk test reads both over the bus, with the changes.)
+TEST(AccessibleNamesTest, AComboBoxReachesTheBridgeByItsOwnNameWithItsValueAsText)
 {
     AccessibleNames::applyToEveryWindow();
     QDialog w;
@@ -142,39 +143,19 @@ TEST(AccessibleNamesTest, AComboBoxReachesTheBridgeByItsOwnName)
 
     // A combo given no name is known by its value, as Qt has it.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(unnamed)->text(QAccessible::Name), "Cash");
-}
 
-// Beside its name, a combo gives its value as its text, which the bridge
-// passes on (the AtSpiWalk test reads it over the bus, with its changes).
-TEST(AccessibleNamesTest, AComboBoxReadsItsValueAsText)
-{
-    AccessibleNames::applyToEveryWindow();
-    QDialog w;
-    auto* top = new QVBoxLayout(&w);
-    auto* column = new QComboBox(&w);
-    column->addItems({QStringLiteral("All"), QStringLiteral("Location")});
-    column->setAccessibleName(QStringLiteral("Row 1 column"));
-    auto* comparison = new QComboBox(&w);
-    comparison->setEditable(true);
-    comparison->addItems({QStringLiteral(">"), QStringLiteral("Like")});
-    comparison->setAccessibleName(QStringLiteral("Total comparison"));
-    top->addWidget(column);
-    top->addWidget(comparison);
-    w.show();
-
+    // The value read as text, typed or chosen by a key.
     auto textOf = [](QComboBox* combo) {
         QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(combo)->textInterface();
         return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
     };
     EXPECT_EQ(textOf(column), "All");
     EXPECT_EQ(textOf(comparison), ">");
-
     column->setFocus();
     QTest::keyClick(column, Qt::Key_Down);
     comparison->lineEdit()->selectAll();
     QTest::keyClicks(comparison->lineEdit(), QStringLiteral("<="));
-
     EXPECT_EQ(textOf(column), "Location");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(column)->text(QAccessible::Name), "Row 1 column");
+    EXPECT_EQ(first->text(QAccessible::Name), "Row 1 column");
     EXPECT_EQ(textOf(comparison), "<=");
 }
