@@ -10,6 +10,7 @@ namespace {
 
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
+const QString kText = QStringLiteral("org.a11y.atspi.Text");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 // AT-SPI's state bit of an object that shows on screen.
 constexpr int kShowing = 25;
@@ -29,6 +30,11 @@ std::optional<QString> AtSpiBus::connect()
     m_bus = QDBusConnection::connectToBus(reply.arguments().at(0).toString(), QStringLiteral("zorvel-atspi-walk"));
     if (!m_bus->isConnected())
         return QStringLiteral("the accessibility bus refuses a connection");
+    // A program's bridge sends only the events some listener asked the registry for.
+    m_bus->connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("TextChanged"),
+                   this, SLOT(heard(QDBusMessage)));
+    call(kRegistry, QStringLiteral("/org/a11y/atspi/registry"), kRegistry, QStringLiteral("RegisterEvent"),
+         {QStringLiteral("object:text-changed")});
     // The program registers itself with the registry once its bridge is up.
     const bool registered = QTest::qWaitFor(
         [&] {
@@ -102,6 +108,46 @@ QList<AtSpiBus::Object> AtSpiBus::showing(const QString& role)
     return out;
 }
 
+QString AtSpiBus::nameOf(const Object& o)
+{
+    return property(o.service, o.path, QStringLiteral("Name"));
+}
+
+std::optional<QString> AtSpiBus::textOf(const Object& o)
+{
+    const QList<QVariant> interfaces = call(o.service, o.path, kAccessible, QStringLiteral("GetInterfaces"));
+    if (interfaces.isEmpty() || !interfaces.at(0).toStringList().contains(kText))
+        return std::nullopt;
+    // -1: to the end.
+    const QList<QVariant> text = call(o.service, o.path, kText, QStringLiteral("GetText"), {0, -1});
+    return text.isEmpty() ? QString() : text.at(0).toString();
+}
+
+void AtSpiBus::heard(const QDBusMessage& message)
+{
+    const QList<QVariant> args = message.arguments();
+    if (args.size() < 4)
+        return;
+    const QString text = args.at(3).value<QDBusVariant>().variant().toString();
+    m_changes.append({message.path(), args.at(0).toString() + QLatin1Char(' ') + text});
+}
+
+QStringList AtSpiBus::textChanges(const Object& o, int count)
+{
+    auto of = [&] {
+        QStringList out;
+        for (const auto& [path, change] : m_changes)
+            if (path == o.path)
+                out << change;
+        return out;
+    };
+    // The signals come on this connection: waiting serves it.
+    (void)QTest::qWaitFor([&] { return of().size() >= count; }, 10000);
+    const QStringList out = of();
+    m_changes.removeIf([&](const auto& c) { return c.first == o.path; });
+    return out;
+}
+
 void AtSpiBus::walk(const QString& service, const QString& path, const QString& role, const QString& window,
                     int depth, QList<Object>& out)
 {
@@ -110,14 +156,18 @@ void AtSpiBus::walk(const QString& service, const QString& path, const QString& 
         return;
     const QList<QVariant> roleName = call(service, path, kAccessible, QStringLiteral("GetRoleName"));
     const QString is = roleName.isEmpty() ? QString() : roleName.at(0).toString();
-    if (is == role) {
-        Object o{is, property(service, path, QStringLiteral("Name")), window, {}};
-        // A combo box's items lie in its list, shown or not.
-        for (const auto& [listService, list] : children(service, path))
-            for (const auto& [itemService, item] : children(listService, list))
-                o.items << property(itemService, item, QStringLiteral("Name"));
+    if (role.isEmpty() || is == role) {
+        Object o{is, property(service, path, QStringLiteral("Name")), window, {}, std::nullopt, service, path};
+        o.text = textOf(o);
+        if (!role.isEmpty()) {
+            // A combo box's items lie in its list, shown or not.
+            for (const auto& [listService, list] : children(service, path))
+                for (const auto& [itemService, item] : children(listService, list))
+                    o.items << property(itemService, item, QStringLiteral("Name"));
+            out.append(o);
+            return;
+        }
         out.append(o);
-        return;
     }
     for (const auto& [childService, child] : children(service, path))
         walk(childService, child, role, window, depth + 1, out);

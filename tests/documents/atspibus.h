@@ -1,6 +1,8 @@
 #pragma once
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,7 +12,9 @@
 // of its own, while the program goes on answering. Needs a display platform
 // that bridges to AT-SPI (xcb) and a session bus; the AtSpiWalk test runs
 // under Xvfb and a bus of its own.
-class AtSpiBus {
+class AtSpiBus : public QObject {
+    Q_OBJECT
+
 public:
     // What the bus says of one object.
     struct Object {
@@ -18,13 +22,28 @@ public:
         QString name;
         QString window;     // the name of the window it lies in
         QStringList items;  // a combo box's list items, by name
+        std::optional<QString> text;  // what its text interface reads; none without one
+        QString service;
+        QString path;
     };
 
-    // Connects and waits until the program is registered; the reason when
-    // there is no bus or the program never shows on it.
+    // Connects, asks the registry for the text changes programs tell, and
+    // waits until the program is registered; the reason when there is no bus
+    // or the program never shows on it.
     std::optional<QString> connect();
-    // Every object of the role that shows on screen.
+    // Every object of the role that shows on screen; every object that shows
+    // for an empty role.
     QList<Object> showing(const QString& role);
+    // What the object's name reads now.
+    QString nameOf(const Object& o);
+    // What the object's text interface reads now.
+    std::optional<QString> textOf(const Object& o);
+    // The text changes the program told of the object since the last call,
+    // oldest first: "delete All", "insert Location". Waits for `count` of them.
+    QStringList textChanges(const Object& o, int count);
+
+private slots:
+    void heard(const QDBusMessage& message);
 
 private:
     QList<QVariant> call(const QString& service, const QString& path, const QString& interface,
@@ -38,4 +57,5 @@ private:
     std::optional<QDBusConnection> m_bus;
     QString m_service;
     QString m_root;
+    QList<std::pair<QString, QString>> m_changes;  // (path, "delete All")
 };

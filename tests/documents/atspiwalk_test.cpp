@@ -1,10 +1,14 @@
 #include "app/dialogs/ui/accessiblenames.h"
+#include "app/dialogs/ui/calendar.h"
+#include "app/dialogs/ui/qtcommondialogs.h"
 #include "atspibus.h"
 #include "demoshopwindow.h"
 #include "reports/reportrows.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -49,6 +53,79 @@ protected:
         return out;
     }
 
+    static QList<AtSpiBus::Object> inWindow(const QList<AtSpiBus::Object>& objects, const QWidget& window)
+    {
+        QList<AtSpiBus::Object> out;
+        for (const AtSpiBus::Object& o : objects)
+            if (o.window.trimmed() == window.windowTitle().trimmed())
+                out << o;
+        return out;
+    }
+
+    // The combo the window shows under the name.
+    static QComboBox* shownCombo(QWidget& window, const QString& name)
+    {
+        for (QComboBox* c : window.findChildren<QComboBox*>())
+            if (c->isVisible() && c->accessibleName() == name)
+                return c;
+        return nullptr;
+    }
+
+    // Each named combo of the window reads on the bus its name and the value
+    // it shows; the one named `changed` is moved on by a key and reads its
+    // new value, of which the bus was told.
+    void readsNameAndValue(QWidget& window, const QStringList& combos, const QString& changed)
+    {
+        const QList<AtSpiBus::Object> shown = inWindow(bus.showing(QStringLiteral("combo box")), window);
+        for (const QString& name : combos) {
+            SCOPED_TRACE(name.toStdString());
+            QComboBox* combo = shownCombo(window, name);
+            ASSERT_NE(combo, nullptr);
+            const qsizetype at = names(shown).indexOf(name);
+            ASSERT_GE(at, 0) << names(shown).join(" | ").toStdString();
+            const AtSpiBus::Object& o = shown.at(at);
+            ASSERT_TRUE(o.text.has_value()) << "no text on the bus";
+            EXPECT_FALSE(o.text->isEmpty());
+            EXPECT_EQ(*o.text, combo->currentText());
+            if (name != changed)
+                continue;
+            bus.textChanges(o, 0);
+            const QString before = combo->currentText();
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+            // The bridge holds each key until the bus's screen readers have let it pass.
+            (void)QTest::qWaitFor([&] { return combo->currentText() != before; }, 10000);
+            const QString after = combo->currentText();
+            ASSERT_NE(after, before) << "the key chose nothing new";
+            EXPECT_EQ(bus.textOf(o), after);
+            EXPECT_EQ(bus.nameOf(o), name) << "the value took the name's place";
+            EXPECT_TRUE(bus.textChanges(o, 1).contains(QStringLiteral("insert ") + after))
+                << "the bus was not told of " << after.toStdString();
+        }
+    }
+
+    // Opens the Filter dialog of the invoice list and lets `drive` read it.
+    void onInvoiceFilter(const std::function<void(QDialog&)>& drive)
+    {
+        ASSERT_TRUE(main->runCommand(QStringLiteral("cmdInvoice")));
+        bool shown = false;
+        fakeModal().handlers = {[&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            shown = true;
+            drive(d);
+            d.hide();
+            return int(QDialog::Rejected);
+        }};
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : main->findChildren<QAbstractButton*>(QStringLiteral("cmdFilter")))
+            if (b->isVisible())
+                button = b;
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_TRUE(shown);
+    }
+
     AtSpiBus bus;
 };
 
@@ -75,23 +152,12 @@ TEST_P(AtSpiWalk, NoComboOfTheReportPageOrTheFilterDialogIsNamedByItsValue)
     EXPECT_TRUE(report.at(second).items.contains(QStringLiteral("All"))) << report.at(second).items.join(' ').toStdString();
 
     // The Filter dialog of the invoice list, over the list.
-    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdInvoice")));
     QList<AtSpiBus::Object> filter;
     QString title;
-    fakeModal().handlers = {[&](QDialog& d) {
-        d.show();
-        QApplication::processEvents();
+    onInvoiceFilter([&](QDialog& d) {
         title = d.windowTitle();
         filter = bus.showing(QStringLiteral("combo box"));
-        d.hide();
-        return int(QDialog::Rejected);
-    }};
-    QAbstractButton* button = nullptr;
-    for (QAbstractButton* b : main->findChildren<QAbstractButton*>(QStringLiteral("cmdFilter")))
-        if (b->isVisible())
-            button = b;
-    ASSERT_NE(button, nullptr);
-    button->click();
+    });
     ASSERT_FALSE(title.isEmpty());
     QList<AtSpiBus::Object> inDialog;
     for (const AtSpiBus::Object& o : filter)
@@ -100,6 +166,117 @@ TEST_P(AtSpiWalk, NoComboOfTheReportPageOrTheFilterDialogIsNamedByItsValue)
     EXPECT_GE(inDialog.size(), 4) << names(filter).join(" | ").toStdString();
     EXPECT_TRUE(namedByValue(inDialog).isEmpty()) << namedByValue(inDialog).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(names(inDialog).contains(QStringLiteral("Total comparison"))) << names(inDialog).join(" | ").toStdString();
+}
+
+TEST_P(AtSpiWalk, EveryComboReadsItsNameAndTheValueItHolds)
+{
+    // The report page's rows: each one's column and the condition of each
+    // that shows one; the first row's column, read last, moved on by a key.
+    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdReports")));
+    QApplication::processEvents();
+    QStringList rows;
+    for (int n = ReportRows::Count; n >= 1; --n) {
+        if (const QString condition = QStringLiteral("Row %1 condition").arg(n); shownCombo(*main, condition))
+            rows << condition;
+        rows << QStringLiteral("Row %1 column").arg(n);
+    }
+    EXPECT_GE(rows.size(), 2 * ReportRows::Count - 1) << rows.join(" | ").toStdString();
+    {
+        SCOPED_TRACE("report page");
+        readsNameAndValue(*main, rows, QStringLiteral("Row 1 column"));
+    }
+    {
+        SCOPED_TRACE("company page");
+        ASSERT_TRUE(main->runCommand(QStringLiteral("cmdCompany")));
+        QApplication::processEvents();
+        readsNameAndValue(*main, {QStringLiteral("Product Price"), QStringLiteral("Extention")},
+                          QStringLiteral("Product Price"));
+    }
+
+    // The Filter dialog of the invoice list: its operators.
+    onInvoiceFilter([&](QDialog& d) {
+        SCOPED_TRACE("filter");
+        // The operator is open once its row filters.
+        QAbstractButton* byTotal = nullptr;
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->accessibleName() == QLatin1String("Filter by Total"))
+                byTotal = b;
+        ASSERT_NE(byTotal, nullptr);
+        byTotal->setFocus();
+        QTest::keyClick(byTotal, Qt::Key_Space);
+        (void)QTest::qWaitFor([&] { return byTotal->isChecked(); }, 10000);
+        readsNameAndValue(d, {QStringLiteral("Total comparison")}, QStringLiteral("Total comparison"));
+    });
+}
+
+// The date picker and Qt's own file and page setup dialogs, as the program
+// shows them: no object on the bus is named by an object name, each combo
+// is named by what it chooses and reads its value.
+TEST_P(AtSpiWalk, NoNameOnTheBusIsAnObjectName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* what;
+        QStringList combos;  // names the bus must read
+        std::function<void()> open;
+    };
+    QtCommonDialogs dialogs;
+    const Case cases[] = {
+        {"date picker", {QStringLiteral("Month"), QStringLiteral("Year")},
+         [&] { Calendar::pickBelow(main.get(), QDate(2026, 3, 15)); }},
+        {"file dialog", {QStringLiteral("Look in"), QStringLiteral("Files of type")},
+         [&] {
+             CommonDialogs::FileRequest request;
+             request.owner = main.get();
+             request.title = QStringLiteral("Backup to");
+             request.initialDir = dir.path();
+             request.filters = {{QStringLiteral("Zip Files"), QStringLiteral("*.zip")}};
+             dialogs.chooseFile(request);
+         }},
+        {"page setup", {QStringLiteral("Unit")}, [&] { dialogs.pageSetup(main.get()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        fakeModal().handlers = {[&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            shown = true;
+            QStringList objectNames;
+            for (QObject* o : d.findChildren<QObject*>())
+                if (!o->objectName().isEmpty())
+                    objectNames << o->objectName();
+            const QList<AtSpiBus::Object> all = inWindow(bus.showing(QString()), d);
+            EXPECT_GE(all.size(), 3) << "the walk read nothing of " << c.what;
+            QStringList byObjectName;
+            for (const AtSpiBus::Object& o : all) {
+                if (objectNames.contains(o.name))
+                    byObjectName << QStringLiteral("%1 \"%2\"").arg(o.role, o.name);
+                // A combo reads its value beside its name.
+                if (o.role == QLatin1String("combo box")) {
+                    EXPECT_TRUE(o.text.has_value()) << o.name.toStdString() << " reads no value";
+                }
+            }
+            EXPECT_TRUE(byObjectName.isEmpty()) << byObjectName.join('\n').toStdString();
+            for (const QString& name : c.combos) {
+                const QComboBox* combo = shownCombo(d, name);
+                EXPECT_NE(combo, nullptr) << name.toStdString() << " not shown";
+                bool read = false;
+                for (const AtSpiBus::Object& o : all) {
+                    if (combo && o.role == QLatin1String("combo box") && o.name == name) {
+                        read = true;
+                        EXPECT_EQ(o.text, combo->currentText()) << name.toStdString();
+                    }
+                }
+                EXPECT_TRUE(read) << name.toStdString() << " in " << names(all).join(" | ").toStdString();
+            }
+            d.hide();
+            return int(QDialog::Rejected);
+        }};
+        c.open();
+        EXPECT_TRUE(shown);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AtSpiWalk, ::testing::Values(DbEngine::Sqlite), engineName);

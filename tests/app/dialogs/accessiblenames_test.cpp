@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -41,6 +42,16 @@ TEST(AccessibleNamesTest, EveryControlIsNamedByWhatItShows)
     grid->addWidget(new QLabel(QStringLiteral("Number"), &w), 1, 2);
     auto* number = new QLineEdit(&w);
     grid->addWidget(number, 2, 2);
+    // A box that opens a row of its own, beside the row's label.
+    grid->addWidget(new QLabel(QStringLiteral("Look in:"), &w), 3, 0);
+    auto* row = new QHBoxLayout;
+    auto* lookIn = new QComboBox(&w);
+    lookIn->setObjectName(QStringLiteral("lookInCombo"));
+    row->addWidget(lookIn);
+    auto* back = new QToolButton(&w);
+    back->setToolTip(QStringLiteral("Back"));
+    row->addWidget(back);
+    grid->addLayout(row, 3, 1);
     // A grid under its title, one in a titled group, one with neither.
     top->addWidget(new QLabel(QStringLiteral("Apply payment to invoices and orders :"), &w));
     auto* rows = new QTableView(&w);
@@ -59,9 +70,10 @@ TEST(AccessibleNamesTest, EveryControlIsNamedByWhatItShows)
         const char* name;
     } cases[] = {
         {save, "Save"},         {calc, "Calc Tax"},          {print, "Print"},
-        {shipping, "Shipping"}, {named, "Customer number"},  {nothing, "txtFields0"},
+        {shipping, "Shipping"}, {named, "Customer number"},  {nothing, ""},
         {shipTo, "Ship to"},    {number, "Number"},          {rows, "Apply payment to invoices and orders"},
-        {users, "Users"},       {bare, "Security"},
+        {users, "Users"},       {bare, "Security"},          {lookIn, "Look in"},
+        {back, "Back"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.control->accessibleName(), QString::fromUtf8(c.name)) << c.name;
@@ -83,9 +95,10 @@ TEST(AccessibleNamesTest, ControlsAWindowAddsAfterItIsShownAreNamedToo)
     EXPECT_EQ(later->accessibleName(), QStringLiteral("Refresh"));
 }
 
-// The accessibility bridge passes on a combo box's own name, not its value;
-// its value, list, text box and open action stay as Qt gives them.
-TEST(AccessibleNamesTest, AComboBoxReachesTheBridgeByItsOwnName)
+// The accessibility bridge passes on a combo box's own name, not its value,
+// and its value as its text; its list, text box and open action stay as Qt
+// gives them. (The AtSpiWalk test reads both over the bus, with the changes.)
+TEST(AccessibleNamesTest, AComboBoxReachesTheBridgeByItsOwnNameWithItsValueAsText)
 {
     AccessibleNames::applyToEveryWindow();
     QDialog w;
@@ -130,4 +143,19 @@ TEST(AccessibleNamesTest, AComboBoxReachesTheBridgeByItsOwnName)
 
     // A combo given no name is known by its value, as Qt has it.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(unnamed)->text(QAccessible::Name), "Cash");
+
+    // The value read as text, typed or chosen by a key.
+    auto textOf = [](QComboBox* combo) {
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(combo)->textInterface();
+        return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
+    };
+    EXPECT_EQ(textOf(column), "All");
+    EXPECT_EQ(textOf(comparison), ">");
+    column->setFocus();
+    QTest::keyClick(column, Qt::Key_Down);
+    comparison->lineEdit()->selectAll();
+    QTest::keyClicks(comparison->lineEdit(), QStringLiteral("<="));
+    EXPECT_EQ(textOf(column), "Location");
+    EXPECT_EQ(first->text(QAccessible::Name), "Row 1 column");
+    EXPECT_EQ(textOf(comparison), "<=");
 }

@@ -73,22 +73,13 @@ QString labelText(QLayoutItem* item)
     return l && !l->text().trimmed().isEmpty() ? caption(l->text()) : QString();
 }
 
-// The label the layout puts to the left of the control, else above it.
-QString labelInLayout(QLayout* layout, QWidget* w)
+// The label the layout puts to the left of its item at `at`, else above it.
+QString labelBefore(QLayout* layout, int at)
 {
-    const int at = layout->indexOf(w);
-    if (at < 0) {
-        for (int i = 0; i < layout->count(); ++i) {
-            if (QLayout* inner = layout->itemAt(i)->layout()) {
-                const QString found = labelInLayout(inner, w);
-                if (!found.isEmpty())
-                    return found;
-            }
-        }
-        return {};
-    }
+    QLayoutItem* item = layout->itemAt(at);
     if (auto* form = qobject_cast<QFormLayout*>(layout)) {
-        if (auto* l = qobject_cast<QLabel*>(form->labelForField(w)))
+        QWidget* label = item->widget() ? form->labelForField(item->widget()) : form->labelForField(item->layout());
+        if (auto* l = qobject_cast<QLabel*>(label))
             return caption(l->text());
     }
     if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
@@ -101,13 +92,63 @@ QString labelInLayout(QLayout* layout, QWidget* w)
     }
     if (qobject_cast<QBoxLayout*>(layout)) {
         for (int i = at - 1; i >= 0; --i) {
-            QLayoutItem* item = layout->itemAt(i);
-            if (item->spacerItem())
+            QLayoutItem* before = layout->itemAt(i);
+            if (before->spacerItem())
                 continue;
-            return labelText(item);
+            return labelText(before);
         }
     }
     return {};
+}
+
+bool holds(QLayout* layout, QWidget* w)
+{
+    if (layout->indexOf(w) >= 0)
+        return true;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* inner = layout->itemAt(i)->layout(); inner && holds(inner, w))
+            return true;
+    }
+    return false;
+}
+
+// The label the layout puts to the left of the control, else above it.
+QString labelInLayout(QLayout* layout, QWidget* w)
+{
+    if (const int at = layout->indexOf(w); at >= 0)
+        return labelBefore(layout, at);
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* inner = layout->itemAt(i)->layout(); inner && holds(inner, w))
+            return labelInLayout(inner, w);
+    }
+    return {};
+}
+
+// The label of the row a control opens (a box with buttons after it, the
+// row laid out as one item beside or under its label).
+QString rowLabel(QLayout* layout, QWidget* w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayout* inner = layout->itemAt(i)->layout();
+        if (!inner || !holds(inner, w))
+            continue;
+        int first = 0;
+        while (first < inner->count() && inner->itemAt(first)->spacerItem())
+            ++first;
+        if (first < inner->count() && inner->itemAt(first)->widget() == w)
+            return labelBefore(layout, i);
+        return rowLabel(inner, w);
+    }
+    return {};
+}
+
+// Controls of Qt's own dialogs that show no caption of their own.
+QString ownDialogName(const QWidget* w)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("unitCombo"), QStringLiteral("Unit")},
+    };
+    return names.value(w->objectName());
 }
 
 QGridLayout* gridHolding(QLayout* layout, QWidget* w)
@@ -169,6 +210,10 @@ QString nameFor(QWidget* w, const QHash<QWidget*, QString>& buddies)
         if (auto* e = qobject_cast<QLineEdit*>(w))
             name = caption(e->placeholderText());
     }
+    if (name.isEmpty() && w->parentWidget() && w->parentWidget()->layout())
+        name = rowLabel(w->parentWidget()->layout(), w);
+    if (name.isEmpty())
+        name = ownDialogName(w);
     if (name.isEmpty() && qobject_cast<QAbstractItemView*>(w)) {
         for (QWidget* p = w->parentWidget(); p && name.isEmpty(); p = p->isWindow() ? nullptr : p->parentWidget()) {
             if (auto* group = qobject_cast<QGroupBox*>(p))
@@ -209,8 +254,9 @@ void AccessibleNames::apply(QWidget& window)
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->accessibleName().isEmpty() || !isControl(w) || isPart(w))
             continue;
-        const QString name = nameFor(w, buddies);
-        w->setAccessibleName(name.isEmpty() ? w->objectName() : name);
+        // A control nothing names stays unnamed: its object name means nothing to a listener.
+        if (const QString name = nameFor(w, buddies); !name.isEmpty())
+            w->setAccessibleName(name);
     }
     for (QComboBox* combo : window.findChildren<QComboBox*>()) {
         if (!isPart(combo))

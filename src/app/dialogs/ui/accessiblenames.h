@@ -8,12 +8,12 @@ class QWidget;
 // the window shows: a button's or check box's caption without its "&" (its
 // tool tip when it shows only an icon), a box's label (the label whose buddy
 // it is, else the label beside or above it in its layout), a grid's title
-// above it or its group's title, else the tool tip; the object name only when
-// nothing is shown. So screen readers, and tests that drive the program as a
-// user does, find each control by what the window shows. A button whose
-// caption has no word ("...", "=>") is named by its tool tip; a combo box
-// reaches the accessibility bus by its own name, not its value
-// (ComboAccessible).
+// above it or its group's title, else the tool tip, else the label of the row
+// it opens; never its object name, which tells a listener nothing. So screen
+// readers, and tests that drive the program as a user does, find each control
+// by what the window shows. A button whose caption has no word ("...", "=>")
+// is named by its tool tip; a combo box reaches the accessibility bus by its
+// own name, with its value as its text (ComboAccessible).
 class AccessibleNames {
 public:
     static void apply(QWidget& window);

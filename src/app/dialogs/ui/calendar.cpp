@@ -24,12 +24,15 @@ Calendar::Calendar(QWidget* parent)
     auto px = [this](int twips) { return Twips::toPixels(twips, m_tpp); };
     cboMonth = new QComboBox(this);
     cboMonth->setObjectName(QStringLiteral("cboMonth"));
+    // The picker shows no caption: each box is named by what it chooses.
+    cboMonth->setAccessibleName(QStringLiteral("Month"));
     cboMonth->setGeometry(px(60), px(60), px(1545), px(315));
     const QLocale locale;
     for (int m = 1; m <= 12; ++m)
         cboMonth->addItem(locale.monthName(m, QLocale::LongFormat));
     cboYear = new QComboBox(this);
     cboYear->setObjectName(QStringLiteral("cboYear"));
+    cboYear->setAccessibleName(QStringLiteral("Year"));
     cboYear->setGeometry(px(1740), px(60), px(1095), px(315));
 
     // The grid picture is made tall enough for the sixth row of days.

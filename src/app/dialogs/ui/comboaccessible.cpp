@@ -6,11 +6,28 @@
 
 namespace {
 
+// Tells the bridge each new value as a change of the combo's text, so a
+// screen reader hears it when keys or the list change it.
+void announceChanges(QComboBox* combo)
+{
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo,
+                     [combo, last = combo->currentText()](const QString& now) mutable {
+                         if (now == last)
+                             return;
+                         QAccessibleTextUpdateEvent event(combo, 0, last, now);
+                         last = now;
+                         QAccessible::updateAccessibility(&event);
+                     });
+}
+
 QAccessibleInterface* comboFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("QComboBox") && qobject_cast<QComboBox*>(object))
-        return new ComboAccessible(static_cast<QWidget*>(object));
-    return nullptr;
+    auto* combo = className == QLatin1String("QComboBox") ? qobject_cast<QComboBox*>(object) : nullptr;
+    if (!combo)
+        return nullptr;
+    // Asked once for each combo: the accessible object lives as long as it.
+    announceChanges(combo);
+    return new ComboAccessible(combo);
 }
 
 }
@@ -30,6 +47,26 @@ void ComboAccessible::install()
 QComboBox* ComboAccessible::combo() const
 {
     return static_cast<QComboBox*>(object());
+}
+
+QString ComboAccessible::value() const
+{
+    return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+}
+
+QAccessibleTextInterface* ComboAccessible::typed() const
+{
+    if (!combo()->isEditable())
+        return nullptr;
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(combo()->lineEdit());
+    return edit ? edit->textInterface() : nullptr;
+}
+
+void* ComboAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
 }
 
 int ComboAccessible::childCount() const
@@ -81,7 +118,7 @@ QString ComboAccessible::text(QAccessible::Text t) const
             break;
         [[fallthrough]];
     case QAccessible::Value:
-        text = combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+        text = value();
         break;
     case QAccessible::Accelerator:
         text = QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
@@ -125,5 +162,89 @@ void ComboAccessible::doAction(const QString& actionName)
 
 QStringList ComboAccessible::keyBindingsForAction(const QString&) const
 {
+    return {};
+}
+
+void ComboAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (QAccessibleTextInterface* t = typed())
+        t->selection(selectionIndex, startOffset, endOffset);
+}
+
+int ComboAccessible::selectionCount() const
+{
+    QAccessibleTextInterface* t = typed();
+    return t ? t->selectionCount() : 0;
+}
+
+void ComboAccessible::addSelection(int startOffset, int endOffset)
+{
+    if (QAccessibleTextInterface* t = typed())
+        t->addSelection(startOffset, endOffset);
+}
+
+void ComboAccessible::removeSelection(int selectionIndex)
+{
+    if (QAccessibleTextInterface* t = typed())
+        t->removeSelection(selectionIndex);
+}
+
+void ComboAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (QAccessibleTextInterface* t = typed())
+        t->setSelection(selectionIndex, startOffset, endOffset);
+}
+
+int ComboAccessible::cursorPosition() const
+{
+    QAccessibleTextInterface* t = typed();
+    return t ? t->cursorPosition() : 0;
+}
+
+void ComboAccessible::setCursorPosition(int position)
+{
+    if (QAccessibleTextInterface* t = typed())
+        t->setCursorPosition(position);
+}
+
+QString ComboAccessible::text(int startOffset, int endOffset) const
+{
+    const QString all = value();
+    startOffset = qBound(0, startOffset, int(all.size()));
+    endOffset = endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
+    return all.mid(startOffset, endOffset - startOffset);
+}
+
+int ComboAccessible::characterCount() const
+{
+    return int(value().size());
+}
+
+QRect ComboAccessible::characterRect(int offset) const
+{
+    QAccessibleTextInterface* t = typed();
+    return t ? t->characterRect(offset) : QRect();
+}
+
+int ComboAccessible::offsetAtPoint(const QPoint& point) const
+{
+    QAccessibleTextInterface* t = typed();
+    return t ? t->offsetAtPoint(point) : -1;
+}
+
+void ComboAccessible::scrollToSubstring(int startIndex, int endIndex)
+{
+    if (QAccessibleTextInterface* t = typed())
+        t->scrollToSubstring(startIndex, endIndex);
+}
+
+QString ComboAccessible::attributes(int offset, int* startOffset, int* endOffset) const
+{
+    if (QAccessibleTextInterface* t = typed())
+        return t->attributes(offset, startOffset, endOffset);
+    // One run of plain text.
+    *startOffset = 0;
+    *endOffset = characterCount();
     return {};
 }
