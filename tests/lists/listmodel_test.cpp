@@ -158,6 +158,29 @@ TEST_P(ListModelTest, MarksKeepTheirOrderAndADeletedRowLeaves)
     EXPECT_TRUE(m->isMarked(1));
 }
 
+// A write while the keys are read part way ends their read at once, without
+// touching the rows a grid shows in the middle of the write; the next fetch
+// brings the rest, each key once and in order.
+TEST_P(ListModelTest, AWriteSetsTheRestOfTheKeysAsideForTheNextFetch)
+{
+    addInvoices(kGenerated);
+    auto m = open();
+    ASSERT_TRUE(m->fetchKeys(300));
+    const int before = m->rowCount();
+    QSignalSpy inserted(m.get(), &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(productWrites().front().run(shop(), QStringLiteral("Ours"))) << shopErrors();
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(m->rowCount(), before);
+    ASSERT_TRUE(m->fetchAllKeys()) << shopErrors();
+    EXPECT_EQ(m->rowCount(), kGenerated + 3);
+    QSet<qint64> keys;
+    for (int r = 0; r < m->rowCount(); ++r)
+        keys << m->key(r);
+    EXPECT_EQ(keys.size(), kGenerated + 3);
+    EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
+    EXPECT_EQ(m->value(kGenerated + 2, "InvNomer").toString(), "GEN-1");
+}
+
 // A large list still reading its keys chunk by chunk holds a read of the
 // shared connection; a write of that connection meanwhile, while another
 // client holds the write lock, waits for it and succeeds, and the list still
