@@ -15,7 +15,8 @@ class Database;
 
 // The rows of one list as a grid sees them, without ever holding the table:
 // the first screen comes from one page query; the ordered keys follow in
-// chunks (on the event loop, or at once when a jump needs them); rows are
+// chunks (on the event loop, or at once when a jump needs them, and read to
+// their end before the connection writes, so no write meets them); rows are
 // read by key a page at a time and dropped again when far from where the
 // grid looks. A key -> row index serves positioning, marks are kept as keys
 // in marking order, and a deleted row can leave the list without a reload.
