@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 ListModel::ListModel(Database& db, const ListQuery& query, QObject* parent)
     : QAbstractTableModel(parent)
@@ -34,6 +35,8 @@ bool ListModel::open(bool background)
     m_indexed = 0;
     m_pages.clear();
     m_keyStream.reset();
+    m_streamEnded = false;
+    m_keysAside.clear();
     m_keysRead = 0;
     m_keysComplete = false;
     m_failed = false;
@@ -86,31 +89,57 @@ bool ListModel::fetchKeys(int max)
 {
     if (m_keysComplete)
         return true;
-    Database* db = connection();
-    if (!db)
-        m_keyStream.reset();
-    if (!m_keyStream) {
-        if (db)
-            m_keyStream = db->query(m_query.keysSql(), m_query.binds(), true);
+    QVector<qint64> keys = std::exchange(m_keysAside, {});
+    if (!m_streamEnded) {
+        Database* db = connection();
+        if (!db)
+            m_keyStream.reset();
         if (!m_keyStream) {
-            m_failed = true;
-            m_keysComplete = true;
-            return false;
+            if (db)
+                m_keyStream = db->query(m_query.keysSql(), m_query.binds(), true);
+            if (!m_keyStream) {
+                m_failed = true;
+                m_keysComplete = true;
+                return false;
+            }
+            m_keyStream.endBeforeWrites([this] { setKeysAside(); });
         }
+        // The server's driver holds the connection while a result is read row
+        // by row, so there the keys are read to the end at once.
+        readKeys(db->isPostgres() ? -1 : max, keys);
     }
-    // The server's driver holds the connection while a result is read row by
-    // row, so there the keys are read to the end at once.
-    const bool drain = db->isPostgres();
-    QVector<qint64> fresh;
-    int read = 0;
-    bool ended = false;
-    while (drain || read < max) {
+    takeKeys(keys);
+    // A write while the keys were taken may have set the rest aside.
+    if (m_streamEnded && m_keysAside.isEmpty())
+        endKeys();
+    return true;
+}
+
+void ListModel::readKeys(int max, QVector<qint64>& keys)
+{
+    for (int read = 0; max < 0 || read < max; ++read) {
         if (!m_keyStream->next()) {
-            ended = true;
-            break;
+            m_keyStream->finish();
+            m_keyStream.reset();
+            m_streamEnded = true;
+            return;
         }
-        const qint64 k = m_keyStream->value(0).toLongLong();
-        ++read;
+        keys << m_keyStream->value(0).toLongLong();
+    }
+}
+
+void ListModel::setKeysAside()
+{
+    if (!m_keyStream)
+        return;
+    readKeys(-1, m_keysAside);
+    scheduleKeys();
+}
+
+void ListModel::takeKeys(const QVector<qint64>& keys)
+{
+    QVector<qint64> fresh;
+    for (const qint64 k : keys) {
         if (m_keysRead < m_keys.size()) {
             // The first screen was read a moment before; a row that moved since
             // takes the stream's key and is read again.
@@ -129,20 +158,19 @@ bool ListModel::fetchKeys(int max)
         ++m_keysRead;
     }
     appendKeys(fresh);
-    if (ended) {
-        m_keyStream->finish();
-        m_keyStream.reset();
-        m_keysComplete = true;
-        if (m_keysRead < m_keys.size()) {
-            beginRemoveRows({}, m_keysRead, static_cast<int>(m_keys.size()) - 1);
-            for (int r = m_keysRead; r < m_keys.size(); ++r)
-                m_index.remove(m_keys[r]);
-            m_keys.resize(m_keysRead);
-            m_indexed = std::min<int>(m_indexed, m_keysRead);
-            endRemoveRows();
-        }
+}
+
+void ListModel::endKeys()
+{
+    m_keysComplete = true;
+    if (m_keysRead < m_keys.size()) {
+        beginRemoveRows({}, m_keysRead, static_cast<int>(m_keys.size()) - 1);
+        for (int r = m_keysRead; r < m_keys.size(); ++r)
+            m_index.remove(m_keys[r]);
+        m_keys.resize(m_keysRead);
+        m_indexed = std::min<int>(m_indexed, m_keysRead);
+        endRemoveRows();
     }
-    return true;
 }
 
 bool ListModel::fetchAllKeys()

@@ -15,7 +15,8 @@ class Database;
 
 // The rows of one list as a grid sees them, without ever holding the table:
 // the first screen comes from one page query; the ordered keys follow in
-// chunks (on the event loop, or at once when a jump needs them); rows are
+// chunks (on the event loop, or at once when a jump needs them, and read to
+// their end before the connection writes, so no write meets them); rows are
 // read by key a page at a time and dropped again when far from where the
 // grid looks. A key -> row index serves positioning, marks are kept as keys
 // in marking order, and a deleted row can leave the list without a reload.
@@ -97,6 +98,15 @@ private:
     bool loadPage(int page) const;
     void evictFar(int page) const;
     void scheduleKeys();
+    // Reads up to max keys of the stream (all when max < 0) into keys; the
+    // stream ends once read to its end.
+    void readKeys(int max, QVector<qint64>& keys);
+    // Before a write of the connection: the rest of the stream is read and
+    // held for the next fetch, so no read of the list stands in its way.
+    void setKeysAside();
+    // Takes keys read in the stream's order.
+    void takeKeys(const QVector<qint64>& keys);
+    void endKeys();
     void appendKeys(const QVector<qint64>& keys);
     int findIndexed(qint64 key) const;
     Database* connection() const;
@@ -109,6 +119,8 @@ private:
     QHash<qint64, int> m_index;   // key -> row for the first m_indexed rows
     int m_indexed = 0;
     DbQuery m_keyStream;
+    bool m_streamEnded = false;
+    QVector<qint64> m_keysAside;
     int m_keysRead = 0;
     bool m_keysComplete = false;
     bool m_background = false;

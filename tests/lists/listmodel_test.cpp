@@ -1,10 +1,67 @@
+#include "../app/productwrites.h"
+#include "../app/sqliteshell.h"
 #include "listtestdb.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
 #include <QTest>
 #include <QSignalSpy>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// Another client writing a product and holding its write for 1.5 s: on
+// SQLite the sqlite3 shell inside BEGIN IMMEDIATE (the file's write lock),
+// on the server a second connection holding Product locked.
+class OtherWriter {
+public:
+    OtherWriter(const DbParams& params, const QString& code)
+    {
+        const QString insert = QStringLiteral("INSERT INTO Product (ProductCode) VALUES ('%1')").arg(code);
+        if (params.engine == DbEngine::Sqlite) {
+            m_shell.emplace(params.file, insert);
+            return;
+        }
+        m_thread = std::thread([this, params, insert] {
+            Database d;
+            const bool locked = d.open(params) && d.begin()
+                && d.exec(QStringLiteral("LOCK TABLE Product IN EXCLUSIVE MODE")) && d.exec(insert);
+            m_state = locked ? 1 : -1;
+            m_state.notify_all();
+            if (!locked)
+                return;
+            QThread::msleep(1500);
+            m_committed = d.commit();
+        });
+        m_state.wait(0);
+        EXPECT_EQ(m_state.load(), 1);
+    }
+    ~OtherWriter() { finish(); }
+    OtherWriter(const OtherWriter&) = delete;
+    OtherWriter& operator=(const OtherWriter&) = delete;
+
+    // Waits for its commit; true when it committed.
+    bool finish()
+    {
+        if (m_shell)
+            return m_shell->finish();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_committed;
+    }
+
+private:
+    std::optional<SqliteShell::WriteLock> m_shell;
+    std::thread m_thread;
+    std::atomic<int> m_state{0};
+    bool m_committed = false;
+};
+
+} // namespace
 
 class ListModelTest : public ListDbTest {
 protected:
@@ -99,6 +156,79 @@ TEST_P(ListModelTest, MarksKeepTheirOrderAndADeletedRowLeaves)
     EXPECT_EQ(m->rowOfKey(3), 1);
     EXPECT_EQ(m->value(1, "InvNomer").toString(), "IN-3");
     EXPECT_TRUE(m->isMarked(1));
+}
+
+// A write while the keys are read part way ends their read at once, without
+// touching the rows a grid shows in the middle of the write; the next fetch
+// brings the rest, each key once and in order.
+TEST_P(ListModelTest, AWriteSetsTheRestOfTheKeysAsideForTheNextFetch)
+{
+    addInvoices(kGenerated);
+    auto m = open();
+    ASSERT_TRUE(m->fetchKeys(300));
+    const int before = m->rowCount();
+    QSignalSpy inserted(m.get(), &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(productWrites().front().run(shop(), QStringLiteral("Ours"))) << shopErrors();
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(m->rowCount(), before);
+    ASSERT_TRUE(m->fetchAllKeys()) << shopErrors();
+    EXPECT_EQ(m->rowCount(), kGenerated + 3);
+    QSet<qint64> keys;
+    for (int r = 0; r < m->rowCount(); ++r)
+        keys << m->key(r);
+    EXPECT_EQ(keys.size(), kGenerated + 3);
+    EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
+    EXPECT_EQ(m->value(kGenerated + 2, "InvNomer").toString(), "GEN-1");
+}
+
+// A large list still reading its keys chunk by chunk holds a read of the
+// shared connection; a write of that connection meanwhile, while another
+// client holds the write lock, waits for it and succeeds, and the list still
+// shows every row once, in order.
+TEST_P(ListModelTest, AWriteWaitsForAnotherWriterWhileTheKeysStream)
+{
+    if (!isPg()) {
+        REQUIRE_TOOL("sqlite3");
+    }
+    constexpr int kMany = 200000;
+    addInvoices(kMany);
+    QVector<qint64> expected;
+    {
+        ListQuery q(*ListKind::find("Invoice"), shop().engine());
+        q.setSort(6, true);
+        auto keys = shop().query(q.keysSql(), q.binds());
+        ASSERT_TRUE(keys) << shopErrors();
+        while (keys->next())
+            expected << keys->value(0).toLongLong();
+    }
+    ASSERT_EQ(expected.size(), kMany + 3);
+    int n = 0;
+    for (const ProductWrite& write : productWrites()) {
+        SCOPED_TRACE(write.what);
+        const QString code = QStringLiteral("Ours %1").arg(++n);
+        auto m = open(true);
+        ASSERT_TRUE(m->fetchKeys(ListModel::KeyChunk)) << shopErrors();
+        if (!isPg()) {
+            // The keys' read is still open on the connection.
+            EXPECT_FALSE(m->keysComplete());
+        }
+        OtherWriter other(m_params, QStringLiteral("Other %1").arg(n));
+        EXPECT_TRUE(write.run(shop(), code)) << shopErrors();
+        EXPECT_TRUE(other.finish());
+        shop().clearErrors();
+        EXPECT_EQ(shop().scalar(QStringLiteral("SELECT COUNT(*) FROM Product WHERE ProductCode IN (?, ?)"),
+                                {code, QStringLiteral("Other %1").arg(n)})
+                      .toInt(),
+                  2);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m->keysComplete(); }, 30000));
+        EXPECT_FALSE(m->failed());
+        QVector<qint64> shown;
+        shown.reserve(m->rowCount());
+        for (int r = 0; r < m->rowCount(); ++r)
+            shown << m->key(r);
+        EXPECT_TRUE(shown == expected) << shown.size() << " keys shown";
+    }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListModelTest);

@@ -303,6 +303,7 @@ void Database::close()
         return;
     m_statements.clear();
     m_failedStatements.clear();
+    m_openReads.clear();
     m_schema->forget();
     bool wasOpen = false;
     {
@@ -519,6 +520,27 @@ void Database::giveBack(const QString& key, quint64 generation, quint64 ranAt, Q
     m_statements.emplace(key, CachedStatement{std::move(q), ++m_uses, ranAt, givesRows});
 }
 
+quint64 Database::keepOpenRead(std::function<void()> end)
+{
+    m_openReads.emplace(++m_openReadIds, std::move(end));
+    return m_openReadIds;
+}
+
+void Database::forgetOpenRead(quint64 id)
+{
+    m_openReads.erase(id);
+}
+
+void Database::endOpenReads()
+{
+    // Each is taken out before it runs: ending it gives its query back.
+    while (!m_openReads.empty()) {
+        const std::function<void()> end = std::move(m_openReads.begin()->second);
+        m_openReads.erase(m_openReads.begin());
+        end();
+    }
+}
+
 void Database::clearStatements()
 {
     for (auto& entry : m_statements)
@@ -574,8 +596,10 @@ DbQuery Database::runCached(const QString& sql, const QVariantList& binds, bool 
     // or not (waiting there could deadlock with the writer it waits for), so
     // the schema's read ends before a write's first step. A write gives no
     // columns, or the one key it returns, whatever schema it meets.
-    if (!isPostgres() && writes(*q))
+    if (!isPostgres() && writes(*q)) {
         m_schema->release();
+        endOpenReads();
+    }
     bool ok = q->exec();
     // Its table or view was changed by another program since it was
     // prepared: prepared anew, it runs once more. Inside a transaction the
@@ -598,6 +622,8 @@ DbQuery Database::runCached(const QString& sql, const QVariantList& binds, bool 
 
 DbQuery Database::runOnce(const QString& sql, const QVariantList& binds, bool forwardOnly)
 {
+    // Schema changes and one-off writes: no read of this connection in their way.
+    endOpenReads();
     // Without values it is sent as it stands: a server prepares no schema change.
     std::optional<QSqlQuery> q;
     if (binds.isEmpty()) {
@@ -715,6 +741,9 @@ void Database::rolledBack()
 
 bool Database::beginOnServer()
 {
+    // A transaction's first write would meet them (and a server refuses
+    // any command while a result is still read row by row).
+    endOpenReads();
     QSqlDatabase db = handle();
     if (isPostgres()) {
         if (!db.transaction()) {

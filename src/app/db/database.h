@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -142,6 +143,11 @@ private:
     // Runs the statement without the cache (schema changes, one-off statements).
     DbQuery runOnce(const QString& sql, const QVariantList& binds, bool forwardOnly);
     void giveBack(const QString& key, quint64 generation, quint64 ranAt, QSqlQuery&& q);
+    // The reads left open across turns of the event loop (DbQuery::endBeforeWrites),
+    // each with what ends it; ended all before the connection writes.
+    quint64 keepOpenRead(std::function<void()> end);
+    void forgetOpenRead(quint64 id);
+    void endOpenReads();
     void clearStatements();
     void rolledBack();
     bool prepareSqlite();
@@ -166,6 +172,8 @@ private:
     std::vector<std::function<void()>> m_afterRollback;
     std::vector<QSqlQuery> m_failedStatements;
     std::unordered_map<QString, CachedStatement> m_statements;
+    std::map<quint64, std::function<void()>> m_openReads;
+    quint64 m_openReadIds = 0;
     quint64 m_uses = 0;
     // Counts the cache's emptyings and PostgreSQL's transactions: a statement
     // last run before the latest emptying is stale, and inside a transaction

@@ -44,6 +44,7 @@ DbQuery::DbQuery(DbQuery&& other) noexcept
     , m_key(std::move(other.m_key))
     , m_generation(other.m_generation)
     , m_ranAt(other.m_ranAt)
+    , m_openRead(std::exchange(other.m_openRead, 0))
 {
 }
 
@@ -57,6 +58,7 @@ DbQuery& DbQuery::operator=(DbQuery&& other) noexcept
         m_key = std::move(other.m_key);
         m_generation = other.m_generation;
         m_ranAt = other.m_ranAt;
+        m_openRead = std::exchange(other.m_openRead, 0);
     }
     return *this;
 }
@@ -66,7 +68,20 @@ void DbQuery::reset()
     if (!m_query)
         return;
     std::optional<QSqlQuery> q = std::exchange(m_query, std::nullopt);
-    if (m_db && !m_lifetime.expired() && !movedFrom(*q))
+    const bool alive = m_db && !m_lifetime.expired();
+    if (alive && m_openRead)
+        m_db->forgetOpenRead(m_openRead);
+    m_openRead = 0;
+    if (alive && !movedFrom(*q))
         m_db->giveBack(m_key, m_generation, m_ranAt, std::move(*q));
     m_db = nullptr;
+}
+
+void DbQuery::endBeforeWrites(std::function<void()> end)
+{
+    if (!m_query || !m_db || m_lifetime.expired())
+        return;
+    if (m_openRead)
+        m_db->forgetOpenRead(m_openRead);
+    m_openRead = m_db->keepOpenRead(std::move(end));
 }

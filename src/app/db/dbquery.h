@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,11 @@ public:
     const QSqlQuery& operator*() const { return *m_query; }
     // Gives the statement back now.
     void reset();
+    // For a read left open across turns of the event loop: SQLite refuses a
+    // write of a connection that holds a read at once, without waiting for
+    // another program's write lock, so before any write of this connection
+    // (and any transaction's start) `end` is called, and must end this read.
+    void endBeforeWrites(std::function<void()> end);
 
 private:
     friend class Database;
@@ -41,4 +47,5 @@ private:
     QString m_key;
     quint64 m_generation = 0;
     quint64 m_ranAt = 0;
+    quint64 m_openRead = 0;   // its place among the database's open reads
 };

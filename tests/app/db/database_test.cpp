@@ -5,6 +5,7 @@
 #include "app/settings/userstore.h"
 #include "companytable.h"
 #include "damagedfile.h"
+#include "productwrites.h"
 #include "sqliteshell.h"
 #include "testenv.h"
 #include <QCoreApplication>
@@ -510,36 +511,10 @@ TEST(DatabaseOpen, SQLiteKeepsNoMemoryStatistics)
 // SQLite's journal modes.
 TEST(DatabaseBusy, WritesWaitForAnotherProgramsWriteLock)
 {
-    const struct {
-        const char* what;
-        std::function<bool(Database&, const QString&)> run;
-    } writes[] = {
-        {"a statement with values",
-         [](Database& db, const QString& code) {
-             return db.exec(QStringLiteral("INSERT INTO Product (ProductCode) VALUES (?)"), {code});
-         }},
-        {"an insert giving its key",
-         [](Database& db, const QString& code) {
-             return db.insertReturningKey(QStringLiteral("INSERT INTO Product (ProductCode) VALUES (?)"), {code},
-                                          QStringLiteral("ProductKey"))
-                 .toInt()
-                 > 0;
-         }},
-        {"a statement as it stands",
-         [](Database& db, const QString& code) {
-             return db.exec(QStringLiteral("INSERT INTO Product (ProductCode) VALUES ('%1')").arg(code));
-         }},
-        {"a save in a transaction",
-         [](Database& db, const QString& code) {
-             Transaction t(db);
-             return t.started()
-                 && db.exec(QStringLiteral("INSERT INTO Product (ProductCode) VALUES (?)"), {code}) && t.commit();
-         }},
-    };
     TempDataFolder folder;
     int n = 0;
     for (const char* journal : {"DELETE", "WAL"}) {
-        for (const auto& write : writes) {
+        for (const ProductWrite& write : productWrites()) {
             SCOPED_TRACE(std::string(journal) + ": " + write.what);
             const QString path = folder.file(QStringLiteral("shop%1.sqlite").arg(++n));
             ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
