@@ -187,7 +187,7 @@ void DocumentModel::build(const QSqlRecord& header, const QSqlRecord& paid, Docu
                                           ? QStringLiteral("Customer")
                                           : QStringLiteral("Vendor"));
     m_partner = key.isNull() ? QSqlRecord() : source.partner(kind(), key.toLongLong());
-    m_company = source.company();
+    readCompany(source.company(), m_forms.pageHead, m_formats);
     if (!isReceiver())
         m_header.setValue(QStringLiteral("BalanceDue"), settledBalance(m_header, paid, m_formats));
 
@@ -208,6 +208,14 @@ void DocumentModel::buildHeadRows()
 {
     m_headRows = HeadFields::build(headFields, kindBit(kind()), m_forms.pageHead, {m_header, m_partner, m_company},
                                    m_settings, m_formats);
+}
+
+bool DocumentModel::showsPartner() const
+{
+    for (const HeadId block : {HeadId::Partner, HeadId::BillTo, HeadId::ShipTo, HeadId::VendorInvoice})
+        if (headRow(block))
+            return true;
+    return false;
 }
 
 void DocumentModel::buildHeads()

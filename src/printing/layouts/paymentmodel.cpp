@@ -96,9 +96,9 @@ bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
             return false;
         m_partner = *row;
     }
-    m_company = source.company();
-    m_headRows = HeadFields::build(headFields, All, m_settings.reader() == LayoutReader::Html,
-                                   {m_header, m_partner, m_company}, m_settings, m_formats);
+    const bool page = m_settings.reader() == LayoutReader::Html;
+    readCompany(source.company(), page, m_formats);
+    m_headRows = HeadFields::build(headFields, All, page, {m_header, m_partner, m_company}, m_settings, m_formats);
 
     m_totals.clear();
     for (const TotalSpec& t : footLines) {
@@ -112,6 +112,15 @@ bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
         m_totals.push_back(std::move(total));
     }
     return true;
+}
+
+bool PaymentModel::showsPartner() const
+{
+    for (const HeadId block : {HeadId::Partner, HeadId::BillTo, HeadId::Phone, HeadId::Account, HeadId::PaymentKind,
+                               HeadId::PaidAmount})
+        if (headRow(block))
+            return true;
+    return false;
 }
 
 bool PaymentModel::readLines(PaymentDataSource& source)
