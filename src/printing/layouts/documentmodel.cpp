@@ -210,14 +210,6 @@ void DocumentModel::buildHeadRows()
                                    m_settings, m_formats);
 }
 
-bool DocumentModel::showsPartner() const
-{
-    for (const HeadId block : {HeadId::Partner, HeadId::BillTo, HeadId::ShipTo, HeadId::VendorInvoice})
-        if (headRow(block))
-            return true;
-    return false;
-}
-
 void DocumentModel::buildHeads()
 {
     for (int c = 0; c < ColumnCount; ++c)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -66,6 +67,15 @@ public:
                                   const LayoutSettings& settings, const NumberFormats& formats);
     // The row of that id, or null.
     static const Row* find(const std::vector<Row>& rows, int id);
+    // Whether a row of any of those ids is given: whether a block of them shows.
+    template <class Id>
+    static bool givesAny(const std::vector<Row>& rows, std::initializer_list<Id> ids)
+    {
+        for (const Id id : ids)
+            if (find(rows, int(id)))
+                return true;
+        return false;
+    }
     // The text of a row's caption and of its i-th line; empty where the row,
     // the caption or the line is not given.
     static QString captionOf(const Row* row);
@@ -76,8 +86,8 @@ public:
     // Whose block it is: a document's or a payment's, or a statement's
     // (whose print shows the phone's caption only beside a phone).
     enum class CompanyOf : unsigned { Form = 1, Statement = 2 };
-    // The rows of the block, none where the Company table has no row but
-    // the captions print shows regardless.
+    // The rows of the block; without the Company table's row none on the
+    // page, and in print only the captions it shows regardless.
     static std::vector<Row> company(CompanyOf owner, bool page, const QSqlRecord& company,
                                     const LayoutSettings& settings, const NumberFormats& formats);
 

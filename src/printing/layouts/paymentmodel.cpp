@@ -114,15 +114,6 @@ bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
     return true;
 }
 
-bool PaymentModel::showsPartner() const
-{
-    for (const HeadId block : {HeadId::Partner, HeadId::BillTo, HeadId::Phone, HeadId::Account, HeadId::PaymentKind,
-                               HeadId::PaidAmount})
-        if (headRow(block))
-            return true;
-    return false;
-}
-
 bool PaymentModel::readLines(PaymentDataSource& source)
 {
     m_lines.clear();

@@ -58,7 +58,11 @@ public:
     // kind and amount at their right) shows: whether the model gives any of
     // its rows. The page gives them only with a partner row; print gives
     // their captions always.
-    bool showsPartner() const;
+    bool showsPartner() const
+    {
+        return HeadFields::givesAny(m_headRows, {HeadId::Partner, HeadId::BillTo, HeadId::Phone, HeadId::Account,
+                                                 HeadId::PaymentKind, HeadId::PaidAmount});
+    }
 
     const Head& head(Column c) const { return m_heads[c]; }
     std::span<const Head, ColumnCount> heads() const { return m_heads; }
