@@ -51,6 +51,11 @@ GiveBack swapIn(Setter set, Value mine)
 
 GiveBack windows()
 {
+    // What the registries hold before goes back when the wiring goes, also
+    // a factory a test installed ahead of it.
+    const auto registry = std::make_shared<WindowRegistry::Snapshot>(WindowRegistry::snapshot());
+    const auto pages = std::make_shared<MainPages::Snapshot>(MainPages::snapshot());
+    const auto editors = std::make_shared<EditorFactories::Snapshot>(EditorFactories::snapshot());
     // One line per subsystem that brings windows of its own.
     CompanyWindows::Install();
     DatabaseMenu::installWindowFactories();
@@ -65,21 +70,21 @@ GiveBack windows()
     ReportListDin::install();
     LabelBC::install();
     frmNewProperties::install();
-    return [] {
-        WindowRegistry::reset();
-        MainPages::resetFactories();
-        for (const QString& editor : EditorFactories::windows())
-            EditorFactories::setEditor(editor, nullptr);
+    return [registry, pages, editors] {
+        WindowRegistry::restore(std::move(*registry));
+        MainPages::restore(std::move(*pages));
+        EditorFactories::restore(std::move(*editors));
     };
 }
 
 GiveBack pageProducers()
 {
+    const auto before = std::make_shared<PageProducers::Snapshot>(PageProducers::snapshot());
     DocumentLayout::install();
     PaymentLayout::install();
     StatementLayout::install();
     TemplateRenderer::install();
-    return &PageProducers::reset;
+    return [before] { PageProducers::restore(std::move(*before)); };
 }
 
 }

@@ -22,17 +22,16 @@ bool is(const QString& kind, const char* word)
 
 using Model = DocumentModel;
 
-// The model's head fields: beside the own company's rows the dates, in the
-// partner's block its name, the bill-to lines and the ship-to lines or the
-// vendor's invoice, then terms and account, reference and salesperson.
+// The model's blocks and head fields: the own company's rows with the dates
+// beside them, the partner's block with its name, the bill-to lines and the
+// ship-to lines or the vendor's invoice, then terms and account, reference
+// and salesperson. A block or field the model does not give is not written.
 void appendHead(QString& out, const Model& model, const HtmlBlocks& b)
 {
     const QString& crlf = HtmlBlocks::CRLF;
     const auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
-    const auto caption = [](const Model::HeadRow* row) { return HtmlBlocks::escape(row->caption.value_or(QString())); };
-    const auto line = [](const Model::HeadRow* row, int i) {
-        return i < row->lines.size() ? HtmlBlocks::escape(row->lines[i]) : QString();
-    };
+    const auto caption = &HtmlBlocks::captionOf;
+    const auto line = &HtmlBlocks::lineOf;
     // A field's caption and first line as the cells at the right of a company row.
     const auto pair = [&](Model::HeadId id) -> std::optional<QString> {
         const Model::HeadRow* row = model.headRow(id);
@@ -45,19 +44,17 @@ void appendHead(QString& out, const Model& model, const HtmlBlocks& b)
         return b.labelled(caption(row), line(row, 0));
     };
 
-    const QSqlRecord& company = model.company();
-    if (!company.isEmpty()) {
+    if (!model.companyRows().empty()) {
         const QString number = HtmlBlocks::text(model.number());
-        out += b.companyRows(company, &number);
-        out += b.companyLastRows(company, pair(Model::HeadId::Date).value_or(QString()),
+        out += b.companyRows(model.companyRows(), &number);
+        out += b.companyLastRows(model.companyRows(), pair(Model::HeadId::Date).value_or(QString()),
                                  pair(Model::HeadId::SecondDate), pair(Model::HeadId::ThirdDate));
     }
 
-    // A Null partner key finds no partner: its block is left out.
-    const Model::HeadRow* partner = model.headRow(Model::HeadId::Partner);
-    if (!partner->lines.isEmpty()) {
+    if (model.showsPartner()) {
+        const Model::HeadRow* partner = model.headRow(Model::HeadId::Partner);
         QString name = line(partner, 0);
-        if (partner->caption)
+        if (partner && partner->caption)
             name = caption(partner) + QLatin1Char(' ') + name;
         out += kPartyRow + QStringLiteral("<B>") + f(name, 2) + QStringLiteral("</B></TD>") + crlf;
         // At the right of the bill-to lines: the ship-to lines or the vendor's invoice.
@@ -69,7 +66,7 @@ void appendHead(QString& out, const Model& model, const HtmlBlocks& b)
             + b.labelled(caption(right), line(right, 0)) + QStringLiteral("</TD></TR>") + crlf;
         for (int i = 1; i < 4; ++i) {
             out += kPartyRow + f(line(billTo, i), 2) + QStringLiteral("</TD>") + crlf;
-            if (i < right->lines.size())
+            if (right && i < right->lines.size())
                 out += kShipCell + f(line(right, i), 2) + QStringLiteral("</TD></TR>") + crlf;
             else
                 out += QStringLiteral("</TR>");

@@ -263,27 +263,39 @@ QString HtmlBlocks::labelled(const QString& caption, const QString& text) const
     return QStringLiteral("<B>") + HtmlFont(caption, 2) + QStringLiteral("</B>") + HtmlFont(text, 2);
 }
 
-QString HtmlBlocks::line(const QSqlRecord& record, const QString& column) const
+QString HtmlBlocks::captionOf(const HeadFields::Row* row)
 {
-    return HtmlFont(trimmedText(record.value(column)), 2);
+    return escape(HeadFields::captionOf(row));
 }
 
-QString HtmlBlocks::phoneLine(const QSqlRecord& record) const
+QString HtmlBlocks::lineOf(const HeadFields::Row* row, qsizetype i)
 {
-    return HtmlFont(QStringLiteral("Phone:  ") + trimmedText(record.value(QStringLiteral("Phone1"))), 2);
+    return escape(HeadFields::lineOf(row, i));
 }
 
-QString HtmlBlocks::companyRows(const QSqlRecord& company, const QString* number) const
+namespace {
+
+using CompanyId = HeadFields::CompanyId;
+
+const HeadFields::Row* companyRow(const std::vector<HeadFields::Row>& company, CompanyId id)
+{
+    return HeadFields::find(company, int(id));
+}
+
+}
+
+QString HtmlBlocks::companyRows(const std::vector<HeadFields::Row>& company, const QString* number) const
 {
     const QString row = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
-    QString out = row + QStringLiteral("<B>") + HtmlFont(text(company.value(QStringLiteral("CompanyName"))), 2)
+    QString out = row + QStringLiteral("<B>") + HtmlFont(lineOf(companyRow(company, CompanyId::Name), 0), 2)
         + QStringLiteral("</B></TD>") + CRLF + QStringLiteral("<TD rowspan=3 colspan=3 valign=center align=right>")
         + HtmlFont(caption(6), 1);
     if (number)
         out += QStringLiteral("</TD><TD rowspan=3 valign=center align=right>") + HtmlFont(*number, 1);
     out += QStringLiteral("</TD></TR>") + CRLF;
-    for (const char* column : {"BillingAddress1", "BillingAddress2"})
-        out += row + line(company, QLatin1String(column)) + QStringLiteral("</TD></TR>") + CRLF;
+    const HeadFields::Row* address = companyRow(company, CompanyId::Address);
+    for (int i = 0; i < 2; ++i)
+        out += row + HtmlFont(lineOf(address, i), 2) + QStringLiteral("</TD></TR>") + CRLF;
     return out;
 }
 
@@ -293,16 +305,19 @@ QString HtmlBlocks::pairCells(const Pair& pair, QLatin1StringView open) const
         + HtmlFont(pair.value, 2) + QStringLiteral("</TD>");
 }
 
-QString HtmlBlocks::companyLastRows(const QSqlRecord& company, const QString& third, const std::optional<QString>& fourth,
-                                    const std::optional<QString>& phone, int columns) const
+QString HtmlBlocks::companyLastRows(const std::vector<HeadFields::Row>& company, const QString& third,
+                                    const std::optional<QString>& fourth, const std::optional<QString>& phone,
+                                    int columns) const
 {
     const QString row = QStringLiteral("<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>");
-    QString out = row + line(company, QStringLiteral("BillingAddress3")) + QStringLiteral("</TD>") + CRLF + third + QStringLiteral("</TR>") + CRLF;
-    out += row + line(company, QStringLiteral("BillingAddress4")) + QStringLiteral("</TD>") + CRLF;
+    const HeadFields::Row* address = companyRow(company, CompanyId::Address);
+    QString out = row + HtmlFont(lineOf(address, 2), 2) + QStringLiteral("</TD>") + CRLF + third + QStringLiteral("</TR>") + CRLF;
+    out += row + HtmlFont(lineOf(address, 3), 2) + QStringLiteral("</TD>") + CRLF;
     if (fourth)
         out += *fourth + CRLF;
     out += QStringLiteral("</TR>") + CRLF;
-    out += row + phoneLine(company) + QStringLiteral("</TD>") + CRLF;
+    const HeadFields::Row* phoneRow = companyRow(company, CompanyId::Phone);
+    out += row + HtmlFont(captionOf(phoneRow) + lineOf(phoneRow, 0), 2) + QStringLiteral("</TD>") + CRLF;
     if (phone)
         out += *phone + CRLF;
     return out + QStringLiteral("</TR>") + divider(columns) + CRLF;

@@ -2,6 +2,7 @@
 #include "app/util/numberformats.h"
 #include "printing/layoutsettings.h"
 #include "printing/layouts/columnhead.h"
+#include "printing/layouts/headfields.h"
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -9,11 +10,13 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 // What the HTML pages of documents, statements and payments share: one
 // snapshot of the kind's layout settings per page (captions, "Don't print"
 // switches, fonts), the font wrapper, the value forms, the page skeleton,
-// the table frame, the head rows and the own company's rows. Lines end in CR LF.
+// the table frame, the head rows and the cells of the own company's block.
+// Lines end in CR LF.
 class Database;
 
 class HtmlBlocks {
@@ -101,14 +104,15 @@ public:
 
     // A caption in bold and its text after it, both in font 2 and already in their forms.
     QString labelled(const QString& caption, const QString& text) const;
-    // A record's column, trimmed and escaped, in font 2: an address line.
-    QString line(const QSqlRecord& record, const QString& column) const;
-    // The record's first phone after "Phone:", in font 2.
-    QString phoneLine(const QSqlRecord& record) const;
+    // A head row's caption and its i-th line, escaped; empty where the row,
+    // the caption or the line is not given.
+    static QString captionOf(const HeadFields::Row* row);
+    static QString lineOf(const HeadFields::Row* row, qsizetype i);
 
-    // The own company's first three rows: name, the title (Label6) and,
-    // when `number` is given, the number, then the first two address lines.
-    QString companyRows(const QSqlRecord& company, const QString* number) const;
+    // The own company's first three rows from its block's rows (a row not
+    // given leaves its cell empty): name, the title (Label6) and, when
+    // `number` is given, the number, then the first two address lines.
+    QString companyRows(const std::vector<HeadFields::Row>& company, const QString* number) const;
     // A caption and its value (both already in their forms) at the right of
     // an own company row.
     struct Pair {
@@ -122,8 +126,9 @@ public:
     // The own company's rows after the first three: its third address line
     // with the cells `third` at its right, its fourth with `fourth` and its
     // phone with `phone` where given, then the divider across `columns`.
-    QString companyLastRows(const QSqlRecord& company, const QString& third, const std::optional<QString>& fourth,
-                            const std::optional<QString>& phone, int columns = 7) const;
+    QString companyLastRows(const std::vector<HeadFields::Row>& company, const QString& third,
+                            const std::optional<QString>& fourth, const std::optional<QString>& phone,
+                            int columns = 7) const;
 
     // The foot's comments: the caption's row, its first cell opened as
     // `open`, and the comments' cell that starts the row below.

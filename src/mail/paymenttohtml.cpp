@@ -16,33 +16,26 @@ const QString kPartyRow = QStringLiteral("<TR><TD COLSPAN=4  VALIGN=TOP>");
 using Model = PaymentModel;
 using HeadId = Model::HeadId;
 
-// The model's head fields: beside the own company's rows the dates, in the
-// partner's block its name, the bill-to lines with the account, the kind and
-// the paid amount at their right, and the phone; then the reference and the
-// application's caption.
+// The model's blocks and head fields: the own company's rows with the dates
+// beside them, the partner's block with its name, the bill-to lines with the
+// account, the kind and the paid amount at their right, and the phone; then
+// the reference and the application's caption. A block or field the model
+// does not give is not written.
 void appendHead(QString& out, const Model& model, const HtmlBlocks& b)
 {
     const QString& crlf = HtmlBlocks::CRLF;
     const auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
-    const auto caption = [&](HeadId id) {
-        const Model::HeadRow* row = model.headRow(id);
-        return HtmlBlocks::escape(row->caption.value_or(QString()));
-    };
-    const auto line = [&](HeadId id, int i) {
-        const Model::HeadRow* row = model.headRow(id);
-        return i < row->lines.size() ? HtmlBlocks::escape(row->lines[i]) : QString();
-    };
+    const auto caption = [&](HeadId id) { return HtmlBlocks::captionOf(model.headRow(id)); };
+    const auto line = [&](HeadId id, int i) { return HtmlBlocks::lineOf(model.headRow(id), i); };
 
-    const QSqlRecord& company = model.company();
-    if (!company.isEmpty()) {
+    if (!model.companyRows().empty()) {
         const QString number = HtmlBlocks::text(model.number());
-        out += b.companyRows(company, &number);
-        out += b.companyLastRows(company, b.pairCells({caption(HeadId::Date), line(HeadId::Date, 0)}),
+        out += b.companyRows(model.companyRows(), &number);
+        out += b.companyLastRows(model.companyRows(), b.pairCells({caption(HeadId::Date), line(HeadId::Date, 0)}),
                                  b.pairCells({caption(HeadId::DatePaid), line(HeadId::DatePaid, 0)}), std::nullopt);
     }
 
-    // A Null partner key finds no partner: its block is left out.
-    if (!model.headRow(HeadId::Partner)->lines.isEmpty()) {
+    if (model.showsPartner()) {
         const auto right = [&](const char* colspan, HeadId id) {
             return QStringLiteral("<TD  colspan=%1 valign=top align=left>").arg(QLatin1String(colspan))
                 + b.labelled(caption(id), QStringLiteral("   ") + line(id, 0)) + QStringLiteral("</TD></TR>") + crlf;

@@ -16,24 +16,21 @@ const QString kTableDivider = kOpenDivider + QStringLiteral("</TR>");
 
 using HeadId = StatementModel::HeadId;
 
-// The model's head fields: the period and the balances beside the own
-// company's last rows, then the party's number and name, address and phone.
+// The model's blocks and head fields: the own company's rows with the
+// period and the balances beside its last rows, then the party's number and
+// name, address and phone. A field the model does not give is left empty.
 void appendHead(QString& out, const StatementModel& model, const HtmlBlocks& b)
 {
     const QString& crlf = HtmlBlocks::CRLF;
     const auto f = [&b](const QString& text, int n) { return b.HtmlFont(text, n); };
-    const auto caption = [&](HeadId id) { return HtmlBlocks::escape(model.headRow(id)->caption.value_or(QString())); };
-    const auto line = [&](HeadId id, int i = 0) {
-        const QStringList& lines = model.headRow(id)->lines;
-        return i < lines.size() ? HtmlBlocks::escape(lines[i]) : QString();
-    };
+    const auto caption = [&](HeadId id) { return HtmlBlocks::captionOf(model.headRow(id)); };
+    const auto line = [&](HeadId id, int i = 0) { return HtmlBlocks::lineOf(model.headRow(id), i); };
     const auto pair = [&](HeadId id, QLatin1StringView open) { return b.pairCells({caption(id), line(id)}, open); };
 
-    const QSqlRecord& company = model.company();
-    out += b.companyRows(company, nullptr);
+    out += b.companyRows(model.companyRows(), nullptr);
     const QLatin1StringView left("<TD  colspan=1 valign=center align=left><B>");
     const QLatin1StringView wideLeft("<TD  colspan=2 valign=center align=left><B>");
-    out += b.companyLastRows(company,
+    out += b.companyLastRows(model.companyRows(),
                              pair(HeadId::From, left) + crlf + QStringLiteral("<TD  colspan=1 valign=center align=right>")
                                  + f(caption(HeadId::To) + QLatin1Char(' ') + line(HeadId::To), 2)
                                  + QStringLiteral("</TD>"),
@@ -43,8 +40,10 @@ void appendHead(QString& out, const StatementModel& model, const HtmlBlocks& b)
         + QStringLiteral("</B></TD><TD colspan=4>")
         + f(QStringLiteral("  ") + line(HeadId::Party, 0) + QStringLiteral(":  ") + line(HeadId::Party, 1), 2)
         + QStringLiteral("</TD></TR>") + crlf;
-    QStringList lines = model.headRow(HeadId::Address)->lines;
-    lines += model.headRow(HeadId::Phone)->lines;
+    QStringList lines;
+    for (const HeadId id : {HeadId::Address, HeadId::Phone})
+        if (const StatementModel::HeadRow* row = model.headRow(id))
+            lines += row->lines;
     for (const QString& text : lines)
         out += QStringLiteral("<TR><TD COLSPAN=2  VALIGN=TOP></TD><TD colspan=4>") + f(HtmlBlocks::escape(text), 2)
             + QStringLiteral("</TD></TR>") + crlf;
@@ -123,8 +122,7 @@ std::optional<QString> StatementToHtml::table(qint32 key, const QDate& from, con
     if (!model.readHead(source, period) || !m_db.errors().isEmpty())
         return std::nullopt;
 
-    const QSqlRecord& company = model.company();
-    if (company.isEmpty())
+    if (model.companyRows().empty())
         return QString();
     // The party from its balance view; a missing one leaves the rows empty.
     const std::optional<QSqlRecord> partyRow = HtmlBlocks::headerRecord(m_db, m_kind, key);

@@ -1,5 +1,4 @@
 #include "printing/pageproducers.h"
-#include <QHash>
 
 namespace {
 QHash<QString, PageProducers::Factory>& registry(PreviewMode mode)
@@ -24,6 +23,17 @@ void PageProducers::reset()
 {
     registry(PreviewMode::Fixed).clear();
     registry(PreviewMode::Template).clear();
+}
+
+PageProducers::Snapshot PageProducers::snapshot()
+{
+    return {registry(PreviewMode::Fixed), registry(PreviewMode::Template)};
+}
+
+void PageProducers::restore(Snapshot snapshot)
+{
+    registry(PreviewMode::Fixed) = std::move(snapshot.fixed);
+    registry(PreviewMode::Template) = std::move(snapshot.templated);
 }
 
 bool PageProducers::has(PreviewMode mode, const QString& kind)

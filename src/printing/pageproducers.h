@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/pageproducer.h"
+#include <QHash>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,13 @@ public:
     static bool has(PreviewMode mode, const QString& kind);
     // Every producer removed.
     static void reset();
+    // The producers installed now, by mode and kind; restore() puts exactly those back.
+    struct Snapshot {
+        QHash<QString, Factory> fixed;
+        QHash<QString, Factory> templated;
+    };
+    static Snapshot snapshot();
+    static void restore(Snapshot snapshot);
     // A new producer for the batch, or nullptr when none is installed.
     static std::unique_ptr<PageProducer> make(const PreviewBatch& batch);
 };

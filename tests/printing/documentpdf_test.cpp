@@ -387,9 +387,10 @@ TEST_P(DocumentPdfTest, BalanceDueRoundsToThePlacesOfTheSessionItIsPrintedFor)
     windowSession().PriceFormat = before.price;
 }
 
-// Both outputs place the model's head fields for every kind: each caption
-// and each line of its value is in the PDF beside its caption, and on the
-// page after its caption, whatever field the model's table holds.
+// Both outputs place the model's head fields and the rows of its own
+// company's block for every kind: each caption and each line of its value is
+// in the PDF beside its caption, and on the page after its caption,
+// whatever field the model's tables hold.
 TEST_P(DocumentPdfTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
 {
     REQUIRE_TOOL("pdftotext");
@@ -407,6 +408,7 @@ TEST_P(DocumentPdfTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
     ASSERT_TRUE(conn().exec(QStringLiteral("update POrder set DateRequired = ?"), {QDate(2026, 4, 1)}));
     ASSERT_TRUE(conn().exec(QStringLiteral("update Receiver set %1, DateReceived = ?").arg(filled), {QDate(2026, 3, 7)}));
     ASSERT_TRUE(conn().exec(QStringLiteral("update Customer set BillingAddress2 = 'Leeds', BillingAddress4 = 'UK'")));
+    ASSERT_TRUE(conn().exec(QStringLiteral("update Company set BillingAddress3 = 'Hants', BillingAddress4 = 'England'")));
 
     const std::map<QString, size_t> fields = {{"Order", 8}, {"Invoice", 8}, {"POrder", 9}, {"Receiver", 10}};
     for (const auto& [kind, count] : fields) {
@@ -419,8 +421,62 @@ TEST_P(DocumentPdfTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
         std::unique_ptr<PreviewEngine> engine;
         const pdfOracle::Document pdf = printed(kind, 1, QStringLiteral("head-") + kind, engine);
         expectTextsAtTheirPlaces(engine->list(), pdf);
-        expectHeadInPrintAndOnPage(print.headRows(), page.headRows(), engine->list(), pdf.textOf(1), html(kind, 1));
+        const QString written = html(kind, 1);
+        expectHeadInPrintAndOnPage(print.headRows(), page.headRows(), engine->list(), pdf.textOf(1), written);
+        EXPECT_TRUE(print.showsPartner());
+        EXPECT_TRUE(page.showsPartner());
+        ASSERT_EQ(print.companyRows().size(), 3u);
+        expectHeadInPrintAndOnPage(print.companyRows(), page.companyRows(), engine->list(), pdf.textOf(1), written);
     }
+}
+
+// A document whose partner row the model does not give (a Null partner key,
+// or a key whose row is gone) prints and is written without one: the page
+// leaves the partner's block out and writes the rest, print lays out the
+// block's captions alone.
+TEST_P(DocumentPdfTest, ADocumentWithoutAPartnerRowShowsNoneOfIt)
+{
+    REQUIRE_TOOL("pdftotext");
+    insertSaleExample(conn());
+    insertPurchaseExample(conn());
+    insertReceivingExample(conn());
+    ASSERT_TRUE(conn().exec(QStringLiteral("insert into SOrder (InvKey, InvNomer, Customer, Date, Total, BalanceDue) "
+                                           "values (1, 'SO-1', 1, ?, 0, 0)"),
+                            {QDate(2026, 3, 2)}));
+    const struct {
+        const char* kind;
+        const char* table;
+        const char* column;
+        const char* partner; // its name
+    } kinds[] = {{"Order", "SOrder", "Customer", "Acme"},
+                 {"Invoice", "Invoice", "Customer", "Acme"},
+                 {"POrder", "POrder", "Vendor", "Coolers Ltd"},
+                 {"Receiver", "Receiver", "Vendor", "Coolers Ltd"}};
+    for (const char* key : {"NULL", "99"})
+        for (const auto& k : kinds) {
+            const QString kind = QLatin1String(k.kind);
+            SCOPED_TRACE(kind.toStdString() + " " + key);
+            ASSERT_TRUE(conn().exec(QStringLiteral("update %1 set %2 = %3").arg(k.table, k.column, key)));
+            const DocumentModel page = modelOf(kind, 1, LayoutReader::Html, DocumentModel::Forms::html());
+            EXPECT_FALSE(page.showsPartner());
+            EXPECT_EQ(page.headRow(DocumentModel::HeadId::Partner), nullptr);
+            const QString written = html(kind, 1);
+            EXPECT_FALSE(written.contains(QLatin1String(k.partner)));
+            EXPECT_FALSE(written.contains(QStringLiteral("Bill to:")));
+            EXPECT_TRUE(written.contains(QStringLiteral("Account Number:")));
+            EXPECT_TRUE(written.contains(QStringLiteral("Northwind Supply")));
+
+            const DocumentModel print = modelOf(kind, 1, LayoutReader::Layout, DocumentModel::Forms::print());
+            EXPECT_TRUE(print.showsPartner());
+            std::unique_ptr<PreviewEngine> engine;
+            const QString text = printed(kind, 1, QStringLiteral("no-partner-%1-%2").arg(kind, QLatin1String(key)), engine)
+                                     .textOf(1);
+            EXPECT_FALSE(text.contains(QLatin1String(k.partner)));
+            for (const DocumentModel::HeadRow& row : print.headRows())
+                if (row.caption) {
+                    EXPECT_TRUE(text.contains(row.caption->trimmed())) << row.caption->toStdString();
+                }
+        }
 }
 
 // The discount and tax-rate forms of print and page, one row per figure:

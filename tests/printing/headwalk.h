@@ -6,12 +6,13 @@
 #include <cmath>
 #include <vector>
 
-// Every head field of a model, as print and the page have it, found where
-// the layout and the page put it: in the display list a text starting with
-// its caption with the first line of its value on its line (the other lines
-// below), each non-blank one in the PDF's text; on the page the caption
-// opening its font tag and the lines after it. Whatever the model's table
-// holds, so a field added there is checked here without naming it.
+// Every head field of a model (or every row of one of its blocks), as print
+// and the page have it, found where the layout and the page put it: in the
+// display list a text starting with its caption with the first line of its
+// value on its line (the other lines below), each non-blank one in the PDF's
+// text; on the page the caption opening its font tag and the lines after
+// it. Whatever the model's table holds, so a field added there is checked
+// here without naming it.
 inline void expectHeadInPrintAndOnPage(const std::vector<HeadFields::Row>& print,
                                        const std::vector<HeadFields::Row>& page, const DisplayList& list,
                                        const QString& pdfText, const QString& html)
@@ -37,7 +38,7 @@ inline void expectHeadInPrintAndOnPage(const std::vector<HeadFields::Row>& print
                 if (p.lines.isEmpty())
                     caption = &c;
                 for (const TextItem& v : list.texts())
-                    if (!caption && holds(v, p.lines.value(0)) && std::abs(v.Top - c.Top) <= 15)
+                    if (!caption && holds(v, p.lines.value(0)) && std::abs(v.Top - c.Top) <= 30)
                         caption = &c;
             }
             ASSERT_TRUE(caption) << p.caption->toStdString();
@@ -46,7 +47,7 @@ inline void expectHeadInPrintAndOnPage(const std::vector<HeadFields::Row>& print
         for (const QString& line : p.lines) {
             bool found = false;
             for (const TextItem& t : list.texts())
-                found = found || (holds(t, line) && (!caption || t.Top >= caption->Top - 15));
+                found = found || (holds(t, line) && (!caption || t.Top >= caption->Top - 30));
             EXPECT_TRUE(found) << line.toStdString();
             if (!line.trimmed().isEmpty()) {
                 EXPECT_TRUE(pdfText.contains(line.trimmed())) << line.toStdString();

@@ -103,6 +103,17 @@ protected:
         return nullptr;
     }
 
+    // The model of a stored payment as a renderer of that reader builds it.
+    PaymentModel modelOf(const QString& kind, qint32 key, LayoutReader reader)
+    {
+        PaymentModel model(LayoutSettings::read(appState().iniPath(), kind, reader), windowSession().formats());
+        auto header = db().query(PreviewKind::find(kind)->headerQuery(), {key});
+        EXPECT_TRUE(header && header->next());
+        SqlPaymentDataSource source(db());
+        EXPECT_TRUE(header && header->isValid() && model.readHead(header->record(), source));
+        return model;
+    }
+
     // The row height of the application lines in the default font 6.
     static double rowHeight() { return TextMeasurer().lineHeight(TextMeasurer::font("Arial", 10)) + 100; }
 
@@ -183,33 +194,73 @@ TEST_P(PaymentPrintTest, FortyRowsBreakWhereTheMeasuredRowsNoLongerFit)
     expectTextsAtTheirPlaces(engine->list(), d);
 }
 
-// Both outputs place the model's head fields for both kinds, whatever field
-// the model's table holds.
+// Both outputs place the model's head fields and the rows of its own
+// company's block for both kinds, whatever field the model's tables hold.
 TEST_P(PaymentPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
 {
     REQUIRE_TOOL("pdftotext");
     insertPayment("Payment", 1, "P-1", 7, {{"Invoice", "1001", 100}}, "25");
     insertPayment("PaymentVen", 4, "V-1", 3, {{"Receive", "R-1", 30}}, "0");
     ASSERT_TRUE(db().exec("update Customer set BillingAddress3 = 'Leeds' where CustomerKey = 7"));
+    ASSERT_TRUE(db().exec("update Company set BillingAddress3 = 'Hants', BillingAddress4 = 'England'"));
     for (const auto& [kind, key] : {std::pair{QStringLiteral("Payment"), 1}, {QStringLiteral("PaymentVen"), 4}}) {
         SCOPED_TRACE(kind.toStdString());
-        const auto rows = [&](LayoutReader reader) {
-            auto header = db().query(PreviewKind::find(kind)->headerQuery(), {key});
-            EXPECT_TRUE(header && header->next());
-            SqlPaymentDataSource source(db());
-            PaymentModel model(LayoutSettings::read(appState().iniPath(), kind, reader), windowSession().formats());
-            EXPECT_TRUE(header && model.readHead(header->record(), source));
-            return model.headRows();
-        };
-        const std::vector<HeadFields::Row> printed = rows(LayoutReader::Layout);
-        EXPECT_EQ(printed.size(), 10u);
+        const PaymentModel printed = modelOf(kind, key, LayoutReader::Layout);
+        const PaymentModel written = modelOf(kind, key, LayoutReader::Html);
+        EXPECT_EQ(printed.headRows().size(), 10u);
+        EXPECT_EQ(printed.companyRows().size(), 3u);
+        EXPECT_TRUE(printed.showsPartner());
+        EXPECT_TRUE(written.showsPartner());
         const auto engine = print(kind, {key});
         const pdfOracle::Document d = pdfOracle::read(pdf);
         expectTextsAtTheirPlaces(engine->list(), d);
         const std::optional<QString> page = PaymentToHtml(db(), windowSession().formats(), appState().iniPath(), kind).page({key});
         ASSERT_TRUE(page && !page->isEmpty());
-        expectHeadInPrintAndOnPage(printed, rows(LayoutReader::Html), engine->list(), d.textOf(1), *page);
+        expectHeadInPrintAndOnPage(printed.headRows(), written.headRows(), engine->list(), d.textOf(1), *page);
+        expectHeadInPrintAndOnPage(printed.companyRows(), written.companyRows(), engine->list(), d.textOf(1), *page);
     }
+}
+
+// A payment whose partner row the model does not give (a Null partner key,
+// or a key whose row is gone) prints and is written without one: the page
+// leaves the partner's block out and writes the rest, print lays out the
+// block's captions alone.
+TEST_P(PaymentPrintTest, APaymentWithoutAPartnerRowShowsNoneOfIt)
+{
+    REQUIRE_TOOL("pdftotext");
+    insertPayment("Payment", 1, "P-1", 7, {{"Invoice", "1001", 100}}, "25");
+    insertPayment("PaymentVen", 4, "V-1", 3, {{"Receive", "R-1", 30}}, "0");
+    const struct {
+        const char* kind;
+        qint32 key;
+        const char* partner; // its name
+    } kinds[] = {{"Payment", 1, "Buyer Ltd"}, {"PaymentVen", 4, "Maker Inc"}};
+    for (const char* partnerKey : {"NULL", "99"})
+        for (const auto& k : kinds) {
+            const QString kind = QLatin1String(k.kind);
+            SCOPED_TRACE(kind.toStdString() + " " + partnerKey);
+            ASSERT_TRUE(db().exec(QStringLiteral("update %1 set Customer = %2").arg(kind, QLatin1String(partnerKey))));
+            const PaymentModel written = modelOf(kind, k.key, LayoutReader::Html);
+            EXPECT_FALSE(written.showsPartner());
+            EXPECT_EQ(written.headRow(PaymentModel::HeadId::Partner), nullptr);
+            const std::optional<QString> page =
+                PaymentToHtml(db(), windowSession().formats(), appState().iniPath(), kind).page({k.key});
+            ASSERT_TRUE(page && !page->isEmpty());
+            EXPECT_FALSE(page->contains(QLatin1String(k.partner)));
+            EXPECT_FALSE(page->contains(QStringLiteral("Bill to:")));
+            EXPECT_TRUE(page->contains(QStringLiteral("Payment Application:")));
+            EXPECT_TRUE(page->contains(QStringLiteral("Own Trading Co")));
+
+            const PaymentModel printed = modelOf(kind, k.key, LayoutReader::Layout);
+            EXPECT_TRUE(printed.showsPartner());
+            print(kind, {k.key});
+            const QString text = pdfOracle::read(pdf).textOf(1);
+            EXPECT_FALSE(text.contains(QLatin1String(k.partner)));
+            for (const PaymentModel::HeadRow& row : printed.headRows())
+                if (row.caption) {
+                    EXPECT_TRUE(text.contains(row.caption->trimmed())) << row.caption->toStdString();
+                }
+        }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(PaymentPrintTest);

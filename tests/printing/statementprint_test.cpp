@@ -119,19 +119,22 @@ TEST_F(StatementPrintTest, OkOnAFreshOptionsDialogPrintsTheTitleAtTwelvePointsRe
         }
 }
 
-// Both outputs place the model's head fields, whatever fields the model gives.
+// Both outputs place the model's head fields and the rows of its own
+// company's block, whatever fields the model gives.
 TEST_F(StatementPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
 {
     REQUIRE_TOOL("pdftotext");
     const QString kind = QStringLiteral("Customer");
-    const auto rows = [&](LayoutReader reader) {
+    ASSERT_TRUE(data.db().exec(QStringLiteral("update Company set BillingAddress2 = 'Leeds', "
+                                              "BillingAddress3 = 'Hants', BillingAddress4 = 'England'")));
+    const auto model = [&](LayoutReader reader) {
         SqlStatementDataSource source(data.db());
         StatementModel model(LayoutSettings::read(appState().iniPath(), kind, reader), windowSession().formats());
         EXPECT_TRUE(model.readHead(source, {StatementFixture::partyKey, StatementFixture::from, StatementFixture::to}));
         const std::optional<QSqlRecord> party = HtmlBlocks::headerRecord(data.db(), kind, StatementFixture::partyKey);
         EXPECT_TRUE(party && !party->isEmpty());
         model.setParty(party.value_or(QSqlRecord()));
-        return model.headRows();
+        return model;
     };
     PreviewWindow* window = printStatement();
     ASSERT_TRUE(window);
@@ -140,10 +143,13 @@ TEST_F(StatementPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
                                             .page({StatementFixture::partyKey}, StatementFixture::from,
                                                   StatementFixture::to);
     ASSERT_TRUE(page && !page->isEmpty());
-    const std::vector<HeadFields::Row> printed = rows(LayoutReader::Layout);
-    EXPECT_EQ(printed.size(), 7u);
-    expectHeadInPrintAndOnPage(printed, rows(LayoutReader::Html), window->logic().engine()->list(), doc.textOf(1),
-                               *page);
+    const StatementModel printed = model(LayoutReader::Layout);
+    const StatementModel written = model(LayoutReader::Html);
+    EXPECT_EQ(printed.headRows().size(), 7u);
+    EXPECT_EQ(printed.companyRows().size(), 3u);
+    const DisplayList& list = window->logic().engine()->list();
+    expectHeadInPrintAndOnPage(printed.headRows(), written.headRows(), list, doc.textOf(1), *page);
+    expectHeadInPrintAndOnPage(printed.companyRows(), written.companyRows(), list, doc.textOf(1), *page);
 }
 
 TEST_F(StatementPrintTest, PrintedStatementMatchesItsGoldenPage)

@@ -1,9 +1,11 @@
 #include "programwiring.h"
+#include "app/core/mainpages.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include "app/db/windowsession.h"
 #include "documents/editor/ui/datebox.h"
 #include "documents/editor/documenteditor.h"
+#include "documents/editor/ui/editorfactories.h"
 #include "documents/editor/ui/editorservices.h"
 #include "lists/filterlogic.h"
 #include "lists/listlogic.h"
@@ -46,13 +48,20 @@ bool everyWindowInstalled()
         && WindowRegistry::installed<OpenPayments>() && WindowRegistry::installed<OpenPrintOptions>();
 }
 
-bool anyWindowInstalled()
+// Every request but the payments', which the test fills itself.
+bool anyOtherWindowInstalled()
 {
     return WindowRegistry::installed<EditorRequest>() || WindowRegistry::installed<OpenSecurity>()
         || WindowRegistry::installed<OpenDatabaseCommand>() || WindowRegistry::installed<OpenTemplateDesigner>()
         || WindowRegistry::installed<OpenLabelWizard>() || WindowRegistry::installed<OpenBalanceBox>()
-        || WindowRegistry::installed<OpenPayments>() || WindowRegistry::installed<OpenPrintOptions>();
+        || WindowRegistry::installed<OpenPrintOptions>();
 }
+
+// Which of the test's own factories ran since the last look.
+struct Called {
+    QStringList names;
+    QStringList take() { return std::exchange(names, {}); }
+};
 
 }
 
@@ -70,11 +79,32 @@ TEST(ProgramWiringTest, FillsEverySlotAndGivesBackWhatEachHeld)
     PreviewMail* const mail = &PreviewMail::instance();
     MailFormOpener* const mailForm = &MailFormOpener::instance();
     DocumentServices* const services = &EditorServices::get();
-    ASSERT_FALSE(anyWindowInstalled());
+    ASSERT_FALSE(anyOtherWindowInstalled());
+    ASSERT_FALSE(WindowRegistry::installed<OpenPayments>());
+    // Factories installed ahead of the wiring, each in a slot the wiring fills too.
+    Called called;
+    WindowRegistry::install<OpenPayments>([&called](const OpenPayments&, QWidget*) {
+        called.names << QStringLiteral("payments");
+        return std::unique_ptr<QDialog>();
+    });
+    MainPages::setFactory(MainPages::Kind::Company, [&called](const MainPages::Page&, QWidget*) -> QWidget* {
+        called.names << QStringLiteral("company page");
+        return nullptr;
+    });
+    EditorFactories::setEditor(QStringLiteral("Invoice"), [&called](const EditorRequest&, QWidget*) {
+        called.names << QStringLiteral("invoice editor");
+        return std::unique_ptr<QDialog>();
+    });
+    PageProducers::install(PreviewMode::Fixed, QStringLiteral("Invoice"), [&called](const PreviewBatch&) {
+        called.names << QStringLiteral("invoice layout");
+        return std::unique_ptr<PageProducer>();
+    });
 
     {
         const ProgramWiring wiring(windowSession());
         EXPECT_TRUE(everyWindowInstalled());
+        EXPECT_TRUE(EditorFactories::snapshot().contains(QStringLiteral("Invoice")));
+        EXPECT_EQ(EditorFactories::snapshot().size(), EditorFactories::windows().size());
         for (const char* kind : {"Invoice", "Order", "POrder", "Receiver", "Payment", "PaymentVen", "Customer", "Vendor"})
             EXPECT_TRUE(PageProducers::has(PreviewMode::Fixed, QString::fromLatin1(kind))) << kind;
         for (const char* kind : {"Invoice", "Payment", "Product", "CustomerLabel"})
@@ -98,8 +128,18 @@ TEST(ProgramWiringTest, FillsEverySlotAndGivesBackWhatEachHeld)
         EXPECT_EQ(*saved.target<Saved>(), &FilterLogic::savedFilter);
     }
 
-    EXPECT_FALSE(anyWindowInstalled());
-    EXPECT_FALSE(PageProducers::has(PreviewMode::Fixed, QStringLiteral("Invoice")));
+    // Each slot the test filled holds the test's factory again; the others are empty.
+    EXPECT_FALSE(anyOtherWindowInstalled());
+    EXPECT_TRUE(called.take().isEmpty());
+    WindowRegistry::create(OpenPayments{}, nullptr);
+    MainPages::create(*MainPages::page(MainPages::CompanyTab), nullptr);
+    PageProducers::make(PreviewBatch{QStringLiteral("Invoice"), {1}, PreviewMode::Fixed, {}, {}, {}});
+    EXPECT_EQ(called.take(), (QStringList{"payments", "company page", "invoice layout"}));
+    const EditorFactories::Snapshot editors = EditorFactories::snapshot();
+    ASSERT_EQ(editors.keys(), QStringList{QStringLiteral("Invoice")});
+    editors.value(QStringLiteral("Invoice"))(EditorRequest{}, nullptr);
+    EXPECT_EQ(called.take(), QStringList{QStringLiteral("invoice editor")});
+    EXPECT_FALSE(PageProducers::has(PreviewMode::Fixed, QStringLiteral("Payment")));
     EXPECT_FALSE(PageProducers::has(PreviewMode::Template, QStringLiteral("Invoice")));
     EXPECT_EQ(&PrintTarget::program(), printer);
     EXPECT_EQ(&PreviewPresenter::instance(), presenter);
@@ -114,4 +154,8 @@ TEST(ProgramWiringTest, FillsEverySlotAndGivesBackWhatEachHeld)
     EXPECT_EQ(panel.target<void (*)(PreviewWindow&)>(), nullptr);
     PreviewWindow::installPageSetupPanel(nullptr);
     ListLogic::setSavedFilter(nullptr);
+    WindowRegistry::install<OpenPayments>(nullptr);
+    MainPages::setFactory(MainPages::Kind::Company, nullptr);
+    EditorFactories::setEditor(QStringLiteral("Invoice"), nullptr);
+    PageProducers::uninstall(PreviewMode::Fixed, QStringLiteral("Invoice"));
 }

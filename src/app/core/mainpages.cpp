@@ -60,6 +60,16 @@ void MainPages::resetFactories()
     factories().clear();
 }
 
+MainPages::Snapshot MainPages::snapshot()
+{
+    return factories();
+}
+
+void MainPages::restore(Snapshot snapshot)
+{
+    factories() = std::move(snapshot);
+}
+
 void MainPages::setFactory(Kind kind, Factory factory)
 {
     if (factory)

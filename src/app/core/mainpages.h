@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -41,4 +42,8 @@ public:
     static void setFactory(Kind kind, Factory factory);
     // Every factory removed (tests start from here).
     static void resetFactories();
+    // The factories installed now, by kind; restore() puts exactly those back.
+    using Snapshot = QHash<int, Factory>;
+    static Snapshot snapshot();
+    static void restore(Snapshot snapshot);
 };

@@ -5,9 +5,9 @@
 
 namespace {
 
-std::unordered_map<std::type_index, std::function<QDialog*(const void*, QWidget*)>>& factories()
+WindowRegistry::Snapshot& factories()
 {
-    static std::unordered_map<std::type_index, std::function<QDialog*(const void*, QWidget*)>> f;
+    static WindowRegistry::Snapshot f;
     return f;
 }
 
@@ -36,6 +36,16 @@ WindowRegistry::MissingHandler WindowRegistry::setMissingHandler(MissingHandler 
 void WindowRegistry::reset()
 {
     factories().clear();
+}
+
+WindowRegistry::Snapshot WindowRegistry::snapshot()
+{
+    return factories();
+}
+
+void WindowRegistry::restore(Snapshot snapshot)
+{
+    factories() = std::move(snapshot);
 }
 
 void WindowRegistry::installErased(std::type_index type, Erased factory)

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <unordered_map>
 
 class QDialog;
 class QWidget;
@@ -54,6 +55,15 @@ public:
 
 private:
     using Erased = std::function<QDialog*(const void* request, QWidget* owner)>;
+
+public:
+    // Every factory installed now, as one value; restore() puts exactly
+    // those back, so whoever installs over them can give back what it found.
+    using Snapshot = std::unordered_map<std::type_index, Erased>;
+    static Snapshot snapshot();
+    static void restore(Snapshot snapshot);
+
+private:
     static void installErased(std::type_index type, Erased factory);
     static bool isInstalled(std::type_index type);
     static QDialog* createErased(std::type_index type, const char* name, const void* request, QWidget* owner);

@@ -2,25 +2,27 @@
 #include "printing/layouts/documentitems.h"
 #include "printing/layouts/documentmodel.h"
 #include "printing/layouts/layoutcontext.h"
-#include "printing/layouts/layouttext.h"
 
 namespace {
 
 using HeadId = DocumentModel::HeadId;
+using CompanyId = DocumentModel::CompanyId;
 
 struct Point {
     double x, y;
 };
 
-// Where a head field prints: its caption, and its value's lines from the
+// Where a field prints: its caption, and its value's lines from the
 // first; the value aligned as the caption.
-struct Place {
-    HeadId id;
+template <class Id>
+struct PlaceOf {
+    Id id;
     Point caption;
     int align;
     Point lines[4];
     bool boldValue;
 };
+using Place = PlaceOf<HeadId>;
 
 constexpr Place places[] = {
     {HeadId::Date, {8000, 885}, 1, {{9500, 885}}, false},
@@ -39,10 +41,13 @@ constexpr Place places[] = {
 // Every field of the model has its place, in the order of its ids.
 static_assert(HeadFields::placedInOrder(places, std::size_t(HeadId::Salesperson) + 1));
 
-const Place& placeOf(int id)
-{
-    return places[std::size_t(id)];
-}
+// The own company at the top left; its phone's caption has its own place.
+constexpr PlaceOf<CompanyId> companyPlaces[] = {
+    {CompanyId::Name, {}, 0, {{0, 90}}, true},
+    {CompanyId::Address, {}, 0, {{15, 375}, {15, 660}, {15, 945}, {15, 1245}}, false},
+    {CompanyId::Phone, {45, 1485}, 0, {{945, 1515}}, false},
+};
+static_assert(HeadFields::placedInOrder(companyPlaces, std::size_t(CompanyId::Phone) + 1));
 
 // Full-width rules: under the company, under the partner blocks, around the column heads.
 constexpr double ruleTops[] = {1800, 3135, 3800, 4200};
@@ -53,16 +58,31 @@ LayoutFont bolded(LayoutFont font)
     return font;
 }
 
-void addCompany(const LayoutContext& layout, const QSqlRecord& company, const LayoutFont& font)
+// The captions of the rows given, bold whatever the font says, each at its place.
+template <class Id, std::size_t N>
+void addCaptions(const LayoutContext& layout, const std::vector<DocumentModel::HeadRow>& rows,
+                 const PlaceOf<Id> (&at)[N])
 {
-    if (company.isEmpty())
-        return;
-    layout.text(bolded(font), 0, 90, 0, LayoutText::asText(company.value("CompanyName")));
-    const double tops[] = {375, 660, 945, 1245};
-    for (int i = 0; i < 4; ++i)
-        layout.text(font, 15, tops[i], 0,
-                    LayoutText::asText(company.value(QStringLiteral("BillingAddress%1").arg(i + 1))));
-    layout.text(font, 945, 1515, 0, LayoutText::asText(company.value("Phone1")));
+    const LayoutFont captionFont = bolded(layout.settings().font(2));
+    for (const DocumentModel::HeadRow& row : rows)
+        if (row.caption) {
+            const PlaceOf<Id>& place = at[std::size_t(row.id)];
+            layout.text(captionFont, place.caption.x, place.caption.y, place.align, *row.caption);
+        }
+}
+
+// The value lines of the rows given, each from its place.
+template <class Id, std::size_t N>
+void addValues(const LayoutContext& layout, const std::vector<DocumentModel::HeadRow>& rows,
+               const PlaceOf<Id> (&at)[N])
+{
+    const LayoutFont font = layout.settings().font(2);
+    for (const DocumentModel::HeadRow& row : rows) {
+        const PlaceOf<Id>& place = at[std::size_t(row.id)];
+        for (qsizetype i = 0; i < row.lines.size() && i < 4; ++i)
+            layout.text(place.boldValue ? bolded(font) : font, place.lines[i].x, place.lines[i].y, place.align,
+                        row.lines[i]);
+    }
 }
 
 }
@@ -73,14 +93,8 @@ void DocumentHead::addDocumentHeadLabels(const LayoutContext& layout, const Docu
         layout.logo(3675, 15, 1440, 1440);
     layout.text(layout.settings().font(1), 8000, 405, 1, layout.title());
 
-    const LayoutFont captionFont = bolded(layout.settings().font(2));
-    // Captions bold whatever the font says; the own company's phone has its own.
-    layout.text(captionFont, 45, 1485, 0, QStringLiteral("Phone:"));
-    for (const DocumentModel::HeadRow& row : model.headRows())
-        if (row.caption) {
-            const Place& place = placeOf(row.id);
-            layout.text(captionFont, place.caption.x, place.caption.y, place.align, *row.caption);
-        }
+    addCaptions(layout, model.companyRows(), companyPlaces);
+    addCaptions(layout, model.headRows(), places);
     DocumentItems::addHeads(layout, model, 3900, false);
     for (const double y : ruleTops)
         layout.line(0, y, 9750, y, 2);
@@ -94,13 +108,7 @@ void DocumentHead::addDocumentHeadFields(const LayoutContext& layout, const Docu
     layout.text(layout.settings().font(1), 9500, 405, 1, model.number());
     state.DocNumber = model.number();
 
-    const LayoutFont font = layout.settings().font(2);
-    for (const DocumentModel::HeadRow& row : model.headRows()) {
-        const Place& place = placeOf(row.id);
-        for (qsizetype i = 0; i < row.lines.size() && i < 4; ++i)
-            layout.text(place.boldValue ? bolded(font) : font, place.lines[i].x, place.lines[i].y, place.align,
-                        row.lines[i]);
-    }
-    addCompany(layout, model.company(), font);
+    addValues(layout, model.headRows(), places);
+    addValues(layout, model.companyRows(), companyPlaces);
     DocumentItems::addItemLines(layout, model);
 }

@@ -187,7 +187,7 @@ void DocumentModel::build(const QSqlRecord& header, const QSqlRecord& paid, Docu
                                           ? QStringLiteral("Customer")
                                           : QStringLiteral("Vendor"));
     m_partner = key.isNull() ? QSqlRecord() : source.partner(kind(), key.toLongLong());
-    m_company = source.company();
+    readCompany(source.company(), m_forms.pageHead, m_formats);
     if (!isReceiver())
         m_header.setValue(QStringLiteral("BalanceDue"), settledBalance(m_header, paid, m_formats));
 

@@ -95,6 +95,13 @@ public:
     // The head's fields the kind has, in order; the one of that id, or null.
     const std::vector<HeadRow>& headRows() const { return m_headRows; }
     const HeadRow* headRow(HeadId id) const { return HeadFields::find(m_headRows, int(id)); }
+    // Whether the partner's block (name, bill-to, ship-to or the vendor's
+    // invoice) shows: whether the model gives any of its rows. The page
+    // gives them only with a partner row; print gives their captions always.
+    bool showsPartner() const
+    {
+        return HeadFields::givesAny(m_headRows, {HeadId::Partner, HeadId::BillTo, HeadId::ShipTo, HeadId::VendorInvoice});
+    }
     // Total less paid as this model settles it, or the stored column.
     QVariant balanceDue() const { return m_header.value(QStringLiteral("BalanceDue")); }
     static double settledBalance(const QSqlRecord& header, const QSqlRecord& paid, const NumberFormats& formats);

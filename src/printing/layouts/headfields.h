@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,19 +14,21 @@
 // have it, the row and columns its value is read from, and for print and
 // for the page the caption, when caption and value show and the value's
 // text form. The models build their head rows from such a table, so the
-// layouts place and the pages write them without deciding anything.
+// layouts place and the pages write them without deciding anything; the
+// own company's block is one such table, shared by every form.
 class HeadFields {
 public:
     // A field of the head as the kind and the forms have it: its caption,
     // none where it has none, and its value's lines (an address has four),
-    // none where the value does not show. `id` is the model's field id.
+    // none where the value does not show. `id` is the model's field id. A
+    // field that shows neither is no row: the renderers place what is given.
     struct Row {
         int id;
         std::optional<QString> caption;
         QStringList lines;
     };
 
-    enum class Source { Header, Partner };
+    enum class Source { Header, Partner, Company };
     // When a caption or value shows: always; always, a value empty without
     // its row; with a partner row; with an own company row.
     enum class When { Always, EmptyWithoutRow, Partner, Company };
@@ -64,6 +67,29 @@ public:
                                   const LayoutSettings& settings, const NumberFormats& formats);
     // The row of that id, or null.
     static const Row* find(const std::vector<Row>& rows, int id);
+    // Whether a row of any of those ids is given: whether a block of them shows.
+    template <class Id>
+    static bool givesAny(const std::vector<Row>& rows, std::initializer_list<Id> ids)
+    {
+        for (const Id id : ids)
+            if (find(rows, int(id)))
+                return true;
+        return false;
+    }
+    // The text of a row's caption and of its i-th line; empty where the row,
+    // the caption or the line is not given.
+    static QString captionOf(const Row* row);
+    static QString lineOf(const Row* row, qsizetype i);
+
+    // The own company's block: its name, its address lines and its phone.
+    enum class CompanyId { Name, Address, Phone };
+    // Whose block it is: a document's or a payment's, or a statement's
+    // (whose print shows the phone's caption only beside a phone).
+    enum class CompanyOf : unsigned { Form = 1, Statement = 2 };
+    // The rows of the block; without the Company table's row none on the
+    // page, and in print only the captions it shows regardless.
+    static std::vector<Row> company(CompanyOf owner, bool page, const QSqlRecord& company,
+                                    const LayoutSettings& settings, const NumberFormats& formats);
 
     // Whether a layout's places (each with an `id`) give every one of
     // `count` field ids its place, in the order of the ids.

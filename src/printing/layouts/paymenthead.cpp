@@ -9,7 +9,7 @@ namespace {
 
 using Form = LayoutText::Form;
 
-enum class From { Caption, Fixed, Header, Company };
+enum class From { Caption, Header };
 enum class Weight { Group, Bold, Plain };
 
 struct Item {
@@ -19,35 +19,37 @@ struct Item {
     Weight weight;
     From from;
     int key;           // Label index (From::Caption)
-    const char* name;  // the text (From::Fixed) or the column
+    const char* name;  // the column (From::Header)
     Form form;
 };
 
 constexpr int L = 0;
 constexpr int R = 1;
 
-// The title and number, and the own company's phone caption.
+// The title and number.
 constexpr Item headerItems[] = {
     {1, 8000, 405, R, Weight::Group, From::Caption, 6, nullptr, Form::Text},
     {1, 9510, 405, R, Weight::Group, From::Header, -1, "PaymentNomer", Form::Text},
-    {2, 30, 1260, L, Weight::Bold, From::Fixed, -1, "Phone:", Form::Text},
 };
 
 using HeadId = PaymentModel::HeadId;
+using CompanyId = PaymentModel::CompanyId;
 
 struct Point {
     double x, y;
 };
 
-// Where a head field prints: its caption in bold, and its value's lines.
-struct Place {
-    HeadId id;
+// Where a field prints: its caption in bold, and its value's lines.
+template <class Id>
+struct PlaceOf {
+    Id id;
     Point caption;
     int captionAlign;
     Point lines[4];
     int align;
     Weight weight;
 };
+using Place = PlaceOf<HeadId>;
 
 constexpr Place places[] = {
     {HeadId::Date, {8000, 885}, R, {{9510, 885}}, R, Weight::Group},
@@ -65,61 +67,50 @@ constexpr Place places[] = {
 // Every field of the model has its place, in the order of its ids.
 static_assert(HeadFields::placedInOrder(places, std::size_t(HeadId::Application) + 1));
 
+// The own company at the top left; its phone's caption has its own place.
+constexpr PlaceOf<CompanyId> companyPlaces[] = {
+    {CompanyId::Name, {}, L, {{0, 60}}, L, Weight::Bold},
+    {CompanyId::Address, {}, L, {{15, 300}, {15, 540}, {15, 780}, {15, 1020}}, L, Weight::Group},
+    {CompanyId::Phone, {30, 1260}, L, {{1000, 1260}}, L, Weight::Group},
+};
+static_assert(HeadFields::placedInOrder(companyPlaces, std::size_t(CompanyId::Phone) + 1));
+
 std::optional<bool> boldOf(Weight weight)
 {
     return weight == Weight::Group ? std::nullopt : std::optional<bool>(weight == Weight::Bold);
 }
 
-void placeHead(const LayoutContext& layout, const PaymentModel& model)
+// The captions and the value lines of the rows given, each at its place.
+enum Parts { Captions = 1, Values = 2 };
+template <class Id, std::size_t N>
+void placeRows(const LayoutContext& layout, const std::vector<PaymentModel::HeadRow>& rows,
+               const PlaceOf<Id> (&at)[N], int parts)
 {
-    for (const PaymentModel::HeadRow& row : model.headRows()) {
-        const Place& place = places[std::size_t(row.id)];
-        if (row.caption)
+    for (const PaymentModel::HeadRow& row : rows) {
+        const PlaceOf<Id>& place = at[std::size_t(row.id)];
+        if (row.caption && (parts & Captions))
             layout.text(layout.font(2, true), place.caption.x, place.caption.y, place.captionAlign, *row.caption);
-        for (qsizetype i = 0; i < row.lines.size() && i < 4; ++i)
+        for (qsizetype i = 0; (parts & Values) && i < row.lines.size() && i < 4; ++i)
             layout.text(layout.font(2, boldOf(place.weight)), place.lines[i].x, place.lines[i].y, place.align,
                         row.lines[i]);
     }
 }
 
-// The own company at the top left, when the Company table has a row.
-constexpr Item companyItems[] = {
-    {2, 0, 60, L, Weight::Bold, From::Company, -1, "CompanyName", Form::Text},
-    {2, 15, 300, L, Weight::Group, From::Company, -1, "BillingAddress1", Form::Text},
-    {2, 15, 540, L, Weight::Group, From::Company, -1, "BillingAddress2", Form::Text},
-    {2, 15, 780, L, Weight::Group, From::Company, -1, "BillingAddress3", Form::Text},
-    {2, 15, 1020, L, Weight::Group, From::Company, -1, "BillingAddress4", Form::Text},
-    {2, 1000, 1260, L, Weight::Group, From::Company, -1, "Phone1", Form::Text},
-};
-
 // Full-width rules under the own company and under the partner block.
 constexpr double ruleTops[] = {1650, 3180};
 
-struct Rows {
-    const QSqlRecord& header;
-    const QSqlRecord& company;
-};
-
-QString textOf(const LayoutContext& layout, const Item& item, const Rows& rows)
+QString textOf(const LayoutContext& layout, const Item& item, const QSqlRecord& header)
 {
-    switch (item.from) {
-    case From::Caption:
+    if (item.from == From::Caption)
         return layout.settings().caption(item.key);
-    case From::Fixed:
-        return QString::fromLatin1(item.name);
-    case From::Header:
-        return LayoutText::formatted(rows.header.value(item.name), item.form, layout.formats());
-    case From::Company:
-        return LayoutText::formatted(rows.company.value(item.name), item.form, layout.formats());
-    }
-    return {};
+    return LayoutText::formatted(header.value(item.name), item.form, layout.formats());
 }
 
 template <std::size_t N>
-void place(const LayoutContext& layout, const Item (&items)[N], const Rows& rows)
+void place(const LayoutContext& layout, const Item (&items)[N], const QSqlRecord& header)
 {
     for (const Item& item : items)
-        layout.text(layout.font(item.group, boldOf(item.weight)), item.x, item.y, item.align, textOf(layout, item, rows));
+        layout.text(layout.font(item.group, boldOf(item.weight)), item.x, item.y, item.align, textOf(layout, item, header));
 }
 
 }
@@ -133,16 +124,13 @@ bool PaymentHead::addPaymentHeader(const LayoutContext& layout, PaymentModel& mo
 
     if (layout.check(7) == 0)
         layout.logo(3675, 15, 1440, 1440);
-    const QSqlRecord none;
-    place(layout, headerItems, {header, none});
-    placeHead(layout, model);
+    place(layout, headerItems, header);
+    placeRows(layout, model.companyRows(), companyPlaces, Captions);
+    placeRows(layout, model.headRows(), places, Captions | Values);
     state.DocNumber = model.number();
     for (const double y : ruleTops)
         layout.line(0, y, 9600, y, 2);
-
-    const QSqlRecord& company = model.company();
-    if (!company.isEmpty())
-        place(layout, companyItems, {header, company});
+    placeRows(layout, model.companyRows(), companyPlaces, Values);
 
     PaymentLines::addHeadBand(layout, model, 3690, 4090, 3740);
     state.CursorY = 4090;

@@ -96,9 +96,9 @@ bool PaymentModel::readHead(const QSqlRecord& header, PaymentDataSource& source)
             return false;
         m_partner = *row;
     }
-    m_company = source.company();
-    m_headRows = HeadFields::build(headFields, All, m_settings.reader() == LayoutReader::Html,
-                                   {m_header, m_partner, m_company}, m_settings, m_formats);
+    const bool page = m_settings.reader() == LayoutReader::Html;
+    readCompany(source.company(), page, m_formats);
+    m_headRows = HeadFields::build(headFields, All, page, {m_header, m_partner, m_company}, m_settings, m_formats);
 
     m_totals.clear();
     for (const TotalSpec& t : footLines) {

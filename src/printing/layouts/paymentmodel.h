@@ -54,6 +54,15 @@ public:
     // The head's fields the kind has, in order; the one of that id, or null.
     const std::vector<HeadRow>& headRows() const { return m_headRows; }
     const HeadRow* headRow(HeadId id) const { return HeadFields::find(m_headRows, int(id)); }
+    // Whether the partner's block (name, bill-to, phone, and the account,
+    // kind and amount at their right) shows: whether the model gives any of
+    // its rows. The page gives them only with a partner row; print gives
+    // their captions always.
+    bool showsPartner() const
+    {
+        return HeadFields::givesAny(m_headRows, {HeadId::Partner, HeadId::BillTo, HeadId::Phone, HeadId::Account,
+                                                 HeadId::PaymentKind, HeadId::PaidAmount});
+    }
 
     const Head& head(Column c) const { return m_heads[c]; }
     std::span<const Head, ColumnCount> heads() const { return m_heads; }

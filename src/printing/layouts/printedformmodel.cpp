@@ -13,3 +13,9 @@ void PrintedFormModel::readHeader(const QSqlRecord& header, const QString& numbe
     m_number = LayoutText::asText(header.value(numberColumn));
     m_comments = LayoutText::asText(header.value(QStringLiteral("Comments")));
 }
+
+void PrintedFormModel::readCompany(const QSqlRecord& company, bool page, const NumberFormats& formats)
+{
+    m_company = company;
+    m_companyRows = HeadFields::company(HeadFields::CompanyOf::Form, page, m_company, m_settings, formats);
+}

@@ -1,8 +1,8 @@
 #include "printing/layouts/statementhead.h"
 #include "printing/layouts/layoutcontext.h"
-#include "printing/layouts/layouttext.h"
 #include "printing/layouts/statementmodel.h"
 #include "printing/layouts/statementtables.h"
+#include <algorithm>
 
 namespace {
 
@@ -28,16 +28,16 @@ void addRun(const LayoutContext& layout, double y, const QList<std::pair<bool, Q
 }
 
 using HeadId = StatementModel::HeadId;
+using CompanyId = StatementModel::CompanyId;
 
 QString captionOf(const StatementModel& model, HeadId id)
 {
-    return model.headRow(id)->caption.value_or(QString());
+    return HeadFields::captionOf(model.headRow(id));
 }
 
 QString lineOf(const StatementModel& model, HeadId id, int i = 0)
 {
-    const QStringList& lines = model.headRow(id)->lines;
-    return i < lines.size() ? lines[i] : QString();
+    return HeadFields::lineOf(model.headRow(id), i);
 }
 
 // The party's number and name after its caption, its address lines and its phone.
@@ -51,16 +51,34 @@ void addParty(const LayoutContext& layout, const StatementModel& model, const La
     layout.text(font, 3000, 3150, 0, captionOf(model, HeadId::Phone) + lineOf(model, HeadId::Phone));
 }
 
-void addCompany(const LayoutContext& layout, const QSqlRecord& company, const LayoutFont& font)
+struct Point {
+    double x, y;
+};
+
+// Where a line of the own company's block prints; a caption goes before its
+// value's first line, in one text.
+struct CompanyPlace {
+    CompanyId id;
+    Point lines[4];
+    bool bold;
+};
+
+constexpr CompanyPlace companyPlaces[] = {
+    {CompanyId::Name, {{50, 350}}, true},
+    {CompanyId::Address, {{15, 600}, {15, 850}, {15, 1100}, {15, 1350}}, false},
+    {CompanyId::Phone, {{50, 1600}}, false},
+};
+static_assert(HeadFields::placedInOrder(companyPlaces, std::size_t(CompanyId::Phone) + 1));
+
+void addCompany(const LayoutContext& layout, const StatementModel& model, const LayoutFont& font)
 {
-    if (company.isEmpty())
-        return;
-    layout.text(bolded(font), 50, 350, 0, LayoutText::asText(company.value(QStringLiteral("CompanyName"))));
-    for (int i = 0; i < 4; ++i)
-        layout.text(font, 15, 600 + 250 * i, 0,
-                    LayoutText::asText(company.value(QStringLiteral("BillingAddress%1").arg(i + 1))));
-    layout.text(font, 50, 1600, 0,
-                QStringLiteral("Phone: ") + LayoutText::asText(company.value(QStringLiteral("Phone1"))));
+    for (const StatementModel::HeadRow& row : model.companyRows()) {
+        const CompanyPlace& place = companyPlaces[std::size_t(row.id)];
+        const qsizetype count = std::max<qsizetype>(row.lines.size(), row.caption ? 1 : 0);
+        for (qsizetype i = 0; i < count && i < 4; ++i)
+            layout.text(place.bold ? bolded(font) : font, place.lines[i].x, place.lines[i].y, 0,
+                        (i == 0 ? HeadFields::captionOf(&row) : QString()) + row.lines.value(i));
+    }
 }
 
 }
@@ -80,7 +98,7 @@ void StatementHead::addStatementHeader(const LayoutContext& layout, const Statem
     addRun(layout, 800, pair(HeadId::From) + pair(HeadId::To));
     addRun(layout, 1100, pair(HeadId::Beginning));
     addRun(layout, 1400, pair(HeadId::Current));
-    addCompany(layout, model.company(), font);
+    addCompany(layout, model, font);
 
     for (const double y : ruleTops)
         layout.line(0, y, ruleRight, y, 2);

@@ -59,6 +59,11 @@ public:
     double beginning() const { return m_beginning; }
     double current() const { return m_current; }
     const QSqlRecord& company() const { return m_company; }
+    // The own company's block (name, address lines, phone): the rows that
+    // show, none at all without the company's row.
+    using CompanyId = HeadFields::CompanyId;
+    const std::vector<HeadRow>& companyRows() const { return m_companyRows; }
+    const HeadRow* companyRow(CompanyId id) const { return HeadFields::find(m_companyRows, int(id)); }
     const std::vector<HeadRow>& headRows() const { return m_headRows; }
     const HeadRow* headRow(HeadId id) const { return HeadFields::find(m_headRows, int(id)); }
     const List& list(ListId list) const { return m_lists[list]; }
@@ -70,6 +75,7 @@ private:
     double m_current = 0;
     StatementPeriod m_period;
     QSqlRecord m_company;
+    std::vector<HeadRow> m_companyRows;
     std::vector<HeadRow> m_headRows;
     List m_lists[2];
 };

@@ -8,7 +8,7 @@
 #include "app/db/viewdefinitions.h"
 #include "app/dbcommands/ui/busydisplay.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
-#include "app/dbcommands/ui/filebackup.h"
+#include "app/dbcommands/filebackup.h"
 #include "app/dbcommands/serverdatabases.h"
 #include "app/core/mainwindowport.h"
 #include "app/security/ui/frmloginsql.h"

@@ -1,8 +1,9 @@
 #include "app/dbcommands/ui/databasemenu.h"
 #include "app/db/schemacatalogue.h"
+#include "app/dbcommands/filebackup.h"
+#include "app/dbcommands/ui/busydisplay.h"
 #include "app/dbcommands/ui/databasecommands.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
-#include "app/dbcommands/ui/filebackup.h"
 #include "app/dbcommands/ui/serverbackup.h"
 #include "app/core/mainwindowport.h"
 #include "app/core/windowregistry.h"
@@ -12,6 +13,16 @@
 namespace {
 
 bool running = false;
+
+// The file backup's window side: the busy display over the main window, and
+// the shared connection closed as the other commands close it.
+FileBackup fileBackup(MainWindowPort& main)
+{
+    return FileBackup(main, {[&main](const QString& text) -> std::unique_ptr<BusySteps> {
+                                 return std::make_unique<BusyDisplay>(main.widget(), text);
+                             },
+                             [] { DbCommandSteps::closeShared(DbCommandSteps::closedCaption()); }});
+}
 
 }
 
@@ -54,11 +65,11 @@ bool DatabaseMenu::run(const OpenDatabaseCommand& command, QWidget* owner)
     }
     case A::Backup:
         if (DbCommandSteps::allowed(*main, QStringLiteral("DbBackup"), QStringLiteral("Backup")))
-            server ? ServerBackup(*main).backup() : FileBackup(*main).backup();
+            server ? ServerBackup(*main).backup() : fileBackup(*main).backup();
         break;
     case A::Restore:
         if (DbCommandSteps::allowed(*main, QStringLiteral("DbRestore"), QStringLiteral("Restore")))
-            server ? ServerBackup(*main).restore() : FileBackup(*main).restore();
+            server ? ServerBackup(*main).restore() : fileBackup(*main).restore();
         break;
     }
     return true;

@@ -34,6 +34,16 @@ void setEditor(const QString& window, Factory factory)
         editors().remove(window);
 }
 
+Snapshot snapshot()
+{
+    return editors();
+}
+
+void restore(Snapshot snapshot)
+{
+    editors() = std::move(snapshot);
+}
+
 void install()
 {
     WindowRegistry::install<EditorRequest>([](const EditorRequest& request, QWidget* owner) -> std::unique_ptr<QDialog> {

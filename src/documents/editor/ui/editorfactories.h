@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/windowrequests.h"
+#include <QHash>
 #include <QStringList>
 #include <QString>
 #include <functional>
@@ -21,6 +22,10 @@ using Factory = std::function<std::unique_ptr<QDialog>(const EditorRequest& requ
 QStringList windows();
 // An editor installs itself here; an empty factory removes it.
 void setEditor(const QString& window, Factory factory);
+// The editors installed now, by window; restore() puts exactly those back.
+using Snapshot = QHash<QString, Factory>;
+Snapshot snapshot();
+void restore(Snapshot snapshot);
 // Installs the editors' request in the window registry; called once at start-up.
 void install();
 

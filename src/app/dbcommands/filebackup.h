@@ -1,12 +1,21 @@
 #pragma once
+#include "app/dbcommands/busysteps.h"
 #include <QString>
+#include <functional>
+#include <memory>
 
 class MainWindowPort;
 
 // Backup of a database file into a zip archive and its restore.
 class FileBackup {
 public:
-    explicit FileBackup(MainWindowPort& main);
+    // What the commands ask of the windows: the progress display of a long
+    // step, and closing the shared connection as every database command does.
+    struct Windows {
+        std::function<std::unique_ptr<BusySteps>(const QString& text)> busy;
+        std::function<void()> closeShared;
+    };
+    FileBackup(MainWindowPort& main, Windows windows);
 
     void backup();
     void restore();
@@ -29,4 +38,5 @@ public:
 
 private:
     MainWindowPort& m_main;
+    Windows m_windows;
 };

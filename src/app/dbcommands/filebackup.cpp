@@ -1,11 +1,10 @@
-#include "app/dbcommands/ui/filebackup.h"
+#include "app/dbcommands/filebackup.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/databaseschema.h"
 #include "app/db/sqlitefilecopy.h"
-#include "app/dbcommands/ui/busydisplay.h"
-#include "app/dbcommands/ui/dbcommandsteps.h"
+#include "app/dbcommands/dbfilesteps.h"
 #include "app/core/mainwindowport.h"
 #include "app/settings/settingskeys.h"
 #include "app/db/connectionerrors.h"
@@ -38,8 +37,9 @@ bool openFile(Database& db, const QString& path, QString* why)
 
 }
 
-FileBackup::FileBackup(MainWindowPort& main)
+FileBackup::FileBackup(MainWindowPort& main, Windows windows)
     : m_main(main)
+    , m_windows(std::move(windows))
 {
 }
 
@@ -56,7 +56,7 @@ bool FileBackup::snapshot(const QString& database, const QString& copy, QString*
         return false;
     // VACUUM INTO fills an empty file it is given; made private first, the
     // copy is never readable by others.
-    if (!DbCommandSteps::createPrivateFile(copy, why)) {
+    if (!DbFileSteps::createPrivateFile(copy, why)) {
         db.close();
         return false;
     }
@@ -111,32 +111,32 @@ void FileBackup::backup()
         messages().info(QStringLiteral("%1 is no database file.").arg(QDir::toNativeSeparators(database)));
         return;
     }
-    const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
+    const QString archive = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Save,
                                                        QStringLiteral("Backup current database As"), kZipFilter,
                                                        PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored),
                                                        QStringLiteral("zip"));
     if (archive.isEmpty())
         return;
     m_main.showMainPage();
-    if (DbCommandSteps::samePath(archive, database)) {
+    if (DbFileSteps::samePath(archive, database)) {
         messages().info(QStringLiteral("The database cannot be its own backup archive."));
         return;
     }
-    if (QFileInfo::exists(archive) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
+    if (QFileInfo::exists(archive) && !DbFileSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
         return;
-    DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
+    m_windows.closeShared();
 
     QString why;
     {
-        BusyDisplay busy(m_main.widget(), QStringLiteral("Backup current database"));
+        const std::unique_ptr<BusySteps> busy = m_windows.busy(QStringLiteral("Backup current database"));
         // The archive holds a snapshot under the database's own name, never
         // the live file, which another program may be writing.
         QTemporaryDir work;
         const QString copy = work.filePath(QFileInfo(database).fileName());
         bool ok = work.isValid() && snapshot(database, copy, &why);
         if (ok) {
-            busy.step(QStringLiteral("Compress Backup file.Please wait!"));
-            why = DbCommandSteps::zipOneFile(archive, copy);
+            busy->step(QStringLiteral("Compress Backup file.Please wait!"));
+            why = DbFileSteps::zipOneFile(archive, copy);
         } else if (why.isEmpty()) {
             why = QStringLiteral("No temporary folder can be made.");
         }
@@ -145,7 +145,7 @@ void FileBackup::backup()
         messages().info(why);
         return;
     }
-    DbCommandSteps::store(Ini::DatabaseC(), archive);
+    DbFileSteps::store(Ini::DatabaseC(), archive);
 }
 
 void FileBackup::restore()
@@ -153,25 +153,25 @@ void FileBackup::restore()
     AppState& s = appState();
     const QString database = Ini::Database().read(s.iniPath(), s.DataFolder);
     const QString stored = Ini::DatabaseC().read(s.iniPath());
-    const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
+    const QString archive = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Open,
                                                        QStringLiteral("Restore  database from backup file"), kZipFilter,
                                                        PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored));
     if (archive.isEmpty())
         return;
     m_main.showMainPage();
     cUnzip unzip;
-    if (!DbCommandSteps::listBackup(unzip, archive, QStringLiteral(".sqlite")))
+    if (!DbFileSteps::listBackup(unzip, archive, QStringLiteral(".sqlite")))
         return;
     // Unpacked into a private folder and checked there, before anything is asked.
     QString why;
     QTemporaryDir work;
     QString extracted;
     {
-        BusyDisplay busy(m_main.widget(), QStringLiteral("Restore database"));
+        const std::unique_ptr<BusySteps> busy = m_windows.busy(QStringLiteral("Restore database"));
         if (!work.isValid())
             why = QStringLiteral("No temporary folder can be made.");
         else
-            extracted = DbCommandSteps::extractFirstEntry(unzip, work.path(), &why);
+            extracted = DbFileSteps::extractFirstEntry(unzip, work.path(), &why);
         if (!extracted.isEmpty() && !isSoundDatabase(extracted, &why))
             extracted.clear();
     }
@@ -180,20 +180,20 @@ void FileBackup::restore()
         return;
     }
 
-    const QString target = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
+    const QString target = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Save,
                                                       QStringLiteral("Restore database As"),
                                                       QStringLiteral("Database Files (*.sqlite)|*.sqlite"),
                                                       PathNames::ExtractFolder(database), unzip.Filename(1),
                                                       QStringLiteral("sqlite"));
     if (target.isEmpty())
         return;
-    if (QFileInfo::exists(target) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace current database?")))
+    if (QFileInfo::exists(target) && !DbFileSteps::askSave(QStringLiteral("Are you sure you want to replace current database?")))
         return;
 
     bool ok = false;
     {
-        BusyDisplay busy(m_main.widget(), QStringLiteral("Restore database"));
-        DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
+        const std::unique_ptr<BusySteps> busy = m_windows.busy(QStringLiteral("Restore database"));
+        m_windows.closeShared();
         ok = putInPlace(extracted, target, &why);
     }
     if (ok)
@@ -209,12 +209,12 @@ bool FileBackup::putInPlace(const QString& database, const QString& target, QStr
     if (isDatabaseFile(target))
         return SqliteFileCopy::into(database, target, why);
     // Anything else (or nothing) is replaced in one step by a copy made beside it.
-    const QString copy = DbCommandSteps::siblingName(target, QStringLiteral("restore"));
+    const QString copy = DbFileSteps::siblingName(target, QStringLiteral("restore"));
     if (!QFile::copy(database, copy)) {
         *why = QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(target));
         return false;
     }
-    if (DbCommandSteps::replaceFile(copy, target, why))
+    if (DbFileSteps::replaceFile(copy, target, why))
         return true;
     QFile::remove(copy);
     return false;
