@@ -12,11 +12,10 @@
 // that refuses a damaged file and the connect's upgrade look) and the invoice
 // list's first screen, the close not timed. In turns: a file of 128 MB or
 // more as this user's program closed it within 1.3 times the demo file; a
-// copy of it never closed by this user (checked in full, the check started
-// once the first screen is read, as the program does, and once more with the
-// check running beside the first screen, as after a login box) within 1.3
-// times the big file closed cleanly; closing the copy while its check runs
-// within 50 ms. The bare first screens prepare their page once, as the
+// copy of it never closed by this user (checked in full, the check running
+// beside the first screen, as a user meets it: the event loop turns between
+// the opening and the list, as the windows show) within 1.3 times the big
+// file closed cleanly; closing the copy while its check runs within 50 ms. The bare first screens prepare their page once, as the
 // program's statement cache keeps its own.
 // Every list's first screen by every sort its menus offer, each way, over
 // 100,000 rows per list, on the file as the program keeps it and on a copy
@@ -286,18 +285,19 @@ Figures measure(Database& db)
 }
 
 // A session's first screen: the connection opened as the connect opens it,
-// the upgrade's look, the invoice list's first screen read. `checkBeside`
-// gives the event loop a turn after the opening, as a login box does, so the
-// check of a file never closed by this user runs beside the first screen.
-std::unique_ptr<Database> sessionFirstScreen(const QString& file, bool checkBeside = false)
+// the upgrade's look, then a turn of the event loop, as the windows showing
+// before any list give it (a file never closed by this user starts its check
+// there), and the invoice list's first screen read. `checkBeside`, when
+// given, tells whether the file's check was still running once the screen
+// was read, so it ran beside all of it.
+std::unique_ptr<Database> sessionFirstScreen(const QString& file, bool* checkBeside = nullptr)
 {
     DbParams p;
     p.file = file;
     auto db = std::make_unique<Database>();
     if (!db->open(p) || !DatabaseSchema::UpgradeDatabase(*db))
         fail(*db, "opening the file");
-    if (checkBeside)
-        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     const ListKind& kind = *ListKind::find(QStringLiteral("Invoice"));
     ListQuery query(kind, db->engine());
     ListModel m(*db, query);
@@ -308,6 +308,8 @@ std::unique_ptr<Database> sessionFirstScreen(const QString& file, bool checkBesi
     for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
         for (int c = 0; c < columns; ++c)
             sink = sink + m.data(m.index(r, c)).toString().size();
+    if (checkBeside)
+        *checkBeside = db->checkRunning();
     return db;
 }
 
@@ -361,8 +363,7 @@ bool sessions(const QTemporaryDir& dir)
         std::fprintf(stderr, "cannot copy the big file\n");
         std::exit(2);
     }
-    // The first screen alone is timed. Then the program's event loop takes
-    // its turn (a copy's check starts), and the session ends: on the copy
+    // The first screen alone is timed. Then the session ends: on the copy
     // while its check runs, that close timed too.
     std::unique_ptr<Database> held;
     std::vector<double> closes;
@@ -374,28 +375,32 @@ bool sessions(const QTemporaryDir& dir)
         if (checking)
             closes.push_back(ms);
     };
+    int besideRuns = 0;
+    int freshRuns = 0;
+    const auto freshScreen = [&] {
+        bool beside = false;
+        held = sessionFirstScreen(fresh, &beside);
+        ++freshRuns;
+        besideRuns += beside ? 1 : 0;
+    };
     const std::vector<double> medians = inTurns({
         {[&] { held = sessionFirstScreen(demo); }, {}, endSession},
         {[&] { held = sessionFirstScreen(big); }, {}, endSession},
-        {[&] { held = sessionFirstScreen(fresh); }, [&] { touch(fresh); }, endSession},
-        {[&] { held = sessionFirstScreen(fresh, true); }, [&] { touch(fresh); }, endSession},
+        {freshScreen, [&] { touch(fresh); }, endSession},
     });
     const double bigMb = QFileInfo(big).size() / 1048576.0;
     const double ratio = medians[1] / medians[0];
     const double freshRatio = medians[2] / medians[1];
-    const double besideRatio = medians[3] / medians[1];
     std::printf("SQLite: a session's first screen %.2f ms on the %.0f MB file, %.2f ms on the demo file (%.2fx, bound 1.3x)\n",
                 medians[1], bigMb, medians[0], ratio);
     std::printf("SQLite: a session's first screen %.2f ms on a copy of the %.0f MB file never closed by this user, "
-                "%.2f ms on the file closed cleanly (%.2fx, bound 1.3x)\n",
-                medians[2], bigMb, medians[1], freshRatio);
-    std::printf("SQLite: the same with the copy's check running beside the first screen (as after a login box) "
-                "%.2f ms (%.2fx the file closed cleanly, bound 1.3x)\n",
-                medians[3], besideRatio);
+                "its check running beside it in %d of %d screens, %.2f ms on the file closed cleanly "
+                "(%.2fx, bound 1.3x)\n",
+                medians[2], bigMb, besideRuns, freshRuns, medians[1], freshRatio);
     const double slowestClose = closes.empty() ? 0 : *std::max_element(closes.begin(), closes.end());
     std::printf("SQLite: closing the copy while its check runs: median %.2f ms, slowest %.2f ms of %zu (bound 50 ms)\n",
                 closes.empty() ? 0 : median(closes), slowestClose, closes.size());
-    return ratio <= 1.3 && freshRatio <= 1.3 && besideRatio <= 1.3 && !closes.empty() && slowestClose <= 50
+    return ratio <= 1.3 && freshRatio <= 1.3 && besideRuns == freshRuns && !closes.empty() && slowestClose <= 50
         && QFileInfo(big).size() >= 128LL * 1024 * 1024;
 }
 

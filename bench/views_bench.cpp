@@ -247,9 +247,13 @@ const std::vector<Single>& singles()
                     "(SELECT SUM(PaidAmount) FROM Payment WHERE Customer = c.CustomerKey) "
                     "FROM Customer c WHERE c.CustomerKey = ?"),
      kCustomers},
+    // The payment's own rows on both sides: its number paired as the indexes
+    // hold it, NOCASE on SQLite (the plain test) and lower() on PostgreSQL,
+    // where the plain test alone would read every payment's rows.
     {"PaymentApplied", QStringLiteral("SELECT ApplyAmount, BalanceDue FROM PaymentApply WHERE InvKey = ?"),
-     QStringLiteral("SELECT SUM(d.PaidAmount), SUM(d.BalanceDue) FROM Payment p "
-                    "JOIN PaymentDetail d ON d.PaymentNomer = p.PaymentNomer WHERE p.PaymentKey = ?"),
+     QStringLiteral("SELECT SUM(d.PaidAmount), SUM(d.BalanceDue) FROM Payment p JOIN PaymentDetail d "
+                    "ON d.PaymentNomer = p.PaymentNomer AND lower(d.PaymentNomer) = lower(p.PaymentNomer) "
+                    "WHERE p.PaymentKey = ?"),
      kInvoices},
     // The key only shifts the screen's start, so each read is a first screen.
     {"FirstScreen", QStringLiteral("SELECT On_Hand, CustomNomer FROM Stock WHERE CustomerKey > ? - 1000000 "

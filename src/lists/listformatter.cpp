@@ -1,5 +1,6 @@
 #include "lists/listformatter.h"
 #include "app/util/amountformatter.h"
+#include "app/util/displayformat.h"
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
@@ -29,13 +30,13 @@ QString ListFormatter::display(const QVariant& value, ColumnClass cls, const QSt
     case ColumnClass::Date: {
         const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
                                                                : QDate::fromString(value.toString().left(10), Qt::ISODate);
-        return d.isValid() ? d.toString(QStringLiteral("MM/dd/yy")) : value.toString();
+        return d.isValid() ? DisplayFormat::day(d) : value.toString();
     }
     case ColumnClass::Timestamp: {
         QDateTime t = value.toDateTime();
         if (!t.isValid())
             t = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return t.isValid() ? t.toString(QStringLiteral("MM/dd/yy HH:mm:ss")) : value.toString();
+        return t.isValid() ? DisplayFormat::moment(t) : value.toString();
     }
     default:
         return value.toString();

@@ -76,6 +76,7 @@ bool PreviewLogic::reload()
         m_engine->ensurePage(1);
     }
     m_zoom = 1.0;
+    m_zoomText = QStringLiteral("100");
     state().Zoom = 1;
     state().CurrentPage = 1;
     return true;
@@ -182,6 +183,7 @@ bool PreviewLogic::chooseZoom(const QString& entry, const ViewArea& area)
         setZoom(m.captured(1).toDouble() / 100.0);
     else
         return false;
+    m_zoomText = entry;
     return true;
 }
 
@@ -192,7 +194,8 @@ std::optional<QString> PreviewLogic::typeZoom(const QString& text)
         return std::nullopt;
     const double percent = std::clamp(*v, kMinZoom * 100, kMaxZoom * 100);
     setZoom(percent / 100.0);
-    return QString::number(percent);
+    m_zoomText = QString::number(percent);
+    return m_zoomText;
 }
 
 void PreviewLogic::navigate(Nav nav)

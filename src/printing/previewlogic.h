@@ -61,6 +61,9 @@ public:
     // Typed text: the clamped text for the box (10 to 200), or nothing when
     // the text is no number (the zoom stays).
     std::optional<QString> typeZoom(const QString& text);
+    // What the zoom box shows for the zoom in use: the entry chosen or the
+    // value typed ("100" after a layout).
+    QString zoomText() const { return m_zoomText; }
     double fitWidthZoom(const ViewArea& area) const;
     double fitHeightZoom(const ViewArea& area) const;
     double fitPageZoom(const ViewArea& area) const;
@@ -100,4 +103,5 @@ private:
     std::shared_ptr<PageSource> m_sheet;
     PreviewPageState m_sheetState;
     double m_zoom = 1.0;
+    QString m_zoomText = QStringLiteral("100");
 };

@@ -797,8 +797,8 @@ QString TemplateRenderer::FormatValue(const QVariant& value, const QString& form
     if (format == QLatin1String("Long Date") || format == QLatin1String("Short Date")) {
         const QDate date = dateOf(value);
         if (date.isValid())
-            return QLocale().toString(date, format == QLatin1String("Long Date") ? QLocale::LongFormat
-                                                                                   : QLocale::ShortFormat);
+            return format == QLatin1String("Long Date") ? QLocale().toString(date, QLocale::LongFormat)
+                                                        : LayoutText::asDay(date);
     }
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
         return LayoutText::asDate(value);

@@ -560,8 +560,8 @@ TEST_P(DemoStatementTest, TheDemoCustomersStatementForTheInvoicesMonthHoldsTheIn
     const QString text = doc.textOf(1);
     EXPECT_TRUE(text.contains(name.section(QLatin1Char(' '), 0, 0))) << text.toStdString();
     // The invoice's line and the payment's line, each dated and numbered, with their amounts.
-    EXPECT_TRUE(text.contains(QStringLiteral("Invoice # Comment Total 15 Mar 2026 1 "))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Payment # Comment 15 Mar 2026 1 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Invoice # 03/15/26 1 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Payment # Comment 03/15/26 1 "))) << text.toStdString();
     EXPECT_GE(text.count(QStringLiteral("6.48")), 2) << text.toStdString();
 }
 

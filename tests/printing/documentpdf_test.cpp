@@ -26,6 +26,9 @@
 #include "printing/previewengine.h"
 #include "printing/printdocument.h"
 #include "printing/textmeasurer.h"
+#include "lists/listkind.h"
+#include "lists/listmodel.h"
+#include "lists/listquery.h"
 #include "printtesttools.h"
 #include <QDir>
 #include <QLocale>
@@ -615,6 +618,44 @@ TEST_P(DocumentPdfTest, PrintedFiguresFollowTheLocaleAndThePageKeepsItsPlainForm
         const QString htmlPage = html(QStringLiteral("Invoice"), 1);
         for (const char* plain : {"> .5<", "> 1234.5<", "> 7.5<"})
             EXPECT_TRUE(htmlPage.contains(QLatin1String(plain))) << plain;
+    }
+}
+
+// A date reads on the printed page and the HTML page as the invoice list
+// shows it in its Date cell, whatever the locale.
+TEST_P(DocumentPdfTest, PrintedDatesReadAsTheListShowsThem)
+{
+    REQUIRE_TOOL("pdftotext");
+    insertSaleExample(conn());
+    const struct {
+        QLocale locale;
+        const char* shown;
+        const char* localeForm;   // the locale's own short date, never printed
+    } cases[] = {
+        {QLocale::c(), "03/04/26", "4 Mar 2026"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "03/04/26", "3/4/26"},
+        {QLocale(QLocale::German, QLocale::Germany), "03/04/26", "04.03.26"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        ASSERT_EQ(QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat), QLatin1String(c.localeForm));
+        ListQuery query(*ListKind::find(QStringLiteral("Invoice")), conn().engine());
+        ListModel list(conn(), query);
+        ASSERT_TRUE(list.open(false));
+        ASSERT_EQ(list.rowCount(), 1);
+        const QString cell = list.data(list.index(0, list.columnOf(QStringLiteral("Date")))).toString();
+        EXPECT_EQ(cell, QLatin1String(c.shown));
+
+        std::unique_ptr<PreviewEngine> engine;
+        const pdfOracle::Document pdf =
+            printed(QStringLiteral("Invoice"), 1, QStringLiteral("date-%1").arg(c.locale.name()), engine);
+        const auto& texts = engine->list().texts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const TextItem& t) { return t.Text == cell; }));
+        EXPECT_TRUE(pdf.textOf(1).contains(cell)) << pdf.textOf(1).toStdString();
+        EXPECT_FALSE(pdf.textOf(1).contains(QLatin1String(c.localeForm)));
+        const QString page = html(QStringLiteral("Invoice"), 1);
+        EXPECT_TRUE(page.contains(HtmlBlocks::escape(cell))) << page.toStdString();
     }
 }
 

@@ -4,7 +4,6 @@
 #include "layouttestsupport.h"
 #include "printing/layouts/layoutwrap.h"
 #include "printing/layouts/paymentlayout.h"
-#include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
@@ -46,11 +45,6 @@ struct FakePaymentSource : PaymentDataSource {
         return rows;
     }
 };
-
-QString shortDate(const QDate& d)
-{
-    return QLocale().toString(d, QLocale::ShortFormat);
-}
 
 QString twips(double v)
 {
@@ -149,9 +143,9 @@ TEST(PaymentLayoutTest, CustomerPaymentWithoutSettingsShowsEveryItem)
     PaymentRun run;
     run.go();
     ASSERT_TRUE(run.ok);
-    const QString date = shortDate(QDate(2026, 3, 4));
-    const QString paid = shortDate(QDate(2026, 3, 5));
-    const QString applied = shortDate(QDate(2026, 2, 1));
+    const QString date = QStringLiteral("03/04/26");
+    const QString paid = QStringLiteral("03/05/26");
+    const QString applied = QStringLiteral("02/01/26");
     const QStringList texts = {
         "1 8000 405 R - 12 Payment",
         "1 9510 405 R - 12 P-7",

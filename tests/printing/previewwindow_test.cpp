@@ -6,6 +6,7 @@
 #include "printing/previewmail.h"
 #include "printing/ui/previewwindow.h"
 #include "testenv.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -146,26 +147,56 @@ TEST_F(PreviewWindowTest, TypedPagesOutsideTheBatchRewriteTheBox)
     }
 }
 
-TEST_F(PreviewWindowTest, TypedZoomIsClampedAndTextIsIgnored)
+// Keys typed into the zoom box: a number is clamped to 10..200; anything
+// else, confirmed with Enter or left with Tab, gives way to the zoom in use,
+// also when that zoom was a list entry.
+TEST_F(PreviewWindowTest, TypedZoomIsClampedAndAnythingElseShowsTheZoomInUse)
 {
     auto w = open(QStringLiteral("Invoice"), {1});
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     const int width100 = w->pageView()->width();
+    QComboBox* zoom = w->zoomBox();
     struct Case {
         const char* typed;
+        Qt::Key leave;
         const char* shown;
         double zoom;
     };
-    const QList<Case> cases = {{"300", "200", 2.0}, {"5", "10", 0.1}, {"abc", "abc", 0.1}, {"50", "50", 0.5}};
+    const QList<Case> cases = {
+        {"300", Qt::Key_Return, "200", 2.0},       {"abc", Qt::Key_Return, "200", 2.0},
+        {"8", Qt::Key_Return, "10", 0.1},          {"xyz", Qt::Key_Tab, "10", 0.1},
+        {"60", Qt::Key_Return, "60", 0.6},         {"-", Qt::Key_Return, "60", 0.6},
+        {"Fit Page", Qt::Key_Return, "Fit Page", -1}, {"abc", Qt::Key_Return, "Fit Page", -1},
+        {"12x", Qt::Key_Tab, "Fit Page", -1},
+    };
+    double fit = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        enter(w->zoomBox()->lineEdit(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(w->zoomBox()->currentText(), QString::fromLatin1(c.shown));
-        EXPECT_DOUBLE_EQ(w->logic().zoom(), c.zoom);
+        zoom->setFocus();
+        zoom->lineEdit()->selectAll();
+        QTest::keyClicks(zoom->lineEdit(), QString::fromLatin1(c.typed));
+        QTest::keyClick(zoom->lineEdit(), c.leave);
+        EXPECT_EQ(zoom->currentText(), QString::fromLatin1(c.shown));
+        if (c.zoom > 0) {
+            EXPECT_DOUBLE_EQ(w->logic().zoom(), c.zoom);
+        } else if (fit == 0) {
+            fit = w->logic().zoom();
+            EXPECT_NE(fit, 0.6);
+        } else {
+            EXPECT_DOUBLE_EQ(w->logic().zoom(), fit);
+        }
     }
-    EXPECT_NEAR(w->pageView()->width(), width100 / 2.0, 1.0);
+    // The page follows the zoom: 60 % of its width at 100 %, then the fit.
+    zoom->setFocus();
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), QStringLiteral("60"));
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    EXPECT_NEAR(w->pageView()->width(), width100 * 0.6, 1.0);
     // A list entry.
-    w->zoomBox()->setCurrentIndex(0);
-    emit w->zoomBox()->activated(0);
+    zoom->setCurrentIndex(0);
+    emit zoom->activated(0);
     EXPECT_DOUBLE_EQ(w->logic().zoom(), 2.0);
     EXPECT_NEAR(w->pageView()->width(), width100 * 2.0, 2.0);
 }

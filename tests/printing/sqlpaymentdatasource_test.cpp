@@ -3,7 +3,6 @@
 #include "paymentparties.h"
 #include "printing/layouts/layouttext.h"
 #include "printing/layouts/sqlpaymentdatasource.h"
-#include <QLocale>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -43,7 +42,7 @@ TEST_P(SqlPaymentDataSourceTest, ReadsPartnersCompanyAndApplicationsInOrder)
         EXPECT_EQ((*rows)[0].value("InvNomer").toString(), "first");
         EXPECT_EQ((*rows)[1].value("InvNomer").toString(), "second");
         EXPECT_EQ((*rows)[0].value("Payment").toString(), "Invoice");
-        EXPECT_EQ(LayoutText::asDate((*rows)[0].value("Date")), QLocale().toString(documentDate, QLocale::ShortFormat));
+        EXPECT_EQ(LayoutText::asDate((*rows)[0].value("Date")), QStringLiteral("02/01/26"));
         EXPECT_EQ(LayoutText::amount((*rows)[0].value("BalanceDue"), windowSession().formats()), "80.00");
         EXPECT_EQ(LayoutText::amount((*rows)[0].value("PaidAmount"), windowSession().formats()), "60.50");
         EXPECT_EQ((*rows)[0].value("Notes").toString(), "n");

@@ -96,8 +96,8 @@ TEST_F(ReportEngineTest, GroupedReportPrintsItsBandsToPdf)
         EXPECT_NEAR(size.height(), 595.28, 0.5);
     }
     EXPECT_TRUE(doc.textOf(1).startsWith(QStringLiteral("Sales by Location")));
-    // The fake clock's day in the locale's short form.
-    EXPECT_TRUE(doc.textOf(1).contains(QLocale().toString(QDate(2026, 3, 15), QLocale::ShortFormat)))
+    // The fake clock's day as the lists show it.
+    EXPECT_TRUE(doc.textOf(1).contains(QStringLiteral("03/15/26")))
         << doc.textOf(1).toStdString();
     for (int p = 1; p <= doc.pages(); ++p) {
         SCOPED_TRACE(p);

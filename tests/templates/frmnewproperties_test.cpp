@@ -1065,3 +1065,61 @@ TEST_F(DesignerWindow, ALabelAndALineMadeOrSizedPastTheirBandStayInsideIt)
     EXPECT_TRUE(saved.contains(savedEnds.p1()) && saved.contains(savedEnds.p2()))
         << savedEnds.x1() << "," << savedEnds.y1() << " " << savedEnds.x2() << "," << savedEnds.y2();
 }
+
+// A line on its band's bottom edge is picked by a click on every pixel it is
+// drawn on, as a line inside its band is; below the foot the divider takes
+// the click.
+TEST_F(DesignerWindow, ALineOnItsBandsBottomEdgeIsPickedWhereItIsDrawn)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    TemplateCanvas* canvas = w->canvas();
+    const TemplateDesign& design = w->design();
+    const TemplateBand band = TemplateBand::Item;
+    const double foot = design.bandHeight(band);
+    const PageMouse mouse{canvas};
+    const auto marker = draw(*w, 0, TemplateBand::Head, {6000, 300}, {7500, 600});
+    const struct {
+        const char* what;
+        double y;   // band twips; past the foot stops on it
+        bool onFoot;
+    } cases[] = {{"on the foot", foot + 900, true}, {"inside", foot / 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto line = draw(*w, 4, band, {300, 100}, {3000, 100});
+        ASSERT_EQ(line.kind, TemplateElementKind::Line);
+        mouse.drag(band, handleCentre(canvas, TemplateCanvas::HandleSet::Line, 0), {300, c.y});
+        mouse.drag(band, handleCentre(canvas, TemplateCanvas::HandleSet::Line, 2), {3000, c.y});
+        const QLineF ends = TemplateDesign::lineEnds(design.document().lines.at(line.index));
+        ASSERT_EQ(ends.y1(), ends.y2());
+        EXPECT_EQ(ends.y1() == foot, c.onFoot);
+        mouse.click(TemplateBand::Head, {6700, 450});
+        ASSERT_EQ(design.selected, marker);
+
+        // The pixels the line is drawn on: the page with it against the page without it.
+        QApplication::processEvents();
+        const QImage with = canvas->viewport()->grab().toImage();
+        QGraphicsItem* item = canvas->elementItem(line);
+        item->setVisible(false);
+        QApplication::processEvents();
+        const QImage without = canvas->viewport()->grab().toImage();
+        item->setVisible(true);
+        QApplication::processEvents();
+        const QPoint middle = mouse.at(band, {1650, ends.y1()});
+        QList<int> drawn;
+        for (int y = middle.y() - 6; y <= middle.y() + 6; ++y)
+            if (with.pixelColor(middle.x(), y) != without.pixelColor(middle.x(), y))
+                drawn.append(y);
+        ASSERT_FALSE(drawn.isEmpty());
+        const auto picks = [&](int y) {
+            QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(middle.x(), y));
+            const bool picked = design.selected == line;
+            mouse.click(TemplateBand::Head, {6700, 450});
+            return picked;
+        };
+        for (int y : drawn)
+            EXPECT_TRUE(picks(y)) << "drawn at " << y - middle.y() << " px from the line's place";
+        if (c.onFoot) {
+            EXPECT_FALSE(picks(drawn.last() + 1));
+        }
+    }
+}

@@ -29,10 +29,20 @@ QString DisplayFormat::apply(const QVariant& value, const QString& format)
 QString DisplayFormat::date(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("MM/dd/yy"));
+        return day(value.toDate());
     if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("MM/dd/yy hh:mm:ss"));
+        return moment(value.toDateTime());
     return {};
+}
+
+QString DisplayFormat::day(const QDate& date)
+{
+    return date.toString(QStringLiteral("MM/dd/yy"));
+}
+
+QString DisplayFormat::moment(const QDateTime& when)
+{
+    return day(when.date()) + when.time().toString(QStringLiteral(" HH:mm:ss"));
 }
 
 std::optional<QDate> DisplayFormat::readDate(const QString& text)

@@ -20,6 +20,10 @@ public:
     // A date as the date boxes show it ("MM/dd/yy", with the time when the
     // value has one); "" for a value that is no date.
     static QString date(const QVariant& value);
+    // The one form of a day on every screen, list and printed page: "MM/dd/yy".
+    static QString day(const QDate& date);
+    // A day with its time of day: "MM/dd/yy HH:mm:ss".
+    static QString moment(const QDateTime& when);
     // A date box's text as a date: mm/dd/yy (years 1930 to 2029),
     // mm/dd/yyyy, yyyy-MM-dd or the locale's short form.
     static std::optional<QDate> readDate(const QString& text);

@@ -12,14 +12,38 @@ LineTableModel::LineTableModel(RowSetModel& source, QList<LineColumn> columns, Q
     , m_columns(std::move(columns))
 {
     // The row set changes behind the grid in whole steps (fills, deletions,
-    // relabelling); the grid follows each one.
-    auto reset = [this] {
+    // relabelling, totals); the grid follows each one. A cell's editor is
+    // committed while the rules run, so nothing it is on is taken from the
+    // grid unless its line goes: lines added or removed are told as such,
+    // and a reload that keeps the line count changes values only.
+    m_shownLines = m_source.rowCount();
+    connect(&m_source, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_source.rowCount() == m_shownLines) {
+            if (rowCount() > 0)
+                emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+            return;
+        }
         beginResetModel();
+        m_shownLines = m_source.rowCount();
         endResetModel();
-    };
-    connect(&m_source, &QAbstractItemModel::modelReset, this, reset);
-    connect(&m_source, &QAbstractItemModel::rowsInserted, this, reset);
-    connect(&m_source, &QAbstractItemModel::rowsRemoved, this, reset);
+    });
+    // Lines appended come after the empty row for a new line, which becomes
+    // the first of them: a cell being typed into there stays where it is.
+    connect(&m_source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                const int at = m_newLineRow && first == m_source.rowCount() ? first + 1 : first;
+                beginInsertRows(QModelIndex(), at, at + last - first);
+            });
+    connect(&m_source, &QAbstractItemModel::rowsInserted, this, [this] {
+        m_shownLines = m_source.rowCount();
+        endInsertRows();
+    });
+    connect(&m_source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { beginRemoveRows(QModelIndex(), first, last); });
+    connect(&m_source, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_shownLines = m_source.rowCount();
+        endRemoveRows();
+    });
     connect(&m_source, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
         emit dataChanged(index(a.row(), 0), index(b.row(), columnCount() - 1));
     });
@@ -67,6 +91,7 @@ void LineTableModel::setNewLineRow(bool on)
 {
     beginResetModel();
     m_newLineRow = on;
+    m_shownLines = m_source.rowCount();
     endResetModel();
 }
 

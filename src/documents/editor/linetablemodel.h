@@ -44,4 +44,7 @@ private:
     RowSetModel& m_source;
     QList<LineColumn> m_columns;
     bool m_newLineRow = true;
+    // The line count the grid was last told of: a reload that keeps it
+    // changes values only.
+    int m_shownLines = 0;
 };

@@ -66,21 +66,19 @@ QString LayoutText::asDay(const QVariant& value)
     if (value.isNull())
         return {};
     const QDateTime when = toDateTime(value);
-    return when.isValid() ? QLocale().toString(when.date(), QLocale::ShortFormat) : value.toString();
+    return when.isValid() ? DisplayFormat::day(when.date()) : value.toString();
 }
 
 QString LayoutText::asDate(const QVariant& value)
 {
     if (value.isNull())
         return {};
-    const QLocale locale;
     const QDateTime when = toDateTime(value);
     if (!when.isValid())
         return value.toString();
-    QString text = locale.toString(when.date(), QLocale::ShortFormat);
     if (value.typeId() != QMetaType::QDate && when.time().isValid() && when.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + locale.toString(when.time(), QLocale::ShortFormat);
-    return text;
+        return DisplayFormat::moment(when);
+    return DisplayFormat::day(when.date());
 }
 
 QString LayoutText::price(const QVariant& value, const NumberFormats& formats)

@@ -223,6 +223,9 @@ void PreviewWindow::buildControls()
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_zoom, &QComboBox::activated, this, &PreviewWindow::chooseZoom);
     connect(m_zoom->lineEdit(), &QLineEdit::returnPressed, this, &PreviewWindow::typeZoom);
+    // Text left in the box without Enter is no zoom either: the box shows the one in use.
+    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { m_zoom->setEditText(m_logic->zoomText()); });
     connect(m_page, &QLineEdit::returnPressed, this, &PreviewWindow::typePage);
     connect(m_nav[0], &QToolButton::clicked, this, [this] { navigate(PreviewLogic::Nav::First); });
     connect(m_nav[1], &QToolButton::clicked, this, [this] { navigate(PreviewLogic::Nav::Previous); });
@@ -269,11 +272,14 @@ void PreviewWindow::chooseZoom(int index)
 
 void PreviewWindow::typeZoom()
 {
-    const auto text = m_logic->typeZoom(m_zoom->currentText());
-    if (!text)
-        return;
-    m_zoom->setEditText(*text);
-    zoomChanged();
+    // A list entry typed out whole ("fit page") is that entry.
+    const int entry = m_zoom->findText(m_zoom->currentText().trimmed(), Qt::MatchFixedString);
+    const bool changed = entry >= 0 ? m_logic->chooseZoom(m_zoom->itemText(entry), viewArea())
+                                    : m_logic->typeZoom(m_zoom->currentText()).has_value();
+    // An entry that is no zoom gives way to the zoom in use.
+    m_zoom->setEditText(m_logic->zoomText());
+    if (changed)
+        zoomChanged();
 }
 
 // A new zoom shows the page from its top-left corner.
@@ -321,7 +327,7 @@ void PreviewWindow::reload()
         refresh();
         return;
     }
-    m_zoom->setCurrentText(QStringLiteral("100"));
+    m_zoom->setCurrentText(m_logic->zoomText());
     m_pageSize->setText(m_logic->pageSizeText());
     refresh();
     if (!m_logic->layoutFinished())

@@ -463,7 +463,13 @@ struct TemplateCanvas::Hit {
 TemplateCanvas::Hit TemplateCanvas::hitAt(const QPoint& viewPos) const
 {
     Hit hit;
-    for (QGraphicsItem* item : items(viewPos)) {
+    // What the pixel shows: the items at its centre, as painting fills a pixel
+    // whose centre an item covers. The whole pixel's square would also reach
+    // the divider starting a fraction of it below a band's foot, over the
+    // line drawn on that pixel.
+    const QPointF centre = viewportTransform().inverted().map(QPointF(viewPos) + QPointF(0.5, 0.5));
+    for (QGraphicsItem* item :
+         m_scene->items(centre, Qt::IntersectsItemShape, Qt::DescendingOrder, viewportTransform())) {
         if (!item->isVisible() || item->data(kOverlayRole).toBool())
             continue;
         if (item->data(kHandleRole).isValid()) {
