@@ -93,7 +93,12 @@ QString ListQuery::orderBy() const
     // The key breaks ties in the sort's own direction: an index on the
     // column (and the key) is then walked one way, never sorted afresh.
     const QString direction = m_descending ? QStringLiteral(" DESC") : QString();
-    return QStringLiteral(" ORDER BY %1%2, %3%2").arg(expr, direction, key);
+    // Empty values come first going up, as SQLite orders them; PostgreSQL's
+    // sort indexes hold them in that order too.
+    QString nulls;
+    if (m_engine == DbEngine::Postgres)
+        nulls = m_descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+    return QStringLiteral(" ORDER BY %1%2%3, %4%2").arg(expr, direction, nulls, key);
 }
 
 QVariantList ListQuery::binds() const

@@ -110,6 +110,33 @@ TEST_P(DocumentSaveTest, TwoEditorsSavingOneNumber)
     }
 }
 
+TEST_P(DocumentSaveTest, EveryProposedNumberIsFreeAndSavesPastTheLettersOfStoredOnes)
+{
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        const DocumentKind& k = *DocumentKinds::find(f.config().kind);
+        // Stored under numbers the one-character step reaches after "Z",
+        // in the other case.
+        for (const char* number : {"X9A", "x9B"})
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(k.headerTable, k.numberColumn),
+                                  {QString::fromLatin1(number)}))
+                << errorText();
+        ASSERT_TRUE(LastNumber::write(db(), k.lastNumColumn, QStringLiteral("X9Z")));
+        QStringList proposed;
+        for (int n = 0; n < 8; ++n) {
+            fakeMessages().shown.clear();
+            auto e = fresh(f);
+            proposed << e->number();
+            ASSERT_EQ(e->save(), DocumentEditor::SaveResult::Saved)
+                << proposed.last().toStdString() << ": " << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        }
+        EXPECT_EQ(proposed, QStringList({"X9[", "X9\\", "X9]", "X9^", "X9_", "X9`", "X9c", "X9d"}));
+        EXPECT_EQ(lastNum(k).toString(), QStringLiteral("X9d"));
+        EXPECT_EQ(count(k.headerTable), 10);
+    }
+}
+
 TEST_P(DocumentSaveTest, AnotherUsersChangeIsNotOverwritten)
 {
     for (const Flavour& f : kFlavours) {

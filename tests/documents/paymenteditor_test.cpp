@@ -314,6 +314,31 @@ TEST_P(PaymentEditorTest, SaveChecksWritesAndRelabels)
     EXPECT_TRUE(empty->partyLocked());
 }
 
+TEST_P(PaymentEditorTest, TheProposedNumberStepsPastTheLowerCaseTwinOfAStoredOne)
+{
+    struct Case {
+        const char* mode;
+        const char* table;
+        const char* lastNum;
+        const char* party;
+    };
+    for (const Case& c : {Case{"Payment", "Payment", "PaymentNomer", "02"}, Case{"PaymentVen", "PaymentVen", "PayVenNomer", "01"}}) {
+        SCOPED_TRACE(c.mode);
+        const QString table = QString::fromLatin1(c.table);
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (PaymentNomer) VALUES ('X9A')").arg(table))) << errorText();
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE LastNum SET %1 = 'X9`'").arg(QString::fromLatin1(c.lastNum))));
+        fakeMessages().shown.clear();
+        auto p = open(QString::fromLatin1(c.mode));
+        EXPECT_EQ(p->editor().number(), QStringLiteral("X9b"));
+        p->partyTyped(QString::fromLatin1(c.party));
+        p->boxEdited(B::DepositBox, QStringLiteral("3"));
+        ASSERT_EQ(p->save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PaymentNomer = 'X9b'").arg(table)).toInt(), 1);
+        EXPECT_EQ(sql(QStringLiteral("SELECT %1 FROM LastNum").arg(QString::fromLatin1(c.lastNum))).toString(),
+                  QStringLiteral("X9b"));
+    }
+}
+
 TEST_P(PaymentEditorTest, OutputsByTableKind)
 {
     struct Case {

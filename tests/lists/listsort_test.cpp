@@ -1,4 +1,6 @@
 #include "app/core/appstate.h"
+#include "app/db/databaseschema.h"
+#include "app/db/schemacatalogue.h"
 #include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
@@ -160,6 +162,62 @@ TEST_P(ListSort, AListAndItsPickerShareTheirSort)
     EXPECT_EQ(own.checkedSortItems(), QStringList{"mnuByTotal"});
 }
 
+TEST_P(ListSort, EmptyValuesComeFirstGoingUpAndLastGoingDown)
+{
+    // A record of every list with nothing filled in: no number, no phone, no
+    // group, no date, and no document behind a party's figures.
+    for (const char* table : {"Customer", "Vendor", "Product", "Invoice", "SOrder", "POrder", "Receiver", "Payment",
+                              "PaymentVen"})
+        ASSERT_TRUE(shop().exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QString::fromLatin1(table))))
+            << shopErrors();
+    // Its amounts, which start at 0, left empty too.
+    for (const QString& kind : allKinds()) {
+        const ListKind& k = *ListKind::find(kind);
+        const ListQuery q(k, shop().engine());
+        const QString key = q.columns()[q.keyIndex()].source;
+        for (const int column : k.sortChoices()) {
+            const QString source = q.columns()[column].source;
+            if (source.section(QLatin1Char('.'), 0, 0) != key.section(QLatin1Char('.'), 0, 0))
+                continue;
+            ASSERT_TRUE(shop().exec(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = (SELECT MAX(%3) FROM %1)")
+                                        .arg(key.section(QLatin1Char('.'), 0, 0), source.section(QLatin1Char('.'), 1),
+                                             key.section(QLatin1Char('.'), 1))))
+                << shopErrors();
+        }
+    }
+    QSet<QString> withEmpties;
+    for (const QString& kind : allKinds()) {
+        const ListKind& k = *ListKind::find(kind);
+        for (const int column : k.sortChoices()) {
+            ListQuery q(k, shop().engine());
+            const ViewColumn& c = q.columns()[column];
+            for (const bool descending : {false, true}) {
+                SCOPED_TRACE((kind + QLatin1Char(' ') + c.name + (descending ? " descending" : " ascending")).toStdString());
+                q.setSort(column, descending);
+                ListModel m(shop(), q);
+                ASSERT_TRUE(m.open(false)) << shopErrors();
+                ASSERT_TRUE(m.fetchAllKeys());
+                QList<bool> empty;
+                for (int r = 0; r < m.rowCount(); ++r)
+                    empty << m.value(r, column).isNull();
+                const qsizetype empties = empty.count(true);
+                if (empties > 0)
+                    withEmpties.insert(kind + QLatin1Char('.') + c.name);
+                // Going up the empty ones lead; going down they close the list.
+                const qsizetype from = descending ? empty.size() - empties : 0;
+                EXPECT_EQ(empty.mid(from, empties).count(true), empties) << "empty at " << empty.indexOf(true);
+            }
+            // Every column read from the list's own tables has its empty value here.
+            if (!c.source.isEmpty() && c.name != k.keyColumn) {
+                EXPECT_TRUE(withEmpties.contains(kind + QLatin1Char('.') + c.name)) << (kind + ' ' + c.name).toStdString();
+            }
+        }
+    }
+    // A customer without documents has no total and nothing paid.
+    for (const char* column : {"Customer.Phone1", "Customer.Sum_Total", "Customer.Sum_PaidAmount", "Customer.KeyCode"})
+        EXPECT_TRUE(withEmpties.contains(QString::fromLatin1(column))) << column;
+}
+
 namespace {
 
 // Every list's own table grown to count more rows, shaped as the statistics
@@ -218,43 +276,66 @@ TEST_P(ListSort, EveryPlainColumnSortWalksAnIndexEitherWayAndStatisticsChangeNoP
         return shop().isPostgres() ? postgresPlan(shop(), sql, q.binds()) : sqlitePlan(shop(), sql, q.binds());
     };
     const QString sorts = shop().isPostgres() ? QStringLiteral("Sort Key") : QStringLiteral("FOR ORDER BY");
-    // Each statement of every sort the lists offer (by the key too), both ways.
-    QMap<QString, QString> before;
-    for (const bool analysed : {false, true}) {
-        if (analysed) {
-            ASSERT_TRUE(shop().exec(QStringLiteral("ANALYZE"))) << shopErrors();
-        }
-        for (const QString& kind : allKinds()) {
-            const ListKind& k = *ListKind::find(kind);
-            for (const int column : QList<int>{-1} + k.sortChoices()) {
-                ListQuery q(k, shop().engine());
-                const ViewColumn* c = column >= 0 ? &q.columns()[column] : nullptr;
-                const bool plain = !c || c->source.section(QLatin1Char('.'), 0, 0)
-                                             == q.columns()[q.keyIndex()].source.section(QLatin1Char('.'), 0, 0);
-                for (const bool descending : {false, true}) {
-                    q.setSort(column, descending);
-                    for (const QString& sql : {q.pageSql(ListModel::PageSize), q.keysSql()}) {
-                        const QString all = plan(sql, q).join(QLatin1Char('\n'));
-                        SCOPED_TRACE((sql + QLatin1Char('\n') + all).toStdString());
-                        // A document's number is unique: PostgreSQL walks its
-                        // index and orders the one row of each number by the key.
-                        const bool byUniqueNumber = !k.isCard() && c && c->name == k.numberColumn
-                                                    && all.contains(QStringLiteral("Presorted Key"));
-                        if (plain && !byUniqueNumber) {
-                            EXPECT_FALSE(all.contains(sorts));
-                        }
-                        if (shop().isPostgres())
-                            continue;
-                        if (analysed) {
-                            EXPECT_EQ(all.toStdString(), before.value(sql).toStdString());
-                        } else {
-                            before.insert(sql, all);
+    const auto everySortWalks = [&] {
+        // Each statement of every sort the lists offer (by the key too), both ways.
+        QMap<QString, QString> before;
+        for (const bool analysed : {false, true}) {
+            if (analysed) {
+                ASSERT_TRUE(shop().exec(QStringLiteral("ANALYZE"))) << shopErrors();
+            }
+            for (const QString& kind : allKinds()) {
+                const ListKind& k = *ListKind::find(kind);
+                for (const int column : QList<int>{-1} + k.sortChoices()) {
+                    ListQuery q(k, shop().engine());
+                    const ViewColumn* c = column >= 0 ? &q.columns()[column] : nullptr;
+                    const bool plain = !c || c->source.section(QLatin1Char('.'), 0, 0)
+                                                 == q.columns()[q.keyIndex()].source.section(QLatin1Char('.'), 0, 0);
+                    for (const bool descending : {false, true}) {
+                        q.setSort(column, descending);
+                        for (const QString& sql : {q.pageSql(ListModel::PageSize), q.keysSql()}) {
+                            const QString all = plan(sql, q).join(QLatin1Char('\n'));
+                            SCOPED_TRACE((sql + QLatin1Char('\n') + all).toStdString());
+                            // A document's number is unique: PostgreSQL walks its
+                            // index and orders the one row of each number by the key.
+                            const bool byUniqueNumber = !k.isCard() && c && c->name == k.numberColumn
+                                                        && all.contains(QStringLiteral("Presorted Key"));
+                            if (plain && !byUniqueNumber) {
+                                EXPECT_FALSE(all.contains(sorts));
+                            }
+                            if (shop().isPostgres())
+                                continue;
+                            if (analysed) {
+                                EXPECT_EQ(all.toStdString(), before.value(sql).toStdString());
+                            } else {
+                                before.insert(sql, all);
+                            }
                         }
                     }
                 }
             }
         }
+    };
+    everySortWalks();
+    if (!shop().isPostgres())
+        return;
+    // A server database whose indexes an earlier version made, holding empty
+    // values last: the connect's upgrade gives them the lists' order.
+    int downgraded = 0;
+    for (IndexDef ix : SchemaCatalogue::get().indexes()) {
+        if (!ix.nullsFirst)
+            continue;
+        ix.nullsFirst = false;
+        ASSERT_TRUE(shop().exec(QStringLiteral("DROP INDEX %1").arg(ix.name))) << shopErrors();
+        ASSERT_TRUE(shop().exec(SchemaCatalogue::get().createIndexSql(ix, shop().engine()))) << shopErrors();
+        ++downgraded;
     }
+    ASSERT_GT(downgraded, 40);
+    ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(shop())) << shopErrors();
+    EXPECT_EQ(shop().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                                           "AND indexdef LIKE '%NULLS FIRST%'"))
+                  .toInt(),
+              downgraded);
+    everySortWalks();
 }
 
 TEST_P(ListSort, ADescendingListBreaksTiesByTheKeyDescendingAndListsEveryRowOnce)

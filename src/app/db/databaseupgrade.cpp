@@ -4,6 +4,8 @@
 #include "app/db/databaseschema.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/userstore.h"
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -153,31 +155,41 @@ QStringList DatabaseUpgrade::outdatedFor(const Version& version)
     return outdated;
 }
 
-std::optional<bool> DatabaseUpgrade::anythingToDo()
+std::optional<DatabaseUpgrade::Work> DatabaseUpgrade::toDo()
 {
     const auto company = readCompany();
     if (!company)
         return std::nullopt;
-    if (!company->hasRow || company->stored != versionText())
-        return true;
-    if (!m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty())
-        return true;
+    Work work;
+    work.upgrade = !company->hasRow || company->stored != versionText()
+        || !m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty();
+    if (work.upgrade && !m_db.isPostgres())
+        return work;
     const auto indexes = SchemaCatalogue::get().indexChanges(m_db);
     if (!indexes)
         return std::nullopt;
-    return !indexes->isEmpty();
+    // A file changes its indexes in the upgrade's transaction.
+    if (m_db.isPostgres())
+        work.indexes = !indexes->isEmpty();
+    else
+        work.upgrade = work.upgrade || !indexes->isEmpty();
+    return work;
 }
 
 bool DatabaseUpgrade::run()
 {
     // Looked at first without any lock: a current database (nearly every
     // connect) then never waits for, or fails on, another user's open write.
-    const std::optional<bool> needed = anythingToDo();
-    if (!needed)
+    const std::optional<Work> work = toDo();
+    if (!work)
         return false;
-    if (!*needed)
-        return true;
+    if (work->upgrade && !upgradeInOneTransaction())
+        return false;
+    return !work->indexes || changeIndexesOnServer();
+}
 
+bool DatabaseUpgrade::upgradeInOneTransaction()
+{
     Transaction t(m_db);
     if (!t.started() || !lockAgainstOtherClients())
         return false;
@@ -200,8 +212,8 @@ bool DatabaseUpgrade::run()
 
     if (!m_views.createMissingOrOutdated(m_db, outdatedFor(version)))
         return false;
-    // Databases made before an index joined or changed in the catalogue get it here.
-    if (!SchemaCatalogue::get().applyIndexChanges(m_db))
+    // Files made before an index joined or changed in the catalogue get it here.
+    if (!m_db.isPostgres() && !SchemaCatalogue::get().applyIndexChanges(m_db))
         return false;
 
     // Written only when it differs.
@@ -210,4 +222,62 @@ bool DatabaseUpgrade::run()
                       {versionText(), company->key}))
         return false;
     return t.commit();
+}
+
+bool DatabaseUpgrade::changeIndexesOnServer()
+{
+    // DROP INDEX locks its table against every read until it commits, and a
+    // lock it waits for makes every later read of the table queue behind it:
+    // no wait may outlast the bound, and a change that cannot have its locks
+    // in time is left to a later connect.
+    const QList<DbError> before = m_db.errors();
+    QElapsedTimer waited;
+    waited.start();
+    bool outOfTime = false;
+    const auto boundWait = [&] {
+        const qint64 left = IndexLockWaitMs - waited.elapsed();
+        outOfTime = left <= 0;
+        return !outOfTime && m_db.exec(QStringLiteral("SET lock_timeout = %1").arg(left));
+    };
+    // The connection waits as long as it takes again afterwards, whatever happened.
+    const auto reset = qScopeGuard([this] { QSqlQuery(m_db.handle()).exec(QStringLiteral("RESET lock_timeout")); });
+
+    bool ok = boundWait() && m_db.query(QStringLiteral("SELECT pg_advisory_lock(?)"), {kUpgradeLock}).has_value();
+    if (ok) {
+        const auto unlock = qScopeGuard([this] {
+            QSqlQuery q(m_db.handle());
+            q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
+            q.addBindValue(kUpgradeLock);
+            q.exec();
+        });
+        // Read again under the lock: another client may have made them meanwhile.
+        const auto changes = SchemaCatalogue::get().indexChanges(m_db);
+        ok = changes.has_value();
+        const QList<QStringList> steps =
+            ok ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine()) : QList<QStringList>{};
+        for (const QStringList& step : steps) {
+            ok = boundWait();
+            if (ok) {
+                Transaction t(m_db);
+                ok = t.started();
+                for (const QString& sql : step)
+                    ok = ok && m_db.exec(sql);
+                ok = ok && t.commit();
+            }
+            if (!ok)
+                break;
+        }
+    }
+    if (ok)
+        return true;
+    for (const DbError& e : m_db.errors())
+        if (e.number == QLatin1String("55P03"))   // lock_not_available
+            outOfTime = true;
+    if (!outOfTime)
+        return false;
+    // Not had in time: nothing to report.
+    m_db.clearErrors();
+    for (const DbError& e : before)
+        m_db.addError(e.number, e.description);
+    return true;
 }

@@ -12,13 +12,19 @@ class DatabaseViews;
 // version or a probe says are missing or outdated, and stores the version.
 // A current database is only read: no lock, no write. Otherwise all of it is
 // one transaction, taken by one client at a time: a failure leaves the
-// database as it was, and the next connect tries again.
+// database as it was, and the next connect tries again. On a server the
+// indexes change after it, each change in a short transaction of its own
+// that waits for its locks at most IndexLockWaitMs in all: a change that
+// cannot have them then is left to a later connect, so other clients'
+// reads never queue long behind it.
 class DatabaseUpgrade {
 public:
     static constexpr int Major = 1;
     static constexpr int Minor = 7;
     static constexpr int Revision = 5;
     static QString versionText();
+    // How long a connect waits in all for the locks of its index changes.
+    static constexpr int IndexLockWaitMs = 2000;
 
     // The mail client's first account, the default mail server and sender
     // address of the company; nothing where the account holds no value.
@@ -61,9 +67,17 @@ private:
     std::optional<CompanyVersion> readCompany();
     // The views the version and the probes for newer views ask for.
     QStringList outdatedFor(const Version& version);
-    // Whether the database needs anything at all; reads only. Nothing on a
-    // provider failure (errors kept).
-    std::optional<bool> anythingToDo();
+    struct Work {
+        bool upgrade = false;   // the one transaction
+        bool indexes = false;   // the server's index changes after it
+    };
+    // What the database needs; reads only. Nothing on a provider failure
+    // (errors kept).
+    std::optional<Work> toDo();
+    bool upgradeInOneTransaction();
+    // The server's index changes within the wait bound; false only on a
+    // failure other than a lock not had in time.
+    bool changeIndexesOnServer();
     // Makes clients that connect at the same time upgrade one after another.
     bool lockAgainstOtherClients();
 

@@ -1,6 +1,7 @@
 #include "app/db/lastnumber.h"
 #include "app/db/database.h"
 #include "app/db/nextnumber.h"
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -89,13 +90,25 @@ bool LastNumber::write(Database& db, const QString& column, const QString& numbe
     return tx.commit();
 }
 
-QString LastNumber::startNew(Database& db)
+QString LastNumber::startNew(Database& db, const Taken& taken)
 {
     m_pending = isValid();
     QVariant last;
-    if (!read(db, m_column, &last))
-        return QStringLiteral("1");
-    return NextNumber(last);
+    QString proposal = read(db, m_column, &last) ? NextNumber(last) : QStringLiteral("1");
+    if (!taken)
+        return proposal;
+    // The one-character step walks past "Z" into "a", the twin of a stored
+    // "A" to a case-blind lookup; past "}" it starts again at "0".
+    QSet<QString> seen;
+    for (int step = 0; step < MaxProposalSteps; ++step) {
+        if (!taken(proposal))
+            return proposal;
+        seen.insert(proposal);
+        proposal = NextNumber(proposal);
+        if (seen.contains(proposal))
+            break;
+    }
+    return {};
 }
 
 bool LastNumber::saved(Database& db, const QString& number)

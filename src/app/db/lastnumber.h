@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -30,9 +31,18 @@ public:
     // table is empty. Joins the caller's transaction; false on failure.
     static bool write(Database& db, const QString& column, const QString& number);
 
+    // Whether a number is held by a record already (the kind's own lookup,
+    // without regard to case).
+    using Taken = std::function<bool(const QString&)>;
+    // How many numbers a proposal looks at before it gives up.
+    static constexpr int MaxProposalSteps = 1000;
+
     // A new record is being edited: proposes NextNumber of the stored value
-    // ("1" when LastNum has no row) and arms the write-back.
-    QString startNew(Database& db);
+    // ("1" when LastNum has no row) and arms the write-back. A proposal that
+    // is taken steps on by NextNumber to the first free one; when none is
+    // found within MaxProposalSteps (or the steps come round again) the
+    // proposal is empty, so the user types one rather than meet a refusal.
+    QString startNew(Database& db, const Taken& taken = {});
     // An existing record is being edited: nothing will be written back.
     void startExisting() { m_pending = false; }
     bool pendingWriteBack() const { return m_pending; }

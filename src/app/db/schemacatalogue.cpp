@@ -443,7 +443,7 @@ void SchemaCatalogue::build()
     for (const auto& [t, c] : {std::pair{"POrder", "POrdNomer"}, {"Receiver", "ReceiverNomer"},
                                {"SOrder", "InvNomer"}, {"Invoice", "InvNomer"},
                                {"Payment", "PaymentNomer"}, {"PaymentVen", "PaymentNomer"}})
-        index(t, {QString::fromLatin1(c)}, true, true);
+        index(t, {QString::fromLatin1(c)}, true, true).nullsFirst = true;
     // Lines found by their header's number.
     for (const auto& [t, c] : {std::pair{"POrderDetail", "POrdNomer"}, {"ReceiverDetail", "ReceiverNomer"},
                                {"OrderDetail", "InvNomer"}, {"InvoiceDetail", "InvNomer"},
@@ -502,7 +502,7 @@ void SchemaCatalogue::build()
     };
     for (const Sorted& s : sorted)
         for (const char* c : s.columns)
-            index(s.table, {QString::fromLatin1(c), QString::fromLatin1(s.key)}, false, true);
+            index(s.table, {QString::fromLatin1(c), QString::fromLatin1(s.key)}, false, true).nullsFirst = true;
 }
 
 namespace {
@@ -637,6 +637,9 @@ QString SchemaCatalogue::createIndexSql(const IndexDef& ix, DbEngine engine) con
         else
             cols.append(c + QStringLiteral(" COLLATE NOCASE"));
     }
+    // SQLite puts empty values first already (and takes no such clause).
+    if (ix.nullsFirst && engine == DbEngine::Postgres && !cols.isEmpty())
+        cols.first() += QStringLiteral(" NULLS FIRST");
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
         .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, ix.table, cols.join(QStringLiteral(", ")),
              ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
@@ -696,22 +699,30 @@ void removeStaleTemporaries(const QFileInfo& target)
 
 std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Database& db) const
 {
-    const QString sql = db.isPostgres()
-        ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
-        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'");
+    const bool pg = db.isPostgres();
+    const QString sql = pg
+        ? QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema()")
+        : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'");
     auto q = db.query(sql);
     if (!q)
         return std::nullopt;
-    QSet<QString> present;
+    QHash<QString, QString> present;   // lower-case name -> definition
     while (q->next())
-        present.insert(q->value(0).toString().toLower());
+        present.insert(q->value(0).toString().toLower(), q->value(1).toString());
     q->finish();
     IndexChanges changes;
     for (const IndexDef& ix : m_indexes) {
+        const auto held = present.constFind(ix.name.toLower());
+        if (held != present.constEnd()) {
+            // The server gives the definition in its own words, which name the clause.
+            if (pg && ix.nullsFirst && !held->contains(QLatin1String("NULLS FIRST"), Qt::CaseInsensitive))
+                changes.outdated << ix;
+            continue;
+        }
         // A table made only on first use (the pictures) gets its indexes then.
         // A unique index is never added afterwards: rows stored without it may
         // break it, and the database would then refuse every connect.
-        if (ix.unique || present.contains(ix.name.toLower()) || !DatabaseSchema::TableExists(ix.table, db))
+        if (ix.unique || !DatabaseSchema::TableExists(ix.table, db))
             continue;
         changes.missing << ix;
     }
@@ -721,18 +732,34 @@ std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Datab
     return changes;
 }
 
+QList<QStringList> SchemaCatalogue::indexChangeSteps(const IndexChanges& changes, DbEngine engine) const
+{
+    QList<QStringList> steps;
+    for (const QString& name : changes.obsolete)
+        steps << QStringList{QStringLiteral("DROP INDEX %1").arg(name)};
+    for (const IndexDef& ix : changes.outdated) {
+        // The one it replaces holds every row under the same key, so a
+        // unique one is built anew without risk.
+        IndexDef renewed = ix;
+        renewed.name += QStringLiteral("_renewed");
+        steps << QStringList{createIndexSql(renewed, engine), QStringLiteral("DROP INDEX %1").arg(ix.name),
+                             QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(renewed.name, ix.name)};
+    }
+    for (const IndexDef& ix : changes.missing)
+        steps << QStringList{createIndexSql(ix, engine)};
+    return steps;
+}
+
 bool SchemaCatalogue::applyIndexChanges(Database& db) const
 {
     const auto changes = indexChanges(db);
     if (!changes)
         return false;
-    for (const QString& name : changes->obsolete) {
-        if (!db.exec(QStringLiteral("DROP INDEX %1").arg(name)))
-            return false;
-    }
-    for (const IndexDef& ix : changes->missing) {
-        if (!db.exec(createIndexSql(ix, db.engine())))
-            return false;
+    for (const QStringList& step : indexChangeSteps(*changes, db.engine())) {
+        for (const QString& sql : step) {
+            if (!db.exec(sql))
+                return false;
+        }
     }
     return true;
 }

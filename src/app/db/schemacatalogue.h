@@ -55,6 +55,9 @@ struct IndexDef {
     bool caseInsensitive = false;
     // The rows it holds, a condition on the table's columns; empty: every row.
     QString where;
+    // It serves a list's sort: PostgreSQL keeps its first column's empty
+    // values first, in the order the lists ask for (SQLite's own order).
+    bool nullsFirst = false;
 };
 
 // Every table and column of the database, held once in the program. It
@@ -107,17 +110,25 @@ public:
     bool createSchema(Database& db, const Populate& populate = {}) const;
 
     // What an existing database lacks or holds beyond the catalogue: its
-    // non-unique indexes missing (on the tables it has) and the indexes of
-    // earlier versions that others replaced.
+    // non-unique indexes missing (on the tables it has), the indexes of
+    // earlier versions that others replaced, and those it holds in another
+    // order of empty values than the catalogue's (PostgreSQL).
     struct IndexChanges {
         QList<IndexDef> missing;
         QStringList obsolete;
-        bool isEmpty() const { return missing.isEmpty() && obsolete.isEmpty(); }
+        QList<IndexDef> outdated;
+        bool isEmpty() const { return missing.isEmpty() && obsolete.isEmpty() && outdated.isEmpty(); }
     };
     // Read only; nothing (errors kept in db) on failure.
     std::optional<IndexChanges> indexChanges(Database& db) const;
-    // Drops the obsolete indexes and creates the missing ones; false (errors
-    // kept in db) on failure.
+    // The statements of the changes, one group per change, each group to run
+    // in one transaction. An outdated index is built anew beside the old one
+    // before the old one goes, so its table is locked against reads only for
+    // the drop and the rename, not for the build.
+    QList<QStringList> indexChangeSteps(const IndexChanges& changes, DbEngine engine) const;
+    // Drops the obsolete indexes, replaces the outdated ones and creates the
+    // missing ones in the caller's transaction; false (errors kept in db) on
+    // failure.
     bool applyIndexChanges(Database& db) const;
 
     // A new empty SQLite file database. It is built in a temporary file in the

@@ -79,7 +79,11 @@ void DocumentEditor::fillNewHeader(const EditorRequest& request)
 
     QVariant stored;
     const bool hasRow = LastNumber::read(m_db, m_kind->lastNumColumn, &stored);
-    const QString proposed = m_lastNumber.startNew(m_db);
+    // A proposal is one the save accepts: the kind's own lookup says it is free.
+    const QString proposed = m_lastNumber.startNew(m_db, [this](const QString& number) {
+        const auto keys = DocumentSave::holders(m_db, *m_kind, number);
+        return keys && !keys->isEmpty();
+    });
     if (hasRow || m_config.numberOneWithoutLastNum)
         m_header.setValue(m_kind->numberColumn, proposed);
 }

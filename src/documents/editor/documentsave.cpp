@@ -39,19 +39,29 @@ bool DocumentSave::stop(const QString& text, const QString& title, int focus)
     return false;
 }
 
+std::optional<QList<qint32>> DocumentSave::holders(Database& db, const DocumentKind& k, const QString& number)
+{
+    QVariantList binds;
+    auto q = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(k.keyColumn, k.headerTable)
+                          + db.ciEquals(k.numberColumn, number, binds),
+                      binds);
+    if (!q)
+        return std::nullopt;
+    QList<qint32> keys;
+    while (q->next())
+        keys << q->value(0).toInt();
+    return keys;
+}
+
 bool DocumentSave::numberTaken(bool* failed)
 {
-    const DocumentKind& k = e.kind();
-    QVariantList binds;
-    auto q = e.m_db.query(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(k.keyColumn, k.headerTable)
-                              + e.m_db.ciEquals(k.numberColumn, e.m_binder.text(e.m_config.numberBox), binds),
-                          binds);
+    const auto keys = holders(e.m_db, e.kind(), e.m_binder.text(e.m_config.numberBox));
     if (failed)
-        *failed = !q;
-    if (!q)
+        *failed = !keys;
+    if (!keys)
         return false;
-    while (q->next()) {
-        if (e.m_new || q->value(0).toInt() != e.m_key)
+    for (qint32 key : *keys) {
+        if (e.m_new || key != e.m_key)
             return true;
     }
     return false;

@@ -17,6 +17,9 @@ public:
 
     // The number is taken by another document of the kind (case ignored).
     bool numberTaken(bool* failed = nullptr);
+    // The keys of the records of the kind holding that number (case
+    // ignored); nothing on a failed read (errors kept).
+    static std::optional<QList<qint32>> holders(Database& db, const DocumentKind& kind, const QString& number);
     static QString changedByOtherUser();
 
 private:

@@ -2,6 +2,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/lastnumber.h"
 #include "enginefixture.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(LastNumber, KindWordsSelectTheirColumnAndNothingElseReachesTheSql)
@@ -80,6 +81,40 @@ TEST_P(LastNumberOnEngine, TheSavedNumberIsWrittenBackAtTheFirstSaveOnly)
     ASSERT_TRUE(edited.saved(db(), QStringLiteral("PO-1")));
     EXPECT_EQ(stored(QStringLiteral("POrdNomer")).toString(), QStringLiteral("PO-9"));
     EXPECT_EQ(rows(), 1);
+}
+
+TEST_P(LastNumberOnEngine, ATakenProposalStepsOnToTheFirstFreeOneOrProposesNone)
+{
+    const auto prefixed = [](const char* prefix) {
+        return [p = QString::fromLatin1(prefix)](const QString& n) { return n.startsWith(p, Qt::CaseInsensitive); };
+    };
+    const struct {
+        const char* name;
+        const char* last;
+        std::function<bool(const QString&)> taken;
+        const char* proposal;
+    } cases[] = {
+        {"free at once", "41", [](const QString&) { return false; }, "42"},
+        {"numbers taken ahead", "41", [](const QString& n) { return n == "42" || n == "43"; }, "44"},
+        {"past Z the twins of stored letters",
+         "X9`", [](const QString& n) { return n.compare("X9A", Qt::CaseInsensitive) == 0 || n == "X9b"; }, "X9c"},
+        // The last character comes round again: every number of that stem is taken.
+        {"the step comes round", "A}", prefixed("A"), ""},
+        {"nothing free within the bound", "7", [](const QString&) { return true; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LastNumber::write(db(), QStringLiteral("InvNomer"), QString::fromLatin1(c.last)));
+        int asked = 0;
+        LastNumber invoices(QStringLiteral("InvNomer"));
+        const QString proposal = invoices.startNew(db(), [&](const QString& n) {
+            ++asked;
+            return c.taken(n);
+        });
+        EXPECT_EQ(proposal, QString::fromLatin1(c.proposal));
+        EXPECT_LE(asked, LastNumber::MaxProposalSteps);
+        EXPECT_TRUE(invoices.pendingWriteBack());
+    }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(LastNumberOnEngine);

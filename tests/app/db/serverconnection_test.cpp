@@ -8,7 +8,16 @@
 #include "companytable.h"
 #include "fakes.h"
 #include "testenv.h"
+#include "app/db/databaseschema.h"
+#include "app/db/databaseupgrade.h"
+#include "app/db/schemacatalogue.h"
+#include "app/db/viewdefinitions.h"
 #include <QAtomicInt>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -156,6 +165,80 @@ TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
             EXPECT_FALSE(windowSession().DbConnection);
         }
     }
+}
+
+
+TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsBound)
+{
+    // Books whose invoice date index an earlier version made, empty dates last.
+    const DbParams books = PgTestServer::createDatabase(QStringLiteral("zidx"));
+    {
+        Database d;
+        ASSERT_TRUE(d.open(books));
+        ASSERT_TRUE(SchemaCatalogue::get().createSchema(d, [](Database& x) { return ViewDefinitions::createAll(x); }));
+        ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(d));
+        ASSERT_TRUE(d.exec("INSERT INTO Invoice (InvNomer, Date) VALUES ('1', '2026-03-01'), ('2', NULL)"));
+        IndexDef earlier = *std::find_if(SchemaCatalogue::get().indexes().begin(), SchemaCatalogue::get().indexes().end(),
+                                         [](const IndexDef& ix) { return ix.name == "ix_Invoice_Date_InvKey"; });
+        earlier.nullsFirst = false;
+        ASSERT_TRUE(d.exec("DROP INDEX " + earlier.name));
+        ASSERT_TRUE(d.exec(SchemaCatalogue::get().createIndexSql(earlier, DbEngine::Postgres)));
+    }
+    const auto dateIndex = [&] {
+        return admin.scalar("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_invoice_date_invkey'").toString();
+    };
+    ASSERT_TRUE(admin.open([&] { DbParams p = PgTestServer::adminParams(); p.database = books.database; return p; }()));
+    ASSERT_FALSE(dateIndex().contains("NULLS FIRST"));
+
+    // Another desk's open transaction has read an invoice, and stays open.
+    Database desk;
+    ASSERT_TRUE(desk.open(books));
+    ASSERT_TRUE(desk.exec("SET idle_in_transaction_session_timeout = '12s'"));   // never hangs the run
+    ASSERT_TRUE(desk.begin());
+    ASSERT_TRUE(desk.scalar("SELECT InvNomer FROM Invoice WHERE InvNomer = '1'").isValid());
+
+    // A third desk reads one invoice as soon as the connect waits for a lock on Invoice.
+    std::atomic<bool> sawWait = false;
+    std::atomic<qint64> readMs = -1;
+    std::thread third([&] {
+        Database reader;
+        if (!reader.open(books))
+            return;
+        QElapsedTimer polled;
+        polled.start();
+        while (polled.elapsed() < 10000) {
+            if (reader.scalar("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = 'invoice'::regclass").toInt() > 0) {
+                sawWait = true;
+                break;
+            }
+            QThread::msleep(10);
+        }
+        QElapsedTimer read;
+        read.start();
+        if (reader.scalar("SELECT InvNomer FROM Invoice WHERE InvNomer = '2'").toString() == "2")
+            readMs = read.elapsed();
+    });
+    QElapsedTimer connect;
+    connect.start();
+    const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
+    const qint64 connectMs = connect.elapsed();
+    third.join();
+    desk.rollback();
+
+    // Generous bounds on how long the blocked steps took: the wait, not the speed.
+    const qint64 bound = DatabaseUpgrade::IndexLockWaitMs + 1500;
+    EXPECT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    EXPECT_TRUE(sawWait);
+    EXPECT_LT(connectMs, bound);
+    EXPECT_GE(readMs.load(), 0);
+    EXPECT_LT(readMs.load(), bound);
+    // Left to a later connect, which makes it once nobody holds the table.
+    EXPECT_FALSE(dateIndex().contains("NULLS FIRST"));
+    windowSession().DbConnection.reset();
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_TRUE(dateIndex().contains("NULLS FIRST")) << dateIndex().toStdString();
+    EXPECT_EQ(admin.scalar("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE '%renewed%'").toInt(), 0);
 }
 
 }
