@@ -10,15 +10,12 @@
 #include "documents/editor/linetablemodel.h"
 #include "documents/editor/ui/editorwindow.h"
 #include "documents/editor/ui/linegridview.h"
-#include "programmainwindow.h"
-#include "startup.h"
-#include "../securitydb.h"
+#include "../programinprocess.h"
 #include "fakes.h"
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -97,14 +94,8 @@ class ProgramEndingInASave : public ::testing::TestWithParam<EndingCase> {};
 TEST_P(ProgramEndingInASave, StoresNothingAndSaysWhatWasNotSaved)
 {
     const EndingCase& c = GetParam();
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-    const QString oldName = QCoreApplication::applicationName();
-    const QString oldOrganisation = QCoreApplication::organizationName();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    clearPlacement();
-    appContext().programExit = std::make_unique<ProgramExit>();
+    ProgramInProcess program;
+    ASSERT_TRUE(program.home.isValid());
 
     const QString newCode = QStringLiteral("NEW-LAMP-7");
     const QString ashtray = QStringLiteral("012345678913");
@@ -174,14 +165,8 @@ TEST_P(ProgramEndingInASave, StoresNothingAndSaysWhatWasNotSaved)
         productsBefore = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toLongLong();
         main->runCommand(QString::fromLatin1(c.newCommand));
     });
-    ::testing::internal::CaptureStderr();
-    const int code = Startup::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), ProgramMainWindow::run);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-
-    const QString database = home.filePath(QStringLiteral("Zorvel Inventory System/Stolvar11.sqlite"));
-    qputenv("XDG_DATA_HOME", oldDataHome);
-    QCoreApplication::setApplicationName(oldName);
-    QCoreApplication::setOrganizationName(oldOrganisation);
+    const int code = program.run();
+    const std::string& err = program.err;
 
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(cutOpen) << fakeMessages().texts().join(QStringLiteral(" | ")).toStdString();
@@ -191,7 +176,7 @@ TEST_P(ProgramEndingInASave, StoresNothingAndSaysWhatWasNotSaved)
 
     Database db;
     DbParams p;
-    p.file = database;
+    p.file = program.dataFolder() + QStringLiteral("/Stolvar11.sqlite");
     ASSERT_TRUE(db.open(p));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))).toLongLong(), documentsBefore);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toLongLong(), productsBefore);
