@@ -1,13 +1,7 @@
 #include "app/services/messageservice.h"
-#include "app/core/appcontext.h"
+#include "app/services/endingcheck.h"
 
-namespace {
-bool ending()
-{
-    const std::unique_ptr<ProgramExit>& exit = appContext().programExit;
-    return exit && exit->ending();
-}
-}
+using EndingCheck::ending;
 
 MsgResult MessageService::show(const MessageRequest& request)
 {
