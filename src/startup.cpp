@@ -42,6 +42,7 @@ int Main(QApplication& app, int (*runMainWindow)(QApplication& app))
     const ProgramWiring wiring(windowSession());
     TerminationSignals endSignals;
     const int code = runMainWindow(app);
+    endSignals.leaveEndingLine();
     windowSession().DbConnection.reset();
     resetCurrentPrinter();
     return code;

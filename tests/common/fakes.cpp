@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-MsgResult FakeMessageService::show(const MessageRequest& request)
+MsgResult FakeMessageService::present(const MessageRequest& request)
 {
     shown.append(request);
+    if (whileOpen)
+        whileOpen(request);
     if (request.buttons == MsgButtons::Ok)
         return MsgResult::Ok;
     if (answers.empty())
@@ -16,7 +18,7 @@ MsgResult FakeMessageService::show(const MessageRequest& request)
     return r;
 }
 
-std::optional<QString> FakeMessageService::input(const QString& prompt, const QString& title,
+std::optional<QString> FakeMessageService::presentInput(const QString& prompt, const QString& title,
                                                  const QString&)
 {
     shown.append({prompt, title});

@@ -11,17 +11,20 @@
 #include <vector>
 
 // Records every box and answers from a script; an unscripted question gets
-// the box's default button.
+// the box's default button. A test's whileOpen runs as the box shows, before
+// it is answered, as events would while a real box waits.
 class FakeMessageService : public MessageService {
 public:
-    MsgResult show(const MessageRequest& request) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& defaultText) override;
-
     QList<MessageRequest> shown;
     std::deque<MsgResult> answers;
     std::deque<std::optional<QString>> inputs;
+    std::function<void(const MessageRequest&)> whileOpen;
     QStringList texts() const;
+
+protected:
+    MsgResult present(const MessageRequest& request) override;
+    std::optional<QString> presentInput(const QString& prompt, const QString& title,
+                                        const QString& defaultText) override;
 };
 
 // Runs a scripted handler for each modal dialog, in order; a dialog with no

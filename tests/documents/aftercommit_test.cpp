@@ -73,6 +73,47 @@ TEST_P(AfterCommitTest, AnInvoiceFromASaleOrderTakesItsPaymentsOnYes)
     }
 }
 
+// The program ends while the payment question after the invoice's commit
+// waits: the invoice stands, the payments stay on the order (the question
+// answered nothing), no step after it runs, and the ending's line says both.
+TEST_P(AfterCommitTest, AnEndingInThePaymentQuestionKeepsTheInvoiceAndSaysWhatWasNotDone)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) VALUES ('C1', 'Buyer')")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO SOrder (InvNomer) VALUES ('12')")));
+    const int order = db().scalar(QStringLiteral("SELECT InvKey FROM SOrder")).toInt();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount) "
+                                         "VALUES ('P7', 'Order', ?, '12', 40)"),
+                          {order}))
+        << errorText();
+    EditorConfig config = TestConfigs::sale(QStringLiteral("Invoice"));
+    bool laterStepRan = false;
+    config.afterCommit << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder)
+                       << EditorConfig::AfterCommitStep{[&](DocumentEditor&) { laterStepRan = true; },
+                                                        [](DocumentEditor&) { return QStringLiteral("the later step"); }};
+    DocumentEditor e(config, db(), windowSession(), services, appState().iniPath());
+    ASSERT_TRUE(e.load({config.kind}));
+    e.party()->setNumberText(QStringLiteral("C1"));
+    e.party()->typed();
+    e.binder().setText(1, QStringLiteral("1006"));
+    e.binder().setColumn(QStringLiteral("OrdKey"), order);
+    e.binder().setColumn(QStringLiteral("OrdNomer"), QStringLiteral("12"));
+    e.state().setDirty(true);
+    fakeMessages().answers = {MsgResult::Yes};
+    fakeMessages().whileOpen = [&](const MessageRequest&) {
+        programExit().beginEnding();
+        // Closed by the ending while its question waits.
+        EXPECT_TRUE(e.close());
+    };
+    EXPECT_EQ(e.save(), DocumentEditor::SaveResult::Saved) << errorText();
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = '1006'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Payment FROM PaymentDetail WHERE PaymentNomer = 'P7'")).toString(),
+              QStringLiteral("Order"));
+    EXPECT_FALSE(laterStepRan);
+    EXPECT_EQ(programExit().endingLine(),
+              QStringLiteral("Ended by a signal; saved: Invoice 1006 (not done: the move of order 12's payments, the later step)"));
+}
+
 TEST_P(AfterCommitTest, CostUpdateFollowsTheSetting)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Product (ProductCode, YourCost) VALUES ('A', 1), ('B', 2), ('C', 3)")));

@@ -1,5 +1,6 @@
 #include "documentsavetest.h"
 #include "app/core/appstate.h"
+#include "app/db/addmissingproducts.h"
 
 TEST_P(DocumentSaveTest, NewThenRenamedDocument)
 {
@@ -238,3 +239,37 @@ TEST_P(DocumentSaveTest, SavesAfterAnotherProgramAddedColumns)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(DocumentSaveTest);
+
+// The program ends (a termination signal) while the save's question about
+// a missing product waits: that question answered nothing, so the save
+// stops before any write, whatever a cut box returns; closed by the ending,
+// the editor is named as not saved.
+TEST_P(DocumentSaveTest, AQuestionTheEndingCutsSavesNothing)
+{
+    const AddMissingProducts::Asker before = AddMissingProducts::setDefaultAsker([](const QString&) {
+        programExit().beginEnding();
+        return AddMissingProducts::Answer{};   // what a box stopped by the ending returns
+    });
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        appContext().programExit = std::make_unique<FakeExit>();
+        auto e = fresh(f);
+        e->lines().setValue(0, e->lines().fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("NEW-2"));
+        e->lineEditor().codeEdited(0);
+        fakeMessages().shown.clear();
+        EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Stopped);
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(" | ").toStdString();
+        EXPECT_EQ(count(e->kind().headerTable), 0);
+        EXPECT_EQ(count(e->kind().lineTable), 0);
+        EXPECT_EQ(count(QStringLiteral("Product")), 1);
+        EXPECT_TRUE(e->isNew());
+        // A save asked for again while the program ends stores nothing either.
+        EXPECT_EQ(e->save(), DocumentEditor::SaveResult::Stopped);
+        EXPECT_EQ(count(e->kind().headerTable), 0);
+
+        EXPECT_TRUE(e->close());
+        EXPECT_EQ(programExit().endingLine(),
+                  QStringLiteral("Ended by a signal; not saved: ") + e->kind().caption + QLatin1Char(' ') + e->number().trimmed());
+    }
+    AddMissingProducts::setDefaultAsker(before);
+}

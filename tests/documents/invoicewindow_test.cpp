@@ -404,12 +404,12 @@ namespace {
 // window beneath, as a real box takes it (the offscreen platform activates
 // no other window, so the focus is only taken away).
 class BoxesTakingTheFocus : public FakeMessageService {
-public:
-    MsgResult show(const MessageRequest& request) override
+protected:
+    MsgResult present(const MessageRequest& request) override
     {
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
-        return FakeMessageService::show(request);
+        return FakeMessageService::present(request);
     }
 };
 

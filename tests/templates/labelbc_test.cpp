@@ -40,10 +40,10 @@ std::unique_ptr<LabelBC> openWizard(const QString& code, const QString& descript
 // person would: they take the focus from the box being typed into. Every
 // text is recorded; past a handful the boxes stop showing (a loop ends).
 class RealBoxes : public FakeMessageService {
-public:
-    MsgResult show(const MessageRequest& request) override
+protected:
+    MsgResult present(const MessageRequest& request) override
     {
-        FakeMessageService::show(request);
+        FakeMessageService::present(request);
         if (shown.size() > 5)
             return MsgResult::Ok;
         QTimer::singleShot(100, [] {

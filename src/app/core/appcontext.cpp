@@ -1,8 +1,19 @@
 #include "app/core/appcontext.h"
+#include "app/services/endingcheck.h"
+
+namespace {
+bool programEnding()
+{
+    const std::unique_ptr<ProgramExit>& exit = appContext().programExit;
+    return exit && exit->ending();
+}
+}
 
 AppContext& appContext()
 {
     static AppContext context;
+    static const bool checked = (EndingCheck::install(&programEnding), true);
+    (void)checked;
     return context;
 }
 

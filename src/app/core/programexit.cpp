@@ -9,3 +9,46 @@ void ProgramExit::exit(int code)
     m_code = code;
     QCoreApplication::exit(code);
 }
+
+void ProgramExit::note(Note n)
+{
+    for (Note& old : m_notes) {
+        if (old.owner == n.owner) {
+            old = std::move(n);
+            return;
+        }
+    }
+    m_notes.append(std::move(n));
+}
+
+void ProgramExit::noteUnsaved(const void* owner, const QString& name)
+{
+    note({owner, name, false, {}});
+}
+
+void ProgramExit::noteSaved(const void* owner, const QString& name, const QStringList& notDone)
+{
+    note({owner, name, true, notDone});
+}
+
+QString ProgramExit::endingLine() const
+{
+    QStringList saved;
+    QStringList unsaved;
+    for (const Note& n : m_notes) {
+        if (!n.saved)
+            unsaved << n.name;
+        else if (n.notDone.isEmpty())
+            saved << n.name;
+        else
+            saved << n.name + QStringLiteral(" (not done: ") + n.notDone.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    if (saved.isEmpty() && unsaved.isEmpty())
+        return {};
+    QString line = QStringLiteral("Ended by a signal");
+    if (!saved.isEmpty())
+        line += QStringLiteral("; saved: ") + saved.join(QStringLiteral(", "));
+    if (!unsaved.isEmpty())
+        line += QStringLiteral("; not saved: ") + unsaved.join(QStringLiteral(", "));
+    return line;
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 // Ends the program: the event loop stops as soon as control returns to it,
@@ -15,17 +17,32 @@ public:
     int code() const { return m_code; }
 
     // The end forced from outside (a termination signal): nobody is there to
-    // answer, so windows close without asking and unsaved work is dropped.
+    // answer, so windows close without asking, a question open or asked from
+    // now on is cut (neither Yes nor No) and a save not yet committed stops.
     void beginEnding() { m_ending = true; }
     bool ending() const { return m_ending; }
-    // A window dropped unsaved work while ending: its name, for the one line
-    // the program leaves on standard error.
-    void noteUnsaved(const QString& name) { m_unsaved << name; }
-    const QStringList& unsaved() const { return m_unsaved; }
+
+    // What the ending left of a window's work, for the one line the program
+    // leaves on standard error. The owner's last note stands: a save that
+    // commits after its window was closed by the ending replaces the window's
+    // "not saved". notDone names the steps after the commit that never ran.
+    void noteUnsaved(const void* owner, const QString& name);
+    void noteSaved(const void* owner, const QString& name, const QStringList& notDone = {});
+    // "Ended by a signal; saved: …; not saved: …", or empty when nothing was
+    // left either way.
+    QString endingLine() const;
 
 private:
+    struct Note {
+        const void* owner;
+        QString name;
+        bool saved;
+        QStringList notDone;
+    };
+    void note(Note n);
+
     bool m_requested = false;
     int m_code = 0;
     bool m_ending = false;
-    QStringList m_unsaved;
+    QList<Note> m_notes;
 };

@@ -156,6 +156,11 @@ bool AddMissingProducts::ask()
             // Nobody to ask is a No: nothing is added unasked.
             const Asker& asker = m_asker ? m_asker : defaultAsker();
             const Answer answer = asker ? asker(question) : Answer{};
+            // A question the program's ending cut is neither Yes nor No: the save stops.
+            if (programExit().ending()) {
+                m_steps.clear();
+                return false;
+            }
             add = answer.yes;
             withoutQuestion = answer.yes && answer.withoutQuestion;
         }

@@ -1,4 +1,26 @@
 #include "app/services/messageservice.h"
+#include "app/services/endingcheck.h"
+
+using EndingCheck::ending;
+
+MsgResult MessageService::show(const MessageRequest& request)
+{
+    if (ending())
+        return MsgResult::Ended;
+    const MsgResult answer = present(request);
+    // The box's loop was stopped by the ending: whatever it returned, nobody chose it.
+    return ending() ? MsgResult::Ended : answer;
+}
+
+std::optional<QString> MessageService::input(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    if (ending())
+        return std::nullopt;
+    std::optional<QString> text = presentInput(prompt, title, defaultText);
+    if (ending())
+        return std::nullopt;
+    return text;
+}
 
 void MessageService::info(const QString& text, const QString& title)
 {

@@ -6,7 +6,9 @@
 // one service, so tests can script the answers instead of waiting on a window.
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Question, Warning, Critical };
-enum class MsgResult { Ok, Cancel, Yes, No };
+// Ended: the program's ending cut the box (or came before it, and it never
+// showed); it is neither Yes nor No, and the step that asked stops.
+enum class MsgResult { Ok, Cancel, Yes, No, Ended };
 
 struct MessageRequest {
     QString text;
@@ -21,17 +23,25 @@ struct MessageRequest {
 class MessageService {
 public:
     virtual ~MessageService() = default;
-    virtual MsgResult show(const MessageRequest& request) = 0;
-    // Input box: nullopt when cancelled.
-    virtual std::optional<QString> input(const QString& prompt, const QString& title,
-                                         const QString& defaultText) = 0;
+    // The box's answer; Ended while the program ends (nothing shows then).
+    MsgResult show(const MessageRequest& request);
+    // Input box: nullopt when cancelled or cut by the program's ending.
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText);
 
     // The plain OK box.
     void info(const QString& text, const QString& title = {});
-    // Yes/No with the question icon and No as the default button.
+    // Yes/No with the question icon and No as the default button; false
+    // also when the ending cut it (a caller that goes on after a No checks
+    // ProgramExit::ending()).
     bool askYesNo(const QString& text, const QString& title = {}, int helpContext = 0);
     // Failure box of the common-dialog handlers: beep and the title "Error Message".
     void error(const QString& text);
     // The warning sound alone, without a box (a search that found nothing).
     virtual void beep() {}
+
+protected:
+    // The box itself, shown and answered.
+    virtual MsgResult present(const MessageRequest& request) = 0;
+    virtual std::optional<QString> presentInput(const QString& prompt, const QString& title,
+                                                const QString& defaultText) = 0;
 };

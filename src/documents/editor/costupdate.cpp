@@ -27,7 +27,12 @@ bool CostUpdate::run(Database& db, const QString& iniPath, const QString& receiv
     return ok;
 }
 
-std::function<void(DocumentEditor&)> CostUpdate::step()
+EditorConfig::AfterCommitStep CostUpdate::step()
 {
-    return [](DocumentEditor& e) { run(e.database(), e.iniPath(), e.number()); };
+    return {[](DocumentEditor& e) { run(e.database(), e.iniPath(), e.number()); },
+            [](DocumentEditor& e) {
+                return Ini::CalcCost().read(e.iniPath()).trimmed() == QLatin1String("1")
+                    ? QStringLiteral("the products' costs from its lines")
+                    : QString();
+            }};
 }

@@ -1,6 +1,6 @@
 #pragma once
+#include "documents/editor/editorconfig.h"
 #include <QString>
-#include <functional>
 
 class Database;
 class DocumentEditor;
@@ -13,5 +13,5 @@ public:
     // CalcCost is read from the settings file at iniPath. False (errors
     // shown) when the update failed.
     static bool run(Database& db, const QString& iniPath, const QString& receiverNumber);
-    static std::function<void(DocumentEditor&)> step();
+    static EditorConfig::AfterCommitStep step();
 };

@@ -251,10 +251,13 @@ DocumentEditor::SaveResult DocumentEditor::save()
 
 bool DocumentEditor::close()
 {
-    if (m_state.dirty() && programExit().ending())
-        programExit().noteUnsaved((m_kind->caption + QLatin1Char(' ') + number().trimmed()).trimmed());
-    else if (m_state.dirty() && m_config.askBeforeClose && !CloseQuestion::ConfirmCloseWithoutSave())
+    // The ending asks nothing, and a close question it cut closes as it would:
+    // the changes are dropped and named on standard error.
+    if (m_state.dirty() && !programExit().ending() && m_config.askBeforeClose
+        && !CloseQuestion::ConfirmCloseWithoutSave() && !programExit().ending())
         return false;
+    if (m_state.dirty() && programExit().ending())
+        programExit().noteUnsaved(this, endingName());
     m_state.setCalcOn(false);
     m_state.setLoaded(false);
     if (m_config.userCaptions)
@@ -262,6 +265,11 @@ bool DocumentEditor::close()
     if (m_config.taxes != EditorConfig::Taxes::None && m_header.hasCurrent())
         TaxDefaults::save(m_iniPath, m_kind->word, m_header, m_config.taxes == EditorConfig::Taxes::Two);
     return true;
+}
+
+QString DocumentEditor::endingName() const
+{
+    return (m_kind->caption + QLatin1Char(' ') + number().trimmed()).trimmed();
 }
 
 EditorOutcome DocumentEditor::outcome() const

@@ -114,6 +114,8 @@ public:
 private:
     friend class DocumentSave;
     bool openLines(const QString& number);
+    // How the ending's line names this document ("Invoice 2").
+    QString endingName() const;
     void fillNewHeader(const EditorRequest& request);
 
     EditorConfig m_config;

@@ -160,7 +160,9 @@ DocumentEditor::SaveResult DocumentSave::run()
     e.m_focus = -1;
     e.m_stopMessage.clear();
     const int remembered = e.m_lines.hasCurrent() ? e.m_lines.bookmark() : -1;
-    if (!check())
+    // The program's ending stops every step that has not committed: a box it
+    // cut answered nothing, whatever the step made of it.
+    if (!check() || programExit().ending())
         return R::Stopped;
 
     if (e.m_config.prepareLines)
@@ -173,7 +175,7 @@ DocumentEditor::SaveResult DocumentSave::run()
     if (k.hasLines() && !e.m_config.productPrice.isEmpty()) {
         adder = std::make_unique<AddMissingProducts>(e.m_lines, e.m_config.productPrice, e.m_config.linePrice,
                                                      e.m_session);
-        if (!adder->ask()) {
+        if (!adder->ask() || programExit().ending()) {
             e.m_lineModel->reload();
             return R::Stopped;
         }
@@ -208,9 +210,13 @@ DocumentEditor::SaveResult DocumentSave::run()
         ok = ok && (k.appliedKind.isEmpty()
                     || DocumentBalance::refresh(db, formats, {{&k, e.m_header.value(k.keyColumn).toInt()}}));
         ok = ok && e.m_lastNumber.saved(db, number.trimmed());
-        ok = ok && t.commit();
+        ok = ok && !programExit().ending() && t.commit();
     }
     e.m_lineModel->reload();
+    if (!ok && programExit().ending()) {
+        db.clearErrors();
+        return R::Stopped;
+    }
     if (!ok) {
         if (changedMeanwhile)
             messages().info(changedByOtherUser());
@@ -228,9 +234,21 @@ DocumentEditor::SaveResult DocumentSave::run()
     e.m_new = false;
     e.m_needSave = true;
     e.m_lineEditor->clearLineAdded();
-    for (const auto& step : e.m_config.afterCommit)
-        step(e);
+    QStringList notDone;
+    for (const EditorConfig::AfterCommitStep& step : e.m_config.afterCommit) {
+        if (!programExit().ending())
+            step.run(e);
+        // Stopped by the ending before it ran or in its question.
+        if (programExit().ending() && step.notDone)
+            if (const QString what = step.notDone(e); !what.isEmpty())
+                notDone << what;
+    }
     DataChanges::notifySaved();
+    if (programExit().ending()) {
+        // Committed: the ending's line says so, whatever its window's close noted.
+        programExit().noteSaved(&e, e.endingName(), notDone);
+        return R::Saved;
+    }
     Ini::optTemplate(k.word).write(e.m_iniPath, e.m_template ? QStringLiteral("True") : QStringLiteral("False"));
 
     EditorRequest again = e.m_request;

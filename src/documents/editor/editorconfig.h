@@ -18,6 +18,12 @@ class DocumentEditor;
 // filled, and the few steps of its own around the shared load and save.
 struct EditorConfig {
     enum class Taxes { None, One, Two };
+    // A step after the save's commit. notDone names what it would have done,
+    // for the ending's line when the ending stopped it (empty: nothing).
+    struct AfterCommitStep {
+        std::function<void(DocumentEditor&)> run;
+        std::function<QString(DocumentEditor&)> notDone;
+    };
 
     QString kind;                        // a DocumentKinds word
     QList<BoxBinding> boxes;
@@ -47,5 +53,5 @@ struct EditorConfig {
     std::function<bool(DocumentEditor&)> inTransaction; // more writes inside the save's transaction
     // After the commit, each in a transaction of its own (payment transfer,
     // cost update); a failure there shows the errors and the save stands.
-    QList<std::function<void(DocumentEditor&)>> afterCommit;
+    QList<AfterCommitStep> afterCommit;
 };

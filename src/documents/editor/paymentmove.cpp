@@ -8,12 +8,32 @@
 #include "documents/editor/documentkind.h"
 #include <QSqlQuery>
 
+namespace {
+const char* detailTable(PaymentTransfer::Target target)
+{
+    return target == PaymentTransfer::Target::InvoiceFromOrder ? "PaymentDetail" : "PaymentDetailVen";
+}
+
+PaymentMove::Document savedDocument(DocumentEditor& e, PaymentTransfer::Target target)
+{
+    const bool invoice = target == PaymentTransfer::Target::InvoiceFromOrder;
+    RowSet& h = e.header();
+    PaymentMove::Document doc;
+    doc.orderKey = h.value(invoice ? QStringLiteral("OrdKey") : QStringLiteral("POrdKey")).toInt();
+    doc.orderNumbers = h.value(invoice ? QStringLiteral("OrdNomer") : QStringLiteral("POrdNomer")).toString();
+    doc.key = e.key();
+    doc.number = e.number().trimmed();
+    doc.date = h.value(QStringLiteral("Date")).toDate();
+    doc.balanceDue = ToDouble(BlankToZero(h.value(QStringLiteral("BalanceDue"))));
+    return doc;
+}
+}
+
 bool PaymentMove::run(Database& db, const NumberFormats& formats, PaymentTransfer::Target target, const Document& doc)
 {
     if (doc.orderKey <= 0)
         return true;
-    const bool invoice = target == PaymentTransfer::Target::InvoiceFromOrder;
-    const QString table = invoice ? QStringLiteral("PaymentDetail") : QStringLiteral("PaymentDetailVen");
+    const QString table = QLatin1String(detailTable(target));
     auto q = db.query(QStringLiteral("SELECT PayDetKey, PaymentNomer, PaidAmount FROM %1 WHERE Payment = ? AND InvKey = ? "
                                      "ORDER BY PayDetKey")
                           .arg(table),
@@ -67,18 +87,19 @@ bool PaymentMove::run(Database& db, const NumberFormats& formats, PaymentTransfe
     return ok;
 }
 
-std::function<void(DocumentEditor&)> PaymentMove::step(PaymentTransfer::Target target)
+EditorConfig::AfterCommitStep PaymentMove::step(PaymentTransfer::Target target)
 {
-    return [target](DocumentEditor& e) {
-        const bool invoice = target == PaymentTransfer::Target::InvoiceFromOrder;
-        RowSet& h = e.header();
-        Document doc;
-        doc.orderKey = h.value(invoice ? QStringLiteral("OrdKey") : QStringLiteral("POrdKey")).toInt();
-        doc.orderNumbers = h.value(invoice ? QStringLiteral("OrdNomer") : QStringLiteral("POrdNomer")).toString();
-        doc.key = e.key();
-        doc.number = e.number().trimmed();
-        doc.date = h.value(QStringLiteral("Date")).toDate();
-        doc.balanceDue = ToDouble(BlankToZero(h.value(QStringLiteral("BalanceDue"))));
-        run(e.database(), e.formats(), target, doc);
-    };
+    return {[target](DocumentEditor& e) { run(e.database(), e.formats(), target, savedDocument(e, target)); },
+            [target](DocumentEditor& e) {
+                const Document doc = savedDocument(e, target);
+                if (doc.orderKey <= 0
+                    || e.database()
+                               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Payment = ? AND InvKey = ?")
+                                           .arg(QLatin1String(detailTable(target))),
+                                       {PaymentTransfer::oldKind(target), doc.orderKey}, 0)
+                               .toInt()
+                        == 0)
+                    return QString();
+                return QStringLiteral("the move of order %1's payments").arg(doc.orderNumbers.trimmed());
+            }};
 }

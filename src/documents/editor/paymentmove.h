@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/calc/paymenttransfer.h"
+#include "documents/editor/editorconfig.h"
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -29,5 +30,5 @@ public:
                     const Document& document);
     // The step an editor puts after its commit; reads the saved header
     // (OrdKey/OrdNomer of an invoice, POrdKey/POrdNomer of a receiving list).
-    static std::function<void(DocumentEditor&)> step(PaymentTransfer::Target target);
+    static EditorConfig::AfterCommitStep step(PaymentTransfer::Target target);
 };

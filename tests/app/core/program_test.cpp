@@ -10,7 +10,7 @@
 #include "app/util/windows1252.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/sales/ui/invoicewindow.h"
-#include "../securitydb.h"
+#include "../programinprocess.h"
 #include "fakes.h"
 #include "testenv.h"
 #include <QAbstractButton>
@@ -112,15 +112,8 @@ class ProgramSignalInEditor : public ::testing::TestWithParam<int> {};
 
 TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStatus0)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-    const QString oldName = QCoreApplication::applicationName();
-    const QString oldOrganisation = QCoreApplication::organizationName();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    clearPlacement();
-
-    appContext().programExit = std::make_unique<ProgramExit>();
+    ProgramInProcess program;
+    ASSERT_TRUE(program.home.isValid());
     const int sig = GetParam();
     QElapsedTimer sinceSignal;
     bool typed = false;
@@ -151,15 +144,10 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
         invoicesBefore = windowSession().DbConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toLongLong();
         main->runCommand(QStringLiteral("cmdnewInvoice"));
     });
-    ::testing::internal::CaptureStderr();
-    const int code = Startup::Main(*qobject_cast<QApplication*>(QCoreApplication::instance()), ProgramMainWindow::run);
+    const int code = program.run();
     const qint64 took = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
-    const std::string err = ::testing::internal::GetCapturedStderr();
-
-    const QString database = home.filePath(QStringLiteral("Zorvel Inventory System/Stolvar11.sqlite"));
-    qputenv("XDG_DATA_HOME", oldDataHome);
-    QCoreApplication::setApplicationName(oldName);
-    QCoreApplication::setOrganizationName(oldOrganisation);
+    const std::string& err = program.err;
+    const QString database = program.dataFolder() + QStringLiteral("/Stolvar11.sqlite");
 
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(typed);

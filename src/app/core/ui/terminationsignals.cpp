@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QWidget>
 #include <QPointer>
-#include <QWidget>
 #include <cstdio>
 #include <QSocketNotifier>
 #include <csignal>
@@ -72,10 +71,15 @@ void TerminationSignals::handle()
     for (const QPointer<QWidget>& w : windows)
         if (w && w->isVisible())
             w->close();
-    const QStringList unsaved = programExit().unsaved();
-    if (!unsaved.isEmpty()) {
-        const QByteArray line = "Ended by a signal; not saved: " + unsaved.join(QStringLiteral(", ")).toLocal8Bit() + '\n';
-        std::fputs(line.constData(), stderr);
-        std::fflush(stderr);
-    }
+}
+
+void TerminationSignals::leaveEndingLine()
+{
+    if (!programExit().ending())
+        return;
+    const QString line = programExit().endingLine();
+    if (line.isEmpty())
+        return;
+    std::fputs((line.toLocal8Bit() + '\n').constData(), stderr);
+    std::fflush(stderr);
 }

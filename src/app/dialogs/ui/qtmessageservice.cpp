@@ -12,12 +12,13 @@ QMessageBox::StandardButton toStandard(MsgResult r)
     case MsgResult::Cancel: return QMessageBox::Cancel;
     case MsgResult::Yes: return QMessageBox::Yes;
     case MsgResult::No: return QMessageBox::No;
+    case MsgResult::Ended: return QMessageBox::NoButton;
     }
     return QMessageBox::Ok;
 }
 }
 
-MsgResult QtMessageService::show(const MessageRequest& r)
+MsgResult QtMessageService::present(const MessageRequest& r)
 {
     if (r.beep)
         QApplication::beep();
@@ -48,7 +49,7 @@ MsgResult QtMessageService::show(const MessageRequest& r)
     }
 }
 
-std::optional<QString> QtMessageService::input(const QString& prompt, const QString& title,
+std::optional<QString> QtMessageService::presentInput(const QString& prompt, const QString& title,
                                                const QString& defaultText)
 {
     bool ok = false;
