@@ -21,7 +21,8 @@ public:
     static bool store(const SettingEntry& entry, const QString& value);
     // The main window's caption while no database is connected.
     static QString closedCaption() { return QStringLiteral("Inventory System"); }
-    // Closes and drops the shared connection; puts that caption, if any, on the main window.
+    // Leaves the page shown for the main page, closes and drops the shared
+    // connection; puts that caption, if any, on the main window.
     static void closeShared(const QString& caption = {});
     static bool samePath(const QString& a, const QString& b);
     // Whether the one at the keyboard holds a right (a column of Users) now:
