@@ -82,8 +82,9 @@ public:
     // Refused (a message shown, nothing written) when the mail password
     // cannot be stored; Failed (the provider's errors shown, the edits kept)
     // when the row cannot be written; Closed (said so, nothing written) when
-    // the connection the row was read on has been closed or replaced since. A settings file that cannot be written
-    // gets a message, the row stays saved.
+    // the connection the row was read on has been closed or replaced since.
+    // A settings file that cannot be written gets a message, the row stays
+    // saved.
     SaveResult save();
 
 private:
