@@ -52,11 +52,17 @@ const QList<CompanyLogic::TextField>& CompanyLogic::textFields()
     return fields;
 }
 
-CompanyLogic::CompanyLogic(Session& session, Database& db, QString iniPath)
+CompanyLogic::CompanyLogic(Session& session, QString iniPath)
     : m_session(session)
-    , m_db(db)
+    , m_connection(session)
     , m_iniPath(std::move(iniPath))
 {
+}
+
+QString CompanyLogic::closedText()
+{
+    return QStringLiteral("The database this page was read from is no longer open, so nothing was saved. "
+                          "Open Our Company again to edit the company.");
 }
 
 bool CompanyLogic::load(QString* error)
@@ -66,13 +72,20 @@ bool CompanyLogic::load(QString* error)
     m_mailDefaults = DatabaseUpgrade::mailDefaults();
     m_calcCost = optionSet(Ini::CalcCost(), m_iniPath);
     m_hidePayment = optionSet(Ini::HidePayment(), m_iniPath);
-    m_db.clearErrors();
+    m_row.clear();
+    m_connection = SessionConnection(m_session);
+    if (!m_connection.begin()) {
+        *error = QStringLiteral("No database is open.");
+        return false;
+    }
+    Database& db = *m_connection.begun();
+    db.clearErrors();
     auto fail = [&] {
-        *error = ConnectionErrors::FormatConnectionErrors(m_db);
-        m_db.clearErrors();
+        *error = ConnectionErrors::FormatConnectionErrors(db);
+        db.clearErrors();
         return false;
     };
-    if (!m_row.open(m_db, kTable, QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey")))
+    if (!m_row.open(db, kTable, QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey")))
         return fail();
 
     if (m_row.rowCount() == 0) {
@@ -216,12 +229,19 @@ bool CompanyLogic::protectMailPassword()
 
 CompanyLogic::SaveResult CompanyLogic::save()
 {
+    // The row belongs to the connection it was read on: another one, even
+    // to the same database, may hold another company by now.
+    Database* db = m_connection.begun();
+    if (!db) {
+        messages().info(closedText());
+        return SaveResult::Closed;
+    }
     if (!protectMailPassword())
         return SaveResult::Refused;
-    m_db.clearErrors();
+    db->clearErrors();
     if (!m_row.save()) {
-        ConnectionErrors::ShowConnectionErrors(m_db);
-        m_db.clearErrors();
+        ConnectionErrors::ShowConnectionErrors(*db);
+        db->clearErrors();
         return SaveResult::Failed;
     }
     Session& s = m_session;

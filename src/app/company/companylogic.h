@@ -1,11 +1,11 @@
 #pragma once
 #include "app/db/databaseupgrade.h"
 #include "app/db/rowset.h"
+#include "app/db/sessionconnection.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
 
-class Database;
 struct Session;
 
 // What the company page does with the single Company row: its load (which
@@ -24,14 +24,15 @@ public:
     static constexpr int HelpContext = 1002;
     static constexpr int MaxDecimals = 9;
 
-    // The company row is read and written on db; the mail settings it loads
-    // go into the session; the two program options live in the settings
-    // file at iniPath.
-    CompanyLogic(Session& session, Database& db, QString iniPath);
+    // The company row is read and written on the session's connection, as
+    // it stands at each use; the mail settings it loads go into the
+    // session; the two program options live in the settings file at iniPath.
+    CompanyLogic(Session& session, QString iniPath);
 
     // Reads the row (an empty table gives a new row, written only by save)
     // and writes at once what an existing row lacks. False with `error` set
-    // when the row cannot be read or those writes fail; what was read stays.
+    // when no database is open, the row cannot be read or those writes
+    // fail; what was read stays.
     bool load(QString* error);
     bool isNewRow() const;
 
@@ -74,12 +75,16 @@ public:
 
     bool needSave() const { return m_needSave; }
 
-    enum class SaveResult { Saved, Refused, Failed };
+    enum class SaveResult { Saved, Refused, Failed, Closed };
+    // What a save without the connection its row was read on says.
+    static QString closedText();
     // Writes the row and the two options and sets the own-company globals.
     // Refused (a message shown, nothing written) when the mail password
     // cannot be stored; Failed (the provider's errors shown, the edits kept)
-    // when the row cannot be written. A settings file that cannot be written
-    // gets a message, the row stays saved.
+    // when the row cannot be written; Closed (said so, nothing written) when
+    // the connection the row was read on has been closed or replaced since.
+    // A settings file that cannot be written gets a message, the row stays
+    // saved.
     SaveResult save();
 
 private:
@@ -91,7 +96,7 @@ private:
     bool protectMailPassword();
 
     Session& m_session;
-    Database& m_db;
+    SessionConnection m_connection;   // begun at load: the one the row was read on
     QString m_iniPath;
     RowSet m_row;
     DatabaseUpgrade::MailDefaults m_mailDefaults;

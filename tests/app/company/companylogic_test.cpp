@@ -9,18 +9,22 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-// The page's logic straight on a database, where the connect's upgrade has
-// not stamped the version first.
+// The page's logic on the session's connection, opened straight on the
+// database, where the connect's upgrade has not stamped the version first.
 class CompanyLogicTest : public CompanyDbTest {
 protected:
     void SetUp() override
     {
         CompanyDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         windowSession().ConnectionString = m_params;
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
     }
     std::unique_ptr<CompanyLogic> load()
     {
-        auto logic = std::make_unique<CompanyLogic>(windowSession(), db(), appState().iniPath());
+        auto logic = std::make_unique<CompanyLogic>(windowSession(), appState().iniPath());
         QString error;
         EXPECT_TRUE(logic->load(&error)) << error.toStdString();
         return logic;
@@ -154,6 +158,39 @@ TEST_P(CompanyLogicTest, ASettingsFileThatCannotBeWrittenGetsAMessageAndTheRowSt
     EXPECT_EQ(fakeMessages().texts(),
               QStringList{QStringLiteral("The settings file %1 cannot be written.").arg(appState().iniPath())});
     EXPECT_EQ(company("Phone1").toString(), QStringLiteral("555"));
+}
+
+// The program closes the shared connection (New Database, Backup, Restore,
+// Connect) and may open another in its place while the page is loaded: the
+// row read on the old one is saved nowhere, and the page is told so.
+TEST_P(CompanyLogicTest, ASaveAfterItsConnectionWasClosedOrReplacedWritesNothingAndSaysSo)
+{
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "replaced" : "closed");
+        fakeMessages().shown.clear();
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
+        auto logic = load();
+        logic->setValue(QStringLiteral("CompanyName"), QStringLiteral("Renamed"));
+        logic->setHidePayment(true);
+        windowSession().DbConnection.reset();
+        if (reopened) {
+            windowSession().DbConnection = std::make_unique<Database>();
+            ASSERT_TRUE(windowSession().DbConnection->open(m_params));
+        }
+        EXPECT_EQ(logic->save(), CompanyLogic::SaveResult::Closed);
+        EXPECT_EQ(fakeMessages().texts(), QStringList{CompanyLogic::closedText()});
+        EXPECT_EQ(company("CompanyName").toString(), QStringLiteral("Demo Trade"));
+        EXPECT_EQ(Ini::HidePayment().read(appState().iniPath()), QStringLiteral("0"));
+    }
+
+    // Loaded without a database: said, nothing read.
+    windowSession().DbConnection.reset();
+    CompanyLogic logic(windowSession(), appState().iniPath());
+    QString error;
+    EXPECT_FALSE(logic.load(&error));
+    EXPECT_EQ(error, QStringLiteral("No database is open."));
+    EXPECT_EQ(logic.save(), CompanyLogic::SaveResult::Closed);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(CompanyLogicTest);

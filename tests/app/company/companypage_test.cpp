@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,6 +272,23 @@ TEST_P(CompanyPageTest, LeavingForAnotherPageDiscardsUnsavedEditsWithoutAQuestio
     // The connection was opened afresh for the list.
     ASSERT_TRUE(windowSession().DbConnection);
     EXPECT_TRUE(windowSession().DbConnection->isOpen());
+}
+
+// Whatever closes the shared connection under the page, its Save writes
+// nothing, says why and leaves for the main page.
+TEST_P(CompanyPageTest, SaveAfterItsConnectionClosedSaysSoAndLeavesThePage)
+{
+    QPointer<CompanyPage> page = open();
+    ASSERT_TRUE(page);
+    w->show();
+    QTest::keyClicks(page->textBox(QStringLiteral("Phone1")), QStringLiteral("555"));
+    ASSERT_TRUE(page->cmdOK->isEnabled());
+    windowSession().DbConnection.reset();
+    QTest::mouseClick(page->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(fakeMessages().texts(), QStringList{CompanyLogic::closedText()});
+    EXPECT_EQ(w->currentTab(), 12);
+    EXPECT_EQ(w->hostedPage(), nullptr);
+    EXPECT_TRUE(company("Phone1").isNull());
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(CompanyPageTest);

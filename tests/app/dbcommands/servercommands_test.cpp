@@ -5,8 +5,15 @@
 #include "app/dbcommands/ui/serverbackup.h"
 #include "app/security/loginsql.h"
 #include "app/db/connectionerrors.h"
+#include "app/company/ui/companypage.h"
+#include "app/company/ui/companywindows.h"
+#include "app/core/mainpages.h"
+#include "app/core/windowrequests.h"
+#include "eventwaits.h"
 #include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -44,6 +51,8 @@ protected:
                 admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(SchemaCatalogue::quoteIdentifier(name)));
             admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(roleName()));
         }
+        MainPages::setFactory(MainPages::Kind::Company, {});
+        WindowRegistry::install<OpenSecurity>({});
         DbCommandTest::TearDown();
     }
 
@@ -63,6 +72,24 @@ protected:
             d.findChild<QLineEdit*>("txtDatabase")->setText(database);
             d.findChild<QLineEdit*>("txtServer")->setText(server());
             d.findChild<QPushButton*>("cmdOK")->click();
+            return d.result();
+        });
+    }
+
+    // The same typed as a person types into the window: keys into each box
+    // (what a box held replaced), then a click on the window's own OK.
+    void typeServerLoginByKeys(const QString& database)
+    {
+        fakeModal().handlers.push_back([this, database](QDialog& d) {
+            d.show();
+            const std::pair<const char*, QString> boxes[] = {
+                {"txtUserID", roleName()}, {"txtPassword", kPassword}, {"txtDatabase", database}, {"txtServer", server()}};
+            for (const auto& [name, text] : boxes) {
+                auto* box = d.findChild<QLineEdit*>(QLatin1String(name));
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, text);
+            }
+            QTest::mouseClick(d.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
             return d.result();
         });
     }
@@ -397,4 +424,57 @@ TEST_F(ServerCommandsTest, BackupArchivesAreForTheirOwnerOnly)
     ASSERT_EQ(fakeMessages().texts(), QStringList{"The SQL database " + shop + " Backup Successfully to " + archive});
     EXPECT_EQ(modeOf(archive), "600");
     EXPECT_TRUE(tool("zipinfo", {archive}).contains("-rw-------")) << "the dump it holds as well";
+}
+
+// The Company page shown on a server database while New Database replaces
+// another server database, its login typed into the real window: the page
+// is left before the shared connection closes, so nothing is read or saved
+// through the connection that went, and the page opened again saves on the
+// connection opened for it.
+TEST_F(ServerCommandsTest, NewDatabaseOverAnExistingNameLeavesTheCompanyPage)
+{
+    const QString shop = QStringLiteral("zt_desk_%1").arg(QCoreApplication::applicationPid());
+    const QString other = QStringLiteral("zt_spare_%1").arg(QCoreApplication::applicationPid());
+    createShop(shop);
+    createShop(other);
+    CompanyWindows::Install();
+    typeServerLogin(shop);
+    activate("mnuSQL7");
+    ASSERT_TRUE(sharedOnServer(shop));
+    w->show();
+
+    ASSERT_TRUE(w->runCommand("cmdCompany"));
+    QPointer<CompanyPage> page = qobject_cast<CompanyPage*>(w->hostedPage());
+    ASSERT_TRUE(page);
+    QTest::keyClicks(page->textBox("Phone1"), "555");
+    ASSERT_TRUE(page->cmdOK->isEnabled());
+
+    fakeMessages().shown.clear();
+    typeServerLoginByKeys(other);
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    activate("mnuNewSQL");
+    EXPECT_EQ(fakeModal().ran.last(), "frmLoginSQL");
+    EXPECT_TRUE(fakeModal().handlers.empty()) << "the login's OK was taken";
+    EXPECT_EQ(fakeMessages().texts(),
+              (QStringList{"Database " + other + " already exists.Are you sure you want to drop this database and create new?",
+                           "Database create"}));
+    EXPECT_EQ(countOn(other, "Customer"), 0) << "replaced by a new, empty database";
+    EXPECT_EQ(w->currentTab(), 12);
+    EXPECT_EQ(w->hostedPage(), nullptr);
+    ASSERT_TRUE(drainEvents());
+    EXPECT_TRUE(page.isNull()) << "the page and its row are gone";
+    EXPECT_FALSE(windowSession().DbConnection);
+
+    // Opened again: on the database the program is on, the edit saved there.
+    ASSERT_TRUE(w->runCommand("cmdCompany"));
+    page = qobject_cast<CompanyPage*>(w->hostedPage());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(sharedOnServer(shop));
+    QTest::keyClicks(page->textBox("Phone1"), "555");
+    QTest::mouseClick(page->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->currentTab(), 12);
+    Database d;
+    ASSERT_TRUE(d.open(login(shop)));
+    EXPECT_EQ(d.scalar("SELECT Phone1 FROM Company").toString(), "555");
+    EXPECT_EQ(fakeMessages().texts().size(), 2) << fakeMessages().texts().join('|').toStdString();
 }

@@ -43,7 +43,7 @@ CompanyPage::CompanyPage(QWidget* parent)
         setEnabled(false);
         return;
     }
-    m_logic = std::make_unique<CompanyLogic>(windowSession(), windowSession().db(), appState().iniPath());
+    m_logic = std::make_unique<CompanyLogic>(windowSession(), appState().iniPath());
     QString error;
     const bool loaded = m_logic->load(&error);
     if (MainWindowPort* main = mainWindow())
@@ -259,7 +259,11 @@ void CompanyPage::cmdOK_Click()
     if (MainWindowPort* main = mainWindow())
         main->setCaption(QStringLiteral("Inventory System of Company: ")
                              + BlankToSpace(m_logic->value(QStringLiteral("CompanyName"))).toString());
-    if (m_logic->save() != CompanyLogic::SaveResult::Saved)
+    const CompanyLogic::SaveResult saved = m_logic->save();
+    // Without its database the page has nothing left to show or save.
+    if (saved == CompanyLogic::SaveResult::Closed)
+        unload();
+    if (saved != CompanyLogic::SaveResult::Saved)
         return;
     if (MainWindowPort* main = mainWindow())
         main->applyHidePayment();

@@ -155,6 +155,10 @@ void DatabaseCommands::newServer()
         : QStringLiteral("Are you sure you want to create Database ") + name + QLatin1Char('?');
     if (!messages().askYesNo(question, kServerTitle, kServerHelpContext))
         return;
+    // A replacement closes the shared connection: the page on it goes first,
+    // before the busy display, as for a new file.
+    if (*exists)
+        m_main.showMainPage();
 
     if (build(server, name, *exists))
         messages().info(QStringLiteral("Database create"));

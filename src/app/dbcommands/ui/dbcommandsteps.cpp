@@ -8,12 +8,16 @@
 
 void DbCommandSteps::closeShared(const QString& caption)
 {
+    MainWindowPort* main = MainWindowPort::current();
+    // No page stays on rows read through the connection that goes.
+    if (main)
+        main->showMainPage();
     Session& session = windowSession();
     if (session.DbConnection) {
         session.DbConnection->close();
         session.DbConnection.reset();
     }
-    if (MainWindowPort* main = MainWindowPort::current(); main && !caption.isEmpty())
+    if (main && !caption.isEmpty())
         main->setCaption(caption);
 }
 

@@ -11,7 +11,8 @@ class MainWindowPort;
 // no window.
 class DbCommandSteps : public DbFileSteps {
 public:
-    // Closes and drops the shared connection; puts that caption, if any, on the main window.
+    // Leaves the page shown for the main page, closes and drops the shared
+    // connection; puts that caption, if any, on the main window.
     static void closeShared(const QString& caption = {});
     // Whether the one at the keyboard holds a right (a column of Users) now:
     // the administrator always; a user by their row while connected, else by
