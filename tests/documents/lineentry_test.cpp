@@ -70,7 +70,7 @@ protected:
     }
     static void activate(EditorWindow& w)
     {
-        QApplication::setActiveWindow(&w);
+        w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 };
@@ -135,6 +135,9 @@ TEST_P(LineEntryTest, TypingAppliedAmountsIntoThePaymentGridWarnsNothing)
     runWindow<EditorWindow>(QStringLiteral("cmdNewPayment"), [&](EditorWindow& w) {
         WidgetInput::pickDocument(QStringLiteral("2"));
         WidgetInput::button(w, "cmdProduct")->click();
+        // The picker took the activation when it showed; the editor has it back
+        // once that window is gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         activate(w);
         for (const auto& [text, leave] : {std::pair{"20", Leave::Enter}, {"10", Leave::Tab}, {"15", Leave::Click}}) {
             SCOPED_TRACE(text);

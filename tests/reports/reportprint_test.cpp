@@ -1,6 +1,7 @@
 #include "../documents/demoshopwindow.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
+#include "app/util/displayformat.h"
 #include "app/settings/inifile.h"
 #include "pdforacle.h"
 #include "printing/previewengine.h"
@@ -371,7 +372,7 @@ TEST_P(ReportPrintTest, GroupedReportPrintsGroupsSubtotalsAndTheFilter)
 
     const QStringList expected = {
         QStringLiteral("Inventory Report"),
-        QLocale().toString(QDate(2026, 3, 15), QLocale::ShortFormat),
+        DisplayFormat::day(QDate(2026, 3, 15)),
         QStringLiteral("Report Filter: On Hand > -1;"),
         QStringLiteral("Page 1"),
         QStringLiteral("Product Code On Hand"),
