@@ -1,12 +1,16 @@
 #include "app/dialogs/ui/accessiblenames.h"
 #include "app/dialogs/ui/calendar.h"
 #include "app/dialogs/ui/qtcommondialogs.h"
+#include "app/dialogs/ui/calendargrid.h"
 #include "atspibus.h"
 #include "demoshopwindow.h"
+#include "documents/sales/ui/invoicewindow.h"
 #include "reports/reportrows.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -277,6 +281,84 @@ TEST_P(AtSpiWalk, NoNameOnTheBusIsAnObjectName)
         c.open();
         EXPECT_TRUE(shown);
     }
+}
+
+// The date picker a clerk opens from a new invoice's date box by its button:
+// the day grid, where the focus lands, reads its name and the day it holds;
+// each key that moves the day is told on the bus and read back, and Return
+// puts that day in the box. Today is 03/15/26 on the fake clock.
+TEST_P(AtSpiWalk, TheDatePickerReadsTheDayItHolds)
+{
+    runWindow<InvoiceWindow>(QStringLiteral("cmdnewInvoice"), [&](InvoiceWindow& w) {
+        QApplication::processEvents();
+        QLineEdit* dateBox = w.box(3);
+        ASSERT_NE(dateBox, nullptr);
+        ASSERT_EQ(dateBox->text(), QStringLiteral("03/15/26"));
+        QPushButton* opener = nullptr;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->accessibleName() == QLatin1String("Choose the date"))
+                opener = b;
+        ASSERT_NE(opener, nullptr);
+
+        bool shown = false;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            shown = true;
+            d.show();
+            QApplication::processEvents();
+            auto* picker = qobject_cast<Calendar*>(&d);
+            EXPECT_NE(picker, nullptr) << d.metaObject()->className();
+            auto* grid = qobject_cast<CalendarGrid*>(d.focusWidget());
+            EXPECT_NE(grid, nullptr) << "the focus is not on the day grid";
+            if (!picker || !grid)
+                return int(QDialog::Rejected);
+
+            QList<AtSpiBus::Object> days;
+            for (const AtSpiBus::Object& o : inWindow(bus.showing(QString()), d))
+                if (o.name == QLatin1String("Day"))
+                    days << o;
+            EXPECT_EQ(days.size(), 1) << names(inWindow(bus.showing(QString()), d)).join(" | ").toStdString();
+            if (days.size() != 1)
+                return int(QDialog::Rejected);
+            const AtSpiBus::Object day = days.first();
+            EXPECT_EQ(day.role.toStdString(), "spin box");
+            EXPECT_EQ(day.text, QStringLiteral("03/15/26"));
+
+            const struct {
+                Qt::Key key;
+                QDate date;
+            } moves[] = {
+                {Qt::Key_Right, QDate(2026, 3, 16)},
+                {Qt::Key_Left, QDate(2026, 3, 15)},
+                {Qt::Key_Down, QDate(2026, 3, 22)},
+                {Qt::Key_PageDown, QDate(2026, 4, 22)},
+            };
+            for (const auto& m : moves) {
+                const QString text = m.date.toString(QStringLiteral("MM/dd/yy"));
+                SCOPED_TRACE(text.toStdString());
+                bus.textChanges(day, 0);
+                QTest::keyClick(grid, m.key);
+                // The bridge holds each key until the bus's screen readers have let it pass.
+                (void)QTest::qWaitFor([&] { return picker->TekDate() == m.date; }, 10000);
+                EXPECT_EQ(picker->TekDate(), m.date);
+                if (picker->TekDate() != m.date)
+                    return int(QDialog::Rejected);
+                EXPECT_EQ(bus.textOf(day), text);
+                EXPECT_EQ(bus.nameOf(day), QStringLiteral("Day"));
+                EXPECT_TRUE(bus.textChanges(day, 1).contains(QStringLiteral("insert ") + text))
+                    << "the bus was not told of " << text.toStdString();
+            }
+            QTest::keyClick(grid, Qt::Key_Return);
+            (void)QTest::qWaitFor([&] { return !d.isVisible(); }, 10000);
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        });
+        opener->setFocus();
+        QTest::keyClick(opener, Qt::Key_Space);
+        (void)QTest::qWaitFor([&] { return shown && dateBox->text() != QLatin1String("03/15/26"); }, 10000);
+        EXPECT_TRUE(shown) << "the button opened no picker";
+        EXPECT_EQ(dateBox->text(), QStringLiteral("04/22/26"));
+        w.hide();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AtSpiWalk, ::testing::Values(DbEngine::Sqlite), engineName);

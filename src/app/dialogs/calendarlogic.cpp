@@ -220,6 +220,18 @@ bool CalendarLogic::arrow(Arrow key)
     return true;
 }
 
+bool CalendarLogic::page(int months)
+{
+    const QDate first = QDate(m_year, m_month, 1).addMonths(months);
+    if (first.year() < m_firstYear || first.year() > m_lastYear)
+        return false;
+    const int day = qMin(m_current.day(), first.daysInMonth());
+    setShown(first.month(), first.year());
+    m_current = QDate(first.year(), first.month(), day);
+    selectDay(m_current);
+    return true;
+}
+
 QRect CalendarLogic::cellRect(int cell) const
 {
     return QRect(kLeft + (cell % 7) * (m_w + kGap), (m_h + kTopExtra) + (cell / 7) * (m_h + kGap),

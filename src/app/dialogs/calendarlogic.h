@@ -67,6 +67,10 @@ public:
     bool click(int cell, bool shift, bool ctrl);
     // An arrow key on the grid; false when it changes nothing.
     bool arrow(Arrow key);
+    // Page Down (+1) or Page Up (-1) on the grid: the same day of the next or
+    // previous month, kept where the month has it as the month box keeps it,
+    // across the year's end; false beyond the years the year box offers.
+    bool page(int months);
 
     // --- geometry, in twips ---
     int cellWidth() const { return m_w; }

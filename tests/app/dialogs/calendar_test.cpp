@@ -1,6 +1,8 @@
 #include "app/dialogs/ui/calendar.h"
 #include "app/dialogs/ui/calendargrid.h"
 #include "fakes.h"
+#include <QAccessible>
+#include <QLocale>
 #include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -133,6 +135,15 @@ TEST(CalendarPicker, KeysAndClicksPickTheRightDate)
         {"blank cell does nothing", "2026-03-15", {clickCell(41), enter}, true, QDate(2026, 3, 15), QList<int>{15}},
         {"arrow from the first selected day", "2026-03-15", {click(10), click(12, Qt::ControlModifier), key(On::Grid, Qt::Key_Right), enter}, true, QDate(2026, 3, 11), QList<int>{11}},
         {"double click confirms", "2026-03-15", {dclick(22)}, true, QDate(2026, 3, 22), QList<int>{22}},
+        // Page Down and Page Up: the same day of the next or previous month.
+        {"page down keeps the day", "2026-03-15", {key(On::Grid, Qt::Key_PageDown), enter}, true, QDate(2026, 4, 15), QList<int>{15}},
+        {"page down from January 31", "2024-01-31", {key(On::Grid, Qt::Key_PageDown), enter}, true, QDate(2024, 2, 29)},
+        {"page down over the year's end", "2024-12-15", {key(On::Grid, Qt::Key_PageDown), enter}, true, QDate(2025, 1, 15)},
+        {"page up over the year's start", "2025-01-31", {key(On::Grid, Qt::Key_PageUp), enter}, true, QDate(2024, 12, 31)},
+        {"page up then a click", "2026-03-15", {key(On::Grid, Qt::Key_PageUp), click(3), enter}, true, QDate(2026, 2, 3), QList<int>{3}},
+        {"page down past the last year does nothing", "2040-12-10", {key(On::Grid, Qt::Key_PageDown), enter}, true, QDate(2040, 12, 10)},
+        {"page up before the first year does nothing", "1960-01-10", {key(On::Grid, Qt::Key_PageUp), enter}, true, QDate(1960, 1, 10)},
+        {"esc after paging", "2026-03-15", {key(On::Grid, Qt::Key_PageDown), esc}, false, QDate(2026, 3, 15)},
         // Esc chooses nothing: the start date comes back.
         {"esc after browsing", "2026-03-15", {key(On::Month, Qt::Key_Down), key(On::Month, Qt::Key_Down), click(9), esc}, false, QDate(2026, 3, 15)},
         {"esc in the year box", "2026-03-15", {key(On::Year, Qt::Key_Down), key(On::Year, Qt::Key_Escape)}, false, QDate(2026, 3, 15)},
@@ -195,4 +206,61 @@ TEST(CalendarPicker, WindowHoldsTheWholeSixthRow)
     EXPECT_LT(grid->cellRectPx(41).bottom(), grid->height());
     EXPECT_LE(grid->geometry().bottom(), cal.height());
     EXPECT_LE(grid->cellRectPx(6).right(), grid->width());
+}
+
+// A screen reader reads the grid, where the focus lands, by its name and the
+// day it holds as the date boxes show it, after every move by keys, clicks
+// and the month and year boxes; Page Down's month shows in the boxes. (That
+// each move is told is read on the bus by the AtSpiWalk test: Qt passes on
+// no event while no screen reader listens.)
+TEST(CalendarPicker, ScreenReaderReadsTheDay)
+{
+    Calendar cal;
+    cal.setTekDate(QDate(2026, 3, 15));
+    auto* grid = cal.findChild<CalendarGrid*>(QStringLiteral("picCalendar"));
+    auto* month = cal.findChild<QComboBox*>(QStringLiteral("cboMonth"));
+    auto* year = cal.findChild<QComboBox*>(QStringLiteral("cboYear"));
+    ASSERT_TRUE(grid && month && year);
+    fakeModal().handlers.push_back([&](QDialog& d) {
+        d.show();
+        EXPECT_EQ(d.focusWidget(), grid);
+        QAccessibleInterface* day = QAccessible::queryAccessibleInterface(grid);
+        EXPECT_TRUE(day && day->textInterface());
+        if (!day || !day->textInterface())
+            return int(QDialog::Rejected);
+        EXPECT_EQ(day->text(QAccessible::Name), QStringLiteral("Day"));
+        EXPECT_EQ(day->role(), QAccessible::SpinBox);
+        auto reads = [&] { return day->textInterface()->text(0, day->textInterface()->characterCount()); };
+        EXPECT_EQ(reads(), QStringLiteral("03/15/26"));
+        EXPECT_EQ(day->text(QAccessible::Value), QStringLiteral("03/15/26"));
+
+        const struct {
+            const char* what;
+            Step step;
+            QString text;
+        } moves[] = {
+            {"right", key(On::Grid, Qt::Key_Right), QStringLiteral("03/16/26")},
+            {"up", key(On::Grid, Qt::Key_Up), QStringLiteral("03/09/26")},
+            {"click", click(20), QStringLiteral("03/20/26")},
+            {"page down", key(On::Grid, Qt::Key_PageDown), QStringLiteral("04/20/26")},
+            {"month box", key(On::Month, Qt::Key_Down), QStringLiteral("05/20/26")},
+            {"year box", key(On::Year, Qt::Key_Up), QStringLiteral("05/20/25")},
+            {"page up", key(On::Grid, Qt::Key_PageUp), QStringLiteral("04/20/25")},
+        };
+        for (const auto& m : moves) {
+            SCOPED_TRACE(m.what);
+            perform(cal, m.step);
+            EXPECT_EQ(reads().toStdString(), m.text.toStdString());
+        }
+        EXPECT_EQ(month->currentText(), QLocale().monthName(4, QLocale::LongFormat));
+        EXPECT_EQ(year->currentText(), QStringLiteral("2025"));
+        // With no day selected the grid still holds the day Enter takes.
+        perform(cal, click(20, Qt::ControlModifier));
+        EXPECT_EQ(reads().toStdString(), "04/20/25");
+        perform(cal, enter);
+        return d.result();
+    });
+    cal.showModal();
+    EXPECT_TRUE(cal.flag());
+    EXPECT_EQ(cal.TekDate(), QDate(2025, 4, 20));
 }

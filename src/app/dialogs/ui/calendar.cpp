@@ -39,6 +39,7 @@ Calendar::Calendar(QWidget* parent)
     const int gridHeight = qMax(2055, m_logic.gridBottom() + 60);
     picCalendar = new CalendarGrid(m_logic, m_tpp, this);
     picCalendar->setObjectName(QStringLiteral("picCalendar"));
+    picCalendar->setAccessibleName(QStringLiteral("Day"));
     picCalendar->setGeometry(px(60), px(480), px(2775), px(gridHeight));
     setFixedSize(px(60 + 2775 + 60), px(480 + gridHeight + 60));
     setTabOrder(cboMonth, cboYear);
@@ -47,13 +48,14 @@ Calendar::Calendar(QWidget* parent)
     connect(cboMonth, &QComboBox::currentIndexChanged, this, &Calendar::monthChosen);
     connect(cboYear, &QComboBox::currentIndexChanged, this, &Calendar::yearChosen);
     connect(picCalendar, &CalendarGrid::doubleClicked, this, &Calendar::confirm);
+    connect(picCalendar, &CalendarGrid::paged, this, &Calendar::showMonthInBoxes);
 }
 
 int Calendar::showModal()
 {
     m_logic.begin();
     syncBoxes();
-    picCalendar->update();
+    picCalendar->refresh();
     picCalendar->setFocus();
     return modalRunner().run(*this);
 }
@@ -72,10 +74,17 @@ QDate Calendar::pickBelow(QWidget* box, const QDate& start)
 void Calendar::syncBoxes()
 {
     m_syncing = true;
-    const QDate d = m_logic.TekDate();
     cboYear->clear();
     for (int y = m_logic.firstYear(); y <= m_logic.lastYear(); ++y)
         cboYear->addItem(QString::number(y));
+    m_syncing = false;
+    showMonthInBoxes();
+}
+
+void Calendar::showMonthInBoxes()
+{
+    m_syncing = true;
+    const QDate d = m_logic.TekDate();
     cboYear->setCurrentIndex(d.year() - m_logic.firstYear());
     cboMonth->setCurrentIndex(d.month() - 1);
     m_syncing = false;
@@ -86,7 +95,7 @@ void Calendar::monthChosen(int index)
     if (m_syncing || index < 0)
         return;
     m_logic.chooseMonth(index + 1);
-    picCalendar->update();
+    picCalendar->refresh();
 }
 
 void Calendar::yearChosen(int index)
@@ -94,7 +103,7 @@ void Calendar::yearChosen(int index)
     if (m_syncing || index < 0)
         return;
     m_logic.chooseYear(m_logic.firstYear() + index);
-    picCalendar->update();
+    picCalendar->refresh();
 }
 
 void Calendar::confirm()

@@ -36,6 +36,7 @@ protected:
 private:
     void confirm();
     void syncBoxes();
+    void showMonthInBoxes();
     void monthChosen(int index);
     void yearChosen(int index);
 

@@ -1,6 +1,9 @@
 #include "app/dialogs/ui/calendargrid.h"
 #include "app/dialogs/calendarlogic.h"
+#include "app/dialogs/ui/calendargridaccessible.h"
 #include "app/util/colorvalue.h"
+#include "app/util/displayformat.h"
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -11,6 +14,24 @@ CalendarGrid::CalendarGrid(CalendarLogic& logic, double twipsPerPixel, QWidget* 
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    CalendarGridAccessible::install();
+}
+
+QString CalendarGrid::dayText() const
+{
+    return DisplayFormat::day(m_logic.TekDate());
+}
+
+void CalendarGrid::refresh()
+{
+    update();
+    const QString now = dayText();
+    if (now == m_told)
+        return;
+    // Told as a change of the grid's text, as a combo box tells its value.
+    QAccessibleTextUpdateEvent event(this, 0, m_told, now);
+    m_told = now;
+    QAccessible::updateAccessibility(&event);
 }
 
 int CalendarGrid::px(int twips) const
@@ -106,7 +127,7 @@ void CalendarGrid::mousePressEvent(QMouseEvent* event)
         return;
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (m_logic.click(cell, mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::ControlModifier)))
-        update();
+        refresh();
 }
 
 void CalendarGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -123,10 +144,17 @@ void CalendarGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: key = CalendarLogic::Arrow::Right; break;
     case Qt::Key_Up: key = CalendarLogic::Arrow::Up; break;
     case Qt::Key_Down: key = CalendarLogic::Arrow::Down; break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (m_logic.page(event->key() == Qt::Key_PageDown ? 1 : -1)) {
+            emit paged();
+            refresh();
+        }
+        return;
     default:
         event->ignore();   // Enter and Esc go on to the window
         return;
     }
     if (m_logic.arrow(key))
-        update();
+        refresh();
 }

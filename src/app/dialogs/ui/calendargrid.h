@@ -4,8 +4,9 @@
 class CalendarLogic;
 
 // The date picker's month grid: draws the logic's month and hands it the
-// left clicks and arrow keys. Its layout is fixed in twips and drawn at the
-// screen's twips per pixel.
+// left clicks, arrow keys and Page Up / Page Down. Its layout is fixed in
+// twips and drawn at the screen's twips per pixel. A screen reader reads the
+// day it holds (CalendarGridAccessible) and hears every new one.
 class CalendarGrid : public QWidget {
     Q_OBJECT
 public:
@@ -13,9 +14,15 @@ public:
 
     int px(int twips) const;
     QRect cellRectPx(int cell) const;   // where a cell is drawn, in pixels
+    // The day the grid holds, as the date boxes show it.
+    QString dayText() const;
+    // Draws the logic's month again and tells the accessibility bus a new day.
+    void refresh();
 
 signals:
     void doubleClicked();
+    // Page Up or Page Down showed another month.
+    void paged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,4 +37,5 @@ private:
 
     CalendarLogic& m_logic;
     double m_tpp;
+    QString m_told;   // the day the bus last heard
 };
