@@ -14,7 +14,9 @@
 // that refuses a damaged file and the connect's upgrade look) and the invoice
 // list's first screen, the close not timed. In turns: a file of 128 MB or
 // more as this user's program closed it within 1.3 times the demo file grown
-// to a full screen of invoices; a copy of it never closed by this user
+// to a full screen of invoices (the demo file as made lists one invoice, so
+// against it the big file's first screen pays a page of rows more: printed,
+// not judged); a copy of it never closed by this user
 // (checked in full, the check running beside the first screen, as a user
 // meets it: the event loop turns between the opening and the list, as the
 // windows show) within 1.3 times the big file closed cleanly; closing the
@@ -27,10 +29,11 @@
 // document's party sort every row (their time printed), and the analysed
 // copy stays within 2 times.
 // Work done inside the program (all of SQLite's) is judged by the processor
-// time of this thread, which a busy machine leaves as it is; the server's by
-// the time on the wall. Every pair alternates its sides in one run, and the
-// medians are compared. Prints the figures and exits with 1 when a bound is
-// broken.
+// time of this thread, which a busy machine leaves as it is; a session, whose
+// first screen may wait for the file's check in its own thread, by the wall
+// less what the thread waited for a processor; the server's work by the
+// wall. Every pair alternates its sides in one run, and the medians are
+// compared. Prints the figures and exits with 1 when a bound is broken.
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/demodatabase.h"
@@ -47,7 +50,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -56,7 +58,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <memory>

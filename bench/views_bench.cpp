@@ -17,10 +17,11 @@
 //   the import's look for a card.
 // Each read runs through the program's facade (its statement cache), the
 // hand-written query as one reused prepared statement, the two alternating in
-// one benchmark; the ratio counter must stay within 3x, and the verdict says
-// whether every one did.
+// one benchmark; the ratio counter (the median of the rounds' ratios, by this
+// thread's processor time on SQLite and by the wall on the server) must stay
+// within 3x, and the verdict says whether every one did.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
-// PostgreSQL.
+// PostgreSQL, in a database vacuumed once filled.
 // Run: ./build-rel/bench/views_bench [products]
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -154,6 +155,11 @@ QString totals(const QString& sql)
     return QStringLiteral("%1 %2 %3 %4").arg(rows).arg(sums[0]).arg(sums[1]).arg(sums[2]);
 }
 
+// Every product's figures. The views sum one product's lines by the
+// product's index (so one card and the list's first screen read only their
+// own lines) where the hand-written query groups every line once: the views
+// pay an index read per product and figure, and on PostgreSQL the server
+// also compiles their larger statement (JIT) on each run; within 3x.
 void BM_StockFigures(benchmark::State& state)
 {
     const auto side = [&state](const QString& sql) {
