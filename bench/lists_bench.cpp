@@ -447,9 +447,10 @@ bool sessions(const QTemporaryDir& dir)
                 onDemo.own, onDemo.wall, bigMb, onBig.own / onDemo.own);
     const double freshRatio = onFresh.own / onBig.own;
     std::printf("SQLite: a session's first screen on a copy of the %.0f MB file never closed by this user %.2f ms "
-                "(%.2f ms wall), its check running beside it in %d of %d screens, on the file closed cleanly "
-                "%.2f ms (%.2f ms wall): %.2fx, bound 1.3x\n",
-                bigMb, onFresh.own, onFresh.wall, besideRuns, freshRuns, onBig.own, onBig.wall, freshRatio);
+                "(%.2f ms wall, %.2f ms processor time), its check running beside it in %d of %d screens, on the "
+                "file closed cleanly %.2f ms (%.2f ms wall, %.2f ms processor time): %.2fx, bound 1.3x\n",
+                bigMb, onFresh.own, onFresh.wall, onFresh.cpu, besideRuns, freshRuns, onBig.own, onBig.wall, onBig.cpu,
+                freshRatio);
     const double slowestClose = closes.empty() ? 0 : *std::max_element(closes.begin(), closes.end());
     std::printf("SQLite: closing the copy while its check runs: median %.2f ms, slowest %.2f ms of %zu (bound 50 ms)\n",
                 median(closes), slowestClose, closes.size());
