@@ -33,3 +33,12 @@ inline bool onBenchServer(const QString& stem, const std::function<bool(const Db
     server.exec(QStringLiteral("DROP DATABASE %1").arg(name));
     return ok;
 }
+
+// The filled database as the server's own vacuum leaves it (statistics
+// taken, pages marked visible): left to the server, the vacuum of the new
+// rows starts within a minute, in the middle of the timing, and changes the
+// plans of one side of a pair and not the other's.
+inline bool settleOnServer(Database& db)
+{
+    return db.exec(QStringLiteral("VACUUM ANALYZE"));
+}

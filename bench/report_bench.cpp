@@ -405,7 +405,7 @@ void BM_StockReports(benchmark::State& state)
         onBenchServer(QStringLiteral("zbench_reports"), [](const DbParams& p) {
             Database pg;
             if (!pg.open(p) || !SchemaCatalogue::get().createSchema(pg, shopBench::fill)
-                || !pg.exec(QStringLiteral("ANALYZE")))
+                || !settleOnServer(pg))
                 shopBench::fail(pg, "building the PostgreSQL shop");
             g_stockFiguresAgree = stockReportsOn("PostgreSQL", pg) && g_stockFiguresAgree;
             return true;

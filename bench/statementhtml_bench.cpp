@@ -309,7 +309,7 @@ int main(int argc, char** argv)
              Database pg;
              if (!pg.open(p) || !SchemaCatalogue::get().createSchema(pg, [](Database& d) {
                      return ViewDefinitions::createAll(d) && fill(d);
-                 }) || !pg.exec(QStringLiteral("ANALYZE")))
+                 }) || !settleOnServer(pg))
                  fail(pg, "building the PostgreSQL database");
              return measure("PostgreSQL", pg);
          })

@@ -17,14 +17,16 @@
 //   the import's look for a card.
 // Each read runs through the program's facade (its statement cache), the
 // hand-written query as one reused prepared statement, the two alternating in
-// one benchmark; the ratio counter must stay within 3x, and the verdict says
-// whether every one did.
+// one benchmark; the ratio counter (the median of the rounds' ratios, by this
+// thread's processor time on SQLite and by the wall on the server) must stay
+// within 3x, and the verdict says whether every one did.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
-// PostgreSQL.
+// PostgreSQL, in a database vacuumed once filled.
 // Run: ./build-rel/bench/views_bench [products]
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
+#include "benchclock.h"
 #include "benchserver.h"
 #include "shopbenchdata.h"
 #include "csv/cardtable.h"
@@ -49,6 +51,9 @@ namespace {
 
 using namespace shopBench;
 constexpr double kBound = 3.0;
+// Every product's figures take a second or so a side: rounds enough for a
+// median that a busy machine does not move.
+constexpr int kStockRounds = 9;
 
 // Each pair's ratio, by benchmark name, for the verdict.
 std::map<std::string, double> g_ratios;
@@ -76,35 +81,48 @@ int readAll(const QString& sql)
 // Runs the program's side and the hand-written side of a pair in turns, the
 // first side swapping each round, after `next` readies the round; the time
 // is the program's side, the counters give both sides (per round, in `unit`s
-// of nanoseconds) and their ratio, kept under `name` for the verdict.
+// of nanoseconds) and their ratio, kept under `name` for the verdict. Each
+// round is timed by the clock that holds on a busy machine: on SQLite, which
+// works in this thread, by the processor time the thread used; on the
+// server by the wall. The ratio is the median of the rounds' ratios, so a
+// round another program cut into does not decide it.
 template <typename Next, typename Program, typename ByHand>
 void alternate(benchmark::State& state, const std::string& name, double unit, const char* unitName, Next next,
                Program program, ByHand byHand)
 {
-    qint64 programNs = 0;
-    qint64 handNs = 0;
+    const bool wall = current->isPostgres();
+    double programMs = 0;
+    double handMs = 0;
+    std::vector<double> ratios;
     bool programFirst = true;
-    QElapsedTimer t;
-    const auto timed = [&t](auto& side, qint64& ns) {
+    const auto timed = [wall](auto& side) {
+        QElapsedTimer t;
         t.start();
+        const double cpu = benchClock::threadCpuMs();
         side();
-        ns += t.nsecsElapsed();
+        return wall ? t.nsecsElapsed() / 1e6 : benchClock::threadCpuMs() - cpu;
     };
     for (auto _ : state) {
         next();
+        double p = 0;
+        double h = 0;
         if (programFirst) {
-            timed(program, programNs);
-            timed(byHand, handNs);
+            p = timed(program);
+            h = timed(byHand);
         } else {
-            timed(byHand, handNs);
-            timed(program, programNs);
+            h = timed(byHand);
+            p = timed(program);
         }
+        programMs += p;
+        handMs += h;
+        if (h > 0)
+            ratios.push_back(p / h);
         programFirst = !programFirst;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters[std::string("views_") + unitName] = programNs / n / unit;
-    state.counters[std::string("hand_") + unitName] = handNs / n / unit;
-    const double ratio = handNs > 0 ? double(programNs) / double(handNs) : 0.0;
+    state.counters[std::string("views_") + unitName] = programMs * 1e6 / n / unit;
+    state.counters[std::string("hand_") + unitName] = handMs * 1e6 / n / unit;
+    const double ratio = benchClock::median(ratios);
     state.counters["ratio"] = ratio;
     g_ratios[name] = ratio;
 }
@@ -137,6 +155,11 @@ QString totals(const QString& sql)
     return QStringLiteral("%1 %2 %3 %4").arg(rows).arg(sums[0]).arg(sums[1]).arg(sums[2]);
 }
 
+// Every product's figures. The views sum one product's lines by the
+// product's index (so one card and the list's first screen read only their
+// own lines) where the hand-written query groups every line once: the views
+// pay an index read per product and figure, and on PostgreSQL the server
+// also compiles their larger statement (JIT) on each run; within 3x.
 void BM_StockFigures(benchmark::State& state)
 {
     const auto side = [&state](const QString& sql) {
@@ -385,7 +408,7 @@ void readByCode(benchmark::State& state, const CodeLookup& l)
         });
 }
 
-BENCHMARK(BM_StockFigures)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockFigures)->Unit(benchmark::kMillisecond)->Iterations(kStockRounds);
 
 void registerSingles()
 {
@@ -475,7 +498,7 @@ int main(int argc, char** argv)
     }
     ok = onBenchServer(QStringLiteral("zbench_views"), [](const DbParams& p) {
              Database pg;
-             if (!pg.open(p) || !SchemaCatalogue::get().createSchema(pg, fill) || !pg.exec(QStringLiteral("ANALYZE")))
+             if (!pg.open(p) || !SchemaCatalogue::get().createSchema(pg, fill) || !settleOnServer(pg))
                  fail(pg, "building the PostgreSQL database");
              return runOn("PostgreSQL", pg);
          })
