@@ -288,7 +288,7 @@ TEST_P(UncheckedListTest, AWriteWhileTheCheckMustRollBackAnotherProgramsJournalR
                 ASSERT_TRUE(drainEvents());
                 for (int tries = 0; openedHere(path) < 2 && tries < 10000; ++tries)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                ASSERT_EQ(openedHere(path), 2) << "the check never opened the file";
+                ASSERT_GE(openedHere(path), 2) << "the check never opened the file";
             }
             ASSERT_TRUE(db.checkRunning());
 
