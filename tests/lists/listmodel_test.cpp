@@ -296,7 +296,8 @@ TEST_P(UncheckedListTest, AWriteWhileTheCheckMustRollBackAnotherProgramsJournalR
             const auto began = std::chrono::steady_clock::now();
             {
                 Watchdog guard(std::chrono::seconds(60), "a write while the check was pending");
-                EXPECT_TRUE(write.run(db, code)) << (db.errors().isEmpty() ? QString() : db.errors().first().description).toStdString();
+                EXPECT_TRUE(write.run(db, code))
+                    << (db.errors().isEmpty() ? QString() : db.errors().first().description).toStdString();
             }
             EXPECT_LT(std::chrono::steady_clock::now() - began, kBusyTimeout);
             EXPECT_FALSE(db.checkRunning());
