@@ -48,16 +48,20 @@ private:
 // of them is in the file already and the pages they replaced are in the
 // journal. It holds the file's write lock until kill() ends it as a crash or
 // a power loss would, which leaves that journal for the next reader to roll back.
+// `pragmas` run before the transaction: with "PRAGMA synchronous = OFF" the
+// journal is left for a roll-back even where a reader kept the shell from
+// writing to the file itself.
 class UnfinishedWrite {
 public:
-    UnfinishedWrite(const QString& file, const QString& sql)
+    UnfinishedWrite(const QString& file, const QString& sql, const QString& pragmas = {})
     {
         m_shell.setProcessChannelMode(QProcess::MergedChannels);
         m_shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
         // Its input stays open: the shell waits for the next line inside the transaction.
-        m_shell.write(QStringLiteral(".timeout 5000\nPRAGMA cache_size = 10;\nBEGIN;\n%1;\n.print writing\n")
-                          .arg(sql)
-                          .toUtf8());
+        QString script = QStringLiteral(".timeout 5000\nPRAGMA cache_size = 10;\n");
+        if (!pragmas.isEmpty())
+            script += pragmas + QStringLiteral(";\n");
+        m_shell.write((script + QStringLiteral("BEGIN;\n%1;\n.print writing\n").arg(sql)).toUtf8());
         QByteArray said;
         while (!said.contains("writing") && m_shell.waitForReadyRead(30000))
             said += m_shell.readAll();

@@ -26,6 +26,18 @@ inline QString tool(const QString& program, const QStringList& args, const QStri
     return out;
 }
 
+// How many descriptors of this process have the file open.
+inline int openedHere(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == target)
+            ++n;
+    return n;
+}
+
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());

@@ -13,9 +13,7 @@
 #include "fakedocumentservices.h"
 #include "fakes.h"
 #include "testenv.h"
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <chrono>
@@ -27,18 +25,6 @@
 // the journal it leaves is rolled back and the file is checked as it stands.
 // Only damage the check finds refuses the writes.
 namespace {
-
-// How many descriptors of this process have the file open.
-int openedHere(const QString& file)
-{
-    const QString target = QFileInfo(file).canonicalFilePath();
-    int n = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
-        if (QFile::symLinkTarget(fds.filePath(fd)) == target)
-            ++n;
-    return n;
-}
 
 class UnfinishedWriteTest : public ::testing::Test {
 protected:

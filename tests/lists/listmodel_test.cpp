@@ -1,6 +1,9 @@
 #include "../app/productwrites.h"
 #include "../app/sqliteshell.h"
+#include "eventwaits.h"
 #include "listtestdb.h"
+#include "watchdog.h"
+#include "app/db/filechecknotices.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
@@ -8,6 +11,7 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
@@ -232,3 +236,87 @@ TEST_P(ListModelTest, AWriteWaitsForAnotherWriterWhileTheKeysStream)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListModelTest);
+
+// A copy of the shop this program never opened: its check reads it in full
+// beside the work, and its first write waits for the verdict. Another
+// program dies in the middle of a write while the list still reads its keys
+// (so that program never got to write to the file itself, and leaves its
+// journal for the next reader to roll back), and the check must roll that
+// journal back, which needs the file to itself.
+class UncheckedListTest : public ListDbTest {};
+
+TEST_P(UncheckedListTest, AWriteWhileTheCheckMustRollBackAnotherProgramsJournalReturnsAndLosesNothing)
+{
+    REQUIRE_TOOL("sqlite3");
+    constexpr int kMany = 20000;
+    addInvoices(kMany);
+    // The connection's own wait for another program's lock.
+    constexpr auto kBusyTimeout = std::chrono::seconds(5);
+    struct Moment {
+        const char* what;
+        bool checkStarted;
+    };
+    const Moment moments[] = {
+        {"the check not started yet", false},
+        {"the check waiting to roll the journal back", true},
+    };
+    int n = 0;
+    for (const Moment& moment : moments) {
+        for (const ProductWrite& write : productWrites()) {
+            SCOPED_TRACE(std::string(moment.what) + ", " + write.what);
+            const QString path = data.file(QStringLiteral("copy%1.sqlite").arg(++n));
+            ASSERT_TRUE(QFile::copy(m_params.file, path));
+            DbParams p;
+            p.file = path;
+            Database db;
+            ASSERT_TRUE(db.open(p));
+            ASSERT_TRUE(db.checkRunning());
+            ListQuery q(*ListKind::find("Invoice"), DbEngine::Sqlite);
+            q.setSort(6, true);
+            ListModel list(db, q);
+            ASSERT_TRUE(list.open());
+            ASSERT_TRUE(list.fetchKeys(ListModel::KeyChunk));
+            ASSERT_FALSE(list.keysComplete());
+            {
+                // Its cache spills into the file only once nobody reads it:
+                // it waits for that a moment and writes on in memory.
+                SqliteShell::UnfinishedWrite other(path, QStringLiteral("UPDATE Invoice SET KeyCode = 'other'"),
+                                                   QStringLiteral("PRAGMA synchronous = OFF; PRAGMA busy_timeout = 200"));
+            }
+            ASSERT_TRUE(QFile::exists(path + QStringLiteral("-journal"))) << "no journal left behind";
+            if (moment.checkStarted) {
+                ASSERT_TRUE(drainEvents());
+                for (int tries = 0; openedHere(path) < 2 && tries < 10000; ++tries)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ASSERT_GE(openedHere(path), 2) << "the check never opened the file";
+            }
+            ASSERT_TRUE(db.checkRunning());
+
+            const QString code = QStringLiteral("Ours %1").arg(n);
+            const auto began = std::chrono::steady_clock::now();
+            {
+                Watchdog guard(std::chrono::seconds(60), "a write while the check was pending");
+                EXPECT_TRUE(write.run(db, code))
+                    << (db.errors().isEmpty() ? QString() : db.errors().first().description).toStdString();
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - began, kBusyTimeout);
+            EXPECT_FALSE(db.checkRunning());
+            EXPECT_TRUE(db.waitForCheck());
+
+            // The row written, the list's keys in full, none of the other
+            // program's write.
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Product WHERE ProductCode = ?"), {code}).toInt(), 1);
+            ASSERT_TRUE(list.fetchAllKeys());
+            EXPECT_EQ(list.rowCount(), kMany + 3);
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), kMany + 3);
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE KeyCode = 'other'")).toInt(), 0);
+            ASSERT_TRUE(drainEvents());
+            EXPECT_EQ(FileCheckNotices::instance().text(), QString());
+            db.close();
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+            EXPECT_EQ(SqliteShell::integrityCheck(path), QStringLiteral("ok"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, UncheckedListTest, ::testing::Values(DbEngine::Sqlite), engineName);

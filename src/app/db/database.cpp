@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlResult>
 #include <QUrl>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -23,6 +24,10 @@
 
 namespace {
 QAtomicInt connectionCounter;
+
+// How long a statement waits for another program's lock on an SQLite file;
+// the file's check waits no longer for its locks in all.
+constexpr int kBusyTimeoutMs = 5000;
 
 // The files last closed cleanly, remembered per user (the few most recent,
 // so switching between two company files keeps both).
@@ -114,7 +119,7 @@ bool Database::open(const DbParams& params)
         }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(sqliteUri(params.file));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         db.setHostName(params.host);
@@ -167,7 +172,7 @@ bool Database::prepareSqlite()
     const QString file = QFileInfo(m_params.file).absoluteFilePath();
     m_checkedInFull = !closedCleanlyAsItIs(file);
     if (m_checkedInFull) {
-        m_check = std::make_unique<FileCheck>(file);
+        m_check = std::make_unique<FileCheck>(file, std::chrono::milliseconds(kBusyTimeoutMs));
         const QVariant h = db.driver()->handle();
         if (h.isValid() && std::strcmp(h.typeName(), "sqlite3*") == 0)
             sqlite3_set_authorizer(*static_cast<sqlite3* const*>(h.constData()), authorize, this);
@@ -191,7 +196,7 @@ bool Database::checkRunning() const
 
 bool Database::waitForCheck()
 {
-    if (soundFile())
+    if (takeVerdict())
         return true;
     addError(QStringLiteral("-1"), damageMessage("nothing is written to it"));
     return false;
@@ -214,9 +219,20 @@ void Database::runWhenSoundNow()
     if (m_whenSound.empty())
         return;
     const std::vector<std::function<void()>> due = std::exchange(m_whenSound, {});
-    if (soundFile())
+    if (takeVerdict())
         for (const auto& fn : due)
             fn();
+}
+
+bool Database::takeVerdict()
+{
+    // A check that must roll back another program's journal needs the file
+    // to itself: a read this connection holds would keep it waiting.
+    if (checkRunning()) {
+        m_schema->release();
+        endOpenReads();
+    }
+    return soundFile();
 }
 
 bool Database::soundFile()
@@ -289,7 +305,14 @@ int Database::authorize(void* self, int action, const char* arg1, const char* ar
 {
     if (leavesTheFileAlone(action, arg1, arg2, database))
         return SQLITE_OK;
-    return static_cast<Database*>(self)->soundFile() ? SQLITE_OK : SQLITE_DENY;
+    Database& d = *static_cast<Database*>(self);
+    // Inside the prepare the connection's reads cannot be ended: the verdict
+    // is taken once the prepare is done, before the statement's first step.
+    if (d.m_preparing && d.checkRunning()) {
+        d.m_verdictDue = true;
+        return SQLITE_OK;
+    }
+    return d.soundFile() ? SQLITE_OK : SQLITE_DENY;
 }
 
 void Database::close()
@@ -462,8 +485,18 @@ std::optional<QSqlQuery> Database::prepared(const QString& sql, const QVariantLi
 {
     std::optional<QSqlQuery> q(std::in_place, handle());
     q->setForwardOnly(forwardOnly);
-    if (!q->prepare(sql)) {
+    m_preparing = true;
+    m_verdictDue = false;
+    const bool ok = q->prepare(sql);
+    m_preparing = false;
+    if (!ok) {
         addError(q->lastError());
+        keepFailed(std::move(*q));
+        return std::nullopt;
+    }
+    // A statement that would write to a file whose check is still running
+    // waits for its verdict here, never stepped before it.
+    if (m_verdictDue && !waitForCheck()) {
         keepFailed(std::move(*q));
         return std::nullopt;
     }

@@ -48,7 +48,10 @@ public:
     bool checkRunning() const;
     // Waits for that verdict: true for a sound or trusted file (and a
     // server), false with the reason kept as an error for a damaged one,
-    // which is never written to. A check that could not run finds nothing.
+    // which is never written to. A check that could not run (one kept from
+    // the file longer than a statement waits for a lock, say) finds
+    // nothing, and says why on the status line. The reads this connection
+    // keeps open end first.
     bool waitForCheck();
     // Runs fn once the file is known sound: at once when it is (and on a
     // server), else in the event loop when the check ends with that verdict.
@@ -144,7 +147,7 @@ private:
     DbQuery runOnce(const QString& sql, const QVariantList& binds, bool forwardOnly);
     void giveBack(const QString& key, quint64 generation, quint64 ranAt, QSqlQuery&& q);
     // The reads left open across turns of the event loop (DbQuery::endBeforeWrites),
-    // each with what ends it; ended all before the connection writes.
+    // each with what ends it; ended all where that function says.
     quint64 keepOpenRead(std::function<void()> end);
     void forgetOpenRead(quint64 id);
     void endOpenReads();
@@ -153,6 +156,8 @@ private:
     bool prepareSqlite();
     // The verdict of the check, waited for; true when nothing was checked.
     bool soundFile();
+    // The same with the reads this connection keeps open ended first.
+    bool takeVerdict();
     // Whether the file closes as one that may be trusted without a check.
     bool closesClean() const;
     QString damageMessage(const char* outcome) const;
@@ -189,6 +194,9 @@ private:
     bool m_checkedInFull = false;
     std::unique_ptr<FileCheck> m_check;
     bool m_verdictTaken = false;
+    // While a statement is prepared, and whether it waits for the verdict.
+    bool m_preparing = false;
+    bool m_verdictDue = false;
     std::vector<std::function<void()>> m_whenSound;
     QString m_damage;   // what the check found, once it found damage
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);

@@ -31,8 +31,13 @@ public:
     void reset();
     // For a read left open across turns of the event loop: SQLite refuses a
     // write of a connection that holds a read at once, without waiting for
-    // another program's write lock, so before any write of this connection
-    // (and any transaction's start) `end` is called, and must end this read.
+    // another program's write lock, and the file's check cannot roll back
+    // another program's journal beside it. So `end` is called, and must end
+    // this read, before any transaction's start and any statement run
+    // without the cache, and on SQLite also before any other write and any
+    // wait for the check. On a server a cached write does not call it: no
+    // read stays open there (its driver holds the connection until a result
+    // is read to its end).
     void endBeforeWrites(std::function<void()> end);
 
 private:

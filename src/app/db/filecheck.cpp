@@ -21,6 +21,11 @@ constexpr int kRollbackRounds = 3;
 struct FileCheck::State {
     QString file;
     quint64 id = 0;
+    std::chrono::milliseconds lockWait{0};
+    // The check's thread's own: how long it waited for locks, and whether it
+    // stopped waiting for the bound.
+    std::chrono::steady_clock::duration waited{0};
+    bool lockedOut = false;
     std::atomic<bool> cancelled{false};
     mutable std::mutex mutex;
     std::condition_variable done;
@@ -31,16 +36,6 @@ struct FileCheck::State {
 };
 
 namespace {
-
-// Another program's write in progress holds the file for a moment: waited
-// for, unless the check is being stopped.
-int waitUnlessCancelled(void* state, int)
-{
-    if (static_cast<const std::atomic<bool>*>(state)->load())
-        return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return 1;
-}
 
 int stopWhenCancelled(void* state)
 {
@@ -54,13 +49,14 @@ QString errorOf(sqlite3* db, int rc)
 
 }
 
-FileCheck::FileCheck(const QString& file)
+FileCheck::FileCheck(const QString& file, std::chrono::milliseconds lockWait)
     : m_state(std::make_shared<State>())
     , m_id(++checksMade)
     , m_context(std::make_unique<QObject>())
 {
     m_state->file = file;
     m_state->id = m_id;
+    m_state->lockWait = lockWait;
     FileCheckNotices::instance().started(m_id, QFileInfo(file).size() >= LargeFile);
     QTimer::singleShot(0, m_context.get(), [this] { start(); });
 }
@@ -128,6 +124,25 @@ sqlite3* FileCheck::openConnection(State& s, int flags, int* rc)
     return db;
 }
 
+// Another program's write in progress holds the file for a moment: waited
+// for, unless the check is being stopped or has waited its bound. A roll-back
+// needs the file to itself, and a reader that never lets go would hold the
+// check, and the first write with it, for ever.
+int FileCheck::waitForLock(void* state, int)
+{
+    State& s = *static_cast<State*>(state);
+    if (s.cancelled)
+        return 0;
+    if (s.waited >= s.lockWait) {
+        s.lockedOut = true;
+        return 0;
+    }
+    const auto before = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    s.waited += std::chrono::steady_clock::now() - before;
+    return 1;
+}
+
 void FileCheck::closeConnection(State& s, sqlite3* db)
 {
     {
@@ -147,7 +162,7 @@ int FileCheck::checkOnce(State& s, Outcome& out)
         closeConnection(s, db);
         return rc;
     }
-    sqlite3_busy_handler(db, waitUnlessCancelled, &s.cancelled);
+    sqlite3_busy_handler(db, waitForLock, &s);
     // An interruption before the statement runs is lost: the check also
     // looks at the flag between its steps.
     sqlite3_progress_handler(db, 1000, stopWhenCancelled, &s.cancelled);
@@ -187,7 +202,7 @@ bool FileCheck::rollBack(State& s, QString* why)
     sqlite3* db = openConnection(s, SQLITE_OPEN_READWRITE, &rc);
     if (rc == SQLITE_OK) {
         // The roll-back needs the file to itself for a moment.
-        sqlite3_busy_handler(db, waitUnlessCancelled, &s.cancelled);
+        sqlite3_busy_handler(db, waitForLock, &s);
         rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK)
@@ -214,6 +229,9 @@ void FileCheck::run(const std::shared_ptr<State>& state)
             break;
         }
     }
+    if (out.verdict == Verdict::NotRun && s.lockedOut)
+        out.problems = QStringLiteral("the file stayed locked for more than %1 seconds")
+                           .arg(std::chrono::duration<double>(s.lockWait).count());
     {
         std::lock_guard lock(s.mutex);
         s.outcome = std::move(out);
@@ -225,8 +243,10 @@ void FileCheck::run(const std::shared_ptr<State>& state)
             FileCheckNotices* notices = &FileCheckNotices::instance();
             const quint64 id = s.id;
             const bool refused = s.outcome.refused();
+            const QString notRun = s.outcome.verdict == Verdict::NotRun ? s.outcome.problems : QString();
             QMetaObject::invokeMethod(
-                notices, [notices, id, refused] { notices->ended(id, refused); }, Qt::QueuedConnection);
+                notices, [notices, id, refused, notRun] { notices->ended(id, refused, notRun); },
+                Qt::QueuedConnection);
         }
     }
     s.done.notify_all();

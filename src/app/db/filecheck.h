@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -19,8 +20,9 @@ public:
         Damaged,
         // The file holds no database at all ("file is not a database").
         NoDatabase,
-        // The check could not read the file (gone, unreadable, another
-        // program's journal nobody could roll back): it decides nothing.
+        // The check could not read the file (gone, unreadable, locked for
+        // longer than its bound, another program's journal nobody could roll
+        // back): it decides nothing.
         NotRun,
     };
     struct Outcome {
@@ -35,8 +37,10 @@ public:
 
     // The check starts once this thread is back in its event loop: the
     // screen that opened the file has read what it shows by then, and the
-    // check never slows it. start() and outcome() start it sooner.
-    explicit FileCheck(const QString& file);
+    // check never slows it. start() and outcome() start it sooner. Its
+    // waits for other connections' locks take lockWait at most in all: the
+    // first write of the file waits for the check.
+    FileCheck(const QString& file, std::chrono::milliseconds lockWait);
     // Stops a check still running without waiting for it: its thread ends
     // on its own and touches nothing but its own connection from then on.
     ~FileCheck();
@@ -61,6 +65,8 @@ private:
     // One reading of the file; SQLite's code for it (SQLITE_READONLY: the
     // file waits for a writer to roll back another program's journal).
     static int checkOnce(State& s, Outcome& out);
+    // SQLite's busy handler: another connection holds the file for a moment.
+    static int waitForLock(void* state, int);
     // Lets a read-write connection read the file, which rolls such a journal
     // back; false, with SQLite's words, when it could not.
     static bool rollBack(State& s, QString* why);

@@ -13,6 +13,10 @@ QString FileCheckNotices::text() const
         if (c.damaged)
             return QStringLiteral("The database file is damaged: nothing can be saved to it.");
     for (const Check& c : m_checks)
+        if (!c.notRun.isEmpty())
+            return QStringLiteral("The file check could not run (%1); it runs again at the next opening.")
+                .arg(c.notRun);
+    for (const Check& c : m_checks)
         if (c.running && c.large)
             return QStringLiteral("Checking the database file for damage; a save waits for the check.");
     return {};
@@ -20,19 +24,20 @@ QString FileCheckNotices::text() const
 
 void FileCheckNotices::started(quint64 id, bool large)
 {
-    m_checks.push_back({id, large, true, false});
+    m_checks.push_back({id, large, true, false, {}});
     if (large)
         emit changed();
 }
 
-void FileCheckNotices::ended(quint64 id, bool refused)
+void FileCheckNotices::ended(quint64 id, bool refused, const QString& notRun)
 {
     const auto it = std::find_if(m_checks.begin(), m_checks.end(), [id](const Check& c) { return c.id == id; });
     if (it == m_checks.end())
         return;
     it->running = false;
     it->damaged = refused;
-    if (it->large || it->damaged)
+    it->notRun = notRun;
+    if (it->large || it->damaged || !it->notRun.isEmpty())
         emit changed();
     emit verdict(id);
 }
@@ -42,7 +47,7 @@ void FileCheckNotices::dropped(quint64 id)
     const auto it = std::find_if(m_checks.begin(), m_checks.end(), [id](const Check& c) { return c.id == id; });
     if (it == m_checks.end())
         return;
-    const bool shown = (it->running && it->large) || it->damaged;
+    const bool shown = (it->running && it->large) || it->damaged || !it->notRun.isEmpty();
     m_checks.erase(it);
     if (shown)
         emit changed();

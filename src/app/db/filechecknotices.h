@@ -5,8 +5,9 @@
 
 // What the checks of SQLite files running beside the program's work mean for
 // the status line: a check of a large file says so while it runs, a file
-// found damaged says so while it stays open. The checks report here as they
-// start, end and are dropped; the reports arrive in the main thread.
+// found damaged, or one whose check could not run, says so while it stays
+// open. The checks report here as they start, end and are dropped; the
+// reports arrive in the main thread.
 class FileCheckNotices : public QObject {
     Q_OBJECT
 public:
@@ -22,8 +23,9 @@ signals:
 private:
     friend class FileCheck;
     void started(quint64 id, bool large);
-    // `refused`: the check found the file damaged (one that could not run says nothing).
-    void ended(quint64 id, bool refused);
+    // `refused`: the check found the file damaged; `notRun`: why it could
+    // not run, empty when it ran.
+    void ended(quint64 id, bool refused, const QString& notRun);
     void dropped(quint64 id);
 
     struct Check {
@@ -31,6 +33,7 @@ private:
         bool large;
         bool running;
         bool damaged;
+        QString notRun;
     };
     std::vector<Check> m_checks;
 };

@@ -8,11 +8,13 @@
 #include "productwrites.h"
 #include "sqliteshell.h"
 #include "testenv.h"
+#include "watchdog.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -455,13 +457,13 @@ TEST(DatabaseOpen, AFileClosedWhileItsCheckRunsClosesWithoutWaitingForItAndStays
 }
 
 // A check that cannot read the file (moved away for a moment while the check
-// opens it) says why and finds nothing: the writes go ahead, and the file is
-// checked in full again at its next opening.
+// opens it) says why on the status line and finds nothing: the writes go
+// ahead, and the file is checked in full again at its next opening.
 TEST(DatabaseOpen, ACheckThatCouldNotRunDecidesNothing)
 {
     TempDataFolder folder;
     {
-        FileCheck missing(folder.file(QStringLiteral("missing.sqlite")));
+        FileCheck missing(folder.file(QStringLiteral("missing.sqlite")), std::chrono::seconds(5));
         const FileCheck::Outcome out = missing.outcome();
         EXPECT_EQ(out.verdict, FileCheck::Verdict::NotRun);
         EXPECT_FALSE(out.problems.isEmpty());
@@ -481,13 +483,83 @@ TEST(DatabaseOpen, ACheckThatCouldNotRunDecidesNothing)
     EXPECT_TRUE(db.exec(QStringLiteral("UPDATE Company SET CompanyName = ?"), {QStringLiteral("Kept")}))
         << errorsOf(db).toStdString();
     QCoreApplication::processEvents();
-    EXPECT_EQ(FileCheckNotices::instance().text(), QString());
+    EXPECT_EQ(FileCheckNotices::instance().text(),
+              QStringLiteral("The file check could not run (unable to open database file); it runs again at the next opening."));
     db.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileCheckNotices::instance().text(), QString());
 
     ASSERT_TRUE(db.open(p));
     EXPECT_TRUE(db.checkedInFull());
     EXPECT_TRUE(db.waitForCheck()) << errorsOf(db).toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Kept"));
+}
+
+// Another program died in the middle of a write while a third one kept
+// reading the file, and still reads: the journal left behind cannot be
+// rolled back. The check waits for that no longer than a statement waits
+// for a lock, finds nothing, and says so once on the status line while the
+// file stays open; the writes go on, and lose nothing.
+TEST(DatabaseOpen, ACheckHeldUpPastItsBoundCouldNotRunAndSaysSoOnce)
+{
+    REQUIRE_TOOL("sqlite3");
+    TempDataFolder folder;
+    const QString path = neverOpenedShop(folder);
+    ASSERT_FALSE(path.isEmpty());
+    DbParams p;
+    p.file = path;
+    Database db;
+    ASSERT_TRUE(db.open(p));
+    ASSERT_TRUE(db.checkRunning());
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT CompanyName FROM Company", -1, &reading, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+    {
+        SqliteShell::UnfinishedWrite other(
+            path,
+            QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5000) "
+                           "INSERT INTO Customer (CustomNomer, CompanyName) SELECT 'O' || i, 'Other ' || i FROM c"),
+            QStringLiteral("PRAGMA synchronous = OFF; PRAGMA busy_timeout = 200"));
+    }
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral("-journal"))) << "no journal left behind";
+    QSignalSpy changed(&FileCheckNotices::instance(), &FileCheckNotices::changed);
+
+    const auto began = std::chrono::steady_clock::now();
+    {
+        Watchdog guard(std::chrono::seconds(60), "the wait for the check's verdict");
+        EXPECT_TRUE(db.waitForCheck()) << errorsOf(db).toStdString();
+    }
+    const auto waited = std::chrono::steady_clock::now() - began;
+    EXPECT_GE(waited, std::chrono::milliseconds(4900));
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    QCoreApplication::processEvents();
+    const QString said = QStringLiteral(
+        "The file check could not run (the file stayed locked for more than 5 seconds); it runs again at the next opening.");
+    EXPECT_EQ(FileCheckNotices::instance().text(), said);
+    EXPECT_EQ(changed.count(), 1);
+
+    sqlite3_finalize(reading);
+    sqlite3_close(reader);
+    for (const QString& name : {QStringLiteral("Kept"), QStringLiteral("Kept again")})
+        EXPECT_TRUE(db.exec(QStringLiteral("UPDATE Company SET CompanyName = ?"), {name})) << errorsOf(db).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileCheckNotices::instance().text(), said);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Customer WHERE CustomNomer LIKE 'O%'")).toInt(), 0);
+    db.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileCheckNotices::instance().text(), QString());
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    EXPECT_EQ(SqliteShell::integrityCheck(path), QStringLiteral("ok"));
+
+    ASSERT_TRUE(db.open(p));
+    EXPECT_TRUE(db.checkedInFull());
+    EXPECT_TRUE(db.waitForCheck()) << errorsOf(db).toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Kept again"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileCheckNotices::instance().text(), QString());
 }
 
 // SQLite's memory statistics lock the whole process at every allocation, a
