@@ -1,4 +1,5 @@
 #include "documents/editor/linetablemodel.h"
+#include "app/util/spokencaption.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
 #include "app/util/amountformatter.h"
@@ -188,7 +189,11 @@ Qt::ItemFlags LineTableModel::flags(const QModelIndex& index) const
 
 QVariant LineTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return m_columns[section].caption;
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()) {
+        if (role == Qt::DisplayRole)
+            return m_columns[section].caption;
+        if (role == Qt::AccessibleTextRole)
+            return SpokenCaption::of(m_columns[section].caption);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
