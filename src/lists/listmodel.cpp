@@ -1,6 +1,6 @@
 #include "lists/listmodel.h"
-#include "app/util/spokencaption.h"
 #include "app/db/database.h"
+#include "app/util/spokencaption.h"
 #include "lists/listformatter.h"
 #include <QBrush>
 #include <QPalette>

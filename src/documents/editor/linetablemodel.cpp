@@ -1,8 +1,8 @@
 #include "documents/editor/linetablemodel.h"
-#include "app/util/spokencaption.h"
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
 #include "app/util/amountformatter.h"
+#include "app/util/spokencaption.h"
 #include "app/util/conversions.h"
 #include "app/util/displayformat.h"
 #include <QLocale>
@@ -192,8 +192,12 @@ QVariant LineTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()) {
         if (role == Qt::DisplayRole)
             return m_columns[section].caption;
-        if (role == Qt::AccessibleTextRole)
-            return SpokenCaption::of(m_columns[section].caption);
+        // A column kept hidden has no caption: a screen reader, which lists it all
+        // the same, hears the field it holds.
+        if (role == Qt::AccessibleTextRole) {
+            const QString spoken = SpokenCaption::of(m_columns[section].caption);
+            return spoken.isEmpty() ? m_columns[section].field : spoken;
+        }
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

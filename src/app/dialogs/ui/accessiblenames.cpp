@@ -211,7 +211,8 @@ QString nameFor(QWidget* w, const QHash<QWidget*, QString>& buddies)
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         // "...", "=>" or "?" say nothing read aloud: the tool tip says what the button does.
         const QString text = caption(b->text());
-        return hasWord(text) ? text : caption(b->toolTip());
+        const QString name = hasWord(text) ? text : caption(b->toolTip());
+        return name.isEmpty() ? ownDialogName(w) : name;
     }
     QString name = boxLabel(w, buddies);
     if (name.isEmpty())
