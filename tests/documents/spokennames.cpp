@@ -6,8 +6,7 @@
 
 namespace {
 
-// The bus's names of the roles a user moves to and acts on; for a role
-// the bus calls by more than one name (a text box), each of them.
+// The bus's names of the roles a user moves to and acts on, and of a group.
 const QHash<QAccessible::Role, QString>& controlRoles()
 {
     static const QHash<QAccessible::Role, QString> roles{
@@ -34,6 +33,7 @@ bool isGroup(const QString& role)
     return role == QLatin1String("panel");
 }
 
+// A text box the bus may call by more than one name; each counts.
 bool isControl(const QString& role)
 {
     if (isGroup(role))

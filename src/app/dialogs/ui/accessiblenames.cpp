@@ -169,40 +169,38 @@ QString boxLabel(QWidget* w, const QHash<QWidget*, QString>& buddies)
     return name;
 }
 
-// A box stacked under others of its kind with one label for all (the lines
-// of an address): that label and the line it is.
-QString stackedLine(QWidget* w, const QHash<QWidget*, QString>& buddies)
+// The widget `up` rows above the control in the grid that holds it.
+QWidget* gridAbove(QWidget* w, int up)
 {
     QGridLayout* grid = w->parentWidget() && w->parentWidget()->layout()
         ? gridHolding(w->parentWidget()->layout(), w) : nullptr;
     if (!grid)
-        return {};
+        return nullptr;
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
-    for (int r = row - 1, line = 2; r >= 0; --r, ++line) {
-        QLayoutItem* item = grid->itemAtPosition(r, column);
-        QWidget* above = item ? item->widget() : nullptr;
+    QLayoutItem* item = row - up >= 0 ? grid->itemAtPosition(row - up, column) : nullptr;
+    return item ? item->widget() : nullptr;
+}
+
+// A box stacked under others of its kind with one label for all (the lines
+// of an address): that label and the line it is.
+QString stackedLine(QWidget* w, const QHash<QWidget*, QString>& buddies)
+{
+    for (int up = 1;; ++up) {
+        QWidget* above = gridAbove(w, up);
         if (!above || above->metaObject() != w->metaObject())
             return {};
         const QString label = boxLabel(above, buddies);
         if (!label.isEmpty())
-            return QStringLiteral("%1, line %2").arg(label).arg(line);
+            return QStringLiteral("%1, line %2").arg(label).arg(up + 1);
     }
-    return {};
 }
 
 // A list right under a box in its grid column chooses what the box shows
 // (the font dialog's sizes under its Size box): the box's label.
 QString boxAbove(QWidget* w, const QHash<QWidget*, QString>& buddies)
 {
-    QGridLayout* grid = w->parentWidget() && w->parentWidget()->layout()
-        ? gridHolding(w->parentWidget()->layout(), w) : nullptr;
-    if (!grid)
-        return {};
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
-    QLayoutItem* item = row > 0 ? grid->itemAtPosition(row - 1, column) : nullptr;
-    QWidget* above = item ? item->widget() : nullptr;
+    QWidget* above = gridAbove(w, 1);
     return qobject_cast<QLineEdit*>(above) ? boxLabel(above, buddies) : QString();
 }
 
