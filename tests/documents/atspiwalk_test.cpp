@@ -10,9 +10,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+// The report page's list of kinds.
+#include <QListWidget>
 
 namespace {
 
@@ -213,76 +214,6 @@ TEST_P(AtSpiWalk, EveryComboReadsItsNameAndTheValueItHolds)
     });
 }
 
-// The date picker and Qt's own file and page setup dialogs, as the program
-// shows them: no object on the bus is named by an object name, each combo
-// is named by what it chooses and reads its value.
-TEST_P(AtSpiWalk, NoNameOnTheBusIsAnObjectName)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    struct Case {
-        const char* what;
-        QStringList combos;  // names the bus must read
-        std::function<void()> open;
-    };
-    QtCommonDialogs dialogs;
-    const Case cases[] = {
-        {"date picker", {QStringLiteral("Month"), QStringLiteral("Year")},
-         [&] { Calendar::pickBelow(main.get(), QDate(2026, 3, 15)); }},
-        {"file dialog", {QStringLiteral("Look in"), QStringLiteral("Files of type")},
-         [&] {
-             CommonDialogs::FileRequest request;
-             request.owner = main.get();
-             request.title = QStringLiteral("Backup to");
-             request.initialDir = dir.path();
-             request.filters = {{QStringLiteral("Zip Files"), QStringLiteral("*.zip")}};
-             dialogs.chooseFile(request);
-         }},
-        {"page setup", {QStringLiteral("Unit")}, [&] { dialogs.pageSetup(main.get()); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        bool shown = false;
-        fakeModal().handlers = {[&](QDialog& d) {
-            d.show();
-            QApplication::processEvents();
-            shown = true;
-            QStringList objectNames;
-            for (QObject* o : d.findChildren<QObject*>())
-                if (!o->objectName().isEmpty())
-                    objectNames << o->objectName();
-            const QList<AtSpiBus::Object> all = inWindow(bus.showing(QString()), d);
-            EXPECT_GE(all.size(), 3) << "the walk read nothing of " << c.what;
-            QStringList byObjectName;
-            for (const AtSpiBus::Object& o : all) {
-                if (objectNames.contains(o.name))
-                    byObjectName << QStringLiteral("%1 \"%2\"").arg(o.role, o.name);
-                // A combo reads its value beside its name.
-                if (o.role == QLatin1String("combo box")) {
-                    EXPECT_TRUE(o.text.has_value()) << o.name.toStdString() << " reads no value";
-                }
-            }
-            EXPECT_TRUE(byObjectName.isEmpty()) << byObjectName.join('\n').toStdString();
-            for (const QString& name : c.combos) {
-                const QComboBox* combo = shownCombo(d, name);
-                EXPECT_NE(combo, nullptr) << name.toStdString() << " not shown";
-                bool read = false;
-                for (const AtSpiBus::Object& o : all) {
-                    if (combo && o.role == QLatin1String("combo box") && o.name == name) {
-                        read = true;
-                        EXPECT_EQ(o.text, combo->currentText()) << name.toStdString();
-                    }
-                }
-                EXPECT_TRUE(read) << name.toStdString() << " in " << names(all).join(" | ").toStdString();
-            }
-            d.hide();
-            return int(QDialog::Rejected);
-        }};
-        c.open();
-        EXPECT_TRUE(shown);
-    }
-}
-
 // The editors, the mail window, the Label Wizard and Qt's print and font
 // dialogs as the bus reads them, by the checks the AccessibleWalk test makes
 // in this process: no two showing controls of one role and name, no name
@@ -361,6 +292,76 @@ TEST_P(AtSpiWalk, AReportKindChosenTellsTheBusEachRowsNewColumn)
     ASSERT_NE(after, held);
     const QStringList heard = bus.textChanges(rows[0], 2);
     EXPECT_EQ(heard, (QStringList{QStringLiteral("delete ") + held, QStringLiteral("insert ") + after}));
+}
+
+// The date picker and Qt's own file and page setup dialogs, as the program
+// shows them: no object on the bus is named by an object name, each combo
+// is named by what it chooses and reads its value.
+TEST_P(AtSpiWalk, NoNameOnTheBusIsAnObjectName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* what;
+        QStringList combos;  // names the bus must read
+        std::function<void()> open;
+    };
+    QtCommonDialogs dialogs;
+    const Case cases[] = {
+        {"date picker", {QStringLiteral("Month"), QStringLiteral("Year")},
+         [&] { Calendar::pickBelow(main.get(), QDate(2026, 3, 15)); }},
+        {"file dialog", {QStringLiteral("Look in"), QStringLiteral("Files of type")},
+         [&] {
+             CommonDialogs::FileRequest request;
+             request.owner = main.get();
+             request.title = QStringLiteral("Backup to");
+             request.initialDir = dir.path();
+             request.filters = {{QStringLiteral("Zip Files"), QStringLiteral("*.zip")}};
+             dialogs.chooseFile(request);
+         }},
+        {"page setup", {QStringLiteral("Unit")}, [&] { dialogs.pageSetup(main.get()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        fakeModal().handlers = {[&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            shown = true;
+            QStringList objectNames;
+            for (QObject* o : d.findChildren<QObject*>())
+                if (!o->objectName().isEmpty())
+                    objectNames << o->objectName();
+            const QList<AtSpiBus::Object> all = inWindow(bus.showing(QString()), d);
+            EXPECT_GE(all.size(), 3) << "the walk read nothing of " << c.what;
+            QStringList byObjectName;
+            for (const AtSpiBus::Object& o : all) {
+                if (objectNames.contains(o.name))
+                    byObjectName << QStringLiteral("%1 \"%2\"").arg(o.role, o.name);
+                // A combo reads its value beside its name.
+                if (o.role == QLatin1String("combo box")) {
+                    EXPECT_TRUE(o.text.has_value()) << o.name.toStdString() << " reads no value";
+                }
+            }
+            EXPECT_TRUE(byObjectName.isEmpty()) << byObjectName.join('\n').toStdString();
+            for (const QString& name : c.combos) {
+                const QComboBox* combo = shownCombo(d, name);
+                EXPECT_NE(combo, nullptr) << name.toStdString() << " not shown";
+                bool read = false;
+                for (const AtSpiBus::Object& o : all) {
+                    if (combo && o.role == QLatin1String("combo box") && o.name == name) {
+                        read = true;
+                        EXPECT_EQ(o.text, combo->currentText()) << name.toStdString();
+                    }
+                }
+                EXPECT_TRUE(read) << name.toStdString() << " in " << names(all).join(" | ").toStdString();
+            }
+            d.hide();
+            return int(QDialog::Rejected);
+        }};
+        c.open();
+        EXPECT_TRUE(shown);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AtSpiWalk, ::testing::Values(DbEngine::Sqlite), engineName);

@@ -15,7 +15,7 @@ const QHash<QAccessible::Role, QString>& controlRoles()
         {QAccessible::RadioButton, QStringLiteral("radio button")},
         {QAccessible::ComboBox, QStringLiteral("combo box")},
         {QAccessible::EditableText, QStringLiteral("text")},
-        {QAccessible::SpinBox, QStringLiteral("spin button")},
+        {QAccessible::SpinBox, QStringLiteral("spin box")},
         {QAccessible::List, QStringLiteral("list")},
         {QAccessible::Table, QStringLiteral("table")},
         {QAccessible::Tree, QStringLiteral("tree")},
@@ -38,7 +38,7 @@ bool isControl(const QString& role)
 {
     if (isGroup(role))
         return false;
-    static const QSet<QString> alsoOnTheBus{QStringLiteral("entry"), QStringLiteral("password text"),
+    static const QSet<QString> alsoOnTheBus{QStringLiteral("entry"), QStringLiteral("password text"), QStringLiteral("spin button"),
                                             QStringLiteral("toggle button"), QStringLiteral("tree table")};
     return alsoOnTheBus.contains(role) || controlRoles().values().contains(role);
 }
