@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
-// The report page's list of kinds.
 #include <QListWidget>
 
 namespace {

@@ -38,8 +38,9 @@ bool isControl(const QString& role)
 {
     if (isGroup(role))
         return false;
-    static const QSet<QString> alsoOnTheBus{QStringLiteral("entry"), QStringLiteral("password text"), QStringLiteral("spin button"),
-                                            QStringLiteral("toggle button"), QStringLiteral("tree table")};
+    static const QSet<QString> alsoOnTheBus{QStringLiteral("entry"), QStringLiteral("password text"),
+                                            QStringLiteral("spin button"), QStringLiteral("toggle button"),
+                                            QStringLiteral("tree table")};
     return alsoOnTheBus.contains(role) || controlRoles().values().contains(role);
 }
 
