@@ -190,7 +190,7 @@ TEST_P(AccessibleWalk, NoTwoControlsOfAWindowSoundAlike)
         for (const SpokenNames::Object& o : objects)
             namesOf[what] << o.name;
     });
-    EXPECT_EQ(read.size(), 13) << read.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(read.size(), 14) << read.join(QLatin1String(", ")).toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     // Each price row's method and percentage by the row's own price.
     for (const char* name : {"Vendors Price method", "Vendors Price percentage", "Sales Price method",

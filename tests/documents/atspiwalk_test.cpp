@@ -230,7 +230,7 @@ TEST_P(AtSpiWalk, NoTwoControlsOfAWindowSoundAlikeOnTheBus)
         for (const QString& fault : SpokenNames::faultsOf(objects))
             faults << what + QStringLiteral(": ") + fault;
     });
-    EXPECT_EQ(read.size(), 13) << read.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(read.size(), 14) << read.join(QLatin1String(", ")).toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

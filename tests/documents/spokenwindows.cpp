@@ -7,6 +7,7 @@
 #include "mail/ui/smtpmail.h"
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +67,21 @@ void SpokenWindows::each(frmMain& main, const std::function<void(const QString&,
         request.title = QStringLiteral("Print");
         dialogs.choosePrinter(request);
     });
+    // Its options, shown by "Options >>", read as the window they widen.
+    onModal(QStringLiteral("print dialog with its options"),
+            [&](const QString& what, QWidget& d) {
+                for (QPushButton* b : d.findChildren<QPushButton*>())
+                    if (b->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Options")))
+                        b->click();
+                QApplication::processEvents();
+                read(what, d);
+            },
+            [&] {
+                CommonDialogs::PrintRequest request;
+                request.owner = &main;
+                request.title = QStringLiteral("Print");
+                dialogs.choosePrinter(request);
+            });
     onModal(QStringLiteral("font dialog"), read, [&] {
         CommonDialogs::FontChoice start;
         start.name = QStringLiteral("Arial");
