@@ -1,5 +1,6 @@
 #include "lists/listmodel.h"
 #include "app/db/database.h"
+#include "app/util/spokencaption.h"
 #include "lists/listformatter.h"
 #include <QBrush>
 #include <QPalette>
@@ -426,6 +427,8 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return m_formats[section].caption;
+    if (role == Qt::AccessibleTextRole)
+        return SpokenCaption::of(m_formats[section].caption);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (m_formats[section].rightAligned ? Qt::AlignRight : Qt::AlignLeft));
     return {};

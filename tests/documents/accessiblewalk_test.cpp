@@ -2,10 +2,13 @@
 #include "demoshopwindow.h"
 #include "printing/ui/frmprintoptions.h"
 #include "printing/printoptionsconfig.h"
+#include "spokennames.h"
+#include "spokenwindows.h"
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -167,6 +170,37 @@ TEST_P(AccessibleWalk, EveryControlOfEveryWindowHasAName)
     unnamed.removeDuplicates();
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(walked.size(), 20) << walked.join(QLatin1Char(' ')).toStdString();
+}
+
+// The editors, the mail window, the Label Wizard and Qt's print and font
+// dialogs, read through their accessible objects: no two controls sound
+// alike, no name keeps a caption's colon or is punctuation alone, every
+// column header is named. The AtSpiWalk test reads the same over the bus.
+TEST_P(AccessibleWalk, NoTwoControlsOfAWindowSoundAlike)
+{
+    QStringList faults;
+    QStringList read;
+    QHash<QString, QStringList> namesOf;
+    SpokenWindows::each(*main, [&](const QString& what, QWidget& window) {
+        read << what;
+        const QList<SpokenNames::Object> objects = SpokenNames::showingIn(window);
+        EXPECT_GE(objects.size(), 5) << "read nothing of " << what.toStdString();
+        for (const QString& fault : SpokenNames::faultsOf(objects))
+            faults << what + QStringLiteral(": ") + fault;
+        for (const SpokenNames::Object& o : objects)
+            namesOf[what] << o.name;
+    });
+    EXPECT_EQ(read.size(), 14) << read.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    // Each price row's method and percentage by the row's own price.
+    for (const char* name : {"Vendors Price method", "Vendors Price percentage", "Sales Price method",
+                             "Sales Price percentage"})
+        EXPECT_TRUE(namesOf.value(QStringLiteral("product card")).contains(QString::fromLatin1(name))) << name;
+    for (const char* name : {"To", "Subject"})
+        EXPECT_TRUE(namesOf.value(QStringLiteral("mail window")).contains(QString::fromLatin1(name))) << name;
+    for (const char* name : {"Code", "Bar Code Types"})
+        EXPECT_TRUE(namesOf.value(QStringLiteral("Label Wizard")).contains(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(namesOf.value(QStringLiteral("font dialog")).contains(QStringLiteral("Size")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AccessibleWalk, ::testing::Values(DbEngine::Sqlite), engineName);

@@ -108,6 +108,15 @@ QList<AtSpiBus::Object> AtSpiBus::showing(const QString& role)
     return out;
 }
 
+QList<AtSpiBus::Object> AtSpiBus::showingIn(const QString& window)
+{
+    QList<Object> out;
+    for (const auto& [service, path] : children(m_service, m_root))
+        if (const QString name = property(service, path, QStringLiteral("Name")); name.trimmed() == window.trimmed())
+            walk(service, path, QString(), name, 0, out);
+    return out;
+}
+
 QString AtSpiBus::nameOf(const Object& o)
 {
     return property(o.service, o.path, QStringLiteral("Name"));

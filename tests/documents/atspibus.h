@@ -34,6 +34,8 @@ public:
     // Every object of the role that shows on screen; every object that shows
     // for an empty role.
     QList<Object> showing(const QString& role);
+    // Every object that shows in the window of that name.
+    QList<Object> showingIn(const QString& window);
     // What the object's name reads now.
     QString nameOf(const Object& o);
     // What the object's text interface reads now.

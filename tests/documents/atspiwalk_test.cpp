@@ -6,6 +6,9 @@
 #include "demoshopwindow.h"
 #include "documents/sales/ui/invoicewindow.h"
 #include "reports/reportrows.h"
+#include "reports/ui/reportlistdin.h"
+#include "spokennames.h"
+#include "spokenwindows.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QListWidget>
 
 namespace {
 
@@ -211,6 +215,86 @@ TEST_P(AtSpiWalk, EveryComboReadsItsNameAndTheValueItHolds)
         (void)QTest::qWaitFor([&] { return byTotal->isChecked(); }, 10000);
         readsNameAndValue(d, {QStringLiteral("Total comparison")}, QStringLiteral("Total comparison"));
     });
+}
+
+// The editors, the mail window, the Label Wizard and Qt's print and font
+// dialogs as the bus reads them, by the checks the AccessibleWalk test makes
+// in this process: no two showing controls of one role and name, no name
+// with a caption's colon or of punctuation alone, no unnamed column header.
+TEST_P(AtSpiWalk, NoTwoControlsOfAWindowSoundAlikeOnTheBus)
+{
+    QStringList faults;
+    QStringList read;
+    SpokenWindows::each(*main, [&](const QString& what, QWidget& window) {
+        read << what;
+        QList<SpokenNames::Object> objects;
+        for (const AtSpiBus::Object& o : bus.showingIn(window.windowTitle()))
+            objects.append({o.role, o.name});
+        EXPECT_GE(objects.size(), 5) << "the bus read nothing of " << what.toStdString();
+        for (const QString& fault : SpokenNames::faultsOf(objects))
+            faults << what + QStringLiteral(": ") + fault;
+    });
+    EXPECT_EQ(read.size(), 14) << read.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Choosing a report kind refills the rows' columns while their signals are
+// held: the bus is told each row's new column, and the next change removes
+// the column the row really held, not one it held before the kind.
+TEST_P(AtSpiWalk, AReportKindChosenTellsTheBusEachRowsNewColumn)
+{
+    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdReports")));
+    QApplication::processEvents();
+    auto* page = main->findChild<ReportListDin*>();
+    ASSERT_NE(page, nullptr);
+    const auto chooseKind = [&](int row) {
+        QListWidgetItem* item = page->ListReports->item(row);
+        page->ListReports->scrollToItem(item);
+        QTest::mouseClick(page->ListReports->viewport(), Qt::LeftButton, {},
+                          page->ListReports->visualItemRect(item).center());
+        QApplication::processEvents();
+    };
+    ASSERT_GE(page->ListReports->count(), 2);
+    chooseKind(0);
+    QList<AtSpiBus::Object> rows;
+    QStringList before;
+    for (const AtSpiBus::Object& o : bus.showing(QStringLiteral("combo box"))) {
+        for (int i = 0; i < ReportRows::Count; ++i)
+            if (o.name == QStringLiteral("Row %1 column").arg(i + 1) && rows.size() == i) {
+                rows << o;
+                before << page->Combo1[i]->currentText();
+                bus.textChanges(o, 0);
+            }
+    }
+    ASSERT_EQ(rows.size(), ReportRows::Count);
+
+    chooseKind(1);
+    int changed = 0;
+    for (int i = 0; i < ReportRows::Count; ++i) {
+        SCOPED_TRACE(rows[i].name.toStdString());
+        const QString now = page->Combo1[i]->currentText();
+        EXPECT_EQ(bus.textOf(rows[i]), now);
+        if (now == before[i])
+            continue;
+        ++changed;
+        const QStringList heard = bus.textChanges(rows[i], 2);
+        EXPECT_TRUE(heard.contains(QStringLiteral("insert ") + now)) << heard.join(" | ").toStdString();
+        if (!before[i].isEmpty()) {
+            EXPECT_TRUE(heard.contains(QStringLiteral("delete ") + before[i])) << heard.join(" | ").toStdString();
+        }
+    }
+    EXPECT_GE(changed, 1) << "the second kind changed no row";
+
+    // A key moves the first row on: the change removes the column the kind gave it.
+    QComboBox* first = page->Combo1[0];
+    const QString held = first->currentText();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Down);
+    (void)QTest::qWaitFor([&] { return first->currentText() != held; }, 10000);
+    const QString after = first->currentText();
+    ASSERT_NE(after, held);
+    const QStringList heard = bus.textChanges(rows[0], 2);
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("delete ") + held, QStringLiteral("insert ") + after}));
 }
 
 // The date picker and Qt's own file and page setup dialogs, as the program

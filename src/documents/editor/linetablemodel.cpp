@@ -2,6 +2,7 @@
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
 #include "app/util/amountformatter.h"
+#include "app/util/spokencaption.h"
 #include "app/util/conversions.h"
 #include "app/util/displayformat.h"
 #include <QLocale>
@@ -188,7 +189,15 @@ Qt::ItemFlags LineTableModel::flags(const QModelIndex& index) const
 
 QVariant LineTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return m_columns[section].caption;
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()) {
+        if (role == Qt::DisplayRole)
+            return m_columns[section].caption;
+        // A column kept hidden has no caption: a screen reader, which lists it all
+        // the same, hears the field it holds.
+        if (role == Qt::AccessibleTextRole) {
+            const QString spoken = SpokenCaption::of(m_columns[section].caption);
+            return spoken.isEmpty() ? m_columns[section].field : spoken;
+        }
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

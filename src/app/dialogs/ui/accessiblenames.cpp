@@ -1,5 +1,6 @@
 #include "app/dialogs/ui/accessiblenames.h"
 #include "app/dialogs/ui/comboaccessible.h"
+#include "app/util/spokencaption.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -14,20 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTextEdit>
 
 namespace {
 
-QString caption(QString text)
+QString caption(const QString& text)
 {
-    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    text = text.trimmed();
-    // "Customer:" reads as "Customer".
-    while (text.endsWith(QLatin1Char(':')))
-        text.chop(1);
-    return text.trimmed();
+    return SpokenCaption::of(text);
 }
 
 bool hasWord(const QString& text)
@@ -147,6 +142,8 @@ QString ownDialogName(const QWidget* w)
 {
     static const QHash<QString, QString> names{
         {QStringLiteral("unitCombo"), QStringLiteral("Unit")},
+        // The print dialog's "..." beside its output file.
+        {QStringLiteral("fileBrowser"), QStringLiteral("Choose the output file")},
     };
     return names.value(w->objectName());
 }
@@ -172,26 +169,39 @@ QString boxLabel(QWidget* w, const QHash<QWidget*, QString>& buddies)
     return name;
 }
 
-// A box stacked under others of its kind with one label for all (the lines
-// of an address): that label and the line it is.
-QString stackedLine(QWidget* w, const QHash<QWidget*, QString>& buddies)
+// The widget `up` rows above the control in the grid that holds it.
+QWidget* gridAbove(QWidget* w, int up)
 {
     QGridLayout* grid = w->parentWidget() && w->parentWidget()->layout()
         ? gridHolding(w->parentWidget()->layout(), w) : nullptr;
     if (!grid)
-        return {};
+        return nullptr;
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
-    for (int r = row - 1, line = 2; r >= 0; --r, ++line) {
-        QLayoutItem* item = grid->itemAtPosition(r, column);
-        QWidget* above = item ? item->widget() : nullptr;
+    QLayoutItem* item = row - up >= 0 ? grid->itemAtPosition(row - up, column) : nullptr;
+    return item ? item->widget() : nullptr;
+}
+
+// A box stacked under others of its kind with one label for all (the lines
+// of an address): that label and the line it is.
+QString stackedLine(QWidget* w, const QHash<QWidget*, QString>& buddies)
+{
+    for (int up = 1;; ++up) {
+        QWidget* above = gridAbove(w, up);
         if (!above || above->metaObject() != w->metaObject())
             return {};
         const QString label = boxLabel(above, buddies);
         if (!label.isEmpty())
-            return QStringLiteral("%1, line %2").arg(label).arg(line);
+            return QStringLiteral("%1, line %2").arg(label).arg(up + 1);
     }
-    return {};
+}
+
+// A list right under a box in its grid column chooses what the box shows
+// (the font dialog's sizes under its Size box): the box's label.
+QString boxAbove(QWidget* w, const QHash<QWidget*, QString>& buddies)
+{
+    QWidget* above = gridAbove(w, 1);
+    return qobject_cast<QLineEdit*>(above) ? boxLabel(above, buddies) : QString();
 }
 
 QString nameFor(QWidget* w, const QHash<QWidget*, QString>& buddies)
@@ -199,7 +209,8 @@ QString nameFor(QWidget* w, const QHash<QWidget*, QString>& buddies)
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         // "...", "=>" or "?" say nothing read aloud: the tool tip says what the button does.
         const QString text = caption(b->text());
-        return hasWord(text) ? text : caption(b->toolTip());
+        const QString name = hasWord(text) ? text : caption(b->toolTip());
+        return name.isEmpty() ? ownDialogName(w) : name;
     }
     QString name = boxLabel(w, buddies);
     if (name.isEmpty())
@@ -214,6 +225,8 @@ QString nameFor(QWidget* w, const QHash<QWidget*, QString>& buddies)
         name = rowLabel(w->parentWidget()->layout(), w);
     if (name.isEmpty())
         name = ownDialogName(w);
+    if (name.isEmpty() && qobject_cast<QAbstractItemView*>(w))
+        name = boxAbove(w, buddies);
     if (name.isEmpty() && qobject_cast<QAbstractItemView*>(w)) {
         for (QWidget* p = w->parentWidget(); p && name.isEmpty(); p = p->isWindow() ? nullptr : p->parentWidget()) {
             if (auto* group = qobject_cast<QGroupBox*>(p))
@@ -223,6 +236,21 @@ QString nameFor(QWidget* w, const QHash<QWidget*, QString>& buddies)
             name = caption(w->window()->windowTitle());
     }
     return name;
+}
+
+// A name given by hand, or a group's title, read as its caption would be:
+// "To:" reads "To", a title padded with blanks reads without them.
+void tidyName(QWidget* w)
+{
+    if (!isControl(w) && !qobject_cast<QGroupBox*>(w))
+        return;
+    if (const QString name = w->accessibleName(); !name.isEmpty()) {
+        if (const QString tidy = SpokenCaption::ofName(name); tidy != name && !tidy.isEmpty())
+            w->setAccessibleName(tidy);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        if (const QString title = caption(group->title()); !title.isEmpty() && title != group->title())
+            w->setAccessibleName(title);
+    }
 }
 
 class EveryWindow : public QObject {
@@ -236,6 +264,8 @@ protected:
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow() || (isControl(w) && w->accessibleName().isEmpty() && !isPart(w)))
                 AccessibleNames::apply(*w->window());
+            else
+                tidyName(w);
         }
         return false;
     }
@@ -252,6 +282,7 @@ void AccessibleNames::apply(QWidget& window)
             buddies.insert(l->buddy(), caption(l->text()));
     }
     for (QWidget* w : window.findChildren<QWidget*>()) {
+        tidyName(w);
         if (!w->accessibleName().isEmpty() || !isControl(w) || isPart(w))
             continue;
         // A control nothing names stays unnamed: its object name means nothing to a listener.

@@ -13,7 +13,9 @@ class QWidget;
 // readers, and tests that drive the program as a user does, find each control
 // by what the window shows. A button whose caption has no word ("...", "=>")
 // is named by its tool tip; a combo box reaches the accessibility bus by its
-// own name, with its value as its text (ComboAccessible).
+// own name, with its value as its text (ComboAccessible). A name given by
+// hand and a group's title are read as a caption is: no blanks around it,
+// no colon at its end.
 class AccessibleNames {
 public:
     static void apply(QWidget& window);

@@ -1,24 +1,46 @@
 #include "app/dialogs/ui/comboaccessible.h"
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 
 namespace {
 
 // Tells the bridge each new value as a change of the combo's text, so a
-// screen reader hears it when keys or the list change it.
-void announceChanges(QComboBox* combo)
-{
-    QObject::connect(combo, &QComboBox::currentTextChanged, combo,
-                     [combo, last = combo->currentText()](const QString& now) mutable {
-                         if (now == last)
-                             return;
-                         QAccessibleTextUpdateEvent event(combo, 0, last, now);
-                         last = now;
-                         QAccessible::updateAccessibility(&event);
-                     });
-}
+// screen reader hears it when keys or the list change it. A list refilled
+// with the combo's signals blocked says nothing: its new value is told when
+// the combo next shows it, so the bus always holds what the combo holds and
+// the next change removes that.
+class ValueTeller : public QObject {
+public:
+    explicit ValueTeller(QComboBox* combo) : QObject(combo), m_combo(combo), m_told(combo->currentText())
+    {
+        connect(combo, &QComboBox::currentTextChanged, this, &ValueTeller::tell);
+        combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::Show)
+            tell(m_combo->currentText());
+        return false;
+    }
+
+private:
+    void tell(const QString& now)
+    {
+        if (now == m_told)
+            return;
+        QAccessibleTextUpdateEvent event(m_combo, 0, m_told, now);
+        m_told = now;
+        QAccessible::updateAccessibility(&event);
+    }
+
+    QComboBox* m_combo;
+    QString m_told;
+};
 
 QAccessibleInterface* comboFactory(const QString& className, QObject* object)
 {
@@ -26,7 +48,7 @@ QAccessibleInterface* comboFactory(const QString& className, QObject* object)
     if (!combo)
         return nullptr;
     // Asked once for each combo: the accessible object lives as long as it.
-    announceChanges(combo);
+    new ValueTeller(combo);
     return new ComboAccessible(combo);
 }
 

@@ -84,12 +84,22 @@ void ProductCardWindow::build()
     auto* prices = new QGroupBox(this);
     auto* pg = new QGridLayout(prices);
     labelled(pg, 0, 0, ProductCard::YourCost, line(ProductCard::YourCost));
-    labelled(pg, 1, 0, ProductCard::ListPrice, line(ProductCard::ListPrice));
-    labelled(pg, 1, 2, ProductCard::MethodList, combo(ProductCard::MethodList, QStringLiteral("cmbFields0"), PriceMethods::listMethods()));
-    labelled(pg, 1, 4, ProductCard::PercentList, line(ProductCard::PercentList));
-    labelled(pg, 2, 0, ProductCard::SalesPrice, line(ProductCard::SalesPrice));
-    labelled(pg, 2, 2, ProductCard::MethodSales, combo(ProductCard::MethodSales, QStringLiteral("cmbFields1"), PriceMethods::salesMethods()));
-    labelled(pg, 2, 4, ProductCard::PercentSales, line(ProductCard::PercentSales));
+    // Both price rows show "Price Method:" and "Percentage:": a screen reader
+    // tells them apart by the row's price ("Sales Price percentage").
+    const auto priceRow = [&](int row, int price, int method, int percent, const QString& name, const QStringList& methods) {
+        const QString rowName = AccessibleNames::fromCaption(e.labels().caption(price));
+        labelled(pg, row, 0, price, line(price));
+        QComboBox* methodBox = combo(method, name, methods);
+        methodBox->setAccessibleName(rowName + QStringLiteral(" method"));
+        labelled(pg, row, 2, method, methodBox);
+        QLineEdit* percentBox = line(percent);
+        percentBox->setAccessibleName(rowName + QStringLiteral(" percentage"));
+        labelled(pg, row, 4, percent, percentBox);
+    };
+    priceRow(1, ProductCard::ListPrice, ProductCard::MethodList, ProductCard::PercentList, QStringLiteral("cmbFields0"),
+             PriceMethods::listMethods());
+    priceRow(2, ProductCard::SalesPrice, ProductCard::MethodSales, ProductCard::PercentSales, QStringLiteral("cmbFields1"),
+             PriceMethods::salesMethods());
     const QList<QPair<QString, QString>> figures = {{"lblOnhand", "On Hand:"}, {"lblAllocated", "Allocated:"},
                                                     {"lblOnOrder", "On Order:"}, {"lblAvailable", "Available:"}};
     for (int i = 0; i < figures.size(); ++i) {
