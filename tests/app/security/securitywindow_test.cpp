@@ -91,7 +91,8 @@ void renameUser(SecurityWindow& s, const QString& name)
                                              name));
 }
 
-// The same by keys: F2 opens the cell, Return ends its edit.
+// The same by keys: F2 opens the cell, Return ends its edit (the grid
+// takes the text once the event loop turns).
 void typeUserName(SecurityWindow& s, const QString& name)
 {
     const QModelIndex cell = s.grdUsers->currentIndex().siblingAtColumn(s.logic()->userNameField());
@@ -103,6 +104,8 @@ void typeUserName(SecurityWindow& s, const QString& name)
     editor->selectAll();
     QTest::keyClicks(editor, name);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell.data().toString(), name);
 }
 
 // Whether Python's own PBKDF2 finds the password in the stored digest.
