@@ -220,16 +220,16 @@ DocumentEditor::SaveResult DocumentSave::run()
         return R::Stopped;
     }
     if (!ok) {
-        if (changedMeanwhile)
+        if (changedMeanwhile) {
             messages().info(changedByOtherUser());
-        else if (!e.m_stopMessage.isEmpty())
+        } else if (!e.m_stopMessage.isEmpty()) {
             messages().info(e.m_stopMessage);
-        else if (isUniqueViolation(db)) {
+        } else if (isUniqueViolation(db)) {
             e.m_takenNumber = number.trimmed();
             stop(k.duplicateNumber, k.duplicateTitle, e.m_config.numberBox);
-        }
-        else
+        } else {
             ConnectionErrors::ShowConnectionErrors(db);
+        }
         db.clearErrors();
         return R::Failed;
     }
