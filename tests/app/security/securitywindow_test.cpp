@@ -596,16 +596,20 @@ TEST_P(SecurityWindowTest, AUserMadeHereLogsInWithTheTrimmedPasswordAndSeesOnlyT
 // Blanks alone would be no password: Ok says so and stores nothing.
 TEST_P(SecurityWindowTest, AUserPasswordTypedByKeysIsStoredByOkAndBlanksAloneAreRefused)
 {
-    const QStringList before = snapshot();
-    runSecurity([](SecurityWindow& s) {
+    // The administrator and the new user "clerk" with the Customers right, typed.
+    const auto typeAll = [](SecurityWindow& s, const QString& userPassword) {
         s.show();
         typeKeys(s.txtAdminName, QStringLiteral("boss"));
         typeKeys(s.txtNewPwd, QStringLiteral("Secret"));
         QTest::mouseClick(s.cmdNew, Qt::LeftButton);
         typeUserName(s, QStringLiteral("clerk"));
-        typeKeys(s.Text1, QStringLiteral("   "));
+        typeKeys(s.Text1, userPassword);
         s.Check1[5]->click();   // "Customers:"
         QTest::mouseClick(s.cmdOK, Qt::LeftButton);
+    };
+    const QStringList before = snapshot();
+    runSecurity([&](SecurityWindow& s) {
+        typeAll(s, QStringLiteral("   "));
         EXPECT_EQ(s.result(), 0);
         EXPECT_EQ(fakeMessages().texts(),
                   QStringList{"The password typed for user clerk is only blanks: type the password, or empty "
@@ -615,17 +619,7 @@ TEST_P(SecurityWindowTest, AUserPasswordTypedByKeysIsStoredByOkAndBlanksAloneAre
     EXPECT_EQ(snapshot(), before);
 
     fakeMessages().shown.clear();
-    EXPECT_EQ(runSecurity([](SecurityWindow& s) {
-                  s.show();
-                  typeKeys(s.txtAdminName, QStringLiteral("boss"));
-                  typeKeys(s.txtNewPwd, QStringLiteral("Secret"));
-                  QTest::mouseClick(s.cmdNew, Qt::LeftButton);
-                  typeUserName(s, QStringLiteral("clerk"));
-                  typeKeys(s.Text1, QStringLiteral("pw1"));
-                  s.Check1[5]->click();
-                  QTest::mouseClick(s.cmdOK, Qt::LeftButton);
-              }),
-              QDialog::Accepted);
+    EXPECT_EQ(runSecurity([&](SecurityWindow& s) { typeAll(s, QStringLiteral("pw1")); }), QDialog::Accepted);
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
     EXPECT_EQ(userNames(), QStringList{"clerk"});
     EXPECT_TRUE(PasswordDigest::verify(
