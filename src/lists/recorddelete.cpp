@@ -4,13 +4,13 @@
 #include "app/db/database.h"
 #include "app/db/rowlock.h"
 #include "app/util/conversions.h"
+#include "app/util/displayformat.h"
 #include "app/db/connectionerrors.h"
 #include "documents/editor/documentbalance.h"
 #include "lists/deleteplan.h"
 #include "lists/listformatter.h"
 #include "lists/listmodel.h"
 #include <QDateTime>
-#include <QLocale>
 #include <QSqlQuery>
 
 RecordDelete::RecordDelete(const DeletePlan& plan, ListModel& model, const Session& session)
@@ -38,11 +38,8 @@ QString RecordDelete::dateText(const QVariant& value)
             return value.toString();
         t = QDateTime(d, QTime(0, 0));
     }
-    const QLocale locale;
-    QString text = locale.toString(t.date(), QLocale::ShortFormat);
-    if (t.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + locale.toString(t.time(), QLocale::LongFormat);
-    return text;
+    // As the lists show it, whatever the locale.
+    return t.time() == QTime(0, 0) ? DisplayFormat::day(t.date()) : DisplayFormat::moment(t);
 }
 
 QString RecordDelete::refusal(const DeleteProbe& probe, QSqlQuery& rows)

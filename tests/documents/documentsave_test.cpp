@@ -269,7 +269,8 @@ TEST_P(DocumentSaveTest, AQuestionTheEndingCutsSavesNothing)
 
         EXPECT_TRUE(e->close());
         EXPECT_EQ(programExit().endingLine(),
-                  QStringLiteral("Ended by a signal; not saved: ") + e->kind().caption + QLatin1Char(' ') + e->number().trimmed());
+                  QStringLiteral("Ended by a signal; not saved: a new ") + e->kind().caption + QLatin1Char(' ')
+                      + e->number().trimmed());
     }
     AddMissingProducts::setDefaultAsker(before);
 }

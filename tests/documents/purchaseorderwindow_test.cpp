@@ -2,6 +2,8 @@
 #include "app/dialogs/ui/dlgyesno.h"
 #include "documents/editor/ui/linegridview.h"
 #include "printtesttools.h"
+#include "pdforacle.h"
+#include "mail/documenttohtml.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/ui/statusline.h"
 #include "app/services/ui/currentprinter.h"
@@ -159,6 +161,43 @@ TEST_P(PurchaseOrderWindowTest, PrintCloseAndTheHiddenPayments)
         EXPECT_FALSE(child<QWidget>(*hidden, name)->isVisibleTo(hidden.get())) << name;
     EXPECT_TRUE(hidden->box(18)->isVisibleTo(hidden.get()));
     EXPECT_TRUE(child<QWidget>(*demo, "txtPaid")->isVisibleTo(demo.get()));
+}
+
+// The editor stores its captions when it closes; the printed order and
+// its HTML page read them without the window's shortcut mark, while the
+// window keeps its shortcut.
+TEST_P(PurchaseOrderWindowTest, AfterTheEditorClosedThePrintedOrderReadsPaidAmount)
+{
+    REQUIRE_TOOL(QStringLiteral("pdftotext"));
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
+    const qint32 key = orderKey("1");
+    auto first = reopen(key);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(child<QPushButton>(*first, "cmdPaid")->text(), QStringLiteral("Paid &Amount:"));
+    QSignalSpy finished(first.get(), &QDialog::finished);
+    child<QPushButton>(*first, "cmdClose")->click();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(Ini::Label(QStringLiteral("POrder"), 19, QString()).read(appState().iniPath()),
+              QStringLiteral("Paid Amount:"));
+
+    auto again = reopen(key);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(child<QPushButton>(*again, "cmdPaid")->text(), QStringLiteral("Paid &Amount:"));
+    const QString pdf = data.file(QStringLiteral("order.pdf"));
+    printTest::usePdfPrinter(pdf);
+    CommonDialogs::PrintChoice all;
+    all.flags = 4;
+    fakeDialogs().printers.push_back(all);
+    child<QPushButton>(*again, "cmdPrint")->click();
+    const QString printed = pdfOracle::read(pdf).textOf(1);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Paid Amount:"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("&Amount"))) << printed.toStdString();
+
+    const std::optional<QString> page =
+        DocumentToHtml(db(), windowSession().formats(), appState().iniPath(), QStringLiteral("POrder")).page({key});
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->contains(QStringLiteral("Paid Amount:"))) << page->toStdString();
+    EXPECT_FALSE(page->contains(QStringLiteral("&amp;Amount"))) << page->toStdString();
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(PurchaseOrderWindowTest);

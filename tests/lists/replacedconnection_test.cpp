@@ -3,6 +3,7 @@
 #include "app/core/mainpages.h"
 #include "app/db/connection.h"
 #include "app/db/windowsession.h"
+#include "app/dbcommands/dbfilesteps.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
 #include "hostedlists.h"
 #include "previewtestsupport.h"
@@ -97,7 +98,7 @@ protected:
     }
     // Backup and Restore close it first; a connection that cannot be opened
     // again leaves none.
-    static void closeByDatabaseCommand() { DbCommandSteps::closeShared(DbCommandSteps::closedCaption()); }
+    static void closeByDatabaseCommand() { DbCommandSteps::closeShared(DbFileSteps::closedCaption()); }
 
     static PreviewWindow* onlyPreview()
     {

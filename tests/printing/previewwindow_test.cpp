@@ -147,7 +147,8 @@ TEST_F(PreviewWindowTest, TypedPagesOutsideTheBatchRewriteTheBox)
     }
 }
 
-// Keys typed into the zoom box: a number is clamped to 10..200; anything
+// Keys typed into the zoom box: a number is taken as typed, clamped to
+// 10..200 (never completed to a list entry that begins with it); anything
 // else, confirmed with Enter or left with Tab, gives way to the zoom in use,
 // also when that zoom was a list entry.
 TEST_F(PreviewWindowTest, TypedZoomIsClampedAndAnythingElseShowsTheZoomInUse)
@@ -167,6 +168,9 @@ TEST_F(PreviewWindowTest, TypedZoomIsClampedAndAnythingElseShowsTheZoomInUse)
     const QList<Case> cases = {
         {"300", Qt::Key_Return, "200", 2.0},       {"abc", Qt::Key_Return, "200", 2.0},
         {"8", Qt::Key_Return, "10", 0.1},          {"xyz", Qt::Key_Tab, "10", 0.1},
+        // Digits that begin a list entry are still the zoom typed.
+        {"12", Qt::Key_Return, "12", 0.12},        {"5", Qt::Key_Return, "10", 0.1},
+        {"15", Qt::Key_Return, "15", 0.15},        {"10", Qt::Key_Return, "10", 0.1},
         {"60", Qt::Key_Return, "60", 0.6},         {"-", Qt::Key_Return, "60", 0.6},
         {"Fit Page", Qt::Key_Return, "Fit Page", -1}, {"abc", Qt::Key_Return, "Fit Page", -1},
         {"12x", Qt::Key_Tab, "Fit Page", -1},

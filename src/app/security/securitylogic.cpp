@@ -37,6 +37,8 @@ bool SecurityLogic::load()
 {
     m_needSave = false;
     m_typed.clear();
+    m_typedOldAdminPwd.clear();
+    m_typedNewAdminPwd.clear();
     // The login's digest of a plain password may still be waiting for the
     // file's check; written after this read, it would stop the save here.
     m_db.runWhenSoundNow();
@@ -86,6 +88,11 @@ void sayAdminNameMissing()
 {
     messages().info(QStringLiteral("Type the administrator's name in \"Admin Name:\" before setting the administrator password."));
 }
+
+void sayOldPasswordWrong()
+{
+    messages().info(QStringLiteral("Type the administrator's present password in \"Old Password:\" before setting a new one."));
+}
 }
 
 bool SecurityLogic::adminNameMissing() const
@@ -99,10 +106,24 @@ bool SecurityLogic::change(const QString& oldPassword, const QString& newPasswor
         sayAdminNameMissing();
         return false;
     }
-    if (!oldPasswordMatches(oldPassword) || !m_company.setValue(kAdminPwd, PasswordDigest::protect(newPassword)))
+    if (!oldPasswordMatches(oldPassword)) {
+        sayOldPasswordWrong();
         return false;
+    }
+    if (!m_company.setValue(kAdminPwd, PasswordDigest::protect(newPassword)))
+        return false;
+    m_typedOldAdminPwd.clear();
+    m_typedNewAdminPwd.clear();
     changed();
     return true;
+}
+
+void SecurityLogic::setTypedAdminPasswords(const QString& oldPassword, const QString& newPassword)
+{
+    m_typedOldAdminPwd = oldPassword;
+    m_typedNewAdminPwd = newPassword;
+    if (adminPasswordWaiting())
+        changed();
 }
 
 int SecurityLogic::field(const QString& column) const
@@ -184,10 +205,6 @@ bool SecurityLogic::deleteCurrentUser()
 
 bool SecurityLogic::save()
 {
-    if (adminNameMissing()) {
-        sayAdminNameMissing();
-        return false;
-    }
     QHash<QString, int> seen;
     for (int r = 0; r < m_users.rowCount(); ++r) {
         const QString name = m_users.value(r, userNameField()).toString().trimmed();
@@ -196,6 +213,20 @@ bool SecurityLogic::save()
             return false;
         }
         seen.insert(name.toCaseFolded(), r);
+        // Stored trimmed, blanks alone would be no password at all.
+        if (!m_typed[r].isEmpty() && m_typed[r].trimmed().isEmpty()) {
+            messages().info(QStringLiteral("The password typed for user %1 is only blanks: type the password, or "
+                                           "empty \"User Password:\" to keep the one stored.")
+                                .arg(name));
+            return false;
+        }
+    }
+    // A new password typed without Change is taken by Change's rules.
+    if (adminPasswordWaiting() && !change(m_typedOldAdminPwd, m_typedNewAdminPwd))
+        return false;
+    if (adminNameMissing()) {
+        sayAdminNameMissing();
+        return false;
     }
     // Users log in with their password trimmed, so it is stored so.
     const int pwdField = field(kUserPwd);

@@ -35,9 +35,14 @@ public:
     // administrator password (an empty stored password matches empty text).
     bool oldPasswordMatches(const QString& typed) const;
     // Stores the new administrator password when the old one matches and
-    // the administrator has a name (a password alone is refused with a
-    // message); false (nothing changed) otherwise.
+    // the administrator has a name; otherwise says which is missing and
+    // gives false (nothing changed).
     bool change(const QString& oldPassword, const QString& newPassword);
+    // What Old Password and New Password hold while no Change has taken
+    // them: a new password waiting there is applied by save() as Change
+    // applies it. A waiting password is a change.
+    void setTypedAdminPasswords(const QString& oldPassword, const QString& newPassword);
+    bool adminPasswordWaiting() const { return !m_typedNewAdminPwd.isEmpty(); }
 
     RowSet& users() { return m_users; }
     const RowSet& users() const { return m_users; }
@@ -62,10 +67,12 @@ public:
 
     bool needSave() const { return m_needSave; }
 
-    // Refuses an administrator password without a name, and user names used
-    // twice (without regard to case), with a message and writes nothing; else writes the company row and the users in one
-    // transaction. A failure shows the provider's errors, writes nothing and
-    // keeps every edit.
+    // Refuses, with a message and writing nothing: user names used twice
+    // (without regard to case), a user password of blanks only, a waiting
+    // administrator password Change would refuse, and an administrator
+    // password without a name. Else applies the waiting password and writes
+    // the company row and the users in one transaction. A failure shows the
+    // provider's errors, writes nothing and keeps every edit.
     bool save();
 
 private:
@@ -79,5 +86,7 @@ private:
     RowSet m_company;
     RowSet m_users;
     std::vector<QString> m_typed;   // per user row
+    QString m_typedOldAdminPwd;
+    QString m_typedNewAdminPwd;
     bool m_needSave = false;
 };

@@ -131,6 +131,8 @@ bool DocumentEditor::load(const EditorRequest& request)
         m_lastNumber.startExisting();
     }
     m_loadedDateEdit = m_header.value(QStringLiteral("DateEdit"));
+    m_storedNumber = m_new ? QString() : number().trimmed();
+    m_takenNumber.clear();
     const Session& s = m_session;
     if (!s.AmountFormat.isEmpty())
         m_binder.setFormats(s.AmountFormat, s.PriceFormat.isEmpty() ? s.AmountFormat : s.PriceFormat);
@@ -269,7 +271,20 @@ bool DocumentEditor::close()
 
 QString DocumentEditor::endingName() const
 {
-    return (m_kind->caption + QLatin1Char(' ') + number().trimmed()).trimmed();
+    const QString& what = m_kind->caption;
+    const QString typed = number().trimmed();
+    const bool taken = !typed.isEmpty() && typed.compare(m_takenNumber, Qt::CaseInsensitive) == 0;
+    // The number a new document was given names no stored one.
+    if (m_new) {
+        if (taken)
+            return QStringLiteral("a new %1 (number %2 is taken)").arg(what, typed);
+        return (QStringLiteral("a new ") + what + QLatin1Char(' ') + typed).trimmed();
+    }
+    const QString stored = (what + QLatin1Char(' ') + m_storedNumber).trimmed();
+    if (typed == m_storedNumber)
+        return stored;
+    return taken ? QStringLiteral("%1 (its new number %2 is taken)").arg(stored, typed)
+                 : QStringLiteral("%1 (its new number %2)").arg(stored, typed);
 }
 
 EditorOutcome DocumentEditor::outcome() const

@@ -114,7 +114,9 @@ public:
 private:
     friend class DocumentSave;
     bool openLines(const QString& number);
-    // How the ending's line names this document ("Invoice 2").
+    // How the ending's line names this document: by its stored number
+    // ("Invoice 2"), a new one as new ("a new Invoice 3"), and a typed
+    // number the save found taken as such.
     QString endingName() const;
     void fillNewHeader(const EditorRequest& request);
 
@@ -139,6 +141,8 @@ private:
     bool m_template = false;
     int m_focus = -1;
     QVariant m_loadedDateEdit;
+    QString m_storedNumber;   // the number the database holds ("" for a new document)
+    QString m_takenNumber;    // the number the last save found held by another document
     QString m_stopMessage;
     EditorRequest m_request;
 };

@@ -80,8 +80,10 @@ bool DocumentSave::check()
     if (e.m_party && e.m_party->name().trimmed().isEmpty())
         return stop(k.missingParty(), {}, DocumentEditor::PartyNumberBox);
     bool failed = false;
-    if (numberTaken(&failed))
+    if (numberTaken(&failed)) {
+        e.m_takenNumber = e.m_binder.text(numberBox).trimmed();
         return stop(e.m_new ? k.duplicateNumber : k.duplicateStored(), k.duplicateTitle, numberBox);
+    }
     if (failed) {
         ConnectionErrors::ShowConnectionErrors(e.m_db);
         return false;
@@ -218,20 +220,24 @@ DocumentEditor::SaveResult DocumentSave::run()
         return R::Stopped;
     }
     if (!ok) {
-        if (changedMeanwhile)
+        if (changedMeanwhile) {
             messages().info(changedByOtherUser());
-        else if (!e.m_stopMessage.isEmpty())
+        } else if (!e.m_stopMessage.isEmpty()) {
             messages().info(e.m_stopMessage);
-        else if (isUniqueViolation(db))
+        } else if (isUniqueViolation(db)) {
+            e.m_takenNumber = number.trimmed();
             stop(k.duplicateNumber, k.duplicateTitle, e.m_config.numberBox);
-        else
+        } else {
             ConnectionErrors::ShowConnectionErrors(db);
+        }
         db.clearErrors();
         return R::Failed;
     }
 
     e.m_key = e.m_header.value(k.keyColumn).toInt();
     e.m_new = false;
+    e.m_storedNumber = number.trimmed();
+    e.m_takenNumber.clear();
     e.m_needSave = true;
     e.m_lineEditor->clearLineAdded();
     QStringList notDone;

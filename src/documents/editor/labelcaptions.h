@@ -4,7 +4,9 @@
 
 // The captions of an editor's labels by index: the design captions, each
 // replaced by the setting "Label<index>" of the editor's section when it
-// has one, and written back there when the editor closes.
+// has one, and written back there when the editor closes. The settings are
+// also the printed pages' captions, so a design caption is stored without
+// its shortcut mark.
 class LabelCaptions {
 public:
     LabelCaptions() = default;
@@ -16,6 +18,10 @@ public:
     QString caption(int index) const { return m_captions.value(index); }
     void setCaption(int index, const QString& caption) { m_captions[index] = caption; }
     const QMap<int, QString>& captions() const { return m_captions; }
+
+    // A caption without its shortcut mark: "Paid &Amount:" reads "Paid
+    // Amount:"; "&&" stands for a literal "&".
+    static QString withoutMark(const QString& caption);
 
 private:
     QMap<int, QString> m_design;

@@ -13,11 +13,10 @@ public:
     const LayoutSettings& settings() const { return m_settings; }
     const QString& kind() const { return m_settings.kind(); }
 
-    // The head: number, partner and own company rows (empty when missing).
+    // The head: number and partner rows (empty when missing).
     const QString& number() const { return m_number; }
     const QSqlRecord& header() const { return m_header; }
     const QSqlRecord& partner() const { return m_partner; }
-    const QSqlRecord& company() const { return m_company; }
 
     // The own company's block (name, address lines, phone) in the form's
     // forms: the rows that show, none at all where nothing of it shows.

@@ -54,9 +54,8 @@ bool StatementModel::readHead(StatementDataSource& source, const StatementPeriod
         return false;
     m_beginning = Database::round4(*d0 - *p0);
     m_current = Database::round4(*d1 - *p1);
-    m_company = source.company();
     m_companyRows = HeadFields::company(HeadFields::CompanyOf::Statement, m_settings.reader() == LayoutReader::Html,
-                                        m_company, m_settings, m_formats);
+                                        source.company(), m_settings, m_formats);
     m_period = p;
     return true;
 }

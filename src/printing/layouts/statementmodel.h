@@ -58,7 +58,6 @@ public:
     // Documents less payments before the first day, and up to the last.
     double beginning() const { return m_beginning; }
     double current() const { return m_current; }
-    const QSqlRecord& company() const { return m_company; }
     // The own company's block (name, address lines, phone): the rows that
     // show, none at all without the company's row.
     using CompanyId = HeadFields::CompanyId;
@@ -74,7 +73,6 @@ private:
     double m_beginning = 0;
     double m_current = 0;
     StatementPeriod m_period;
-    QSqlRecord m_company;
     std::vector<HeadRow> m_companyRows;
     std::vector<HeadRow> m_headRows;
     List m_lists[2];

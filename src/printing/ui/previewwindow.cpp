@@ -137,6 +137,8 @@ void PreviewWindow::buildControls()
     m_zoom->setObjectName(QStringLiteral("cboZoom"));
     m_zoom->setEditable(true);
     m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    // Typed digits are the zoom typed: no completion turns "5" into "50".
+    m_zoom->setCompleter(nullptr);
     m_zoom->addItems(PreviewLogic::zoomEntries());
     m_zoom->setCurrentText(QStringLiteral("100"));
     m_zoom->setAccessibleName(QStringLiteral("Zoom"));

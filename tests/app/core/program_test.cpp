@@ -155,7 +155,7 @@ TEST_P(ProgramSignalInEditor, ClosesTheUnsavedEditorWithoutAskingAndEndsWithStat
     EXPECT_LT(took, 2000);
     EXPECT_TRUE(fakeMessages().texts().filter(QStringLiteral("without save")).isEmpty())
         << fakeMessages().texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_NE(err.find("not saved: Invoice 2"), std::string::npos) << err;
+    EXPECT_NE(err.find("not saved: a new Invoice 2"), std::string::npos) << err;
     EXPECT_EQ(MainWindowPort::current(), nullptr);
     EXPECT_EQ(windowSession().DbConnection, nullptr);
 

@@ -13,6 +13,7 @@
 #include "../programinprocess.h"
 #include "fakes.h"
 #include <QApplication>
+#include <QDate>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,8 +24,9 @@
 
 namespace {
 
-// The box that is open when the signal comes.
-enum class Cut { AddProducts, Stock, CloseQuestion, NumberExists };
+// The box that is open when the signal comes. StoredNumberTaken edits the
+// list's stored document, giving it a number another one holds.
+enum class Cut { AddProducts, Stock, CloseQuestion, NumberExists, StoredNumberTaken };
 
 struct EndingCase {
     const char* name;
@@ -99,12 +101,14 @@ TEST_P(ProgramEndingInASave, StoresNothingAndSaysWhatWasNotSaved)
 
     const QString newCode = QStringLiteral("NEW-LAMP-7");
     const QString ashtray = QStringLiteral("012345678913");
-    QString document;   // "Invoice 2", as the line names it
+    QString document;   // "a new Invoice 2", as the line names it
+    const QString takenNumber = QStringLiteral("7");
     bool cutOpen = false;
     fakeMessages().whileOpen = [&](const MessageRequest& box) {
         const bool mine = (c.cut == Cut::Stock && box.text.startsWith(QStringLiteral("We have only")))
             || (c.cut == Cut::CloseQuestion && box.text.contains(QStringLiteral("close the form without save")))
-            || (c.cut == Cut::NumberExists && box.text.contains(QStringLiteral("already exists")));
+            || ((c.cut == Cut::NumberExists || c.cut == Cut::StoredNumberTaken)
+                && box.text.contains(QStringLiteral("already exists")));
         if (!mine || cutOpen)
             return;
         cutOpen = true;
@@ -115,10 +119,20 @@ TEST_P(ProgramEndingInASave, StoresNothingAndSaysWhatWasNotSaved)
         if (!w)
             return int(QDialog::Rejected);
         w->show();
+        const QString kind = w->editor().kind().caption;
+        if (c.cut == Cut::StoredNumberTaken) {
+            const QString stored = w->box(1)->text().trimmed();
+            typeBox(w->box(1), takenNumber);
+            document = QStringLiteral("%1 %2 (its new number %3 is taken)").arg(kind, stored, takenNumber);
+            button(*w, "cmdUpdate")->click();
+            return d.exec();
+        }
         typeBox(w->findChild<QLineEdit*>(QString::fromLatin1(c.partyBox)), QString::fromLatin1(c.party));
         if (c.cut == Cut::NumberExists)
             typeBox(w->box(1), QStringLiteral("1"));
-        document = w->editor().kind().caption + QLatin1Char(' ') + w->box(1)->text().trimmed();
+        // A new document is named as new: its number names no stored one.
+        document = c.cut == Cut::NumberExists ? QStringLiteral("a new %1 (number 1 is taken)").arg(kind)
+                                              : QStringLiteral("a new %1 %2").arg(kind, w->box(1)->text().trimmed());
         switch (c.cut) {
         case Cut::AddProducts:
             typeCell(*w, 0, QStringLiteral("ProductCode"), newCode);
@@ -148,6 +162,8 @@ TEST_P(ProgramEndingInASave, StoresNothingAndSaysWhatWasNotSaved)
             typeCell(*w, 0, QStringLiteral("ProductCode"), ashtray);
             button(*w, "cmdUpdate")->click();
             break;
+        case Cut::StoredNumberTaken:
+            break;
         }
         return d.exec();
     });
@@ -161,9 +177,14 @@ TEST_P(ProgramEndingInASave, StoresNothingAndSaysWhatWasNotSaved)
             return;
         }
         Database& db = *windowSession().DbConnection;
+        if (c.cut == Cut::StoredNumberTaken) {
+            // Another document holds the number; the list stays on the first.
+            EXPECT_TRUE(db.exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, Date) VALUES (?, 1, ?)"),
+                                {takenNumber, QDate(2026, 3, 15)}));
+        }
         documentsBefore = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))).toLongLong();
         productsBefore = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toLongLong();
-        main->runCommand(QString::fromLatin1(c.newCommand));
+        main->runCommand(QString::fromLatin1(c.cut == Cut::StoredNumberTaken ? "mnuEdit" : c.newCommand));
     });
     const int code = program.run();
     const std::string& err = program.err;
@@ -190,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"InvoiceStock", "cmdnewInvoice", "txtCustomNomer", "02", "Invoice", Cut::Stock},
         EndingCase{"InvoiceClose", "cmdnewInvoice", "txtCustomNomer", "02", "Invoice", Cut::CloseQuestion},
         EndingCase{"InvoiceNumberExists", "cmdnewInvoice", "txtCustomNomer", "02", "Invoice", Cut::NumberExists},
+        EndingCase{"StoredInvoiceNumberTaken", "", "", "", "Invoice", Cut::StoredNumberTaken},
         EndingCase{"SaleOrderAddProducts", "cmdNewOrder", "txtCustomNomer", "02", "SOrder", Cut::AddProducts},
         EndingCase{"SaleOrderStock", "cmdNewOrder", "txtCustomNomer", "02", "SOrder", Cut::Stock},
         EndingCase{"PurchaseOrderAddProducts", "cmdNewPorder", "txtVendorNomer", "08", "POrder", Cut::AddProducts},

@@ -1,6 +1,7 @@
 #include "app/db/rowsetmodel.h"
 #include "app/security/passworddigest.h"
 #include "app/security/securitylogic.h"
+#include "app/security/ui/frmlogin.h"
 #include "app/security/ui/securitywindow.h"
 #include "startup.h"
 #include "app/settings/inifile.h"
@@ -45,6 +46,34 @@ void changeAdminPassword(SecurityWindow& s, const QString& oldPwd, const QString
     s.cmdChange->click();
 }
 
+// Keys typed into a box as a user types them, over what it held.
+void typeKeys(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+// The login as a user meets it: a wrong password refused, then the right one.
+FakeModalRunner::Handler wrongThenRightLogin(const QString& name, const QString& password)
+{
+    return [name, password](QDialog& d) {
+        auto& login = dynamic_cast<frmLogin&>(d);
+        login.show();
+        typeKeys(login.txtUserName, name);
+        typeKeys(login.txtPassword, password + QStringLiteral("x"));
+        QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(login.result(), 0);
+        EXPECT_EQ(fakeMessages().texts().value(fakeMessages().shown.size() - 1),
+                  QStringLiteral("Invalid Password, try again!"));
+        typeKeys(login.txtPassword, password);
+        QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+        return login.result();
+    };
+}
+
 QModelIndex nameIndex(SecurityWindow& s, int row)
 {
     return s.grdUsers->model()->index(row, s.logic()->userNameField());
@@ -60,6 +89,23 @@ void renameUser(SecurityWindow& s, const QString& name)
 {
     ASSERT_TRUE(s.grdUsers->model()->setData(s.grdUsers->currentIndex().siblingAtColumn(s.logic()->userNameField()),
                                              name));
+}
+
+// The same by keys: F2 opens the cell, Return ends its edit (the grid
+// takes the text once the event loop turns).
+void typeUserName(SecurityWindow& s, const QString& name)
+{
+    const QModelIndex cell = s.grdUsers->currentIndex().siblingAtColumn(s.logic()->userNameField());
+    s.grdUsers->setFocus();
+    s.grdUsers->setCurrentIndex(cell);
+    QTest::keyClick(s.grdUsers, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(s.grdUsers->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell.data().toString(), name);
 }
 
 // Whether Python's own PBKDF2 finds the password in the stored digest.
@@ -177,13 +223,17 @@ TEST_P(SecurityWindowTest, AnAdministratorPasswordWithAnEmptyAdminNameIsRefused)
         ASSERT_EQ(fakeMessages().shown.size(), 1);
         EXPECT_TRUE(fakeMessages().shown[0].text.contains(QStringLiteral("\"Admin Name:\"")))
             << fakeMessages().shown[0].text.toStdString();
-        // The typed password waits for a name; OK has nothing to write.
+        // The typed password waits for a name; Ok takes it by the same rule.
         EXPECT_EQ(s.txtNewPwd->text(), QStringLiteral("Secret"));
-        EXPECT_FALSE(s.cmdOK->isEnabled());
+        EXPECT_TRUE(s.cmdOK->isEnabled());
         s.cmdOK->click();
+        EXPECT_EQ(s.result(), 0);
+        EXPECT_EQ(fakeMessages().texts(), QStringList(2, fakeMessages().shown[0].text));
+        EXPECT_EQ(s.txtNewPwd->text(), QStringLiteral("Secret"));
         s.reject();
     });
     EXPECT_EQ(snapshot(), before);
+    fakeMessages().shown.clear();
 
     // A name typed as well: the password is taken, stored as a digest.
     runSecurity([](SecurityWindow& s) {
@@ -192,7 +242,81 @@ TEST_P(SecurityWindowTest, AnAdministratorPasswordWithAnEmptyAdminNameIsRefused)
         s.cmdOK->click();
     });
     EXPECT_TRUE(PasswordDigest::matches(QStringLiteral("Secret"), company(QStringLiteral("AdminPwd")).toString()));
-    EXPECT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+// What a new administrator does: the name and a new password typed, then
+// Ok without Change. Ok takes the password as Change would; the next
+// opening asks the login, which refuses a wrong password and takes this one.
+TEST_P(SecurityWindowTest, ANewPasswordTypedWithoutChangeIsStoredByOk)
+{
+    EXPECT_EQ(runSecurity([](SecurityWindow& s) {
+                  s.show();
+                  typeKeys(s.txtAdminName, QStringLiteral("boss"));
+                  typeKeys(s.txtNewPwd, QStringLiteral("Secret"));
+                  QTest::mouseClick(s.cmdOK, Qt::LeftButton);
+              }),
+              QDialog::Accepted);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(company(QStringLiteral("AdminName")).toString(), QStringLiteral("boss"));
+    const QString stored = company(QStringLiteral("AdminPwd")).toString();
+    EXPECT_TRUE(PasswordDigest::isDigest(stored)) << stored.toStdString();
+    EXPECT_TRUE(PasswordDigest::verify(QStringLiteral("Secret"), stored));
+
+    windowSession().DbConnection.reset();
+    windowSession().IsAdmin = false;
+    fakeModal().handlers.push_back(wrongThenRightLogin(QStringLiteral("boss"), QStringLiteral("Secret")));
+    EXPECT_TRUE(w->runCommand(QStringLiteral("cmdCustomer")));
+    EXPECT_EQ(fakeModal().ran.count(QStringLiteral("frmLogin")), 1);
+    EXPECT_TRUE(fakeModal().handlers.empty());
+    EXPECT_TRUE(windowSession().IsAdmin);
+    EXPECT_EQ(w->currentTab(), 6);
+}
+
+// A typed password that Change would refuse is refused by Ok with Change's
+// message: the window stays open with what was typed, and nothing is stored.
+TEST_P(SecurityWindowTest, ATypedPasswordChangeWouldRefuseKeepsTheWindowOpenAndStoresNothing)
+{
+    struct Case {
+        const char* what;
+        const char* adminName;   // stored
+        const char* adminPwd;    // stored, as plain text digested
+        const char* oldTyped;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"wrong old password", "boss", "Secret", "secret",
+         "Type the administrator's present password in \"Old Password:\" before setting a new one."},
+        {"old password missing", "boss", "Secret", "",
+         "Type the administrator's present password in \"Old Password:\" before setting a new one."},
+        {"no name", "", "", "",
+         "Type the administrator's name in \"Admin Name:\" before setting the administrator password."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pwd = QLatin1String(c.adminPwd);
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Company SET AdminName = ?, AdminPwd = ?"),
+                              {QLatin1String(c.adminName), pwd.isEmpty() ? QString() : SecurityDb::digest(pwd)}));
+        windowSession().DbConnection.reset();
+        if (!pwd.isEmpty())
+            fakeModal().handlers.push_back(typeLogin(QLatin1String(c.adminName), pwd));
+        const QStringList before = snapshot();
+        fakeMessages().shown.clear();
+        EXPECT_NE(runSecurity([&c](SecurityWindow& s) {
+                      s.show();
+                      typeKeys(s.txtOldPwd, QLatin1String(c.oldTyped));
+                      typeKeys(s.txtNewPwd, QStringLiteral("Next"));
+                      QTest::mouseClick(s.cmdOK, Qt::LeftButton);
+                      EXPECT_EQ(s.result(), 0);
+                      EXPECT_TRUE(s.isVisible());
+                      EXPECT_EQ(fakeMessages().texts(), QStringList{c.message});
+                      EXPECT_EQ(s.txtOldPwd->text(), QLatin1String(c.oldTyped));
+                      EXPECT_EQ(s.txtNewPwd->text(), QStringLiteral("Next"));
+                      s.reject();
+                  }),
+                  QDialog::Accepted);
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 TEST_P(SecurityWindowTest, AnOlderPlainAdministratorPasswordStillOpensChange)
@@ -465,6 +589,50 @@ TEST_P(SecurityWindowTest, AUserMadeHereLogsInWithTheTrimmedPasswordAndSeesOnlyT
     EXPECT_TRUE(w->runCommand(QStringLiteral("mnuSecurity")));
     EXPECT_EQ(fakeModal().ran.size(), ranBefore);
     EXPECT_EQ(fakeMessages().texts(), QStringList{"Your user rights do not allow Security."});
+}
+
+// A limited user made by keys: the password typed into "User Password:"
+// is stored by Ok, and the user's login refuses a wrong one and takes it.
+// Blanks alone would be no password: Ok says so and stores nothing.
+TEST_P(SecurityWindowTest, AUserPasswordTypedByKeysIsStoredByOkAndBlanksAloneAreRefused)
+{
+    // The administrator and the new user "clerk" with the Customers right, typed.
+    const auto typeAll = [](SecurityWindow& s, const QString& userPassword) {
+        s.show();
+        typeKeys(s.txtAdminName, QStringLiteral("boss"));
+        typeKeys(s.txtNewPwd, QStringLiteral("Secret"));
+        QTest::mouseClick(s.cmdNew, Qt::LeftButton);
+        typeUserName(s, QStringLiteral("clerk"));
+        typeKeys(s.Text1, userPassword);
+        s.Check1[5]->click();   // "Customers:"
+        QTest::mouseClick(s.cmdOK, Qt::LeftButton);
+    };
+    const QStringList before = snapshot();
+    runSecurity([&](SecurityWindow& s) {
+        typeAll(s, QStringLiteral("   "));
+        EXPECT_EQ(s.result(), 0);
+        EXPECT_EQ(fakeMessages().texts(),
+                  QStringList{"The password typed for user clerk is only blanks: type the password, or empty "
+                              "\"User Password:\" to keep the one stored."});
+        s.reject();
+    });
+    EXPECT_EQ(snapshot(), before);
+
+    fakeMessages().shown.clear();
+    EXPECT_EQ(runSecurity([&](SecurityWindow& s) { typeAll(s, QStringLiteral("pw1")); }), QDialog::Accepted);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(userNames(), QStringList{"clerk"});
+    EXPECT_TRUE(PasswordDigest::verify(
+        QStringLiteral("pw1"), db().scalar(QStringLiteral("SELECT UserPwd FROM Users WHERE UserName = 'clerk'")).toString()));
+
+    windowSession().DbConnection.reset();
+    fakeModal().handlers.push_back(wrongThenRightLogin(QStringLiteral("clerk"), QStringLiteral("pw1")));
+    EXPECT_TRUE(w->runCommand(QStringLiteral("cmdCustomer")));
+    EXPECT_EQ(fakeModal().ran.count(QStringLiteral("frmLogin")), 1);
+    EXPECT_FALSE(windowSession().IsAdmin);
+    EXPECT_EQ(windowSession().CurrentUserKey,
+              db().scalar(QStringLiteral("SELECT UserKey FROM Users WHERE UserName = 'clerk'")).toInt());
+    EXPECT_EQ(w->currentTab(), 6);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(SecurityWindowTest);

@@ -7,6 +7,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "app/dbcommands/ui/busydisplay.h"
+#include "app/dbcommands/dbfilesteps.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
 #include "app/dbcommands/filebackup.h"
 #include "app/dbcommands/serverdatabases.h"
@@ -50,12 +51,12 @@ DatabaseCommands::DatabaseCommands(MainWindowPort& main)
 void DatabaseCommands::connectFile()
 {
     const QString stored = Ini::Database().read(appState().iniPath(), appState().DataFolder);
-    const QString path = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
-                                                    QStringLiteral("Open"), kDatabaseFilter, QString(), stored);
+    const QString path = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Open,
+                                                 QStringLiteral("Open"), kDatabaseFilter, QString(), stored);
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
-    if (!DbCommandSteps::store(Ini::Database(), path))
+    if (!DbFileSteps::store(Ini::Database(), path))
         return;
     m_main.setDatabaseType(QStringLiteral("1"));
     Connection::ConnectDatabase(windowSession());
@@ -73,10 +74,10 @@ void DatabaseCommands::connectServer()
 
 void DatabaseCommands::newFile(int descriptionWidth)
 {
-    const QString path = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
-                                                    QStringLiteral("Create new database"), kDatabaseFilter,
-                                                    appState().DataFolder, QStringLiteral("Stolvar.sqlite"),
-                                                    QStringLiteral("sqlite"));
+    const QString path = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Save,
+                                                 QStringLiteral("Create new database"), kDatabaseFilter,
+                                                 appState().DataFolder, QStringLiteral("Stolvar.sqlite"),
+                                                 QStringLiteral("sqlite"));
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)) {
@@ -84,14 +85,14 @@ void DatabaseCommands::newFile(int descriptionWidth)
             messages().info(DbCommandSteps::replaceRefusedText());
             return;
         }
-        if (!DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
+        if (!DbFileSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
             return;
     }
     m_main.showMainPage();
 
     // Built beside the chosen path and put in its place only when complete:
     // a failure leaves the file that was there, and the connection, as they were.
-    const QString built = DbCommandSteps::siblingName(path, QStringLiteral("new"));
+    const QString built = DbFileSteps::siblingName(path, QStringLiteral("new"));
     QString errors;
     bool ok = false;
     {
@@ -107,7 +108,7 @@ void DatabaseCommands::newFile(int descriptionWidth)
                             .arg(QDir::toNativeSeparators(path), errors));
         return;
     }
-    DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
+    DbCommandSteps::closeShared(DbFileSteps::closedCaption());
     // Written into an existing database through SQLite, as a restore is: a
     // program that has it open goes on in the new database, not in a file
     // that is gone.
@@ -118,7 +119,7 @@ void DatabaseCommands::newFile(int descriptionWidth)
         messages().info(why);
         return;
     }
-    if (!DbCommandSteps::store(Ini::Database(), path))
+    if (!DbFileSteps::store(Ini::Database(), path))
         return;
     m_main.setDatabaseType(QStringLiteral("1"));
     // The upgrade of the first connect adds the Company row and the version.

@@ -3,6 +3,7 @@
 #include "app/dbcommands/filebackup.h"
 #include "app/dbcommands/ui/busydisplay.h"
 #include "app/dbcommands/ui/databasecommands.h"
+#include "app/dbcommands/dbfilesteps.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
 #include "app/dbcommands/ui/serverbackup.h"
 #include "app/core/mainwindowport.h"
@@ -21,7 +22,7 @@ FileBackup fileBackup(MainWindowPort& main)
     return FileBackup(main, {[&main](const QString& text) -> std::unique_ptr<BusySteps> {
                                  return std::make_unique<BusyDisplay>(main.widget(), text);
                              },
-                             [] { DbCommandSteps::closeShared(DbCommandSteps::closedCaption()); }});
+                             [] { DbCommandSteps::closeShared(DbFileSteps::closedCaption()); }});
 }
 
 }

@@ -1,15 +1,12 @@
 #pragma once
-#include "app/dbcommands/dbfilesteps.h"
 #include <QString>
 
 class MainWindowPort;
 
-// Steps the database commands share: those that reach the window session
-// (closing the shared connection, the rights of the one at the keyboard)
-// here, and the file dialogs, questions, settings writes and the safe
-// handling of the files they put in place from the steps below, which need
-// no window.
-class DbCommandSteps : public DbFileSteps {
+// Steps the database commands share that reach the window session: closing
+// the shared connection and the rights of the one at the keyboard. The steps
+// that need no window are DbFileSteps'.
+class DbCommandSteps {
 public:
     // Leaves the page shown for the main page, closes and drops the shared
     // connection; puts that caption, if any, on the main window.

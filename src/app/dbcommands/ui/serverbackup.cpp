@@ -4,6 +4,7 @@
 #include "app/db/database.h"
 #include "app/db/databaseschema.h"
 #include "app/dbcommands/ui/busydisplay.h"
+#include "app/dbcommands/dbfilesteps.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
 #include "app/dbcommands/pgtools.h"
 #include "app/dbcommands/serverdatabases.h"
@@ -55,7 +56,7 @@ QString restoreChecked(ServerDatabases& server, const QString& dump, const QStri
             return discard(why);
     }
     // The shared connection may be on the database being replaced.
-    DbCommandSteps::closeShared(DbCommandSteps::closedCaption());
+    DbCommandSteps::closeShared(DbFileSteps::closedCaption());
     if (!server.replace(temporary, name, exists))
         return server.errorText();
     return QString();
@@ -84,14 +85,14 @@ void ServerBackup::backup()
         return;
     }
     const QString stored = Ini::DatabaseCSQL().read(appState().iniPath());
-    const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Save,
-                                                       QStringLiteral("Backup PostgreSQL database As"), kBackupFilter,
-                                                       PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored),
-                                                       QStringLiteral("zip"));
+    const QString archive = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Save,
+                                                    QStringLiteral("Backup PostgreSQL database As"), kBackupFilter,
+                                                    PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored),
+                                                    QStringLiteral("zip"));
     if (archive.isEmpty())
         return;
     m_main.showMainPage();
-    if (QFileInfo::exists(archive) && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
+    if (QFileInfo::exists(archive) && !DbFileSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
         return;
 
     ServerDatabases server(ServerDatabases::loginFromSettings(appState().iniPath()));
@@ -116,7 +117,7 @@ void ServerBackup::backup()
         // pg_dump writes into the private file it finds, keeping its mode.
         if (!work.isValid()) {
             why = QStringLiteral("No temporary folder can be made.");
-        } else if (DbCommandSteps::createPrivateFile(dump, &why)) {
+        } else if (DbFileSteps::createPrivateFile(dump, &why)) {
             const ProcessResult dumped = PgTools(server.admin()).dump(server.params(name), dump);
             if (!dumped.ok())
                 why = dumped.failureText();
@@ -124,7 +125,7 @@ void ServerBackup::backup()
         if (why.isEmpty()) {
             status(QStringLiteral("Compress Backup file.Please wait!"));
             busy.step(QStringLiteral("Compress Backup file.Please wait!"));
-            why = DbCommandSteps::zipOneFile(archive, dump);
+            why = DbFileSteps::zipOneFile(archive, dump);
         }
     }
     if (!why.isEmpty()) {
@@ -132,7 +133,7 @@ void ServerBackup::backup()
         messages().info(why);
         return;
     }
-    DbCommandSteps::store(Ini::DatabaseCSQL(), archive);
+    DbFileSteps::store(Ini::DatabaseCSQL(), archive);
     messages().info(QStringLiteral("The SQL database ") + name + QStringLiteral(" Backup Successfully to ") + archive);
     status(QStringLiteral("Main form of Inventory System"));
 }
@@ -140,14 +141,14 @@ void ServerBackup::backup()
 void ServerBackup::restore()
 {
     const QString stored = Ini::DatabaseCSQL().read(appState().iniPath());
-    const QString archive = DbCommandSteps::chooseFile(m_main.commonDialog(), DbCommandSteps::Dialog::Open,
-                                                       QStringLiteral("Restore PostgreSQL database from"), kBackupFilter,
-                                                       PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored));
+    const QString archive = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Open,
+                                                    QStringLiteral("Restore PostgreSQL database from"), kBackupFilter,
+                                                    PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored));
     if (archive.isEmpty())
         return;
     m_main.showMainPage();
     cUnzip unzip;
-    if (!DbCommandSteps::listBackup(unzip, archive, QStringLiteral(".dat")))
+    if (!DbFileSteps::listBackup(unzip, archive, QStringLiteral(".dat")))
         return;
     if (!frmLoginSQL::showLogin(LoginSql::Command::Restore))
         return;
@@ -158,7 +159,7 @@ void ServerBackup::restore()
         messages().info(server.errorText());
         return;
     }
-    if (*exists && !DbCommandSteps::askSave(QStringLiteral("Are you sure you want to replace existing datadase?")))
+    if (*exists && !DbFileSteps::askSave(QStringLiteral("Are you sure you want to replace existing datadase?")))
         return;
 
     // The dump is listed, restored under a temporary name and checked; only
@@ -169,7 +170,7 @@ void ServerBackup::restore()
         status(QStringLiteral("Decompress Backup file.Please wait!"));
         busy.step(QStringLiteral("Decompress Backup file.Please wait!"));
         QTemporaryDir work;
-        const QString dump = work.isValid() ? DbCommandSteps::extractFirstEntry(unzip, work.path(), &why) : QString();
+        const QString dump = work.isValid() ? DbFileSteps::extractFirstEntry(unzip, work.path(), &why) : QString();
         if (!work.isValid())
             why = QStringLiteral("No temporary folder can be made.");
         if (!dump.isEmpty()) {

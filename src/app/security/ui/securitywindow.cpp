@@ -168,7 +168,9 @@ void SecurityWindow::wire()
         // Change waits for the rule, which runs once typing pauses.
         cmdChange->setEnabled(false);
         oldPasswordPause->start();
+        passwordsTyped();
     });
+    connect(txtNewPwd, &QLineEdit::textChanged, this, &SecurityWindow::passwordsTyped);
     connect(oldPasswordPause, &QTimer::timeout, this, &SecurityWindow::oldPasswordRule);
     connect(cmdChange, &QPushButton::clicked, this, [this] {
         // The rule once more: the stored password decides, not the button's state.
@@ -176,11 +178,7 @@ void SecurityWindow::wire()
             oldPasswordRule();
             return;
         }
-        txtOldPwd->clear();
-        txtNewPwd->clear();
-        oldPasswordPause->stop();
-        oldPasswordRule();
-        changed();
+        passwordTaken();
     });
     connect(grdUsers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -222,6 +220,22 @@ void SecurityWindow::wire()
     connect(cmdOK, &QPushButton::clicked, this, &SecurityWindow::cmdOK_Click);
 }
 
+void SecurityWindow::passwordsTyped()
+{
+    m_logic->setTypedAdminPasswords(txtOldPwd->text(), txtNewPwd->text());
+    changed();
+}
+
+// The boxes of a password Change or Ok has taken start empty again.
+void SecurityWindow::passwordTaken()
+{
+    txtOldPwd->clear();
+    txtNewPwd->clear();
+    oldPasswordPause->stop();
+    oldPasswordRule();
+    changed();
+}
+
 void SecurityWindow::oldPasswordRule()
 {
     cmdChange->setEnabled(m_logic && m_logic->oldPasswordMatches(txtOldPwd->text()));
@@ -249,6 +263,9 @@ void SecurityWindow::cmdOK_Click()
     if (QWidget* owner = parentWidget())
         owner->window()->setWindowTitle(QStringLiteral("Inventory System of Company: ")
                                         + BlankToSpace(m_logic->companyName()).toString());
-    if (m_logic->save())
+    const bool saved = m_logic->save();
+    if (!txtNewPwd->text().isEmpty() && !m_logic->adminPasswordWaiting())
+        passwordTaken();
+    if (saved)
         accept();
 }

@@ -50,6 +50,8 @@ private:
     void wire();
     void showUser();
     void changed();
+    void passwordsTyped();
+    void passwordTaken();
     void cmdOK_Click();
 
     std::unique_ptr<SecurityLogic> m_logic;
