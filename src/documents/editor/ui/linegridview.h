@@ -28,9 +28,6 @@ public:
     // shows, else to the grid's current cell, so that the next key typed lands
     // in the cell the user sees.
     void keepTyping(QWidget* before);
-    // The cell Tab (forward) or Shift+Tab reaches from `from`: the next one
-    // shown that takes typing, row by row; invalid when there is none.
-    QModelIndex nextTypingCell(const QModelIndex& from, bool forward) const;
 
 signals:
     void newItemRequested();                 // F2
@@ -54,6 +51,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The cell Tab (forward) or Shift+Tab reaches from `from`: the next one
+    // shown that takes typing, row by row; invalid when there is none.
+    QModelIndex nextTypingCell(const QModelIndex& from, bool forward) const;
     // Makes `to` current and opens it for typing; false when `to` is invalid.
     bool moveTo(const QModelIndex& to);
     int pixels(int twips) const;
