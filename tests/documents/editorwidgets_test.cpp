@@ -169,9 +169,11 @@ TEST_F(EditorWidgetsTest, FiguresWithoutAFormatShowInTheUsersLocale)
     QLocale::setDefault(before);
 }
 
-// A number cell is typed into its real cell editor: every decimal stays, the
-// user's locale is read, and a text that is no number gets a message naming
-// the column while the cell keeps its value.
+// A number cell is typed into its real cell editor: every decimal typed is
+// stored, the user's locale is read, and a text that is no number gets a
+// message naming the column while the cell keeps its value. The editor opens
+// with the text the grid shows; left untouched, or with that same text typed
+// back, it keeps every place the value holds beyond the column's format.
 TEST_F(EditorWidgetsTest, NumberCellsKeepEveryDecimalInTheUsersLocale)
 {
     const QLocale before;
@@ -179,16 +181,17 @@ TEST_F(EditorWidgetsTest, NumberCellsKeepEveryDecimalInTheUsersLocale)
         const char* locale;
         const char* typed;
         double stored;
-        const char* editorShows;   // the cell editor opened again
+        const char* gridShows;
         bool refused;
     };
     const Case cases[] = {
-        {"en_US", "1.2345", 1.2345, "1.2345", false},
-        {"en_US", "3.125", 3.125, "3.125", false},
-        {"de_DE", "2,5", 2.5, "2,5", false},
-        {"de_DE", "1,2345", 1.2345, "1,2345", false},
-        {"en_US", "abc", 7.0, "7", true},
-        {"de_DE", "abc", 7.0, "7", true},
+        {"en_US", "1.2345", 1.2345, "1.23", false},
+        {"en_US", "3.125", 3.125, "3.13", false},
+        {"en_US", "1234.5", 1234.5, "1,234.50", false},
+        {"de_DE", "2,5", 2.5, "2,50", false},
+        {"de_DE", "1,2345", 1.2345, "1,23", false},
+        {"en_US", "abc", 7.0, "7.00", true},
+        {"de_DE", "abc", 7.0, "7,00", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
@@ -203,6 +206,9 @@ TEST_F(EditorWidgetsTest, NumberCellsKeepEveryDecimalInTheUsersLocale)
         RowSet& lines = editor->lines();
         lines.setValue(0, lines.fieldIndex(QStringLiteral("UnitPrice")), 7.0);
         const QModelIndex cell = model.index(0, column);
+        const auto price = [&] { return lines.value(0, lines.fieldIndex(QStringLiteral("UnitPrice"))).toDouble(); };
+        // Opens the cell, types the text (none: the cell is only left) and
+        // leaves it with Return; what the editor showed when it opened.
         auto typeInto = [&](const QString& text) {
             grid.setCurrentIndex(cell);
             grid.edit(cell);
@@ -211,15 +217,17 @@ TEST_F(EditorWidgetsTest, NumberCellsKeepEveryDecimalInTheUsersLocale)
             if (!box)
                 return QString();
             const QString shown = box->text();
-            box->selectAll();
-            QTest::keyClicks(box, text);
+            if (!text.isEmpty()) {
+                box->selectAll();
+                QTest::keyClicks(box, text);
+            }
             QTest::keyClick(box, Qt::Key_Return);
             // The delegate commits and closes its editor through a queued call.
             QCoreApplication::processEvents();
             return shown;
         };
-        EXPECT_EQ(typeInto(QString::fromLatin1(c.typed)), QStringLiteral("7"));
-        EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("UnitPrice"))).toDouble(), c.stored);
+        EXPECT_EQ(typeInto(QString::fromLatin1(c.typed)), model.data(cell).toString());
+        EXPECT_DOUBLE_EQ(price(), c.stored);
         if (c.refused) {
             ASSERT_EQ(fakeMessages().shown.size(), 1);
             // The column's caption "Price:" keeps its colon on the heading only.
@@ -227,9 +235,13 @@ TEST_F(EditorWidgetsTest, NumberCellsKeepEveryDecimalInTheUsersLocale)
         } else {
             EXPECT_TRUE(fakeMessages().shown.isEmpty());
         }
-        // Leaving the cell and coming back loses no place.
-        EXPECT_EQ(typeInto(QString::fromLatin1(c.editorShows)), QString::fromLatin1(c.editorShows));
-        EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("UnitPrice"))).toDouble(), c.stored);
+        // Opened again it shows the grid's text; left as it is, or with the
+        // same text typed back, it loses no place.
+        EXPECT_EQ(model.data(cell).toString(), QString::fromLatin1(c.gridShows));
+        EXPECT_EQ(typeInto(QString()), QString::fromLatin1(c.gridShows));
+        EXPECT_DOUBLE_EQ(price(), c.stored);
+        EXPECT_EQ(typeInto(QString::fromLatin1(c.gridShows)), QString::fromLatin1(c.gridShows));
+        EXPECT_DOUBLE_EQ(price(), c.stored);
     }
     QLocale::setDefault(before);
 }

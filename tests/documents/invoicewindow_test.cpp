@@ -398,23 +398,6 @@ TEST_P(InvoiceWindowTest, OneStockWarningPerLineChange)
     });
 }
 
-namespace {
-
-// Records every box as the fake does; while it shows, the focus leaves the
-// window beneath, as a real box takes it (the offscreen platform activates
-// no other window, so the focus is only taken away).
-class BoxesTakingTheFocus : public FakeMessageService {
-protected:
-    MsgResult present(const MessageRequest& request) override
-    {
-        if (QWidget* focused = QApplication::focusWidget())
-            focused->clearFocus();
-        return FakeMessageService::present(request);
-    }
-};
-
-}
-
 // A product code typed into the real cell editor and left with Tab,
 // Shift+Tab, Return or a click on another cell fills the line's description,
 // also while the stock box shows and takes the focus from the grid: a cell
@@ -422,7 +405,7 @@ protected:
 // line (a new line follows) and on a line above it; the save stores both.
 TEST_P(InvoiceWindowTest, ACodeLeftAnyWayKeepsItsDescriptionUnderTheStockBox)
 {
-    appContext().messages = std::make_unique<BoxesTakingTheFocus>();
+    appContext().messages = std::make_unique<WidgetInput::BoxesTakingTheFocus>();
     const QString cooler = QString::fromLatin1(Cooler), ashtray = QString::fromLatin1(Ashtray);
     const auto description = [&](const QString& code) {
         return sql(QStringLiteral("SELECT InvDescription FROM Product WHERE ProductCode = ?"), {code}).toString();

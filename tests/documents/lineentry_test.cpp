@@ -6,7 +6,9 @@
 #include "documents/editor/ui/editorwindow.h"
 #include "documents/editor/ui/linegridview.h"
 #include "documents/editor/documenteditor.h"
+#include "documents/editor/documentkind.h"
 #include "widgetinput.h"
+#include "app/util/conversions.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +42,24 @@ private:
 
 // How a cell is left after the keys.
 enum class Leave { Tab, Enter, Click };
+
+// One cell as the clerk types it: the field the keys must have reached, the
+// text typed there ("": nothing, the cell is only left) and what the save
+// stores of it (nullptr: a figure the rules work out, not compared).
+struct TypedCell {
+    const char* field;
+    const char* text;
+    const char* stored;
+};
+
+// A line typed cell after cell, each cell left with the same key.
+struct TypedLine {
+    Qt::Key leave;
+    QList<TypedCell> cells;
+};
+
+// The can cooler's prices hold more places than the price columns show.
+constexpr double CoolerPrice = 4.8123;
 
 }
 
@@ -150,6 +170,140 @@ TEST_P(LineEntryTest, TypingAppliedAmountsIntoThePaymentGridWarnsNothing)
         w.reject();
     });
     EXPECT_TRUE(EditorWarnings::caught().isEmpty()) << EditorWarnings::caught().join(QLatin1Char('\n')).toStdString();
+}
+
+// Every grid typed by keys only, from a click on its first cell: the keys of
+// each cell go to whatever holds the focus, each cell is left with Return (a
+// line) or Tab (the next), and the next keys must reach the next cell that
+// takes typing, on the same line and then on the next, also after a "Not
+// enough stock" box took the focus. A cell opened by the move shows what the
+// grid shows, and a cell left untouched keeps every place it holds (the
+// cooler's price). The save stores what was typed.
+TEST_P(LineEntryTest, KeysLandInTheCellTheClerkSeesAndTheSaveStoresThem)
+{
+    appContext().messages = std::make_unique<WidgetInput::BoxesTakingTheFocus>();
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Product SET SalesPrice = ?, ListPrice = ? WHERE ProductCode = ?"),
+                          {CoolerPrice, CoolerPrice, QString::fromLatin1(Cooler)}));
+    // The lines of the four document grids: the code, the description, the
+    // taxable mark and the figures; a typed code brings a price of the cooler
+    // into `unitPrice`, kept whole where the price is only left (keptPrice).
+    const auto productLines = [](const char* quantity, const char* unitPrice, const char* keptPrice,
+                                 const char* extension) {
+        QList<TypedCell> first = {{"ProductCode", Cooler, Cooler}, {"Description", "Can cooler, blue", "Can cooler, blue"},
+                                  {"Taxable", "n", "N"}, {quantity, "3", "3"}};
+        QList<TypedCell> second = {{"ProductCode", Ashtray, Ashtray}, {"Description", "", nullptr},
+                                   {"Taxable", "", nullptr}, {quantity, "2", "2"}, {unitPrice, "7.5", "7.5"}};
+        first.append({unitPrice, "", keptPrice});
+        if (extension) {
+            first.append({extension, "", nullptr});
+            second.append({extension, "", nullptr});
+        }
+        return QList<TypedLine>{{Qt::Key_Return, first}, {Qt::Key_Tab, second}};
+    };
+    const struct Case {
+        const char* command;
+        const char* partyBox;   // nullptr: the document chosen brings the party
+        const char* party;
+        QList<TypedLine> lines;
+        int boxes;              // "Not enough stock" boxes on the way
+    } cases[] = {
+        // The order first: its lines take nothing from the stock the invoice checks.
+        {"cmdNewOrder", "txtCustomNomer", "02", productLines("Quantity", "UnitPrice", "4.8123", "Extention"), 3},
+        {"cmdnewInvoice", "txtCustomNomer", "02", productLines("Quantity", "UnitPrice", "4.8123", "Extention"), 3},
+        {"cmdNewPorder", "txtVendorNomer", "08", productLines("Quantity", "UnitPrice", "4.8123", "Extention"), 0},
+        {"cmdnewReceive", "txtVendorNomer", "08", productLines("ToDayReceiv", "ReceivPrice", nullptr, nullptr), 0},
+        {"cmdNewPayment", nullptr, nullptr,
+         {{Qt::Key_Return, {{"PaidAmount", "20", "20"}, {"Notes", "on account", "on account"}}}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        fakeMessages().shown.clear();
+        QString table, key, numberField, number;
+        runWindow<EditorWindow>(QString::fromLatin1(c.command), [&](EditorWindow& w) {
+            if (c.partyBox) {
+                activate(w);
+                WidgetInput::type(w.findChild<QLineEdit*>(QString::fromLatin1(c.partyBox)), QString::fromLatin1(c.party));
+            } else {
+                WidgetInput::pickDocument(QStringLiteral("2"));
+                WidgetInput::button(w, "cmdProduct")->click();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                activate(w);
+            }
+            LineGridView* grid = w.grid();
+            LineTableModel* model = grid->lineModel();
+            const auto fieldOf = [&](const QModelIndex& at) {
+                return at.isValid() ? model->column(at.column()).field : QStringLiteral("(none)");
+            };
+            // The clerk's click on the first cell; keys only from there.
+            const QModelIndex first = model->index(0, model->gridColumnOf(QString::fromLatin1(c.lines[0].cells[0].field)));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+            // A click on the cell already current opens it once no double click can follow.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            for (int row = 0; row < c.lines.size(); ++row) {
+                for (const TypedCell& cell : c.lines[row].cells) {
+                    SCOPED_TRACE(std::string("line ") + std::to_string(row) + " " + cell.field);
+                    // The cell the clerk sees is the one the keys reach.
+                    const QModelIndex at = grid->currentIndex();
+                    ASSERT_EQ(at.row(), row);
+                    ASSERT_EQ(fieldOf(at), QString::fromLatin1(cell.field));
+                    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+                    ASSERT_TRUE(QApplication::focusWidget() == grid || (editor && QApplication::focusWidget() == editor))
+                        << "the keys would go to "
+                        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nowhere");
+                    // A cell opened by the move shows what the grid shows.
+                    if (editor) {
+                        EXPECT_EQ(editor->text(), model->data(at).toString());
+                    }
+                    for (const QChar ch : QString::fromLatin1(cell.text))
+                        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+                    if (*cell.text) {
+                        editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+                        ASSERT_NE(editor, nullptr);
+                        EXPECT_EQ(editor->text(), QString::fromLatin1(cell.text));
+                    }
+                    QTest::keyClick(QApplication::focusWidget(), c.lines[row].leave);
+                    // Return commits through a queued call; the sale rules run after the commit.
+                    QCoreApplication::processEvents();
+                    QCoreApplication::processEvents();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    if (HasFatalFailure())
+                        return;
+                }
+            }
+            EXPECT_EQ(fakeMessages().shown.size(), c.boxes) << fakeMessages().texts().join(" | ").toStdString();
+            for (const MessageRequest& m : fakeMessages().shown)
+                EXPECT_EQ(m.title, QStringLiteral("Not enough stock")) << m.text.toStdString();
+            fakeMessages().shown.clear();
+            WidgetInput::button(w, "cmdUpdate")->click();
+            EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled()) << fakeMessages().texts().join(" | ").toStdString();
+            const DocumentKind& kind = w.editor().kind();
+            table = kind.lineTable;
+            key = kind.lineKeyColumn;
+            numberField = kind.lineNumberColumn;
+            number = w.editor().number();
+            WidgetInput::button(w, "cmdClose")->click();
+        });
+        if (HasFatalFailure())
+            return;
+        // The stored lines, in their order, hold what was typed.
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(table, numberField);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*)") + where, {number}).toInt(), c.lines.size());
+        for (int row = 0; row < c.lines.size(); ++row) {
+            for (const TypedCell& cell : c.lines[row].cells) {
+                if (!cell.stored)
+                    continue;
+                SCOPED_TRACE(std::string("stored line ") + std::to_string(row) + " " + cell.field);
+                const QVariant v = sql(QStringLiteral("SELECT %1%2 ORDER BY %3 LIMIT 1 OFFSET %4")
+                                           .arg(QString::fromLatin1(cell.field), where, key).arg(row),
+                                       {number});
+                const QString expected = QString::fromLatin1(cell.stored);
+                if (v.toString().trimmed() != expected) {
+                    ASSERT_TRUE(IsNumeric(expected)) << v.toString().toStdString();
+                    EXPECT_DOUBLE_EQ(ToDouble(v), expected.toDouble());
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(LineEntryTest);

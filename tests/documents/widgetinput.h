@@ -3,6 +3,7 @@
 #include "lists/listmodel.h"
 #include "lists/ui/listpane.h"
 #include "lists/ui/listpicker.h"
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,19 @@
 
 // What the user-path tests do with an editor window's widgets.
 namespace WidgetInput {
+
+// Records every box as the fake does; while it shows, the focus leaves the
+// window beneath, as a real box takes it (the offscreen platform activates
+// no other window, so the focus is only taken away).
+class BoxesTakingTheFocus : public FakeMessageService {
+protected:
+    MsgResult present(const MessageRequest& request) override
+    {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        return FakeMessageService::present(request);
+    }
+};
 
 // Types a text into a box as a user does and leaves it with Tab.
 inline void type(QLineEdit* box, const QString& text)

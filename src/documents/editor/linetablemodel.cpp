@@ -5,7 +5,6 @@
 #include "app/util/spokencaption.h"
 #include "app/util/conversions.h"
 #include "app/util/displayformat.h"
-#include <QLocale>
 
 LineTableModel::LineTableModel(RowSetModel& source, QList<LineColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)
@@ -132,17 +131,13 @@ QVariant LineTableModel::data(const QModelIndex& index, int role) const
         return m_source.data(m_source.index(index.row(), sourceColumn(index.column())));
     }
     if (role == Qt::EditRole) {
-        // A number cell is edited as text in the user's locale with every
-        // decimal the line holds, so no place is lost on leaving the cell.
+        // A number cell opens for typing with the text the grid shows; the
+        // grid writes back only a text the user changed, so the places the
+        // format hides stay stored until the user types over them.
         bool number = false;
-        const double d = v.toDouble(&number);
-        if (c.check == LineColumn::Check::Number && (v.isNull() || number)) {
-            if (v.isNull())
-                return QString();
-            QLocale locale;
-            locale.setNumberOptions(QLocale::OmitGroupSeparator);
-            return locale.toString(d, 'f', QLocale::FloatingPointShortest);
-        }
+        v.toDouble(&number);
+        if (c.check == LineColumn::Check::Number && (v.isNull() || number))
+            return data(index, Qt::DisplayRole);
         return m_source.data(m_source.index(index.row(), sourceColumn(index.column())), Qt::EditRole);
     }
     return {};

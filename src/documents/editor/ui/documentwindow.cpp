@@ -76,8 +76,7 @@ LineGridView* DocumentWindow::makeGrid()
 {
     EditorWindow::makeGrid();
     connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {
-        m_commands.cellEdited(row, fieldAt(column));
-        showAll();
+        cellRules([=, this] { m_commands.cellEdited(row, fieldAt(column)); });
     });
     // The current line's figures show beside the grid.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showAll(); });

@@ -417,6 +417,19 @@ void EditorWindow::lineCommand(const std::function<void()>& run)
     m_grid->setFocus();
 }
 
+void EditorWindow::cellRules(const std::function<void()>& run)
+{
+    const QPointer<QWidget> before = focusWidget();
+    const QModelIndex at = m_grid->currentIndex();
+    const int row = at.row(), column = at.column();
+    run();
+    showAll();
+    // Rules that add a line show the lines afresh; the cell stays where it was.
+    if (!m_grid->currentIndex().isValid() && row >= 0 && row < m_model->rowCount())
+        m_grid->setCurrentIndex(m_model->index(row, column));
+    m_grid->keepTyping(before);
+}
+
 void EditorWindow::find()
 {
     const std::optional<int> row = editor().lineEditor().findAsked();

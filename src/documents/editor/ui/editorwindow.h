@@ -133,6 +133,10 @@ protected:
     void find();
     // A line command, then the window shown again, the editor's current line current in the grid.
     void lineCommand(const std::function<void()>& run);
+    // A cell's after-edit rules, then the window shown again; the grid's
+    // current cell stays, and when a box among the rules took the focus, it
+    // comes back where the user was typing.
+    void cellRules(const std::function<void()>& run);
     bool onNewLineRow() const;
     QString fieldAt(int gridColumn) const;
     // The save of the window's logic (the editor's by default).

@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "documents/editor/ui/cellbuttondelegate.h"
 #include "documents/editor/linetablemodel.h"
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,6 +70,9 @@ void LineGridView::applyColumns()
 }
 
 namespace {
+// The cell an open editor edits (a property of the editor).
+constexpr char EditedCell[] = "lineGridCell";
+
 // A cell editor the user has typed into; editors of other kinds count as typed.
 bool typedInto(QWidget* editor)
 {
@@ -79,8 +83,86 @@ bool typedInto(QWidget* editor)
 
 void LineGridView::commitData(QWidget* editor)
 {
-    if (typedInto(editor))
-        QTableView::commitData(editor);
+    if (!typedInto(editor))
+        return;
+    // A number cell shows its value rounded to the column's format; the same
+    // text typed back changes nothing, and keeps the places the cell hides.
+    const QModelIndex at = editor->property(EditedCell).value<QPersistentModelIndex>();
+    auto* box = qobject_cast<QLineEdit*>(editor);
+    if (box && m_model && at.isValid() && m_model->column(at.column()).check == LineColumn::Check::Number
+        && box->text().trimmed() == m_model->data(at, Qt::EditRole).toString().trimmed())
+        return;
+    QTableView::commitData(editor);
+}
+
+bool LineGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (QWidget* editor = indexWidget(index))
+        editor->setProperty(EditedCell, QVariant::fromValue(QPersistentModelIndex(index)));
+    return true;
+}
+
+QModelIndex LineGridView::nextTypingCell(const QModelIndex& from, bool forward) const
+{
+    if (!m_model)
+        return {};
+    const int columns = m_model->columnCount();
+    const int cells = m_model->rowCount() * columns;
+    const auto typing = [&](int cell) {
+        const QModelIndex at = m_model->index(cell / columns, cell % columns);
+        return !isColumnHidden(at.column()) && (m_model->flags(at) & Qt::ItemIsEditable);
+    };
+    int cell = from.isValid() ? from.row() * columns + from.column() : (forward ? -1 : cells);
+    for (cell += forward ? 1 : -1; cell >= 0 && cell < cells; cell += forward ? 1 : -1) {
+        if (typing(cell))
+            return m_model->index(cell / columns, cell % columns);
+    }
+    return {};
+}
+
+bool LineGridView::moveTo(const QModelIndex& to)
+{
+    if (!to.isValid())
+        return false;
+    setCurrentIndex(to);
+    edit(to, AllEditTriggers, nullptr);
+    return true;
+}
+
+void LineGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The delegate ends a cell left with Return as one to submit; here it moves on.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        hint = QAbstractItemDelegate::EditNextItem;
+    QTableView::closeEditor(editor, hint);
+}
+
+QModelIndex LineGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveNext || action == MovePrevious)
+        return nextTypingCell(currentIndex(), action == MoveNext);
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void LineGridView::keepTyping(QWidget* before)
+{
+    QWidget* top = window();
+    // The keys go somewhere in the window already, or will when it is active
+    // again (a box is still on its way out).
+    const QWidget* focused = top->isActiveWindow() ? QApplication::focusWidget() : top->focusWidget();
+    if (focused && focused->isVisible() && top->isAncestorOf(focused))
+        return;
+    if (before && before != top && before->isVisible() && top->isAncestorOf(before)) {
+        before->setFocus();
+        return;
+    }
+    const QModelIndex at = currentIndex();
+    if (QWidget* editor = at.isValid() ? indexWidget(at) : nullptr)
+        editor->setFocus();
+    else
+        setFocus();
 }
 
 void LineGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
@@ -93,6 +175,9 @@ void LineGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
         return;
     if (QAbstractItemDelegate* d = itemDelegateForIndex(at))
         d->setEditorData(editor, at);
+    // Shown again whole and selected, as it opened: the first key typed replaces it.
+    if (auto* box = qobject_cast<QLineEdit*>(editor))
+        box->selectAll();
 }
 
 void LineGridView::keyPressEvent(QKeyEvent* event)
@@ -107,6 +192,21 @@ void LineGridView::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_F7:
         emit findRequested();
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Past the last cell Tab takes the focus on to the next control.
+        if (!moveTo(nextTypingCell(at, event->key() == Qt::Key_Tab)))
+            QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Return in an open cell editor reaches the grid as well; the editor's
+        // own close moves on then. Past the last cell Return stays where it is.
+        if (state() == EditingState)
+            QTableView::keyPressEvent(event);
+        else
+            moveTo(nextTypingCell(at, true));
         return;
     default:
         QTableView::keyPressEvent(event);

@@ -183,8 +183,7 @@ void PaymentWindow::build()
     top->addWidget(title);
     makeGrid(false);
     connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {
-        m_logic->cellEdited(row, m_model->column(column).field);
-        showAll();
+        cellRules([=, this] { m_logic->cellEdited(row, fieldAt(column)); });
     });
     connect(m_grid, &LineGridView::cellDoubleClicked, this,
             [this] { lineCommand([this] { m_logic->chooseDocument(false); }); });

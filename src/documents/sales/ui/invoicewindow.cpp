@@ -147,8 +147,8 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
         // After the edit has been committed, not inside it: the rules may add lines.
         const QString field = m_model->column(column).field;
         QTimer::singleShot(0, this, [this, row, field] {
-            m_doc->cellEdited(row, field);
-            afterCommand();
+            cellRules([=, this] { m_doc->cellEdited(row, field); });
+            publishOutcome();
         });
     });
     connect(m_grid, &LineGridView::newItemRequested, this, &InvoiceWindow::newItem);
