@@ -76,6 +76,18 @@ protected:
         EXPECT_TRUE(m->open(background)) << shopErrors();
         return m;
     }
+    // The rest of the keys fetched: every invoice once, in order.
+    void expectEveryRowOnce(ListModel& m)
+    {
+        ASSERT_TRUE(m.fetchAllKeys()) << shopErrors();
+        EXPECT_EQ(m.rowCount(), kGenerated + 3);
+        QSet<qint64> keys;
+        for (int r = 0; r < m.rowCount(); ++r)
+            keys << m.key(r);
+        EXPECT_EQ(keys.size(), kGenerated + 3);
+        EXPECT_EQ(m.value(500, "InvNomer").toString(), "GEN-501");
+        EXPECT_EQ(m.value(kGenerated + 2, "InvNomer").toString(), "GEN-1");
+    }
     static constexpr int kGenerated = 1000;
 };
 
@@ -172,14 +184,7 @@ TEST_P(ListModelTest, AWriteSetsTheRestOfTheKeysAsideForTheNextFetch)
     ASSERT_TRUE(productWrites().front().run(shop(), QStringLiteral("Ours"))) << shopErrors();
     EXPECT_EQ(inserted.count(), 0);
     EXPECT_EQ(m->rowCount(), before);
-    ASSERT_TRUE(m->fetchAllKeys()) << shopErrors();
-    EXPECT_EQ(m->rowCount(), kGenerated + 3);
-    QSet<qint64> keys;
-    for (int r = 0; r < m->rowCount(); ++r)
-        keys << m->key(r);
-    EXPECT_EQ(keys.size(), kGenerated + 3);
-    EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
-    EXPECT_EQ(m->value(kGenerated + 2, "InvNomer").toString(), "GEN-1");
+    expectEveryRowOnce(*m);
 }
 
 // A large list still reading its keys chunk by chunk holds a read of the
@@ -275,14 +280,7 @@ TEST_P(ListModelTest, NoBoxOrDialogShowsOverTheKeysRead)
         EXPECT_EQ(said, QString()) << said.toStdString();
         EXPECT_EQ(shop().scalar(QStringLiteral("SELECT COUNT(*) FROM Product WHERE ProductCode = ?"), {code}).toInt(), 1);
 
-        ASSERT_TRUE(m->fetchAllKeys()) << shopErrors();
-        EXPECT_EQ(m->rowCount(), kGenerated + 3);
-        QSet<qint64> keys;
-        for (int r = 0; r < m->rowCount(); ++r)
-            keys << m->key(r);
-        EXPECT_EQ(keys.size(), kGenerated + 3);
-        EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
-        EXPECT_EQ(m->value(kGenerated + 2, "InvNomer").toString(), "GEN-1");
+        expectEveryRowOnce(*m);
     }
 }
 
