@@ -142,20 +142,24 @@ void ShowMailForm(const MailSender& sender, const QString& toAddress, const QStr
             ConnectionErrors::ShowConnectionErrors(*db);
             return;
         }
-        if (!q->next()) {
-            messages().info(QStringLiteral("Note the SMTP server in settings of the  your Company"));
-            return;
-        }
-        if (sender.companySmtp.trimmed().isEmpty()) {
-            messages().info(QStringLiteral("Note the SMTP in settings of the  your Company"));
-            return;
-        }
+        const bool found = q->next();
         // Read at each call: a Null "Use authentication" counts as off.
-        const QVariant authentication = q->value(QStringLiteral("DefaultEmail"));
-        if (!authentication.isNull() && authentication.toInt() != 0) {
+        const QVariant authentication = found ? q->value(QStringLiteral("DefaultEmail")) : QVariant();
+        if (!sender.companySmtp.trimmed().isEmpty() && !authentication.isNull() && authentication.toInt() != 0) {
             user = BlankToSpace(q->value(QStringLiteral("PaymentTerm"))).toString();
             password = MailPassword::recover(BlankToSpace(q->value(QStringLiteral("Type"))).toString());
         }
+        // The read ends before any box: on a file it would hold every other
+        // program's save for as long as the box stays open.
+        q->finish();
+        if (!found) {
+            messages().info(QStringLiteral("Note the SMTP server in settings of the  your Company"));
+            return;
+        }
+    }
+    if (sender.companySmtp.trimmed().isEmpty()) {
+        messages().info(QStringLiteral("Note the SMTP in settings of the  your Company"));
+        return;
     }
     const auto fill = [&](SmtpMailLogic& mail) {
         mail.pbAttach = attachmentPath;

@@ -161,6 +161,9 @@ std::optional<MailAttachment> MimeMessage::readAttachment(const QString& path, Q
         q.buttons = MsgButtons::YesNoCancel;
         q.defaultButton = MsgResult::Yes;
         const MsgResult answer = messages().show(q);
+        // Cut by the program's ending: nobody said Yes, so nothing is read or sent.
+        if (answer == MsgResult::Ended)
+            return std::nullopt;
         if (answer == MsgResult::No) {
             a.skipped = true;
             return a;

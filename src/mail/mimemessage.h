@@ -66,7 +66,8 @@ public:
     // halves up, no trailing zeros.
     static QString sizeInMb(qint64 bytes);
     // Reads an attachment, asking before a file above 2 MiB unless the user
-    // said not to ask again; nothing (and why in `error`) when it cannot be read.
+    // said not to ask again; nothing (and why in `error`) when it cannot be
+    // read, nothing with `error` untouched when the program's ending cut the question.
     static std::optional<MailAttachment> readAttachment(const QString& path, QString* error);
 
 private:

@@ -225,7 +225,9 @@ bool SmtpSession::send(const Mail& mail)
         QString error;
         const auto a = MimeMessage::readAttachment(path, &error);
         if (!a) {
-            setStatus(QStringLiteral("Cannot read the attachment \"%1\": %2").arg(path, error));
+            // No reason: the program's ending cut its question, and nothing is sent.
+            if (!error.isEmpty())
+                setStatus(QStringLiteral("Cannot read the attachment \"%1\": %2").arg(path, error));
             return false;
         }
         attachments << *a;

@@ -84,6 +84,19 @@ private:
     QProcess m_shell;
 };
 
+// Another program's one write, waiting at most `busyMs` for the file: empty
+// when it went through, else what the shell said ("database is locked").
+inline QString writeNow(const QString& file, const QString& sql, int busyMs = 200)
+{
+    int exit = 0;
+    const QString said = tool(QStringLiteral("sqlite3"),
+                              {QStringLiteral("-bail"), QStringLiteral("-cmd"), QStringLiteral(".timeout %1").arg(busyMs),
+                               file, sql},
+                              {}, &exit)
+                             .trimmed();
+    return exit == 0 ? said : said + QStringLiteral(" (exit %1)").arg(exit);
+}
+
 inline QString integrityCheck(const QString& file)
 {
     int exit = 0;

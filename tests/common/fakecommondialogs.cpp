@@ -1,4 +1,5 @@
 #include "fakecommondialogs.h"
+#include "app/services/userwait.h"
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -7,9 +8,12 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 namespace {
+// The next answer of the script; first, as the program's dialogs (run by its
+// modal runner) do, the database's open reads end.
 template <typename T>
 T next(std::deque<T>& script, const char* what, T cancel)
 {
+    UserWait::starts();
     if (script.empty()) {
         ADD_FAILURE() << "unexpected " << what << " dialog";
         return cancel;

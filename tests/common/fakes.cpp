@@ -22,6 +22,8 @@ std::optional<QString> FakeMessageService::presentInput(const QString& prompt, c
                                                  const QString&)
 {
     shown.append({prompt, title});
+    if (whileOpen)
+        whileOpen(shown.back());
     if (inputs.empty())
         return std::nullopt;
     // A plain QString copy: gcc's optional<QString> copy trips -Wmaybe-uninitialized.

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
@@ -78,6 +79,18 @@ protected:
         auto m = std::make_unique<ListModel>(shop(), q);
         EXPECT_TRUE(m->open(background)) << shopErrors();
         return m;
+    }
+    // The rest of the keys fetched: every invoice once, in order.
+    void expectEveryRowOnce(ListModel& m)
+    {
+        ASSERT_TRUE(m.fetchAllKeys()) << shopErrors();
+        EXPECT_EQ(m.rowCount(), kGenerated + 3);
+        QSet<qint64> keys;
+        for (int r = 0; r < m.rowCount(); ++r)
+            keys << m.key(r);
+        EXPECT_EQ(keys.size(), kGenerated + 3);
+        EXPECT_EQ(m.value(500, "InvNomer").toString(), "GEN-501");
+        EXPECT_EQ(m.value(kGenerated + 2, "InvNomer").toString(), "GEN-1");
     }
     static constexpr int kGenerated = 1000;
 };
@@ -175,14 +188,7 @@ TEST_P(ListModelTest, AWriteSetsTheRestOfTheKeysAsideForTheNextFetch)
     ASSERT_TRUE(productWrites().front().run(shop(), QStringLiteral("Ours"))) << shopErrors();
     EXPECT_EQ(inserted.count(), 0);
     EXPECT_EQ(m->rowCount(), before);
-    ASSERT_TRUE(m->fetchAllKeys()) << shopErrors();
-    EXPECT_EQ(m->rowCount(), kGenerated + 3);
-    QSet<qint64> keys;
-    for (int r = 0; r < m->rowCount(); ++r)
-        keys << m->key(r);
-    EXPECT_EQ(keys.size(), kGenerated + 3);
-    EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
-    EXPECT_EQ(m->value(kGenerated + 2, "InvNomer").toString(), "GEN-1");
+    expectEveryRowOnce(*m);
 }
 
 // A large list still reading its keys chunk by chunk holds a read of the
@@ -232,6 +238,53 @@ TEST_P(ListModelTest, AWriteWaitsForAnotherWriterWhileTheKeysStream)
         for (int r = 0; r < m->rowCount(); ++r)
             shown << m->key(r);
         EXPECT_TRUE(shown == expected) << shown.size() << " keys shown";
+    }
+}
+
+// A box, a question, an input box or a standard dialog asked while the list
+// still reads its keys: the read ends before it shows, so another program's
+// save goes through at once however long it stays open, and the list still
+// shows every row once, in order.
+TEST_P(ListModelTest, NoBoxOrDialogShowsOverTheKeysRead)
+{
+    if (isPg())
+        GTEST_SKIP() << "a server's reads keep no other program's write waiting";
+    REQUIRE_TOOL("sqlite3");
+    addInvoices(kGenerated);
+    const struct Seam {
+        const char* name;
+        std::function<void()> ask;
+    } seams[] = {
+        {"box", [] { messages().info(QStringLiteral("Saved.")); }},
+        {"question", [] { messages().askYesNo(QStringLiteral("Go on?")); }},
+        {"input box", [] { messages().input(QStringLiteral("Name"), QString(), QString()); }},
+        {"print dialog",
+         [] {
+             fakeDialogs().printers.push_back(CommonDialogs::PrintChoice{});
+             commonDialogs().choosePrinter({});
+         }},
+    };
+    int n = 0;
+    for (const Seam& seam : seams) {
+        SCOPED_TRACE(seam.name);
+        auto m = open();
+        ASSERT_TRUE(m->fetchKeys(300)) << shopErrors();
+        ASSERT_FALSE(m->keysComplete());
+        const QString code = QStringLiteral("Other %1").arg(++n);
+        QString said = QStringLiteral("nothing showed");
+        const auto otherProgram = [&] {
+            said = SqliteShell::writeNow(m_params.file,
+                                         QStringLiteral("INSERT INTO Product (ProductCode) VALUES ('%1')").arg(code));
+        };
+        fakeMessages().whileOpen = [&](const MessageRequest&) { otherProgram(); };
+        fakeDialogs().onPrint = otherProgram;
+        seam.ask();
+        fakeMessages().whileOpen = nullptr;
+        fakeDialogs().onPrint = nullptr;
+        EXPECT_EQ(said, QString()) << said.toStdString();
+        EXPECT_EQ(shop().scalar(QStringLiteral("SELECT COUNT(*) FROM Product WHERE ProductCode = ?"), {code}).toInt(), 1);
+
+        expectEveryRowOnce(*m);
     }
 }
 

@@ -2,6 +2,7 @@
 // window recorded instead of shown: the page in the data folder, the
 // partner's address, subject, body, caption and the company's mail settings.
 #include "../app/enginefixture.h"
+#include "../app/sqliteshell.h"
 #include "app/security/mailpassword.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
@@ -202,6 +203,45 @@ TEST_P(EmailDocumentTest, TheCompanySettingsAreReadAtEachCall)
     windowSession().OwnCompanySmtp = QStringLiteral("mail.acme.test");
     EXPECT_FALSE(email(QStringLiteral("Invoice"), {1}, 1));
     EXPECT_EQ(fakeMessages().texts(), QStringList{"Note the SMTP server in settings of the  your Company"});
+}
+
+// The box that says the mail settings are missing waits for the user as long
+// as they like; meanwhile another program saves to the file at once: the
+// Company row was read to the end before it opened.
+TEST_P(EmailDocumentTest, TheSettingsBoxHoldsNoReadOfTheFile)
+{
+    if (isPg())
+        GTEST_SKIP() << "a server's reads keep no other program's write waiting";
+    REQUIRE_TOOL("sqlite3");
+    const struct Case {
+        const char* name;
+        QString smtp;
+        bool companyRow;
+        QString box;
+    } cases[] = {
+        {"no server", QString(), true, "Note the SMTP in settings of the  your Company"},
+        {"no Company row", "mail.acme.test", false, "Note the SMTP server in settings of the  your Company"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCompany(true, c.smtp);
+        if (!c.companyRow) {
+            ASSERT_TRUE(db().exec(QStringLiteral("delete from Company")));
+        }
+        fakeMessages().shown.clear();
+        const QString address = QStringLiteral("new%1@x.test").arg(++n);
+        QString said = QStringLiteral("the box never opened");
+        fakeMessages().whileOpen = [&](const MessageRequest&) {
+            said = SqliteShell::writeNow(m_params.file,
+                                         QStringLiteral("update Customer set Email = '%1' where CustomerKey = 1").arg(address));
+        };
+        EXPECT_FALSE(email(QStringLiteral("Invoice"), {1}, 1));
+        fakeMessages().whileOpen = nullptr;
+        EXPECT_EQ(fakeMessages().texts(), QStringList{c.box});
+        EXPECT_EQ(said, QString()) << said.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("select Email from Customer where CustomerKey = 1")).toString(), address);
+    }
 }
 
 // No page (a missing document), no window and no word; a data folder that

@@ -3,6 +3,7 @@
 #include "localsmtpserver.h"
 #include "testenv.h"
 #include "app/settings/settingskeys.h"
+#include "mail/mimemessage.h"
 #include "mail/smtpsession.h"
 #include <QFile>
 #include <QJsonArray>
@@ -103,6 +104,33 @@ TEST_F(SmtpServerTest, AttachmentsArriveByteForByte)
     EXPECT_TRUE(parts[1].toObject()["data"].toString().isEmpty());
     ASSERT_FALSE(percents.isEmpty());
     EXPECT_EQ(percents.last(), 100);
+}
+
+// The program ends while the question about a large attachment waits: the
+// question answered nothing, so nothing is sent and no connection is made.
+TEST_F(SmtpServerTest, ALargeAttachmentQuestionCutByTheEndingSendsNothing)
+{
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    const QString large = dir.filePath(QStringLiteral("large.bin"));
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(MimeMessage::AskAbove + 1, 'x'));
+    }
+    // Asked, whatever an earlier test answered.
+    Reg::TooBig().write(QStringLiteral("False"));
+    fakeMessages().whileOpen = [](const MessageRequest&) { programExit().beginEnding(); };
+    SmtpSession session(appState().iniPath());
+    QSignalSpy finished(&session, &SmtpSession::finished);
+    SmtpSession::Mail mail = mailTo(server.address(), QStringLiteral("ann@example.com"));
+    mail.attachments = {large};
+    EXPECT_FALSE(session.send(mail));
+    EXPECT_EQ(fakeMessages().shown.size(), 1);
+    EXPECT_FALSE(session.isBusy());
+    EXPECT_FALSE(finished.wait(1000));
+    EXPECT_EQ(server.messageCount(), 0);
+    EXPECT_TRUE(session.statusText().isEmpty()) << session.statusText().toStdString();
 }
 
 TEST_F(SmtpServerTest, TextThatIsNotAsciiArrivesAsTyped)

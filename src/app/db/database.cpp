@@ -4,6 +4,7 @@
 #include "app/db/filecheck.h"
 #include "app/db/foldedequals.h"
 #include "app/db/schemaversion.h"
+#include "app/services/userwait.h"
 #include "app/settings/userstore.h"
 #include <QAtomicInt>
 #include <QCryptographicHash>
@@ -28,6 +29,29 @@ QAtomicInt connectionCounter;
 // How long a statement waits for another program's lock on an SQLite file;
 // the file's check waits no longer for its locks in all.
 constexpr int kBusyTimeoutMs = 5000;
+
+// The connections keeping a read open across turns of the event loop (all on
+// the program's one thread), each with what ends those reads: they end
+// before the program waits on a person.
+std::vector<std::pair<const Database*, std::function<void()>>>& holdingReads()
+{
+    static std::vector<std::pair<const Database*, std::function<void()>>> connections;
+    return connections;
+}
+
+void letGoReads(const Database* db)
+{
+    std::erase_if(holdingReads(), [db](const auto& entry) { return entry.first == db; });
+}
+
+void endEveryOpenRead()
+{
+    // Each ending takes its connection out, and may end another's reads too.
+    while (!holdingReads().empty()) {
+        const std::function<void()> end = holdingReads().front().second;
+        end();
+    }
+}
 
 // The files last closed cleanly, remembered per user (the few most recent,
 // so switching between two company files keeps both).
@@ -318,6 +342,7 @@ int Database::authorize(void* self, int action, const char* arg1, const char* ar
 void Database::close()
 {
     ++m_generation;
+    letGoReads(this);
     // A file closed before its check ended is checked again at its next opening.
     const bool clean = closesClean();
     m_check.reset();
@@ -555,6 +580,12 @@ void Database::giveBack(const QString& key, quint64 generation, quint64 ranAt, Q
 
 quint64 Database::keepOpenRead(std::function<void()> end)
 {
+    // A box or dialog left open for minutes would otherwise keep the read
+    // (and on a file its lock, which every other program's save waits for).
+    static const bool installed = (UserWait::install(&endEveryOpenRead), true);
+    Q_UNUSED(installed);
+    if (m_openReads.empty())
+        holdingReads().emplace_back(this, [this] { endOpenReads(); });
     m_openReads.emplace(++m_openReadIds, std::move(end));
     return m_openReadIds;
 }
@@ -562,6 +593,8 @@ quint64 Database::keepOpenRead(std::function<void()> end)
 void Database::forgetOpenRead(quint64 id)
 {
     m_openReads.erase(id);
+    if (m_openReads.empty())
+        letGoReads(this);
 }
 
 void Database::endOpenReads()
@@ -572,6 +605,7 @@ void Database::endOpenReads()
         m_openReads.erase(m_openReads.begin());
         end();
     }
+    letGoReads(this);
 }
 
 void Database::clearStatements()

@@ -35,7 +35,8 @@ public:
     // another program's journal beside it. So `end` is called, and must end
     // this read, before any transaction's start and any statement run
     // without the cache, and on SQLite also before any other write and any
-    // wait for the check. On a server a cached write does not call it: no
+    // wait for the check; on both engines also before any box or dialog
+    // waits for the user. On a server a cached write does not call it: no
     // read stays open there (its driver holds the connection until a result
     // is read to its end).
     void endBeforeWrites(std::function<void()> end);

@@ -1,5 +1,6 @@
 #include "app/services/messageservice.h"
 #include "app/services/endingcheck.h"
+#include "app/services/userwait.h"
 
 using EndingCheck::ending;
 
@@ -7,6 +8,7 @@ MsgResult MessageService::show(const MessageRequest& request)
 {
     if (ending())
         return MsgResult::Ended;
+    UserWait::starts();
     const MsgResult answer = present(request);
     // The box's loop was stopped by the ending: whatever it returned, nobody chose it.
     return ending() ? MsgResult::Ended : answer;
@@ -16,6 +18,7 @@ std::optional<QString> MessageService::input(const QString& prompt, const QStrin
 {
     if (ending())
         return std::nullopt;
+    UserWait::starts();
     std::optional<QString> text = presentInput(prompt, title, defaultText);
     if (ending())
         return std::nullopt;
