@@ -178,6 +178,13 @@ protected:
         }
         ASSERT_TRUE(d.exec("ANALYZE Invoice"));
     }
+    // Those books, and a desk's login with every right on their tables and sequences, owning none.
+    void makeBooksAndDesk(DbParams& books, QString& desk)
+    {
+        ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+        desk = unique("zdesk");
+        ASSERT_NO_FATAL_FAILURE(makeRole(desk, "desk-pw", books.database));
+    }
     // Every invoice sort index in the catalogue's form, and nothing beside them.
     void expectIndexesChanged(Database& db)
     {
@@ -346,9 +353,8 @@ TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectC
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DbParams books;
-        ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
-        const QString desk = unique("zdesk");
-        ASSERT_NO_FATAL_FAILURE(makeRole(desk, "desk-pw", books.database));
+        QString desk;
+        ASSERT_NO_FATAL_FAILURE(makeBooksAndDesk(books, desk));
         Database owner;
         ASSERT_TRUE(owner.open(books));
         Database other;
@@ -391,9 +397,8 @@ TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectC
 TEST_F(ConnectServer, AChangeTheProgramNeedsThatTheLoginMayNotMakeIsRefusedInPlainWordsAndChangesNothing)
 {
     DbParams books;
-    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
-    const QString desk = unique("zdesk");
-    ASSERT_NO_FATAL_FAILURE(makeRole(desk, "desk-pw", books.database));
+    QString desk;
+    ASSERT_NO_FATAL_FAILURE(makeBooksAndDesk(books, desk));
     Database owner;
     ASSERT_TRUE(owner.open(books));
     // Stored by a version whose sales report view is outdated.
