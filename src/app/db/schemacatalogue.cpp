@@ -697,10 +697,6 @@ void removeStaleTemporaries(const QFileInfo& target)
     }
 }
 
-} // namespace
-
-namespace {
-
 const QString kTwin = QStringLiteral("_renewed");
 
 // The server gives an index's definition in its own words, which name the clause.
