@@ -438,6 +438,59 @@ TEST_F(ConnectServer, AChangeTheProgramNeedsThatTheLoginMayNotMakeIsRefusedInPla
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
 }
 
+TEST_F(ConnectServer, TheRightsOthersHoldOnTheViewsOutliveTheOwnersUpgradeThatReCreatesThem)
+{
+    DbParams books;
+    QString desk;
+    ASSERT_NO_FATAL_FAILURE(makeBooksAndDesk(books, desk));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    // Beside the desk's own rights: one every login holds, and one the desk may pass on.
+    ASSERT_TRUE(owner.exec("GRANT SELECT ON SalesReport TO PUBLIC"));
+    ASSERT_TRUE(owner.exec("GRANT SELECT ON PaymentApply TO " + quoted(desk) + " WITH GRANT OPTION"));
+    // Stored by a version whose payment, receiving and sales views are outdated.
+    ASSERT_TRUE(owner.exec("UPDATE Company SET TaxHead = '1.1.0'"));
+    const auto views = [&] {
+        QMap<QString, QStringList> out;   // view -> oid, rights (in the order of their text)
+        auto q = owner.query("SELECT c.relname, c.oid::text, "
+                             "(SELECT string_agg(a::text, ' ' ORDER BY a::text) FROM unnest(c.relacl) a) FROM pg_class c "
+                             "WHERE c.relkind = 'v' AND c.relnamespace = current_schema()::regnamespace");
+        while (q && q->next())
+            out.insert(q->value(0).toString(), {q->value(1).toString(), q->value(2).toString()});
+        return out;
+    };
+    const QMap<QString, QStringList> before = views();
+    ASSERT_TRUE(before.value("salesreport").value(1).contains(desk)) << before.value("salesreport").join(' ').toStdString();
+
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(owner.scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
+    const QMap<QString, QStringList> after = views();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const char* name : {"paymentapply", "paymentappven", "receivlistreport", "receivreport", "salesreport"})
+        EXPECT_NE(after.value(name).value(0), before.value(name).value(0)) << name << " was not re-created";
+    for (const QString& name : before.keys())
+        EXPECT_EQ(after.value(name).value(1).toStdString(), before.value(name).value(1).toStdString()) << name.toStdString();
+
+    // The desk reads every view, and the payment list over the re-created one.
+    windowSession().DbConnection.reset();
+    ASSERT_TRUE(connectAs(socketServer(), books.database, desk, "desk-pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    const auto errors = [] {
+        QStringList out;
+        for (const DbError& e : db().errors())
+            out << e.description;
+        return out.join('|').toStdString();
+    };
+    for (const QString& name : ViewDefinitions::names()) {
+        db().clearErrors();
+        EXPECT_TRUE(db().scalar("SELECT COUNT(*) FROM " + name).isValid())
+            << name.toStdString() << ": " << errors();
+    }
+    ListQuery payments(*ListKind::find("Payment"), db().engine());
+    ListModel list(db(), payments);
+    EXPECT_TRUE(list.open(false) && list.fetchAllKeys()) << errors();
+}
+
 TEST_F(ConnectServer, ALargeTablesIndexesAreRebuiltBesideItsWriterAndWhatIsBuiltIsKept)
 {
     DbParams books;
