@@ -185,6 +185,13 @@ protected:
         desk = unique("zdesk");
         ASSERT_NO_FATAL_FAILURE(makeRole(desk, "desk-pw", books.database));
     }
+    // Those books and desk, stored by an earlier version (whose views it re-creates), opened as their owner.
+    void makeEarlierBooksAndDesk(const QString& stored, DbParams& books, QString& desk, Database& owner)
+    {
+        ASSERT_NO_FATAL_FAILURE(makeBooksAndDesk(books, desk));
+        ASSERT_TRUE(owner.open(books));
+        ASSERT_TRUE(owner.exec("UPDATE Company SET TaxHead = ?", {stored}));
+    }
     // Every invoice sort index in the catalogue's form, and nothing beside them.
     void expectIndexesChanged(Database& db)
     {
@@ -398,11 +405,9 @@ TEST_F(ConnectServer, AChangeTheProgramNeedsThatTheLoginMayNotMakeIsRefusedInPla
 {
     DbParams books;
     QString desk;
-    ASSERT_NO_FATAL_FAILURE(makeBooksAndDesk(books, desk));
     Database owner;
-    ASSERT_TRUE(owner.open(books));
     // Stored by a version whose sales report view is outdated.
-    ASSERT_TRUE(owner.exec("UPDATE Company SET TaxHead = '1.5.3'"));
+    ASSERT_NO_FATAL_FAILURE(makeEarlierBooksAndDesk("1.5.3", books, desk, owner));
     const auto state = [&] {
         QStringList out;
         auto q = owner.query("SELECT c.oid, c.relname, pg_get_viewdef(c.oid), obj_description(c.oid, 'pg_class') "
@@ -442,14 +447,12 @@ TEST_F(ConnectServer, TheRightsOthersHoldOnTheViewsOutliveTheOwnersUpgradeThatRe
 {
     DbParams books;
     QString desk;
-    ASSERT_NO_FATAL_FAILURE(makeBooksAndDesk(books, desk));
     Database owner;
-    ASSERT_TRUE(owner.open(books));
+    // Stored by a version whose payment, receiving and sales views are outdated.
+    ASSERT_NO_FATAL_FAILURE(makeEarlierBooksAndDesk("1.1.0", books, desk, owner));
     // Beside the desk's own rights: one every login holds, and one the desk may pass on.
     ASSERT_TRUE(owner.exec("GRANT SELECT ON SalesReport TO PUBLIC"));
     ASSERT_TRUE(owner.exec("GRANT SELECT ON PaymentApply TO " + quoted(desk) + " WITH GRANT OPTION"));
-    // Stored by a version whose payment, receiving and sales views are outdated.
-    ASSERT_TRUE(owner.exec("UPDATE Company SET TaxHead = '1.1.0'"));
     const auto views = [&] {
         QMap<QString, QStringList> out;   // view -> oid, rights (in the order of their text)
         auto q = owner.query("SELECT c.relname, c.oid::text, "
