@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +25,12 @@ int leadingInt(const QString& text)
 // The advisory lock the clients of one PostgreSQL database take to upgrade it
 // one at a time (any number of the program's own).
 const qlonglong kUpgradeLock = 0x5a6f7276656c3031LL;
+// The one a client holds while it changes the indexes: another than the
+// upgrade's, whose transaction must never wait for a build.
+const qlonglong kIndexLock = 0x5a6f7276656c3032LL;
+
+// SQLSTATE of a statement the login has no right to run (not the owner).
+const QLatin1String kNoRight("42501");
 
 // PRAGMA user_version of an SQLite file whose indexes follow SQLite's built-in
 // NOCASE. Version 1 marked files whose program overrode NOCASE to fold every
@@ -185,10 +192,25 @@ bool DatabaseUpgrade::run()
         return false;
     if (work->upgrade && !upgradeInOneTransaction())
         return false;
-    return !work->indexes || changeIndexesOnServer();
+    // A build runs outside any transaction: inside a caller's, it waits for a later connect.
+    if (work->indexes && !m_db.inTransaction())
+        changeIndexesOnServer();
+    return true;
 }
 
 bool DatabaseUpgrade::upgradeInOneTransaction()
+{
+    QString change;
+    if (upgradeSteps(change))
+        return true;
+    if (m_db.isPostgres()
+        && std::any_of(m_db.errors().cbegin(), m_db.errors().cend(),
+                       [](const DbError& e) { return e.number == kNoRight; }))
+        explainRefusal(change);
+    return false;
+}
+
+bool DatabaseUpgrade::upgradeSteps(QString& change)
 {
     Transaction t(m_db);
     if (!t.started() || !lockAgainstOtherClients())
@@ -202,6 +224,7 @@ bool DatabaseUpgrade::upgradeInOneTransaction()
     if (!company->hasRow) {
         version = {Major, Minor, 0};
         const MailDefaults mail = mailDefaults();
+        change = QStringLiteral("add the company's row to the table Company");
         if (!m_db.exec(QStringLiteral("INSERT INTO Company (CompanyNomer, BarCode, DataProvider, SMTP, Email, "
                                       "TaxHead) VALUES (?, ?, ?, ?, ?, ?)"),
                        {QStringLiteral("01"), 2, 2, orNull(mail.server), orNull(mail.email), versionText()}))
@@ -210,13 +233,18 @@ bool DatabaseUpgrade::upgradeInOneTransaction()
         version = parseVersion(company->stored);
     }
 
-    if (!m_views.createMissingOrOutdated(m_db, outdatedFor(version)))
+    const QStringList outdated = outdatedFor(version);
+    if (m_db.isPostgres())
+        change = QStringLiteral("re-create the views %1")
+                     .arg(m_views.toDo(m_db, outdated).join(QStringLiteral(", ")));
+    if (!m_views.createMissingOrOutdated(m_db, outdated))
         return false;
     // Files made before an index joined or changed in the catalogue get it here.
     if (!m_db.isPostgres() && !SchemaCatalogue::get().applyIndexChanges(m_db))
         return false;
 
     // Written only when it differs.
+    change = QStringLiteral("store the version %1 in the table Company").arg(versionText());
     if (company->hasRow && company->stored != versionText()
         && !m_db.exec(QStringLiteral("UPDATE Company SET TaxHead = ? WHERE CompanyKey = ?"),
                       {versionText(), company->key}))
@@ -224,60 +252,90 @@ bool DatabaseUpgrade::upgradeInOneTransaction()
     return t.commit();
 }
 
-bool DatabaseUpgrade::changeIndexesOnServer()
+void DatabaseUpgrade::explainRefusal(const QString& change)
 {
-    // DROP INDEX locks its table against every read until it commits, and a
-    // lock it waits for makes every later read of the table queue behind it:
-    // no wait may outlast the bound, and a change that cannot have its locks
-    // in time is left to a later connect.
-    const QList<DbError> before = m_db.errors();
-    QElapsedTimer waited;
-    waited.start();
-    bool outOfTime = false;
-    const auto boundWait = [&] {
-        const qint64 left = IndexLockWaitMs - waited.elapsed();
-        outOfTime = left <= 0;
-        return !outOfTime && m_db.exec(QStringLiteral("SET lock_timeout = %1").arg(left));
-    };
-    // The connection waits as long as it takes again afterwards, whatever happened.
-    const auto reset = qScopeGuard([this] { QSqlQuery(m_db.handle()).exec(QStringLiteral("RESET lock_timeout")); });
+    // The transaction is over: the server answers again.
+    QString login;
+    QString owner;
+    if (auto q = m_db.query(QStringLiteral("SELECT current_user, (SELECT tableowner FROM pg_tables WHERE "
+                                           "schemaname = current_schema() AND tablename = 'company')"));
+        q && q->next()) {
+        login = q->value(0).toString();
+        owner = q->value(1).toString();
+    }
+    for (const DbError& e : m_db.errors())
+        qWarning("The upgrade was refused: %s - %s", qUtf8Printable(e.number), qUtf8Printable(e.description));
+    m_db.clearErrors();
+    m_db.addError(kNoRight,
+                  QStringLiteral("This version of the program must change the database (%1), and the login "
+                                 "\"%2\" may not make that change. The database's owner%3 must connect once with "
+                                 "this version; nothing was changed.")
+                      .arg(change, login,
+                           owner.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(owner)));
+}
 
-    bool ok = boundWait() && m_db.query(QStringLiteral("SELECT pg_advisory_lock(?)"), {kUpgradeLock}).has_value();
-    if (ok) {
+void DatabaseUpgrade::changeIndexesOnServer()
+{
+    // An optimisation: whatever stops it (no right, another client changing
+    // them, a lock not had in time, any failure) leaves the rest to a later
+    // connect, which goes on from what this one made. The builds and drops
+    // hold neither readers nor writers; a swap locks its table against reads,
+    // and while it waits for that lock every later read of the table queues
+    // behind it: the drops' and swaps' waits together never outlast the bound.
+    const QList<DbError> before = m_db.errors();
+    QString stopped;
+    qint64 waited = 0;
+    if (!m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {kIndexLock}, false).toBool()) {
+        if (m_db.errors().size() == before.size())
+            stopped = QStringLiteral("another client is changing them");
+    } else {
         const auto unlock = qScopeGuard([this] {
             QSqlQuery q(m_db.handle());
+            q.exec(QStringLiteral("RESET lock_timeout"));
             q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
-            q.addBindValue(kUpgradeLock);
+            q.addBindValue(kIndexLock);
             q.exec();
         });
         // Read again under the lock: another client may have made them meanwhile.
         const auto changes = SchemaCatalogue::get().indexChanges(m_db);
-        ok = changes.has_value();
-        const QList<QStringList> steps =
-            ok ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine()) : QList<QStringList>{};
-        for (const QStringList& step : steps) {
-            ok = boundWait();
-            if (ok) {
+        const QList<SchemaCatalogue::IndexStep> steps =
+            changes ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine())
+                    : QList<SchemaCatalogue::IndexStep>{};
+        for (const SchemaCatalogue::IndexStep& step : steps) {
+            const qint64 left = IndexLockWaitMs - waited;
+            if (left <= 0) {
+                stopped = QStringLiteral("their locks were not had in time");
+                break;
+            }
+            if (!m_db.exec(QStringLiteral("SET lock_timeout = %1").arg(left)))
+                break;
+            QElapsedTimer took;
+            took.start();
+            bool ok = true;
+            if (step.alone) {
+                ok = m_db.exec(step.statements.first());
+            } else {
                 Transaction t(m_db);
                 ok = t.started();
-                for (const QString& sql : step)
+                for (const QString& sql : step.statements)
                     ok = ok && m_db.exec(sql);
                 ok = ok && t.commit();
             }
+            // A build may wait at its start and end for the writers then
+            // open, each time at most what is left; its own time is no wait.
+            if (!step.build)
+                waited += took.elapsed();
             if (!ok)
                 break;
         }
     }
-    if (ok)
-        return true;
-    for (const DbError& e : m_db.errors())
-        if (e.number == QLatin1String("55P03"))   // lock_not_available
-            outOfTime = true;
-    if (!outOfTime)
-        return false;
-    // Not had in time: nothing to report.
+    if (m_db.errors().size() == before.size() && stopped.isEmpty())
+        return;
+    for (qsizetype i = before.size(); i < m_db.errors().size(); ++i)
+        stopped += (stopped.isEmpty() ? QString() : QStringLiteral("; ")) + m_db.errors()[i].number
+            + QStringLiteral(" - ") + m_db.errors()[i].description;
+    qWarning("The indexes are left for a later connect to change: %s", qUtf8Printable(stopped));
     m_db.clearErrors();
     for (const DbError& e : before)
         m_db.addError(e.number, e.description);
-    return true;
 }

@@ -12,18 +12,21 @@ class DatabaseViews;
 // version or a probe says are missing or outdated, and stores the version.
 // A current database is only read: no lock, no write. Otherwise all of it is
 // one transaction, taken by one client at a time: a failure leaves the
-// database as it was, and the next connect tries again. On a server the
-// indexes change after it, each change in a short transaction of its own
-// that waits for its locks at most IndexLockWaitMs in all: a change that
-// cannot have them then is left to a later connect, so other clients'
-// reads never queue long behind it.
+// database as it was, and the next connect tries again; one the login has no
+// right to make says which change the database's owner must connect to make.
+// On a server the indexes change after it, one client at a time: built
+// beside their tables' readers and writers, then swapped in, waiting for
+// locks at most IndexLockWaitMs in all. They only make the lists quicker:
+// whatever stops them leaves the rest to a later connect, which goes on
+// from what was built, and the connect goes on.
 class DatabaseUpgrade {
 public:
     static constexpr int Major = 1;
     static constexpr int Minor = 7;
     static constexpr int Revision = 5;
     static QString versionText();
-    // How long a connect waits in all for the locks of its index changes.
+    // How long a connect waits in all for the locks of its index changes
+    // (the time the builds take apart).
     static constexpr int IndexLockWaitMs = 2000;
 
     // The mail client's first account, the default mail server and sender
@@ -75,9 +78,15 @@ private:
     // (errors kept).
     std::optional<Work> toDo();
     bool upgradeInOneTransaction();
-    // The server's index changes within the wait bound; false only on a
-    // failure other than a lock not had in time.
-    bool changeIndexesOnServer();
+    // The transaction's steps; `change` names the one under way, for the
+    // message when the server refuses it.
+    bool upgradeSteps(QString& change);
+    // Puts the message for a change the login has no right to make in place
+    // of the server's errors (which go to the log).
+    void explainRefusal(const QString& change);
+    // The server's index changes within the wait bound; what it cannot do
+    // goes to the log and is left to a later connect.
+    void changeIndexesOnServer();
     // Makes clients that connect at the same time upgrade one after another.
     bool lockAgainstOtherClients();
 

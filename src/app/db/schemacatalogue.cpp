@@ -625,7 +625,7 @@ QString SchemaCatalogue::createTableSql(const TableDef& t, DbEngine engine) cons
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
 }
 
-QString SchemaCatalogue::createIndexSql(const IndexDef& ix, DbEngine engine) const
+QString SchemaCatalogue::createIndexSql(const IndexDef& ix, DbEngine engine, bool concurrently) const
 {
     QStringList cols;
     for (const auto& c : ix.columns) {
@@ -640,8 +640,10 @@ QString SchemaCatalogue::createIndexSql(const IndexDef& ix, DbEngine engine) con
     // SQLite puts empty values first already (and takes no such clause).
     if (ix.nullsFirst && engine == DbEngine::Postgres && !cols.isEmpty())
         cols.first() += QStringLiteral(" NULLS FIRST");
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
-        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, ix.table, cols.join(QStringLiteral(", ")),
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)%6")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
+             concurrently && engine == DbEngine::Postgres ? QStringLiteral("CONCURRENTLY ") : QString(), ix.name,
+             ix.table, cols.join(QStringLiteral(", ")),
              ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
 }
 
@@ -695,28 +697,50 @@ void removeStaleTemporaries(const QFileInfo& target)
     }
 }
 
+const QString kTwin = QStringLiteral("_renewed");
+
+// The server gives an index's definition in its own words, which name the clause.
+bool holdsEmptyValuesFirst(const QString& definition)
+{
+    return definition.contains(QLatin1String("NULLS FIRST"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Database& db) const
 {
     const bool pg = db.isPostgres();
+    // A build cut short (CONCURRENTLY) leaves its index behind, unusable.
     const QString sql = pg
-        ? QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema()")
-        : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'");
+        ? QStringLiteral("SELECT c.relname, pg_get_indexdef(c.oid), i.indisvalid FROM pg_index i "
+                         "JOIN pg_class c ON c.oid = i.indexrelid WHERE c.relnamespace = current_schema()::regnamespace")
+        : QStringLiteral("SELECT name, sql, 1 FROM sqlite_master WHERE type = 'index'");
     auto q = db.query(sql);
     if (!q)
         return std::nullopt;
-    QHash<QString, QString> present;   // lower-case name -> definition
+    struct Held {
+        QString definition;
+        bool valid = true;
+    };
+    QHash<QString, Held> present;   // lower-case name -> what the database holds
     while (q->next())
-        present.insert(q->value(0).toString().toLower(), q->value(1).toString());
+        present.insert(q->value(0).toString().toLower(), {q->value(1).toString(), q->value(2).toBool()});
     q->finish();
     IndexChanges changes;
     for (const IndexDef& ix : m_indexes) {
-        const auto held = present.constFind(ix.name.toLower());
+        auto held = present.constFind(ix.name.toLower());
+        // A unique one stays: it still refuses a second row of a number.
+        if (held != present.constEnd() && !held->valid && !ix.unique) {
+            changes.leftovers << ix.name;
+            held = present.constEnd();
+        }
         if (held != present.constEnd()) {
-            // The server gives the definition in its own words, which name the clause.
-            if (pg && ix.nullsFirst && !held->contains(QLatin1String("NULLS FIRST"), Qt::CaseInsensitive))
+            if (pg && ix.nullsFirst && !holdsEmptyValuesFirst(held->definition)) {
                 changes.outdated << ix;
+                const auto twin = present.constFind((ix.name + kTwin).toLower());
+                if (twin != present.constEnd() && twin->valid && holdsEmptyValuesFirst(twin->definition))
+                    changes.twinsBuilt << ix.name;
+            }
             continue;
         }
         // A table made only on first use (the pictures) gets its indexes then.
@@ -726,27 +750,43 @@ std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Datab
             continue;
         changes.missing << ix;
     }
+    // Twins no change will swap in: built again when they are needed.
+    for (const IndexDef& ix : m_indexes)
+        if (present.contains((ix.name + kTwin).toLower()) && !changes.twinsBuilt.contains(ix.name))
+            changes.leftovers << ix.name + kTwin;
     for (const char* name : kObsoleteIndexes)
         if (present.contains(QString::fromLatin1(name).toLower()))
             changes.obsolete << QString::fromLatin1(name);
     return changes;
 }
 
-QList<QStringList> SchemaCatalogue::indexChangeSteps(const IndexChanges& changes, DbEngine engine) const
+QList<SchemaCatalogue::IndexStep> SchemaCatalogue::indexChangeSteps(const IndexChanges& changes,
+                                                                    DbEngine engine) const
 {
-    QList<QStringList> steps;
-    for (const QString& name : changes.obsolete)
-        steps << QStringList{QStringLiteral("DROP INDEX %1").arg(name)};
+    QList<IndexStep> steps;
+    if (engine != DbEngine::Postgres) {
+        for (const QString& name : changes.obsolete + changes.leftovers)
+            steps << IndexStep{{QStringLiteral("DROP INDEX %1").arg(name)}};
+        for (const IndexDef& ix : changes.missing)
+            steps << IndexStep{{createIndexSql(ix, engine)}};
+        return steps;
+    }
+    for (const QString& name : changes.leftovers + changes.obsolete)
+        steps << IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true};
+    // The one it replaces holds every row under the same key, so a unique
+    // one is built anew without risk.
     for (const IndexDef& ix : changes.outdated) {
-        // The one it replaces holds every row under the same key, so a
-        // unique one is built anew without risk.
-        IndexDef renewed = ix;
-        renewed.name += QStringLiteral("_renewed");
-        steps << QStringList{createIndexSql(renewed, engine), QStringLiteral("DROP INDEX %1").arg(ix.name),
-                             QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(renewed.name, ix.name)};
+        if (changes.twinsBuilt.contains(ix.name))
+            continue;
+        IndexDef twin = ix;
+        twin.name += kTwin;
+        steps << IndexStep{{createIndexSql(twin, engine, true)}, true, true};
     }
     for (const IndexDef& ix : changes.missing)
-        steps << QStringList{createIndexSql(ix, engine)};
+        steps << IndexStep{{createIndexSql(ix, engine, true)}, true, true};
+    for (const IndexDef& ix : changes.outdated)
+        steps << IndexStep{{QStringLiteral("DROP INDEX %1").arg(ix.name),
+                            QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(ix.name + kTwin, ix.name)}};
     return steps;
 }
 
@@ -755,8 +795,8 @@ bool SchemaCatalogue::applyIndexChanges(Database& db) const
     const auto changes = indexChanges(db);
     if (!changes)
         return false;
-    for (const QStringList& step : indexChangeSteps(*changes, db.engine())) {
-        for (const QString& sql : step) {
+    for (const IndexStep& step : indexChangeSteps(*changes, db.engine())) {
+        for (const QString& sql : step.statements) {
             if (!db.exec(sql))
                 return false;
         }

@@ -96,7 +96,8 @@ public:
 
     QString columnSql(const ColumnDef& column, DbEngine engine) const;
     QString createTableSql(const TableDef& table, DbEngine engine) const;
-    QString createIndexSql(const IndexDef& index, DbEngine engine) const;
+    // Concurrently: PostgreSQL builds it while the table is written to.
+    QString createIndexSql(const IndexDef& index, DbEngine engine, bool concurrently = false) const;
     QStringList createTableStatements(DbEngine engine) const;
     QStringList createIndexStatements(DbEngine engine) const;
 
@@ -112,23 +113,39 @@ public:
     // What an existing database lacks or holds beyond the catalogue: its
     // non-unique indexes missing (on the tables it has), the indexes of
     // earlier versions that others replaced, and those it holds in another
-    // order of empty values than the catalogue's (PostgreSQL).
+    // order of empty values than the catalogue's (PostgreSQL). On a server
+    // an outdated index is built anew beside the old one, as its twin named
+    // "<name>_renewed"; a twin built already is kept, and an index of ours
+    // that a cut build left unusable, or a twin nothing needs, is a leftover.
     struct IndexChanges {
         QList<IndexDef> missing;
         QStringList obsolete;
         QList<IndexDef> outdated;
-        bool isEmpty() const { return missing.isEmpty() && obsolete.isEmpty() && outdated.isEmpty(); }
+        QStringList twinsBuilt;   // of the outdated ones, by name
+        QStringList leftovers;
+        bool isEmpty() const
+        {
+            return missing.isEmpty() && obsolete.isEmpty() && outdated.isEmpty() && leftovers.isEmpty();
+        }
     };
     // Read only; nothing (errors kept in db) on failure.
     std::optional<IndexChanges> indexChanges(Database& db) const;
-    // The statements of the changes, one group per change, each group to run
-    // in one transaction. An outdated index is built anew beside the old one
-    // before the old one goes, so its table is locked against reads only for
-    // the drop and the rename, not for the build.
-    QList<QStringList> indexChangeSteps(const IndexChanges& changes, DbEngine engine) const;
+    // The statements of the changes, in the order they run. On SQLite every
+    // step is plain statements for the caller's transaction. On a server the
+    // leftovers and the obsolete indexes are dropped and the indexes built
+    // CONCURRENTLY, each alone outside any transaction, so that no reader or
+    // writer waits for them; then each outdated index is swapped for its twin
+    // (drop and rename) in a short transaction of its own, the only time its
+    // table is locked against reads.
+    struct IndexStep {
+        QStringList statements;
+        bool alone = false;   // one statement, outside any transaction
+        bool build = false;   // its time is the build's own, not a wait
+    };
+    QList<IndexStep> indexChangeSteps(const IndexChanges& changes, DbEngine engine) const;
     // Drops the obsolete indexes, replaces the outdated ones and creates the
-    // missing ones in the caller's transaction; false (errors kept in db) on
-    // failure.
+    // missing ones of an SQLite file in the caller's transaction; false
+    // (errors kept in db) on failure.
     bool applyIndexChanges(Database& db) const;
 
     // A new empty SQLite file database. It is built in a temporary file in the

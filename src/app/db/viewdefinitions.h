@@ -40,7 +40,8 @@ public:
     // kept in db on failure, and then nothing has changed.
     static bool createAll(Database& db);
     // Drops and re-creates the named views and every view that reads them;
-    // the same transaction rules as createAll. An unknown name fails.
+    // the same transaction rules as createAll. An unknown name fails. On
+    // PostgreSQL the rights other logins held on our views are granted again.
     static bool recreate(Database& db, const QStringList& names);
     static bool recreate(Database& db, const QString& name) { return recreate(db, QStringList{name}); }
     // What a current view of ours holds in the database to tell its form:

@@ -12,8 +12,15 @@
 #include "app/db/databaseupgrade.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
+#include "lists/listkind.h"
+#include "lists/listmodel.h"
+#include "lists/listquery.h"
+#include "lists/viewcolumns.h"
 #include <QAtomicInt>
+#include <QDate>
 #include <QElapsedTimer>
+#include <QMap>
+#include <QMutex>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -28,6 +35,68 @@ const QString kTitle = QStringLiteral("Zorvel Inventory System");
 QString quoted(QString name)
 {
     return '"' + name.replace('"', "\"\"") + '"';
+}
+
+// The lines the program logs while it lives.
+class LogLines {
+public:
+    LogLines()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&LogLines::keep);
+    }
+    ~LogLines() { qInstallMessageHandler(s_previous); }
+    QString text() const
+    {
+        QMutexLocker hold(&s_mutex);
+        return s_lines.join('\n');
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& line)
+    {
+        QMutexLocker hold(&s_mutex);
+        s_lines << line;
+    }
+    static inline QMutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// The invoice sort indexes of the catalogue that keep empty values first.
+QList<IndexDef> invoiceSortIndexes()
+{
+    QList<IndexDef> out;
+    for (const IndexDef& ix : SchemaCatalogue::get().indexes())
+        if (ix.table == "Invoice" && ix.nullsFirst)
+            out << ix;
+    return out;
+}
+
+// Every index of the invoices as the server holds it: lower-case name ->
+// definition, with " INVALID" after one a build left unusable.
+QMap<QString, QString> invoiceIndexes(Database& db)
+{
+    QMap<QString, QString> out;
+    auto q = db.query("SELECT c.relname, pg_get_indexdef(c.oid), i.indisvalid FROM pg_index i "
+                      "JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = 'invoice'::regclass");
+    while (q && q->next())
+        out.insert(q->value(0).toString(), q->value(1).toString() + (q->value(2).toBool() ? "" : " INVALID"));
+    return out;
+}
+
+// The invoice numbers as the invoice list shows them, by date.
+QStringList invoicesByDate(Database& db)
+{
+    ListQuery query(*ListKind::find("Invoice"), db.engine());
+    query.setSort(ViewColumns::indexOf(query.columns(), "Date"), false);
+    ListModel list(db, query);
+    QStringList out;
+    if (!list.open(false) || !list.fetchAllKeys())
+        return {"(the list failed)"};
+    for (int r = 0; r < list.rowCount(); ++r)
+        out << list.value(r, "InvNomer").toString();
+    return out;
 }
 
 class ConnectServer : public ::testing::Test {
@@ -87,6 +156,52 @@ protected:
     QString socketServer() const
     {
         return qEnvironmentVariable("ZORVEL_PG_SOCKET") + ':' + qEnvironmentVariable("ZORVEL_PG_PORT");
+    }
+    // Books whose invoice sort indexes an earlier version made, empty values
+    // last: invoice 1 dated, invoice 2 without a date, and `more` others.
+    void makeBooksWithOldSortIndexes(DbParams& books, int more = 0)
+    {
+        books = PgTestServer::createDatabase(QStringLiteral("zidx"));
+        Database d;
+        ASSERT_TRUE(d.open(books));
+        ASSERT_TRUE(SchemaCatalogue::get().createSchema(d, [](Database& x) { return ViewDefinitions::createAll(x); }));
+        ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(d));
+        ASSERT_TRUE(d.exec("INSERT INTO Invoice (InvNomer, Date) VALUES ('1', '2026-03-01'), ('2', NULL)"));
+        ASSERT_TRUE(d.exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Date, Total, KeyCode, OrdNomer) "
+                                          "SELECT 'G-' || i, DATE '2026-01-01' + i % 700, i, 'K' || i % 7, '' "
+                                          "FROM generate_series(1, %1) AS i")
+                               .arg(more)));
+        for (IndexDef earlier : invoiceSortIndexes()) {
+            earlier.nullsFirst = false;
+            ASSERT_TRUE(d.exec("DROP INDEX " + earlier.name));
+            ASSERT_TRUE(d.exec(SchemaCatalogue::get().createIndexSql(earlier, DbEngine::Postgres)));
+        }
+        ASSERT_TRUE(d.exec("ANALYZE Invoice"));
+    }
+    // Those books, and a desk's login with every right on their tables and sequences, owning none.
+    void makeBooksAndDesk(DbParams& books, QString& desk)
+    {
+        ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+        desk = unique("zdesk");
+        ASSERT_NO_FATAL_FAILURE(makeRole(desk, "desk-pw", books.database));
+    }
+    // Those books and desk, stored by an earlier version (whose views it re-creates), opened as their owner.
+    void makeEarlierBooksAndDesk(const QString& stored, DbParams& books, QString& desk, Database& owner)
+    {
+        ASSERT_NO_FATAL_FAILURE(makeBooksAndDesk(books, desk));
+        ASSERT_TRUE(owner.open(books));
+        ASSERT_TRUE(owner.exec("UPDATE Company SET TaxHead = ?", {stored}));
+    }
+    // Every invoice sort index in the catalogue's form, and nothing beside them.
+    void expectIndexesChanged(Database& db)
+    {
+        const QMap<QString, QString> held = invoiceIndexes(db);
+        for (const IndexDef& ix : invoiceSortIndexes()) {
+            const QString def = held.value(ix.name.toLower());
+            EXPECT_TRUE(def.contains("NULLS FIRST") && !def.contains("INVALID")) << ix.name.toStdString() << ": " << def.toStdString();
+        }
+        for (const QString& name : held.keys())
+            EXPECT_FALSE(name.contains("renewed")) << name.toStdString();
     }
 
     TempDataFolder folder;
@@ -170,20 +285,8 @@ TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
 
 TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsBound)
 {
-    // Books whose invoice date index an earlier version made, empty dates last.
-    const DbParams books = PgTestServer::createDatabase(QStringLiteral("zidx"));
-    {
-        Database d;
-        ASSERT_TRUE(d.open(books));
-        ASSERT_TRUE(SchemaCatalogue::get().createSchema(d, [](Database& x) { return ViewDefinitions::createAll(x); }));
-        ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(d));
-        ASSERT_TRUE(d.exec("INSERT INTO Invoice (InvNomer, Date) VALUES ('1', '2026-03-01'), ('2', NULL)"));
-        IndexDef earlier = *std::find_if(SchemaCatalogue::get().indexes().begin(), SchemaCatalogue::get().indexes().end(),
-                                         [](const IndexDef& ix) { return ix.name == "ix_Invoice_Date_InvKey"; });
-        earlier.nullsFirst = false;
-        ASSERT_TRUE(d.exec("DROP INDEX " + earlier.name));
-        ASSERT_TRUE(d.exec(SchemaCatalogue::get().createIndexSql(earlier, DbEngine::Postgres)));
-    }
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
     const auto dateIndex = [&] {
         return admin.scalar("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_invoice_date_invkey'").toString();
     };
@@ -239,6 +342,228 @@ TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsB
     ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
     EXPECT_TRUE(dateIndex().contains("NULLS FIRST")) << dateIndex().toStdString();
     EXPECT_EQ(admin.scalar("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE '%renewed%'").toInt(), 0);
+}
+
+TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectChangesTheIndexes)
+{
+    const struct {
+        const char* name;
+        bool owner;       // the desk's login owns the tables
+        bool lockHeld;    // another desk's open write holds the invoices past the bound
+        const char* logged;
+    } cases[] = {
+        {"no right", false, false, "must be owner of table invoice"},
+        {"lock held past the bound", true, true, "lock timeout"},
+        {"both", false, true, "must be owner of table invoice"},
+    };
+    const qint64 bound = DatabaseUpgrade::IndexLockWaitMs + 1500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbParams books;
+        QString desk;
+        ASSERT_NO_FATAL_FAILURE(makeBooksAndDesk(books, desk));
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        Database other;
+        if (c.lockHeld) {
+            ASSERT_TRUE(other.open(books));
+            ASSERT_TRUE(other.exec("SET idle_in_transaction_session_timeout = '12s'"));   // never hangs the run
+            ASSERT_TRUE(other.begin());
+            ASSERT_TRUE(other.exec("UPDATE Invoice SET Total = 5 WHERE InvNomer = '1'"));
+        }
+
+        const QString login = c.owner ? QStringLiteral("postgres") : desk;
+        windowSession().DbConnection.reset();
+        LogLines log;
+        QElapsedTimer took;
+        took.start();
+        const bool connected = connectAs(socketServer(), books.database, login, "desk-pw");
+        const qint64 connectMs = took.elapsed();
+        ASSERT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        EXPECT_LT(connectMs, bound);
+        EXPECT_EQ(db().scalar("SELECT current_user").toString(), login);
+        EXPECT_TRUE(log.text().contains("The indexes are left for a later connect to change"));
+        EXPECT_TRUE(log.text().contains(c.logged)) << log.text().toStdString();
+        // The lists read as before, empty dates first.
+        EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
+        EXPECT_FALSE(invoiceIndexes(owner).value("ix_invoice_date_invkey").contains("NULLS FIRST"));
+        // The desk connects again as often as it likes.
+        windowSession().DbConnection.reset();
+        EXPECT_TRUE(connectAs(socketServer(), books.database, login, "desk-pw"));
+
+        if (c.lockHeld)
+            other.rollback();
+        windowSession().DbConnection.reset();
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        expectIndexesChanged(owner);
+        EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
+    }
+}
+
+TEST_F(ConnectServer, AChangeTheProgramNeedsThatTheLoginMayNotMakeIsRefusedInPlainWordsAndChangesNothing)
+{
+    DbParams books;
+    QString desk;
+    Database owner;
+    // Stored by a version whose sales report view is outdated.
+    ASSERT_NO_FATAL_FAILURE(makeEarlierBooksAndDesk("1.5.3", books, desk, owner));
+    const auto state = [&] {
+        QStringList out;
+        auto q = owner.query("SELECT c.oid, c.relname, pg_get_viewdef(c.oid), obj_description(c.oid, 'pg_class') "
+                             "FROM pg_class c WHERE c.relkind = 'v' AND c.relnamespace = current_schema()::regnamespace "
+                             "ORDER BY c.relname");
+        while (q && q->next())
+            out << q->value(0).toString() << q->value(1).toString() << q->value(2).toString() << q->value(3).toString();
+        out << owner.scalar("SELECT string_agg(xmin::text || ':' || TaxHead, ',') FROM Company").toString()
+            << owner.scalar("SELECT oid::text || prosrc FROM pg_proc WHERE proname = 'round4'").toString();
+        return out;
+    };
+    const QStringList before = state();
+    ASSERT_GT(before.size(), 40);
+
+    EXPECT_FALSE(connectAs(socketServer(), books.database, desk, "desk-pw"));
+    const QStringList texts = fakeMessages().texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts[0].contains("This version of the program must change the database (re-create the views "
+                                  "SalesReport), and the login \"" + desk + "\" may not make that change. The "
+                                  "database's owner (\"postgres\") must connect once with this version; nothing "
+                                  "was changed."))
+        << texts[0].toStdString();
+    EXPECT_FALSE(texts[0].contains("must be owner")) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], "Not connect with Database");
+    EXPECT_FALSE(windowSession().DbConnection);
+    EXPECT_EQ(state(), before);
+
+    // Once the owner has connected, so does the desk.
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(owner.scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
+    windowSession().DbConnection.reset();
+    EXPECT_TRUE(connectAs(socketServer(), books.database, desk, "desk-pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+}
+
+TEST_F(ConnectServer, TheRightsOthersHoldOnTheViewsOutliveTheOwnersUpgradeThatReCreatesThem)
+{
+    DbParams books;
+    QString desk;
+    Database owner;
+    // Stored by a version whose payment, receiving and sales views are outdated.
+    ASSERT_NO_FATAL_FAILURE(makeEarlierBooksAndDesk("1.1.0", books, desk, owner));
+    // Beside the desk's own rights: one every login holds, and one the desk may pass on.
+    ASSERT_TRUE(owner.exec("GRANT SELECT ON SalesReport TO PUBLIC"));
+    ASSERT_TRUE(owner.exec("GRANT SELECT ON PaymentApply TO " + quoted(desk) + " WITH GRANT OPTION"));
+    const auto views = [&] {
+        QMap<QString, QStringList> out;   // view -> oid, rights (in the order of their text)
+        auto q = owner.query("SELECT c.relname, c.oid::text, "
+                             "(SELECT string_agg(a::text, ' ' ORDER BY a::text) FROM unnest(c.relacl) a) FROM pg_class c "
+                             "WHERE c.relkind = 'v' AND c.relnamespace = current_schema()::regnamespace");
+        while (q && q->next())
+            out.insert(q->value(0).toString(), {q->value(1).toString(), q->value(2).toString()});
+        return out;
+    };
+    const QMap<QString, QStringList> before = views();
+    ASSERT_TRUE(before.value("salesreport").value(1).contains(desk)) << before.value("salesreport").join(' ').toStdString();
+
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(owner.scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
+    const QMap<QString, QStringList> after = views();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const char* name : {"paymentapply", "paymentappven", "receivlistreport", "receivreport", "salesreport"})
+        EXPECT_NE(after.value(name).value(0), before.value(name).value(0)) << name << " was not re-created";
+    for (const QString& name : before.keys())
+        EXPECT_EQ(after.value(name).value(1).toStdString(), before.value(name).value(1).toStdString()) << name.toStdString();
+
+    // The desk reads every view, and the payment list over the re-created one.
+    windowSession().DbConnection.reset();
+    ASSERT_TRUE(connectAs(socketServer(), books.database, desk, "desk-pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    const auto errors = [] {
+        QStringList out;
+        for (const DbError& e : db().errors())
+            out << e.description;
+        return out.join('|').toStdString();
+    };
+    for (const QString& name : ViewDefinitions::names()) {
+        db().clearErrors();
+        EXPECT_TRUE(db().scalar("SELECT COUNT(*) FROM " + name).isValid())
+            << name.toStdString() << ": " << errors();
+    }
+    ListQuery payments(*ListKind::find("Payment"), db().engine());
+    ListModel list(db(), payments);
+    EXPECT_TRUE(list.open(false) && list.fetchAllKeys()) << errors();
+}
+
+TEST_F(ConnectServer, ALargeTablesIndexesAreRebuiltBesideItsWriterAndWhatIsBuiltIsKept)
+{
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 200000));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    // A desk that has read an invoice keeps its transaction open: no old index can go meanwhile.
+    Database reader;
+    ASSERT_TRUE(reader.open(books));
+    ASSERT_TRUE(reader.exec("SET idle_in_transaction_session_timeout = '60s'"));   // never hangs the run
+    ASSERT_TRUE(reader.begin());
+    ASSERT_EQ(reader.scalar("SELECT InvNomer FROM Invoice WHERE InvNomer = '1'").toString(), "1");
+    // Another desk saves invoices all along.
+    std::atomic<bool> stop = false;
+    std::atomic<int> written = 0;
+    std::atomic<qint64> longestWrite = 0;
+    std::thread writer([&] {
+        Database w;
+        if (!w.open(books))
+            return;
+        while (!stop) {
+            QElapsedTimer write;
+            write.start();
+            if (!w.exec("INSERT INTO Invoice (InvNomer, Date, Total) VALUES (?, ?, ?)",
+                        {"W-" + QString::number(written + 1), QDate(2026, 3, 2), 1}))
+                return;
+            longestWrite = std::max(longestWrite.load(), write.elapsed());
+            ++written;
+            QThread::msleep(2);
+        }
+    });
+    const auto twinOids = [&] {
+        QMap<QString, QString> out;
+        for (const IndexDef& ix : invoiceSortIndexes())
+            out.insert(ix.name.toLower(), owner.scalar("SELECT to_regclass(?)::oid::text", {ix.name + "_renewed"}).toString());
+        return out;
+    };
+    const auto oids = [&] {
+        QMap<QString, QString> out;
+        for (const IndexDef& ix : invoiceSortIndexes())
+            out.insert(ix.name.toLower(), owner.scalar("SELECT to_regclass(?)::oid::text", {ix.name}).toString());
+        return out;
+    };
+
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    const int writtenDuringFirst = written;
+    // Every new index was built; the old ones could not go, and the new ones stay for the next connect.
+    const QMap<QString, QString> held = invoiceIndexes(owner);
+    for (const IndexDef& ix : invoiceSortIndexes()) {
+        const QString name = ix.name.toLower();
+        EXPECT_FALSE(held.value(name).contains("NULLS FIRST")) << held.value(name).toStdString();
+        const QString twin = held.value(name + "_renewed");
+        EXPECT_TRUE(twin.contains("NULLS FIRST") && !twin.contains("INVALID")) << name.toStdString() << ": " << twin.toStdString();
+    }
+    const QMap<QString, QString> built = twinOids();
+
+    reader.rollback();
+    windowSession().DbConnection.reset();
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    stop = true;
+    writer.join();
+
+    // Finished with what the first connect built, none built again.
+    expectIndexesChanged(owner);
+    EXPECT_EQ(oids(), built);
+    EXPECT_GT(writtenDuringFirst, 0);
+    // The writer was never held longer than the bound on the lock waits (generous margin).
+    EXPECT_LT(longestWrite.load(), DatabaseUpgrade::IndexLockWaitMs + 1500);
+    EXPECT_EQ(owner.scalar("SELECT COUNT(*) FROM Invoice").toInt(), 200002 + written);
+    EXPECT_EQ(owner.scalar("SELECT COUNT(*) FROM Invoice WHERE InvNomer LIKE 'W-%'").toInt(), written.load());
 }
 
 }
