@@ -1,5 +1,6 @@
 #include "app/dialogs/ui/calendargridaccessible.h"
 #include "app/dialogs/ui/calendargrid.h"
+#include "app/dialogs/ui/textslice.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ void CalendarGridAccessible::selection(int, int* startOffset, int* endOffset) co
 
 QString CalendarGridAccessible::text(int startOffset, int endOffset) const
 {
-    const QString all = day();
-    startOffset = qBound(0, startOffset, int(all.size()));
-    endOffset = endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
-    return all.mid(startOffset, endOffset - startOffset);
+    return textSlice(day(), startOffset, endOffset);
 }
 
 int CalendarGridAccessible::characterCount() const

@@ -1,4 +1,5 @@
 #include "app/dialogs/ui/comboaccessible.h"
+#include "app/dialogs/ui/textslice.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
@@ -232,10 +233,7 @@ void ComboAccessible::setCursorPosition(int position)
 
 QString ComboAccessible::text(int startOffset, int endOffset) const
 {
-    const QString all = value();
-    startOffset = qBound(0, startOffset, int(all.size()));
-    endOffset = endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
-    return all.mid(startOffset, endOffset - startOffset);
+    return textSlice(value(), startOffset, endOffset);
 }
 
 int ComboAccessible::characterCount() const
