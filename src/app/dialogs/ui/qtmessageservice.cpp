@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 QMessageBox::StandardButton toStandard(MsgResult r)
@@ -16,13 +17,30 @@ QMessageBox::StandardButton toStandard(MsgResult r)
     }
     return QMessageBox::Ok;
 }
+
+// Gives the keyboard back to the window the box was asked from once it
+// closes: without a window manager to do it, typed keys went nowhere.
+class GiveFocusBack {
+public:
+    GiveFocusBack() : m_owner(QApplication::activeWindow()) {}
+    ~GiveFocusBack()
+    {
+        if (m_owner && m_owner->isVisible())
+            m_owner->activateWindow();
+    }
+    QWidget* owner() const { return m_owner; }
+
+private:
+    QPointer<QWidget> m_owner;
+};
 }
 
 MsgResult QtMessageService::present(const MessageRequest& r)
 {
     if (r.beep)
         QApplication::beep();
-    QMessageBox box(QApplication::activeWindow());
+    const GiveFocusBack focus;
+    QMessageBox box(focus.owner());
     box.setText(r.text);
     box.setWindowTitle(r.title.isEmpty() ? appState().AppTitle : r.title);
     switch (r.icon) {
@@ -52,8 +70,9 @@ MsgResult QtMessageService::present(const MessageRequest& r)
 std::optional<QString> QtMessageService::presentInput(const QString& prompt, const QString& title,
                                                const QString& defaultText)
 {
+    const GiveFocusBack focus;
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(),
+    const QString text = QInputDialog::getText(focus.owner(),
                                                title.isEmpty() ? appState().AppTitle : title, prompt,
                                                QLineEdit::Normal, defaultText, &ok);
     if (!ok)
