@@ -1,6 +1,6 @@
 #include "lists/listmodel.h"
 #include "app/db/database.h"
-#include "app/util/spokencaption.h"
+#include "app/util/captiontext.h"
 #include "lists/listformatter.h"
 #include <QBrush>
 #include <QPalette>
@@ -428,7 +428,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole)
         return m_formats[section].caption;
     if (role == Qt::AccessibleTextRole)
-        return SpokenCaption::of(m_formats[section].caption);
+        return CaptionText::spoken(m_formats[section].caption);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (m_formats[section].rightAligned ? Qt::AlignRight : Qt::AlignLeft));
     return {};

@@ -31,26 +31,17 @@ QAtomicInt connectionCounter;
 constexpr int kBusyTimeoutMs = 5000;
 
 // The connections keeping a read open across turns of the event loop (all on
-// the program's one thread), each with what ends those reads: they end
-// before the program waits on a person.
-std::vector<std::pair<const Database*, std::function<void()>>>& holdingReads()
+// the program's one thread): their reads end before the program waits on a
+// person.
+std::vector<Database*>& holdingReads()
 {
-    static std::vector<std::pair<const Database*, std::function<void()>>> connections;
+    static std::vector<Database*> connections;
     return connections;
 }
 
 void letGoReads(const Database* db)
 {
-    std::erase_if(holdingReads(), [db](const auto& entry) { return entry.first == db; });
-}
-
-void endEveryOpenRead()
-{
-    // Each ending takes its connection out, and may end another's reads too.
-    while (!holdingReads().empty()) {
-        const std::function<void()> end = holdingReads().front().second;
-        end();
-    }
+    std::erase(holdingReads(), db);
 }
 
 // The files last closed cleanly, remembered per user (the few most recent,
@@ -585,7 +576,7 @@ quint64 Database::keepOpenRead(std::function<void()> end)
     static const bool installed = (UserWait::install(&endEveryOpenRead), true);
     Q_UNUSED(installed);
     if (m_openReads.empty())
-        holdingReads().emplace_back(this, [this] { endOpenReads(); });
+        holdingReads().push_back(this);
     m_openReads.emplace(++m_openReadIds, std::move(end));
     return m_openReadIds;
 }
@@ -595,6 +586,13 @@ void Database::forgetOpenRead(quint64 id)
     m_openReads.erase(id);
     if (m_openReads.empty())
         letGoReads(this);
+}
+
+void Database::endEveryOpenRead()
+{
+    // Each ending takes its connection out, and may end another's reads too.
+    while (!holdingReads().empty())
+        holdingReads().front()->endOpenReads();
 }
 
 void Database::endOpenReads()

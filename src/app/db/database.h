@@ -151,6 +151,8 @@ private:
     quint64 keepOpenRead(std::function<void()> end);
     void forgetOpenRead(quint64 id);
     void endOpenReads();
+    // Those of every connection, before the program waits on a person.
+    static void endEveryOpenRead();
     void clearStatements();
     void rolledBack();
     bool prepareSqlite();

@@ -19,10 +19,6 @@ public:
     void setCaption(int index, const QString& caption) { m_captions[index] = caption; }
     const QMap<int, QString>& captions() const { return m_captions; }
 
-    // A caption without its shortcut mark: "Paid &Amount:" reads "Paid
-    // Amount:"; "&&" stands for a literal "&".
-    static QString withoutMark(const QString& caption);
-
 private:
     QMap<int, QString> m_design;
     QMap<int, QString> m_captions;

@@ -2,7 +2,7 @@
 #include "app/db/rowset.h"
 #include "app/db/rowsetmodel.h"
 #include "app/util/amountformatter.h"
-#include "app/util/spokencaption.h"
+#include "app/util/captiontext.h"
 #include "app/util/conversions.h"
 #include "app/util/displayformat.h"
 
@@ -190,7 +190,7 @@ QVariant LineTableModel::headerData(int section, Qt::Orientation orientation, in
         // A column kept hidden has no caption: a screen reader, which lists it all
         // the same, hears the field it holds.
         if (role == Qt::AccessibleTextRole) {
-            const QString spoken = SpokenCaption::of(m_columns[section].caption);
+            const QString spoken = CaptionText::spoken(m_columns[section].caption);
             return spoken.isEmpty() ? m_columns[section].field : spoken;
         }
     }

@@ -1,6 +1,6 @@
 #include "app/dialogs/ui/accessiblenames.h"
 #include "app/dialogs/ui/comboaccessible.h"
-#include "app/util/spokencaption.h"
+#include "app/util/captiontext.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -22,7 +22,7 @@ namespace {
 
 QString caption(const QString& text)
 {
-    return SpokenCaption::of(text);
+    return CaptionText::spoken(text);
 }
 
 bool hasWord(const QString& text)
@@ -245,7 +245,7 @@ void tidyName(QWidget* w)
     if (!isControl(w) && !qobject_cast<QGroupBox*>(w))
         return;
     if (const QString name = w->accessibleName(); !name.isEmpty()) {
-        if (const QString tidy = SpokenCaption::ofName(name); tidy != name && !tidy.isEmpty())
+        if (const QString tidy = CaptionText::spokenName(name); tidy != name && !tidy.isEmpty())
             w->setAccessibleName(tidy);
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
         if (const QString title = caption(group->title()); !title.isEmpty() && title != group->title())

@@ -3,7 +3,6 @@
 #include "app/dialogs/ui/calendargridaccessible.h"
 #include "app/util/colorvalue.h"
 #include "app/util/displayformat.h"
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -25,13 +24,7 @@ QString CalendarGrid::dayText() const
 void CalendarGrid::refresh()
 {
     update();
-    const QString now = dayText();
-    if (now == m_told)
-        return;
-    // Told as a change of the grid's text, as a combo box tells its value.
-    QAccessibleTextUpdateEvent event(this, 0, m_told, now);
-    m_told = now;
-    QAccessible::updateAccessibility(&event);
+    m_told.tell(this, dayText());
 }
 
 int CalendarGrid::px(int twips) const

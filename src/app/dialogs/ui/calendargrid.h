@@ -1,4 +1,5 @@
 #pragma once
+#include "app/dialogs/ui/toldtext.h"
 #include <QWidget>
 
 class CalendarLogic;
@@ -37,5 +38,5 @@ private:
 
     CalendarLogic& m_logic;
     double m_tpp;
-    QString m_told;   // the day the bus last heard
+    ToldText m_told;   // the day the bus last heard
 };

@@ -1,5 +1,6 @@
 #include "app/dialogs/ui/comboaccessible.h"
 #include "app/dialogs/ui/textslice.h"
+#include "app/dialogs/ui/toldtext.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
@@ -30,17 +31,10 @@ protected:
     }
 
 private:
-    void tell(const QString& now)
-    {
-        if (now == m_told)
-            return;
-        QAccessibleTextUpdateEvent event(m_combo, 0, m_told, now);
-        m_told = now;
-        QAccessible::updateAccessibility(&event);
-    }
+    void tell(const QString& now) { m_told.tell(m_combo, now); }
 
     QComboBox* m_combo;
-    QString m_told;
+    ToldText m_told;
 };
 
 QAccessibleInterface* comboFactory(const QString& className, QObject* object)
