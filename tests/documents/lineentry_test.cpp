@@ -13,6 +13,7 @@
 #include "documents/sales/saledocument.h"
 #include "fakedocumentservices.h"
 #include "app/core/appstate.h"
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -386,17 +387,22 @@ TEST_P(LineEntryTest, EveryCommandByItsKeyTakesTheValueTypedInTheOpenCell)
         {"cmdNewPayment", nullptr, nullptr, "PaidAmount", "6.25", "PaidAmount"},
     };
     enum class Does { Save, NewItem, Close };
+    // A command by its key; else by the menu item of that caption; else the window's close box.
     const struct Command {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
+        const char* menuItem;
         Does does;
         bool payments;   // the payment grid has it
     } commands[] = {
-        {"Alt+S", Qt::Key_S, Qt::AltModifier, Does::Save, true},
-        {"F2", Qt::Key_F2, {}, Does::NewItem, false},
-        {"Alt+N", Qt::Key_N, Qt::AltModifier, Does::NewItem, true},
-        {"Alt+C", Qt::Key_C, Qt::AltModifier, Does::Close, true},
+        {"Alt+S", Qt::Key_S, Qt::AltModifier, nullptr, Does::Save, true},
+        {"F2", Qt::Key_F2, {}, nullptr, Does::NewItem, false},
+        {"Alt+N", Qt::Key_N, Qt::AltModifier, nullptr, Does::NewItem, true},
+        {"Alt+C", Qt::Key_C, Qt::AltModifier, nullptr, Does::Close, true},
+        {"menu Save", Qt::Key_unknown, {}, "&Save", Does::Save, true},
+        {"menu New Item", Qt::Key_unknown, {}, "&New Item", Does::NewItem, true},
+        {"close box", Qt::Key_unknown, {}, nullptr, Does::Close, true},
     };
     const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
     for (const Grid& g : grids) {
@@ -426,7 +432,17 @@ TEST_P(LineEntryTest, EveryCommandByItsKeyTakesTheValueTypedInTheOpenCell)
                     // Typing into the open cell is a change: the Save key works now.
                     EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
                     fakeMessages().answers = {MsgResult::No};
-                    press(c.key, c.modifiers);
+                    if (c.key != Qt::Key_unknown) {
+                        press(c.key, c.modifiers);
+                    } else if (c.menuItem) {
+                        QAction* item = nullptr;
+                        for (QAction* a : w.findChildren<QAction*>())
+                            item = a->text() == QLatin1String(c.menuItem) ? a : item;
+                        ASSERT_NE(item, nullptr);
+                        item->trigger();
+                    } else {
+                        w.close();
+                    }
                     if (HasFatalFailure())
                         return;
                     RowSet& lines = w.editor().lines();
@@ -486,6 +502,69 @@ TEST_P(LineEntryTest, EveryCommandByItsKeyTakesTheValueTypedInTheOpenCell)
                 else
                     EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
             }
+        }
+    }
+}
+
+// A figure typed into a header box, the box not left, then Save by its key:
+// the save stores it; a text the box refuses stops the save with the box's
+// message alone, the box keeping the keyboard and what was typed.
+TEST_P(LineEntryTest, SaveByItsKeyTakesTheFigureTypedInTheHeaderBox)
+{
+    const struct Case {
+        const char* command;
+        const char* partyBox;
+        const char* party;
+        int box;
+        const char* column;
+    } cases[] = {
+        {"cmdnewInvoice", "txtCustomNomer", "02", 14, "Shipping"},
+        {"cmdNewPorder", "txtVendorNomer", "08", 14, "Shipping"},
+        {"cmdnewReceive", "txtVendorNomer", "08", 14, "Shipping"},
+    };
+    for (const Case& c : cases) {
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(std::string(c.command) + (refused ? " refused" : ""));
+            const QString typed = refused ? QStringLiteral("3.5x") : QStringLiteral("3.5");
+            QString table, numberField, number;
+            runWindow<EditorWindow>(QString::fromLatin1(c.command), [&](EditorWindow& w) {
+                begin(w, c.partyBox, c.party);
+                if (HasFatalFailure())
+                    return;
+                QLineEdit* box = w.box(c.box);
+                QTest::mouseClick(box, Qt::LeftButton);
+                box->selectAll();
+                typeKeys(typed);
+                fakeMessages().shown.clear();
+                press(Qt::Key_S, Qt::AltModifier);
+                if (refused) {
+                    ASSERT_EQ(fakeMessages().shown.size(), 1) << fakeMessages().texts().join(" | ").toStdString();
+                    EXPECT_EQ(fakeMessages().shown[0].title, QString::fromLatin1(c.column));
+                    EXPECT_EQ(QApplication::focusWidget(), box);
+                    EXPECT_EQ(box->text(), typed);
+                    EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                } else {
+                    EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled())
+                        << fakeMessages().texts().join(" | ").toStdString();
+                }
+                const DocumentKind& kind = w.editor().kind();
+                table = kind.headerTable;
+                numberField = kind.numberColumn;
+                number = w.editor().number();
+                fakeMessages().answers = {MsgResult::Yes};
+                box->selectAll();
+                typeKeys(QStringLiteral("0"));
+                w.reject();
+            });
+            if (HasFatalFailure())
+                return;
+            const QVariant stored = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                            .arg(QString::fromLatin1(c.column), table, numberField),
+                                        {number});
+            if (refused)
+                EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
+            else
+                EXPECT_DOUBLE_EQ(ToDouble(stored), 3.5);
         }
     }
 }
