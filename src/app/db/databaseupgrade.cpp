@@ -291,6 +291,8 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     QString stopped;
     QElapsedTimer spent;
     spent.start();
+    // A build keeps the login's own statement timeout, if it has one.
+    QString ownTimeout;
     const auto withinBound = [&](bool build) {
         const qint64 left = IndexWorkMs - spent.elapsed();
         if (left <= 0) {
@@ -300,13 +302,14 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         const QString ms = QString::number(left);
         return m_db.exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false), "
                                         "set_config('lock_timeout', ?, false)"),
-                         {build ? QStringLiteral("0") : ms, ms});
+                         {build ? ownTimeout : ms, ms});
     };
     bool answers = true;
     if (!m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {kIndexLock}, false).toBool()) {
         if (m_db.errors().size() == before.size())
             stopped = QStringLiteral("another client is changing them");
     } else {
+        ownTimeout = m_db.scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
         // Read again under the lock: another client may have made them meanwhile.
         const auto changes = withinBound(false) ? SchemaCatalogue::get().indexChanges(m_db) : std::nullopt;
         const QList<SchemaCatalogue::IndexStep> steps =
@@ -330,20 +333,21 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         }
         // Also tells whether the server still answers.
         QSqlQuery q(m_db.handle());
-        answers = q.exec(QStringLiteral("RESET statement_timeout")) && q.exec(QStringLiteral("RESET lock_timeout"));
-        q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
-        q.addBindValue(kIndexLock);
-        answers = q.exec() && answers;
+        answers = m_db.isOpen() && q.exec(QStringLiteral("RESET statement_timeout"))
+            && q.exec(QStringLiteral("RESET lock_timeout")) && q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
+        if (answers) {
+            q.addBindValue(kIndexLock);
+            answers = q.exec();
+        }
     }
     const QList<DbError> failures = m_db.errors().mid(before.size());
     if (failures.isEmpty() && stopped.isEmpty())
         return true;
     // The server shut down or restarted, an administrator ended the
     // session, or the network: no refusal, and no connection to go on with.
-    const bool lost = !answers || !m_db.isOpen()
-        || std::any_of(failures.cbegin(), failures.cend(), [](const DbError& e) {
-               return e.number.startsWith(QLatin1String("08")) || e.number.startsWith(QLatin1String("57P"));
-           });
+    const bool lost = !answers || std::any_of(failures.cbegin(), failures.cend(), [](const DbError& e) {
+        return e.number.startsWith(QLatin1String("08")) || e.number.startsWith(QLatin1String("57P"));
+    });
     m_db.clearErrors();
     for (const DbError& e : before)
         m_db.addError(e.number, e.description);
