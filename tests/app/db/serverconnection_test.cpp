@@ -188,6 +188,15 @@ protected:
             ASSERT_TRUE(d.exec(SchemaCatalogue::get().createIndexSql(earlier, DbEngine::Postgres)));
         }
     }
+    // Another desk's transaction on those books that has run one statement
+    // and stays open (at most `seconds`: never hangs the run).
+    void holdOpen(Database& desk, const DbParams& books, const QString& statement, int seconds = 12)
+    {
+        ASSERT_TRUE(desk.open(books));
+        ASSERT_TRUE(desk.exec(QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(seconds)));
+        ASSERT_TRUE(desk.begin());
+        ASSERT_TRUE(desk.exec(statement));
+    }
     // Those books, and a desk's login with every right on their tables and sequences, owning none.
     void makeBooksAndDesk(DbParams& books, QString& desk)
     {
@@ -319,10 +328,7 @@ TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsB
 
     // Another desk's open transaction has read an invoice, and stays open.
     Database desk;
-    ASSERT_TRUE(desk.open(books));
-    ASSERT_TRUE(desk.exec("SET idle_in_transaction_session_timeout = '12s'"));   // never hangs the run
-    ASSERT_TRUE(desk.begin());
-    ASSERT_TRUE(desk.scalar("SELECT InvNomer FROM Invoice WHERE InvNomer = '1'").isValid());
+    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "SELECT InvNomer FROM Invoice WHERE InvNomer = '1'"));
 
     // A third desk reads one invoice as soon as the connect waits for a lock on Invoice.
     std::atomic<bool> sawWait = false;
@@ -394,10 +400,7 @@ TEST_F(ConnectServer, TheServerEndingTheConnectDuringAnIndexBuildFailsItAndTheNe
         // Another desk's open write makes the first build wait, and the
         // administrator ends the backend of the connect that waits.
         Database other;
-        ASSERT_TRUE(other.open(books));
-        ASSERT_TRUE(other.exec("SET idle_in_transaction_session_timeout = '12s'"));   // never hangs the run
-        ASSERT_TRUE(other.begin());
-        ASSERT_TRUE(other.exec("UPDATE Invoice SET Total = 5 WHERE InvNomer = '1'"));
+        ASSERT_NO_FATAL_FAILURE(holdOpen(other, books, "UPDATE Invoice SET Total = 5 WHERE InvNomer = '1'"));
         std::atomic<bool> ended = false;
         std::thread administrator([&] {
             Database a;
@@ -520,10 +523,7 @@ TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectC
         ASSERT_TRUE(owner.open(books));
         Database other;
         if (c.lockHeld) {
-            ASSERT_TRUE(other.open(books));
-            ASSERT_TRUE(other.exec("SET idle_in_transaction_session_timeout = '12s'"));   // never hangs the run
-            ASSERT_TRUE(other.begin());
-            ASSERT_TRUE(other.exec("UPDATE Invoice SET Total = 5 WHERE InvNomer = '1'"));
+            ASSERT_NO_FATAL_FAILURE(holdOpen(other, books, "UPDATE Invoice SET Total = 5 WHERE InvNomer = '1'"));
         }
 
         const QString login = c.owner ? QStringLiteral("postgres") : desk;
@@ -656,10 +656,7 @@ TEST_F(ConnectServer, ALargeTablesIndexesAreRebuiltBesideItsWriterAndWhatIsBuilt
     ASSERT_TRUE(owner.open(books));
     // A desk that has read an invoice keeps its transaction open: no old index can go meanwhile.
     Database reader;
-    ASSERT_TRUE(reader.open(books));
-    ASSERT_TRUE(reader.exec("SET idle_in_transaction_session_timeout = '120s'"));   // never hangs the run
-    ASSERT_TRUE(reader.begin());
-    ASSERT_EQ(reader.scalar("SELECT InvNomer FROM Invoice WHERE InvNomer = '1'").toString(), "1");
+    ASSERT_NO_FATAL_FAILURE(holdOpen(reader, books, "SELECT InvNomer FROM Invoice WHERE InvNomer = '1'", 120));
     // Another desk saves invoices all along.
     std::atomic<bool> stop = false;
     std::atomic<int> written = 0;
