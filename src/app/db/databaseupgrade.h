@@ -27,8 +27,9 @@ public:
     static QString versionText();
     // How long a connect spends in all on its index changes, the builds and
     // every wait of theirs (for locks, other clients' writes and snapshots)
-    // included: no statement starts past it, and each wait ends at what is
-    // left of it. Only the last build's own work may run beyond it.
+    // included: no statement starts past it, and a statement's waits each
+    // end at what was left when it began. Only the last build runs beyond
+    // it, by its own work and those waits.
     static constexpr int IndexWorkMs = 2000;
 
     // The mail client's first account, the default mail server and sender
