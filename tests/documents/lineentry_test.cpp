@@ -1,12 +1,12 @@
 // Lines typed into every editor's grid as a user types them: keys into the
 // cells, left with Tab, Enter or a click elsewhere, a new line begun on the
 // grid's empty last row. Qt says nothing about editors while they are.
-#include "demoshopwindow.h"
 #include "documents/editor/linetablemodel.h"
 #include "documents/editor/ui/editorwindow.h"
 #include "documents/editor/ui/linegridview.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
+#include "lineentrytest.h"
 #include "widgetinput.h"
 #include "app/util/conversions.h"
 #include "documents/calc/amounttext.h"
@@ -45,9 +45,6 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-// How a cell is left after the keys.
-enum class Leave { Tab, Enter, Click };
-
 // One cell as the clerk types it: the field the keys must have reached, the
 // text typed there ("": nothing, the cell is only left) and what the save
 // stores of it (nullptr: a figure the rules work out, not compared).
@@ -67,93 +64,6 @@ struct TypedLine {
 constexpr double CoolerPrice = 4.8123;
 
 }
-
-class LineEntryTest : public DemoMainWindowTest {
-protected:
-    // Types text into a cell of the window's grid: its first key opens the
-    // cell's editor, the rest go to that editor, then the cell is left.
-    static void typeInto(EditorWindow& w, int row, const char* field, const QString& text, Leave leave)
-    {
-        LineGridView* grid = w.grid();
-        const QModelIndex at = grid->model()->index(row, grid->lineModel()->gridColumnOf(QString::fromLatin1(field)));
-        ASSERT_TRUE(at.isValid()) << field;
-        grid->setFocus();
-        grid->setCurrentIndex(at);
-        QTest::keyClicks(grid, text.left(1));
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
-        ASSERT_NE(editor, nullptr) << field;
-        ASSERT_EQ(QApplication::focusWidget(), editor);
-        QTest::keyClicks(editor, text.mid(1));
-        switch (leave) {
-        case Leave::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
-        case Leave::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
-        case Leave::Click: QTest::mouseClick(w.box(1), Qt::LeftButton); break;
-        }
-        // Enter commits through a queued call; the editor goes at the next turn.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void activate(EditorWindow& w)
-    {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-    // A key as the clerk presses it: to whatever has the keyboard, so the
-    // window's Alt keys and the grid's function keys run.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClick(focused, key, modifiers);
-        // A button's Alt key clicks it after a moment; commits and rules queue.
-        QTest::qWait(250);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void typeKeys(const QString& text)
-    {
-        for (const QChar ch : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
-    }
-    static QString fieldOf(EditorWindow& w, const QModelIndex& at)
-    {
-        return at.isValid() ? w.gridModel()->column(at.column()).field : QStringLiteral("(none)");
-    }
-    // The open cell's editor at the grid's current cell, with the keyboard.
-    static QLineEdit* openCell(EditorWindow& w)
-    {
-        auto* editor = qobject_cast<QLineEdit*>(w.grid()->indexWidget(w.grid()->currentIndex()));
-        return editor && QApplication::focusWidget() == editor ? editor : nullptr;
-    }
-    // A stored invoice of customer "02" with a balance due, numbered as the next.
-    QString storedInvoice()
-    {
-        FakeDocumentServices none;
-        SaleDocument d(QStringLiteral("Invoice"), db(), windowSession(), none, appState().iniPath());
-        EXPECT_TRUE(d.load({QStringLiteral("Invoice")}));
-        d.customerNumberLeft(QStringLiteral("02"));
-        RowSet& lines = d.editor().lines();
-        lines.setValue(0, lines.fieldIndex(QStringLiteral("ProductCode")), QString::fromLatin1(Cooler));
-        d.cellEdited(0, QStringLiteral("ProductCode"));
-        EXPECT_EQ(d.save(), DocumentEditor::SaveResult::Saved);
-        fakeMessages().shown.clear();
-        return d.editor().number();
-    }
-    // The party and a first line, as each window's clerk begins.
-    void begin(EditorWindow& w, const char* partyBox, const char* party)
-    {
-        if (partyBox) {
-            activate(w);
-            WidgetInput::type(w.findChild<QLineEdit*>(QString::fromLatin1(partyBox)), QString::fromLatin1(party));
-            typeInto(w, 0, "ProductCode", QString::fromLatin1(Cooler), Leave::Tab);
-        } else {
-            WidgetInput::pickDocument(storedInvoice());
-            WidgetInput::button(w, "cmdProduct")->click();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            activate(w);
-        }
-        fakeMessages().shown.clear();
-    }
-};
 
 // Product lines in the four document editors: the code on the grid's empty
 // last row (which adds the line and a new empty row), the quantity, another
@@ -658,6 +568,107 @@ TEST_P(LineEntryTest, LinesBegunByTheNewItemKeyFromAnOpenCellAreStoredAsTyped)
             EXPECT_DOUBLE_EQ(ToDouble(stored(QString::fromLatin1(c.quantity))), amounts[line].toDouble());
         }
     }
+}
+
+
+// A price Return opened with its text selected, then clicked as a clerk
+// clicks a cell before typing: the digits typed replace the price, they are
+// not put after it. Save by its key stores the price typed and the grid
+// shows it.
+TEST_P(LineEntryTest, AClickIntoTheCellReturnOpenedLetsTheKeysReplaceItsText)
+{
+    const struct {
+        const char* command;
+        const char* partyBox;
+        const char* party;
+        const char* quantity;
+        const char* price;
+    } cases[] = {
+        {"cmdNewPorder", "txtVendorNomer", "08", "Quantity", "UnitPrice"},
+        {"cmdnewInvoice", "txtCustomNomer", "02", "Quantity", "UnitPrice"},
+        {"cmdnewReceive", "txtVendorNomer", "08", "ToDayReceiv", "ReceivPrice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        fakeMessages().shown.clear();
+        QString table, numberField, number;
+        runWindow<EditorWindow>(QString::fromLatin1(c.command), [&](EditorWindow& w) {
+            activate(w);
+            WidgetInput::type(w.findChild<QLineEdit*>(QString::fromLatin1(c.partyBox)), QString::fromLatin1(c.party));
+            typeInto(w, 0, "ProductCode", QString::fromLatin1(Ashtray), Leave::Tab);
+            typeInto(w, 0, c.quantity, QStringLiteral("1"), Leave::Enter);
+            if (HasFatalFailure())
+                return;
+            LineGridView* grid = w.grid();
+            const QModelIndex at = grid->currentIndex();
+            ASSERT_EQ(grid->lineModel()->column(at.column()).field, QString::fromLatin1(c.price));
+            auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+            ASSERT_NE(editor, nullptr) << "Return left the price closed";
+            ASSERT_FALSE(editor->text().isEmpty());
+            clickCell(*grid, at);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            // A mnemonic clicks its button a moment later.
+            (void)QTest::qWaitFor([&] { return !WidgetInput::button(w, "cmdUpdate")->isEnabled(); }, 5000);
+            EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled()) << fakeMessages().texts().join(" | ").toStdString();
+            EXPECT_EQ(grid->model()->index(0, at.column()).data().toString().toStdString(), "8.00");
+            const DocumentKind& kind = w.editor().kind();
+            table = kind.lineTable;
+            numberField = kind.lineNumberColumn;
+            number = w.editor().number();
+            WidgetInput::button(w, "cmdClose")->click();
+        });
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(number.isEmpty()) << "nothing saved";
+        const QVariant stored = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                        .arg(QString::fromLatin1(c.price), table, numberField),
+                                    {number});
+        EXPECT_DOUBLE_EQ(ToDouble(stored), 8.0) << stored.toString().toStdString();
+    }
+}
+
+// Only the first click into a cell a move opened keeps its text whole for
+// the keys: a second click, or a click after a key, puts the caret where the
+// clerk clicked and the keys go in there.
+TEST_P(LineEntryTest, ALaterClickIntoAnOpenCellPutsTheCaretThere)
+{
+    runWindow<EditorWindow>(QStringLiteral("cmdNewPorder"), [&](EditorWindow& w) {
+        activate(w);
+        WidgetInput::type(w.findChild<QLineEdit*>(QStringLiteral("txtVendorNomer")), QStringLiteral("08"));
+        typeInto(w, 0, "ProductCode", QString::fromLatin1(Ashtray), Leave::Tab);
+        typeInto(w, 0, "Quantity", QStringLiteral("1"), Leave::Enter);
+        if (HasFatalFailure())
+            return;
+        LineGridView* grid = w.grid();
+        const QModelIndex price = grid->currentIndex();
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(price));
+        ASSERT_NE(editor, nullptr);
+        const QString shown = editor->text();
+        clickCell(*grid, price);
+        EXPECT_EQ(editor->selectedText(), shown);
+        clickCell(*grid, price);
+        EXPECT_FALSE(editor->hasSelectedText()) << "the second click kept the text selected";
+        // Back to the quantity, a key typed, then a click: what was typed stays
+        // and the next key adds to it.
+        QTest::keyClick(editor, Qt::Key_Backtab);
+        QCoreApplication::processEvents();
+        const QModelIndex quantity = grid->currentIndex();
+        ASSERT_EQ(grid->lineModel()->column(quantity.column()).field, QStringLiteral("Quantity"));
+        editor = qobject_cast<QLineEdit*>(grid->indexWidget(quantity));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_4);
+        clickCell(*grid, quantity);
+        EXPECT_FALSE(editor->hasSelectedText());
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_2);
+        EXPECT_EQ(editor->text(), QStringLiteral("42"));
+        fakeMessages().answers = {MsgResult::No};
+        w.reject();
+    });
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(LineEntryTest);

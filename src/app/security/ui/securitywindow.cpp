@@ -4,6 +4,7 @@
 #include "app/db/database.h"
 #include "app/db/rowsetmodel.h"
 #include "app/db/schemacatalogue.h"
+#include "app/dialogs/ui/namedcelldelegate.h"
 #include "app/dialogs/ui/statusline.h"
 #include "app/security/securitylogic.h"
 #include "app/core/helppages.h"
@@ -106,6 +107,7 @@ void SecurityWindow::build()
     grdUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdUsers->setSelectionMode(QAbstractItemView::SingleSelection);
     grdUsers->horizontalHeader()->setStretchLastSection(true);
+    grdUsers->setItemDelegate(new NamedCellDelegate(grdUsers));
     Text1 = lineEdit("Text1", Frame2, true);
     cmdNew = button("cmdNew", QStringLiteral("&New"), Frame2);
     cmdDelete = button("cmdDelete", QStringLiteral("&Delete"), Frame2);
