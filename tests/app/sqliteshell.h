@@ -7,16 +7,18 @@
 namespace SqliteShell {
 
 // Another program holding the write lock of a file for a moment: the shell
-// inside a transaction that ran `sql`, committed after `seconds`.
+// inside a transaction that ran `sql` (if any), committed after `seconds`.
+// "BEGIN EXCLUSIVE" keeps readers out too.
 class WriteLock {
 public:
-    WriteLock(const QString& file, const QString& sql, double seconds = 1.5)
+    WriteLock(const QString& file, const QString& sql, double seconds = 1.5,
+              const QString& begin = QStringLiteral("BEGIN IMMEDIATE"))
     {
         m_shell.setProcessChannelMode(QProcess::MergedChannels);
         m_shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
         // Its commit waits for the readers as the program's statements do.
-        m_shell.write(QStringLiteral(".timeout 5000\nBEGIN IMMEDIATE;\n%1;\n.print locked\n.shell sleep %2\nCOMMIT;\n")
-                          .arg(sql)
+        m_shell.write(QStringLiteral(".timeout 5000\n%1;\n%2.print locked\n.shell sleep %3\nCOMMIT;\n")
+                          .arg(begin, sql.isEmpty() ? QString() : sql + QStringLiteral(";\n"))
                           .arg(seconds)
                           .toUtf8());
         m_shell.closeWriteChannel();
@@ -41,6 +43,40 @@ public:
 private:
     QProcess m_shell;
     QByteArray m_said;
+};
+
+// Another program holding the file until release(): the shell inside the
+// transaction `begin` opened ("BEGIN; SELECT ..." reads, "BEGIN EXCLUSIVE"
+// keeps every other connection out).
+class Hold {
+public:
+    Hold(const QString& file, const QString& begin)
+    {
+        m_shell.setProcessChannelMode(QProcess::MergedChannels);
+        m_shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
+        // Its input stays open: the shell waits for the next line inside the transaction.
+        m_shell.write(QStringLiteral(".timeout 5000\n%1;\n.print held\n").arg(begin).toUtf8());
+        QByteArray said;
+        while (!said.contains("held") && m_shell.waitForReadyRead(30000))
+            said += m_shell.readAll();
+        EXPECT_TRUE(said.contains("held")) << said.toStdString();
+    }
+    ~Hold() { release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+    // Ends the transaction and the shell.
+    void release()
+    {
+        if (m_shell.state() == QProcess::NotRunning)
+            return;
+        m_shell.write("COMMIT;\n");
+        m_shell.closeWriteChannel();
+        m_shell.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_shell;
 };
 
 // Another program in the middle of a large write: the shell inside a

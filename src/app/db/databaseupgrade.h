@@ -6,6 +6,7 @@
 
 class Database;
 class DatabaseViews;
+struct DbError;
 
 // Brings a database up to the program's version on every connect: adds the
 // Company row when there is none, re-creates the views that the stored
@@ -14,11 +15,12 @@ class DatabaseViews;
 // one transaction, taken by one client at a time: a failure leaves the
 // database as it was, and the next connect tries again; one the login has no
 // right to make says which change the database's owner must connect to make.
-// On a server the indexes change after it, one client at a time: built
-// beside their tables' readers and writers, then swapped in, waiting for
-// locks at most IndexLockWaitMs in all. They only make the lists quicker:
-// whatever stops them leaves the rest to a later connect, which goes on
-// from what was built, and the connect goes on.
+// The indexes change after it, one client at a time, waiting for locks at
+// most IndexLockWaitMs in all: on a server built beside their tables'
+// readers and writers, then swapped in; on a file in one transaction of
+// their own. They only make the lists quicker: whatever stops them leaves
+// the rest to a later connect, which goes on from what was built, and the
+// connect goes on.
 class DatabaseUpgrade {
 public:
     static constexpr int Major = 1;
@@ -55,7 +57,9 @@ public:
     // true at once for a current file or a server. False with the provider's
     // errors kept. Every opening of a file runs it (Database::open).
     static bool reindexByBuiltInNocase(Database& db);
-    static bool needsNocaseReindex(Database& db);
+    // Nothing, with SQLite's error kept, when another program's lock kept
+    // the file's mark from being read: that says nothing of its order.
+    static std::optional<bool> needsNocaseReindex(Database& db);
 
     DatabaseUpgrade(Database& db, DatabaseViews& views);
     // False with the provider's errors kept on the connection.
@@ -72,7 +76,7 @@ private:
     QStringList outdatedFor(const Version& version);
     struct Work {
         bool upgrade = false;   // the one transaction
-        bool indexes = false;   // the server's index changes after it
+        bool indexes = false;   // the index changes after it
     };
     // What the database needs; reads only. Nothing on a provider failure
     // (errors kept).
@@ -84,9 +88,13 @@ private:
     // Puts the message for a change the login has no right to make in place
     // of the server's errors (which go to the log).
     void explainRefusal(const QString& change);
-    // The server's index changes within the wait bound; what it cannot do
-    // goes to the log and is left to a later connect.
+    // The index changes within the wait bound; what they cannot do goes to
+    // the log and is left to a later connect.
     void changeIndexesOnServer();
+    void changeIndexesOfFile();
+    // Logs why the index changes stopped (`stopped`, and the errors after
+    // `before`) and puts the errors back as they were before them.
+    void leaveIndexesForLater(const QList<DbError>& before, QString stopped);
     // Makes clients that connect at the same time upgrade one after another.
     bool lockAgainstOtherClients();
 
