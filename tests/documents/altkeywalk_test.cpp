@@ -1,6 +1,10 @@
+#include "app/dialogs/ui/accessiblenames.h"
 #include "demoshopwindow.h"
 #include "spokenwindows.h"
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QTableView>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -94,6 +98,68 @@ TEST_P(AltKeyWalk, NoTwoCommandsOfAWindowShareAnAltKey)
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(read.size(), 40) << read.join(QLatin1String(", ")).toStdString();
+}
+
+// "role "name"" of every object under `iface` whose name has blanks around
+// it or two in a row; menus and their items are read shown or not, a grid
+// down to its column headers (its rows are values, not names). A label is
+// heard as it shows, as a value is.
+void strayBlanks(QAccessibleInterface* iface, int depth, QStringList& out)
+{
+    if (!iface || depth > 40)
+        return;
+    const QAccessible::Role role = iface->role();
+    const bool value = role == QAccessible::Cell || role == QAccessible::ListItem || role == QAccessible::TreeItem;
+    const QString name = iface->text(QAccessible::Name);
+    if (!value && role != QAccessible::StaticText && name != name.simplified())
+        out << QStringLiteral("%1 \"%2\"").arg(int(role)).arg(name);
+    if (value || role == QAccessible::ColumnHeader || role == QAccessible::RowHeader)
+        return;
+    const bool grid = role == QAccessible::Table || role == QAccessible::List || role == QAccessible::Tree;
+    const int columns = grid && iface->tableInterface() ? iface->tableInterface()->columnCount() + 1 : 0;
+    const int count = grid ? qMin(iface->childCount(), columns) : iface->childCount();
+    for (int i = 0; i < count; ++i)
+        strayBlanks(iface->child(i), depth + 1, out);
+}
+
+// Columns a screen reader tells apart: a grid's column headers, hidden ones
+// too, as the header cells name them.
+QStringList columnsTwice(QWidget& window)
+{
+    QStringList out;
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        if (!model || !view->isVisibleTo(&window) || !qobject_cast<QTableView*>(view))
+            continue;
+        QStringList names;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            QString name = model->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+            if (name.isEmpty())
+                name = model->headerData(c, Qt::Horizontal).toString();
+            if (names.contains(name))
+                out << view->objectName() + QStringLiteral(": column \"") + name + QStringLiteral("\" twice");
+            names << name;
+        }
+    }
+    return out;
+}
+
+// Every name a screen reader hears in every window, the window's title and
+// its menus included, reads without stray blanks; no grid has two columns of
+// one name.
+TEST_P(AltKeyWalk, EveryNameOfEveryWindowReadsWithoutStrayBlanks)
+{
+    AccessibleNames::applyToEveryWindow();
+    QStringList faults;
+    SpokenWindows::all(*main, [&](const QString& what, QWidget& window) {
+        QStringList found;
+        strayBlanks(QAccessible::queryAccessibleInterface(&window), 0, found);
+        found << columnsTwice(window);
+        for (const QString& fault : found)
+            faults << what + QStringLiteral(": ") + fault;
+    });
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // In the document editors Alt+F opens the File menu, as a menu's key does,
