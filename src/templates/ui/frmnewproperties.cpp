@@ -1,4 +1,5 @@
 #include "templates/ui/frmnewproperties.h"
+#include "app/dialogs/ui/menubarentries.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
@@ -141,6 +142,7 @@ void frmNewProperties::build()
     item(file, "mnuClose", QStringLiteral("&Close"), QKeySequence(), &frmNewProperties::reject);
     QMenu* help = menus->addMenu(QStringLiteral("&Help"));
     buildElementMenus(menus, help->menuAction());
+    MenuBarEntries::of(*menus);
     QAction* contents = help->addAction(QStringLiteral("&Contents"));
     contents->setObjectName(QStringLiteral("mnuContents"));
     connect(contents, &QAction::triggered, this, [this] { HelpPages::show(helpContext, windowTitle()); });

@@ -101,7 +101,7 @@ QList<EditorWindow::ButtonRow> DocumentWindow::lineTools()
         {QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row, F2"), [this] { newItem(); }},
         {QStringLiteral("cmdProduct"), QStringLiteral("P&roducts"), QStringLiteral("Products list,  F4"),
          [this] { lineCommand([this] { m_commands.pickProduct(onNewLineRow()); }); }},
-        {QStringLiteral("cmdFind"), QStringLiteral("&Find"), QStringLiteral("Find, F7"), [this] { find(); }},
+        {QStringLiteral("cmdFind"), QStringLiteral("F&ind"), QStringLiteral("Find, F7"), [this] { find(); }},
         {QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete row"),
          [this] { lineCommand([this] { m_commands.deleteLine(); }); }},
     };

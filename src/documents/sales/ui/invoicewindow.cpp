@@ -170,7 +170,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     auto* tools = new QHBoxLayout;
     tools->addWidget(addButton(QStringLiteral("&New item"), QStringLiteral("cmdAdd"), this, &InvoiceWindow::newItem));
     tools->addWidget(addButton(QStringLiteral("P&roducts"), QStringLiteral("cmdProduct"), this, &InvoiceWindow::pickProduct));
-    tools->addWidget(addButton(QStringLiteral("&Find"), QStringLiteral("cmdFind"), this, &InvoiceWindow::find));
+    tools->addWidget(addButton(QStringLiteral("F&ind"), QStringLiteral("cmdFind"), this, &InvoiceWindow::find));
     tools->addWidget(addButton(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), this, &InvoiceWindow::deleteLine));
     m_priceFromExtension = new QCheckBox(QStringLiteral("Calculate Price from Ext."), this);
     m_priceFromExtension->setObjectName(QStringLiteral("chkCalcPrice"));
