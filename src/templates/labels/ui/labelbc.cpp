@@ -77,24 +77,39 @@ QLineEdit* LabelBC::addBox(QWidget* parent, const char* name, const QString& cap
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(caption);
-    connect(box, &QLineEdit::editingFinished, this, [this, box] {
-        const QString n = box->objectName();
-        if (n == QLatin1String("txtMargin"))
-            leave(&LabelBCLogic::leaveMargin);
-        else if (n == QLatin1String("txtLabelHeight"))
-            leave(&LabelBCLogic::leaveLabelHeight);
-        else if (n == QLatin1String("txtBarCodeHeight"))
-            leave(&LabelBCLogic::leaveBarCodeHeight);
-        else if (n == QLatin1String("txtBarCodeLength"))
-            leave(&LabelBCLogic::leaveBarCodeLength);
-        else if (n == QLatin1String("txtLabelLength"))
-            leave(&LabelBCLogic::leaveLabelLength);
-        else if (n == QLatin1String("txtQuantity"))
-            leave(&LabelBCLogic::leaveQuantity);
-        else
-            leave(&LabelBCLogic::UpdateLabelLayout);
-    });
+    connect(box, &QLineEdit::editingFinished, this, [this, box] { leave(ruleOf(box)); });
     return box;
+}
+
+LabelBC::Rule LabelBC::ruleOf(const QWidget* box) const
+{
+    static const std::pair<const char*, Rule> rules[] = {
+        {"txtMargin", &LabelBCLogic::leaveMargin},
+        {"txtLabelHeight", &LabelBCLogic::leaveLabelHeight},
+        {"txtBarCodeHeight", &LabelBCLogic::leaveBarCodeHeight},
+        {"txtBarCodeLength", &LabelBCLogic::leaveBarCodeLength},
+        {"txtLabelLength", &LabelBCLogic::leaveLabelLength},
+        {"txtQuantity", &LabelBCLogic::leaveQuantity},
+    };
+    for (const auto& [name, rule] : rules)
+        if (box->objectName() == QLatin1String(name))
+            return rule;
+    return &LabelBCLogic::UpdateLabelLayout;
+}
+
+void LabelBC::takeTyped()
+{
+    QWidget* focused = focusWidget();
+    if (focused == m_description || qobject_cast<QLineEdit*>(focused))
+        leave(ruleOf(focused));
+}
+
+void LabelBC::onCommand(const QString& button, void (LabelBC::*command)())
+{
+    connect(this->button(button), &QPushButton::clicked, this, [this, command] {
+        takeTyped();
+        (this->*command)();
+    });
 }
 
 QCheckBox* LabelBC::addCheck(QWidget* parent, const char* name, const QString& caption)
@@ -180,17 +195,10 @@ void LabelBC::build()
         b->setAutoDefault(false);
         g2->addWidget(b, 3, column++);
     }
-    connect(button(QStringLiteral("cmdFont")), &QPushButton::clicked, this, [this] {
-        readForm();
-        m_logic.chooseFont(this);
-        showForm();
-    });
-    connect(button(QStringLiteral("cmdPageSetup")), &QPushButton::clicked, this, [this] {
-        readForm();
-        m_logic.pageSetup(this);
-        showForm();
-    });
-    connect(button(QStringLiteral("cmdType")), &QPushButton::clicked, this, &LabelBC::print);
+    onCommand(QStringLiteral("cmdFont"), &LabelBC::chooseFont);
+    onCommand(QStringLiteral("cmdPageSetup"), &LabelBC::pageSetup);
+    onCommand(QStringLiteral("cmdType"), &LabelBC::print);
+    // Close reads nothing and asks nothing: what is typed goes with the window.
     connect(button(QStringLiteral("cmdClose")), &QPushButton::clicked, this, &QDialog::reject);
 
     m_rounded = addCheck(this, "chkRounded", QStringLiteral("Rounded Rectangle"));
@@ -338,11 +346,23 @@ void LabelBC::sayNotices()
     m_saying = false;
 }
 
+void LabelBC::chooseFont()
+{
+    readForm();
+    m_logic.chooseFont(this);
+    showForm();
+}
+
+void LabelBC::pageSetup()
+{
+    readForm();
+    m_logic.pageSetup(this);
+    showForm();
+}
+
 void LabelBC::print()
 {
-    // Print may be chosen without leaving the quantity box: the bound is set
-    // (the box shows it) and said once before the sheet is laid out.
-    leave(&LabelBCLogic::boundQuantity);
+    // What the rule of the box Print was chosen from says comes before the sheet.
     sayNotices();
     Printing::previewLabelSheet(m_logic.sheet());
 }
