@@ -9,6 +9,10 @@
 #include "documents/editor/documentkind.h"
 #include "widgetinput.h"
 #include "app/util/conversions.h"
+#include "documents/calc/amounttext.h"
+#include "documents/sales/saledocument.h"
+#include "fakedocumentservices.h"
+#include "app/core/appstate.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +96,61 @@ protected:
     {
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // A key as the clerk presses it: to whatever has the keyboard, so the
+    // window's Alt keys and the grid's function keys run.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+        // A button's Alt key clicks it after a moment; commits and rules queue.
+        QTest::qWait(250);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void typeKeys(const QString& text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    }
+    static QString fieldOf(EditorWindow& w, const QModelIndex& at)
+    {
+        return at.isValid() ? w.gridModel()->column(at.column()).field : QStringLiteral("(none)");
+    }
+    // The open cell's editor at the grid's current cell, with the keyboard.
+    static QLineEdit* openCell(EditorWindow& w)
+    {
+        auto* editor = qobject_cast<QLineEdit*>(w.grid()->indexWidget(w.grid()->currentIndex()));
+        return editor && QApplication::focusWidget() == editor ? editor : nullptr;
+    }
+    // A stored invoice of customer "02" with a balance due, numbered as the next.
+    QString storedInvoice()
+    {
+        FakeDocumentServices none;
+        SaleDocument d(QStringLiteral("Invoice"), db(), windowSession(), none, appState().iniPath());
+        EXPECT_TRUE(d.load({QStringLiteral("Invoice")}));
+        d.customerNumberLeft(QStringLiteral("02"));
+        RowSet& lines = d.editor().lines();
+        lines.setValue(0, lines.fieldIndex(QStringLiteral("ProductCode")), QString::fromLatin1(Cooler));
+        d.cellEdited(0, QStringLiteral("ProductCode"));
+        EXPECT_EQ(d.save(), DocumentEditor::SaveResult::Saved);
+        fakeMessages().shown.clear();
+        return d.editor().number();
+    }
+    // The party and a first line, as each window's clerk begins.
+    void begin(EditorWindow& w, const char* partyBox, const char* party)
+    {
+        if (partyBox) {
+            activate(w);
+            WidgetInput::type(w.findChild<QLineEdit*>(QString::fromLatin1(partyBox)), QString::fromLatin1(party));
+            typeInto(w, 0, "ProductCode", QString::fromLatin1(Cooler), Leave::Tab);
+        } else {
+            WidgetInput::pickDocument(storedInvoice());
+            WidgetInput::button(w, "cmdProduct")->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            activate(w);
+        }
+        fakeMessages().shown.clear();
     }
 };
 
@@ -302,6 +361,222 @@ TEST_P(LineEntryTest, KeysLandInTheCellTheClerkSeesAndTheSaveStoresThem)
                     EXPECT_DOUBLE_EQ(ToDouble(v), expected.toDouble());
                 }
             }
+        }
+    }
+}
+
+// A value typed into an open cell, then a command by the key the clerk
+// presses, the cell still open: the command acts on the value typed, as a
+// mouse click on its button does. A value the cell refuses stops the command
+// with the cell's own message and leaves the cell open as typed.
+TEST_P(LineEntryTest, EveryCommandByItsKeyTakesTheValueTypedInTheOpenCell)
+{
+    const struct Grid {
+        const char* command;
+        const char* partyBox;   // nullptr: the invoice chosen brings the party
+        const char* party;
+        const char* field;      // the cell typed into, on the first line
+        const char* value;
+        const char* firstTyping;   // where a new line's typing begins
+    } grids[] = {
+        {"cmdnewInvoice", "txtCustomNomer", "02", "Quantity", "7", "ProductCode"},
+        {"cmdNewOrder", "txtCustomNomer", "02", "Quantity", "7", "ProductCode"},
+        {"cmdNewPorder", "txtVendorNomer", "08", "Quantity", "7", "ProductCode"},
+        {"cmdnewReceive", "txtVendorNomer", "08", "ToDayReceiv", "7", "ProductCode"},
+        {"cmdNewPayment", nullptr, nullptr, "PaidAmount", "6.25", "PaidAmount"},
+    };
+    enum class Does { Save, NewItem, Close };
+    const struct Command {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Does does;
+        bool payments;   // the payment grid has it
+    } commands[] = {
+        {"Alt+S", Qt::Key_S, Qt::AltModifier, Does::Save, true},
+        {"F2", Qt::Key_F2, {}, Does::NewItem, false},
+        {"Alt+N", Qt::Key_N, Qt::AltModifier, Does::NewItem, true},
+        {"Alt+C", Qt::Key_C, Qt::AltModifier, Does::Close, true},
+    };
+    const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
+    for (const Grid& g : grids) {
+        for (const Command& c : commands) {
+            if (!g.partyBox && !c.payments)
+                continue;
+            for (const bool refused : {false, true}) {
+                SCOPED_TRACE(std::string(g.command) + " " + c.name + (refused ? " refused" : ""));
+                fakeMessages().shown.clear();
+                fakeMessages().answers.clear();
+                const QString typed = QString::fromLatin1(g.value) + (refused ? QStringLiteral("x") : QString());
+                QString table, numberField, number;
+                runWindow<EditorWindow>(QString::fromLatin1(g.command), [&](EditorWindow& w) {
+                    begin(w, g.partyBox, g.party);
+                    if (HasFatalFailure())
+                        return;
+                    LineGridView* grid = w.grid();
+                    LineTableModel* model = w.gridModel();
+                    const int column = model->gridColumnOf(QString::fromLatin1(g.field));
+                    const int linesBefore = w.editor().lines().rowCount();
+                    grid->setFocus();
+                    grid->setCurrentIndex(model->index(0, column));
+                    typeKeys(typed);
+                    QLineEdit* editor = openCell(w);
+                    ASSERT_NE(editor, nullptr);
+                    ASSERT_EQ(editor->text(), typed);
+                    // Typing into the open cell is a change: the Save key works now.
+                    EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                    fakeMessages().answers = {MsgResult::No};
+                    press(c.key, c.modifiers);
+                    if (HasFatalFailure())
+                        return;
+                    RowSet& lines = w.editor().lines();
+                    const QVariant taken = lines.value(0, lines.fieldIndex(QString::fromLatin1(g.field)));
+                    if (refused) {
+                        // Stopped with the cell's message; the cell open as typed, nothing done.
+                        EXPECT_EQ(fakeMessages().texts(), QStringList{AmountText::mustBeNumeric(model->column(column).caption)});
+                        editor = openCell(w);
+                        ASSERT_NE(editor, nullptr);
+                        EXPECT_EQ(editor->text(), typed);
+                        EXPECT_EQ(grid->currentIndex(), model->index(0, column));
+                        EXPECT_EQ(lines.rowCount(), linesBefore);
+                        EXPECT_TRUE(w.isVisible());
+                        EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                        EXPECT_NE(taken.toDouble(), QString::fromLatin1(g.value).toDouble());
+                    } else {
+                        EXPECT_DOUBLE_EQ(taken.toDouble(), QString::fromLatin1(g.value).toDouble());
+                        switch (c.does) {
+                        case Does::Save:
+                            EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled())
+                                << fakeMessages().texts().join(" | ").toStdString();
+                            break;
+                        case Does::NewItem: {
+                            // The new line's first typing cell is current and open.
+                            EXPECT_EQ(lines.rowCount(), linesBefore + 1);
+                            const QModelIndex at = grid->currentIndex();
+                            EXPECT_EQ(at.row(), linesBefore);
+                            EXPECT_EQ(fieldOf(w, at), QString::fromLatin1(g.firstTyping));
+                            EXPECT_NE(openCell(w), nullptr);
+                            break;
+                        }
+                        case Does::Close:
+                            EXPECT_TRUE(fakeMessages().texts().contains(closeQuestion))
+                                << fakeMessages().texts().join(" | ").toStdString();
+                            EXPECT_TRUE(w.isVisible());
+                            break;
+                        }
+                    }
+                    const DocumentKind& kind = w.editor().kind();
+                    table = kind.lineTable;
+                    numberField = kind.lineNumberColumn;
+                    number = w.editor().number();
+                    // Esc takes back what the cell refused; the close drops the rest.
+                    if (refused && openCell(w))
+                        QTest::keyClick(openCell(w), Qt::Key_Escape);
+                    fakeMessages().answers = {MsgResult::Yes};
+                    w.reject();
+                });
+                if (HasFatalFailure())
+                    return;
+                // Only the save stores, and what it stores is what was typed.
+                const QVariant stored = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                .arg(QString::fromLatin1(g.field), table, numberField),
+                                            {number});
+                if (c.does == Does::Save && !refused)
+                    EXPECT_DOUBLE_EQ(ToDouble(stored), QString::fromLatin1(g.value).toDouble());
+                else
+                    EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
+            }
+        }
+    }
+}
+
+// Documents typed with keys only, a new line begun with the New item key
+// while the last cell typed is still open: every line stored as typed, none
+// lost or typed over.
+TEST_P(LineEntryTest, LinesBegunByTheNewItemKeyFromAnOpenCellAreStoredAsTyped)
+{
+    const QStringList codes = {QString::fromLatin1(Cooler), QString::fromLatin1(Ashtray), QStringLiteral("012345678911")};
+    const struct Case {
+        const char* command;
+        const char* partyBox;   // nullptr: a payment, its rows chosen from invoices
+        const char* quantity;
+        Qt::Key newItem;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"cmdNewPorder", "txtVendorNomer", "Quantity", Qt::Key_F2, {}},
+        {"cmdNewPorder", "txtVendorNomer", "Quantity", Qt::Key_N, Qt::AltModifier},
+        {"cmdnewReceive", "txtVendorNomer", "ToDayReceiv", Qt::Key_F2, {}},
+        {"cmdnewReceive", "txtVendorNomer", "ToDayReceiv", Qt::Key_N, Qt::AltModifier},
+        {"cmdNewPayment", nullptr, "PaidAmount", Qt::Key_N, Qt::AltModifier},
+    };
+    const QStringList amounts = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.newItem == Qt::Key_F2 ? " F2" : " Alt+N"));
+        fakeMessages().shown.clear();
+        QStringList invoices;
+        if (!c.partyBox) {
+            for (int i = 0; i < 3; ++i)
+                invoices << storedInvoice();
+        }
+        QString table, key, numberField, number;
+        runWindow<EditorWindow>(QString::fromLatin1(c.command), [&](EditorWindow& w) {
+            activate(w);
+            LineGridView* grid = w.grid();
+            if (c.partyBox) {
+                WidgetInput::type(w.findChild<QLineEdit*>(QString::fromLatin1(c.partyBox)), QStringLiteral("08"));
+                // The clerk's click on the first cell; keys only from there.
+                const QModelIndex first = w.gridModel()->index(0, w.gridModel()->gridColumnOf(QStringLiteral("ProductCode")));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+                QTest::qWait(QApplication::doubleClickInterval() + 50);
+            } else {
+                grid->setFocus();
+            }
+            for (int line = 0; line < 3; ++line) {
+                SCOPED_TRACE("line " + std::to_string(line));
+                if (c.partyBox) {
+                    ASSERT_EQ(grid->currentIndex().row(), line);
+                    ASSERT_EQ(fieldOf(w, grid->currentIndex()), QStringLiteral("ProductCode"));
+                    typeKeys(codes[line]);
+                    // Tab on to the quantity.
+                    for (int tabs = 0; fieldOf(w, grid->currentIndex()) != QString::fromLatin1(c.quantity); ++tabs) {
+                        ASSERT_LT(tabs, 10);
+                        press(Qt::Key_Tab);
+                    }
+                } else {
+                    // The invoice of this row by the Invoice key.
+                    WidgetInput::pickDocument(invoices[line]);
+                    press(Qt::Key_I, Qt::AltModifier);
+                    activate(w);
+                }
+                ASSERT_EQ(grid->currentIndex().row(), line);
+                ASSERT_EQ(fieldOf(w, grid->currentIndex()), QString::fromLatin1(c.quantity));
+                typeKeys(amounts[line]);
+                ASSERT_NE(openCell(w), nullptr);
+                press(line < 2 ? c.newItem : Qt::Key_S, line < 2 ? c.modifiers : Qt::AltModifier);
+                if (HasFatalFailure())
+                    return;
+            }
+            EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled()) << fakeMessages().texts().join(" | ").toStdString();
+            const DocumentKind& kind = w.editor().kind();
+            table = kind.lineTable;
+            key = kind.lineKeyColumn;
+            numberField = kind.lineNumberColumn;
+            number = w.editor().number();
+            w.reject();
+        });
+        if (HasFatalFailure())
+            return;
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(table, numberField);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*)") + where, {number}).toInt(), 3);
+        const QString identity = c.partyBox ? QStringLiteral("ProductCode") : QStringLiteral("InvNomer");
+        const QStringList identities = c.partyBox ? codes : invoices;
+        for (int line = 0; line < 3; ++line) {
+            SCOPED_TRACE("stored line " + std::to_string(line));
+            const auto stored = [&](const QString& field) {
+                return sql(QStringLiteral("SELECT %1%2 ORDER BY %3 LIMIT 1 OFFSET %4").arg(field, where, key).arg(line), {number});
+            };
+            EXPECT_EQ(stored(identity).toString().trimmed(), identities[line]);
+            EXPECT_DOUBLE_EQ(ToDouble(stored(QString::fromLatin1(c.quantity))), amounts[line].toDouble());
         }
     }
 }
