@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
+#include "app/dialogs/ui/openentry.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include "app/core/helppages.h"
@@ -376,6 +377,8 @@ void frmNewProperties::load()
     m_design = std::make_unique<TemplateDesign>(pbRegim);
     build();
     DesignerCommandBinding::install(*this);
+    m_entry = new OpenEntry(*this);
+    m_entry->watch();
     // The combo boxes list every caption of their band's table, "<none>" first.
     FillFieldCombos();
     m_design->nextFieldRow = carriedFieldRows();
@@ -781,13 +784,7 @@ void frmNewProperties::labelTyped()
 
 bool frmNewProperties::takeTyped()
 {
-    // Neither box refuses: a label keeps any text, a grid step it cannot
-    // read leaves the step as it was.
-    if (m_editedLabel)
-        labelTyped();
-    if (m_grid->hasFocus())
-        gridLeft();
-    return true;
+    return !m_entry || m_entry->take();
 }
 
 void frmNewProperties::onCommand(QAction* item, std::function<void()> run)

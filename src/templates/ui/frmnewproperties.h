@@ -7,6 +7,7 @@
 
 class CommonDlg;
 class DesignerRuler;
+class OpenEntry;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -144,8 +145,8 @@ private:
     void popup(TemplateElementKind kind, QPoint globalPos);
     void editLabel(TemplateDocument::Ref ref);
     void labelTyped();
-    // Takes what is typed in an open box through its rule; false when the
-    // rule refused it and the command must not run.
+    // Takes what is typed in an open box through its rule, as leaving it
+    // does; false when the rule refused it and the command must not run.
     bool takeTyped();
 
     std::unique_ptr<TemplateDesign> m_design;
@@ -163,6 +164,7 @@ private:
     std::array<QMenu*, 6> m_kindMenus{};
     QMenu* m_editMenu = nullptr;
     QLineEdit* m_labelEditor = nullptr;
+    OpenEntry* m_entry = nullptr;
     std::optional<TemplateDocument::Ref> m_editedLabel;
     bool m_bandMenuOpen = false;
     bool m_closing = false;

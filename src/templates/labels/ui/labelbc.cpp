@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
+#include "app/dialogs/ui/openentry.h"
 #include "app/dialogs/ui/statusline.h"
 #include "app/util/twips.h"
 #include "printing/printdocument.h"
@@ -42,6 +43,9 @@ LabelBC::LabelBC(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Label Wizard"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     build();
+    // A button's command, by click or Alt key, runs once the box being typed
+    // in has been left through its rule.
+    (new OpenEntry(*this))->watch();
     // A rule runs while a box is being left: its box waits until the leaving
     // is over, or it would take the focus and run the box's rule again.
     m_logic.setSay([this](const QString& text) {
@@ -77,39 +81,24 @@ QLineEdit* LabelBC::addBox(QWidget* parent, const char* name, const QString& cap
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(caption);
-    connect(box, &QLineEdit::editingFinished, this, [this, box] { leave(ruleOf(box)); });
-    return box;
-}
-
-LabelBC::Rule LabelBC::ruleOf(const QWidget* box) const
-{
-    static const std::pair<const char*, Rule> rules[] = {
-        {"txtMargin", &LabelBCLogic::leaveMargin},
-        {"txtLabelHeight", &LabelBCLogic::leaveLabelHeight},
-        {"txtBarCodeHeight", &LabelBCLogic::leaveBarCodeHeight},
-        {"txtBarCodeLength", &LabelBCLogic::leaveBarCodeLength},
-        {"txtLabelLength", &LabelBCLogic::leaveLabelLength},
-        {"txtQuantity", &LabelBCLogic::leaveQuantity},
-    };
-    for (const auto& [name, rule] : rules)
-        if (box->objectName() == QLatin1String(name))
-            return rule;
-    return &LabelBCLogic::UpdateLabelLayout;
-}
-
-void LabelBC::takeTyped()
-{
-    QWidget* focused = focusWidget();
-    if (focused == m_description || qobject_cast<QLineEdit*>(focused))
-        leave(ruleOf(focused));
-}
-
-void LabelBC::onCommand(const QString& button, void (LabelBC::*command)())
-{
-    connect(this->button(button), &QPushButton::clicked, this, [this, command] {
-        takeTyped();
-        (this->*command)();
+    connect(box, &QLineEdit::editingFinished, this, [this, box] {
+        const QString n = box->objectName();
+        if (n == QLatin1String("txtMargin"))
+            leave(&LabelBCLogic::leaveMargin);
+        else if (n == QLatin1String("txtLabelHeight"))
+            leave(&LabelBCLogic::leaveLabelHeight);
+        else if (n == QLatin1String("txtBarCodeHeight"))
+            leave(&LabelBCLogic::leaveBarCodeHeight);
+        else if (n == QLatin1String("txtBarCodeLength"))
+            leave(&LabelBCLogic::leaveBarCodeLength);
+        else if (n == QLatin1String("txtLabelLength"))
+            leave(&LabelBCLogic::leaveLabelLength);
+        else if (n == QLatin1String("txtQuantity"))
+            leave(&LabelBCLogic::leaveQuantity);
+        else
+            leave(&LabelBCLogic::UpdateLabelLayout);
     });
+    return box;
 }
 
 QCheckBox* LabelBC::addCheck(QWidget* parent, const char* name, const QString& caption)
@@ -195,10 +184,17 @@ void LabelBC::build()
         b->setAutoDefault(false);
         g2->addWidget(b, 3, column++);
     }
-    onCommand(QStringLiteral("cmdFont"), &LabelBC::chooseFont);
-    onCommand(QStringLiteral("cmdPageSetup"), &LabelBC::pageSetup);
-    onCommand(QStringLiteral("cmdType"), &LabelBC::print);
-    // Close reads nothing and asks nothing: what is typed goes with the window.
+    connect(button(QStringLiteral("cmdFont")), &QPushButton::clicked, this, [this] {
+        readForm();
+        m_logic.chooseFont(this);
+        showForm();
+    });
+    connect(button(QStringLiteral("cmdPageSetup")), &QPushButton::clicked, this, [this] {
+        readForm();
+        m_logic.pageSetup(this);
+        showForm();
+    });
+    connect(button(QStringLiteral("cmdType")), &QPushButton::clicked, this, &LabelBC::print);
     connect(button(QStringLiteral("cmdClose")), &QPushButton::clicked, this, &QDialog::reject);
 
     m_rounded = addCheck(this, "chkRounded", QStringLiteral("Rounded Rectangle"));
@@ -346,23 +342,11 @@ void LabelBC::sayNotices()
     m_saying = false;
 }
 
-void LabelBC::chooseFont()
-{
-    readForm();
-    m_logic.chooseFont(this);
-    showForm();
-}
-
-void LabelBC::pageSetup()
-{
-    readForm();
-    m_logic.pageSetup(this);
-    showForm();
-}
-
 void LabelBC::print()
 {
-    // What the rule of the box Print was chosen from says comes before the sheet.
+    // The switches as they stand and the quantity within its bound, said
+    // once, before the sheet is laid out.
+    leave(&LabelBCLogic::boundQuantity);
     sayNotices();
     Printing::previewLabelSheet(m_logic.sheet());
 }

@@ -53,16 +53,7 @@ private:
     void readForm();
     void showForm();
     void relayout();
-    using Rule = void (LabelBCLogic::*)();
-    void leave(Rule rule);
-    // The rule leaving a box runs.
-    Rule ruleOf(const QWidget* box) const;
-    // Every command button runs through here: the rule of the box being
-    // typed in runs first, as leaving it with Tab would.
-    void onCommand(const QString& button, void (LabelBC::*command)());
-    void takeTyped();
-    void chooseFont();
-    void pageSetup();
+    void leave(void (LabelBCLogic::*rule)());
     void placeParts();
     void print();
     // The rules' messages, said in order once no box is being left.
