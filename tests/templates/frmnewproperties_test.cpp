@@ -1188,7 +1188,7 @@ TEST_F(DesignerWindow, ATypedLabelIsTakenByEveryCommand)
     fakeMessages().answers.push_back(MsgResult::No);
     w->close();
     EXPECT_EQ(fakeMessages().texts(), QStringList{"Are you sure you want to close the form without save?"});
-    EXPECT_TRUE(w->isVisible());
+    ASSERT_TRUE(w->isVisible());
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(w->design().document().labels.at(ref.index).text, "Not saved");
     fakeMessages().answers.push_back(MsgResult::Yes);
