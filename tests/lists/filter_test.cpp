@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <QSet>
@@ -73,6 +74,28 @@ TEST(FilterDialog, ARowWithNoSavedOperatorFiltersByTheFirst)
     ASSERT_EQ(f.result()->terms.size(), 1);
     EXPECT_EQ(f.result()->terms[0].op, ListFilterTerm::Op::Greater);
     EXPECT_EQ(f.result()->terms[0].value.toDouble(), 100.0);
+}
+
+// OK by Return from an amount box still being typed in keeps what leaving
+// the box with Tab keeps, and saves that.
+TEST(FilterDialog, OkByReturnTakesTheAmountBeingTyped)
+{
+    for (const auto& [typed, left] : {std::pair{"12a", ""}, std::pair{"1500.5", "1500.5"}}) {
+        TempDataFolder data;
+        Filter f;
+        f.Form_Load("InvoiceList");
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.check(Row::Total), Qt::LeftButton);
+        QLineEdit* total = f.box(K::txtTotal);
+        total->setFocus();
+        QTest::keyClicks(total, QString::fromLatin1(typed));
+        QTest::keyClick(total, Qt::Key_Return);
+        ASSERT_TRUE(f.result()) << typed;
+        EXPECT_EQ(f.result()->terms.size(), *left ? 1 : 0) << typed;
+        EXPECT_EQ(ReadINI(appState().iniPath(), "InvoiceList", "txtTotal", "?"), left) << typed;
+    }
 }
 
 TEST(FilterDialog, ADateBoxOpensThePickerAndEscStillGivesItsDate)

@@ -1,4 +1,5 @@
 #include "app/security/ui/securitywindow.h"
+#include "app/dialogs/ui/openentry.h"
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
@@ -36,6 +37,8 @@ SecurityWindow::SecurityWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Security"));
     setProperty("HelpContextID", SecurityLogic::HelpContext);
     build();
+    // New, Delete, Change and Ok act on the name being typed in the grid's cell.
+    m_entry = new OpenEntry(*this);
     const bool admin = windowSession().IsAdmin;
     Frame1->setVisible(admin);
     Frame2->setVisible(admin);
@@ -62,6 +65,7 @@ SecurityWindow::SecurityWindow(QWidget* parent)
     oldPasswordRule();
     showUser();
     cmdOK->setEnabled(false);
+    m_entry->watch();
 }
 
 SecurityWindow::~SecurityWindow()
@@ -191,6 +195,8 @@ void SecurityWindow::wire()
         m_logic->userNameEdited();
         changed();
     });
+    // A name typed and not yet left is a change Ok may store.
+    connect(m_entry, &OpenEntry::typed, this, [this] { cmdOK->setEnabled(windowSession().IsAdmin); });
     connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_logic->setTypedPassword(text);
         changed();
