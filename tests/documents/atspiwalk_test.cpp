@@ -2,6 +2,7 @@
 #include "app/dialogs/ui/calendar.h"
 #include "app/dialogs/ui/qtcommondialogs.h"
 #include "app/dialogs/ui/calendargrid.h"
+#include "app/util/displayformat.h"
 #include "atspibus.h"
 #include "app/security/ui/securitywindow.h"
 #include "lineentrytest.h"
@@ -315,7 +316,7 @@ TEST_P(AtSpiWalk, NoNameOnTheBusIsAnObjectName)
     QtCommonDialogs dialogs;
     const Case cases[] = {
         {"date picker", {QStringLiteral("Month"), QStringLiteral("Year")},
-         [&] { Calendar::pickBelow(main.get(), QDate(2026, 3, 15)); }},
+         [&] { Calendar::pickBelow(main.get(), QDate(2026, 3, 15), &DisplayFormat::day); }},
         {"file dialog", {QStringLiteral("Look in"), QStringLiteral("Files of type")},
          [&] {
              CommonDialogs::FileRequest request;

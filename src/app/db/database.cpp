@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
@@ -40,6 +42,18 @@ std::vector<Database*>& holdingReads()
 void letGoReads(const Database* db)
 {
     std::erase(holdingReads(), db);
+}
+
+// Every connection with the thread it was made on.
+struct Made {
+    const Database* db;
+    QThread* thread;
+};
+QMutex madeLock;
+std::vector<Made>& made()
+{
+    static std::vector<Made> connections;
+    return connections;
 }
 
 // The files last closed cleanly, remembered per user (the few most recent,
@@ -102,11 +116,25 @@ Database::Database()
     // file's check in its thread would contend for with the first screen.
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     Q_UNUSED(configured);
+    const QMutexLocker lock(&madeLock);
+    made().push_back({this, QThread::currentThread()});
 }
 
 Database::~Database()
 {
     close();
+    const QMutexLocker lock(&madeLock);
+    std::erase_if(made(), [this](const Made& m) { return m.db == this; });
+}
+
+std::vector<const Database*> Database::ofThisThread()
+{
+    const QMutexLocker lock(&madeLock);
+    std::vector<const Database*> out;
+    for (const Made& m : made())
+        if (m.thread == QThread::currentThread())
+            out.push_back(m.db);
+    return out;
 }
 
 QSqlDatabase Database::handle() const

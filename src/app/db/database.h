@@ -121,6 +121,12 @@ public:
     // How many prepared statements wait in the cache for their next run.
     int cachedStatements() const { return static_cast<int>(m_statements.size()); }
 
+    // The connections made on the calling thread, and whether one keeps reads
+    // open across turns of the event loop: for checks that none holds a read
+    // where it must not.
+    static std::vector<const Database*> ofThisThread();
+    bool keepsOpenReads() const { return !m_openReads.empty(); }
+
     // Expires when this object is destroyed, for holders that may outlive it.
     std::weak_ptr<int> lifetime() const { return m_lifetime; }
 

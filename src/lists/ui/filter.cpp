@@ -303,10 +303,8 @@ bool Filter::eventFilter(QObject* watched, QEvent* event)
 
 void Filter::pickDate(K key)
 {
-    QLineEdit* edit = box(key);
-    const QDate picked = Calendar::pickBelow(edit, DisplayFormat::readDate(edit->text()).value_or(appClock().today()));
     // Also after Esc: the box then takes the date the picker started with.
-    edit->setText(QLocale().toString(picked, QLocale::ShortFormat));
+    Calendar::pickInto(box(key), &DisplayFormat::shortDay);
 }
 
 std::optional<ListFilter> Filter::editCriteria(const QString& section, QWidget* parent)
