@@ -21,10 +21,8 @@
 #include "lists/listquery.h"
 #include "lists/viewcolumns.h"
 #include <QAtomicInt>
-#include <QBuffer>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QMap>
 #include <QMutex>
 #include <QThread>
@@ -89,18 +87,6 @@ QMap<QString, QString> invoiceIndexes(Database& db)
     while (q && q->next())
         out.insert(q->value(0).toString(), q->value(1).toString() + (q->value(2).toBool() ? "" : " INVALID"));
     return out;
-}
-
-// A small picture as a file holds it.
-QByteArray pictureBytes()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // The invoice numbers as the invoice list shows them, by date.
@@ -250,6 +236,24 @@ protected:
         makeRole(logins[2].role, logins[2].password, books.database, kReadAndWrite);
         return logins;
     }
+    // That login connects anew, with no box.
+    void connectAs(const Login& login, const QString& database)
+    {
+        windowSession().DbConnection.reset();
+        ASSERT_TRUE(connectAs(socketServer(), database, login.role, login.password))
+            << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    }
+    // The product card of that product as its window loads it; nothing when the load failed.
+    std::unique_ptr<ProductCard> openProductCard(Database& db, qint32 key)
+    {
+        auto card = std::make_unique<ProductCard>(db, windowSession(), cardServices, appState().iniPath());
+        EditorRequest r;
+        r.kind = "Product";
+        r.key = key;
+        r.isNew = false;
+        return card->load(r) ? std::move(card) : nullptr;
+    }
     // What a login reads of the shop through the program: every card and
     // document list, every report, each product card's stock figures and
     // picture, and the boxes all that showed.
@@ -299,21 +303,16 @@ protected:
         while (keys && keys->next())
             products << keys->value(0).toInt();
         for (qint32 key : products) {
-            FakeDocumentServices services;
-            ProductCard card(db, windowSession(), services, appState().iniPath());
-            EditorRequest r;
-            r.kind = "Product";
-            r.key = key;
-            r.isNew = false;
-            if (!card.load(r)) {
+            const auto card = openProductCard(db, key);
+            if (!card) {
                 failed(QStringLiteral("product card %1").arg(key));
                 continue;
             }
-            const ProductCard::Stock& s = card.stock();
+            const ProductCard::Stock& s = card->stock();
             out << QStringLiteral("product card %1: on hand %2, allocated %3, on order %4, available %5, %6")
-                       .arg(card.editor().header().value("ProductCode").toString(), s.onHand.text, s.allocated.text,
+                       .arg(card->editor().header().value("ProductCode").toString(), s.onHand.text, s.allocated.text,
                             s.onOrder.text, s.available.text,
-                            card.hasPicture() ? QStringLiteral("a picture") : QStringLiteral("no picture"));
+                            card->hasPicture() ? QStringLiteral("a picture") : QStringLiteral("no picture"));
         }
         out << "boxes: " + fakeMessages().texts().join(" / ");
         return out.join('\n');
@@ -332,6 +331,7 @@ protected:
 
     TempDataFolder folder;
     FakeMainWindow mainForm;
+    FakeDocumentServices cardServices;
     Database admin;
 };
 
@@ -723,10 +723,7 @@ TEST_F(ConnectServer, EveryDeskReadsTheViewsTheOwnersUpgradeMadeAsTheOwnerReadsT
     QString asTheOwnerReads;
     for (const Login& login : logins) {
         SCOPED_TRACE(login.caption.toStdString());
-        windowSession().DbConnection.reset();
-        ASSERT_TRUE(connectAs(socketServer(), books.database, login.role, login.password))
-            << fakeMessages().texts().join("|").toStdString();
-        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(connectAs(login, books.database));
         const QString read = shopAsRead(db());
         if (asTheOwnerReads.isEmpty()) {
             for (const char* view : {"OnOrder2", "InvReport", "ReorderReport"})
@@ -760,18 +757,6 @@ TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALo
         const QList<Login> logins = makeDesks(books);
         ASSERT_FALSE(HasFatalFailure());
         const qint32 product = owner.scalar("SELECT min(ProductKey) FROM Product").toInt();
-        const auto cardOf = [&](Database& db) {
-            FakeDocumentServices services;
-            auto card = std::make_unique<ProductCard>(db, windowSession(), services, appState().iniPath());
-            EditorRequest r;
-            r.kind = "Product";
-            r.key = product;
-            r.isNew = false;
-            fakeMessages().shown.clear();
-            EXPECT_TRUE(card->load(r)) << fakeMessages().texts().join("|").toStdString();
-            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("|").toStdString();
-            return card;
-        };
 
         const Login& first = logins[c.first];
         windowSession().DbConnection.reset();
@@ -803,16 +788,15 @@ TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALo
             order.swapItemsAt(0, 1);
         for (const bool withPicture : {false, true}) {
             if (withPicture) {
-                ASSERT_TRUE(owner.exec("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)", {product, pictureBytes()}))
+                ASSERT_TRUE(owner.exec("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)", {product, testFile::png()}))
                     << owner.errors().value(0).description.toStdString();
             }
             for (const Login& login : order) {
                 SCOPED_TRACE(login.caption.toStdString());
-                windowSession().DbConnection.reset();
-                ASSERT_TRUE(connectAs(socketServer(), books.database, login.role, login.password))
-                    << fakeMessages().texts().join("|").toStdString();
-                EXPECT_TRUE(fakeMessages().shown.isEmpty());
-                const auto card = cardOf(db());
+                ASSERT_NO_FATAL_FAILURE(connectAs(login, books.database));
+                const auto card = openProductCard(db(), product);
+                ASSERT_TRUE(card) << fakeMessages().texts().join("|").toStdString();
+                EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("|").toStdString();
                 EXPECT_EQ(card->hasPicture(), withPicture);
                 EXPECT_EQ(card->picture().isNull(), !withPicture);
             }
