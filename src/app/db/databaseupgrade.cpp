@@ -6,7 +6,6 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/userstore.h"
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -196,7 +195,7 @@ bool DatabaseUpgrade::run()
         return false;
     // A build runs outside any transaction: inside a caller's, it waits for a later connect.
     if (work->indexes && !m_db.inTransaction())
-        changeIndexesOnServer();
+        return changeIndexesOnServer();
     return true;
 }
 
@@ -282,43 +281,51 @@ void DatabaseUpgrade::explainRefusal(const QString& change)
                            owner.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(owner)));
 }
 
-void DatabaseUpgrade::changeIndexesOnServer()
+bool DatabaseUpgrade::changeIndexesOnServer()
 {
-    // An optimisation: whatever stops it (no right, another client changing
-    // them, a lock not had in time, any failure) leaves the rest to a later
-    // connect, which goes on from what this one made. The builds and drops
-    // hold neither readers nor writers; a swap locks its table against reads,
-    // and while it waits for that lock every later read of the table queues
-    // behind it: the drops' and swaps' waits together never outlast the bound.
+    // An optimisation: whatever the server refuses (no right, another client
+    // changing them, the bound reached, any failure) leaves the rest to a
+    // later connect, which goes on from what this one made. The builds and
+    // drops hold neither readers nor writers; a swap locks its table against
+    // reads, and while it waits for that lock every later read of the table
+    // queues behind it. Everything the step spends, the builds and their
+    // waits for other clients' writes and snapshots included, counts against
+    // the bound, and no statement starts past it. A drop or swap only waits:
+    // it is cut at what is left. A build's own work is never cut (a table
+    // that takes longer to sort would never get its index), only each of its
+    // waits, at what was left when it began; one cut is left unusable, and
+    // the next connect drops it and builds it again.
     const QList<DbError> before = m_db.errors();
     QString stopped;
-    qint64 waited = 0;
+    QElapsedTimer spent;
+    spent.start();
+    // A build keeps the login's own statement timeout, if it has one.
+    QString ownTimeout;
+    const auto withinBound = [&](bool build) {
+        const qint64 left = IndexWorkMs - spent.elapsed();
+        if (left <= 0) {
+            stopped = QStringLiteral("no time was left for them");
+            return false;
+        }
+        const QString ms = QString::number(left);
+        return m_db.exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false), "
+                                        "set_config('lock_timeout', ?, false)"),
+                         {build ? ownTimeout : ms, ms});
+    };
+    bool answers = true;
     if (!m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {kIndexLock}, false).toBool()) {
         if (m_db.errors().size() == before.size())
             stopped = QStringLiteral("another client is changing them");
     } else {
-        const auto unlock = qScopeGuard([this] {
-            QSqlQuery q(m_db.handle());
-            q.exec(QStringLiteral("RESET lock_timeout"));
-            q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
-            q.addBindValue(kIndexLock);
-            q.exec();
-        });
+        ownTimeout = m_db.scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
         // Read again under the lock: another client may have made them meanwhile.
-        const auto changes = SchemaCatalogue::get().indexChanges(m_db);
+        const auto changes = withinBound(false) ? SchemaCatalogue::get().indexChanges(m_db) : std::nullopt;
         const QList<SchemaCatalogue::IndexStep> steps =
             changes ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine())
                     : QList<SchemaCatalogue::IndexStep>{};
         for (const SchemaCatalogue::IndexStep& step : steps) {
-            const qint64 left = IndexLockWaitMs - waited;
-            if (left <= 0) {
-                stopped = QStringLiteral("their locks were not had in time");
+            if (!withinBound(step.build))
                 break;
-            }
-            if (!m_db.exec(QStringLiteral("SET lock_timeout = %1").arg(left)))
-                break;
-            QElapsedTimer took;
-            took.start();
             bool ok = true;
             if (step.alone) {
                 ok = m_db.exec(step.statements.first());
@@ -329,21 +336,40 @@ void DatabaseUpgrade::changeIndexesOnServer()
                     ok = ok && m_db.exec(sql);
                 ok = ok && t.commit();
             }
-            // A build may wait at its start and end for the writers then
-            // open, each time at most what is left; its own time is no wait.
-            if (!step.build)
-                waited += took.elapsed();
             if (!ok)
                 break;
         }
+        // Also tells whether the server still answers.
+        QSqlQuery q(m_db.handle());
+        answers = m_db.isOpen() && q.exec(QStringLiteral("RESET statement_timeout"))
+            && q.exec(QStringLiteral("RESET lock_timeout")) && q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
+        if (answers) {
+            q.addBindValue(kIndexLock);
+            answers = q.exec();
+        }
     }
-    if (m_db.errors().size() == before.size() && stopped.isEmpty())
-        return;
-    for (qsizetype i = before.size(); i < m_db.errors().size(); ++i)
-        stopped += (stopped.isEmpty() ? QString() : QStringLiteral("; ")) + m_db.errors()[i].number
-            + QStringLiteral(" - ") + m_db.errors()[i].description;
-    qWarning("The indexes are left for a later connect to change: %s", qUtf8Printable(stopped));
+    const QList<DbError> failures = m_db.errors().mid(before.size());
+    if (failures.isEmpty() && stopped.isEmpty())
+        return true;
+    // The server shut down or restarted, an administrator ended the
+    // session, or the network: no refusal, and no connection to go on with.
+    const bool lost = !answers || std::any_of(failures.cbegin(), failures.cend(), [](const DbError& e) {
+        return e.number.startsWith(QLatin1String("08")) || e.number.startsWith(QLatin1String("57P"));
+    });
     m_db.clearErrors();
     for (const DbError& e : before)
         m_db.addError(e.number, e.description);
+    if (lost) {
+        m_db.addError(QStringLiteral("-1"),
+                      QStringLiteral("The connection to the server was lost while the program was changing the "
+                                     "database's indexes; the books are as they were. Connect again."));
+        for (const DbError& e : failures)
+            m_db.addError(e.number, e.description);
+        return false;
+    }
+    for (const DbError& e : failures)
+        stopped += (stopped.isEmpty() ? QString() : QStringLiteral("; ")) + e.number + QStringLiteral(" - ")
+            + e.description;
+    qWarning("The indexes are left for a later connect to change: %s", qUtf8Printable(stopped));
+    return true;
 }

@@ -16,19 +16,22 @@ class DatabaseViews;
 // database as it was, and the next connect tries again; one the login has no
 // right to make says which change the database's owner must connect to make.
 // On a server the indexes change after it, one client at a time: built
-// beside their tables' readers and writers, then swapped in, waiting for
-// locks at most IndexLockWaitMs in all. They only make the lists quicker:
-// whatever stops them leaves the rest to a later connect, which goes on
-// from what was built, and the connect goes on.
+// beside their tables' readers and writers, then swapped in, within
+// IndexWorkMs in all. They only make the lists quicker: whatever the server
+// refuses leaves the rest to a later connect, which goes on from what was
+// built, and the connect goes on; a connection lost meanwhile fails it.
 class DatabaseUpgrade {
 public:
     static constexpr int Major = 1;
     static constexpr int Minor = 7;
     static constexpr int Revision = 5;
     static QString versionText();
-    // How long a connect waits in all for the locks of its index changes
-    // (the time the builds take apart).
-    static constexpr int IndexLockWaitMs = 2000;
+    // How long a connect spends in all on its index changes, the builds and
+    // every wait of theirs (for locks, other clients' writes and snapshots)
+    // included: no statement starts past it, and a statement's waits each
+    // end at what was left when it began. Only the last build runs beyond
+    // it, by its own work and those waits.
+    static constexpr int IndexWorkMs = 2000;
 
     // The mail client's first account, the default mail server and sender
     // address of the company; nothing where the account holds no value.
@@ -85,9 +88,10 @@ private:
     // Puts the message for a change the login has no right to make in place
     // of the server's errors (which go to the log).
     void explainRefusal(const QString& change);
-    // The server's index changes within the wait bound; what it cannot do
-    // goes to the log and is left to a later connect.
-    void changeIndexesOnServer();
+    // The server's index changes within their bound; what it refuses or
+    // has no time for goes to the log and is left to a later connect. False
+    // when the connection was lost on the way (errors kept).
+    bool changeIndexesOnServer();
     // Makes clients that connect at the same time upgrade one after another.
     bool lockAgainstOtherClients();
 

@@ -140,7 +140,7 @@ public:
     struct IndexStep {
         QStringList statements;
         bool alone = false;   // one statement, outside any transaction
-        bool build = false;   // its time is the build's own, not a wait
+        bool build = false;   // works as well as waits
     };
     QList<IndexStep> indexChangeSteps(const IndexChanges& changes, DbEngine engine) const;
     // Drops the obsolete indexes, replaces the outdated ones and creates the

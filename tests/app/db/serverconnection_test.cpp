@@ -22,9 +22,11 @@
 #include "lists/viewcolumns.h"
 #include <QAtomicInt>
 #include <QDate>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -67,23 +69,25 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-// The invoice sort indexes of the catalogue that keep empty values first.
-QList<IndexDef> invoiceSortIndexes()
+// The sort indexes of the catalogue that keep empty values first, of one table or (none named) of all.
+QList<IndexDef> sortIndexes(const QString& table = "Invoice")
 {
     QList<IndexDef> out;
     for (const IndexDef& ix : SchemaCatalogue::get().indexes())
-        if (ix.table == "Invoice" && ix.nullsFirst)
+        if ((table.isEmpty() || ix.table == table) && ix.nullsFirst)
             out << ix;
     return out;
 }
 
-// Every index of the invoices as the server holds it: lower-case name ->
-// definition, with " INVALID" after one a build left unusable.
-QMap<QString, QString> invoiceIndexes(Database& db)
+// Every index of one table (or of all) as the server holds it: lower-case
+// name -> definition, with " INVALID" after one a build left unusable.
+QMap<QString, QString> heldIndexes(Database& db, const QString& table = "Invoice")
 {
     QMap<QString, QString> out;
     auto q = db.query("SELECT c.relname, pg_get_indexdef(c.oid), i.indisvalid FROM pg_index i "
-                      "JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = 'invoice'::regclass");
+                      "JOIN pg_class c ON c.oid = i.indexrelid WHERE c.relnamespace = current_schema()::regnamespace "
+                      "AND (coalesce(?, '') = '' OR i.indrelid = to_regclass(?))",
+                      {table, table});
     while (q && q->next())
         out.insert(q->value(0).toString(), q->value(1).toString() + (q->value(2).toBool() ? "" : " INVALID"));
     return out;
@@ -171,9 +175,8 @@ protected:
     {
         return qEnvironmentVariable("ZORVEL_PG_SOCKET") + ':' + qEnvironmentVariable("ZORVEL_PG_PORT");
     }
-    // Books whose invoice sort indexes an earlier version made, empty values
-    // last: invoice 1 dated, invoice 2 without a date, and `more` others.
-    void makeBooksWithOldSortIndexes(DbParams& books, int more = 0)
+    // Current books: invoice 1 dated, invoice 2 without a date, and `more` others.
+    void makeBooks(DbParams& books, int more = 0)
     {
         books = PgTestServer::createDatabase(QStringLiteral("zidx"));
         Database d;
@@ -185,12 +188,28 @@ protected:
                                           "SELECT 'G-' || i, DATE '2026-01-01' + i % 700, i, 'K' || i % 7, '' "
                                           "FROM generate_series(1, %1) AS i")
                                .arg(more)));
-        for (IndexDef earlier : invoiceSortIndexes()) {
+        ASSERT_TRUE(d.exec("ANALYZE Invoice"));
+    }
+    // Those books with the sort indexes of the invoices (or of every table) an earlier version made, empty values last.
+    void makeBooksWithOldSortIndexes(DbParams& books, int more = 0, const QString& table = "Invoice")
+    {
+        ASSERT_NO_FATAL_FAILURE(makeBooks(books, more));
+        Database d;
+        ASSERT_TRUE(d.open(books));
+        for (IndexDef earlier : sortIndexes(table)) {
             earlier.nullsFirst = false;
             ASSERT_TRUE(d.exec("DROP INDEX " + earlier.name));
             ASSERT_TRUE(d.exec(SchemaCatalogue::get().createIndexSql(earlier, DbEngine::Postgres)));
         }
-        ASSERT_TRUE(d.exec("ANALYZE Invoice"));
+    }
+    // Another desk's transaction on those books that has run one statement
+    // and stays open (at most `seconds`: never hangs the run).
+    void holdOpen(Database& desk, const DbParams& books, const QString& statement, int seconds = 12)
+    {
+        ASSERT_TRUE(desk.open(books));
+        ASSERT_TRUE(desk.exec(QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(seconds)));
+        ASSERT_TRUE(desk.begin());
+        ASSERT_TRUE(desk.exec(statement));
     }
     // Those books, and a desk's login with every right on their tables and sequences, owning none.
     void makeBooksAndDesk(DbParams& books, QString& desk)
@@ -317,16 +336,30 @@ protected:
         out << "boxes: " + fakeMessages().texts().join(" / ");
         return out.join('\n');
     }
-    // Every invoice sort index in the catalogue's form, and nothing beside them.
-    void expectIndexesChanged(Database& db)
+    // Whether every sort index of the invoices (or of every table) is in the
+    // catalogue's form, usable, with nothing beside them.
+    static bool indexesChanged(Database& db, const QString& table = "Invoice")
     {
-        const QMap<QString, QString> held = invoiceIndexes(db);
-        for (const IndexDef& ix : invoiceSortIndexes()) {
+        const QMap<QString, QString> held = heldIndexes(db, table);
+        const QList<IndexDef> sorts = sortIndexes(table);
+        return std::none_of(held.cbegin(), held.cend(), [](const QString& def) { return def.contains("INVALID"); })
+            && std::none_of(held.keyBegin(), held.keyEnd(), [](const QString& name) { return name.contains("renewed"); })
+            && std::all_of(sorts.cbegin(), sorts.cend(), [&](const IndexDef& ix) {
+                   return held.value(ix.name.toLower()).contains("NULLS FIRST");
+               });
+    }
+    // The same, saying what differs.
+    void expectIndexesChanged(Database& db, const QString& table = "Invoice")
+    {
+        const QMap<QString, QString> held = heldIndexes(db, table);
+        for (const IndexDef& ix : sortIndexes(table)) {
             const QString def = held.value(ix.name.toLower());
-            EXPECT_TRUE(def.contains("NULLS FIRST") && !def.contains("INVALID")) << ix.name.toStdString() << ": " << def.toStdString();
+            EXPECT_TRUE(def.contains("NULLS FIRST")) << ix.name.toStdString() << ": " << def.toStdString();
         }
-        for (const QString& name : held.keys())
-            EXPECT_FALSE(name.contains("renewed")) << name.toStdString();
+        for (auto i = held.cbegin(); i != held.cend(); ++i) {
+            EXPECT_FALSE(i.key().contains("renewed")) << i.key().toStdString();
+            EXPECT_FALSE(i.value().contains("INVALID")) << i.key().toStdString();
+        }
     }
 
     TempDataFolder folder;
@@ -421,10 +454,7 @@ TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsB
 
     // Another desk's open transaction has read an invoice, and stays open.
     Database desk;
-    ASSERT_TRUE(desk.open(books));
-    ASSERT_TRUE(desk.exec("SET idle_in_transaction_session_timeout = '12s'"));   // never hangs the run
-    ASSERT_TRUE(desk.begin());
-    ASSERT_TRUE(desk.scalar("SELECT InvNomer FROM Invoice WHERE InvNomer = '1'").isValid());
+    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "SELECT InvNomer FROM Invoice WHERE InvNomer = '1'"));
 
     // A third desk reads one invoice as soon as the connect waits for a lock on Invoice.
     std::atomic<bool> sawWait = false;
@@ -455,7 +485,7 @@ TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsB
     desk.rollback();
 
     // Generous bounds on how long the blocked steps took: the wait, not the speed.
-    const qint64 bound = DatabaseUpgrade::IndexLockWaitMs + 1500;
+    const qint64 bound = DatabaseUpgrade::IndexWorkMs + 1500;
     EXPECT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_TRUE(sawWait);
@@ -470,6 +500,133 @@ TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsB
     EXPECT_EQ(admin.scalar("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE '%renewed%'").toInt(), 0);
 }
 
+TEST_F(ConnectServer, TheServerEndingTheConnectDuringAnIndexBuildFailsItAndTheNextConnectBuildsTheIndexAgain)
+{
+    const struct {
+        const char* name;
+        bool oldSortIndexes;   // else the books lack the date index
+        QRegularExpression cut;   // the index whose build the server's ending leaves unusable
+    } cases[] = {
+        {"the new twin of an index in the old form", true, QRegularExpression("_renewed$")},
+        {"an index the books lack", false, QRegularExpression("^ix_invoice_date_invkey$")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbParams books;
+        if (c.oldSortIndexes) {
+            ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(makeBooks(books));
+            Database d;
+            ASSERT_TRUE(d.open(books));
+            ASSERT_TRUE(d.exec("DROP INDEX ix_invoice_date_invkey"));
+        }
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        // Another desk's open write makes the first build wait, and the
+        // administrator ends the backend of the connect that waits.
+        Database other;
+        ASSERT_NO_FATAL_FAILURE(holdOpen(other, books, "UPDATE Invoice SET Total = 5 WHERE InvNomer = '1'"));
+        std::atomic<bool> ended = false;
+        std::thread administrator([&] {
+            Database a;
+            if (!a.open(PgTestServer::adminParams()))
+                return;
+            QElapsedTimer polled;
+            polled.start();
+            while (polled.elapsed() < 10000) {
+                const QVariant pid = a.scalar("SELECT pid FROM pg_stat_activity WHERE datname = ? AND "
+                                              "wait_event_type = 'Lock' AND query ILIKE 'CREATE%INDEX%'",
+                                              {books.database});
+                if (pid.isValid()) {
+                    ended = a.scalar("SELECT pg_terminate_backend(?)", {pid}).toBool();
+                    return;
+                }
+                QThread::msleep(5);
+            }
+        });
+        windowSession().DbConnection.reset();
+        const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
+        administrator.join();
+        other.rollback();
+
+        ASSERT_TRUE(ended);
+        EXPECT_FALSE(connected);
+        const QString shown = fakeMessages().texts().join("|");
+        EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
+                                   "database's indexes")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("terminating connection due to administrator command")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
+        EXPECT_FALSE(windowSession().DbConnection);
+        EXPECT_EQ(mainForm.caption(), kTitle);
+        // The build was cut for real: its index is left unusable.
+        QStringList unusable;
+        const QMap<QString, QString> held = heldIndexes(owner);
+        for (auto i = held.cbegin(); i != held.cend(); ++i)
+            if (i.value().endsWith(" INVALID"))
+                unusable << i.key();
+        ASSERT_EQ(unusable.size(), 1) << unusable.join(", ").toStdString();
+        EXPECT_TRUE(c.cut.match(unusable.first()).hasMatch()) << unusable.first().toStdString();
+
+        // The next connect drops it and builds it again.
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        expectIndexesChanged(owner);
+        EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
+    }
+}
+
+TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStatementsAndLaterConnectsFinishIt)
+{
+    DbParams books;
+    // Every table's sort indexes in the old form, as an earlier version left them.
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 0, QString()));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    // Another client runs 0.3 s statements back to back, each in a
+    // transaction that holds its snapshot: every build waits for one.
+    const int statementMs = 300;
+    std::atomic<bool> stop = false;
+    std::atomic<int> statements = 0;
+    std::thread client([&] {
+        Database c;
+        if (!c.open(books))
+            return;
+        while (!stop) {
+            if (!c.exec("BEGIN ISOLATION LEVEL REPEATABLE READ")
+                || !c.exec(QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM Invoice").arg(statementMs / 1000.0))
+                || !c.exec("COMMIT"))
+                return;
+            ++statements;
+        }
+    });
+
+    // A connect ends within the bound and one of the client's statements (generous margin for the machine).
+    const qint64 bound = DatabaseUpgrade::IndexWorkMs + statementMs + 1000;
+    QList<qint64> took;
+    for (int connect = 0; connect < 30 && !indexesChanged(owner, QString()); ++connect) {
+        windowSession().DbConnection.reset();
+        LogLines log;
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        took << timer.elapsed();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
+        if (connect == 0) {
+            EXPECT_TRUE(log.text().contains("The indexes are left for a later connect to change")) << log.text().toStdString();
+        }
+    }
+    stop = true;
+    client.join();
+
+    EXPECT_GT(statements.load(), 0);
+    expectIndexesChanged(owner, QString());
+    ASSERT_FALSE(took.isEmpty());
+    EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
+        << "connects took (ms): " << QDebug::toString(took).toStdString();
+}
+
 TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectChangesTheIndexes)
 {
     const struct {
@@ -482,7 +639,7 @@ TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectC
         {"lock held past the bound", true, true, "lock timeout"},
         {"both", false, true, "must be owner of table invoice"},
     };
-    const qint64 bound = DatabaseUpgrade::IndexLockWaitMs + 1500;
+    const qint64 bound = DatabaseUpgrade::IndexWorkMs + 1500;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DbParams books;
@@ -492,10 +649,7 @@ TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectC
         ASSERT_TRUE(owner.open(books));
         Database other;
         if (c.lockHeld) {
-            ASSERT_TRUE(other.open(books));
-            ASSERT_TRUE(other.exec("SET idle_in_transaction_session_timeout = '12s'"));   // never hangs the run
-            ASSERT_TRUE(other.begin());
-            ASSERT_TRUE(other.exec("UPDATE Invoice SET Total = 5 WHERE InvNomer = '1'"));
+            ASSERT_NO_FATAL_FAILURE(holdOpen(other, books, "UPDATE Invoice SET Total = 5 WHERE InvNomer = '1'"));
         }
 
         const QString login = c.owner ? QStringLiteral("postgres") : desk;
@@ -513,7 +667,7 @@ TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectC
         EXPECT_TRUE(log.text().contains(c.logged)) << log.text().toStdString();
         // The lists read as before, empty dates first.
         EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
-        EXPECT_FALSE(invoiceIndexes(owner).value("ix_invoice_date_invkey").contains("NULLS FIRST"));
+        EXPECT_FALSE(heldIndexes(owner).value("ix_invoice_date_invkey").contains("NULLS FIRST"));
         // The desk connects again as often as it likes.
         windowSession().DbConnection.reset();
         EXPECT_TRUE(connectAs(socketServer(), books.database, login, "desk-pw"));
@@ -628,18 +782,17 @@ TEST_F(ConnectServer, ALargeTablesIndexesAreRebuiltBesideItsWriterAndWhatIsBuilt
     ASSERT_TRUE(owner.open(books));
     // A desk that has read an invoice keeps its transaction open: no old index can go meanwhile.
     Database reader;
-    ASSERT_TRUE(reader.open(books));
-    ASSERT_TRUE(reader.exec("SET idle_in_transaction_session_timeout = '60s'"));   // never hangs the run
-    ASSERT_TRUE(reader.begin());
-    ASSERT_EQ(reader.scalar("SELECT InvNomer FROM Invoice WHERE InvNomer = '1'").toString(), "1");
+    ASSERT_NO_FATAL_FAILURE(holdOpen(reader, books, "SELECT InvNomer FROM Invoice WHERE InvNomer = '1'", 120));
     // Another desk saves invoices all along.
     std::atomic<bool> stop = false;
     std::atomic<int> written = 0;
     std::atomic<qint64> longestWrite = 0;
+    std::atomic<int> writerPid = 0;
     std::thread writer([&] {
         Database w;
         if (!w.open(books))
             return;
+        writerPid = w.scalar("SELECT pg_backend_pid()").toInt();
         while (!stop) {
             QElapsedTimer write;
             write.start();
@@ -651,43 +804,68 @@ TEST_F(ConnectServer, ALargeTablesIndexesAreRebuiltBesideItsWriterAndWhatIsBuilt
             QThread::msleep(2);
         }
     });
-    const auto twinOids = [&] {
+    // What the writer waits for, whenever it waits: never a build.
+    std::atomic<bool> heldByBuild = false;
+    std::thread watcher([&] {
+        Database w;
+        if (!w.open(PgTestServer::adminParams()))
+            return;
+        while (!stop && !heldByBuild) {
+            if (w.scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ANY(pg_blocking_pids(?)) "
+                         "AND query ILIKE 'CREATE%INDEX%'", {writerPid.load()}).toInt() > 0)
+                heldByBuild = true;
+            QThread::msleep(2);
+        }
+    });
+    const auto oids = [&](const QString& suffix) {
         QMap<QString, QString> out;
-        for (const IndexDef& ix : invoiceSortIndexes())
-            out.insert(ix.name.toLower(), owner.scalar("SELECT to_regclass(?)::oid::text", {ix.name + "_renewed"}).toString());
+        for (const IndexDef& ix : sortIndexes())
+            out.insert(ix.name.toLower(), owner.scalar("SELECT to_regclass(?)::oid::text", {ix.name + suffix}).toString());
         return out;
     };
-    const auto oids = [&] {
-        QMap<QString, QString> out;
-        for (const IndexDef& ix : invoiceSortIndexes())
-            out.insert(ix.name.toLower(), owner.scalar("SELECT to_regclass(?)::oid::text", {ix.name}).toString());
-        return out;
+    const auto connect = [&] {
+        windowSession().DbConnection.reset();
+        const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
+        EXPECT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
     };
 
-    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-    const int writtenDuringFirst = written;
-    // Every new index was built; the old ones could not go, and the new ones stay for the next connect.
-    const QMap<QString, QString> held = invoiceIndexes(owner);
-    for (const IndexDef& ix : invoiceSortIndexes()) {
-        const QString name = ix.name.toLower();
-        EXPECT_FALSE(held.value(name).contains("NULLS FIRST")) << held.value(name).toStdString();
-        const QString twin = held.value(name + "_renewed");
-        EXPECT_TRUE(twin.contains("NULLS FIRST") && !twin.contains("INVALID")) << name.toStdString() << ": " << twin.toStdString();
+    // Each connect builds new indexes within its bound and keeps those built before;
+    // the old ones cannot go while the reader holds the table.
+    QMap<QString, QString> built;   // an index's name -> its new twin
+    for (int n = 0; n < 20 && built.size() < sortIndexes().size(); ++n) {
+        connect();
+        const QMap<QString, QString> held = heldIndexes(owner);
+        const QMap<QString, QString> twins = oids("_renewed");
+        for (const IndexDef& ix : sortIndexes()) {
+            const QString name = ix.name.toLower();
+            EXPECT_FALSE(held.value(name).contains("NULLS FIRST")) << held.value(name).toStdString();
+            const QString twin = held.value(name + "_renewed");
+            if (built.contains(name)) {
+                EXPECT_EQ(twins.value(name), built.value(name)) << name.toStdString();
+            } else if (twin.contains("NULLS FIRST") && !twin.contains("INVALID")) {
+                built.insert(name, twins.value(name));
+            }
+        }
     }
-    const QMap<QString, QString> built = twinOids();
+    EXPECT_EQ(built.size(), sortIndexes().size());
+    const int writtenDuringBuilds = written;
 
     reader.rollback();
-    windowSession().DbConnection.reset();
-    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    for (int n = 0; n < 10 && !indexesChanged(owner); ++n)
+        connect();
     stop = true;
     writer.join();
+    watcher.join();
 
-    // Finished with what the first connect built, none built again.
+    // Finished with what the first connects built, none built again.
     expectIndexesChanged(owner);
-    EXPECT_EQ(oids(), built);
-    EXPECT_GT(writtenDuringFirst, 0);
-    // The writer was never held longer than the bound on the lock waits (generous margin).
-    EXPECT_LT(longestWrite.load(), DatabaseUpgrade::IndexLockWaitMs + 1500);
+    EXPECT_EQ(oids(QString()), built);
+    EXPECT_GT(writtenDuringBuilds, 0);
+    EXPECT_GT(writerPid.load(), 0);
+    EXPECT_FALSE(heldByBuild);
+    // The writer was held only by the swaps, within their bound (generous margin).
+    EXPECT_LT(longestWrite.load(), DatabaseUpgrade::IndexWorkMs + 1500);
     EXPECT_EQ(owner.scalar("SELECT COUNT(*) FROM Invoice").toInt(), 200002 + written);
     EXPECT_EQ(owner.scalar("SELECT COUNT(*) FROM Invoice WHERE InvNomer LIKE 'W-%'").toInt(), written.load());
 }
