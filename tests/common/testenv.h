@@ -1,5 +1,6 @@
 #pragma once
 #include "app/db/dbparams.h"
+#include <QColor>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -56,6 +57,8 @@ QString tempSqlitePath(const QTemporaryDir& dir, const QString& name = QStringLi
 namespace testFile {
 void put(const QString& path, const QByteArray& bytes);
 QByteArray bytes(const QString& path);
+// A small picture as a PNG file holds it.
+QByteArray png(const QColor& colour = Qt::red);
 }
 
 // Folder for screenshots and other outputs of tests (inside the build tree).

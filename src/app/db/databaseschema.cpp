@@ -11,10 +11,10 @@ bool catalogueHas(const QString& name, Database& connection, bool viewsOnly)
 {
     QString sql;
     if (connection.isPostgres()) {
-        sql = viewsOnly ? QStringLiteral("SELECT count(*) FROM pg_views WHERE schemaname = current_schema() "
-                                         "AND lower(viewname) = lower(?)")
-                        : QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE "
-                                         "table_schema = current_schema() AND lower(table_name) = lower(?)");
+        // The catalogue itself: information_schema hides what the login has no right on.
+        sql = QStringLiteral("SELECT count(*) FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+                             "AND relkind IN (%1) AND lower(relname) = lower(?)")
+                  .arg(viewsOnly ? QStringLiteral("'v'") : QStringLiteral("'r', 'p', 'v', 'm', 'f'"));
     } else {
         sql = viewsOnly ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' "
                                          "AND name = ? COLLATE NOCASE")

@@ -8,7 +8,8 @@ namespace DatabaseSchema {
 
 // Whether the connection has a table or view of that name (names compare
 // without regard to case: the server folds unquoted names to lower case).
-// A catalogue lookup, so it is safe inside an open transaction.
+// A catalogue lookup, so it is safe inside an open transaction, and it sees
+// what the login has no right on too.
 bool TableExists(const QString& name, Database& connection);
 // The same for views only.
 bool ViewExists(const QString& name, Database& connection);

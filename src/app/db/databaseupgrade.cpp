@@ -2,6 +2,7 @@
 #include "app/db/database.h"
 #include "app/db/databaseviews.h"
 #include "app/db/databaseschema.h"
+#include "app/db/imagetable.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/userstore.h"
 #include <QElapsedTimer>
@@ -175,7 +176,8 @@ std::optional<DatabaseUpgrade::Work> DatabaseUpgrade::toDo()
         return std::nullopt;
     Work work;
     work.upgrade = !company->hasRow || company->stored != versionText()
-        || !m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty();
+        || !m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty()
+        || (m_db.isPostgres() && !DatabaseSchema::TableExists(ImageTable::Name, m_db));
     const auto indexes = SchemaCatalogue::get().indexChanges(m_db);
     if (!indexes)
         return std::nullopt;
@@ -242,6 +244,12 @@ bool DatabaseUpgrade::upgradeSteps(QString& change)
                      .arg(m_views.toDo(m_db, outdated).join(QStringLiteral(", ")));
     if (!m_views.createMissingOrOutdated(m_db, outdated))
         return false;
+    // Made at first use, a server's picture table would be its maker's alone.
+    if (m_db.isPostgres()) {
+        change = QStringLiteral("create the table %1").arg(ImageTable::Name);
+        if (!ImageTable::createIfMissing(m_db))
+            return false;
+    }
 
     // Written only when it differs.
     change = QStringLiteral("store the version %1 in the table Company").arg(versionText());

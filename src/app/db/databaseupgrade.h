@@ -10,7 +10,8 @@ struct DbError;
 
 // Brings a database up to the program's version on every connect: adds the
 // Company row when there is none, re-creates the views that the stored
-// version or a probe says are missing or outdated, and stores the version.
+// version or a probe says are missing or outdated, on a server makes the
+// picture table when it is missing, and stores the version.
 // A current database is only read: no lock, no write. Otherwise all of it is
 // one transaction, taken by one client at a time: a failure leaves the
 // database as it was, and the next connect tries again; one the login has no

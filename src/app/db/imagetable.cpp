@@ -1,22 +1,26 @@
 #include "app/db/imagetable.h"
 #include "app/db/database.h"
 #include "app/db/databaseschema.h"
+#include "app/db/objectrights.h"
 #include "app/db/schemacatalogue.h"
 
 bool ImageTable::createIfMissing(Database& db)
 {
-    static const QString name = QStringLiteral("ImageP");
-    if (DatabaseSchema::TableExists(name, db))
+    if (DatabaseSchema::TableExists(Name, db))
         return true;
     const SchemaCatalogue& catalogue = SchemaCatalogue::get();
-    const TableDef* table = catalogue.table(name);
+    const TableDef* table = catalogue.table(Name);
     if (!table)
         return false;
     Transaction tx(db);
-    if (!tx.started() || !db.exec(catalogue.createTableSql(*table, db.engine())))
+    if (!tx.started())
+        return false;
+    // On a server, whoever makes it, every other login keeps its rights on it.
+    const std::optional<ObjectRights> rights = ObjectRights::read(db, ObjectRights::Kind::Table);
+    if (!rights || !db.exec(catalogue.createTableSql(*table, db.engine())))
         return false;
     for (const IndexDef& index : catalogue.indexes())
-        if (index.table.compare(name, Qt::CaseInsensitive) == 0 && !db.exec(catalogue.createIndexSql(index, db.engine())))
+        if (index.table.compare(Name, Qt::CaseInsensitive) == 0 && !db.exec(catalogue.createIndexSql(index, db.engine())))
             return false;
-    return tx.commit();
+    return rights->grantOn(db, Name) && tx.commit();
 }

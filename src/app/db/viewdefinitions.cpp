@@ -2,6 +2,7 @@
 #include "app/db/databaseschema.h"
 #include "app/db/database.h"
 #include "app/db/enginefunctions.h"
+#include "app/db/objectrights.h"
 #include <QCryptographicHash>
 #include <QSet>
 #include <optional>
@@ -636,28 +637,6 @@ QStringList foreignReaders(Database& db, const QSet<QString>& chosen)
     return out;
 }
 
-// The GRANT statements that give back the rights other logins hold on our
-// views, which dropping a view loses: a desk that owns none of them could no
-// longer read them after the owner's upgrade. Built by the server, names quoted.
-std::optional<QStringList> grantsOnViews(Database& db)
-{
-    auto q = db.query(QStringLiteral(
-        "SELECT c.relname, format('GRANT %s ON %I TO %s%s', a.privilege_type, c.relname, "
-        "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(a.grantee)) END, "
-        "CASE WHEN a.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END) "
-        "FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a "
-        "WHERE c.relkind = 'v' AND c.relnamespace = current_schema()::regnamespace AND a.grantee <> c.relowner "
-        "ORDER BY c.relname, a.grantee, a.privilege_type"));
-    if (!q)
-        return std::nullopt;
-    QStringList out;
-    while (q->next()) {
-        if (ViewDefinitions::find(q->value(0).toString()))
-            out << q->value(1).toString();
-    }
-    return out;
-}
-
 } // namespace
 
 bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
@@ -693,8 +672,10 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
         if (!db.exec(EngineFunctions::postgresRound4()))
             return false;
     }
-    std::optional<QStringList> grants = pg ? grantsOnViews(db) : QStringList();
-    if (!grants)
+    // Dropping a view loses the rights other logins held on it, and a view
+    // made new has none: a desk that owns none of them could not read them.
+    const std::optional<ObjectRights> rights = ObjectRights::read(db, ObjectRights::Kind::View);
+    if (!rights)
         return false;
     // Readers go before what they read. PostgreSQL refuses to drop a view that
     // another still reads; an older database may hold our views in another
@@ -715,9 +696,7 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
             return false;
         if (pg && !db.exec(QStringLiteral("COMMENT ON VIEW %1 IS '%2'").arg(v.name, signature(v.name, db.engine()))))
             return false;
-    }
-    for (const QString& grant : *grants) {
-        if (!db.exec(grant))
+        if (!rights->grantOn(db, v.name))
             return false;
     }
     return tx.commit();

@@ -277,7 +277,8 @@ TEST_P(SchemaOnEngine, TheUpgradeCreatesTheIndexesAnOlderDatabaseLacks)
     const QStringList after = indexes();
     EXPECT_TRUE(after.contains(QStringLiteral("ix_invoice_date_invkey")));
     EXPECT_TRUE(after.contains(QStringLiteral("ix_paymentven_date_paymentkey")));
-    EXPECT_FALSE(after.contains(QStringLiteral("ix_imagep_productkey")));
+    // A server gets the picture table at connect, with its index; a file at first use.
+    EXPECT_EQ(after.contains(QStringLiteral("ix_imagep_productkey")), isPg());
     EXPECT_FALSE(after.contains(QStringLiteral("ux_invoice_invnomer")));
     // A second run finds nothing to do.
     ASSERT_TRUE(DatabaseSchema::UpgradeDatabase(db())) << errorText();

@@ -13,6 +13,10 @@
 #include "app/db/databaseupgrade.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
+#include "app/db/demodatabase.h"
+#include "documents/cards/productcard.h"
+#include "fakedocumentservices.h"
+#include "reports/reportquery.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
@@ -107,17 +111,27 @@ protected:
         static QAtomicInt counter;
         return QStringLiteral("%1_%2_%3").arg(prefix).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
     }
-    // A login role that owns what the connect operation writes in that database.
-    void makeRole(const QString& role, const QString& password, const QString& database)
+    // What a desk's login may do, granted by the administrator on everything there is.
+    struct DeskRights {
+        const char* schema;
+        const char* tables;   // tables and views
+        const char* sequences;
+    };
+    static constexpr DeskRights kEveryRight{"ALL", "ALL", "ALL"};
+    static constexpr DeskRights kReadAndWrite{"USAGE", "SELECT, INSERT, UPDATE, DELETE", "USAGE, SELECT"};
+    // A login role with those rights in that database, owning none of it.
+    void makeRole(const QString& role, const QString& password, const QString& database,
+                  const DeskRights& rights = kEveryRight)
     {
         ASSERT_TRUE(admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(quoted(role), password)));
         DbParams p = PgTestServer::adminParams();
         p.database = database;
         Database d;
         ASSERT_TRUE(d.open(p));
-        ASSERT_TRUE(d.exec("GRANT ALL ON SCHEMA public TO " + quoted(role)));
-        ASSERT_TRUE(d.exec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + quoted(role)));
-        ASSERT_TRUE(d.exec("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO " + quoted(role)));
+        ASSERT_TRUE(d.exec(QStringLiteral("GRANT %1 ON SCHEMA public TO ").arg(rights.schema) + quoted(role)));
+        ASSERT_TRUE(d.exec(QStringLiteral("GRANT %1 ON ALL TABLES IN SCHEMA public TO ").arg(rights.tables) + quoted(role)));
+        ASSERT_TRUE(d.exec(QStringLiteral("GRANT %1 ON ALL SEQUENCES IN SCHEMA public TO ").arg(rights.sequences)
+                           + quoted(role)));
     }
     // What the server login window's OK and the connect command do.
     bool connectAs(const QString& server, const QString& database, const QString& user, const QString& password)
@@ -186,6 +200,117 @@ protected:
         ASSERT_TRUE(owner.open(books));
         ASSERT_TRUE(owner.exec("UPDATE Company SET TaxHead = ?", {stored}));
     }
+    // The demonstration shop's books, made by a login of their own that is no
+    // superuser and owns them; `books` opens them as that owner.
+    void makeShopBooks(DbParams& books)
+    {
+        books = PgTestServer::createDatabase(QStringLiteral("zshop"));
+        books.user = unique("zowner");
+        ASSERT_TRUE(admin.exec("CREATE ROLE " + quoted(books.user) + " LOGIN PASSWORD 'owner-pw'"));
+        ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(books.database) + " OWNER TO " + quoted(books.user)));
+        Database d;
+        ASSERT_TRUE(d.open(books));
+        ASSERT_TRUE(SchemaCatalogue::get().createSchema(d, [](Database& x) {
+            return ViewDefinitions::createAll(x) && DemoDatabase(QString()).fill(x, QDate(2026, 3, 2));
+        }));
+    }
+    // The logins of a shop whose desks own nothing: the owner, then a desk
+    // with every right on the tables and views and one that reads and writes them.
+    struct Login {
+        QString caption;
+        QString role;
+        QString password;
+    };
+    QList<Login> makeDesks(const DbParams& books)
+    {
+        QList<Login> logins{{"owner", books.user, "owner-pw"},
+                            {"every right", unique("zall"), "desk-pw"},
+                            {"reads and writes", unique("zrw"), "desk-pw"}};
+        makeRole(logins[1].role, logins[1].password, books.database, kEveryRight);
+        makeRole(logins[2].role, logins[2].password, books.database, kReadAndWrite);
+        return logins;
+    }
+    // That login connects anew, with no box.
+    void connectAs(const Login& login, const QString& database)
+    {
+        windowSession().DbConnection.reset();
+        ASSERT_TRUE(connectAs(socketServer(), database, login.role, login.password))
+            << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    }
+    // The product card of that product as its window loads it; nothing when the load failed.
+    std::unique_ptr<ProductCard> openProductCard(Database& db, qint32 key)
+    {
+        auto card = std::make_unique<ProductCard>(db, windowSession(), cardServices, appState().iniPath());
+        EditorRequest r;
+        r.kind = "Product";
+        r.key = key;
+        r.isNew = false;
+        return card->load(r) ? std::move(card) : nullptr;
+    }
+    // What a login reads of the shop through the program: every card and
+    // document list, every report, each product card's stock figures and
+    // picture, and the boxes all that showed.
+    QString shopAsRead(Database& db)
+    {
+        fakeMessages().shown.clear();
+        QStringList out;
+        const auto failed = [&](const QString& what) {
+            QStringList errors;
+            for (const DbError& e : db.errors())
+                errors << e.description;
+            db.clearErrors();
+            out << what + " failed: " + errors.join("; ");
+        };
+        for (const ListKind& kind : ListKind::cards() + ListKind::documents()) {
+            ListQuery query(kind, db.engine());
+            ListModel list(db, query);
+            if (!list.open(false) || !list.fetchAllKeys()) {
+                failed(kind.caption);
+                continue;
+            }
+            for (int r = 0; r < list.rowCount(); ++r) {
+                QStringList row;
+                for (int c = 0; c < list.columnCount(); ++c)
+                    row << list.value(r, c).toString();
+                out << kind.caption + ": " + row.join(" | ");
+            }
+        }
+        for (const ReportKind& kind : ReportKind::all()) {
+            ReportRows rows;
+            rows.load(kind);
+            const std::optional<ReportQuery::Result> result = ReportQuery(rows, db).run(db);
+            if (!result) {
+                failed(kind.title);
+                continue;
+            }
+            for (const ReportQuery::Group& group : result->groups)
+                for (const QSqlRecord& record : group.rows) {
+                    QStringList row;
+                    for (int c = 0; c < record.count(); ++c)
+                        row << record.value(c).toString();
+                    out << kind.title + ": " + row.join(" | ");
+                }
+        }
+        auto keys = db.query("SELECT ProductKey FROM Product ORDER BY ProductKey");
+        QList<qint32> products;
+        while (keys && keys->next())
+            products << keys->value(0).toInt();
+        for (qint32 key : products) {
+            const auto card = openProductCard(db, key);
+            if (!card) {
+                failed(QStringLiteral("product card %1").arg(key));
+                continue;
+            }
+            const ProductCard::Stock& s = card->stock();
+            out << QStringLiteral("product card %1: on hand %2, allocated %3, on order %4, available %5, %6")
+                       .arg(card->editor().header().value("ProductCode").toString(), s.onHand.text, s.allocated.text,
+                            s.onOrder.text, s.available.text,
+                            card->hasPicture() ? QStringLiteral("a picture") : QStringLiteral("no picture"));
+        }
+        out << "boxes: " + fakeMessages().texts().join(" / ");
+        return out.join('\n');
+    }
     // Whether every sort index of the invoices (or of every table) is in the
     // catalogue's form, usable, with nothing beside them.
     static bool indexesChanged(Database& db, const QString& table = "Invoice")
@@ -214,6 +339,7 @@ protected:
 
     TempDataFolder folder;
     FakeMainWindow mainForm;
+    FakeDocumentServices cardServices;
     Database admin;
 };
 
@@ -717,6 +843,118 @@ TEST_F(ConnectServer, ALargeTablesIndexesAreRebuiltBesideItsWriterAndWhatIsBuilt
     EXPECT_LT(longestWrite.load(), DatabaseUpgrade::IndexWorkMs + 1500);
     EXPECT_EQ(owner.scalar("SELECT COUNT(*) FROM Invoice").toInt(), 200002 + written);
     EXPECT_EQ(owner.scalar("SELECT COUNT(*) FROM Invoice WHERE InvNomer LIKE 'W-%'").toInt(), written.load());
+}
+
+TEST_F(ConnectServer, EveryDeskReadsTheViewsTheOwnersUpgradeMadeAsTheOwnerReadsThem)
+{
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeShopBooks(books));
+    {
+        // Books from before these views were made, with 8 of the product in stock on order.
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        ASSERT_TRUE(owner.exec("DROP VIEW ReorderReport, InvReport, OnOrder2"));
+        ASSERT_TRUE(owner.exec("INSERT INTO POrder (POrdNomer, Date, Vendor) SELECT '77', DATE '2026-03-02', "
+                               "min(VendorKey) FROM Vendor"));
+        ASSERT_TRUE(owner.exec("INSERT INTO POrderDetail (POrdKey, POrdNomer, ProductKey, ProductCode, Quantity, "
+                               "UnitPrice, Extention) SELECT o.POrdKey, '77', p.ProductKey, p.ProductCode, 8, 2, 16 "
+                               "FROM POrder o, Product p WHERE o.POrdNomer = '77' AND p.ProductCode = '012345678915'"));
+    }
+    const QList<Login> logins = makeDesks(books);
+    ASSERT_FALSE(HasFatalFailure());
+    // One desk reads whatever the owner makes by the server's default
+    // privileges too: the rights granted beside them change nothing.
+    {
+        DbParams p = PgTestServer::adminParams();
+        p.database = books.database;
+        Database d;
+        ASSERT_TRUE(d.open(p));
+        ASSERT_TRUE(d.exec("ALTER DEFAULT PRIVILEGES FOR ROLE " + quoted(books.user) + " GRANT SELECT ON TABLES TO "
+                           + quoted(logins[2].role)));
+    }
+
+    QString asTheOwnerReads;
+    for (const Login& login : logins) {
+        SCOPED_TRACE(login.caption.toStdString());
+        ASSERT_NO_FATAL_FAILURE(connectAs(login, books.database));
+        const QString read = shopAsRead(db());
+        if (asTheOwnerReads.isEmpty()) {
+            for (const char* view : {"OnOrder2", "InvReport", "ReorderReport"})
+                EXPECT_TRUE(DatabaseSchema::ViewExists(view, db())) << view;
+            // So the figures say something.
+            EXPECT_TRUE(read.contains("product card 012345678915: on hand 1, allocated 0, on order 8, available 1"))
+                << read.toStdString();
+            EXPECT_TRUE(read.contains("Inventory Report: ") && read.contains("Reorder Report: ")) << read.toStdString();
+            EXPECT_TRUE(read.endsWith("boxes: ")) << read.toStdString();
+            asTheOwnerReads = read;
+        } else {
+            EXPECT_EQ(read.toStdString(), asTheOwnerReads.toStdString());
+        }
+    }
+}
+
+TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALoginOutOfTheProductCard)
+{
+    const struct {
+        const char* name;
+        int first;   // the login that connects and opens a product card first
+    } cases[] = {{"the owner first", 0}, {"a desk that may create tables first", 1}, {"a desk that may not first", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbParams books;
+        ASSERT_NO_FATAL_FAILURE(makeShopBooks(books));
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        // Books from before the product card kept pictures.
+        ASSERT_TRUE(owner.exec("DROP TABLE ImageP"));
+        const QList<Login> logins = makeDesks(books);
+        ASSERT_FALSE(HasFatalFailure());
+        const qint32 product = owner.scalar("SELECT min(ProductKey) FROM Product").toInt();
+
+        const Login& first = logins[c.first];
+        windowSession().DbConnection.reset();
+        const bool connected = connectAs(socketServer(), books.database, first.role, first.password);
+        const bool made = owner.scalar("SELECT to_regclass('imagep') IS NOT NULL").toBool();
+        if (c.first == 2) {
+            EXPECT_FALSE(connected);
+            EXPECT_FALSE(made);
+            const QStringList texts = fakeMessages().texts();
+            ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
+            EXPECT_TRUE(texts[0].contains(
+                "This version of the program must change the database (create the table ImageP), and the login \""
+                + first.role + "\" may not make that change. The database's owner (\"" + books.user
+                + "\") must connect once with this version; nothing was changed."))
+                << texts[0].toStdString();
+            EXPECT_FALSE(texts[0].contains("permission denied")) << texts[0].toStdString();
+            EXPECT_EQ(texts[1], "Not connect with Database");
+        } else {
+            ASSERT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
+            EXPECT_TRUE(fakeMessages().shown.isEmpty());
+            EXPECT_TRUE(made);
+        }
+
+        // Each login in turn opens the card, the one that came first first
+        // (the owner after a refusal); then the owner keeps a picture of the
+        // product, and every login's card shows it.
+        QList<Login> order = logins;
+        if (c.first == 1)
+            order.swapItemsAt(0, 1);
+        for (const bool withPicture : {false, true}) {
+            if (withPicture) {
+                ASSERT_TRUE(owner.exec("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)", {product, testFile::png()}))
+                    << owner.errors().value(0).description.toStdString();
+            }
+            for (const Login& login : order) {
+                SCOPED_TRACE(login.caption.toStdString());
+                ASSERT_NO_FATAL_FAILURE(connectAs(login, books.database));
+                const auto card = openProductCard(db(), product);
+                ASSERT_TRUE(card) << fakeMessages().texts().join("|").toStdString();
+                EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("|").toStdString();
+                EXPECT_EQ(card->hasPicture(), withPicture);
+                EXPECT_EQ(card->picture().isNull(), !withPicture);
+            }
+        }
+    }
 }
 
 }

@@ -9,7 +9,6 @@
 #include "csv/csvtext.h"
 #include "fakes.h"
 #include "testenv.h"
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -289,17 +288,6 @@ QSqlRecord pictureRow()
     r.append(QSqlField("Picture", QMetaType(QMetaType::QByteArray)));
     return r;
 }
-
-QByteArray pngBytes()
-{
-    QImage img(3, 2, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
 }
 
 TEST(PictureField, FileToColumnToDatabaseAndBackToAPicture)
@@ -309,11 +297,11 @@ TEST(PictureField, FileToColumnToDatabaseAndBackToAPicture)
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(pngBytes());
+        f.write(testFile::png());
     }
     QSqlRecord row = pictureRow();
     ASSERT_TRUE(RecordFields::SaveFileToField(file, &row, "picture"));
-    EXPECT_EQ(row.value("Picture").toByteArray(), pngBytes());
+    EXPECT_EQ(row.value("Picture").toByteArray(), testFile::png());
 
     // Through a real BLOB column and back.
     windowSession().DbConnection = std::make_unique<Database>();
@@ -370,7 +358,7 @@ TEST(PictureField, LoadClearsOnTinyValuesAndKeepsThePictureOnFailures)
         {"two bytes", QByteArray("ab"), false, true},
         {"empty", QByteArray(""), false, true},
         {"bytes that are no picture", QByteArray("not a picture at all"), false, false},
-        {"a picture", pngBytes(), true, false},
+        {"a picture", testFile::png(), true, false},
     };
     for (const auto& c : cases) {
         QSqlRecord row = pictureRow();
@@ -387,7 +375,7 @@ TEST(PictureField, LoadClearsOnTinyValuesAndKeepsThePictureOnFailures)
     QImage picture = before;
     EXPECT_FALSE(RecordFields::LoadPictureFromField(picture, nullptr, "Picture"));
     QSqlRecord row = pictureRow();
-    row.setValue("Picture", pngBytes());
+    row.setValue("Picture", testFile::png());
     EXPECT_FALSE(RecordFields::LoadPictureFromField(picture, &row, "Photo"));
     EXPECT_EQ(picture, before);
 }
