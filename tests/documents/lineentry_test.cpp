@@ -404,9 +404,7 @@ TEST_P(LineEntryTest, EveryCommandByItsKeyTakesTheValueTypedInTheOpenCell)
                 if (HasFatalFailure())
                     return;
                 // Only the save stores, and what it stores is what was typed.
-                const QVariant stored = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                .arg(QString::fromLatin1(g.field), table, numberField),
-                                            {number});
+                const QVariant stored = storedValue(table, g.field, numberField, number);
                 if (c.does == Does::Save && !refused)
                     EXPECT_DOUBLE_EQ(ToDouble(stored), QString::fromLatin1(g.value).toDouble());
                 else
@@ -468,9 +466,7 @@ TEST_P(LineEntryTest, SaveByItsKeyTakesTheFigureTypedInTheHeaderBox)
             });
             if (HasFatalFailure())
                 return;
-            const QVariant stored = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                            .arg(QString::fromLatin1(c.column), table, numberField),
-                                        {number});
+            const QVariant stored = storedValue(table, c.column, numberField, number);
             if (refused)
                 EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
             else
@@ -624,9 +620,7 @@ TEST_P(LineEntryTest, AClickIntoTheCellReturnOpenedLetsTheKeysReplaceItsText)
         if (HasFatalFailure())
             return;
         ASSERT_FALSE(number.isEmpty()) << "nothing saved";
-        const QVariant stored = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                        .arg(QString::fromLatin1(c.price), table, numberField),
-                                    {number});
+        const QVariant stored = storedValue(table, c.price, numberField, number);
         EXPECT_DOUBLE_EQ(ToDouble(stored), 8.0) << stored.toString().toStdString();
     }
 }

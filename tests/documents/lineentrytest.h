@@ -116,4 +116,10 @@ protected:
         }
         fakeMessages().shown.clear();
     }
+    // The value a save stored in one column of the document numbered `number`.
+    QVariant storedValue(const QString& table, const char* field, const QString& numberField, const QString& number)
+    {
+        return sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(QString::fromLatin1(field), table, numberField),
+                   {number});
+    }
 };
