@@ -43,6 +43,7 @@
 #include "app/settings/inifile.h"
 #include "benchclock.h"
 #include "benchserver.h"
+#include "listscreen.h"
 #include "lists/filterlogic.h"
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
@@ -70,7 +71,7 @@ namespace {
 constexpr int kInvoices = 100000;
 // Rounds of each pair: enough that the median stands on a busy machine.
 constexpr int kRuns = 15;
-constexpr int kScreenRows = 40;
+using listScreen::kScreenRows;
 
 void fail(Database& db, const char* what)
 {
@@ -184,24 +185,8 @@ struct Figures {
     const char* clock() const { return server ? "wall" : "thread processor time"; }
 };
 
-// Reads the first rows of an open list as the grid shows them.
-void readScreen(ListModel& m)
-{
-    volatile int sink = 0;
-    const int columns = m.columnCount();
-    for (int r = 0; r < std::min(kScreenRows, m.rowCount()); ++r)
-        for (int c = 0; c < columns; ++c)
-            sink = sink + m.data(m.index(r, c)).toString().size();
-}
-
-// A list's first screen: the model opened on the query and its first rows read.
-void readFirstScreen(Database& db, const ListQuery& query)
-{
-    ListModel m(db, query);
-    if (!m.open(false))
-        fail(db, "opening the list");
-    readScreen(m);
-}
+using listScreen::readFirstScreen;
+using listScreen::readScreen;
 
 // The first screen of a list query: the bare page, prepared once and run
 // again each round as the program's statement cache does, and the model.
@@ -554,8 +539,7 @@ bool sortPages(const QDir& dir)
     int walked = 0;
     int linear = 0;
     double worst = 0;
-    for (const char* regim : {"Customer", "Vendor", "Product", "Invoice", "Order", "POrder", "Receiver", "Payment",
-                              "PaymentVen"}) {
+    for (const char* regim : listScreen::kEveryList) {
         const ListKind& kind = *ListKind::find(QString::fromLatin1(regim));
         for (const int column : QList<int>{-1} + kind.sortChoices()) {
             ListQuery query(kind, DbEngine::Sqlite);
