@@ -20,11 +20,12 @@
 // one benchmark, by this thread's processor time on SQLite and by the wall on
 // the server. Each pair is held to what a user would feel, the reason printed
 // beside it: every product's figures, which a clerk waits for as the list
-// opens and which grow with the shop, to a ratio (the median of the rounds'
-// ratios) within 3x; a record or a screen, read once per typed code, opened
-// card or scroll, to the time it adds per read over the hand-written query
-// (the median of the rounds' differences), at most 0.1 ms. The verdict says
-// whether every one held.
+// sorts by one and which grow with the shop, to a ratio (the median of the
+// rounds' ratios) within 3x; a record, read once per typed code, opened
+// card or line, to the time it adds per read over the hand-written query
+// (the median of the rounds' differences), at most 0.1 ms, and a screen of
+// the list, read once per opening or page turn, at most 10 ms. The verdict
+// says whether every one held.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
 // PostgreSQL, in a database vacuumed once filled.
 // Run: ./build-rel/bench/views_bench [products]
@@ -69,12 +70,16 @@ struct Bound {
 // hand-written query groups every line once.
 const Bound kWholeList{3.0, 0, "every product's figures: a wait that grows with the shop, so a ratio; the views read "
                                "each product's lines by its index, the hand-written query groups every line once"};
-// A look-up runs once per typed code, opened card, invoice line or screen:
-// a thousand of them (an import's thousand rows) add at most 0.1 s, the
+// A look-up runs once per typed code, opened card or invoice line: a
+// thousand of them (an import's thousand rows) add at most 0.1 s, the
 // least a person notices; the ratio of two reads of some microseconds moves
 // with the machine and is no wait anyone has.
-const Bound kPerRead{0, 0.1, "one record or screen per typed code, card, line or scroll: a thousand reads add at most "
-                             "0.1 s, the least a person notices"};
+const Bound kPerRead{0, 0.1, "one record per typed code, card or line: a thousand look-ups (an import's thousand "
+                             "rows) add at most 0.1 s, the least a person notices"};
+// A screen of a list is read once per opening, sort or page turn: ten in a
+// row (a held Page Down) add at most 0.1 s.
+const Bound kPerScreen{0, 10, "one screen per opening, sort or page turn: ten screens in a row (a held Page Down) add "
+                              "at most 0.1 s, the least a person notices"};
 // Every product's figures take a second or so a side: rounds enough for a
 // median that a busy machine does not move.
 constexpr int kStockRounds = 9;
@@ -209,6 +214,7 @@ struct Single {
     int keys;
     int viewBinds = 1;
     int handBinds = 1;
+    const Bound* bound = &kPerRead;
 };
 
 // Reads every row of a result, summing its first column; the number of rows.
@@ -239,7 +245,7 @@ void readOnePair(benchmark::State& state, const Single& s)
     }
     int key = 1;
     alternate(
-        state, s.name, kPerRead, 1e3, "us", [&] { key = int(qint64(key) * 7919 % s.keys) + 1; },
+        state, s.name, *s.bound, 1e3, "us", [&] { key = int(qint64(key) * 7919 % s.keys) + 1; },
         [&] {
             auto q = db.query(s.viaViews, QVariantList(s.viewBinds, key));
             if (!q)
@@ -315,7 +321,7 @@ const std::vector<Single>& singles()
      QStringLiteral("SELECT %1, p.ProductCode FROM Product p WHERE p.ProductKey > ? - 1000000 "
                     "ORDER BY p.ProductCode LIMIT 50")
          .arg(productSums("p.ProductKey")),
-     kProducts},
+     kProducts, 1, 1, &kPerScreen},
     };
     return all;
 }
