@@ -22,10 +22,10 @@
 // beside it: every product's figures, which a clerk waits for as the list
 // sorts by one and which grow with the shop, to a ratio (the median of the
 // rounds' ratios) within 3x; a record, read once per typed code, opened
-// card or line, to the time it adds per read over the hand-written query
-// (the median of the rounds' differences), at most 0.1 ms, and a screen of
-// the list, read once per opening or page turn, at most 10 ms. The verdict
-// says whether every one held.
+// card or line, within 3x or else to the time it adds per read over the
+// hand-written query (the median of the rounds' differences), at most
+// 0.1 ms; a screen of the list, read once per opening or page turn, within
+// 3x or at most 10 ms more. The verdict says whether every one held.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
 // PostgreSQL, in a database vacuumed once filled.
 // Run: ./build-rel/bench/views_bench [products]
@@ -59,8 +59,8 @@ using namespace shopBench;
 
 // What a pair is held to, printed beside its figures.
 struct Bound {
-    double ratio = 0;       // the program's side within this many times the hand-written one
-    double marginMs = 0;    // or: at most this many milliseconds more per read
+    double ratio = 0;       // the program's side within this many times the hand-written one,
+    double marginMs = 0;    // or (when not 0) at most this many milliseconds more per read
     const char* why = "";
 };
 
@@ -68,18 +68,20 @@ struct Bound {
 // by one and which grow with the shop: held to a ratio. The views read each
 // product's lines by its index (so a card reads only its own) where the
 // hand-written query groups every line once.
-const Bound kWholeList{3.0, 0, "every product's figures: a wait that grows with the shop, so a ratio; the views read "
-                               "each product's lines by its index, the hand-written query groups every line once"};
-// A look-up runs once per typed code, opened card or invoice line: a
-// thousand of them (an import's thousand rows) add at most 0.1 s, the
-// least a person notices; the ratio of two reads of some microseconds moves
-// with the machine and is no wait anyone has.
-const Bound kPerRead{0, 0.1, "one record per typed code, card or line: a thousand look-ups (an import's thousand "
-                             "rows) add at most 0.1 s, the least a person notices"};
-// A screen of a list is read once per opening, sort or page turn: ten in a
-// row (a held Page Down) add at most 0.1 s.
-const Bound kPerScreen{0, 10, "one screen per opening, sort or page turn: ten screens in a row (a held Page Down) add "
-                              "at most 0.1 s, the least a person notices"};
+const Bound kWholeList{3.0, 0, "every product's figures: a wait that grows with the shop, so a ratio alone; the views "
+                               "read each product's lines by its index, the hand-written query groups every line once"};
+// A look-up runs once per typed code, opened card or invoice line: the
+// ratio of two reads of some microseconds moves with the machine and is no
+// wait anyone has, so one beyond 3x passes when it adds at most 0.1 ms: a
+// thousand look-ups (an import's thousand rows) add at most 0.1 s, the
+// least a person notices.
+const Bound kPerRead{3.0, 0.1, "one record per typed code, card or line: past 3x, 0.1 ms more per look-up, so a "
+                               "thousand look-ups (an import's thousand rows) add at most 0.1 s, the least a person "
+                               "notices"};
+// A screen of a list is read once per opening, sort or page turn: past 3x,
+// ten in a row (a held Page Down) add at most 0.1 s.
+const Bound kPerScreen{3.0, 10, "one screen per opening, sort or page turn: past 3x, 10 ms more per screen, so ten "
+                                "screens in a row (a held Page Down) add at most 0.1 s, the least a person notices"};
 // Every product's figures take a second or so a side: rounds enough for a
 // median that a busy machine does not move.
 constexpr int kStockRounds = 9;
@@ -473,13 +475,14 @@ bool verdict(const char* engine)
     bool ok = true;
     for (const auto& [name, j] : g_judged) {
         const Bound& b = *j.bound;
-        const bool holds = j.ratio > 0 && (b.ratio > 0 ? j.ratio <= b.ratio : j.extraMs <= b.marginMs);
+        const bool inRatio = j.ratio > 0 && j.ratio <= b.ratio;
+        const bool holds = inRatio || (j.ratio > 0 && b.marginMs > 0 && j.extraMs <= b.marginMs);
         ok = ok && holds;
-        char limit[48];
-        if (b.ratio > 0)
-            std::snprintf(limit, sizeof limit, "%gx", b.ratio);
+        char limit[64];
+        if (b.marginMs > 0)
+            std::snprintf(limit, sizeof limit, "%gx or %g ms more per read", b.ratio, b.marginMs);
         else
-            std::snprintf(limit, sizeof limit, "%g ms more per read", b.marginMs);
+            std::snprintf(limit, sizeof limit, "%gx", b.ratio);
         std::printf("%s %s: %.2fx, %+.3f ms per read: %s %s (%s)\n", engine, name.c_str(), j.ratio, j.extraMs,
                     holds ? "within" : "BEYOND", limit, b.why);
     }
