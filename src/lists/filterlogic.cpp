@@ -61,6 +61,19 @@ QString columnOf(const QString& section, FilterLogic::Row row)
     return {};
 }
 
+bool isDate(FilterLogic::Key key)
+{
+    return key == FilterLogic::txtDateFrom || key == FilterLogic::txtDateTo;
+}
+
+// A saved date as the date boxes show it: in the locale's short form, as
+// the picker writes them.
+QString shownDate(const QString& text)
+{
+    const std::optional<QDate> d = DisplayFormat::readDate(text);
+    return d ? DisplayFormat::shortDay(*d) : text;
+}
+
 // A date box is saved month/day/two-digit year; a date that form would read
 // back in another century keeps its four digits.
 QString savedDate(const QString& text)
@@ -113,8 +126,8 @@ void FilterLogic::Form_Load(const QString& section)
     m_section = section;
     if (isStatement()) {
         const QDate today = appClock().today();
-        m_values[txtDateTo] = QLocale().toString(today, QLocale::ShortFormat);
-        m_values[txtDateFrom] = QLocale().toString(today.addDays(1 - today.day()), QLocale::ShortFormat);
+        m_values[txtDateTo] = DisplayFormat::shortDay(today);
+        m_values[txtDateFrom] = DisplayFormat::shortDay(today.addDays(1 - today.day()));
         return;
     }
     for (int k = 0; k < KeyCount; ++k) {
@@ -123,7 +136,7 @@ void FilterLogic::Form_Load(const QString& section)
         if (isCheck(key))
             setChecked(key, LeadingNumber(text) != 0);
         else
-            m_values[key] = text;
+            m_values[key] = isDate(key) ? shownDate(text) : text;
     }
 }
 
@@ -165,7 +178,7 @@ ListFilter FilterLogic::cmdOK_Click()
     QList<QPair<QString, QString>> keys;
     for (int k = 0; k < KeyCount; ++k) {
         const Key key = static_cast<Key>(k);
-        const bool date = key == txtDateFrom || key == txtDateTo;
+        const bool date = isDate(key);
         keys << qMakePair(keyName(key), date ? savedDate(m_values[key]) : m_values[key]);
     }
     IniFile(m_iniPath).writeKeys(m_section, keys);

@@ -427,8 +427,10 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return m_formats[section].caption;
+    // A screen reader lists the hidden columns too: those are heard by the field
+    // they hold, which two columns never share ("SubTotal" captioned "Total").
     if (role == Qt::AccessibleTextRole)
-        return CaptionText::spoken(m_formats[section].caption);
+        return m_formats[section].hidden ? m_formats[section].field : CaptionText::spoken(m_formats[section].caption);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (m_formats[section].rightAligned ? Qt::AlignRight : Qt::AlignLeft));
     return {};

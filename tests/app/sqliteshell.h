@@ -6,23 +6,36 @@
 // SQLite tool sees of a database file.
 namespace SqliteShell {
 
+// Starts the shell on the file with `script` and waits until it says `mark`;
+// its input stays open, so it then waits for the next line (inside a
+// transaction, if the script opened one). What it said.
+inline QByteArray startUntil(QProcess& shell, const QString& file, const QString& script, const QByteArray& mark)
+{
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
+    shell.write(script.toUtf8());
+    QByteArray said;
+    while (!said.contains(mark) && shell.waitForReadyRead(30000))
+        said += shell.readAll();
+    EXPECT_TRUE(said.contains(mark)) << said.toStdString();
+    return said;
+}
+
 // Another program holding the write lock of a file for a moment: the shell
-// inside a transaction that ran `sql`, committed after `seconds`.
+// inside a transaction that ran `sql` (if any), committed after `seconds`.
+// "BEGIN EXCLUSIVE" keeps readers out too.
 class WriteLock {
 public:
-    WriteLock(const QString& file, const QString& sql, double seconds = 1.5)
+    WriteLock(const QString& file, const QString& sql, double seconds = 1.5,
+              const QString& begin = QStringLiteral("BEGIN IMMEDIATE"))
     {
-        m_shell.setProcessChannelMode(QProcess::MergedChannels);
-        m_shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
         // Its commit waits for the readers as the program's statements do.
-        m_shell.write(QStringLiteral(".timeout 5000\nBEGIN IMMEDIATE;\n%1;\n.print locked\n.shell sleep %2\nCOMMIT;\n")
-                          .arg(sql)
-                          .arg(seconds)
-                          .toUtf8());
+        m_said = startUntil(m_shell, file,
+                            QStringLiteral(".timeout 5000\n%1;\n%2.print locked\n.shell sleep %3\nCOMMIT;\n")
+                                .arg(begin, sql.isEmpty() ? QString() : sql + QStringLiteral(";\n"))
+                                .arg(seconds),
+                            "locked");
         m_shell.closeWriteChannel();
-        while (!m_said.contains("locked") && m_shell.waitForReadyRead(10000))
-            m_said += m_shell.readAll();
-        EXPECT_TRUE(m_said.contains("locked")) << m_said.toStdString();
     }
     // Waits for the shell's commit.
     ~WriteLock() { finish(); }
@@ -43,6 +56,33 @@ private:
     QByteArray m_said;
 };
 
+// Another program holding the file until release(): the shell inside the
+// transaction `begin` opened ("BEGIN; SELECT ..." reads, "BEGIN EXCLUSIVE"
+// keeps every other connection out).
+class Hold {
+public:
+    Hold(const QString& file, const QString& begin)
+    {
+        startUntil(m_shell, file, QStringLiteral(".timeout 5000\n%1;\n.print held\n").arg(begin), "held");
+    }
+    ~Hold() { release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+    // Ends the transaction and the shell.
+    void release()
+    {
+        if (m_shell.state() == QProcess::NotRunning)
+            return;
+        m_shell.write("COMMIT;\n");
+        m_shell.closeWriteChannel();
+        m_shell.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_shell;
+};
+
 // Another program in the middle of a large write: the shell inside a
 // transaction that ran `sql` on a cache too small for its changes, so part
 // of them is in the file already and the pages they replaced are in the
@@ -55,17 +95,10 @@ class UnfinishedWrite {
 public:
     UnfinishedWrite(const QString& file, const QString& sql, const QString& pragmas = {})
     {
-        m_shell.setProcessChannelMode(QProcess::MergedChannels);
-        m_shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
-        // Its input stays open: the shell waits for the next line inside the transaction.
         QString script = QStringLiteral(".timeout 5000\nPRAGMA cache_size = 10;\n");
         if (!pragmas.isEmpty())
             script += pragmas + QStringLiteral(";\n");
-        m_shell.write((script + QStringLiteral("BEGIN;\n%1;\n.print writing\n").arg(sql)).toUtf8());
-        QByteArray said;
-        while (!said.contains("writing") && m_shell.waitForReadyRead(30000))
-            said += m_shell.readAll();
-        EXPECT_TRUE(said.contains("writing")) << said.toStdString();
+        startUntil(m_shell, file, script + QStringLiteral("BEGIN;\n%1;\n.print writing\n").arg(sql), "writing");
     }
     ~UnfinishedWrite() { kill(); }
     UnfinishedWrite(const UnfinishedWrite&) = delete;

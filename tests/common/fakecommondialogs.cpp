@@ -1,5 +1,5 @@
 #include "fakecommondialogs.h"
-#include "app/services/userwait.h"
+#include "steppingreads.h"
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -8,12 +8,11 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 namespace {
-// The next answer of the script; first, as the program's dialogs (run by its
-// modal runner) do, the database's open reads end.
+// The next answer of the script, as the dialog shows.
 template <typename T>
 T next(std::deque<T>& script, const char* what, T cancel)
 {
-    UserWait::starts();
+    expectNoSteppingRead(QStringLiteral("the %1 dialog").arg(QString::fromLatin1(what)));
     if (script.empty()) {
         ADD_FAILURE() << "unexpected " << what << " dialog";
         return cancel;
@@ -25,14 +24,14 @@ T next(std::deque<T>& script, const char* what, T cancel)
 }
 #pragma GCC diagnostic pop
 
-std::optional<QStringList> FakeCommonDialogs::chooseFile(const FileRequest& request)
+std::optional<QStringList> FakeCommonDialogs::askFile(const FileRequest& request)
 {
     fileRequests.append(request);
     owners.append(request.owner);
     return next(files, "file", std::optional<QStringList>());
 }
 
-std::optional<CommonDialogs::FontChoice> FakeCommonDialogs::chooseFont(QWidget* owner,
+std::optional<CommonDialogs::FontChoice> FakeCommonDialogs::askFont(QWidget* owner,
                                                                         const FontChoice& start)
 {
     fontStarts.append(start);
@@ -40,7 +39,7 @@ std::optional<CommonDialogs::FontChoice> FakeCommonDialogs::chooseFont(QWidget* 
     return next(fonts, "font", std::optional<FontChoice>());
 }
 
-std::optional<quint32> FakeCommonDialogs::chooseColor(QWidget* owner, quint32 initial, const QString& title)
+std::optional<quint32> FakeCommonDialogs::askColor(QWidget* owner, quint32 initial, const QString& title)
 {
     colorStarts.append(initial);
     colorTitles.append(title);
@@ -48,7 +47,7 @@ std::optional<quint32> FakeCommonDialogs::chooseColor(QWidget* owner, quint32 in
     return next(colors, "colour", std::optional<quint32>());
 }
 
-std::optional<CommonDialogs::PrintChoice> FakeCommonDialogs::choosePrinter(const PrintRequest& request)
+std::optional<CommonDialogs::PrintChoice> FakeCommonDialogs::askPrinter(const PrintRequest& request)
 {
     printRequests.append(request);
     owners.append(request.owner);
@@ -58,7 +57,7 @@ std::optional<CommonDialogs::PrintChoice> FakeCommonDialogs::choosePrinter(const
     return answer;
 }
 
-bool FakeCommonDialogs::pageSetup(QWidget* owner)
+bool FakeCommonDialogs::askPageSetup(QWidget* owner)
 {
     owners.append(owner);
     return next(pageSetups, "page setup", false);

@@ -8,13 +8,14 @@
 // answers a cancel. A call with no answer left fails the test and cancels.
 // Records what each call asked for.
 class FakeCommonDialogs : public CommonDialogs {
-public:
-    std::optional<QStringList> chooseFile(const FileRequest& request) override;
-    std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) override;
-    std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title) override;
-    std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
-    bool pageSetup(QWidget* owner) override;
+protected:
+    std::optional<QStringList> askFile(const FileRequest& request) override;
+    std::optional<FontChoice> askFont(QWidget* owner, const FontChoice& start) override;
+    std::optional<quint32> askColor(QWidget* owner, quint32 initial, const QString& title) override;
+    std::optional<PrintChoice> askPrinter(const PrintRequest& request) override;
+    bool askPageSetup(QWidget* owner) override;
 
+public:
     std::deque<std::optional<QStringList>> files;
     std::deque<std::optional<FontChoice>> fonts;
     std::deque<std::optional<quint32>> colors;

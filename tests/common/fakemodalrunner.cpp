@@ -1,12 +1,11 @@
 #include "fakes.h"
-#include "app/services/userwait.h"
+#include "steppingreads.h"
 #include <QDialog>
 #include <gtest/gtest.h>
 
-int FakeModalRunner::run(QDialog& dialog)
+int FakeModalRunner::present(QDialog& dialog)
 {
-    // As the program's runner does.
-    UserWait::starts();
+    expectNoSteppingRead(QStringLiteral("the modal window %1").arg(QString::fromLatin1(dialog.metaObject()->className())));
     ran << QString::fromLatin1(dialog.metaObject()->className());
     if (handlers.empty()) {
         ADD_FAILURE() << "unexpected modal dialog " << dialog.metaObject()->className();

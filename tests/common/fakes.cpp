@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "steppingreads.h"
 #include <QFileInfo>
 #include "app/core/appstate.h"
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 MsgResult FakeMessageService::present(const MessageRequest& request)
 {
+    expectNoSteppingRead(QStringLiteral("the box \"%1\"").arg(request.text));
     shown.append(request);
     if (whileOpen)
         whileOpen(request);
@@ -21,6 +23,7 @@ MsgResult FakeMessageService::present(const MessageRequest& request)
 std::optional<QString> FakeMessageService::presentInput(const QString& prompt, const QString& title,
                                                  const QString&)
 {
+    expectNoSteppingRead(QStringLiteral("the input box \"%1\"").arg(prompt));
     shown.append({prompt, title});
     if (whileOpen)
         whileOpen(shown.back());

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/core/appcontext.h"
 #include "fakecommondialogs.h"
+#include "steppingreads.h"
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -33,9 +34,11 @@ protected:
 class FakeModalRunner : public ModalRunner {
 public:
     using Handler = std::function<int(QDialog&)>;
-    int run(QDialog& dialog) override;
     std::deque<Handler> handlers;
     QStringList ran;   // class names of the dialogs run
+
+protected:
+    int present(QDialog& dialog) override;
 };
 
 // A clock that stands still until the test moves it; the pauses asked of it
@@ -79,6 +82,7 @@ class FakeLoginGate : public LoginGate {
 public:
     bool login(const AdminLogin& admin) override
     {
+        expectNoSteppingRead(QStringLiteral("the login"));
         asked.append(admin);
         return answer && answer(admin);
     }

@@ -1,5 +1,7 @@
 #include "app/dialogs/ui/accessiblenames.h"
+#include "app/util/captiontext.h"
 #include "demoshopwindow.h"
+#include "documents/editor/ui/linegridview.h"
 #include "printing/ui/frmprintoptions.h"
 #include "printing/printoptionsconfig.h"
 #include "spokennames.h"
@@ -11,6 +13,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -89,6 +92,22 @@ protected:
             QApplication::processEvents();
             walked << QString::fromLatin1(d.metaObject()->className());
             unnamed << unnamedIn(d);
+            // An editor's grid with a cell open for typing, as Return leaves it:
+            // the cell is heard by its column and line.
+            if (auto* grid = d.findChild<LineGridView*>(); grid && grid->isVisible()) {
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_Return);
+                const QModelIndex at = grid->currentIndex();
+                if (QWidget* cell = grid->indexWidget(at)) {
+                    ++openCells;
+                    const QString column =
+                        CaptionText::spoken(grid->model()->headerData(at.column(), Qt::Horizontal).toString());
+                    const QString name = spokenName(*cell);
+                    if (!name.startsWith(column + QStringLiteral(", line ")))
+                        unnamed << QStringLiteral("%1: the open cell of %2 is heard as \"%3\"")
+                                       .arg(d.objectName(), column, name);
+                }
+            }
             for (const QString& name : inside) {
                 auto* b = d.findChild<QAbstractButton*>(name);
                 if (!b || !b->isEnabled())
@@ -103,6 +122,7 @@ protected:
 
     QStringList walked;
     QStringList unnamed;
+    int openCells = 0;
 };
 
 struct Walk {
@@ -170,6 +190,7 @@ TEST_P(AccessibleWalk, EveryControlOfEveryWindowHasAName)
     unnamed.removeDuplicates();
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(walked.size(), 20) << walked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(openCells, 6);
 }
 
 // The editors, the mail window, the Label Wizard and Qt's print and font

@@ -35,6 +35,10 @@ std::optional<QString> AtSpiBus::connect()
                    this, SLOT(heard(QDBusMessage)));
     call(kRegistry, QStringLiteral("/org/a11y/atspi/registry"), kRegistry, QStringLiteral("RegisterEvent"),
          {QStringLiteral("object:text-changed")});
+    m_bus->connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"),
+                   this, SLOT(heardState(QDBusMessage)));
+    call(kRegistry, QStringLiteral("/org/a11y/atspi/registry"), kRegistry, QStringLiteral("RegisterEvent"),
+         {QStringLiteral("object:state-changed:focused")});
     // The program registers itself with the registry once its bridge is up.
     const bool registered = QTest::qWaitFor(
         [&] {
@@ -139,6 +143,39 @@ void AtSpiBus::heard(const QDBusMessage& message)
         return;
     const QString text = args.at(3).value<QDBusVariant>().variant().toString();
     m_changes.append({message.path(), args.at(0).toString() + QLatin1Char(' ') + text});
+}
+
+void AtSpiBus::heardState(const QDBusMessage& message)
+{
+    // ("focused", 1 when it took the focus, 0, value)
+    const QList<QVariant> args = message.arguments();
+    if (args.size() >= 2 && args.at(0).toString() == QLatin1String("focused") && args.at(1).toInt() == 1)
+        m_focused.append({message.service(), message.path()});
+}
+
+std::optional<AtSpiBus::Object> AtSpiBus::focused(const QString& role)
+{
+    std::optional<Object> last;
+    const auto take = [&] {
+        while (!m_focused.isEmpty()) {
+            const auto [service, path] = m_focused.takeFirst();
+            const QList<QVariant> roleName = call(service, path, kAccessible, QStringLiteral("GetRoleName"));
+            if (roleName.isEmpty() || roleName.at(0).toString() != role)
+                continue;
+            last = Object{role, property(service, path, QStringLiteral("Name")), QString(), {}, std::nullopt,
+                          service, path};
+            last->text = textOf(*last);
+        }
+        return last.has_value();
+    };
+    // The signals come on this connection: waiting serves it. Once one came,
+    // the rest of the burst a move tells, so that the last one is the newest.
+    if (QTest::qWaitFor(take, 10000)) {
+        do
+            take();
+        while (QTest::qWaitFor([&] { return !m_focused.isEmpty(); }, 300));
+    }
+    return last;
 }
 
 QStringList AtSpiBus::textChanges(const Object& o, int count)

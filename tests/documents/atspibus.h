@@ -43,9 +43,14 @@ public:
     // The text changes the program told of the object since the last call,
     // oldest first: "delete All", "insert Location". Waits for `count` of them.
     QStringList textChanges(const Object& o, int count);
+    // The object of the role the program last told has taken the focus, as a
+    // screen reader hears it then; waits for one told since the last call,
+    // none when none comes.
+    std::optional<Object> focused(const QString& role);
 
 private slots:
     void heard(const QDBusMessage& message);
+    void heardState(const QDBusMessage& message);
 
 private:
     QList<QVariant> call(const QString& service, const QString& path, const QString& interface,
@@ -60,4 +65,5 @@ private:
     QString m_service;
     QString m_root;
     QList<std::pair<QString, QString>> m_changes;  // (path, "delete All")
+    QList<std::pair<QString, QString>> m_focused;  // (service, path), oldest first
 };

@@ -2,17 +2,21 @@
 #include "app/dialogs/ui/calendar.h"
 #include "app/dialogs/ui/qtcommondialogs.h"
 #include "app/dialogs/ui/calendargrid.h"
+#include "app/util/displayformat.h"
 #include "atspibus.h"
-#include "demoshopwindow.h"
+#include "app/security/ui/securitywindow.h"
+#include "lineentrytest.h"
 #include "documents/sales/ui/invoicewindow.h"
 #include "reports/reportrows.h"
 #include "reports/ui/reportlistdin.h"
 #include "spokennames.h"
 #include "spokenwindows.h"
+#include "widgetinput.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,13 +28,13 @@ namespace {
 // as a screen reader on Linux reads them. The AtSpiWalk test of ctest runs
 // this under Xvfb with a session and accessibility bus of its own
 // (ZORVEL_ATSPI_WALK set); elsewhere there is no bus to read.
-class AtSpiWalk : public DemoMainWindowTest {
+class AtSpiWalk : public LineEntryTest {
 protected:
     void SetUp() override
     {
         if (!qEnvironmentVariableIsSet("ZORVEL_ATSPI_WALK"))
             GTEST_SKIP() << "reads the accessibility bus: run by the AtSpiWalk test under Xvfb";
-        DemoMainWindowTest::SetUp();
+        LineEntryTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         AccessibleNames::applyToEveryWindow();
@@ -312,7 +316,7 @@ TEST_P(AtSpiWalk, NoNameOnTheBusIsAnObjectName)
     QtCommonDialogs dialogs;
     const Case cases[] = {
         {"date picker", {QStringLiteral("Month"), QStringLiteral("Year")},
-         [&] { Calendar::pickBelow(main.get(), QDate(2026, 3, 15)); }},
+         [&] { Calendar::pickBelow(main.get(), QDate(2026, 3, 15), &DisplayFormat::day); }},
         {"file dialog", {QStringLiteral("Look in"), QStringLiteral("Files of type")},
          [&] {
              CommonDialogs::FileRequest request;
@@ -443,6 +447,90 @@ TEST_P(AtSpiWalk, TheDatePickerReadsTheDayItHolds)
         EXPECT_EQ(dateBox->text(), QStringLiteral("04/22/26"));
         w.hide();
     });
+}
+
+// The cells a clerk opens back along a line of each editor's grid by
+// Shift+Tab, and a user's name in Security's grid opened by F2, as a screen
+// reader hears the control that takes the focus: by its column's caption and
+// its line, with what it holds.
+TEST_P(AtSpiWalk, AnOpenCellIsHeardByItsColumnAndLine)
+{
+    const QStringList backAlong = {QStringLiteral("Quantity, line 1"), QStringLiteral("Tax, line 1"),
+                                   QStringLiteral("Description, line 1"), QStringLiteral("Product Code, line 1")};
+    const struct {
+        const char* command;
+        const char* partyBox;  // nullptr: an invoice picked brings the line
+        const char* party;
+        const char* last;      // the line's last typing cell, typed into and left by Shift+Tab
+        QStringList heard;     // the cells opened from there, in turn
+    } editors[] = {
+        {"cmdNewPorder", "txtVendorNomer", "08", "UnitPrice", backAlong},
+        {"cmdnewReceive", "txtVendorNomer", "08", "ReceivPrice",
+         {"Receive, line 1", "Tax, line 1", "Description, line 1", "Product Code, line 1"}},
+        {"cmdNewOrder", "txtCustomNomer", "02", "UnitPrice", backAlong},
+        {"cmdnewInvoice", "txtCustomNomer", "02", "UnitPrice", backAlong},
+        {"cmdNewPayment", nullptr, nullptr, "Notes", {"Applied Amount, line 1"}},
+    };
+    for (const auto& c : editors) {
+        SCOPED_TRACE(c.command);
+        runWindow<EditorWindow>(QString::fromLatin1(c.command), [&](EditorWindow& w) {
+            if (c.partyBox) {
+                activate(w);
+                auto* box = w.findChild<QLineEdit*>(QString::fromLatin1(c.partyBox));
+                WidgetInput::type(box, QString::fromLatin1(c.party));
+                // The bridge's keys, the Tab last, land a moment later.
+                (void)QTest::qWaitFor([&] { return !box->hasFocus(); }, 10000);
+                typeInto(w, 0, "ProductCode", QString::fromLatin1(Cooler), Leave::Tab);
+            } else {
+                WidgetInput::pickDocument(QStringLiteral("2"));
+                WidgetInput::button(w, "cmdProduct")->click();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                activate(w);
+            }
+            typeInto(w, 0, c.last, QStringLiteral("5"), Leave::Backtab);
+            if (HasFatalFailure())
+                return;
+            LineGridView* grid = w.grid();
+            QStringList heard;
+            for (qsizetype cell = 0; cell < c.heard.size(); ++cell) {
+                const std::optional<AtSpiBus::Object> open = bus.focused(QStringLiteral("text"));
+                auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+                if (!open || !editor)
+                    break;
+                heard << open->name;
+                EXPECT_EQ(open->text, editor->text()) << open->name.toStdString();
+                QTest::keyClick(editor, Qt::Key_Backtab);
+            }
+            EXPECT_EQ(heard.join(QLatin1String(" | ")).toStdString(), c.heard.join(QLatin1String(" | ")).toStdString());
+            fakeMessages().answers = {MsgResult::No};
+            w.reject();
+        });
+        if (HasFatalFailure())
+            return;
+    }
+
+    // A user's name in Security.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName) VALUES (?)"), {QStringLiteral("clerk")}));
+    bool shown = false;
+    fakeModal().handlers = {[&](QDialog& d) {
+        auto& s = dynamic_cast<SecurityWindow&>(d);
+        s.show();
+        s.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&s));
+        shown = true;
+        s.grdUsers->setFocus();
+        QTest::keyClick(s.grdUsers, Qt::Key_F2);
+        const std::optional<AtSpiBus::Object> open = bus.focused(QStringLiteral("text"));
+        EXPECT_TRUE(open) << "no text box took the focus";
+        if (open) {
+            EXPECT_EQ(open->name, QStringLiteral("UserName, line 1"));
+            EXPECT_EQ(open->text, QStringLiteral("clerk"));
+        }
+        s.hide();
+        return int(QDialog::Rejected);
+    }};
+    EXPECT_TRUE(main->runCommand(QStringLiteral("mnuSecurity")));
+    EXPECT_TRUE(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AtSpiWalk, ::testing::Values(DbEngine::Sqlite), engineName);

@@ -231,6 +231,72 @@ TEST_P(CardsDemoTest, ProductCardShowsStockAndANewProductIsStored)
     EXPECT_EQ(one(QStringLiteral("SELECT ProductCode FROM LastNum")).toString(), QStringLiteral("NEW-1"));
 }
 
+// OK pressed by its key from a box still being typed in stores what leaving
+// the box with Tab first stores; a text the box refuses stops OK with the
+// box's own message, once, and the box keeps it as typed.
+TEST_P(CardsDemoTest, OkByItsKeyTakesTheBoxBeingTyped)
+{
+    const struct {
+        const char* kind;
+        const char* keyColumn;
+        int box;
+        const char* typed;
+        const char* column;
+    } cases[] = {
+        {"Customer", "CustomerKey", PartyCard::Phone1, "   ", "Phone1"},
+        {"Vendor", "VendorKey", PartyCard::Number, " 12 ", "VendorNomer"},
+        {"Product", "ProductKey", ProductCard::Weight, "", "Weight"},
+        {"Product", "ProductKey", ProductCard::SalesPrice, "12.5", "SalesPrice"},
+    };
+    // The card of the lowest key, a box typed into, then Tab or not, then Alt+O.
+    const auto edit = [this](const char* kind, const char* keyColumn, int box, const QString& typed, bool tab) {
+        const QString table = QString::fromLatin1(kind);
+        const int key = one(QStringLiteral("SELECT MIN(%1) FROM %2").arg(QLatin1String(keyColumn), table)).toInt();
+        auto d = open(table, key);
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("txtFields%1").arg(box));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        if (tab)
+            QTest::keyClick(edit, Qt::Key_Tab);
+        QTest::keyClick(d.get(), Qt::Key_O, Qt::AltModifier);
+        static_cast<void>(QTest::qWaitFor([&] { return !d->isVisible(); }, 1000));
+        return d;
+    };
+    for (const auto& c : cases) {
+        const QString read = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = (SELECT MIN(%3) FROM %2)")
+                                 .arg(QLatin1String(c.column), QLatin1String(c.kind), QLatin1String(c.keyColumn));
+        const QVariant before = one(read);
+        edit(c.kind, c.keyColumn, c.box, QString::fromLatin1(c.typed), true);
+        const QVariant tabbed = one(read);
+        const QStringList saidTabbed = fakeMessages().texts();
+        fakeMessages().shown.clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %2 SET %1 = ? WHERE %3 = (SELECT MIN(%3) FROM %2)")
+                                  .arg(QLatin1String(c.column), QLatin1String(c.kind), QLatin1String(c.keyColumn)),
+                              {before}));
+        auto d = edit(c.kind, c.keyColumn, c.box, QString::fromLatin1(c.typed), false);
+        EXPECT_FALSE(d->isVisible()) << c.kind << " " << c.column;
+        EXPECT_EQ(one(read), tabbed) << c.kind << " " << c.column;
+        EXPECT_EQ(fakeMessages().texts(), saidTabbed) << c.kind << " " << c.column;
+        fakeMessages().shown.clear();
+    }
+
+    // A quantity that is no number: OK stops at the box's own message.
+    const QString read = QStringLiteral("SELECT MinQuantity FROM Product WHERE ProductKey = (SELECT MIN(ProductKey) FROM Product)");
+    const QVariant before = one(read);
+    auto d = edit("Product", "ProductKey", ProductCard::MinQuantity, QStringLiteral("ten"), false);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("The Minimum Quantity must be numeric")});
+    auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtFields%1").arg(ProductCard::MinQuantity));
+    EXPECT_EQ(box->text(), QStringLiteral("ten"));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(one(read), before);
+}
+
 TEST_P(CardsDemoTest, TheBalanceBoxOpensByItsName)
 {
     const int key = one(QStringLiteral("SELECT VendorKey FROM Vendor WHERE VendorNomer = '08'")).toInt();

@@ -40,7 +40,7 @@ const Menus kEditors[] = {
      {"&Save"}},
     {"cmdNewPorder",
      {{"&Save", "Page &Options", "Pre&view", "&Print", "E&mail", "&Close"},
-      {"&Vendor List", "&New Item", "&Product List", "&Find Item", "&Delete Item", "&Payment under the POrder"},
+      {"&Vendor List", "&New Item", "&Product List", "&Find Item", "&Delete Item", "Pa&yment under the POrder"},
       {"&Ovreview"}},
      {"&Save"}},
     {"cmdnewReceive",

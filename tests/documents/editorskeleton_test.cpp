@@ -34,7 +34,7 @@ public:
         for (QWidget* w : std::initializer_list<QWidget*>{m_partyButton, m_partyNumber, m_partyName})
             layout->addWidget(w);
         for (int index : {1, 3}) {
-            QLineEdit* box = headerBox(index, false, [](const QString&) {}, [] {}, [] {});
+            QLineEdit* box = headerBox(index, false, [](const QString&) {}, [] { return false; }, [] {});
             m_boxes.insert(index, box);
             layout->addWidget(box);
         }

@@ -1,14 +1,19 @@
 // Lines typed into every editor's grid as a user types them: keys into the
 // cells, left with Tab, Enter or a click elsewhere, a new line begun on the
 // grid's empty last row. Qt says nothing about editors while they are.
-#include "demoshopwindow.h"
 #include "documents/editor/linetablemodel.h"
 #include "documents/editor/ui/editorwindow.h"
 #include "documents/editor/ui/linegridview.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/documentkind.h"
+#include "lineentrytest.h"
 #include "widgetinput.h"
 #include "app/util/conversions.h"
+#include "documents/calc/amounttext.h"
+#include "documents/sales/saledocument.h"
+#include "fakedocumentservices.h"
+#include "app/core/appstate.h"
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,9 +45,6 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-// How a cell is left after the keys.
-enum class Leave { Tab, Enter, Click };
-
 // One cell as the clerk types it: the field the keys must have reached, the
 // text typed there ("": nothing, the cell is only left) and what the save
 // stores of it (nullptr: a figure the rules work out, not compared).
@@ -62,38 +64,6 @@ struct TypedLine {
 constexpr double CoolerPrice = 4.8123;
 
 }
-
-class LineEntryTest : public DemoMainWindowTest {
-protected:
-    // Types text into a cell of the window's grid: its first key opens the
-    // cell's editor, the rest go to that editor, then the cell is left.
-    static void typeInto(EditorWindow& w, int row, const char* field, const QString& text, Leave leave)
-    {
-        LineGridView* grid = w.grid();
-        const QModelIndex at = grid->model()->index(row, grid->lineModel()->gridColumnOf(QString::fromLatin1(field)));
-        ASSERT_TRUE(at.isValid()) << field;
-        grid->setFocus();
-        grid->setCurrentIndex(at);
-        QTest::keyClicks(grid, text.left(1));
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
-        ASSERT_NE(editor, nullptr) << field;
-        ASSERT_EQ(QApplication::focusWidget(), editor);
-        QTest::keyClicks(editor, text.mid(1));
-        switch (leave) {
-        case Leave::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
-        case Leave::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
-        case Leave::Click: QTest::mouseClick(w.box(1), Qt::LeftButton); break;
-        }
-        // Enter commits through a queued call; the editor goes at the next turn.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void activate(EditorWindow& w)
-    {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-};
 
 // Product lines in the four document editors: the code on the grid's empty
 // last row (which adds the line and a new empty row), the quantity, another
@@ -304,6 +274,401 @@ TEST_P(LineEntryTest, KeysLandInTheCellTheClerkSeesAndTheSaveStoresThem)
             }
         }
     }
+}
+
+// A value typed into an open cell, then a command by the key the clerk
+// presses, the cell still open: the command acts on the value typed, as a
+// mouse click on its button does. A value the cell refuses stops the command
+// with the cell's own message and leaves the cell open as typed.
+TEST_P(LineEntryTest, EveryCommandByItsKeyTakesTheValueTypedInTheOpenCell)
+{
+    const struct Grid {
+        const char* command;
+        const char* partyBox;   // nullptr: the invoice chosen brings the party
+        const char* party;
+        const char* field;      // the cell typed into, on the first line
+        const char* value;
+        const char* firstTyping;   // where a new line's typing begins
+    } grids[] = {
+        {"cmdnewInvoice", "txtCustomNomer", "02", "Quantity", "7", "ProductCode"},
+        {"cmdNewOrder", "txtCustomNomer", "02", "Quantity", "7", "ProductCode"},
+        {"cmdNewPorder", "txtVendorNomer", "08", "Quantity", "7", "ProductCode"},
+        {"cmdnewReceive", "txtVendorNomer", "08", "ToDayReceiv", "7", "ProductCode"},
+        {"cmdNewPayment", nullptr, nullptr, "PaidAmount", "6.25", "PaidAmount"},
+    };
+    enum class Does { Save, NewItem, Close };
+    // A command by its key; else by the menu item of that caption; else the window's close box.
+    const struct Command {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* menuItem;
+        Does does;
+        bool payments;   // the payment grid has it
+    } commands[] = {
+        {"Alt+S", Qt::Key_S, Qt::AltModifier, nullptr, Does::Save, true},
+        {"F2", Qt::Key_F2, {}, nullptr, Does::NewItem, false},
+        {"Alt+N", Qt::Key_N, Qt::AltModifier, nullptr, Does::NewItem, true},
+        {"Alt+C", Qt::Key_C, Qt::AltModifier, nullptr, Does::Close, true},
+        {"menu Save", Qt::Key_unknown, {}, "&Save", Does::Save, true},
+        {"menu New Item", Qt::Key_unknown, {}, "&New Item", Does::NewItem, true},
+        {"close box", Qt::Key_unknown, {}, nullptr, Does::Close, true},
+    };
+    const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
+    for (const Grid& g : grids) {
+        for (const Command& c : commands) {
+            if (!g.partyBox && !c.payments)
+                continue;
+            for (const bool refused : {false, true}) {
+                SCOPED_TRACE(std::string(g.command) + " " + c.name + (refused ? " refused" : ""));
+                fakeMessages().shown.clear();
+                fakeMessages().answers.clear();
+                const QString typed = QString::fromLatin1(g.value) + (refused ? QStringLiteral("x") : QString());
+                QString table, numberField, number;
+                runWindow<EditorWindow>(QString::fromLatin1(g.command), [&](EditorWindow& w) {
+                    begin(w, g.partyBox, g.party);
+                    if (HasFatalFailure())
+                        return;
+                    LineGridView* grid = w.grid();
+                    LineTableModel* model = w.gridModel();
+                    const int column = model->gridColumnOf(QString::fromLatin1(g.field));
+                    const int linesBefore = w.editor().lines().rowCount();
+                    grid->setFocus();
+                    grid->setCurrentIndex(model->index(0, column));
+                    typeKeys(typed);
+                    QLineEdit* editor = openCell(w);
+                    ASSERT_NE(editor, nullptr);
+                    ASSERT_EQ(editor->text(), typed);
+                    // Typing into the open cell is a change: the Save key works now.
+                    EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                    fakeMessages().answers = {MsgResult::No};
+                    if (c.key != Qt::Key_unknown) {
+                        press(c.key, c.modifiers);
+                    } else if (c.menuItem) {
+                        QAction* item = nullptr;
+                        for (QAction* a : w.findChildren<QAction*>())
+                            item = a->text() == QLatin1String(c.menuItem) ? a : item;
+                        ASSERT_NE(item, nullptr);
+                        item->trigger();
+                    } else {
+                        w.close();
+                    }
+                    if (HasFatalFailure())
+                        return;
+                    RowSet& lines = w.editor().lines();
+                    const QVariant taken = lines.value(0, lines.fieldIndex(QString::fromLatin1(g.field)));
+                    if (refused) {
+                        // Stopped with the cell's message; the cell open as typed, nothing done.
+                        EXPECT_EQ(fakeMessages().texts(), QStringList{AmountText::mustBeNumeric(model->column(column).caption)});
+                        editor = openCell(w);
+                        ASSERT_NE(editor, nullptr);
+                        EXPECT_EQ(editor->text(), typed);
+                        EXPECT_EQ(grid->currentIndex(), model->index(0, column));
+                        EXPECT_EQ(lines.rowCount(), linesBefore);
+                        EXPECT_TRUE(w.isVisible());
+                        EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                        EXPECT_NE(taken.toDouble(), QString::fromLatin1(g.value).toDouble());
+                    } else {
+                        EXPECT_DOUBLE_EQ(taken.toDouble(), QString::fromLatin1(g.value).toDouble());
+                        switch (c.does) {
+                        case Does::Save:
+                            EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled())
+                                << fakeMessages().texts().join(" | ").toStdString();
+                            break;
+                        case Does::NewItem: {
+                            // The new line's first typing cell is current and open.
+                            EXPECT_EQ(lines.rowCount(), linesBefore + 1);
+                            const QModelIndex at = grid->currentIndex();
+                            EXPECT_EQ(at.row(), linesBefore);
+                            EXPECT_EQ(fieldOf(w, at), QString::fromLatin1(g.firstTyping));
+                            EXPECT_NE(openCell(w), nullptr);
+                            break;
+                        }
+                        case Does::Close:
+                            EXPECT_TRUE(fakeMessages().texts().contains(closeQuestion))
+                                << fakeMessages().texts().join(" | ").toStdString();
+                            EXPECT_TRUE(w.isVisible());
+                            break;
+                        }
+                    }
+                    const DocumentKind& kind = w.editor().kind();
+                    table = kind.lineTable;
+                    numberField = kind.lineNumberColumn;
+                    number = w.editor().number();
+                    // Esc takes back what the cell refused; the close drops the rest.
+                    if (refused && openCell(w))
+                        QTest::keyClick(openCell(w), Qt::Key_Escape);
+                    fakeMessages().answers = {MsgResult::Yes};
+                    w.reject();
+                });
+                if (HasFatalFailure())
+                    return;
+                // Only the save stores, and what it stores is what was typed.
+                const QVariant stored = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                .arg(QString::fromLatin1(g.field), table, numberField),
+                                            {number});
+                if (c.does == Does::Save && !refused)
+                    EXPECT_DOUBLE_EQ(ToDouble(stored), QString::fromLatin1(g.value).toDouble());
+                else
+                    EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
+            }
+        }
+    }
+}
+
+// A figure typed into a header box, the box not left, then Save by its key:
+// the save stores it; a text the box refuses stops the save with the box's
+// message alone, the box keeping the keyboard and what was typed.
+TEST_P(LineEntryTest, SaveByItsKeyTakesTheFigureTypedInTheHeaderBox)
+{
+    const struct Case {
+        const char* command;
+        const char* partyBox;
+        const char* party;
+        int box;
+        const char* column;
+    } cases[] = {
+        {"cmdnewInvoice", "txtCustomNomer", "02", 14, "Shipping"},
+        {"cmdNewPorder", "txtVendorNomer", "08", 14, "Shipping"},
+        {"cmdnewReceive", "txtVendorNomer", "08", 14, "Shipping"},
+    };
+    for (const Case& c : cases) {
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(std::string(c.command) + (refused ? " refused" : ""));
+            const QString typed = refused ? QStringLiteral("3.5x") : QStringLiteral("3.5");
+            QString table, numberField, number;
+            runWindow<EditorWindow>(QString::fromLatin1(c.command), [&](EditorWindow& w) {
+                begin(w, c.partyBox, c.party);
+                if (HasFatalFailure())
+                    return;
+                QLineEdit* box = w.box(c.box);
+                QTest::mouseClick(box, Qt::LeftButton);
+                box->selectAll();
+                typeKeys(typed);
+                fakeMessages().shown.clear();
+                press(Qt::Key_S, Qt::AltModifier);
+                if (refused) {
+                    ASSERT_EQ(fakeMessages().shown.size(), 1) << fakeMessages().texts().join(" | ").toStdString();
+                    EXPECT_EQ(fakeMessages().shown[0].title, QString::fromLatin1(c.column));
+                    EXPECT_EQ(QApplication::focusWidget(), box);
+                    EXPECT_EQ(box->text(), typed);
+                    EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                } else {
+                    EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled())
+                        << fakeMessages().texts().join(" | ").toStdString();
+                }
+                const DocumentKind& kind = w.editor().kind();
+                table = kind.headerTable;
+                numberField = kind.numberColumn;
+                number = w.editor().number();
+                fakeMessages().answers = {MsgResult::Yes};
+                box->selectAll();
+                typeKeys(QStringLiteral("0"));
+                w.reject();
+            });
+            if (HasFatalFailure())
+                return;
+            const QVariant stored = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                            .arg(QString::fromLatin1(c.column), table, numberField),
+                                        {number});
+            if (refused)
+                EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
+            else
+                EXPECT_DOUBLE_EQ(ToDouble(stored), 3.5);
+        }
+    }
+}
+
+// Documents typed with keys only, a new line begun with the New item key
+// while the last cell typed is still open: every line stored as typed, none
+// lost or typed over.
+TEST_P(LineEntryTest, LinesBegunByTheNewItemKeyFromAnOpenCellAreStoredAsTyped)
+{
+    const QStringList codes = {QString::fromLatin1(Cooler), QString::fromLatin1(Ashtray), QStringLiteral("012345678911")};
+    const struct Case {
+        const char* command;
+        const char* partyBox;   // nullptr: a payment, its rows chosen from invoices
+        const char* quantity;
+        Qt::Key newItem;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"cmdNewPorder", "txtVendorNomer", "Quantity", Qt::Key_F2, {}},
+        {"cmdNewPorder", "txtVendorNomer", "Quantity", Qt::Key_N, Qt::AltModifier},
+        {"cmdnewReceive", "txtVendorNomer", "ToDayReceiv", Qt::Key_F2, {}},
+        {"cmdnewReceive", "txtVendorNomer", "ToDayReceiv", Qt::Key_N, Qt::AltModifier},
+        {"cmdNewPayment", nullptr, "PaidAmount", Qt::Key_N, Qt::AltModifier},
+    };
+    const QStringList amounts = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.newItem == Qt::Key_F2 ? " F2" : " Alt+N"));
+        fakeMessages().shown.clear();
+        QStringList invoices;
+        if (!c.partyBox) {
+            for (int i = 0; i < 3; ++i)
+                invoices << storedInvoice();
+        }
+        QString table, key, numberField, number;
+        runWindow<EditorWindow>(QString::fromLatin1(c.command), [&](EditorWindow& w) {
+            activate(w);
+            LineGridView* grid = w.grid();
+            if (c.partyBox) {
+                WidgetInput::type(w.findChild<QLineEdit*>(QString::fromLatin1(c.partyBox)), QStringLiteral("08"));
+                // The clerk's click on the first cell; keys only from there.
+                const QModelIndex first = w.gridModel()->index(0, w.gridModel()->gridColumnOf(QStringLiteral("ProductCode")));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+                QTest::qWait(QApplication::doubleClickInterval() + 50);
+            } else {
+                grid->setFocus();
+            }
+            for (int line = 0; line < 3; ++line) {
+                SCOPED_TRACE("line " + std::to_string(line));
+                if (c.partyBox) {
+                    ASSERT_EQ(grid->currentIndex().row(), line);
+                    ASSERT_EQ(fieldOf(w, grid->currentIndex()), QStringLiteral("ProductCode"));
+                    typeKeys(codes[line]);
+                    // Tab on to the quantity.
+                    for (int tabs = 0; fieldOf(w, grid->currentIndex()) != QString::fromLatin1(c.quantity); ++tabs) {
+                        ASSERT_LT(tabs, 10);
+                        press(Qt::Key_Tab);
+                    }
+                } else {
+                    // The invoice of this row by the Invoice key.
+                    WidgetInput::pickDocument(invoices[line]);
+                    press(Qt::Key_I, Qt::AltModifier);
+                    activate(w);
+                }
+                ASSERT_EQ(grid->currentIndex().row(), line);
+                ASSERT_EQ(fieldOf(w, grid->currentIndex()), QString::fromLatin1(c.quantity));
+                typeKeys(amounts[line]);
+                ASSERT_NE(openCell(w), nullptr);
+                press(line < 2 ? c.newItem : Qt::Key_S, line < 2 ? c.modifiers : Qt::AltModifier);
+                if (HasFatalFailure())
+                    return;
+            }
+            EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled()) << fakeMessages().texts().join(" | ").toStdString();
+            const DocumentKind& kind = w.editor().kind();
+            table = kind.lineTable;
+            key = kind.lineKeyColumn;
+            numberField = kind.lineNumberColumn;
+            number = w.editor().number();
+            w.reject();
+        });
+        if (HasFatalFailure())
+            return;
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(table, numberField);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*)") + where, {number}).toInt(), 3);
+        const QString identity = c.partyBox ? QStringLiteral("ProductCode") : QStringLiteral("InvNomer");
+        const QStringList identities = c.partyBox ? codes : invoices;
+        for (int line = 0; line < 3; ++line) {
+            SCOPED_TRACE("stored line " + std::to_string(line));
+            const auto stored = [&](const QString& field) {
+                return sql(QStringLiteral("SELECT %1%2 ORDER BY %3 LIMIT 1 OFFSET %4").arg(field, where, key).arg(line), {number});
+            };
+            EXPECT_EQ(stored(identity).toString().trimmed(), identities[line]);
+            EXPECT_DOUBLE_EQ(ToDouble(stored(QString::fromLatin1(c.quantity))), amounts[line].toDouble());
+        }
+    }
+}
+
+
+// A price Return opened with its text selected, then clicked as a clerk
+// clicks a cell before typing: the digits typed replace the price, they are
+// not put after it. Save by its key stores the price typed and the grid
+// shows it.
+TEST_P(LineEntryTest, AClickIntoTheCellReturnOpenedLetsTheKeysReplaceItsText)
+{
+    const struct {
+        const char* command;
+        const char* partyBox;
+        const char* party;
+        const char* quantity;
+        const char* price;
+    } cases[] = {
+        {"cmdNewPorder", "txtVendorNomer", "08", "Quantity", "UnitPrice"},
+        {"cmdnewInvoice", "txtCustomNomer", "02", "Quantity", "UnitPrice"},
+        {"cmdnewReceive", "txtVendorNomer", "08", "ToDayReceiv", "ReceivPrice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        fakeMessages().shown.clear();
+        QString table, numberField, number;
+        runWindow<EditorWindow>(QString::fromLatin1(c.command), [&](EditorWindow& w) {
+            activate(w);
+            WidgetInput::type(w.findChild<QLineEdit*>(QString::fromLatin1(c.partyBox)), QString::fromLatin1(c.party));
+            typeInto(w, 0, "ProductCode", QString::fromLatin1(Ashtray), Leave::Tab);
+            typeInto(w, 0, c.quantity, QStringLiteral("1"), Leave::Enter);
+            if (HasFatalFailure())
+                return;
+            LineGridView* grid = w.grid();
+            const QModelIndex at = grid->currentIndex();
+            ASSERT_EQ(grid->lineModel()->column(at.column()).field, QString::fromLatin1(c.price));
+            auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+            ASSERT_NE(editor, nullptr) << "Return left the price closed";
+            ASSERT_FALSE(editor->text().isEmpty());
+            clickCell(*grid, at);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            // A mnemonic clicks its button a moment later.
+            (void)QTest::qWaitFor([&] { return !WidgetInput::button(w, "cmdUpdate")->isEnabled(); }, 5000);
+            EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled()) << fakeMessages().texts().join(" | ").toStdString();
+            EXPECT_EQ(grid->model()->index(0, at.column()).data().toString().toStdString(), "8.00");
+            const DocumentKind& kind = w.editor().kind();
+            table = kind.lineTable;
+            numberField = kind.lineNumberColumn;
+            number = w.editor().number();
+            WidgetInput::button(w, "cmdClose")->click();
+        });
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(number.isEmpty()) << "nothing saved";
+        const QVariant stored = sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                        .arg(QString::fromLatin1(c.price), table, numberField),
+                                    {number});
+        EXPECT_DOUBLE_EQ(ToDouble(stored), 8.0) << stored.toString().toStdString();
+    }
+}
+
+// Only the first click into a cell a move opened keeps its text whole for
+// the keys: a second click, or a click after a key, puts the caret where the
+// clerk clicked and the keys go in there.
+TEST_P(LineEntryTest, ALaterClickIntoAnOpenCellPutsTheCaretThere)
+{
+    runWindow<EditorWindow>(QStringLiteral("cmdNewPorder"), [&](EditorWindow& w) {
+        activate(w);
+        WidgetInput::type(w.findChild<QLineEdit*>(QStringLiteral("txtVendorNomer")), QStringLiteral("08"));
+        typeInto(w, 0, "ProductCode", QString::fromLatin1(Ashtray), Leave::Tab);
+        typeInto(w, 0, "Quantity", QStringLiteral("1"), Leave::Enter);
+        if (HasFatalFailure())
+            return;
+        LineGridView* grid = w.grid();
+        const QModelIndex price = grid->currentIndex();
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(price));
+        ASSERT_NE(editor, nullptr);
+        const QString shown = editor->text();
+        clickCell(*grid, price);
+        EXPECT_EQ(editor->selectedText(), shown);
+        clickCell(*grid, price);
+        EXPECT_FALSE(editor->hasSelectedText()) << "the second click kept the text selected";
+        // Back to the quantity, a key typed, then a click: what was typed stays
+        // and the next key adds to it.
+        QTest::keyClick(editor, Qt::Key_Backtab);
+        QCoreApplication::processEvents();
+        const QModelIndex quantity = grid->currentIndex();
+        ASSERT_EQ(grid->lineModel()->column(quantity.column()).field, QStringLiteral("Quantity"));
+        editor = qobject_cast<QLineEdit*>(grid->indexWidget(quantity));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_4);
+        clickCell(*grid, quantity);
+        EXPECT_FALSE(editor->hasSelectedText());
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_2);
+        EXPECT_EQ(editor->text(), QStringLiteral("42"));
+        fakeMessages().answers = {MsgResult::No};
+        w.reject();
+    });
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(LineEntryTest);

@@ -138,6 +138,7 @@ TEST_P(ReceiverWindowTest, ReceivingAnOrderFromTheMainWindow)
     ASSERT_TRUE(paid && paid->next());
     EXPECT_TRUE(paid->value(0).isNull());
     EXPECT_NEAR(paid->value(1).toDouble(), total, 1e-9);
+    paid.reset();   // a read left stepping would hold the file under the next windows
     EXPECT_NEAR(vendorBalance(), owedBefore + total, 1e-9);
     auto costs = db().query(QStringLiteral("SELECT d.Costs, p.YourCost FROM ReceiverDetail d "
                                            "JOIN Receiver r ON r.ReceiverNomer = d.ReceiverNomer "

@@ -168,6 +168,7 @@ TEST_P(SaleDocumentTest, AnOrderImportedIntoAnInvoiceHandsOverItsPayments)
         EXPECT_EQ(rows->value(2).toString(), QStringLiteral("2"));
         EXPECT_DOUBLE_EQ(rows->value(3).toDouble(), balance);
     }
+    rows.reset();   // a read left stepping would hold the file under the next boxes
     EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT COALESCE(Paid, 0) FROM OrderSale WHERE InvKey = ?"), {orderKey}).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT Paid FROM InvPay WHERE InvKey = ?"), {invoiceKey}).toDouble(), 10.0);
     // The reloaded invoice shows the moved payments.

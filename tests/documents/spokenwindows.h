@@ -14,4 +14,10 @@ class QWidget;
 class SpokenWindows {
 public:
     static void each(frmMain& main, const std::function<void(const QString& what, QWidget& window)>& read);
+    // Those and every other window a clerk reaches: the main window over each
+    // of its pages, the pickers an editor opens, the lists' Find, Filter,
+    // Statement options, import window, preview and template designer, the
+    // print options, the security window, the login, the date picker, the
+    // yes/no question and the About box.
+    static void all(frmMain& main, const std::function<void(const QString& what, QWidget& window)>& read);
 };

@@ -2,12 +2,14 @@
 #include "app/util/displayformat.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/ui/calendar.h"
+#include "app/dialogs/ui/calendargrid.h"
 #include "app/mainwindow/ui/frmmain.h"
 #include "app/settings/inifile.h"
 #include "hostedlists.h"
 #include "lists/ui/filter.h"
 #include "lists/listmodel.h"
 #include "lists/ui/listpage.h"
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <QSet>
@@ -75,6 +78,28 @@ TEST(FilterDialog, ARowWithNoSavedOperatorFiltersByTheFirst)
     EXPECT_EQ(f.result()->terms[0].value.toDouble(), 100.0);
 }
 
+// OK by Return from an amount box still being typed in keeps what leaving
+// the box with Tab keeps, and saves that.
+TEST(FilterDialog, OkByReturnTakesTheAmountBeingTyped)
+{
+    for (const auto& [typed, left] : {std::pair{"12a", ""}, std::pair{"1500.5", "1500.5"}}) {
+        TempDataFolder data;
+        Filter f;
+        f.Form_Load("InvoiceList");
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.check(Row::Total), Qt::LeftButton);
+        QLineEdit* total = f.box(K::txtTotal);
+        total->setFocus();
+        QTest::keyClicks(total, QString::fromLatin1(typed));
+        QTest::keyClick(total, Qt::Key_Return);
+        ASSERT_TRUE(f.result()) << typed;
+        EXPECT_EQ(f.result()->terms.size(), *left ? 1 : 0) << typed;
+        EXPECT_EQ(ReadINI(appState().iniPath(), "InvoiceList", "txtTotal", "?"), left) << typed;
+    }
+}
+
 TEST(FilterDialog, ADateBoxOpensThePickerAndEscStillGivesItsDate)
 {
     TempDataFolder data;
@@ -104,6 +129,58 @@ TEST(FilterDialog, ADateBoxOpensThePickerAndEscStillGivesItsDate)
     f.calendarButton(K::txtDateTo)->click();
     EXPECT_EQ(started, QDate(2024, 1, 31));
     EXPECT_EQ(DisplayFormat::readDate(f.box(K::txtDateTo)->text()).value_or(QDate()), QDate(2024, 1, 31));
+}
+
+// A date box shows one form, the locale's short one, whether loaded from
+// what the last Filter saved or written by the picker; the picker reads the
+// day to a screen reader in that form, and the box reads back the day picked.
+TEST(FilterDialog, ThePickerReadsTheDayAsItsBoxShowsIt)
+{
+    const struct {
+        const char* locale;
+        QDate saved;
+        const char* savedText;
+        const char* loaded;
+        const char* picked;   // the next day, as the picker reads it and the box shows it
+    } cases[] = {
+        {"C", QDate(2026, 12, 15), "12/15/26", "15 Dec 2026", "16 Dec 2026"},
+        {"de_DE", QDate(2026, 12, 15), "12/15/26", "15.12.26", "16.12.26"},
+        // Two digits would read back as 1935.
+        {"de_DE", QDate(2035, 12, 15), "12/15/2035", "15.12.2035", "16.12.2035"},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        TempDataFolder data;
+        WriteINI(appState().iniPath(), "InvoiceList", "txtDateTo", QString::fromLatin1(c.savedText));
+        Filter f;
+        f.Form_Load("InvoiceList");
+        f.check(Row::Date)->setChecked(true);
+        QLineEdit* box = f.box(K::txtDateTo);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.loaded));
+        QString startRead;
+        QString pickRead;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto* grid = d.findChild<CalendarGrid*>(QStringLiteral("picCalendar"));
+            EXPECT_NE(grid, nullptr);
+            if (!grid)
+                return int(QDialog::Rejected);
+            d.show();
+            auto reads = [grid] { return QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Value); };
+            startRead = reads();
+            QTest::keyClick(grid, Qt::Key_Right);
+            pickRead = reads();
+            QTest::keyClick(grid, Qt::Key_Return);
+            return d.result();
+        });
+        f.calendarButton(K::txtDateTo)->click();
+        EXPECT_EQ(startRead, QString::fromLatin1(c.loaded));
+        EXPECT_EQ(pickRead, QString::fromLatin1(c.picked));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.picked));
+        EXPECT_EQ(DisplayFormat::readDate(box->text()), c.saved.addDays(1));
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(FilterDialog, SectionLayoutsShowTheirRowsAndCaptions)

@@ -1,8 +1,10 @@
 #include "app/dialogs/ui/calendar.h"
+#include "app/dialogs/ui/calendargrid.h"
 #include "app/settings/inifile.h"
 #include "app/util/twips.h"
 #include "reportpagetest.h"
 #include "reports/reportpagelogic.h"
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -242,6 +244,39 @@ TEST_F(ReportPageTest, DatesArePickedNeverTyped)
     QTest::keyClicks(page->Text1[3], QStringLiteral("12"));
     EXPECT_EQ(page->Text1[3]->text(), QStringLiteral("12"));
     EXPECT_EQ(fakeModal().ran.size(), 2);
+}
+
+// The value box of a date row shows its day with four-digit years in any
+// locale; the picker reads the day to a screen reader in that form.
+TEST_F(ReportPageTest, ThePickerReadsTheDayAsItsBoxShowsIt)
+{
+    choose(page->Combo1[2], QStringLiteral("Date Last Edit"));
+    choose(page->Combo2[2], QStringLiteral("From"));
+    const QLocale before;
+    for (const char* locale : {"C", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        page->Text1[2]->setText(QStringLiteral("12/15/2035"));
+        QString startRead;
+        QString pickRead;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto* grid = d.findChild<CalendarGrid*>(QStringLiteral("picCalendar"));
+            EXPECT_NE(grid, nullptr);
+            if (!grid)
+                return int(QDialog::Rejected);
+            auto reads = [grid] { return QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Value); };
+            startRead = reads();
+            QTest::keyClick(grid, Qt::Key_Right);
+            pickRead = reads();
+            QTest::keyClick(grid, Qt::Key_Return);
+            return d.result();
+        });
+        click(page->Text1[2]);
+        EXPECT_EQ(startRead, QStringLiteral("12/15/2035"));
+        EXPECT_EQ(pickRead, QStringLiteral("12/16/2035"));
+        EXPECT_EQ(page->Text1[2]->text(), QStringLiteral("12/16/2035"));
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(ReportPageTest, FontsTitleAndCommentComeFromTheCommandsAndGoWithTheKind)

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <cmath>
+#include <functional>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1122,4 +1123,75 @@ TEST_F(DesignerWindow, ALineOnItsBandsBottomEdgeIsPickedWhereItIsDrawn)
             EXPECT_FALSE(picks(drawn.last() + 1));
         }
     }
+}
+
+namespace {
+
+// Opens the label box of a label by a double click and types into it,
+// leaving the box open with the focus.
+QLineEdit* typeIntoLabel(frmNewProperties& w, const QPointF& bandPoint, const QString& text)
+{
+    TemplateCanvas* canvas = w.canvas();
+    const QPoint at = canvas->mapFromScene(canvas->bandItem(TemplateBand::Head)->scenePos() + bandPoint);
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QLineEdit* editor = w.labelEditor();
+    EXPECT_TRUE(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    EXPECT_TRUE(editor->hasFocus());
+    return editor;
+}
+
+}
+
+// A label's text typed and its box not left: each way of saving writes it,
+// and closing asks about it.
+TEST_F(DesignerWindow, ATypedLabelIsTakenByEveryCommand)
+{
+    auto w = open({"Invoice", "Invoice", QString(), QString()});
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto ref = draw(*w, 0, TemplateBand::Head, {600, 400}, {2600, 700});
+    // Saved once under a name, later saves write there without asking.
+    const QString file = data.file(QStringLiteral("Typed.dtm"));
+    fakeDialogs().files.push_back(QStringList{file});
+    w->menuItem(QStringLiteral("mnuSave"))->trigger();
+    ASSERT_EQ(w->design().currentFile, file);
+
+    const struct {
+        const char* way;
+        std::function<void(QLineEdit*)> save;
+    } ways[] = {
+        {"the tool button clicked",
+         [&](QLineEdit*) { QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("cmdSave")), Qt::LeftButton); }},
+        {"Ctrl+S", [](QLineEdit* editor) { QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier); }},
+        {"Alt+F then S",
+         [&](QLineEdit*) {
+             QTest::keyClick(w.get(), Qt::Key_F, Qt::AltModifier);
+             QWidget* menu = QApplication::activePopupWidget();
+             ASSERT_NE(menu, nullptr);
+             QTest::keyClick(menu, Qt::Key_S);
+         }},
+    };
+    for (const auto& way : ways) {
+        const QString typed = QStringLiteral("Sold by ") + QString::fromLatin1(way.way);
+        QLineEdit* editor = typeIntoLabel(*w, {1000, 500}, typed);
+        way.save(editor);
+        EXPECT_TRUE(testFile::bytes(file).contains(typed.toLatin1())) << way.way;
+        EXPECT_EQ(w->design().document().labels.at(ref.index).text, typed) << way.way;
+        EXPECT_FALSE(w->design().designChanged) << way.way;
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << way.way;
+    }
+
+    // Typed after the last save, the close box asks; No keeps the window and the text.
+    QLineEdit* editor = typeIntoLabel(*w, {1000, 500}, QStringLiteral("Not saved"));
+    fakeMessages().answers.push_back(MsgResult::No);
+    w->close();
+    EXPECT_EQ(fakeMessages().texts(), QStringList{"Are you sure you want to close the form without save?"});
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(w->design().document().labels.at(ref.index).text, "Not saved");
+    fakeMessages().answers.push_back(MsgResult::Yes);
+    w->close();
+    EXPECT_FALSE(w->isVisible());
 }

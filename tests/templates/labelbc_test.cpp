@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 // The wizard as an opener makes it, shown.
@@ -269,4 +270,87 @@ TEST(LabelBCTest, PrintBeyondTheMostSaysSoOnceThoughTheBoxTakesTheFocus)
     const QStringList tabbed = fakeMessages().texts();
     EXPECT_EQ(tabbed, QStringList{LabelBCLogic::tooManyText()});
     EXPECT_EQ(quantity->text(), QString::number(LabelLayout::MaxQuantity));
+}
+
+namespace {
+
+// What a print of the wizard would lay out, and the box and messages around it.
+struct Printed {
+    QString box;
+    int labels = -1;
+    int rowsPerPage = -1;
+    double inset = -1;
+    QPointF secondRow;
+    QStringList said;
+    bool operator==(const Printed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Printed& p)
+{
+    return out << p.box.toStdString() << " labels " << p.labels << " rows/page " << p.rowsPerPage << " inset "
+               << p.inset << " row 2 at " << p.secondRow.x() << "," << p.secondRow.y() << " said "
+               << p.said.join(QLatin1Char('|')).toStdString();
+}
+
+Printed printed(const LabelSheet& sheet)
+{
+    return {QString(), sheet.labels(), sheet.rowsPerPage(), sheet.inset(), sheet.labelAt(1, 0), {}};
+}
+
+}
+
+// Print chosen by its key from a box still being typed in prints what
+// leaving that box with Tab would have laid out, its rule run once.
+TEST(LabelBCTest, PrintByItsKeyTakesTheBoxBeingTyped)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+        bool twoColumns;
+    } cases[] = {
+        {"txtLabelHeight", "25", false},
+        {"txtLabelLength", "500", false}, // too long for the paper: bounded and said
+        {"txtQuantity", "7", true},       // two columns take an even count
+        {"txtMargin", "x", false},
+        {"txtBarCodeHeight", "90", false},
+    };
+    currentPrinter().setPageSize(QPageSize(QPageSize::Letter));
+    currentPrinter().setPageOrientation(QPageLayout::Portrait);
+    for (const auto& c : cases) {
+        const auto run = [&](bool byTab) {
+            fakeMessages().shown.clear();
+            auto w = openWizard(QStringLiteral("A-100"), QStringLiteral("Blue widget"), QStringLiteral("4.80"));
+            if (c.twoColumns)
+                QTest::mouseClick(w->check(QStringLiteral("chkTwoCol")), Qt::LeftButton);
+            QLineEdit* box = w->box(QString::fromLatin1(c.box));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            Printed p;
+            if (byTab) {
+                QTest::keyClick(box, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                p = printed(*w->logic().sheet());
+            } else {
+                bool shown = false;
+                fakeModal().handlers.push_back([&](QDialog& d) {
+                    // The sheet Print handed to the preview, as it was then.
+                    auto* preview = qobject_cast<PreviewWindow*>(&d);
+                    auto* sheet = preview ? dynamic_cast<const LabelSheet*>(&preview->logic().pages()) : nullptr;
+                    EXPECT_NE(sheet, nullptr) << c.box;
+                    if (sheet)
+                        p = printed(*sheet);
+                    shown = true;
+                    return 0;
+                });
+                QTest::keyClick(w.get(), Qt::Key_P, Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000)) << c.box;
+            }
+            p.box = box->text();
+            p.said = fakeMessages().texts();
+            return p;
+        };
+        const Printed tabbed = run(true);
+        EXPECT_EQ(run(false), tabbed) << c.box;
+    }
 }

@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
@@ -19,16 +21,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 namespace {
 QAtomicInt connectionCounter;
-
-// How long a statement waits for another program's lock on an SQLite file;
-// the file's check waits no longer for its locks in all.
-constexpr int kBusyTimeoutMs = 5000;
 
 // The connections keeping a read open across turns of the event loop (all on
 // the program's one thread): their reads end before the program waits on a
@@ -42,6 +42,18 @@ std::vector<Database*>& holdingReads()
 void letGoReads(const Database* db)
 {
     std::erase(holdingReads(), db);
+}
+
+// Every connection with the thread it was made on.
+struct Made {
+    const Database* db;
+    QThread* thread;
+};
+QMutex madeLock;
+std::vector<Made>& made()
+{
+    static std::vector<Made> connections;
+    return connections;
 }
 
 // The files last closed cleanly, remembered per user (the few most recent,
@@ -104,11 +116,25 @@ Database::Database()
     // file's check in its thread would contend for with the first screen.
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     Q_UNUSED(configured);
+    const QMutexLocker lock(&madeLock);
+    made().push_back({this, QThread::currentThread()});
 }
 
 Database::~Database()
 {
     close();
+    const QMutexLocker lock(&madeLock);
+    std::erase_if(made(), [this](const Made& m) { return m.db == this; });
+}
+
+std::vector<const Database*> Database::ofThisThread()
+{
+    const QMutexLocker lock(&madeLock);
+    std::vector<const Database*> out;
+    for (const Made& m : made())
+        if (m.thread == QThread::currentThread())
+            out.push_back(m.db);
+    return out;
 }
 
 QSqlDatabase Database::handle() const
@@ -134,7 +160,8 @@ bool Database::open(const DbParams& params)
         }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(sqliteUri(params.file));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        // The waits for other programs' locks are the connection's own (waitForLock).
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         db.setHostName(params.host);
@@ -154,6 +181,7 @@ bool Database::open(const DbParams& params)
     if (params.engine == DbEngine::Sqlite) {
         db = QSqlDatabase();
         if (!prepareSqlite()) {
+            explainLockedFile();
             close();
             return false;
         }
@@ -176,6 +204,14 @@ QString Database::sqliteUri(const QString& file)
 bool Database::prepareSqlite()
 {
     const QSqlDatabase db = handle();
+    const QVariant h = db.driver()->handle();
+    sqlite3* raw = h.isValid() && std::strcmp(h.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3* const*>(h.constData())
+        : nullptr;
+    if (raw)
+        sqlite3_busy_handler(raw, waitForLock, this);
+    // Another program holding the file costs the opening one wait in all.
+    const LockWaitBound oneWait(*this);
     QString error;
     if (!EngineFunctions::installOnSqlite(db, &error)) {
         addError(QStringLiteral("-1"), error);
@@ -190,14 +226,17 @@ bool Database::prepareSqlite()
     const QString file = QFileInfo(m_params.file).absoluteFilePath();
     m_checkedInFull = !closedCleanlyAsItIs(file);
     if (m_checkedInFull) {
-        m_check = std::make_unique<FileCheck>(file, std::chrono::milliseconds(kBusyTimeoutMs));
-        const QVariant h = db.driver()->handle();
-        if (h.isValid() && std::strcmp(h.typeName(), "sqlite3*") == 0)
-            sqlite3_set_authorizer(*static_cast<sqlite3* const*>(h.constData()), authorize, this);
+        m_check = std::make_unique<FileCheck>(file, std::chrono::milliseconds(BusyTimeoutMs));
+        if (raw)
+            sqlite3_set_authorizer(raw, authorize, this);
     }
     // Indexes of an earlier version's order are sorted again here, so no
-    // opening of the file writes to them first.
-    if (DatabaseUpgrade::needsNocaseReindex(*this)) {
+    // opening of the file writes to them first. A mark another program's
+    // lock kept from being read says nothing: the opening fails.
+    const std::optional<bool> reindex = DatabaseUpgrade::needsNocaseReindex(*this);
+    if (!reindex)
+        return false;
+    if (*reindex) {
         if (!soundFile()) {
             addError(QStringLiteral("-1"), damageMessage("was not opened"));
             return false;
@@ -257,8 +296,11 @@ bool Database::soundFile()
 {
     if (m_check && !m_verdictTaken) {
         // Only a check that found damage refuses the writes; one that could
-        // not run decides nothing, and the next opening checks again.
-        const FileCheck::Outcome out = m_check->outcome();
+        // not run decides nothing, and the next opening checks again. Its
+        // waits for another program's lock are the waiting statement's own.
+        const std::chrono::nanoseconds before = m_check->lockWaited();
+        const FileCheck::Outcome out = m_check->outcome(lockWaitLeft());
+        spentOnLocks(m_check->lockWaited() - before);
         m_verdictTaken = true;
         if (out.refused())
             m_damage = out.problems.isEmpty() ? QStringLiteral("the check found damage") : out.problems;
@@ -271,6 +313,79 @@ bool Database::closesClean() const
     if (!m_damage.isEmpty())
         return false;
     return !m_check || (m_check->finished() && m_check->outcome().sound());
+}
+
+Database::LockWaitBound::LockWaitBound(Database& db, std::chrono::milliseconds limit)
+    : m_db(db)
+{
+    std::vector<std::chrono::nanoseconds>& ends = db.m_lockWaitEnds;
+    if (ends.empty()) {
+        db.m_lockWaited = {};
+        db.m_lockWaitCarried = false;
+    }
+    const std::chrono::nanoseconds end = db.m_lockWaited + limit;
+    ends.push_back(ends.empty() ? end : std::min(end, ends.back()));
+}
+
+Database::LockWaitBound::~LockWaitBound()
+{
+    m_db.m_lockWaitEnds.pop_back();
+}
+
+std::chrono::nanoseconds Database::lockWaitLeft() const
+{
+    if (m_lockWaitEnds.empty())
+        return std::chrono::milliseconds(BusyTimeoutMs);
+    return std::max(m_lockWaitEnds.back() - m_lockWaited, std::chrono::nanoseconds(0));
+}
+
+void Database::spentOnLocks(std::chrono::nanoseconds waited)
+{
+    if (!m_lockWaitEnds.empty()) {
+        m_lockWaited += waited;
+        return;
+    }
+    // A statement of the caller's own: its steps wait what is left.
+    m_lockWaited = waited;
+    m_lockWaitCarried = true;
+}
+
+int Database::waitForLock(void* self, int count)
+{
+    Database& d = *static_cast<Database*>(self);
+    // SQLite counts from 0 at each step of a statement.
+    if (d.m_lockWaitEnds.empty() && count == 0 && !std::exchange(d.m_lockWaitCarried, false))
+        d.m_lockWaited = {};
+    const std::chrono::nanoseconds end =
+        d.m_lockWaitEnds.empty() ? std::chrono::milliseconds(BusyTimeoutMs) : d.m_lockWaitEnds.back();
+    const std::chrono::nanoseconds left = end - d.m_lockWaited;
+    if (left <= std::chrono::nanoseconds(0))
+        return 0;
+    // SQLite's own steps: a lock let go soon is taken soon.
+    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int step = kDelaysMs[std::min<std::size_t>(count, std::size(kDelaysMs) - 1)];
+    const std::chrono::nanoseconds delay = std::min<std::chrono::nanoseconds>(std::chrono::milliseconds(step), left);
+    const auto before = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(delay);
+    d.m_lockWaited += std::chrono::steady_clock::now() - before;
+    return 1;
+}
+
+bool Database::lockedOut(const QString& errorNumber) const
+{
+    return !isPostgres() && (errorNumber.toInt() & 0xff) == SQLITE_BUSY;
+}
+
+void Database::explainLockedFile()
+{
+    for (DbError& e : m_errors)
+        if (lockedOut(e.number))
+            e.description = QStringLiteral("Another program kept the file '%1' locked for more than %2 seconds: it "
+                                           "was not opened, and nothing in it was changed. Open it again once that "
+                                           "program has finished (%3).")
+                                .arg(m_params.file)
+                                .arg(BusyTimeoutMs / 1000)
+                                .arg(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
 }
 
 QString Database::damageMessage(const char* outcome) const
@@ -623,6 +738,7 @@ bool Database::exec(const QString& sql, const QVariantList& binds)
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return false;
     }
+    const LockWaitBound oneWait(*this);
     if (!binds.isEmpty())
         return query(sql, binds).has_value();
     if (changesSchema(sql))
@@ -636,6 +752,8 @@ DbQuery Database::query(const QString& sql, const QVariantList& binds, bool forw
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return {};
     }
+    // The schema's read, the verdict and the statement's first step wait once.
+    const LockWaitBound oneWait(*this);
     if (changesSchema(sql)) {
         clearStatements();
         return runOnce(sql, binds, forwardOnly);
@@ -735,7 +853,7 @@ bool Database::begin()
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return false;
     }
-    if (!beginOnServer())
+    if (const LockWaitBound oneWait(*this); !beginOnServer())
         return false;
     m_transactionAt = ++m_epoch;
     m_depth = 1;
@@ -756,6 +874,7 @@ bool Database::commit()
         return false;
     }
     QSqlDatabase db = handle();
+    const LockWaitBound oneWait(*this);
     if (!db.commit()) {
         addError(db.lastError());
         rollbackOnServer();

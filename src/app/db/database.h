@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,26 @@ public:
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+
+    // How long an SQLite statement waits for another program's lock.
+    static constexpr int BusyTimeoutMs = 5000;
+
+    // While one lives, the statements of this connection wait for other
+    // programs' locks on an SQLite file no longer than `limit` in all, the
+    // wait for the file check's verdict included; one made inside another
+    // waits within what the outer one has left. Each statement, a
+    // transaction's begin and commit, and the opening of a file hold one of
+    // a busy timeout, so none of them waits twice.
+    class LockWaitBound {
+    public:
+        explicit LockWaitBound(Database& db, std::chrono::milliseconds limit = std::chrono::milliseconds(BusyTimeoutMs));
+        ~LockWaitBound();
+        LockWaitBound(const LockWaitBound&) = delete;
+        LockWaitBound& operator=(const LockWaitBound&) = delete;
+
+    private:
+        Database& m_db;
+    };
 
     bool open(const DbParams& params);
     void close();
@@ -100,10 +121,18 @@ public:
     // How many prepared statements wait in the cache for their next run.
     int cachedStatements() const { return static_cast<int>(m_statements.size()); }
 
+    // The connections made on the calling thread, and whether one keeps reads
+    // open across turns of the event loop: for checks that none holds a read
+    // where it must not.
+    static std::vector<const Database*> ofThisThread();
+    bool keepsOpenReads() const { return !m_openReads.empty(); }
+
     // Expires when this object is destroyed, for holders that may outlive it.
     std::weak_ptr<int> lifetime() const { return m_lifetime; }
 
     const QList<DbError>& errors() const { return m_errors; }
+    // Whether an error is SQLite's for another program's lock that outlasted the wait.
+    bool lockedOut(const QString& errorNumber) const;
     void clearErrors() { m_errors.clear(); }
     void addError(const QSqlError& error);
     void addError(const QString& number, const QString& description);
@@ -167,6 +196,13 @@ private:
     // write or lock the file waits for the verdict, and is refused on damage.
     static int authorize(void* self, int action, const char* arg1, const char* arg2, const char* database,
                          const char* trigger);
+    // SQLite's busy handler: waits within the lock wait left.
+    static int waitForLock(void* self, int count);
+    std::chrono::nanoseconds lockWaitLeft() const;
+    // Another wait for a lock (the check's, while its verdict was waited for).
+    void spentOnLocks(std::chrono::nanoseconds waited);
+    // Another program's lock that outlasted the opening's wait, in plain words.
+    void explainLockedFile();
     bool beginOnServer();
     void rollbackOnServer();
 
@@ -201,6 +237,12 @@ private:
     bool m_verdictDue = false;
     std::vector<std::function<void()>> m_whenSound;
     QString m_damage;   // what the check found, once it found damage
+    // The lock waits of the outermost LockWaitBound, and where each bound
+    // living ends in those terms (inner ones last). Without one each step
+    // of a statement waits on its own, from what a verdict's wait left.
+    std::chrono::nanoseconds m_lockWaited{0};
+    std::vector<std::chrono::nanoseconds> m_lockWaitEnds;
+    bool m_lockWaitCarried = false;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 

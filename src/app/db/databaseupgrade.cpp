@@ -5,6 +5,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/userstore.h"
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -110,8 +111,9 @@ bool DatabaseUpgrade::reindexByBuiltInNocase(Database& db)
     // A file indexed under another NOCASE than SQLite's own keeps its codes in
     // that order, which other SQLite tools report as damage: sorted once
     // again by the built-in one, and marked as done.
-    if (!needsNocaseReindex(db))
-        return true;
+    const std::optional<bool> needed = needsNocaseReindex(db);
+    if (!needed || !*needed)
+        return needed.has_value();
     Transaction t(db);
     if (!t.started())
         return false;
@@ -124,15 +126,20 @@ bool DatabaseUpgrade::reindexByBuiltInNocase(Database& db)
     return db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kBuiltInNocaseIndexes)) && t.commit();
 }
 
-bool DatabaseUpgrade::needsNocaseReindex(Database& db)
+std::optional<bool> DatabaseUpgrade::needsNocaseReindex(Database& db)
 {
     if (db.isPostgres())
         return false;
     // Read once at each opening: kept out of the statement cache. A file
-    // whose mark cannot be read is one to sort again.
+    // whose mark cannot be read otherwise is one to sort again (its check
+    // then says why).
     QSqlQuery q(db.handle());
-    return !q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()
-        || q.value(0).toInt() < kBuiltInNocaseIndexes;
+    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+        return q.value(0).toInt() < kBuiltInNocaseIndexes;
+    if (!db.lockedOut(q.lastError().nativeErrorCode()))
+        return true;
+    db.addError(q.lastError());
+    return std::nullopt;
 }
 
 std::optional<DatabaseUpgrade::CompanyVersion> DatabaseUpgrade::readCompany()
@@ -169,16 +176,10 @@ std::optional<DatabaseUpgrade::Work> DatabaseUpgrade::toDo()
     Work work;
     work.upgrade = !company->hasRow || company->stored != versionText()
         || !m_views.toDo(m_db, outdatedFor(parseVersion(company->stored))).isEmpty();
-    if (work.upgrade && !m_db.isPostgres())
-        return work;
     const auto indexes = SchemaCatalogue::get().indexChanges(m_db);
     if (!indexes)
         return std::nullopt;
-    // A file changes its indexes in the upgrade's transaction.
-    if (m_db.isPostgres())
-        work.indexes = !indexes->isEmpty();
-    else
-        work.upgrade = work.upgrade || !indexes->isEmpty();
+    work.indexes = !indexes->isEmpty();
     return work;
 }
 
@@ -191,14 +192,17 @@ bool DatabaseUpgrade::run()
         return false;
     if (work->upgrade && !upgradeInOneTransaction())
         return false;
-    // A build runs outside any transaction: inside a caller's, it waits for a later connect.
+    // A build runs outside any transaction: inside a caller's, it waits for a
+    // later connect (on a file its failure would end the caller's too).
     if (work->indexes && !m_db.inTransaction())
-        return changeIndexesOnServer();
+        return m_db.isPostgres() ? changeIndexesOnServer() : changeIndexesOfFile();
     return true;
 }
 
 bool DatabaseUpgrade::upgradeInOneTransaction()
 {
+    // Its begin and commit wait for another program's locks once in all.
+    const Database::LockWaitBound oneWait(m_db);
     QString change;
     if (upgradeSteps(change))
         return true;
@@ -237,9 +241,6 @@ bool DatabaseUpgrade::upgradeSteps(QString& change)
         change = QStringLiteral("re-create the views %1")
                      .arg(m_views.toDo(m_db, outdated).join(QStringLiteral(", ")));
     if (!m_views.createMissingOrOutdated(m_db, outdated))
-        return false;
-    // Files made before an index joined or changed in the catalogue get it here.
-    if (!m_db.isPostgres() && !SchemaCatalogue::get().applyIndexChanges(m_db))
         return false;
 
     // Written only when it differs.
@@ -359,9 +360,37 @@ bool DatabaseUpgrade::changeIndexesOnServer()
             m_db.addError(e.number, e.description);
         return false;
     }
+    logIndexesLeft(stopped, failures);
+    return true;
+}
+
+bool DatabaseUpgrade::changeIndexesOfFile()
+{
+    // Files made before an index joined or changed in the catalogue get it
+    // here, all in one transaction. Another program reading the file holds
+    // up its commit: waited for within the bound, then left to a later
+    // opening.
+    const QList<DbError> before = m_db.errors();
+    {
+        const Database::LockWaitBound bound(m_db, std::chrono::milliseconds(IndexWorkMs));
+        Transaction t(m_db);
+        if (t.started() && SchemaCatalogue::get().applyIndexChanges(m_db))
+            t.commit();
+    }
+    const QList<DbError> failures = m_db.errors().mid(before.size());
+    if (failures.isEmpty())
+        return true;
+    m_db.clearErrors();
+    for (const DbError& e : before)
+        m_db.addError(e.number, e.description);
+    logIndexesLeft({}, failures);
+    return true;
+}
+
+void DatabaseUpgrade::logIndexesLeft(QString stopped, const QList<DbError>& failures)
+{
     for (const DbError& e : failures)
         stopped += (stopped.isEmpty() ? QString() : QStringLiteral("; ")) + e.number + QStringLiteral(" - ")
             + e.description;
     qWarning("The indexes are left for a later connect to change: %s", qUtf8Printable(stopped));
-    return true;
 }

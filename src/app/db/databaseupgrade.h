@@ -6,6 +6,7 @@
 
 class Database;
 class DatabaseViews;
+struct DbError;
 
 // Brings a database up to the program's version on every connect: adds the
 // Company row when there is none, re-creates the views that the stored
@@ -16,9 +17,11 @@ class DatabaseViews;
 // right to make says which change the database's owner must connect to make.
 // On a server the indexes change after it, one client at a time: built
 // beside their tables' readers and writers, then swapped in, within
-// IndexWorkMs in all. They only make the lists quicker: whatever the server
-// refuses leaves the rest to a later connect, which goes on from what was
-// built, and the connect goes on; a connection lost meanwhile fails it.
+// IndexWorkMs in all. On a file they change in one transaction of their
+// own, waiting for other programs' locks IndexWorkMs at most. They only
+// make the lists quicker: whatever the server or the file refuses leaves
+// the rest to a later connect, which goes on from what was built, and the
+// connect goes on; a connection to a server lost meanwhile fails it.
 class DatabaseUpgrade {
 public:
     static constexpr int Major = 1;
@@ -58,7 +61,9 @@ public:
     // true at once for a current file or a server. False with the provider's
     // errors kept. Every opening of a file runs it (Database::open).
     static bool reindexByBuiltInNocase(Database& db);
-    static bool needsNocaseReindex(Database& db);
+    // Nothing, with SQLite's error kept, when another program's lock kept
+    // the file's mark from being read: that says nothing of its order.
+    static std::optional<bool> needsNocaseReindex(Database& db);
 
     DatabaseUpgrade(Database& db, DatabaseViews& views);
     // False with the provider's errors kept on the connection.
@@ -75,7 +80,7 @@ private:
     QStringList outdatedFor(const Version& version);
     struct Work {
         bool upgrade = false;   // the one transaction
-        bool indexes = false;   // the server's index changes after it
+        bool indexes = false;   // the index changes after it
     };
     // What the database needs; reads only. Nothing on a provider failure
     // (errors kept).
@@ -91,6 +96,10 @@ private:
     // has no time for goes to the log and is left to a later connect. False
     // when the connection was lost on the way (errors kept).
     bool changeIndexesOnServer();
+    // The same on a file, where nothing is lost: always true.
+    bool changeIndexesOfFile();
+    // Logs why the index changes stopped: `stopped`, and the failures.
+    static void logIndexesLeft(QString stopped, const QList<DbError>& failures);
     // Makes clients that connect at the same time upgrade one after another.
     bool lockAgainstOtherClients();
 

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -21,10 +23,12 @@ constexpr int kRollbackRounds = 3;
 struct FileCheck::State {
     QString file;
     quint64 id = 0;
-    std::chrono::milliseconds lockWait{0};
-    // The check's thread's own: how long it waited for locks, and whether it
-    // stopped waiting for the bound.
-    std::chrono::steady_clock::duration waited{0};
+    // How long it waited for locks (nanoseconds), written by the check's
+    // thread only, and the most it waits: lockWait, or less once somebody
+    // waits for the verdict.
+    std::atomic<std::int64_t> waited{0};
+    std::atomic<std::int64_t> waitLimit{0};
+    // The check's thread's own: whether it stopped waiting for the bound.
     bool lockedOut = false;
     std::atomic<bool> cancelled{false};
     mutable std::mutex mutex;
@@ -47,6 +51,34 @@ QString errorOf(sqlite3* db, int rc)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
 }
 
+// Why a check could not run, for the status line: SQLite's words go beside.
+QString inPlainWords(int rc, const QString& sqliteWords)
+{
+    QString plain;
+    switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+        plain = QStringLiteral("the file could not be opened");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        plain = QStringLiteral("the program may not read the file");
+        break;
+    case SQLITE_READONLY:
+        plain = QStringLiteral("another program's unfinished write could not be undone");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        plain = QStringLiteral("another program kept the file locked");
+        break;
+    case SQLITE_NOMEM:
+        plain = QStringLiteral("the computer ran short of memory");
+        break;
+    default:
+        plain = QStringLiteral("the file could not be read");
+    }
+    return QStringLiteral("%1 (%2)").arg(plain, sqliteWords);
+}
+
 }
 
 FileCheck::FileCheck(const QString& file, std::chrono::milliseconds lockWait)
@@ -56,7 +88,7 @@ FileCheck::FileCheck(const QString& file, std::chrono::milliseconds lockWait)
 {
     m_state->file = file;
     m_state->id = m_id;
-    m_state->lockWait = lockWait;
+    m_state->waitLimit = std::chrono::nanoseconds(lockWait).count();
     FileCheckNotices::instance().started(m_id, QFileInfo(file).size() >= LargeFile);
     QTimer::singleShot(0, m_context.get(), [this] { start(); });
 }
@@ -96,12 +128,21 @@ bool FileCheck::finished() const
     return m_state->finished;
 }
 
-FileCheck::Outcome FileCheck::outcome() const
+FileCheck::Outcome FileCheck::outcome(std::chrono::nanoseconds lockWait) const
 {
+    // The check's thread reads the limit at each wait; only this thread lowers it.
+    const std::int64_t waited = m_state->waited;
+    if (lockWait.count() < m_state->waitLimit - waited)
+        m_state->waitLimit = waited + lockWait.count();
     launch(m_state);
     std::unique_lock lock(m_state->mutex);
     m_state->done.wait(lock, [this] { return m_state->finished; });
     return m_state->outcome;
+}
+
+std::chrono::nanoseconds FileCheck::lockWaited() const
+{
+    return std::chrono::nanoseconds(m_state->waited.load());
 }
 
 void FileCheck::whenFinished(std::function<void()> fn)
@@ -133,13 +174,15 @@ int FileCheck::waitForLock(void* state, int)
     State& s = *static_cast<State*>(state);
     if (s.cancelled)
         return 0;
-    if (s.waited >= s.lockWait) {
+    const std::int64_t left = s.waitLimit - s.waited;
+    if (left <= 0) {
         s.lockedOut = true;
         return 0;
     }
     const auto before = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    s.waited += std::chrono::steady_clock::now() - before;
+    std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(std::chrono::milliseconds(10),
+                                                                   std::chrono::nanoseconds(left)));
+    s.waited += std::chrono::nanoseconds(std::chrono::steady_clock::now() - before).count();
     return 1;
 }
 
@@ -196,7 +239,7 @@ int FileCheck::checkOnce(State& s, Outcome& out)
     return rc;
 }
 
-bool FileCheck::rollBack(State& s, QString* why)
+int FileCheck::rollBack(State& s, QString* why)
 {
     int rc = SQLITE_OK;
     sqlite3* db = openConnection(s, SQLITE_OPEN_READWRITE, &rc);
@@ -208,7 +251,7 @@ bool FileCheck::rollBack(State& s, QString* why)
     if (rc != SQLITE_OK)
         *why = errorOf(db, rc);
     closeConnection(s, db);
-    return rc == SQLITE_OK;
+    return rc;
 }
 
 void FileCheck::run(const std::shared_ptr<State>& state)
@@ -219,19 +262,26 @@ void FileCheck::run(const std::shared_ptr<State>& state)
     // program left unfinished (nor recover its write-ahead log's index): a
     // read-write one does, and the check runs again. Bounded, for a file
     // whose writers keep dying.
+    int rc = SQLITE_OK;
     for (int round = 0;; ++round) {
-        const int rc = checkOnce(s, out);
+        rc = checkOnce(s, out);
         if ((rc & 0xff) != SQLITE_READONLY || round == kRollbackRounds || s.cancelled)
             break;
         QString why;
-        if (!rollBack(s, &why)) {
+        if (const int rolled = rollBack(s, &why); rolled != SQLITE_OK) {
+            rc = rolled;
             out.problems = why;
             break;
         }
     }
-    if (out.verdict == Verdict::NotRun && s.lockedOut)
-        out.problems = QStringLiteral("the file stayed locked for more than %1 seconds")
-                           .arg(std::chrono::duration<double>(s.lockWait).count());
+    if (out.verdict == Verdict::NotRun && s.lockedOut) {
+        // The bound it reached: its own, or what its waiter had left.
+        const double bound = std::chrono::duration<double>(std::chrono::nanoseconds(s.waitLimit.load())).count();
+        out.problems = bound >= 1 ? QStringLiteral("the file stayed locked for more than %1 seconds").arg(bound, 0, 'g', 2)
+                                  : QStringLiteral("another program kept the file locked");
+    } else if (out.verdict == Verdict::NotRun) {
+        out.problems = inPlainWords(rc, out.problems);
+    }
     {
         std::lock_guard lock(s.mutex);
         s.outcome = std::move(out);

@@ -27,7 +27,8 @@ public:
     };
     struct Outcome {
         Verdict verdict = Verdict::NotRun;
-        // What the check found (its first lines), or why it could not run.
+        // What the check found (its first lines), or why it could not run
+        // (in plain words, SQLite's beside them).
         QString problems;
 
         bool sound() const { return verdict == Verdict::Sound; }
@@ -49,8 +50,12 @@ public:
 
     void start();
     bool finished() const;
-    // Starts the check if it has not started, and waits for its end.
-    Outcome outcome() const;
+    // Starts the check if it has not started, and waits for its end; from
+    // now on the check waits for other connections' locks `lockWait` more
+    // at most (whoever waits for it waits no longer).
+    Outcome outcome(std::chrono::nanoseconds lockWait = std::chrono::nanoseconds::max()) const;
+    // How long the check has waited for other connections' locks so far.
+    std::chrono::nanoseconds lockWaited() const;
     // Runs fn in this thread's event loop once the check has ended; never
     // when the check is dropped first.
     void whenFinished(std::function<void()> fn);
@@ -68,8 +73,8 @@ private:
     // SQLite's busy handler: another connection holds the file for a moment.
     static int waitForLock(void* state, int);
     // Lets a read-write connection read the file, which rolls such a journal
-    // back; false, with SQLite's words, when it could not.
-    static bool rollBack(State& s, QString* why);
+    // back; SQLite's code, with its words in `why` when it could not.
+    static int rollBack(State& s, QString* why);
     // Opens the file; an interruption of the check reaches the connection
     // while it is open.
     static sqlite3* openConnection(State& s, int flags, int* rc);

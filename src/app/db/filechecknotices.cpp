@@ -14,7 +14,7 @@ QString FileCheckNotices::text() const
             return QStringLiteral("The database file is damaged: nothing can be saved to it.");
     for (const Check& c : m_checks)
         if (!c.notRun.isEmpty())
-            return QStringLiteral("The file check could not run (%1); it runs again at the next opening.")
+            return QStringLiteral("The file check could not run: %1. It runs again at the next opening.")
                 .arg(c.notRun);
     for (const Check& c : m_checks)
         if (c.running && c.large)

@@ -56,15 +56,24 @@ public:
     };
 
     virtual ~CommonDialogs() = default;
+    // Each ends the database's open reads before its dialog shows.
     // The chosen paths: one path, or several with multi-select.
-    virtual std::optional<QStringList> chooseFile(const FileRequest& request) = 0;
+    std::optional<QStringList> chooseFile(const FileRequest& request);
     // Starts from `start`; the answer carries the colour as well, chosen in a
     // step after the font unless start.colorStep is off (then start's colour).
-    virtual std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) = 0;
-    virtual std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title = {}) = 0;
+    std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start);
+    std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title = {});
     // The print dialog and page setup work on the program's one printer, so a
     // choice made in one window holds for everything printed afterwards.
-    virtual std::optional<PrintChoice> choosePrinter(const PrintRequest& request) = 0;
+    std::optional<PrintChoice> choosePrinter(const PrintRequest& request);
     // Page setup; true when confirmed.
-    virtual bool pageSetup(QWidget* owner) = 0;
+    bool pageSetup(QWidget* owner);
+
+protected:
+    // The dialogs themselves, shown and answered.
+    virtual std::optional<QStringList> askFile(const FileRequest& request) = 0;
+    virtual std::optional<FontChoice> askFont(QWidget* owner, const FontChoice& start) = 0;
+    virtual std::optional<quint32> askColor(QWidget* owner, quint32 initial, const QString& title) = 0;
+    virtual std::optional<PrintChoice> askPrinter(const PrintRequest& request) = 0;
+    virtual bool askPageSetup(QWidget* owner) = 0;
 };

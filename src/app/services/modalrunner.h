@@ -6,5 +6,10 @@ class QDialog;
 class ModalRunner {
 public:
     virtual ~ModalRunner() = default;
-    virtual int run(QDialog& dialog) = 0;
+    // Ends the database's open reads, then runs the dialog to its end.
+    int run(QDialog& dialog);
+
+protected:
+    // The dialog itself, shown and answered.
+    virtual int present(QDialog& dialog) = 0;
 };

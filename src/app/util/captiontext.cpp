@@ -19,7 +19,7 @@ QString CaptionText::spoken(const QString& caption)
 
 QString CaptionText::spokenName(const QString& name)
 {
-    QString text = name.trimmed();
+    QString text = name.simplified();
     while (text.endsWith(QLatin1Char(':')))
         text.chop(1);
     return text.trimmed();

@@ -1,4 +1,5 @@
 #include "lists/ui/filter.h"
+#include "app/dialogs/ui/openentry.h"
 #include "app/core/appstate.h"
 #include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
@@ -53,6 +54,8 @@ Filter::Filter(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
     build();
+    m_entry = new OpenEntry(*this);
+    m_entry->watch();
 }
 
 void Filter::build()
@@ -256,6 +259,9 @@ void Filter::toLogic()
 
 void Filter::accept()
 {
+    // OK by Return leaves no box: the one being typed in is taken first.
+    if (!m_entry->take())
+        return;
     toLogic();
     if (m_logic.isStatement()) {
         QString missing;
@@ -297,10 +303,8 @@ bool Filter::eventFilter(QObject* watched, QEvent* event)
 
 void Filter::pickDate(K key)
 {
-    QLineEdit* edit = box(key);
-    const QDate picked = Calendar::pickBelow(edit, DisplayFormat::readDate(edit->text()).value_or(appClock().today()));
     // Also after Esc: the box then takes the date the picker started with.
-    edit->setText(QLocale().toString(picked, QLocale::ShortFormat));
+    Calendar::pickInto(box(key), &DisplayFormat::shortDay);
 }
 
 std::optional<ListFilter> Filter::editCriteria(const QString& section, QWidget* parent)

@@ -322,9 +322,8 @@ bool ReportListDin::eventFilter(QObject* watched, QEvent* event)
 
 void ReportListDin::pickDate(QLineEdit* box)
 {
-    const QDate start = DisplayFormat::readDate(box->text()).value_or(appClock().today());
     // Also after Esc: the picker then gives the date it started with.
-    box->setText(dateText(Calendar::pickBelow(box, start)));
+    Calendar::pickInto(box, &dateText);
 }
 
 void ReportListDin::cmdOK_Click()

@@ -80,7 +80,7 @@ void DesignerCommandBinding::on(const QString& item, std::function<void()> run)
     QAction* action = m_window.menuItem(item);
     Q_ASSERT_X(action, "DesignerCommandBinding", qPrintable(item));
     if (action)
-        connect(action, &QAction::triggered, this, std::move(run));
+        m_window.onCommand(action, std::move(run));
 }
 
 void DesignerCommandBinding::redrawSelected(bool changed)

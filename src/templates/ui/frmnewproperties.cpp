@@ -1,7 +1,9 @@
 #include "templates/ui/frmnewproperties.h"
+#include "app/dialogs/ui/menubarentries.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/commondlg.h"
+#include "app/dialogs/ui/openentry.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
 #include "app/core/helppages.h"
@@ -130,7 +132,7 @@ void frmNewProperties::build()
         a->setObjectName(QString::fromLatin1(name));
         if (!key.isEmpty())
             a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
+        onCommand(a, [this, slot] { (this->*slot)(); });
         return a;
     };
     item(file, "mnuNew", QStringLiteral("&New"), QKeySequence::New, &frmNewProperties::newDesign);
@@ -141,31 +143,33 @@ void frmNewProperties::build()
     item(file, "mnuClose", QStringLiteral("&Close"), QKeySequence(), &frmNewProperties::reject);
     QMenu* help = menus->addMenu(QStringLiteral("&Help"));
     buildElementMenus(menus, help->menuAction());
+    MenuBarEntries::of(*menus);
     QAction* contents = help->addAction(QStringLiteral("&Contents"));
     contents->setObjectName(QStringLiteral("mnuContents"));
-    connect(contents, &QAction::triggered, this, [this] { HelpPages::show(helpContext, windowTitle()); });
+    onCommand(contents, [this] { HelpPages::show(helpContext, windowTitle()); });
 
     // The toolbar: file commands, tools, grid and the data-field boxes.
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("picToolBar"));
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 2, 4, 2);
-    connect(addButton(bar, "cmdNew", QStringLiteral("New"), QStringLiteral("New")), &QToolButton::clicked, this,
-            &frmNewProperties::newDesign);
-    connect(addButton(bar, "cmdOpen", QStringLiteral("Open"), QStringLiteral("Open")), &QToolButton::clicked, this,
-            &frmNewProperties::openTemplate);
-    connect(addButton(bar, "cmdSave", QStringLiteral("Save"), QStringLiteral("Save")), &QToolButton::clicked, this,
-            &frmNewProperties::saveTemplate);
-    connect(addButton(bar, "cmdSaveAs", QStringLiteral("Save As"), QStringLiteral("Save As")), &QToolButton::clicked,
-            this, &frmNewProperties::saveTemplateAs);
-    connect(addButton(bar, "cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete")), &QToolButton::clicked,
-            this, &frmNewProperties::deleteCommand);
+    const auto fileButton = [&](const char* name, const QString& caption, void (frmNewProperties::*slot)()) {
+        onCommand(addButton(bar, name, caption, caption), [this, slot] { (this->*slot)(); });
+    };
+    fileButton("cmdNew", QStringLiteral("New"), &frmNewProperties::newDesign);
+    fileButton("cmdOpen", QStringLiteral("Open"), &frmNewProperties::openTemplate);
+    fileButton("cmdSave", QStringLiteral("Save"), &frmNewProperties::saveTemplate);
+    fileButton("cmdSaveAs", QStringLiteral("Save As"), &frmNewProperties::saveTemplateAs);
+    fileButton("cmdDelete", QStringLiteral("Delete"), &frmNewProperties::deleteCommand);
     barLayout->addSpacing(8);
     for (int i = 0; i < 6; ++i) {
         QToolButton* b = addButton(bar, "", QString::fromLatin1(kTools[i].caption), QString::fromLatin1(kTools[i].tip));
         b->setObjectName(QStringLiteral("Option1_%1").arg(i));
         b->setCheckable(true);
-        connect(b, &QToolButton::toggled, this, [this, i](bool on) { chooseTool(i, on); });
+        connect(b, &QToolButton::toggled, this, [this, i](bool on) {
+            takeTyped();
+            chooseTool(i, on);
+        });
         m_tools[i] = b;
     }
     barLayout->addSpacing(8);
@@ -299,8 +303,7 @@ void frmNewProperties::buildElementMenus(QMenuBar* menus, QAction* before)
     paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     // Nothing to paste until the first copy or cut.
     paste->setEnabled(false);
-    connect(add(m_editMenu, "mnuDelete", QStringLiteral("&Delete")), &QAction::triggered, this,
-            &frmNewProperties::deleteCommand);
+    onCommand(add(m_editMenu, "mnuDelete", QStringLiteral("&Delete")), [this] { deleteCommand(); });
     // The band's pop-up forgets its paste point once it closes, after the
     // command chosen from it has run.
     connect(m_editMenu, &QMenu::aboutToHide, this, [this] {
@@ -376,6 +379,8 @@ void frmNewProperties::load()
     m_design = std::make_unique<TemplateDesign>(pbRegim);
     build();
     DesignerCommandBinding::install(*this);
+    m_entry = new OpenEntry(*this);
+    m_entry->watch();
     // The combo boxes list every caption of their band's table, "<none>" first.
     FillFieldCombos();
     m_design->nextFieldRow = carriedFieldRows();
@@ -779,6 +784,27 @@ void frmNewProperties::labelTyped()
     }
 }
 
+bool frmNewProperties::takeTyped()
+{
+    return !m_entry || m_entry->take();
+}
+
+void frmNewProperties::onCommand(QAction* item, std::function<void()> run)
+{
+    connect(item, &QAction::triggered, this, [this, run = std::move(run)] {
+        if (takeTyped())
+            run();
+    });
+}
+
+void frmNewProperties::onCommand(QAbstractButton* button, std::function<void()> run)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, run = std::move(run)] {
+        if (takeTyped())
+            run();
+    });
+}
+
 void frmNewProperties::handleMenu(QPoint globalPos)
 {
     const auto& sel = m_design->selected;
@@ -820,7 +846,8 @@ void frmNewProperties::reject()
 {
     if (m_closing)
         return;
-    if (!mayDiscard())
+    // A label typed and not yet left is a change the question counts.
+    if (!takeTyped() || !mayDiscard())
         return;
     m_closing = true;
     carriedFieldRows() = m_design->nextFieldRow;
@@ -833,6 +860,7 @@ void frmNewProperties::reject()
 void frmNewProperties::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
+        takeTyped();
         HelpPages::show(helpContext, windowTitle());
         return;
     }

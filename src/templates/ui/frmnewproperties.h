@@ -2,10 +2,13 @@
 #include "templates/templatedesign.h"
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 class CommonDlg;
 class DesignerRuler;
+class OpenEntry;
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -40,6 +43,12 @@ public:
 
     // Builds the design for `pbRegim` and reads the template to open.
     void load();
+
+    // Every command of the window runs through one of these: what is typed
+    // in the label box or the grid box is taken first, as leaving the box
+    // with Tab would.
+    void onCommand(QAction* item, std::function<void()> run);
+    void onCommand(QAbstractButton* button, std::function<void()> run);
 
     // The file commands.
     void newDesign();
@@ -136,6 +145,9 @@ private:
     void popup(TemplateElementKind kind, QPoint globalPos);
     void editLabel(TemplateDocument::Ref ref);
     void labelTyped();
+    // Takes what is typed in an open box through its rule, as leaving it
+    // does; false when the rule refused it and the command must not run.
+    bool takeTyped();
 
     std::unique_ptr<TemplateDesign> m_design;
     std::unique_ptr<CommonDlg> m_dialog;
@@ -152,6 +164,7 @@ private:
     std::array<QMenu*, 6> m_kindMenus{};
     QMenu* m_editMenu = nullptr;
     QLineEdit* m_labelEditor = nullptr;
+    OpenEntry* m_entry = nullptr;
     std::optional<TemplateDocument::Ref> m_editedLabel;
     bool m_bandMenuOpen = false;
     bool m_closing = false;

@@ -97,6 +97,26 @@ TEST_P(CompanyPageTest, SavedDecimalsMakeTheNumberFormatsOfTheNextConnectAndTheO
     EXPECT_EQ(windowSession().AmountFormat, QStringLiteral("###,##0.0"));
 }
 
+// Save runs by its key Alt+S: no menu the page keeps hidden claims the key.
+TEST_P(CompanyPageTest, AltSSavesWhatWasTyped)
+{
+    CompanyPage* page = open();
+    ASSERT_TRUE(page);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QLineEdit* name = page->textBox(QStringLiteral("CompanyName"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Acme Shop"));
+    EXPECT_TRUE(page->cmdOK->isEnabled());
+    // A button's key clicks it as a hand does, the release a moment later.
+    QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->hostedPage() == nullptr; }, 5000));
+    EXPECT_EQ(company("CompanyName").toString().trimmed(), QStringLiteral("Acme Shop"));
+    EXPECT_EQ(w->hostedPage(), nullptr);
+}
+
 TEST_P(CompanyPageTest, SaveAndCancelCloseTheConnectionSoTheLoginReturns)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Company SET AdminName = 'boss', AdminPwd = ?"),

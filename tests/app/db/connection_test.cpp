@@ -7,8 +7,12 @@
 #include "app/settings/inifile.h"
 #include "companytable.h"
 #include "fakes.h"
+#include "loglines.h"
+#include "sqliteshell.h"
 #include "testenv.h"
+#include "watchdog.h"
 #include <QFile>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,6 +281,68 @@ TEST_F(ConnectFile, AFailedUpgradeOfAnOlderDatabaseChangesNothingAndTheNextConne
     EXPECT_TRUE(Connection::ConnectDatabase(windowSession()));
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_EQ(readValue(path, "SELECT TaxHead FROM Company").toString(), "1.7.5");
+}
+
+// The file's index names, lower case.
+QStringList indexNames(const QString& file)
+{
+    return SqliteShell::writeNow(file, QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index' "
+                                                      "ORDER BY 1"))
+        .split('\n');
+}
+
+// A file that needs nothing but an index change, which only makes the
+// lists quicker: another program reading it for longer than any wait does
+// not keep it from opening; the change is left to a later connect, which
+// makes it once the reader is gone.
+TEST_F(ConnectFile, AnIndexChangeAnotherProgramsReadHoldsUpIsLeftForALaterConnect)
+{
+    REQUIRE_TOOL("sqlite3");
+    const struct Change {
+        const char* what;
+        const char* sql;
+        const char* index;
+        bool made;   // whether the later connect makes it, or drops it
+    } changes[] = {
+        {"an index of an earlier version to drop", "CREATE INDEX ix_Product_ProductCode ON Product (ProductCode)",
+         "ix_product_productcode", false},
+        {"a missing index to make", "DROP INDEX ix_Invoice_Date_InvKey", "ix_invoice_date_invkey", true},
+    };
+    int n = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QString name = QStringLiteral("books%1.sqlite").arg(++n);
+        const QString path = makeFile(name, {{"CompanyName", "Books"}});
+        useFile(name);
+        // Its first connect makes the views: from then on it is current.
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+        windowSession().DbConnection.reset();
+        ASSERT_EQ(SqliteShell::writeNow(path, QString::fromLatin1(change.sql)), QString());
+        const QStringList before = indexNames(path);
+        ASSERT_NE(before.contains(QString::fromLatin1(change.index)), change.made);
+        {
+            SqliteShell::Hold reader(path, QStringLiteral("BEGIN; SELECT COUNT(*) FROM Company"));
+            LogLines log;
+            const auto began = std::chrono::steady_clock::now();
+            {
+                Watchdog guard(std::chrono::seconds(60), "a connect beside another program's read");
+                ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(Database::BusyTimeoutMs));
+            EXPECT_TRUE(fakeMessages().shown.isEmpty());
+            EXPECT_EQ(mainForm.caption(), kTitle + " of Books");
+            const QString logged = log.text();
+            EXPECT_TRUE(logged.contains("The indexes are left for a later connect to change: ")) << logged.toStdString();
+            EXPECT_TRUE(logged.contains("database is locked")) << logged.toStdString();
+            EXPECT_TRUE(db().errors().isEmpty());
+            EXPECT_EQ(db().scalar("SELECT CompanyName FROM Company").toString(), "Books");
+            EXPECT_EQ(indexNames(path), before);
+        }
+        windowSession().DbConnection.reset();
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_EQ(indexNames(path).contains(QString::fromLatin1(change.index)), change.made);
+        windowSession().DbConnection.reset();
+    }
 }
 
 struct TypeCase {

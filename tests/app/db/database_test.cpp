@@ -10,6 +10,7 @@
 #include "testenv.h"
 #include "watchdog.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -457,16 +458,30 @@ TEST(DatabaseOpen, AFileClosedWhileItsCheckRunsClosesWithoutWaitingForItAndStays
 }
 
 // A check that cannot read the file (moved away for a moment while the check
-// opens it) says why on the status line and finds nothing: the writes go
-// ahead, and the file is checked in full again at its next opening.
+// opens it) says why on the status line in plain words, SQLite's beside
+// them, and finds nothing: the writes go ahead, and the file is checked in
+// full again at its next opening.
 TEST(DatabaseOpen, ACheckThatCouldNotRunDecidesNothing)
 {
     TempDataFolder folder;
-    {
-        FileCheck missing(folder.file(QStringLiteral("missing.sqlite")), std::chrono::seconds(5));
-        const FileCheck::Outcome out = missing.outcome();
+    const struct Unreadable {
+        const char* name;
+        bool folder;   // a folder in the file's place, or nothing
+        const char* said;
+    } unreadable[] = {
+        {"missing.sqlite", false, "the file could not be opened (unable to open database file)"},
+        {"folder.sqlite", true, "the file could not be read (disk I/O error)"},
+    };
+    for (const Unreadable& u : unreadable) {
+        SCOPED_TRACE(u.name);
+        const QString path = folder.file(QString::fromLatin1(u.name));
+        if (u.folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
+        FileCheck check(path, std::chrono::seconds(5));
+        const FileCheck::Outcome out = check.outcome();
         EXPECT_EQ(out.verdict, FileCheck::Verdict::NotRun);
-        EXPECT_FALSE(out.problems.isEmpty());
+        EXPECT_EQ(out.problems, QString::fromLatin1(u.said));
     }
     const QString path = neverOpenedShop(folder);
     ASSERT_FALSE(path.isEmpty());
@@ -484,7 +499,8 @@ TEST(DatabaseOpen, ACheckThatCouldNotRunDecidesNothing)
         << errorsOf(db).toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(FileCheckNotices::instance().text(),
-              QStringLiteral("The file check could not run (unable to open database file); it runs again at the next opening."));
+              QStringLiteral("The file check could not run: the file could not be opened (unable to open database file). "
+                             "It runs again at the next opening."));
     db.close();
     QCoreApplication::processEvents();
     EXPECT_EQ(FileCheckNotices::instance().text(), QString());
@@ -536,7 +552,7 @@ TEST(DatabaseOpen, ACheckHeldUpPastItsBoundCouldNotRunAndSaysSoOnce)
     EXPECT_LT(waited, std::chrono::seconds(30));
     QCoreApplication::processEvents();
     const QString said = QStringLiteral(
-        "The file check could not run (the file stayed locked for more than 5 seconds); it runs again at the next opening.");
+        "The file check could not run: the file stayed locked for more than 5 seconds. It runs again at the next opening.");
     EXPECT_EQ(FileCheckNotices::instance().text(), said);
     EXPECT_EQ(changed.count(), 1);
 
@@ -611,6 +627,104 @@ TEST(DatabaseBusy, WritesWaitForAnotherProgramsWriteLock)
                                                "(SELECT ProductCode FROM Product ORDER BY ProductKey)"))
                           .toString(),
                       QStringLiteral("Other One|One|Other Two|Two"));
+        }
+    }
+}
+
+// The file's change counter (4 bytes at offset 24 of its header), which
+// every write transaction moves.
+quint32 changeCounter(const QString& path)
+{
+    const QByteArray head = bytesOf(path).left(28);
+    if (head.size() < 28)
+        return 0;
+    return (quint32(quint8(head[24])) << 24) | (quint32(quint8(head[25])) << 16) | (quint32(quint8(head[26])) << 8)
+        | quint32(quint8(head[27]));
+}
+
+// What another program holding the file may cost one call: a busy timeout,
+// with a margin for a loaded machine; two waits in a row take twice as long.
+constexpr auto kOneWait = std::chrono::milliseconds(Database::BusyTimeoutMs + 2500);
+
+// Another program holds a current file this program never opened for 16 s,
+// readers shut out: the opening waits one busy timeout, fails in plain
+// words and writes nothing; once the other program is done it opens as it
+// is, still without a write.
+TEST(DatabaseBusy, AnOpeningWaitsOnceForAFileAnotherProgramHoldsAndChangesNothing)
+{
+    REQUIRE_TOOL("sqlite3");
+    TempDataFolder folder;
+    const QString path = neverOpenedShop(folder);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(SqliteShell::writeNow(path, QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    const quint32 counter = changeCounter(path);
+    DbParams p;
+    p.file = path;
+    Database db;
+    {
+        SqliteShell::WriteLock other(path, {}, 16, QStringLiteral("BEGIN EXCLUSIVE"));
+        const auto began = std::chrono::steady_clock::now();
+        {
+            Watchdog guard(std::chrono::seconds(60), "the opening of a file another program holds");
+            EXPECT_FALSE(db.open(p));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
+        EXPECT_TRUE(errorsOf(db).startsWith(QStringLiteral("Another program kept the file '%1' locked").arg(path)))
+            << errorsOf(db).toStdString();
+        EXPECT_TRUE(errorsOf(db).endsWith(QStringLiteral("(database is locked).")));
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_TRUE(other.finish());
+    }
+    EXPECT_EQ(changeCounter(path), counter);
+    ASSERT_TRUE(db.open(p)) << errorsOf(db).toStdString();
+    EXPECT_TRUE(db.waitForCheck());
+    db.close();
+    EXPECT_EQ(changeCounter(path), counter);
+}
+
+// Another program holds the file (readers shut out) for longer than a busy
+// timeout: one write, however it is sent, waits for it once, whether or not
+// the write must first wait for the file check's verdict; nothing is lost
+// or written.
+TEST(DatabaseBusy, AWriteWaitsOnceForAFileAnotherProgramHolds)
+{
+    REQUIRE_TOOL("sqlite3");
+    TempDataFolder folder;
+    std::vector<ProductWrite> writes = productWrites();
+    writes.push_back({"a statement of the caller's own", [](Database& db, const QString& code) {
+                          return runOwn(db, QStringLiteral("INSERT INTO Product (ProductCode) VALUES ('%1')").arg(code));
+                      }});
+    int n = 0;
+    for (const bool checked : {true, false}) {
+        for (const ProductWrite& write : writes) {
+            SCOPED_TRACE(std::string(checked ? "the check pending, " : "a trusted file, ") + write.what);
+            const QString path = folder.file(QStringLiteral("shop%1.sqlite").arg(++n));
+            ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
+            if (checked) {
+                // A copy: never opened by this program.
+                ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".copy")));
+                ASSERT_TRUE(QFile::copy(path + QStringLiteral(".copy"), path));
+            }
+            DbParams p;
+            p.file = path;
+            Database db;
+            ASSERT_TRUE(db.open(p));
+            ASSERT_EQ(db.checkRunning(), checked);
+            // Its statements prepared and the schema read, as a window's would be.
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toInt(), 0);
+            SqliteShell::Hold other(path, QStringLiteral("BEGIN EXCLUSIVE"));
+            const auto began = std::chrono::steady_clock::now();
+            {
+                Watchdog guard(std::chrono::seconds(60), "a write to a file another program holds");
+                EXPECT_FALSE(write.run(db, QStringLiteral("Ours")));
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
+            EXPECT_TRUE(errorsOf(db).contains(QStringLiteral("database is locked"))) << errorsOf(db).toStdString();
+            other.release();
+            db.clearErrors();
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toInt(), 0);
+            EXPECT_TRUE(db.exec(QStringLiteral("INSERT INTO Product (ProductCode) VALUES (?)"), {QStringLiteral("Later")}))
+                << errorsOf(db).toStdString();
         }
     }
 }

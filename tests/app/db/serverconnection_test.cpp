@@ -7,6 +7,7 @@
 #include "app/security/loginsql.h"
 #include "companytable.h"
 #include "fakes.h"
+#include "loglines.h"
 #include "testenv.h"
 #include "app/db/databaseschema.h"
 #include "app/db/databaseupgrade.h"
@@ -38,32 +39,6 @@ QString quoted(QString name)
 {
     return '"' + name.replace('"', "\"\"") + '"';
 }
-
-// The lines the program logs while it lives.
-class LogLines {
-public:
-    LogLines()
-    {
-        s_lines.clear();
-        s_previous = qInstallMessageHandler(&LogLines::keep);
-    }
-    ~LogLines() { qInstallMessageHandler(s_previous); }
-    QString text() const
-    {
-        QMutexLocker hold(&s_mutex);
-        return s_lines.join('\n');
-    }
-
-private:
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& line)
-    {
-        QMutexLocker hold(&s_mutex);
-        s_lines << line;
-    }
-    static inline QMutex s_mutex;
-    static inline QStringList s_lines;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 // The sort indexes of the catalogue that keep empty values first, of one table or (none named) of all.
 QList<IndexDef> sortIndexes(const QString& table = "Invoice")

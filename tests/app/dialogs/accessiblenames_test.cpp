@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -93,6 +95,58 @@ TEST(AccessibleNamesTest, ControlsAWindowAddsAfterItIsShownAreNamedToo)
     top->addWidget(later);
     later->show();
     EXPECT_EQ(later->accessibleName(), QStringLiteral("Refresh"));
+}
+
+// A window's title and a menu item's caption are read as a caption is: no
+// blanks around them, one between words; the screen shows them as they stand.
+// A window named by its title follows each new title.
+TEST(AccessibleNamesTest, TitlesAndMenuItemsAreReadWithoutStrayBlanks)
+{
+    AccessibleNames::applyToEveryWindow();
+    const auto nameOf = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+    const struct {
+        const char* title;
+        const char* heard;
+    } titles[] = {
+        {"                  Calendar", "Calendar"},
+        {"Restore  database from backup file", "Restore database from backup file"},
+        {"Close without save ", "Close without save"},
+        {"Invoice # 7", "Invoice # 7"},
+    };
+    QDialog w;
+    w.setWindowTitle(QStringLiteral("Yes or No"));
+    w.show();
+    for (const auto& t : titles) {
+        SCOPED_TRACE(t.title);
+        w.setWindowTitle(QString::fromLatin1(t.title));
+        EXPECT_EQ(nameOf(&w), QString::fromLatin1(t.heard));
+        EXPECT_EQ(w.windowTitle(), QString::fromLatin1(t.title));
+    }
+    QDialog box;
+    box.setWindowTitle(QStringLiteral("Close without save "));
+    box.show();
+    EXPECT_EQ(nameOf(&box), QStringLiteral("Close without save"));
+
+    QMenuBar bar(&w);
+    QMenu* file = bar.addMenu(QStringLiteral("&File"));
+    QAction* product = file->addAction(QStringLiteral("Pro&duct "));
+    QAction* options = file->addAction(QStringLiteral(" &Page  Options"));
+    file->addAction(QStringLiteral("&Save"));
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+    ASSERT_NE(menu, nullptr);
+    QStringList heard;
+    for (int i = 0; i < menu->childCount(); ++i)
+        heard << menu->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("Product"), QStringLiteral("Page Options"), QStringLiteral("Save")}));
+    EXPECT_EQ(menu->child(0)->object(), product);
+    EXPECT_EQ(menu->child(0)->role(), QAccessible::MenuItem);
+    EXPECT_EQ(menu->child(0)->parent()->object(), file);
+    EXPECT_EQ(options->text(), QStringLiteral(" &Page  Options"));
+    // The item runs by the bridge's press as by Qt's own account.
+    bool ran = false;
+    QObject::connect(product, &QAction::triggered, [&] { ran = true; });
+    menu->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(ran);
 }
 
 // The accessibility bridge passes on a combo box's own name, not its value,

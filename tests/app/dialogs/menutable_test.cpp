@@ -1,3 +1,4 @@
+#include "app/dialogs/ui/menubarentries.h"
 #include "app/dialogs/ui/menutable.h"
 #include <QAction>
 #include <QMenu>
@@ -70,13 +71,16 @@ TEST(MenuTableTest, SubmenusHiddenMenusAndNamedSeparators)
     QMenuBar* bar = MenuTable::bar(&owner, {{QStringLiteral("mnuDatabase"), QStringLiteral("&Database"), {connect}}, page},
                                    [&ran](const QString& command) { ran << command; });
 
-    ASSERT_EQ(bar->actions().size(), 2);
-    EXPECT_EQ(bar->actions()[0]->objectName(), QStringLiteral("mnuDatabase"));
-    EXPECT_TRUE(bar->actions()[0]->isVisible());
-    EXPECT_EQ(bar->actions()[1]->objectName(), QStringLiteral("mnuPage"));
-    EXPECT_FALSE(bar->actions()[1]->isVisible());
+    const QList<QAction*> entries = MenuBarEntries::of(*bar).all();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->objectName(), QStringLiteral("mnuDatabase"));
+    EXPECT_TRUE(entries[0]->isVisible());
+    EXPECT_EQ(entries[1]->objectName(), QStringLiteral("mnuPage"));
+    EXPECT_FALSE(entries[1]->isVisible());
+    // A hidden menu stays out of the bar, which claims the Alt key of all it holds.
+    EXPECT_EQ(bar->actions(), QList<QAction*>{entries[0]});
 
-    const QList<QAction*> database = bar->actions()[0]->menu()->actions();
+    const QList<QAction*> database = entries[0]->menu()->actions();
     ASSERT_EQ(database.size(), 1);
     QMenu* submenu = database[0]->menu();
     ASSERT_NE(submenu, nullptr);
@@ -92,11 +96,40 @@ TEST(MenuTableTest, SubmenusHiddenMenusAndNamedSeparators)
     EXPECT_TRUE(items[0]->isChecked());
     EXPECT_EQ(ran, (QStringList{QStringLiteral("file"), QStringLiteral("server")}));
 
-    const QList<QAction*> pageItems = bar->actions()[1]->menu()->actions();
+    const QList<QAction*> pageItems = entries[1]->menu()->actions();
     ASSERT_EQ(pageItems.size(), 2);
     EXPECT_TRUE(pageItems[0]->isSeparator());
     EXPECT_EQ(pageItems[0]->objectName(), QStringLiteral("mnuBar"));
     EXPECT_EQ(pageItems[1]->objectName(), QStringLiteral("mnuExport"));
+}
+
+// A menu shown again comes back to its own place in the bar, whichever of
+// its neighbours are hidden meanwhile; hidden again, it leaves.
+TEST(MenuTableTest, AHiddenMenuComesBackInItsPlace)
+{
+    QWidget owner;
+    QList<MenuTable::Menu> menus;
+    for (const char* name : {"mnuA", "mnuB", "mnuC", "mnuD"})
+        menus.append({QString::fromLatin1(name), QString::fromLatin1(name), {}, false});
+    menus[0].visible = true;
+    QMenuBar* bar = MenuTable::bar(&owner, menus, {});
+    const auto inBar = [bar] {
+        QStringList names;
+        for (QAction* a : bar->actions())
+            names << a->objectName();
+        return names.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(inBar(), QStringLiteral("mnuA"));
+    const auto entry = [bar](const char* name) { return bar->findChild<QAction*>(QString::fromLatin1(name)); };
+    entry("mnuD")->setVisible(true);
+    entry("mnuB")->setVisible(true);
+    EXPECT_EQ(inBar(), QStringLiteral("mnuA mnuB mnuD"));
+    entry("mnuC")->setVisible(true);
+    entry("mnuA")->setVisible(false);
+    EXPECT_EQ(inBar(), QStringLiteral("mnuB mnuC mnuD"));
+    entry("mnuA")->setVisible(true);
+    EXPECT_EQ(inBar(), QStringLiteral("mnuA mnuB mnuC mnuD"));
+    EXPECT_EQ(MenuBarEntries::of(*bar).all().size(), 4);
 }
 
 TEST(MenuTableTest, UpdateEnablesOnlyTheItemsWithARuleAsTheOwnerAnswers)

@@ -4,6 +4,7 @@
 #include "app/dialogs/ui/statusline.h"
 #include "fakes.h"
 #include "testenv.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +62,21 @@ TEST(YesNoDialog, AnswersAndTheNoMoreQuestionsBox)
     EXPECT_FALSE(dlg.Ask());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Yes or No"));
     EXPECT_EQ(dlg.chkNotAsk->text(), QStringLiteral("Add records without question"));
+}
+
+// The box's caption and the buttons all show whole, side by side, in the
+// window as it opens.
+TEST(YesNoDialog, TheBoxShowsItsWholeCaption)
+{
+    dlgYesNo dlg;
+    dlg.Msg->setText(QStringLiteral("The product X is missing. Add it?"));
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_GE(dlg.chkNotAsk->width(), dlg.chkNotAsk->sizeHint().width());
+    EXPECT_LE(dlg.chkNotAsk->geometry().right(), dlg.YesButton->geometry().left());
+    EXPECT_LE(dlg.YesButton->geometry().right(), dlg.NoButton->geometry().left());
+    EXPECT_LE(dlg.NoButton->geometry().right(), dlg.width());
+    EXPECT_TRUE(dlg.Msg->geometry().bottom() < dlg.YesButton->geometry().top());
 }
 
 TEST(AboutBox, ShowsTitleVersionAndItsOwnInformationBox)

@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/dialogs/ui/menubarentries.h"
 #include "app/dialogs/ui/menutable.h"
 #include "app/mainwindow/ui/frmmain.h"
 #include "app/mainwindow/ui/maincommands.h"
@@ -112,7 +113,7 @@ const QStringList kBar = {
     "  By &Sale Order",
     "  By &Sold",
     "  By Sum buyin&g",
-    "  By Sum &sale",
+    "  By Sum s&ale",
     "  By Group &2",
     "  [ ] &Filter",
     "&Report (hidden)",
@@ -151,7 +152,7 @@ TEST_F(MainMenusTest, TheBarShowsEveryCaptionInItsPlace)
     frmMain w;
     ASSERT_NE(w.menuBar(), nullptr);
     QStringList shown;
-    read(w.menuBar()->actions(), QString(), shown);
+    read(MenuBarEntries::of(*w.menuBar()).all(), QString(), shown);
     EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(), kBar.join(QLatin1Char('\n')).toStdString());
     // The page menus show the separator before Export by its name.
     QAction* bar12 = w.menuItem(QStringLiteral("mnuBar12"));

@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <QApplication>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,18 +92,29 @@ void renameUser(SecurityWindow& s, const QString& name)
                                              name));
 }
 
-// The same by keys: F2 opens the cell, Return ends its edit (the grid
-// takes the text once the event loop turns).
-void typeUserName(SecurityWindow& s, const QString& name)
+// The name cell of the current user opened by F2 and typed into, left open.
+QLineEdit* typeIntoNameCell(SecurityWindow& s, const QString& name)
 {
     const QModelIndex cell = s.grdUsers->currentIndex().siblingAtColumn(s.logic()->userNameField());
     s.grdUsers->setFocus();
     s.grdUsers->setCurrentIndex(cell);
     QTest::keyClick(s.grdUsers, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(s.grdUsers->indexWidget(cell));
-    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor, nullptr);
+    if (!editor)
+        return nullptr;
     editor->selectAll();
     QTest::keyClicks(editor, name);
+    return editor;
+}
+
+// The same, Return ending its edit (the grid takes the text once the event
+// loop turns).
+void typeUserName(SecurityWindow& s, const QString& name)
+{
+    const QModelIndex cell = s.grdUsers->currentIndex().siblingAtColumn(s.logic()->userNameField());
+    QLineEdit* editor = typeIntoNameCell(s, name);
+    ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(cell.data().toString(), name);
@@ -449,6 +461,34 @@ TEST_P(SecurityWindowTest, AGridNameOrAPasswordAloneCanBeSaved)
         ASSERT_TRUE(q && q->next());
         e.check(q->value(0).toString(), q->value(1));
     }
+}
+
+// A name typed into the grid's open cell is the user's name for the
+// commands: New and Delete by their Alt keys, Ok by a click.
+TEST_P(SecurityWindowTest, TheNameBeingTypedIsTakenByEveryCommand)
+{
+    addUsers({QStringLiteral("Ann"), QStringLiteral("Bob")});
+    runSecurity([](SecurityWindow& s) {
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        const auto typeOpen = [&s](int row, const QString& name) {
+            selectUser(s, row);
+            typeIntoNameCell(s, name);
+        };
+        typeOpen(0, QStringLiteral("Anna"));
+        // Typed and not left, it is a change Ok may store.
+        EXPECT_TRUE(s.cmdOK->isEnabled());
+        QTest::keyClick(&s, Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.logic()->users().rowCount() == 3; }, 3000));
+        typeOpen(1, QStringLiteral("Bobby"));
+        QTest::keyClick(&s, Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.logic()->users().rowCount() == 2; }, 3000));
+        typeOpen(1, QStringLiteral("Carl"));
+        QTest::mouseClick(s.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(s.result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(userNames(), (QStringList{"Anna", "Carl"}));
 }
 
 TEST_P(SecurityWindowTest, CancelLeavesCompanyAndUsersAsTheyWere)

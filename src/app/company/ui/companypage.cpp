@@ -122,7 +122,7 @@ void CompanyPage::build()
     };
     cmdCopy = button("cmdCopy", QStringLiteral("=>"));
     cmdCopy->setToolTip(QStringLiteral("Copy the billing address to the shipping address"));
-    cmdDefault = button("cmdDefault", QStringLiteral("&Default"));
+    cmdDefault = button("cmdDefault", QStringLiteral("De&fault"));
     cmdHelp = button("cmdHelp", QStringLiteral("?"));
     cmdHelp->setToolTip(QStringLiteral("Help"));
     cmdOK = button("cmdOK", QStringLiteral("&Save"));

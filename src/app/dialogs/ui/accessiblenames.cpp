@@ -1,5 +1,6 @@
 #include "app/dialogs/ui/accessiblenames.h"
 #include "app/dialogs/ui/comboaccessible.h"
+#include "app/dialogs/ui/menuitemaccessible.h"
 #include "app/util/captiontext.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -253,6 +254,22 @@ void tidyName(QWidget* w)
     }
 }
 
+const char* const NameFromTitle = "accessibleNameFromTitle";
+
+// A window is named by its title; one with blanks around it or inside
+// ("                  Calendar") is read as a caption is, and again at each
+// new title.
+void nameByTitle(QWidget& window)
+{
+    if (!window.accessibleName().isEmpty() && !window.property(NameFromTitle).toBool())
+        return;
+    const QString title = window.windowTitle();
+    const QString tidy = CaptionText::spokenName(title);
+    const bool differs = !tidy.isEmpty() && tidy != title && !title.contains(QLatin1String("[*]"));
+    window.setAccessibleName(differs ? tidy : QString());
+    window.setProperty(NameFromTitle, differs);
+}
+
 class EveryWindow : public QObject {
 public:
     using QObject::QObject;
@@ -260,6 +277,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow())
+            nameByTitle(*static_cast<QWidget*>(watched));
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow() || (isControl(w) && w->accessibleName().isEmpty() && !isPart(w)))
@@ -276,6 +296,9 @@ protected:
 void AccessibleNames::apply(QWidget& window)
 {
     ComboAccessible::install();
+    MenuItemAccessible::install();
+    if (window.isWindow())
+        nameByTitle(window);
     QHash<QWidget*, QString> buddies;
     for (QLabel* l : window.findChildren<QLabel*>()) {
         if (l->buddy())
@@ -310,8 +333,9 @@ void AccessibleNames::applyToEveryWindow()
     static EveryWindow* filter = nullptr;
     if (filter || !qApp)
         return;
-    // Before any combo box is asked for its account.
+    // Before any combo box or menu item is asked for its account.
     ComboAccessible::install();
+    MenuItemAccessible::install();
     filter = new EveryWindow(qApp);
     qApp->installEventFilter(filter);
 }

@@ -14,8 +14,9 @@ class QWidget;
 // by what the window shows. A button whose caption has no word ("...", "=>")
 // is named by its tool tip; a combo box reaches the accessibility bus by its
 // own name, with its value as its text (ComboAccessible). A name given by
-// hand and a group's title are read as a caption is: no blanks around it,
-// no colon at its end.
+// hand, a group's title, a window's title and a menu item's caption
+// (MenuItemAccessible) are read as a caption is: no blanks around it or two
+// in a row, no colon at its end.
 class AccessibleNames {
 public:
     static void apply(QWidget& window);

@@ -1,11 +1,13 @@
 #include "app/dialogs/ui/calendar.h"
 #include "app/core/appcontext.h"
 #include "app/dialogs/ui/calendargrid.h"
+#include "app/util/displayformat.h"
 #include "app/util/colorvalue.h"
 #include "app/util/twips.h"
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -60,15 +62,27 @@ int Calendar::showModal()
     return modalRunner().run(*this);
 }
 
-QDate Calendar::pickBelow(QWidget* box, const QDate& start)
+void Calendar::setDayForm(DayForm form)
+{
+    picCalendar->setDayForm(form);
+}
+
+QDate Calendar::pickBelow(QWidget* box, const QDate& start, DayForm form)
 {
     Calendar picker(box->window());
+    picker.setDayForm(form);
     picker.setTekDate(start);
     // Screen coordinates of the box, whatever frames it sits in.
     const QPoint below = box->mapToGlobal(QPoint(0, box->height()));
     picker.move(below.x() - picker.width() / 3, below.y());
     picker.showModal();
     return picker.TekDate();
+}
+
+void Calendar::pickInto(QLineEdit* box, DayForm form)
+{
+    const QDate start = DisplayFormat::readDate(box->text()).value_or(appClock().today());
+    box->setText(form(pickBelow(box, start, form)));
 }
 
 void Calendar::syncBoxes()

@@ -1,9 +1,10 @@
 #pragma once
 #include "app/dialogs/calendarlogic.h"
+#include "app/dialogs/ui/calendargrid.h"
 #include <QDialog>
 
-class CalendarGrid;
 class QComboBox;
+class QLineEdit;
 
 // The date picker window. The caller sets TekDate, places the window (move),
 // calls showModal() and then reads flag() and TekDate(): flag() is true only
@@ -20,12 +21,21 @@ public:
     QDate TekDate() const { return m_logic.TekDate(); }
     bool flag() const { return m_logic.flag(); }
 
+    // The form a screen reader hears the day in: the form of the box it is
+    // picked for (the date boxes' "MM/dd/yy" unless set).
+    using DayForm = CalendarGrid::DayForm;
+    void setDayForm(DayForm form);
+
     // Shows the window modally through the modal runner.
     int showModal();
     // The picker of a date box: starts at `start`, opens below the box (its
     // left a third of the picker's width before the box's) and gives the
     // date it shows when it closes, also after Esc.
-    static QDate pickBelow(QWidget* box, const QDate& start);
+    static QDate pickBelow(QWidget* box, const QDate& start, DayForm form);
+    // The same for a box written in `form`: starts at its date (today when it
+    // holds none) and writes the date the picker shows when it closes, so
+    // the picker reads the day as the box will show it.
+    static void pickInto(QLineEdit* box, DayForm form);
     const CalendarLogic& logic() const { return m_logic; }
 
     void reject() override;   // Esc and the close button

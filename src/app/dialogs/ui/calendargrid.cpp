@@ -9,7 +9,7 @@
 #include <QPainter>
 
 CalendarGrid::CalendarGrid(CalendarLogic& logic, double twipsPerPixel, QWidget* parent)
-    : QWidget(parent), m_logic(logic), m_tpp(twipsPerPixel)
+    : QWidget(parent), m_logic(logic), m_tpp(twipsPerPixel), m_form(&DisplayFormat::day)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -18,7 +18,7 @@ CalendarGrid::CalendarGrid(CalendarLogic& logic, double twipsPerPixel, QWidget* 
 
 QString CalendarGrid::dayText() const
 {
-    return DisplayFormat::day(m_logic.TekDate());
+    return m_form(m_logic.TekDate());
 }
 
 void CalendarGrid::refresh()

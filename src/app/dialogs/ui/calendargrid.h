@@ -15,7 +15,10 @@ public:
 
     int px(int twips) const;
     QRect cellRectPx(int cell) const;   // where a cell is drawn, in pixels
-    // The day the grid holds, as the date boxes show it.
+    // How the day reads: in the form of the box the picker writes.
+    using DayForm = QString (*)(const QDate&);
+    void setDayForm(DayForm form) { m_form = form; }
+    // The day the grid holds, in that form.
     QString dayText() const;
     // Draws the logic's month again and tells the accessibility bus a new day.
     void refresh();
@@ -38,5 +41,6 @@ private:
 
     CalendarLogic& m_logic;
     double m_tpp;
+    DayForm m_form;
     ToldText m_told;   // the day the bus last heard
 };

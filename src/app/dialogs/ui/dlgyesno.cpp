@@ -1,6 +1,7 @@
 #include "app/dialogs/ui/dlgyesno.h"
 #include "app/core/appcontext.h"
 #include "app/util/twips.h"
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,21 +15,32 @@ dlgYesNo::dlgYesNo(QWidget* parent)
     auto px = [tpp](int twips) { return Twips::toPixels(twips, tpp); };
     setObjectName(QStringLiteral("dlgYesNo"));
     setWindowTitle(QStringLiteral("Yes or No"));
-    setFixedSize(px(5556), px(1692));
     Msg = new QLabel(this);
     Msg->setObjectName(QStringLiteral("Msg"));
     Msg->setWordWrap(true);
     Msg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Msg->setGeometry(px(120), px(60), px(5145), px(1065));
+    Msg->setMinimumSize(px(5145), px(1065));
     chkNotAsk = new QCheckBox(QStringLiteral("Add records without question"), this);
     chkNotAsk->setObjectName(QStringLiteral("chkNotAsk"));
-    chkNotAsk->setGeometry(px(150), px(1260), px(2505), px(255));
     YesButton = new QPushButton(QStringLiteral("&Yes"), this);
     YesButton->setObjectName(QStringLiteral("YesButton"));
-    YesButton->setGeometry(px(2760), px(1230), px(1215), px(375));
     NoButton = new QPushButton(QStringLiteral("&No"), this);
     NoButton->setObjectName(QStringLiteral("NoButton"));
-    NoButton->setGeometry(px(4170), px(1230), px(1215), px(375));
+    for (QPushButton* b : {YesButton, NoButton})
+        b->setMinimumSize(px(1215), px(375));
+    // The box beside the buttons shows its caption whole in any font: the
+    // window widens to what its row needs.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chkNotAsk);
+    buttons->addStretch(1);
+    buttons->addWidget(YesButton);
+    buttons->addSpacing(px(195));
+    buttons->addWidget(NoButton);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(px(120), px(60), px(150), px(90));
+    root->addWidget(Msg, 1);
+    root->addLayout(buttons);
+    root->setSizeConstraint(QLayout::SetFixedSize);
     connect(YesButton, &QPushButton::clicked, this, &dlgYesNo::YesButton_Click);
     connect(NoButton, &QPushButton::clicked, this, &dlgYesNo::NoButton_Click);
 }

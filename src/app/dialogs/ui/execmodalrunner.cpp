@@ -1,10 +1,9 @@
 #include "app/dialogs/ui/execmodalrunner.h"
-#include "app/services/userwait.h"
+#include "app/dialogs/ui/focusreturn.h"
 #include <QDialog>
 
-int ExecModalRunner::run(QDialog& dialog)
+int ExecModalRunner::present(QDialog& dialog)
 {
-    // Every window and standard dialog of the program waits on a person here.
-    UserWait::starts();
+    const FocusReturn focus;
     return dialog.exec();
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include "app/services/modalrunner.h"
 
-// The program's runner: the dialog's own exec(), once the database's open
-// reads have ended.
+// The program's runner: the dialog's own exec(), the keyboard given back to
+// the window it was opened from when it closes.
 class ExecModalRunner : public ModalRunner {
-public:
-    int run(QDialog& dialog) override;
+protected:
+    int present(QDialog& dialog) override;
 };

@@ -1,4 +1,5 @@
 #include "app/dialogs/ui/menutable.h"
+#include "app/dialogs/ui/menubarentries.h"
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -67,6 +68,7 @@ QMenuBar* MenuTable::bar(QWidget* owner, const QList<Menu>& menus, const Run& ru
         menu->menuAction()->setVisible(m.visible);
         addItems(menu, m.items, run);
     }
+    MenuBarEntries::of(*bar);
     return bar;
 }
 

@@ -49,7 +49,8 @@ public:
     // The items in `menu`, in order; a triggered item runs its command. A
     // submenu row gives its submenu's entry.
     static QList<QAction*> addItems(QMenu* menu, const QList<Item>& items, const Run& run);
-    // A menu bar owned by `owner` holding the menus in order.
+    // A menu bar owned by `owner` holding the menus in order; a hidden one
+    // is out of the bar until shown (MenuBarEntries lists them all).
     static QMenuBar* bar(QWidget* owner, const QList<Menu>& menus, const Run& run);
     // Every item below `root` that has an enabledWhen rule is enabled as `holds` answers it.
     static void update(QWidget* root, const std::function<bool(const QString& rule)>& holds);

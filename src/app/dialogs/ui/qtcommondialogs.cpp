@@ -38,7 +38,7 @@ QStringList QtCommonDialogs::nameFilters(const QList<QPair<QString, QString>>& f
     return out;
 }
 
-std::optional<QStringList> QtCommonDialogs::chooseFile(const FileRequest& request)
+std::optional<QStringList> QtCommonDialogs::askFile(const FileRequest& request)
 {
     QFileDialog dlg(request.owner, request.title, request.initialDir);
     dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -66,7 +66,7 @@ std::optional<QStringList> QtCommonDialogs::chooseFile(const FileRequest& reques
     return files;
 }
 
-std::optional<CommonDialogs::FontChoice> QtCommonDialogs::chooseFont(QWidget* owner,
+std::optional<CommonDialogs::FontChoice> QtCommonDialogs::askFont(QWidget* owner,
                                                                       const FontChoice& start)
 {
     QFont font(start.name);
@@ -100,7 +100,7 @@ std::optional<CommonDialogs::FontChoice> QtCommonDialogs::chooseFont(QWidget* ow
     return out;
 }
 
-std::optional<quint32> QtCommonDialogs::chooseColor(QWidget* owner, quint32 initial, const QString& title)
+std::optional<quint32> QtCommonDialogs::askColor(QWidget* owner, quint32 initial, const QString& title)
 {
     // Sixteen custom colours, all white, at every call.
     for (int i = 0; i < QColorDialog::customCount(); ++i)
@@ -113,7 +113,7 @@ std::optional<quint32> QtCommonDialogs::chooseColor(QWidget* owner, quint32 init
     return ColorValue::fromQColor(dlg.currentColor());
 }
 
-std::optional<CommonDialogs::PrintChoice> QtCommonDialogs::choosePrinter(const PrintRequest& request)
+std::optional<CommonDialogs::PrintChoice> QtCommonDialogs::askPrinter(const PrintRequest& request)
 {
     QPrinter& printer = currentPrinter();
     printer.setCopyCount(qMax(1, request.copies));
@@ -169,7 +169,7 @@ std::optional<CommonDialogs::PrintChoice> QtCommonDialogs::choosePrinter(const P
     return out;
 }
 
-bool QtCommonDialogs::pageSetup(QWidget* owner)
+bool QtCommonDialogs::askPageSetup(QWidget* owner)
 {
     QPageSetupDialog dlg(&currentPrinter(), owner);
     return modalRunner().run(dlg) == QDialog::Accepted;

@@ -6,12 +6,13 @@
 // so a colour dialog follows a confirmed font choice.
 class QtCommonDialogs : public CommonDialogs {
 public:
-    std::optional<QStringList> chooseFile(const FileRequest& request) override;
-    std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& start) override;
-    std::optional<quint32> chooseColor(QWidget* owner, quint32 initial, const QString& title) override;
-    std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
-    bool pageSetup(QWidget* owner) override;
-
     // "Description|pattern" pairs as Qt name filters: "Zip Files (*.zip)".
     static QStringList nameFilters(const QList<QPair<QString, QString>>& filters);
+
+protected:
+    std::optional<QStringList> askFile(const FileRequest& request) override;
+    std::optional<FontChoice> askFont(QWidget* owner, const FontChoice& start) override;
+    std::optional<quint32> askColor(QWidget* owner, quint32 initial, const QString& title) override;
+    std::optional<PrintChoice> askPrinter(const PrintRequest& request) override;
+    bool askPageSetup(QWidget* owner) override;
 };

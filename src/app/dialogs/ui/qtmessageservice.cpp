@@ -1,9 +1,9 @@
 #include "app/dialogs/ui/qtmessageservice.h"
 #include "app/core/appstate.h"
+#include "app/dialogs/ui/focusreturn.h"
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPointer>
 
 namespace {
 QMessageBox::StandardButton toStandard(MsgResult r)
@@ -17,29 +17,13 @@ QMessageBox::StandardButton toStandard(MsgResult r)
     }
     return QMessageBox::Ok;
 }
-
-// Gives the keyboard back to the window the box was asked from once it
-// closes: without a window manager to do it, typed keys went nowhere.
-class GiveFocusBack {
-public:
-    GiveFocusBack() : m_owner(QApplication::activeWindow()) {}
-    ~GiveFocusBack()
-    {
-        if (m_owner && m_owner->isVisible())
-            m_owner->activateWindow();
-    }
-    QWidget* owner() const { return m_owner; }
-
-private:
-    QPointer<QWidget> m_owner;
-};
 }
 
 MsgResult QtMessageService::present(const MessageRequest& r)
 {
     if (r.beep)
         QApplication::beep();
-    const GiveFocusBack focus;
+    const FocusReturn focus;
     QMessageBox box(focus.owner());
     box.setText(r.text);
     box.setWindowTitle(r.title.isEmpty() ? appState().AppTitle : r.title);
@@ -70,7 +54,7 @@ MsgResult QtMessageService::present(const MessageRequest& r)
 std::optional<QString> QtMessageService::presentInput(const QString& prompt, const QString& title,
                                                const QString& defaultText)
 {
-    const GiveFocusBack focus;
+    const FocusReturn focus;
     bool ok = false;
     const QString text = QInputDialog::getText(focus.owner(),
                                                title.isEmpty() ? appState().AppTitle : title, prompt,

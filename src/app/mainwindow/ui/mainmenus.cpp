@@ -85,7 +85,7 @@ QList<Menu> build()
               item("mnuByDate", "By &Date"), item("mnuByCustomer", "By &Name"), item("mnuByBalance", "By &Balance"),
               item("mnuByTotal", "By &Total"), item("mnuByPaid", "By &Paid"), item("mnuByGroup", "By &Group"),
               item("mnuBySaleOrder", "By &Sale Order"), item("mnuBySold", "By &Sold"),
-              item("mnuBySumBuying", "By Sum buyin&g"), item("mnuBySumSale", "By Sum &sale"),
+              item("mnuBySumBuying", "By Sum buyin&g"), item("mnuBySumSale", "By Sum s&ale"),
               item("mnuByGroup2", "By Group &2"), checkable(marked("mnuFilter", "&Filter"))},
              hidden),
         menu("mnuReport", "&Report",

@@ -1,9 +1,11 @@
 #include "app/security/ui/securitywindow.h"
+#include "app/dialogs/ui/openentry.h"
 #include "app/core/appcontext.h"
 #include "app/db/windowsession.h"
 #include "app/db/database.h"
 #include "app/db/rowsetmodel.h"
 #include "app/db/schemacatalogue.h"
+#include "app/dialogs/ui/namedcelldelegate.h"
 #include "app/dialogs/ui/statusline.h"
 #include "app/security/securitylogic.h"
 #include "app/core/helppages.h"
@@ -35,6 +37,8 @@ SecurityWindow::SecurityWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Security"));
     setProperty("HelpContextID", SecurityLogic::HelpContext);
     build();
+    // New, Delete, Change and Ok act on the name being typed in the grid's cell.
+    m_entry = new OpenEntry(*this);
     const bool admin = windowSession().IsAdmin;
     Frame1->setVisible(admin);
     Frame2->setVisible(admin);
@@ -61,6 +65,7 @@ SecurityWindow::SecurityWindow(QWidget* parent)
     oldPasswordRule();
     showUser();
     cmdOK->setEnabled(false);
+    m_entry->watch();
 }
 
 SecurityWindow::~SecurityWindow()
@@ -106,6 +111,7 @@ void SecurityWindow::build()
     grdUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdUsers->setSelectionMode(QAbstractItemView::SingleSelection);
     grdUsers->horizontalHeader()->setStretchLastSection(true);
+    grdUsers->setItemDelegate(new NamedCellDelegate(grdUsers));
     Text1 = lineEdit("Text1", Frame2, true);
     cmdNew = button("cmdNew", QStringLiteral("&New"), Frame2);
     cmdDelete = button("cmdDelete", QStringLiteral("&Delete"), Frame2);
@@ -189,6 +195,8 @@ void SecurityWindow::wire()
         m_logic->userNameEdited();
         changed();
     });
+    // A name typed and not yet left is a change Ok may store.
+    connect(m_entry, &OpenEntry::typed, this, [this] { cmdOK->setEnabled(windowSession().IsAdmin); });
     connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_logic->setTypedPassword(text);
         changed();

@@ -108,9 +108,11 @@ bool CardFields::eventFilter(QObject* watched, QEvent* event)
     }
     if (m_focusColour.isValid())
         w->setPalette(QPalette());
-    m_editor.leaveBox(box);
+    const bool notNumber = m_editor.leaveBox(box);
     m_refreshing = true;
     show(box);
     m_refreshing = false;
+    if (notNumber)
+        emit refused();
     return false;
 }

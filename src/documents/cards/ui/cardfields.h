@@ -32,6 +32,10 @@ public:
     void refresh();
     QWidget* widget(int box) const { return m_widgets.value(box); }
 
+signals:
+    // Leaving a box found a text its number may not be: a command that left it stops.
+    void refused();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

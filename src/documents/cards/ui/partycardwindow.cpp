@@ -42,6 +42,7 @@ void PartyCardWindow::build()
     setAutoFillBackground(true);
 
     m_fields = new CardFields(e, this);
+    connect(m_fields, &CardFields::refused, this, [this] { boxRefused(); });
     auto* grid = new QGridLayout;
     int row = 0;
     const auto line = [&](int index, int column) {

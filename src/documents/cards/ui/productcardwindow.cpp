@@ -45,6 +45,7 @@ void ProductCardWindow::build()
     setObjectName(QStringLiteral("ProduDet"));
     setWindowTitle(QStringLiteral("Product"));
     m_fields = new CardFields(e, this);
+    connect(m_fields, &CardFields::refused, this, [this] { boxRefused(); });
     m_fields->setFocusColour(QColor(0xEC, 0xFF, 0xFF));
 
     const auto labelled = [&](QGridLayout* grid, int row, int column, int index, QWidget* w) {

@@ -30,5 +30,5 @@ bool CellButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
             return true;
         }
     }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    return NamedCellDelegate::editorEvent(event, model, option, index);
 }

@@ -1,12 +1,12 @@
 #pragma once
-#include <QStyledItemDelegate>
+#include "app/dialogs/ui/namedcelldelegate.h"
 
 // Draws the small button at the right of the cells of a column that has one
 // (the product code's picker) and reports a click on it.
-class CellButtonDelegate : public QStyledItemDelegate {
+class CellButtonDelegate : public NamedCellDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using NamedCellDelegate::NamedCellDelegate;
     // The button's place inside a cell.
     static QRect buttonRect(const QRect& cell);
 

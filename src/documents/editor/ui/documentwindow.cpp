@@ -37,7 +37,7 @@ QLabel* DocumentWindow::makeBox(int index)
 {
     QLineEdit* edit = headerBox(
         index, boxReadOnly(index), [this, index](const QString& text) { boxEdited(index, text); },
-        [this, index] { editor().leaveBox(index); }, [this] { showAll(); });
+        [this, index] { return editor().leaveBox(index); }, [this] { showAll(); });
     m_boxes.insert(index, edit);
     const int label = boxLabel(index);
     if (label < 0 || m_labels.contains(label))
@@ -101,7 +101,7 @@ QList<EditorWindow::ButtonRow> DocumentWindow::lineTools()
         {QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row, F2"), [this] { newItem(); }},
         {QStringLiteral("cmdProduct"), QStringLiteral("P&roducts"), QStringLiteral("Products list,  F4"),
          [this] { lineCommand([this] { m_commands.pickProduct(onNewLineRow()); }); }},
-        {QStringLiteral("cmdFind"), QStringLiteral("&Find"), QStringLiteral("Find, F7"), [this] { find(); }},
+        {QStringLiteral("cmdFind"), QStringLiteral("F&ind"), QStringLiteral("Find, F7"), [this] { find(); }},
         {QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete row"),
          [this] { lineCommand([this] { m_commands.deleteLine(); }); }},
     };
@@ -118,6 +118,5 @@ void DocumentWindow::output(DocumentServices::Output what)
 
 void DocumentWindow::newItem()
 {
-    lineCommand([this] { m_commands.newItem(); });
-    m_grid->setCurrentIndex(m_model->index(editor().lines().bookmark(), 0));
+    openNewLine(m_commands.newItem());
 }

@@ -2,6 +2,7 @@
 #include "app/dialogs/ui/accessiblenames.h"
 #include "app/dialogs/ui/boxtyping.h"
 #include "app/dialogs/ui/commentbox.h"
+#include "app/dialogs/ui/openentry.h"
 #include "app/core/helppages.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/lineeditor.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 EditorWindow::EditorWindow(DocumentEditor& editor, QWidget* parent)
     : EditorWindow(editor, EditorWindowConfig{}, parent)
@@ -30,6 +32,15 @@ EditorWindow::EditorWindow(DocumentEditor& editor, EditorWindowConfig config, QW
     , m_editor(editor)
     , m_config(std::move(config))
 {
+    m_entry = new OpenEntry(*this);
+    // A stored document whose open cell is typed into has changes to save
+    // (the boxes say their own changes).
+    connect(m_entry, &OpenEntry::typed, this, [this] {
+        const QWidget* focused = QApplication::focusWidget();
+        if (m_grid && focused && m_grid->isAncestorOf(focused) && !m_editor.state().dirty())
+            m_editor.state().changed();
+    });
+    connect(m_entry, &OpenEntry::taken, this, &EditorWindow::runPendingRules);
     if (!m_config.objectName.isEmpty())
         setObjectName(m_config.objectName);
     setWindowTitle(editor.kind().caption);
@@ -96,6 +107,7 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
 void EditorWindow::showEvent(QShowEvent* event)
 {
     BoxTyping::apply(*this);
+    m_entry->watch();
     QDialog::showEvent(event);
 }
 
@@ -108,12 +120,14 @@ void EditorWindow::leaveFocusedBox()
 
 void EditorWindow::reject()
 {
+    if (!m_closing && !m_entry->take())
+        return;
     if (mayClose())
         QDialog::reject();
 }
 
 QLineEdit* EditorWindow::headerBox(int index, bool readOnly, std::function<void(const QString&)> typed,
-                                  std::function<void()> left, std::function<void()> shown)
+                                  std::function<bool()> left, std::function<void()> shown)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("txtFields%1").arg(index));
@@ -122,12 +136,29 @@ QLineEdit* EditorWindow::headerBox(int index, bool readOnly, std::function<void(
         typed(text);
         shown();
     });
-    connect(edit, &QLineEdit::editingFinished, this, [edit, left, shown] {
-        if (!edit->isReadOnly())
-            left();
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, left, shown] {
+        if (!edit->isReadOnly() && left())
+            boxRefused();
         shown();
     });
     return edit;
+}
+
+void EditorWindow::boxRefused()
+{
+    m_entry->refuse();
+}
+
+void EditorWindow::afterCommit(std::function<void()> rules)
+{
+    m_pendingRules.append(std::move(rules));
+    QTimer::singleShot(0, this, &EditorWindow::runPendingRules);
+}
+
+void EditorWindow::runPendingRules()
+{
+    while (!m_pendingRules.isEmpty())
+        m_pendingRules.takeFirst()();
 }
 
 QLabel* EditorWindow::makeLabel(int label, QWidget* buddy, QWidget* parent)
@@ -178,6 +209,7 @@ LineGridView* EditorWindow::makeGrid(bool newLineRow)
         if (at.isValid() && at.row() < lines.rowCount())
             lines.setBookmark(at.row());
     });
+    connect(m_model.get(), &LineTableModel::cellRefused, m_entry, &OpenEntry::refuse);
     return m_grid;
 }
 
@@ -291,7 +323,7 @@ bool EditorWindow::runCommand(const QString& command)
     auto* b = command.isEmpty() ? nullptr : findChild<QPushButton*>(command);
     if (!b)
         return false;
-    if (b->isEnabled())
+    if (b->isEnabled() && m_entry->take() && b->isEnabled())
         b->click();
     return true;
 }
@@ -308,6 +340,7 @@ void EditorWindow::ready(QWidget* partyBox)
     editor().state().setOnDirtyChanged([this](bool) { showAll(); });
     showAll();
     AccessibleNames::apply(*this);
+    m_entry->watch();
 }
 
 void EditorWindow::placePickers(QWidget* partyBox, QAbstractItemView* lines)
@@ -415,6 +448,20 @@ void EditorWindow::lineCommand(const std::function<void()>& run)
         m_grid->setCurrentIndex(m_model->index(lines.bookmark(), at.isValid() ? at.column() : m_config.gridColumn));
     }
     m_grid->setFocus();
+}
+
+void EditorWindow::openNewLine(int row)
+{
+    showAll();
+    m_grid->setFocus();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QModelIndex at = m_model->index(row, c);
+        if (!m_grid->isColumnHidden(c) && (m_model->flags(at) & Qt::ItemIsEditable)) {
+            m_grid->setCurrentIndex(at);
+            m_grid->edit(at);
+            return;
+        }
+    }
 }
 
 void EditorWindow::cellRules(const std::function<void()>& run)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class HeaderBinder;
+class OpenEntry;
 class QLineEdit;
 class CommentBox;
 class LineGridView;
@@ -29,8 +30,10 @@ class QRadioButton;
 // nothing while a line added with New item waits for the save; unsaved
 // changes are asked about (No keeps the window open and working); on the
 // way out the window carries the outcome its opener reads (pbNeedSave,
-// pbNew, key, number). A window passes its EditorWindowConfig and lays out
-// what only it shows.
+// pbNew, key, number). Every command, whatever reaches it (a button, its
+// Alt key, an F-key, a menu item, the close), first takes what is typed in
+// the open cell or box (OpenEntry), and a cell typed into is a change. A
+// window passes its EditorWindowConfig and lays out what only it shows.
 class EditorWindow : public QDialog {
     Q_OBJECT
 public:
@@ -61,7 +64,8 @@ public:
     // picker where the window's config says.
     void placePickers(QWidget* partyBox, QAbstractItemView* lines);
 
-    // Esc, the close button, the close box (QDialog routes it here).
+    // Esc, the close button, the close box (QDialog routes it here); what is
+    // typed in the open cell or box is taken first.
     void reject() override;
 
 protected:
@@ -76,10 +80,17 @@ protected:
     // Every label shows its caption as the editor's labels give it.
     void showLabels();
     // A header box named after its binding's index: what is typed goes to
-    // `typed`, leaving a box the user may change goes to `left`, and after
-    // either the window shows everything again (`shown`).
+    // `typed`, leaving a box the user may change goes to `left` (true: its
+    // text refused), and after either the window shows everything again (`shown`).
     QLineEdit* headerBox(int index, bool readOnly, std::function<void(const QString&)> typed,
-                         std::function<void()> left, std::function<void()> shown);
+                         std::function<bool()> left, std::function<void()> shown);
+    // The leave rules of a box refused its text: the command that left it stops.
+    void boxRefused();
+    // Rules that must run after a cell's commit has ended, not inside it;
+    // they run at the next turn, or before a command if one comes first.
+    void afterCommit(std::function<void()> rules);
+    // The cell of `row` that takes typing first, current and open for typing.
+    void openNewLine(int row);
     // A label lblLabels<label> for `buddy`, kept to show its caption.
     QLabel* makeLabel(int label, QWidget* buddy, QWidget* parent = nullptr);
     // The party's button, number box and name box; a double click on the
@@ -165,6 +176,9 @@ private:
     void followButtons();
     bool mayClose();
     void focusAfterStop();
+    void runPendingRules();
+    OpenEntry* m_entry;
+    QList<std::function<void()>> m_pendingRules;
     DocumentEditor& m_editor;
     EditorWindowConfig m_config;
     QMenuBar* m_menuBar = nullptr;

@@ -1,5 +1,6 @@
 #include "documents/editor/ui/linegridview.h"
 #include "app/core/appcontext.h"
+#include "app/dialogs/ui/namedcelldelegate.h"
 #include "documents/editor/ui/cellbuttondelegate.h"
 #include "documents/editor/linetablemodel.h"
 #include <QApplication>
@@ -14,6 +15,7 @@ LineGridView::LineGridView(QWidget* parent)
     : QTableView(parent)
     , m_button(new CellButtonDelegate(this))
 {
+    setItemDelegate(new NamedCellDelegate(this));
     connect(m_button, &CellButtonDelegate::buttonClicked, this,
             [this](const QModelIndex& at) { emit cellButtonClicked(at.row(), at.column()); });
     QFont bold = horizontalHeader()->font();
@@ -72,6 +74,9 @@ void LineGridView::applyColumns()
 namespace {
 // The cell an open editor edits (a property of the editor).
 constexpr char EditedCell[] = "lineGridCell";
+// Set on an editor a move opened, until its first click or key: that click
+// leaves its whole text selected.
+constexpr char OpenedByMove[] = "lineGridOpenedByMove";
 
 // A cell editor the user has typed into; editors of other kinds count as typed.
 bool typedInto(QWidget* editor)
@@ -99,9 +104,35 @@ bool LineGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
 {
     if (!QTableView::edit(index, trigger, event))
         return false;
-    if (QWidget* editor = indexWidget(index))
-        editor->setProperty(EditedCell, QVariant::fromValue(QPersistentModelIndex(index)));
+    QWidget* editor = indexWidget(index);
+    if (!editor)
+        return true;
+    editor->setProperty(EditedCell, QVariant::fromValue(QPersistentModelIndex(index)));
+    // Opened by a move (Tab, Return, a command), not by a key or a click: the
+    // clerk's click into it, as into a closed cell, must not drop the selection.
+    if (!event && qobject_cast<QLineEdit*>(editor)) {
+        editor->setProperty(OpenedByMove, true);
+        editor->installEventFilter(this);
+    }
     return true;
+}
+
+bool LineGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && box->property(OpenedByMove).toBool()) {
+        if (event->type() == QEvent::KeyPress)
+            box->setProperty(OpenedByMove, false);
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            box->setProperty(OpenedByMove, false);
+            // A click only put the caret somewhere: the first key replaces the
+            // text, as a click into a closed cell does. A part dragged over stays.
+            if (!box->isModified() && !box->hasSelectedText())
+                box->selectAll();
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 QModelIndex LineGridView::nextTypingCell(const QModelIndex& from, bool forward) const

@@ -10,7 +10,10 @@ class LineTableModel;
 // come out as signals for the editor's commands. Every editor's grid moves
 // alike: Tab and Return (Shift+Tab back) take the cell, typed or not, to the
 // next cell that takes typing, along the line and on to the next line, and
-// open it for typing; a click makes the cell clicked current.
+// open it for typing with its text selected; a click makes the cell clicked
+// current, and a click into a cell so opened keeps its text selected, so
+// that the first key typed replaces it either way. An open cell is heard by
+// its column and line.
 class LineGridView : public QTableView {
     Q_OBJECT
 public:
@@ -44,6 +47,9 @@ protected:
     // An open cell editor not typed into shows what its cell now holds.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // The first click into a cell a move opened, nothing typed yet, leaves
+    // its whole text selected.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Return in a cell editor moves on as Tab does.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

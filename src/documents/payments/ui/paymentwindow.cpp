@@ -107,7 +107,7 @@ void PaymentWindow::build()
         const BoxBinding* b = e.binder().binding(index);
         QLineEdit* edit = headerBox(
             index, b && b->locked, [this, index](const QString& text) { m_logic->boxEdited(index, text); },
-            [this, index] { m_logic->boxLeft(index); }, [this] { showAll(); });
+            [this, index] { return m_logic->boxLeft(index); }, [this] { showAll(); });
         m_boxes.insert(index, edit);
         return edit;
     };
@@ -205,7 +205,7 @@ void PaymentWindow::build()
         return [this, run] { lineCommand(run); };
     };
     const QList<ButtonRow> rowTools = {
-        {QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row"), row([this] { m_logic->newItem(); })},
+        {QStringLiteral("cmdAdd"), QStringLiteral("&New item"), QStringLiteral("Add row"), [this] { openNewLine(m_logic->newItem()); }},
         {QStringLiteral("cmdProduct"), vendor ? QStringLiteral("Receiver") : QStringLiteral("&Invoice"),
          vendor ? QStringLiteral("Receivers list of this vendor") : QStringLiteral("Invoices list of this customer"),
          row([this] { m_logic->chooseDocument(false); })},

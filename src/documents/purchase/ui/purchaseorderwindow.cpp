@@ -51,7 +51,7 @@ EditorWindowConfig windowShape()
           {"mnuProductList", "&Product List", "cmdProduct"},
           {"mnuFindItem", "&Find Item", "cmdFind"},
           {"mnuDeleteItem", "&Delete Item", "cmdDelete"},
-          {"mnuPayment", "&Payment under the POrder", "cmdPaid"}}},
+          {"mnuPayment", "Pa&yment under the POrder", "cmdPaid"}}},
         {"", "&Help", {{"mnuOverview", "&Ovreview", EditorWindowConfig::HelpCommand}}},
     };
     c.dateBoxes = {3, 26};
@@ -163,7 +163,7 @@ void PurchaseOrderWindow::build()
         m_logic->showPayments();
         showAll();
     });
-    auto* received = button(QStringLiteral("cmdReceived"), QStringLiteral("Rece&ived"),
+    auto* received = button(QStringLiteral("cmdReceived"), QStringLiteral("Recei&ved"),
                             QStringLiteral("Receivers under this order"));
     amounts->addWidget(received, 3, 6);
     connect(received, &QPushButton::clicked, this, [this] { m_logic->showReceived(); });

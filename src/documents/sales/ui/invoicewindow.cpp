@@ -20,7 +20,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -146,7 +145,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {
         // After the edit has been committed, not inside it: the rules may add lines.
         const QString field = m_model->column(column).field;
-        QTimer::singleShot(0, this, [this, row, field] {
+        afterCommit([this, row, field] {
             cellRules([=, this] { m_doc->cellEdited(row, field); });
             publishOutcome();
         });
@@ -171,7 +170,7 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     auto* tools = new QHBoxLayout;
     tools->addWidget(addButton(QStringLiteral("&New item"), QStringLiteral("cmdAdd"), this, &InvoiceWindow::newItem));
     tools->addWidget(addButton(QStringLiteral("P&roducts"), QStringLiteral("cmdProduct"), this, &InvoiceWindow::pickProduct));
-    tools->addWidget(addButton(QStringLiteral("&Find"), QStringLiteral("cmdFind"), this, &InvoiceWindow::find));
+    tools->addWidget(addButton(QStringLiteral("F&ind"), QStringLiteral("cmdFind"), this, &InvoiceWindow::find));
     tools->addWidget(addButton(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), this, &InvoiceWindow::deleteLine));
     m_priceFromExtension = new QCheckBox(QStringLiteral("Calculate Price from Ext."), this);
     m_priceFromExtension->setObjectName(QStringLiteral("chkCalcPrice"));
@@ -306,7 +305,8 @@ QLineEdit* InvoiceWindow::addBox(int index, QWidget* parent)
     connect(b, &QLineEdit::editingFinished, this, [this, index] {
         if (m_showing)
             return;
-        m_doc->boxLeft(index);
+        if (m_doc->boxLeft(index))
+            boxRefused();
         showAll();
     });
     return b;
@@ -414,9 +414,7 @@ void InvoiceWindow::newItem()
 {
     m_doc->newItem();
     afterCommand();
-    m_grid->setFocus();
-    const int row = m_doc->editor().lines().rowCount() - 1;
-    m_grid->setCurrentIndex(m_model->index(row, SaleDocumentConfig::CodeColumn));
+    openNewLine(m_doc->editor().lines().rowCount() - 1);
 }
 
 void InvoiceWindow::deleteLine()

@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
+#include "app/dialogs/ui/openentry.h"
 #include "app/dialogs/ui/statusline.h"
 #include "app/util/twips.h"
 #include "printing/printdocument.h"
@@ -42,6 +43,9 @@ LabelBC::LabelBC(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Label Wizard"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     build();
+    // A button's command, by click or Alt key, runs once the box being typed
+    // in has been left through its rule.
+    (new OpenEntry(*this))->watch();
     // A rule runs while a box is being left: its box waits until the leaving
     // is over, or it would take the focus and run the box's rule again.
     m_logic.setSay([this](const QString& text) {
@@ -340,8 +344,8 @@ void LabelBC::sayNotices()
 
 void LabelBC::print()
 {
-    // Print may be chosen without leaving the quantity box: the bound is set
-    // (the box shows it) and said once before the sheet is laid out.
+    // The switches as they stand and the quantity within its bound, said
+    // once, before the sheet is laid out.
     leave(&LabelBCLogic::boundQuantity);
     sayNotices();
     Printing::previewLabelSheet(m_logic.sheet());

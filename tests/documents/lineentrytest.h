@@ -1,0 +1,119 @@
+#pragma once
+#include "demoshopwindow.h"
+#include "documents/editor/linetablemodel.h"
+#include "documents/editor/ui/editorwindow.h"
+#include "documents/editor/ui/linegridview.h"
+#include "documents/sales/saledocument.h"
+#include "app/core/appstate.h"
+#include "fakedocumentservices.h"
+#include "widgetinput.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// How a cell is left after the keys.
+enum class Leave { Tab, Backtab, Enter, Click };
+
+// The demo shop's main window with the editors' grids typed into by keys and
+// clicked, as a clerk's hands do.
+class LineEntryTest : public DemoMainWindowTest {
+protected:
+    // Types text into a cell of the window's grid: its first key opens the
+    // cell's editor, the rest go to that editor, then the cell is left.
+    static void typeInto(EditorWindow& w, int row, const char* field, const QString& text, Leave leave)
+    {
+        LineGridView* grid = w.grid();
+        const QModelIndex at = grid->model()->index(row, grid->lineModel()->gridColumnOf(QString::fromLatin1(field)));
+        ASSERT_TRUE(at.isValid()) << field;
+        grid->setFocus();
+        grid->setCurrentIndex(at);
+        // Where a screen reader's bridge holds each key first, it lands a moment later.
+        QTest::keyClicks(grid, text.left(1));
+        (void)QTest::qWaitFor([&] { return grid->indexWidget(at) != nullptr; }, 10000);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+        ASSERT_NE(editor, nullptr) << field;
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        QTest::keyClicks(editor, text.mid(1));
+        (void)QTest::qWaitFor([&] { return editor->text() == text; }, 10000);
+        switch (leave) {
+        case Leave::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+        case Leave::Backtab: QTest::keyClick(editor, Qt::Key_Backtab); break;
+        case Leave::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+        case Leave::Click: QTest::mouseClick(w.box(1), Qt::LeftButton); break;
+        }
+        (void)QTest::qWaitFor([&] { return grid->indexWidget(at) == nullptr; }, 10000);
+        // Enter commits through a queued call; the editor goes at the next turn.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A click where the cell shows, delivered as the hand's is: to what lies
+    // there on top, the cell's open editor when it has one.
+    static void clickCell(LineGridView& grid, const QModelIndex& at)
+    {
+        const QPoint middle = grid.visualRect(at).center();
+        QWidget* under = grid.viewport()->childAt(middle);
+        QWidget* target = under ? under : grid.viewport();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid.viewport(), middle));
+    }
+    static void activate(EditorWindow& w)
+    {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // A key as the clerk presses it: to whatever has the keyboard, so the
+    // window's Alt keys and the grid's function keys run.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+        // A button's Alt key clicks it after a moment; commits and rules queue.
+        QTest::qWait(250);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void typeKeys(const QString& text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    }
+    static QString fieldOf(EditorWindow& w, const QModelIndex& at)
+    {
+        return at.isValid() ? w.gridModel()->column(at.column()).field : QStringLiteral("(none)");
+    }
+    // The open cell's editor at the grid's current cell, with the keyboard.
+    static QLineEdit* openCell(EditorWindow& w)
+    {
+        auto* editor = qobject_cast<QLineEdit*>(w.grid()->indexWidget(w.grid()->currentIndex()));
+        return editor && QApplication::focusWidget() == editor ? editor : nullptr;
+    }
+    // A stored invoice of customer "02" with a balance due, numbered as the next.
+    QString storedInvoice()
+    {
+        FakeDocumentServices none;
+        SaleDocument d(QStringLiteral("Invoice"), db(), windowSession(), none, appState().iniPath());
+        EXPECT_TRUE(d.load({QStringLiteral("Invoice")}));
+        d.customerNumberLeft(QStringLiteral("02"));
+        RowSet& lines = d.editor().lines();
+        lines.setValue(0, lines.fieldIndex(QStringLiteral("ProductCode")), QString::fromLatin1(Cooler));
+        d.cellEdited(0, QStringLiteral("ProductCode"));
+        EXPECT_EQ(d.save(), DocumentEditor::SaveResult::Saved);
+        fakeMessages().shown.clear();
+        return d.editor().number();
+    }
+    // The party and a first line, as each window's clerk begins.
+    void begin(EditorWindow& w, const char* partyBox, const char* party)
+    {
+        if (partyBox) {
+            activate(w);
+            WidgetInput::type(w.findChild<QLineEdit*>(QString::fromLatin1(partyBox)), QString::fromLatin1(party));
+            typeInto(w, 0, "ProductCode", QString::fromLatin1(Cooler), Leave::Tab);
+        } else {
+            WidgetInput::pickDocument(storedInvoice());
+            WidgetInput::button(w, "cmdProduct")->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            activate(w);
+        }
+        fakeMessages().shown.clear();
+    }
+};
