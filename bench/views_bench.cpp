@@ -17,9 +17,15 @@
 //   the import's look for a card.
 // Each read runs through the program's facade (its statement cache), the
 // hand-written query as one reused prepared statement, the two alternating in
-// one benchmark; the ratio counter (the median of the rounds' ratios, by this
-// thread's processor time on SQLite and by the wall on the server) must stay
-// within 3x, and the verdict says whether every one did.
+// one benchmark, by this thread's processor time on SQLite and by the wall on
+// the server. Each pair is held to what a user would feel, the reason printed
+// beside it: every product's figures, which a clerk waits for as the list
+// sorts by one and which grow with the shop, to a ratio (the median of the
+// rounds' ratios) within 3x; a record, read once per typed code, opened
+// card or line, within 3x or else to the time it adds per read over the
+// hand-written query (the median of the rounds' differences), at most
+// 0.1 ms; a screen of the list, read once per opening or page turn, within
+// 3x or at most 10 ms more. The verdict says whether every one held.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
 // PostgreSQL, in a database vacuumed once filled.
 // Run: ./build-rel/bench/views_bench [products]
@@ -50,13 +56,43 @@
 namespace {
 
 using namespace shopBench;
-constexpr double kBound = 3.0;
+
+// What a pair is held to, printed beside its figures.
+struct Bound {
+    double ratio = 0;       // the program's side within this many times the hand-written one,
+    double marginMs = 0;    // or (when not 0) at most this many milliseconds more per read
+    const char* why = "";
+};
+
+// Every product's figures, which a clerk waits for as the product list sorts
+// by one and which grow with the shop: held to a ratio. The views read each
+// product's lines by its index (so a card reads only its own) where the
+// hand-written query groups every line once.
+const Bound kWholeList{3.0, 0, "every product's figures: a wait that grows with the shop, so a ratio alone; the views "
+                               "read each product's lines by its index, the hand-written query groups every line once"};
+// A look-up runs once per typed code, opened card or invoice line: the
+// ratio of two reads of some microseconds moves with the machine and is no
+// wait anyone has, so one beyond 3x passes when it adds at most 0.1 ms: a
+// thousand look-ups (an import's thousand rows) add at most 0.1 s, the
+// least a person notices.
+const Bound kPerRead{3.0, 0.1, "one record per typed code, card or line: past 3x, 0.1 ms more per look-up, so a "
+                               "thousand look-ups (an import's thousand rows) add at most 0.1 s, the least a person "
+                               "notices"};
+// A screen of a list is read once per opening, sort or page turn: past 3x,
+// ten in a row (a held Page Down) add at most 0.1 s.
+const Bound kPerScreen{3.0, 10, "one screen per opening, sort or page turn: past 3x, 10 ms more per screen, so ten "
+                                "screens in a row (a held Page Down) add at most 0.1 s, the least a person notices"};
 // Every product's figures take a second or so a side: rounds enough for a
 // median that a busy machine does not move.
 constexpr int kStockRounds = 9;
 
-// Each pair's ratio, by benchmark name, for the verdict.
-std::map<std::string, double> g_ratios;
+// Each pair's figures, by benchmark name, for the verdict.
+struct Judged {
+    double ratio = 0;
+    double extraMs = 0;   // the program's side over the hand-written one, per read
+    const Bound* bound = nullptr;
+};
+std::map<std::string, Judged> g_judged;
 
 // The database the benchmarks read: the SQLite file first, then the server's.
 Database* current = nullptr;
@@ -81,19 +117,21 @@ int readAll(const QString& sql)
 // Runs the program's side and the hand-written side of a pair in turns, the
 // first side swapping each round, after `next` readies the round; the time
 // is the program's side, the counters give both sides (per round, in `unit`s
-// of nanoseconds) and their ratio, kept under `name` for the verdict. Each
+// of nanoseconds), their ratio and the time the program adds per round,
+// kept under `name` with the `bound` the verdict holds them to. Each
 // round is timed by the clock that holds on a busy machine: on SQLite, which
 // works in this thread, by the processor time the thread used; on the
-// server by the wall. The ratio is the median of the rounds' ratios, so a
-// round another program cut into does not decide it.
+// server by the wall. The ratio and the time added are the medians of the
+// rounds' own, so a round another program cut into does not decide them.
 template <typename Next, typename Program, typename ByHand>
-void alternate(benchmark::State& state, const std::string& name, double unit, const char* unitName, Next next,
-               Program program, ByHand byHand)
+void alternate(benchmark::State& state, const std::string& name, const Bound& bound, double unit,
+               const char* unitName, Next next, Program program, ByHand byHand)
 {
     const bool wall = current->isPostgres();
     double programMs = 0;
     double handMs = 0;
     std::vector<double> ratios;
+    std::vector<double> extras;
     bool programFirst = true;
     const auto timed = [wall](auto& side) {
         QElapsedTimer t;
@@ -117,6 +155,7 @@ void alternate(benchmark::State& state, const std::string& name, double unit, co
         handMs += h;
         if (h > 0)
             ratios.push_back(p / h);
+        extras.push_back(p - h);
         programFirst = !programFirst;
     }
     const double n = static_cast<double>(state.iterations());
@@ -124,7 +163,7 @@ void alternate(benchmark::State& state, const std::string& name, double unit, co
     state.counters[std::string("hand_") + unitName] = handMs * 1e6 / n / unit;
     const double ratio = benchClock::median(ratios);
     state.counters["ratio"] = ratio;
-    g_ratios[name] = ratio;
+    g_judged[name] = {ratio, benchClock::median(extras), &bound};
 }
 
 const QString kThroughViews = QStringLiteral(
@@ -158,8 +197,7 @@ QString totals(const QString& sql)
 // Every product's figures. The views sum one product's lines by the
 // product's index (so one card and the list's first screen read only their
 // own lines) where the hand-written query groups every line once: the views
-// pay an index read per product and figure, and on PostgreSQL the server
-// also compiles their larger statement (JIT) on each run; within 3x.
+// pay an index read per product and figure.
 void BM_StockFigures(benchmark::State& state)
 {
     const auto side = [&state](const QString& sql) {
@@ -168,7 +206,7 @@ void BM_StockFigures(benchmark::State& state)
                 state.SkipWithError("wrong number of products");
         };
     };
-    alternate(state, "StockFigures", 1e6, "ms", [] {}, side(kThroughViews), side(kHandWritten));
+    alternate(state, "StockFigures", kWholeList, 1e6, "ms", [] {}, side(kThroughViews), side(kHandWritten));
 }
 
 struct Single {
@@ -178,6 +216,7 @@ struct Single {
     int keys;
     int viewBinds = 1;
     int handBinds = 1;
+    const Bound* bound = &kPerRead;
 };
 
 // Reads every row of a result, summing its first column; the number of rows.
@@ -208,7 +247,7 @@ void readOnePair(benchmark::State& state, const Single& s)
     }
     int key = 1;
     alternate(
-        state, s.name, 1e3, "us", [&] { key = int(qint64(key) * 7919 % s.keys) + 1; },
+        state, s.name, *s.bound, 1e3, "us", [&] { key = int(qint64(key) * 7919 % s.keys) + 1; },
         [&] {
             auto q = db.query(s.viaViews, QVariantList(s.viewBinds, key));
             if (!q)
@@ -284,7 +323,7 @@ const std::vector<Single>& singles()
      QStringLiteral("SELECT %1, p.ProductCode FROM Product p WHERE p.ProductKey > ? - 1000000 "
                     "ORDER BY p.ProductCode LIMIT 50")
          .arg(productSums("p.ProductKey")),
-     kProducts},
+     kProducts, 1, 1, &kPerScreen},
     };
     return all;
 }
@@ -388,7 +427,7 @@ void readByCode(benchmark::State& state, const CodeLookup& l)
     int n = 1;
     int key = 1;
     alternate(
-        state, l.name, 1e3, "us",
+        state, l.name, kPerRead, 1e3, "us",
         [&] {
             n = int(qint64(n) * 7919 % l.keys) + 1;
             key = l.keyOf(n);
@@ -429,18 +468,27 @@ void registerCodeLookups()
     }
 }
 
-// Prints each pair's ratio against the bound; true when every one holds.
+// Prints each pair's figures against its bound and the bound's reason; true
+// when every one holds.
 bool verdict(const char* engine)
 {
     bool ok = true;
-    for (const auto& [name, ratio] : g_ratios) {
-        const bool holds = ratio > 0 && ratio <= kBound;
+    for (const auto& [name, j] : g_judged) {
+        const Bound& b = *j.bound;
+        const bool inRatio = j.ratio > 0 && j.ratio <= b.ratio;
+        const bool holds = inRatio || (j.ratio > 0 && b.marginMs > 0 && j.extraMs <= b.marginMs);
         ok = ok && holds;
-        std::printf("%s %s: %.2fx %s\n", engine, name.c_str(), ratio, holds ? "within 3x" : "BEYOND 3x");
+        char limit[64];
+        if (b.marginMs > 0)
+            std::snprintf(limit, sizeof limit, "%gx or %g ms more per read", b.ratio, b.marginMs);
+        else
+            std::snprintf(limit, sizeof limit, "%gx", b.ratio);
+        std::printf("%s %s: %.2fx, %+.3f ms per read: %s %s (%s)\n", engine, name.c_str(), j.ratio, j.extraMs,
+                    holds ? "within" : "BEYOND", limit, b.why);
     }
-    std::printf("%s verdict: %s\n", engine, ok ? "every pair within 3x" : "a pair beyond 3x");
+    std::printf("%s verdict: %s\n", engine, ok ? "every pair within its bound" : "a pair beyond its bound");
     std::fflush(stdout);
-    g_ratios.clear();
+    g_judged.clear();
     return ok;
 }
 

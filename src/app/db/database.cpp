@@ -188,6 +188,9 @@ bool Database::open(const DbParams& params)
     } else {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        // Compiling the program's statements costs the server more than it
+        // saves: lists and reports read as fast or up to several times faster without.
+        q.exec(QStringLiteral("SET jit = off"));
     }
     return true;
 }

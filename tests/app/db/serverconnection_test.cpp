@@ -417,6 +417,17 @@ TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
 }
 
 
+TEST_F(ConnectServer, TheProgramsConnectionRunsWithoutTheServersJitWhateverTheDatabaseSays)
+{
+    const QString name = unique("zjit");
+    makeCompanyDb(name, "Jit Books");
+    ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(name) + " SET jit = on"));
+
+    ASSERT_TRUE(connectAs(socketServer(), name, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_EQ(db().scalar("SELECT current_setting('jit')").toString(), "off");
+}
+
+
 TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsBound)
 {
     DbParams books;
