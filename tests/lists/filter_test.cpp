@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <functional>
 #include <QSet>
+#include "pickerstep.h"
 #include <gtest/gtest.h>
 
 using K = FilterLogic::Key;
@@ -161,19 +162,7 @@ TEST(FilterDialog, ThePickerReadsTheDayAsItsBoxShowsIt)
         EXPECT_EQ(box->text(), QString::fromLatin1(c.loaded));
         QString startRead;
         QString pickRead;
-        fakeModal().handlers.push_back([&](QDialog& d) {
-            auto* grid = d.findChild<CalendarGrid*>(QStringLiteral("picCalendar"));
-            EXPECT_NE(grid, nullptr);
-            if (!grid)
-                return int(QDialog::Rejected);
-            d.show();
-            auto reads = [grid] { return QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Value); };
-            startRead = reads();
-            QTest::keyClick(grid, Qt::Key_Right);
-            pickRead = reads();
-            QTest::keyClick(grid, Qt::Key_Return);
-            return d.result();
-        });
+        fakeModal().handlers.push_back(readPickerAndStepRight(startRead, pickRead));
         f.calendarButton(K::txtDateTo)->click();
         EXPECT_EQ(startRead, QString::fromLatin1(c.loaded));
         EXPECT_EQ(pickRead, QString::fromLatin1(c.picked));

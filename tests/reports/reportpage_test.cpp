@@ -1,3 +1,4 @@
+#include "pickerstep.h"
 #include "app/dialogs/ui/calendar.h"
 #include "app/dialogs/ui/calendargrid.h"
 #include "app/settings/inifile.h"
@@ -259,18 +260,7 @@ TEST_F(ReportPageTest, ThePickerReadsTheDayAsItsBoxShowsIt)
         page->Text1[2]->setText(QStringLiteral("12/15/2035"));
         QString startRead;
         QString pickRead;
-        fakeModal().handlers.push_back([&](QDialog& d) {
-            auto* grid = d.findChild<CalendarGrid*>(QStringLiteral("picCalendar"));
-            EXPECT_NE(grid, nullptr);
-            if (!grid)
-                return int(QDialog::Rejected);
-            auto reads = [grid] { return QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Value); };
-            startRead = reads();
-            QTest::keyClick(grid, Qt::Key_Right);
-            pickRead = reads();
-            QTest::keyClick(grid, Qt::Key_Return);
-            return d.result();
-        });
+        fakeModal().handlers.push_back(readPickerAndStepRight(startRead, pickRead));
         click(page->Text1[2]);
         EXPECT_EQ(startRead, QStringLiteral("12/15/2035"));
         EXPECT_EQ(pickRead, QStringLiteral("12/16/2035"));
