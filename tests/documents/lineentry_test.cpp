@@ -13,11 +13,14 @@
 #include "documents/sales/saledocument.h"
 #include "fakedocumentservices.h"
 #include "app/core/appstate.h"
+#include "app/dialogs/ui/menutable.h"
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -411,6 +414,319 @@ TEST_P(LineEntryTest, EveryCommandByItsKeyTakesTheValueTypedInTheOpenCell)
                     EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
             }
         }
+    }
+}
+
+// A quantity typed and its cell still open, then a command through a menu,
+// opened by its Alt key or by a click on its title, its item chosen by its
+// key or by a click, each box a real box's shape: the cell is taken before
+// the menu opens. Above the stock, "Not enough stock" shows first and the
+// menu opens after it, the command acting on what was typed; a value the
+// cell refuses keeps the menu shut and the cell open as typed, with the
+// cell's message.
+TEST_P(LineEntryTest, ACommandThroughAMenuTakesTheOpenCellBeforeTheMenuOpens)
+{
+    const struct Grid {
+        const char* command;
+        const char* partyBox;
+        const char* party;
+        const char* typed;
+        bool stock;     // above the stock: its box shows
+        bool refused;
+    } grids[] = {
+        {"cmdnewInvoice", "txtCustomNomer", "02", "7", true, false},
+        {"cmdNewOrder", "txtCustomNomer", "02", "7", true, false},
+        {"cmdNewPorder", "txtVendorNomer", "08", "12a", false, true},
+        {"cmdNewPorder", "txtVendorNomer", "08", "7", false, false},
+    };
+    enum class Does { Save, NewItem, Close };
+    const struct Road {
+        const char* name;
+        const char* menu;
+        bool clickMenu;
+        const char* item;
+        bool clickItem;
+        Does does;
+    } roads[] = {
+        {"Alt+F, S", "&File", false, "&Save", false, Does::Save},
+        {"Alt+E, N", "&Edit", false, "&New Item", false, Does::NewItem},
+        {"Alt+F, C", "&File", false, "&Close", false, Does::Close},
+        {"click File, click Save", "&File", true, "&Save", true, Does::Save},
+    };
+    const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
+    for (const Grid& g : grids) {
+        for (const Road& r : roads) {
+            SCOPED_TRACE(std::string(g.command) + " " + g.typed + " " + r.name);
+            // The stock box as a real one shows: over an open menu it would close it. (A
+            // refusal's message shows inside the commit, the cell kept open behind it.)
+            std::unique_ptr<FakeMessageService> service;
+            if (g.stock)
+                service = std::make_unique<WidgetInput::BoxesTakingTheFocus>();
+            else
+                service = std::make_unique<FakeMessageService>();
+            auto* boxes = dynamic_cast<WidgetInput::BoxesTakingTheFocus*>(service.get());
+            appContext().messages = std::move(service);
+            QString table, numberField, number;
+            runWindow<EditorWindow>(QString::fromLatin1(g.command), [&](EditorWindow& w) {
+                begin(w, g.partyBox, g.party);
+                if (HasFatalFailure())
+                    return;
+                LineGridView* grid = w.grid();
+                const int column = w.gridModel()->gridColumnOf(QStringLiteral("Quantity"));
+                const int linesBefore = w.editor().lines().rowCount();
+                grid->setFocus();
+                grid->setCurrentIndex(w.gridModel()->index(0, column));
+                typeKeys(QString::fromLatin1(g.typed));
+                ASSERT_NE(openCell(w), nullptr);
+                QMenu* menu = nullptr;
+                for (QAction* a : w.findChild<QMenuBar*>()->actions())
+                    menu = a->text() == QLatin1String(r.menu) ? a->menu() : menu;
+                ASSERT_NE(menu, nullptr);
+                QAction* item = nullptr;
+                for (QAction* a : menu->actions())
+                    item = a->text() == QLatin1String(r.item) ? a : item;
+                ASSERT_NE(item, nullptr);
+                fakeMessages().shown.clear();
+                fakeMessages().answers = {MsgResult::No};
+                QMenu* popup = openMenu(w, *menu, r.clickMenu);
+                if (g.refused) {
+                    EXPECT_EQ(popup, nullptr) << "the menu opened over a refused cell";
+                    if (popup)
+                        popup->close();
+                    QTest::qWait(20);
+                    EXPECT_EQ(fakeMessages().texts(), QStringList{AmountText::mustBeNumeric(w.gridModel()->column(column).caption)});
+                    QLineEdit* editor = openCell(w);
+                    ASSERT_NE(editor, nullptr) << "the refused cell was closed";
+                    EXPECT_EQ(editor->text(), QString::fromLatin1(g.typed));
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                } else {
+                    ASSERT_EQ(popup, menu) << "the menu is not open: " << fakeMessages().texts().join(" | ").toStdString();
+                    choose(*popup, item, r.clickItem);
+                    QTest::qWait(50);
+                    if (g.stock) {
+                        EXPECT_FALSE(boxes->overMenu) << "a box showed over the open menu";
+                    }
+                    QStringList expected;
+                    if (g.stock)
+                        expected << fakeMessages().texts().value(0);
+                    if (r.does == Does::Close)
+                        expected << closeQuestion;
+                    EXPECT_EQ(fakeMessages().texts(), expected);
+                    if (g.stock) {
+                        EXPECT_EQ(fakeMessages().shown.value(0).title, QStringLiteral("Not enough stock"));
+                    }
+                    RowSet& lines = w.editor().lines();
+                    EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("Quantity"))).toDouble(), 7.0);
+                    switch (r.does) {
+                    case Does::Save:
+                        EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                        break;
+                    case Does::NewItem:
+                        EXPECT_EQ(lines.rowCount(), linesBefore + 1);
+                        EXPECT_EQ(grid->currentIndex().row(), linesBefore);
+                        break;
+                    case Does::Close:
+                        EXPECT_TRUE(w.isVisible());
+                        break;
+                    }
+                }
+                const DocumentKind& kind = w.editor().kind();
+                table = kind.lineTable;
+                numberField = kind.lineNumberColumn;
+                number = w.editor().number();
+                fakeMessages().answers = {MsgResult::Yes};
+                w.reject();
+            });
+            if (HasFatalFailure())
+                return;
+            const QVariant stored = storedValue(table, "Quantity", numberField, number);
+            if (r.does == Does::Save && !g.refused)
+                EXPECT_DOUBLE_EQ(ToDouble(stored), 7.0);
+            else
+                EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
+        }
+    }
+}
+
+// A quantity typed and its cell still open, then a mouse click on Save or
+// Close, the hand's release a moment after its press: above the stock, the
+// "Not enough stock" box shows and the click's command runs after it; a
+// value the cell refuses stops the click with the cell's message, and the
+// cell stays open as typed.
+TEST_P(LineEntryTest, AClickOnACommandRunsAfterTheOpenCellsBox)
+{
+    appContext().messages = std::make_unique<WidgetInput::BoxesTakingTheFocus>();
+    const struct Case {
+        const char* command;
+        const char* partyBox;
+        const char* typed;
+        bool stock;
+        bool refused;
+    } grids[] = {
+        {"cmdnewInvoice", "txtCustomNomer", "7", true, false},
+        {"cmdNewOrder", "txtCustomNomer", "7", true, false},
+        {"cmdNewPorder", "txtVendorNomer", "12a", false, true},
+    };
+    const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
+    for (const Case& g : grids) {
+        for (const char* clicked : {"cmdUpdate", "cmdClose"}) {
+            SCOPED_TRACE(std::string(g.command) + " " + g.typed + " " + clicked);
+            const bool save = QLatin1String(clicked) == QLatin1String("cmdUpdate");
+            QString table, numberField, number;
+            runWindow<EditorWindow>(QString::fromLatin1(g.command), [&](EditorWindow& w) {
+                begin(w, g.partyBox, g.partyBox == std::string("txtCustomNomer") ? "02" : "08");
+                if (HasFatalFailure())
+                    return;
+                LineGridView* grid = w.grid();
+                const int column = w.gridModel()->gridColumnOf(QStringLiteral("Quantity"));
+                grid->setFocus();
+                grid->setCurrentIndex(w.gridModel()->index(0, column));
+                typeKeys(QString::fromLatin1(g.typed));
+                ASSERT_NE(openCell(w), nullptr);
+                fakeMessages().shown.clear();
+                fakeMessages().answers = {MsgResult::No};
+                QPushButton* b = WidgetInput::button(w, clicked);
+                QTest::mousePress(b, Qt::LeftButton);
+                QTest::qWait(50);
+                QTest::mouseRelease(b, Qt::LeftButton);
+                QTest::qWait(50);
+                if (g.refused) {
+                    EXPECT_EQ(fakeMessages().texts(), QStringList{AmountText::mustBeNumeric(w.gridModel()->column(column).caption)});
+                    QLineEdit* editor = openCell(w);
+                    ASSERT_NE(editor, nullptr) << "the refused cell was closed";
+                    EXPECT_EQ(editor->text(), QString::fromLatin1(g.typed));
+                    EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                } else {
+                    ASSERT_FALSE(fakeMessages().shown.isEmpty());
+                    EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Not enough stock"));
+                    EXPECT_EQ(fakeMessages().texts().mid(1), save ? QStringList() : QStringList{closeQuestion});
+                    RowSet& lines = w.editor().lines();
+                    EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("Quantity"))).toDouble(), 7.0);
+                    if (save) {
+                        EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                    }
+                }
+                EXPECT_TRUE(w.isVisible());
+                const DocumentKind& kind = w.editor().kind();
+                table = kind.lineTable;
+                numberField = kind.lineNumberColumn;
+                number = w.editor().number();
+                fakeMessages().answers = {MsgResult::Yes};
+                w.reject();
+            });
+            if (HasFatalFailure())
+                return;
+            const QVariant stored = storedValue(table, "Quantity", numberField, number);
+            if (save && !g.refused)
+                EXPECT_DOUBLE_EQ(ToDouble(stored), 7.0);
+            else
+                EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
+        }
+    }
+}
+
+// Every command of every editor window reached by each road a hand takes to
+// it (its menu opened by its Alt key or by a click and the item chosen by
+// its key or a click, its shortcut, its button's Alt key) while a cell
+// holds a value it refuses: none runs, the cell's message is said once and
+// the cell stays open as typed. A road that passed by the open cell would
+// run its command or close the cell.
+TEST_P(LineEntryTest, NoCommandOfAnEditorRunsWithoutTakingTheOpenCell)
+{
+    const struct Grid {
+        const char* command;
+        const char* partyBox;   // nullptr: the invoice chosen brings the party
+        const char* party;
+        const char* field;
+    } grids[] = {
+        {"cmdnewInvoice", "txtCustomNomer", "02", "Quantity"},
+        {"cmdNewOrder", "txtCustomNomer", "02", "Quantity"},
+        {"cmdNewPorder", "txtVendorNomer", "08", "Quantity"},
+        {"cmdnewReceive", "txtVendorNomer", "08", "ToDayReceiv"},
+        {"cmdNewPayment", nullptr, nullptr, "PaidAmount"},
+    };
+    enum class Road { MenuByKey, MenuByClick, ItsShortcut, ButtonKey };
+    const QString typed = QStringLiteral("12a");
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.command);
+        runWindow<EditorWindow>(QString::fromLatin1(g.command), [&](EditorWindow& w) {
+            begin(w, g.partyBox, g.party);
+            if (HasFatalFailure())
+                return;
+            LineGridView* grid = w.grid();
+            const int column = w.gridModel()->gridColumnOf(QString::fromLatin1(g.field));
+            const QString refusal = AmountText::mustBeNumeric(w.gridModel()->column(column).caption);
+            // Every action a hand reaches: the items of the bar's menus, and any with keys of its own.
+            QList<std::pair<QAction*, QMenu*>> actions;
+            for (QAction* entry : w.findChild<QMenuBar*>()->actions()) {
+                for (QAction* a : entry->menu()->actions()) {
+                    if (!a->isSeparator() && !a->menu() && a->isEnabled() && a->isVisible())
+                        actions.append({a, entry->menu()});
+                }
+            }
+            for (QAction* a : w.findChildren<QAction*>()) {
+                if (!a->shortcut().isEmpty() && a->isEnabled()
+                    && std::none_of(actions.cbegin(), actions.cend(), [a](const auto& p) { return p.first == a; }))
+                    actions.append({a, nullptr});
+            }
+            ASSERT_GE(actions.size(), 8);
+            int reached = 0;
+            for (const auto& [action, menu] : actions) {
+                auto* button = w.findChild<QPushButton*>(MenuTable::commandOf(*action));
+                const QKeySequence buttonKey = button ? QKeySequence::mnemonic(button->text()) : QKeySequence();
+                for (const Road road : {Road::MenuByKey, Road::MenuByClick, Road::ItsShortcut, Road::ButtonKey}) {
+                    if ((road == Road::ItsShortcut && action->shortcut().isEmpty())
+                        || (road == Road::ButtonKey && (buttonKey.isEmpty() || !button->isVisible() || !button->isEnabled()))
+                        || ((road == Road::MenuByKey || road == Road::MenuByClick) && !menu))
+                        continue;
+                    SCOPED_TRACE(action->text().toStdString() + " road " + std::to_string(int(road)));
+                    grid->setFocus();
+                    grid->setCurrentIndex(w.gridModel()->index(0, column));
+                    typeKeys(typed);
+                    ASSERT_NE(openCell(w), nullptr);
+                    fakeMessages().shown.clear();
+                    fakeMessages().answers = {MsgResult::No};
+                    QSignalSpy triggered(action, &QAction::triggered);
+                    int clicks = 0;
+                    const QMetaObject::Connection counting =
+                        button ? QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; }) : QMetaObject::Connection();
+                    switch (road) {
+                    case Road::MenuByKey:
+                    case Road::MenuByClick:
+                        if (QMenu* popup = openMenu(w, *menu, road == Road::MenuByClick)) {
+                            ADD_FAILURE() << "the menu opened over the refused cell";
+                            choose(*popup, action, road == Road::MenuByClick);
+                        }
+                        break;
+                    case Road::ItsShortcut:
+                        QTest::keySequence(QApplication::focusWidget(), action->shortcut());
+                        break;
+                    case Road::ButtonKey:
+                        QTest::keyClick(QApplication::focusWidget(), buttonKey[0].key(), Qt::AltModifier);
+                        break;
+                    }
+                    // A button's Alt key would click it a moment later.
+                    QTest::qWait(150);
+                    QObject::disconnect(counting);
+                    ++reached;
+                    EXPECT_EQ(triggered.count(), 0);
+                    EXPECT_EQ(clicks, 0);
+                    EXPECT_EQ(fakeMessages().texts(), QStringList{refusal});
+                    EXPECT_TRUE(w.isVisible());
+                    QLineEdit* editor = openCell(w);
+                    ASSERT_NE(editor, nullptr) << "the refused cell was closed";
+                    EXPECT_EQ(editor->text(), typed);
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                    QCoreApplication::processEvents();
+                }
+            }
+            EXPECT_GE(reached, 2 * actions.size());
+            fakeMessages().answers = {MsgResult::Yes};
+            w.reject();
+        });
+        if (HasFatalFailure())
+            return;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "widgetinput.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -76,6 +78,36 @@ protected:
     {
         for (const QChar ch : text)
             QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    }
+    // A menu of the window's bar opened as a hand opens it: its Alt key
+    // pressed to whatever has the keyboard, or a click on its title. The
+    // menu open after it, nullptr when none is.
+    static QMenu* openMenu(EditorWindow& w, QMenu& menu, bool byClick)
+    {
+        auto* bar = w.findChild<QMenuBar*>();
+        if (byClick) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu.menuAction()).center());
+        } else {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &w, QKeySequence::mnemonic(menu.title())[0].key(), Qt::AltModifier);
+        }
+        QTest::qWait(20);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    // An item of the open menu chosen by its key (the arrows to it and
+    // Return where it has none) or by a click.
+    static void choose(QMenu& popup, QAction* item, bool byClick)
+    {
+        if (byClick) {
+            QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(item).center());
+        } else if (const QKeySequence key = QKeySequence::mnemonic(item->text()); !key.isEmpty()) {
+            QTest::keyClick(&popup, key[0].key());
+        } else {
+            for (int i = 0; i < popup.actions().size() && popup.activeAction() != item; ++i)
+                QTest::keyClick(&popup, Qt::Key_Down);
+            QTest::keyClick(&popup, Qt::Key_Return);
+        }
+        QTest::qWait(20);
     }
     static QString fieldOf(EditorWindow& w, const QModelIndex& at)
     {

@@ -3,6 +3,7 @@
 #include "lists/listmodel.h"
 #include "lists/ui/listpane.h"
 #include "lists/ui/listpicker.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -14,13 +15,26 @@
 // What the user-path tests do with an editor window's widgets.
 namespace WidgetInput {
 
-// Records every box as the fake does; while it shows, the focus leaves the
-// window beneath, as a real box takes it (the offscreen platform activates
-// no other window, so the focus is only taken away).
+// Records every box as the fake does, and does to the window beneath what a
+// real box does as it shows: an open menu closes, the focus leaves (the
+// offscreen platform activates no other window, so it is only taken away),
+// and a button held down never sees its release (the box takes the mouse).
 class BoxesTakingTheFocus : public FakeMessageService {
+public:
+    // Whether a box showed over an open menu.
+    bool overMenu = false;
+
 protected:
     MsgResult present(const MessageRequest& request) override
     {
+        for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) {
+            overMenu = true;
+            QApplication::activePopupWidget()->close();
+        }
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
+                b->setDown(false);
+        }
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
         return FakeMessageService::present(request);

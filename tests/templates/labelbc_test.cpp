@@ -58,22 +58,42 @@ private:
     QtMessageService m_real;
 };
 
-// Types into the quantity box and chooses Print from it with Alt+P; the
-// labels of the sheet the preview was given, -1 when none was shown.
-int typeAndPrint(LabelBC& w, QLineEdit* quantity, const QString& text)
+// Types into the quantity box and chooses Print from it with Alt+P, by key
+// or by a click on Print, then again once more if no preview showed; what
+// each press gave the preview (-1: none showed), the box after the first.
+struct TwoPrints {
+    int first = -1;
+    QString shownAfterFirst;
+    int second = -1;
+};
+
+TwoPrints typeAndPrint(LabelBC& w, QLineEdit* quantity, const QString& text, bool byClick = false)
 {
     quantity->setFocus();
     quantity->selectAll();
     QTest::keyClicks(quantity, text);
-    int labels = -1;
+    TwoPrints p;
+    int* labels = &p.first;
     fakeModal().handlers.push_back([&](QDialog&) {
-        labels = w.logic().sheet()->labels();
+        *labels = w.logic().sheet()->labels();
         return 0;
     });
-    QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
-    // A mnemonic clicks its button a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return labels >= 0; }, 5000));
-    return labels;
+    const auto print = [&] {
+        if (byClick)
+            QTest::mouseClick(w.button(QStringLiteral("cmdType")), Qt::LeftButton);
+        else
+            QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+        // A mnemonic clicks its button a moment later; a box the rules show comes first.
+        (void)QTest::qWaitFor([&] { return *labels >= 0; }, 1000);
+    };
+    print();
+    p.shownAfterFirst = quantity->text();
+    if (p.first < 0) {
+        labels = &p.second;
+        print();
+    }
+    fakeModal().handlers.clear();
+    return p;
 }
 
 // Types into a box as the user does and leaves it with Return.
@@ -226,18 +246,23 @@ TEST(LabelBCTest, AQuantityBeyondTheMostIsSaidAndBroughtDown)
     }
     EXPECT_TRUE(LabelBCLogic::tooManyText().contains(most));
 
-    // Print with the quantity still being typed: the message, then the sheet
-    // of the most labels in the preview.
-    fakeMessages().shown.clear();
-    const int labels = typeAndPrint(*w, quantity, QStringLiteral("50000"));
-    EXPECT_EQ(fakeMessages().texts(), QStringList{LabelBCLogic::tooManyText()});
-    EXPECT_EQ(labels, LabelLayout::MaxQuantity);
-    EXPECT_EQ(quantity->text(), most);
+    // Print with the quantity still being typed, by its key and by a click:
+    // the message and the box showing the most, no preview; Print again
+    // previews the most.
+    for (const bool byClick : {false, true}) {
+        fakeMessages().shown.clear();
+        const TwoPrints p = typeAndPrint(*w, quantity, QStringLiteral("50000"), byClick);
+        EXPECT_EQ(fakeMessages().texts(), QStringList{LabelBCLogic::tooManyText()}) << byClick;
+        EXPECT_EQ(p.first, -1) << byClick;
+        EXPECT_EQ(p.shownAfterFirst, most) << byClick;
+        EXPECT_EQ(p.second, LabelLayout::MaxQuantity) << byClick;
+    }
 }
 
 // "1e8" typed and Print chosen from the box through a real box: the bound is
-// set and said once; the box taking the focus runs the box's rule again but
-// that finds the most, and the sheet is laid out with it.
+// set and said once, answered, and no preview shows; the box taking the
+// focus runs the box's rule again but that finds the most. Print again lays
+// the sheet out with the most.
 TEST(LabelBCTest, PrintBeyondTheMostSaysSoOnceThoughTheBoxTakesTheFocus)
 {
     auto w = openWizard(QStringLiteral("A-100"), QStringLiteral("Blue widget"), QStringLiteral("4.80"));
@@ -248,13 +273,15 @@ TEST(LabelBCTest, PrintBeyondTheMostSaysSoOnceThoughTheBoxTakesTheFocus)
         ~Restore() { appContext().messages = std::move(fake); }
     } restore;
     appContext().messages = std::make_unique<RealBoxes>();
-    const int labels = typeAndPrint(*w, quantity, QStringLiteral("1e8"));
+    const TwoPrints p = typeAndPrint(*w, quantity, QStringLiteral("1e8"));
     // Whatever leaving the box still brings has had its time.
     QTest::qWait(300);
     const QStringList said = fakeMessages().texts();
     EXPECT_EQ(said, QStringList{LabelBCLogic::tooManyText()});
     EXPECT_EQ(quantity->text(), QString::number(LabelLayout::MaxQuantity));
-    EXPECT_EQ(labels, LabelLayout::MaxQuantity);
+    EXPECT_EQ(p.first, -1) << "a preview showed before the message was answered";
+    EXPECT_EQ(p.shownAfterFirst, QString::number(LabelLayout::MaxQuantity));
+    EXPECT_EQ(p.second, LabelLayout::MaxQuantity);
 
     // Left with Tab, the box says it once too, after the leaving is over.
     appContext().messages = std::make_unique<RealBoxes>();
@@ -300,7 +327,8 @@ Printed printed(const LabelSheet& sheet)
 }
 
 // Print chosen by its key from a box still being typed in prints what
-// leaving that box with Tab would have laid out, its rule run once.
+// leaving that box with Tab would have laid out, its rule run once; when
+// the rule changed the text, only once it has been seen.
 TEST(LabelBCTest, PrintByItsKeyTakesTheBoxBeingTyped)
 {
     const struct {
@@ -344,6 +372,11 @@ TEST(LabelBCTest, PrintByItsKeyTakesTheBoxBeingTyped)
                     return 0;
                 });
                 QTest::keyClick(w.get(), Qt::Key_P, Qt::AltModifier);
+                // A text the rules changed stops the print: the clerk sees it first, then prints again.
+                if (!QTest::qWaitFor([&] { return shown; }, 1000) && box->text() != QString::fromLatin1(c.typed))
+                    QTest::keyClick(w.get(), Qt::Key_P, Qt::AltModifier);
+                else
+                    EXPECT_EQ(box->text(), QString::fromLatin1(c.typed)) << c.box << ": printed a text the rules changed";
                 EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000)) << c.box;
             }
             p.box = box->text();

@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 EditorWindow::EditorWindow(DocumentEditor& editor, QWidget* parent)
     : EditorWindow(editor, EditorWindowConfig{}, parent)
@@ -40,7 +39,6 @@ EditorWindow::EditorWindow(DocumentEditor& editor, EditorWindowConfig config, QW
         if (m_grid && focused && m_grid->isAncestorOf(focused) && !m_editor.state().dirty())
             m_editor.state().changed();
     });
-    connect(m_entry, &OpenEntry::taken, this, &EditorWindow::runPendingRules);
     if (!m_config.objectName.isEmpty())
         setObjectName(m_config.objectName);
     setWindowTitle(editor.kind().caption);
@@ -151,14 +149,7 @@ void EditorWindow::boxRefused()
 
 void EditorWindow::afterCommit(std::function<void()> rules)
 {
-    m_pendingRules.append(std::move(rules));
-    QTimer::singleShot(0, this, &EditorWindow::runPendingRules);
-}
-
-void EditorWindow::runPendingRules()
-{
-    while (!m_pendingRules.isEmpty())
-        m_pendingRules.takeFirst()();
+    m_entry->later(std::move(rules));
 }
 
 QLabel* EditorWindow::makeLabel(int label, QWidget* buddy, QWidget* parent)

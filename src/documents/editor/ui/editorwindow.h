@@ -176,9 +176,7 @@ private:
     void followButtons();
     bool mayClose();
     void focusAfterStop();
-    void runPendingRules();
     OpenEntry* m_entry;
-    QList<std::function<void()>> m_pendingRules;
     DocumentEditor& m_editor;
     EditorWindowConfig m_config;
     QMenuBar* m_menuBar = nullptr;

@@ -42,15 +42,16 @@ LabelBC::LabelBC(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("LabelBC"));
     setWindowTitle(QStringLiteral("Label Wizard"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    build();
     // A button's command, by click or Alt key, runs once the box being typed
-    // in has been left through its rule.
-    (new OpenEntry(*this))->watch();
+    // in has been left through its rule, and its message answered.
+    m_entry = new OpenEntry(*this);
+    build();
+    m_entry->watch();
     // A rule runs while a box is being left: its box waits until the leaving
     // is over, or it would take the focus and run the box's rule again.
     m_logic.setSay([this](const QString& text) {
         if (m_notices.isEmpty())
-            QMetaObject::invokeMethod(this, &LabelBC::sayNotices, Qt::QueuedConnection);
+            m_entry->later([this] { sayNotices(); });
         m_notices << text;
     });
 }
@@ -82,6 +83,7 @@ QLineEdit* LabelBC::addBox(QWidget* parent, const char* name, const QString& cap
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(caption);
     connect(box, &QLineEdit::editingFinished, this, [this, box] {
+        const QString typed = box->text();
         const QString n = box->objectName();
         if (n == QLatin1String("txtMargin"))
             leave(&LabelBCLogic::leaveMargin);
@@ -97,6 +99,10 @@ QLineEdit* LabelBC::addBox(QWidget* parent, const char* name, const QString& cap
             leave(&LabelBCLogic::leaveQuantity);
         else
             leave(&LabelBCLogic::UpdateLabelLayout);
+        // A text the rules bounded, rounded or replaced stops the command
+        // that left it: the clerk sees what will be done before it is.
+        if (box->text() != typed)
+            m_entry->refuse();
     });
     return box;
 }
