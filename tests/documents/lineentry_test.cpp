@@ -417,14 +417,15 @@ TEST_P(LineEntryTest, EveryCommandByItsKeyTakesTheValueTypedInTheOpenCell)
     }
 }
 
-// A quantity typed and its cell still open, then a command through a menu,
-// opened by its Alt key or by a click on its title, its item chosen by its
-// key or by a click, each box a real box's shape: the cell is taken before
-// the menu opens. Above the stock, "Not enough stock" shows first and the
-// menu opens after it, the command acting on what was typed; a value the
-// cell refuses keeps the menu shut and the cell open as typed, with the
-// cell's message.
-TEST_P(LineEntryTest, ACommandThroughAMenuTakesTheOpenCellBeforeTheMenuOpens)
+// A quantity typed and its cell still open, then a command through a menu
+// (opened by its Alt key or by a click on its title, its item chosen by its
+// key or by a click) or by a click on its button, the hand's release a
+// moment after its press; each box does what a real box does to the window.
+// The cell is taken before the menu opens or the click is taken. Above the
+// stock, "Not enough stock" shows first and the command goes on after it,
+// acting on what was typed; a value the cell refuses stops the command,
+// keeps any menu shut and the cell open as typed, with the cell's message.
+TEST_P(LineEntryTest, ACommandThroughAMenuOrAClickTakesTheOpenCellFirst)
 {
     const struct Grid {
         const char* command;
@@ -442,9 +443,9 @@ TEST_P(LineEntryTest, ACommandThroughAMenuTakesTheOpenCellBeforeTheMenuOpens)
     enum class Does { Save, NewItem, Close };
     const struct Road {
         const char* name;
-        const char* menu;
+        const char* menu;       // nullptr: a click on the button
         bool clickMenu;
-        const char* item;
+        const char* item;       // the menu's item, or the button's name
         bool clickItem;
         Does does;
     } roads[] = {
@@ -452,13 +453,15 @@ TEST_P(LineEntryTest, ACommandThroughAMenuTakesTheOpenCellBeforeTheMenuOpens)
         {"Alt+E, N", "&Edit", false, "&New Item", false, Does::NewItem},
         {"Alt+F, C", "&File", false, "&Close", false, Does::Close},
         {"click File, click Save", "&File", true, "&Save", true, Does::Save},
+        {"click Save", nullptr, true, "cmdUpdate", true, Does::Save},
+        {"click Close", nullptr, true, "cmdClose", true, Does::Close},
     };
     const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
     for (const Grid& g : grids) {
         for (const Road& r : roads) {
             SCOPED_TRACE(std::string(g.command) + " " + g.typed + " " + r.name);
-            // The stock box as a real one shows: over an open menu it would close it. (A
-            // refusal's message shows inside the commit, the cell kept open behind it.)
+            // The stock box as a real one shows. (A refusal's message shows
+            // inside the commit, the cell kept open behind it.)
             std::unique_ptr<FakeMessageService> service;
             if (g.stock)
                 service = std::make_unique<WidgetInput::BoxesTakingTheFocus>();
@@ -478,34 +481,47 @@ TEST_P(LineEntryTest, ACommandThroughAMenuTakesTheOpenCellBeforeTheMenuOpens)
                 grid->setCurrentIndex(w.gridModel()->index(0, column));
                 typeKeys(QString::fromLatin1(g.typed));
                 ASSERT_NE(openCell(w), nullptr);
-                QMenu* menu = nullptr;
-                for (QAction* a : w.findChild<QMenuBar*>()->actions())
-                    menu = a->text() == QLatin1String(r.menu) ? a->menu() : menu;
-                ASSERT_NE(menu, nullptr);
-                QAction* item = nullptr;
-                for (QAction* a : menu->actions())
-                    item = a->text() == QLatin1String(r.item) ? a : item;
-                ASSERT_NE(item, nullptr);
                 fakeMessages().shown.clear();
                 fakeMessages().answers = {MsgResult::No};
-                QMenu* popup = openMenu(w, *menu, r.clickMenu);
+                if (!r.menu) {
+                    QPushButton* b = WidgetInput::button(w, r.item);
+                    QTest::mousePress(b, Qt::LeftButton);
+                    QTest::qWait(50);
+                    QTest::mouseRelease(b, Qt::LeftButton);
+                    QTest::qWait(50);
+                } else {
+                    QMenu* menu = nullptr;
+                    for (QAction* a : w.findChild<QMenuBar*>()->actions())
+                        menu = a->text() == QLatin1String(r.menu) ? a->menu() : menu;
+                    ASSERT_NE(menu, nullptr);
+                    QAction* item = nullptr;
+                    for (QAction* a : menu->actions())
+                        item = a->text() == QLatin1String(r.item) ? a : item;
+                    ASSERT_NE(item, nullptr);
+                    QMenu* popup = openMenu(w, *menu, r.clickMenu);
+                    if (g.refused) {
+                        EXPECT_EQ(popup, nullptr) << "the menu opened over a refused cell";
+                        if (popup)
+                            popup->close();
+                    } else {
+                        ASSERT_EQ(popup, menu) << "the menu is not open: " << fakeMessages().texts().join(" | ").toStdString();
+                        choose(*popup, item, r.clickItem);
+                    }
+                    QTest::qWait(50);
+                }
+                if (boxes) {
+                    EXPECT_FALSE(boxes->overMenu) << "a box showed over the open menu";
+                }
+                RowSet& lines = w.editor().lines();
                 if (g.refused) {
-                    EXPECT_EQ(popup, nullptr) << "the menu opened over a refused cell";
-                    if (popup)
-                        popup->close();
-                    QTest::qWait(20);
                     EXPECT_EQ(fakeMessages().texts(), QStringList{AmountText::mustBeNumeric(w.gridModel()->column(column).caption)});
                     QLineEdit* editor = openCell(w);
                     ASSERT_NE(editor, nullptr) << "the refused cell was closed";
                     EXPECT_EQ(editor->text(), QString::fromLatin1(g.typed));
+                    EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+                    EXPECT_EQ(lines.rowCount(), linesBefore);
                     QTest::keyClick(editor, Qt::Key_Escape);
                 } else {
-                    ASSERT_EQ(popup, menu) << "the menu is not open: " << fakeMessages().texts().join(" | ").toStdString();
-                    choose(*popup, item, r.clickItem);
-                    QTest::qWait(50);
-                    if (g.stock) {
-                        EXPECT_FALSE(boxes->overMenu) << "a box showed over the open menu";
-                    }
                     QStringList expected;
                     if (g.stock)
                         expected << fakeMessages().texts().value(0);
@@ -515,7 +531,6 @@ TEST_P(LineEntryTest, ACommandThroughAMenuTakesTheOpenCellBeforeTheMenuOpens)
                     if (g.stock) {
                         EXPECT_EQ(fakeMessages().shown.value(0).title, QStringLiteral("Not enough stock"));
                     }
-                    RowSet& lines = w.editor().lines();
                     EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("Quantity"))).toDouble(), 7.0);
                     switch (r.does) {
                     case Does::Save:
@@ -526,85 +541,7 @@ TEST_P(LineEntryTest, ACommandThroughAMenuTakesTheOpenCellBeforeTheMenuOpens)
                         EXPECT_EQ(grid->currentIndex().row(), linesBefore);
                         break;
                     case Does::Close:
-                        EXPECT_TRUE(w.isVisible());
                         break;
-                    }
-                }
-                const DocumentKind& kind = w.editor().kind();
-                table = kind.lineTable;
-                numberField = kind.lineNumberColumn;
-                number = w.editor().number();
-                fakeMessages().answers = {MsgResult::Yes};
-                w.reject();
-            });
-            if (HasFatalFailure())
-                return;
-            const QVariant stored = storedValue(table, "Quantity", numberField, number);
-            if (r.does == Does::Save && !g.refused)
-                EXPECT_DOUBLE_EQ(ToDouble(stored), 7.0);
-            else
-                EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
-        }
-    }
-}
-
-// A quantity typed and its cell still open, then a mouse click on Save or
-// Close, the hand's release a moment after its press: above the stock, the
-// "Not enough stock" box shows and the click's command runs after it; a
-// value the cell refuses stops the click with the cell's message, and the
-// cell stays open as typed.
-TEST_P(LineEntryTest, AClickOnACommandRunsAfterTheOpenCellsBox)
-{
-    appContext().messages = std::make_unique<WidgetInput::BoxesTakingTheFocus>();
-    const struct Case {
-        const char* command;
-        const char* partyBox;
-        const char* typed;
-        bool stock;
-        bool refused;
-    } grids[] = {
-        {"cmdnewInvoice", "txtCustomNomer", "7", true, false},
-        {"cmdNewOrder", "txtCustomNomer", "7", true, false},
-        {"cmdNewPorder", "txtVendorNomer", "12a", false, true},
-    };
-    const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
-    for (const Case& g : grids) {
-        for (const char* clicked : {"cmdUpdate", "cmdClose"}) {
-            SCOPED_TRACE(std::string(g.command) + " " + g.typed + " " + clicked);
-            const bool save = QLatin1String(clicked) == QLatin1String("cmdUpdate");
-            QString table, numberField, number;
-            runWindow<EditorWindow>(QString::fromLatin1(g.command), [&](EditorWindow& w) {
-                begin(w, g.partyBox, g.partyBox == std::string("txtCustomNomer") ? "02" : "08");
-                if (HasFatalFailure())
-                    return;
-                LineGridView* grid = w.grid();
-                const int column = w.gridModel()->gridColumnOf(QStringLiteral("Quantity"));
-                grid->setFocus();
-                grid->setCurrentIndex(w.gridModel()->index(0, column));
-                typeKeys(QString::fromLatin1(g.typed));
-                ASSERT_NE(openCell(w), nullptr);
-                fakeMessages().shown.clear();
-                fakeMessages().answers = {MsgResult::No};
-                QPushButton* b = WidgetInput::button(w, clicked);
-                QTest::mousePress(b, Qt::LeftButton);
-                QTest::qWait(50);
-                QTest::mouseRelease(b, Qt::LeftButton);
-                QTest::qWait(50);
-                if (g.refused) {
-                    EXPECT_EQ(fakeMessages().texts(), QStringList{AmountText::mustBeNumeric(w.gridModel()->column(column).caption)});
-                    QLineEdit* editor = openCell(w);
-                    ASSERT_NE(editor, nullptr) << "the refused cell was closed";
-                    EXPECT_EQ(editor->text(), QString::fromLatin1(g.typed));
-                    EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
-                    QTest::keyClick(editor, Qt::Key_Escape);
-                } else {
-                    ASSERT_FALSE(fakeMessages().shown.isEmpty());
-                    EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Not enough stock"));
-                    EXPECT_EQ(fakeMessages().texts().mid(1), save ? QStringList() : QStringList{closeQuestion});
-                    RowSet& lines = w.editor().lines();
-                    EXPECT_DOUBLE_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("Quantity"))).toDouble(), 7.0);
-                    if (save) {
-                        EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
                     }
                 }
                 EXPECT_TRUE(w.isVisible());
@@ -618,7 +555,7 @@ TEST_P(LineEntryTest, AClickOnACommandRunsAfterTheOpenCellsBox)
             if (HasFatalFailure())
                 return;
             const QVariant stored = storedValue(table, "Quantity", numberField, number);
-            if (save && !g.refused)
+            if (r.does == Does::Save && !g.refused)
                 EXPECT_DOUBLE_EQ(ToDouble(stored), 7.0);
             else
                 EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();

@@ -30,9 +30,10 @@ class QRadioButton;
 // nothing while a line added with New item waits for the save; unsaved
 // changes are asked about (No keeps the window open and working); on the
 // way out the window carries the outcome its opener reads (pbNeedSave,
-// pbNew, key, number). Every command, whatever reaches it (a button, its
-// Alt key, an F-key, a menu item, the close), first takes what is typed in
-// the open cell or box (OpenEntry), and a cell typed into is a change. A
+// pbNew, key, number). Every command, whatever reaches it (a button by a
+// click or its Alt key, an F-key, a menu opened by its Alt key or a click,
+// a shortcut, the close), first takes what is typed in the open cell or box
+// (OpenEntry), and a cell typed into is a change. A
 // window passes its EditorWindowConfig and lays out what only it shows.
 class EditorWindow : public QDialog {
     Q_OBJECT
