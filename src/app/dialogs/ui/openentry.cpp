@@ -119,7 +119,6 @@ bool OpenEntry::take()
     if (!accepted)
         return false;
     runLater();
-    emit taken();
     return true;
 }
 

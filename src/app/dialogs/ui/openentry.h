@@ -47,8 +47,6 @@ public:
 signals:
     // Text typed into a box or an open cell of the window (not yet left).
     void typed();
-    // An open cell or box was taken and its rules accepted it.
-    void taken();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
