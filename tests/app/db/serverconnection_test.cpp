@@ -352,6 +352,14 @@ TEST_F(ConnectServer, ARefusedPasswordFailsCleanlyAndTheRightOneConnectsAndUpgra
     const QString role = unique("zclerk");
     makeCompanyDb(name, "Server Books", QVariant(QMetaType(QMetaType::QString)));
     makeRole(role, "right-pw", name);
+    // The clerk's own books: its first connect makes what they lack.
+    {
+        DbParams p = PgTestServer::adminParams();
+        p.database = name;
+        Database d;
+        ASSERT_TRUE(d.open(p));
+        ASSERT_TRUE(d.exec("ALTER TABLE Company OWNER TO " + quoted(role)));
+    }
     const DbParams tcp = PgTestServer::tcpParams(name, role, {});
     const QString server = tcp.host + ':' + QString::number(tcp.port);
 
