@@ -21,4 +21,6 @@ public:
     static bool installOnSqlite(const QSqlDatabase& db, QString* error);
     // PostgreSQL's round4, the rounding of the views, created with them.
     static QString postgresRound4();
+    // Its signature, for the statements that name it.
+    static inline const QString PostgresRound4 = QStringLiteral("round4(double precision)");
 };

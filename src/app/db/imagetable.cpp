@@ -15,12 +15,13 @@ bool ImageTable::createIfMissing(Database& db)
     Transaction tx(db);
     if (!tx.started())
         return false;
-    // On a server, whoever makes it, every other login keeps its rights on it.
+    // On a server it shows what the products do: each login reads and
+    // writes it as it does Product.
     const std::optional<ObjectRights> rights = ObjectRights::read(db, ObjectRights::Kind::Table);
     if (!rights || !db.exec(catalogue.createTableSql(*table, db.engine())))
         return false;
     for (const IndexDef& index : catalogue.indexes())
         if (index.table.compare(Name, Qt::CaseInsensitive) == 0 && !db.exec(catalogue.createIndexSql(index, db.engine())))
             return false;
-    return rights->grantOn(db, Name) && tx.commit();
+    return rights->grantOn(db, Name, QStringLiteral("Product")) && tx.commit();
 }

@@ -699,6 +699,9 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
         if (!rights->grantOn(db, v.name))
             return false;
     }
+    // The views call the rounding with their readers' rights.
+    if (pg && !rights->grantExecuteOn(db, EngineFunctions::PostgresRound4))
+        return false;
     return tx.commit();
 }
 

@@ -42,7 +42,9 @@ public:
     // Drops and re-creates the named views and every view that reads them;
     // the same transaction rules as createAll. An unknown name fails. On
     // PostgreSQL the rights other logins held on our views are granted again,
-    // and a view made new gets the rights they hold on all of them.
+    // a view made new gets those they hold on what it reads (ObjectRights),
+    // the readers of the views may call their rounding, and all of it is the
+    // tables' owner's.
     static bool recreate(Database& db, const QStringList& names);
     static bool recreate(Database& db, const QString& name) { return recreate(db, QStringList{name}); }
     // What a current view of ours holds in the database to tell its form:

@@ -201,8 +201,9 @@ protected:
         ASSERT_TRUE(owner.exec("UPDATE Company SET TaxHead = ?", {stored}));
     }
     // The demonstration shop's books, made by a login of their own that is no
-    // superuser and owns them; `books` opens them as that owner.
-    void makeShopBooks(DbParams& books)
+    // superuser and owns them; `books` opens them as that owner, who runs
+    // `first` before making them.
+    void makeShopBooks(DbParams& books, const QStringList& first = {})
     {
         books = PgTestServer::createDatabase(QStringLiteral("zshop"));
         books.user = unique("zowner");
@@ -210,6 +211,8 @@ protected:
         ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(books.database) + " OWNER TO " + quoted(books.user)));
         Database d;
         ASSERT_TRUE(d.open(books));
+        for (const QString& statement : first)
+            ASSERT_TRUE(d.exec(statement)) << statement.toStdString();
         ASSERT_TRUE(SchemaCatalogue::get().createSchema(d, [](Database& x) {
             return ViewDefinitions::createAll(x) && DemoDatabase(QString()).fill(x, QDate(2026, 3, 2));
         }));
@@ -258,7 +261,7 @@ protected:
         const auto failed = [&](const QString& what) {
             QStringList errors;
             for (const DbError& e : db.errors())
-                errors << e.description;
+                errors << e.description.simplified();
             db.clearErrors();
             out << what + " failed: " + errors.join("; ");
         };
@@ -349,6 +352,14 @@ TEST_F(ConnectServer, ARefusedPasswordFailsCleanlyAndTheRightOneConnectsAndUpgra
     const QString role = unique("zclerk");
     makeCompanyDb(name, "Server Books", QVariant(QMetaType(QMetaType::QString)));
     makeRole(role, "right-pw", name);
+    // The clerk's own books: its first connect makes what they lack.
+    {
+        DbParams p = PgTestServer::adminParams();
+        p.database = name;
+        Database d;
+        ASSERT_TRUE(d.open(p));
+        ASSERT_TRUE(d.exec("ALTER TABLE Company OWNER TO " + quoted(role)));
+    }
     const DbParams tcp = PgTestServer::tcpParams(name, role, {});
     const QString server = tcp.host + ':' + QString::number(tcp.port);
 
@@ -904,12 +915,177 @@ TEST_F(ConnectServer, EveryDeskReadsTheViewsTheOwnersUpgradeMadeAsTheOwnerReadsT
     }
 }
 
+TEST_F(ConnectServer, EachDeskReadsWhatTheOwnersUpgradeMadeAsItReadTheBooksBeforeAndHoldsNoMoreOnIt)
+{
+    // Desks kept to part of the books, each in its own way.
+    const QString group = unique("zgroup");
+    const QList<Login> desks{{"every right but none on Payment", unique("znopay"), "desk-pw"},
+                             {"every table, only the views that read no payment table", unique("zviews"), "desk-pw"},
+                             {"reads and writes only", unique("zrw"), "desk-pw"},
+                             {"through a group role", unique("zmember"), "desk-pw"},
+                             {"by the owner's default privileges", unique("zdefault"), "desk-pw"}};
+    for (const Login& desk : desks.mid(3))
+        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(quoted(desk.role), desk.password)));
+    const QString byDefault = quoted(desks[4].role);
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeShopBooks(
+        books, {"ALTER DEFAULT PRIVILEGES GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " + byDefault,
+                "ALTER DEFAULT PRIVILEGES GRANT USAGE, SELECT ON SEQUENCES TO " + byDefault,
+                "GRANT USAGE ON SCHEMA public TO " + byDefault}));
+    ASSERT_NO_FATAL_FAILURE(makeRole(desks[0].role, desks[0].password, books.database, kEveryRight));
+    ASSERT_NO_FATAL_FAILURE(makeRole(desks[1].role, desks[1].password, books.database, kEveryRight));
+    ASSERT_NO_FATAL_FAILURE(makeRole(desks[2].role, desks[2].password, books.database, kReadAndWrite));
+    ASSERT_NO_FATAL_FAILURE(makeRole(group, "unused", books.database, kReadAndWrite));
+    ASSERT_TRUE(admin.exec("ALTER ROLE " + quoted(group) + " NOLOGIN"));
+    ASSERT_TRUE(admin.exec("GRANT " + quoted(group) + " TO " + quoted(desks[3].role)));
+    {
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        ASSERT_TRUE(owner.exec("REVOKE ALL ON Payment FROM " + quoted(desks[0].role)));
+        // The default privileges gave more than the owner meant on one table.
+        ASSERT_TRUE(owner.exec("REVOKE DELETE ON Product FROM " + byDefault));
+        // The views that read a payment table, directly or through other views.
+        const QString paymentViews =
+            owner.scalar("WITH RECURSIVE reads(view, rel) AS (SELECT w.ev_class, d.refobjid FROM pg_rewrite w "
+                         "JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = w.oid "
+                         "AND d.refclassid = 'pg_class'::regclass UNION SELECT r.view, d.refobjid FROM reads r "
+                         "JOIN pg_rewrite w ON w.ev_class = r.rel JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass "
+                         "AND d.objid = w.oid AND d.refclassid = 'pg_class'::regclass) "
+                         "SELECT string_agg(DISTINCT r.view::regclass::text, ', ') FROM reads r JOIN pg_class c "
+                         "ON c.oid = r.rel WHERE c.relkind = 'r' AND c.relname LIKE 'payment%'")
+                .toString();
+        ASSERT_TRUE(paymentViews.contains("paymentapply")) << paymentViews.toStdString();
+        ASSERT_FALSE(paymentViews.contains("onorder2")) << paymentViews.toStdString();
+        ASSERT_TRUE(owner.exec("REVOKE ALL ON " + paymentViews + " FROM " + quoted(desks[1].role)));
+    }
+    const QList<Login> logins = QList<Login>{{"owner", books.user, "owner-pw"}} + desks;
+
+    // What each login reads of the current books, before any upgrade.
+    QMap<QString, QString> before;
+    for (const Login& login : logins) {
+        SCOPED_TRACE(login.caption.toStdString());
+        ASSERT_NO_FATAL_FAILURE(connectAs(login, books.database));
+        before[login.role] = shopAsRead(db());
+        EXPECT_FALSE(before[login.role].contains(QRegularExpression("product card [^:]* failed")))
+            << before[login.role].toStdString();
+    }
+    windowSession().DbConnection.reset();
+    const QString& asTheOwnerReads = before[books.user];
+    EXPECT_FALSE(asTheOwnerReads.contains("failed")) << asTheOwnerReads.toStdString();
+    for (const Login& desk : desks) {
+        for (const QString& line : before[desk.role].split('\n')) {
+            if (!line.contains("failed") && !line.startsWith("boxes: ")) {
+                EXPECT_TRUE(asTheOwnerReads.contains(line)) << desk.caption.toStdString() << ": " << line.toStdString();
+            }
+        }
+    }
+
+    QStringList earlierViews{"ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC",
+                             "ALTER FUNCTION round4(double precision) RENAME TO round4_earlier"};
+    for (const QString& view : ViewDefinitions::names())
+        earlierViews << "COMMENT ON VIEW " + view + " IS 'made by an earlier version'";
+    const struct {
+        const char* name;
+        QStringList earlier;   // run by the owner on a copy of the books
+        const char* change;    // what a desk that may create in the schema may not do
+    } forms[] = {
+        {"without the picture table", {"DROP TABLE ImageP"}, "create the table ImageP"},
+        {"without the inventory views", {"DROP VIEW ReorderReport, InvReport, OnOrder2"}, "re-create the views "},
+        {"with views from before the rounding, under owner-only functions", earlierViews, "re-create the views "},
+    };
+    // The schema's objects: name -> kind and owner.
+    const auto objects = [](Database& d) {
+        QMap<QString, QString> out;
+        auto q = d.query("SELECT c.relname, c.relkind::text || ' ' || pg_get_userbyid(c.relowner) FROM pg_class c "
+                         "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'v') "
+                         "UNION ALL SELECT p.oid::regprocedure::text, 'f ' || pg_get_userbyid(p.proowner) FROM pg_proc p "
+                         "WHERE p.pronamespace = current_schema()::regnamespace");
+        while (q && q->next())
+            out.insert(q->value(0).toString(), q->value(1).toString());
+        return out;
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        DbParams copy = books;
+        copy.database = unique("zform");
+        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER %3")
+                                   .arg(quoted(copy.database), quoted(books.database), quoted(books.user))))
+            << admin.errors().value(0).description.toStdString();
+        Database owner;
+        ASSERT_TRUE(owner.open(copy));
+        for (const QString& statement : form.earlier)
+            ASSERT_TRUE(owner.exec(statement)) << statement.toStdString();
+        const QMap<QString, QString> earlier = objects(owner);
+
+        // A desk that may create in the schema, first, is refused.
+        windowSession().DbConnection.reset();
+        EXPECT_FALSE(connectAs(socketServer(), copy.database, desks[0].role, desks[0].password));
+        const QStringList texts = fakeMessages().texts();
+        ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("This version of the program must change the database (")
+                                      + form.change))
+            << texts[0].toStdString();
+        EXPECT_TRUE(texts[0].contains("), and the login \"" + desks[0].role + "\" may not make that change. The "
+                                      "database's owner (\"" + books.user + "\") must connect once with this version; "
+                                      "nothing was changed."))
+            << texts[0].toStdString();
+        EXPECT_EQ(objects(owner), earlier);
+
+        ASSERT_NO_FATAL_FAILURE(connectAs(logins[0], copy.database));
+        const QMap<QString, QString> now = objects(owner);
+        QStringList made;
+        for (auto o = now.cbegin(); o != now.cend(); ++o)
+            if (!earlier.contains(o.key()))
+                made << o.key();
+        EXPECT_FALSE(made.isEmpty());
+        for (const QString& object : made) {
+            SCOPED_TRACE(object.toStdString());
+            EXPECT_EQ(now[object].mid(2), books.user);
+            // No desk holds a right on it that it does not hold on what it
+            // shows: on a table any right, on a view that to read it.
+            for (const Login& desk : desks) {
+                SCOPED_TRACE(desk.caption.toStdString());
+                const QString more =
+                    now[object].startsWith('f')
+                    ? owner.scalar("SELECT CASE WHEN has_function_privilege(?, ?::regprocedure, 'EXECUTE') AND NOT EXISTS "
+                                   "(SELECT 1 FROM pg_class c WHERE c.relkind = 'v' AND c.relnamespace = current_schema()::regnamespace "
+                                   "AND has_table_privilege(?, c.oid, 'SELECT')) THEN 'EXECUTE' ELSE '' END",
+                                   {desk.role, object, desk.role}, "(no answer)").toString()
+                    : owner.scalar("WITH shown AS (SELECT 'product'::regclass::oid AS oid WHERE ? = 'imagep' UNION "
+                                   "SELECT d.refobjid FROM pg_rewrite w JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass "
+                                   "AND d.objid = w.oid AND d.refclassid = 'pg_class'::regclass AND d.refobjid <> w.ev_class "
+                                   "WHERE w.ev_class = to_regclass(?)) "
+                                   "SELECT string_agg(p, ' ') FROM unnest(CASE WHEN ? = 'v' THEN ARRAY['SELECT'] ELSE "
+                                   "ARRAY['SELECT', 'INSERT', 'UPDATE', 'DELETE', 'TRUNCATE', 'REFERENCES', 'TRIGGER'] END) p "
+                                   "WHERE has_table_privilege(?, to_regclass(?), p) "
+                                   "AND EXISTS (SELECT 1 FROM shown s WHERE NOT has_table_privilege(?, s.oid, p))",
+                                   {object, object, now[object].left(1), desk.role, object, desk.role}, "(no answer)")
+                          .toString();
+                EXPECT_EQ(more.toStdString(), "") << owner.errors().value(0).description.toStdString();
+            }
+        }
+
+        // Every login reads what it read before, with the owner's figures.
+        for (const Login& login : logins) {
+            SCOPED_TRACE(login.caption.toStdString());
+            ASSERT_NO_FATAL_FAILURE(connectAs(login, copy.database));
+            EXPECT_EQ(shopAsRead(db()).toStdString(), before[login.role].toStdString());
+        }
+        windowSession().DbConnection.reset();
+    }
+}
+
 TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALoginOutOfTheProductCard)
 {
     const struct {
         const char* name;
-        int first;   // the login that connects and opens a product card first
-    } cases[] = {{"the owner first", 0}, {"a desk that may create tables first", 1}, {"a desk that may not first", 2}};
+        int first;            // the login that connects and opens a product card first
+        bool publicCreates;   // every login may create in the schema (so pg_upgrade leaves it up to version 15)
+    } cases[] = {{"the owner first", 0, false},
+                 {"a desk that may create tables first", 1, false},
+                 {"a desk that may not first", 2, false},
+                 {"a desk that may create tables as every login may first", 2, true},
+                 {"a member of the owner's role first", 3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DbParams books;
@@ -918,15 +1094,21 @@ TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALo
         ASSERT_TRUE(owner.open(books));
         // Books from before the product card kept pictures.
         ASSERT_TRUE(owner.exec("DROP TABLE ImageP"));
-        const QList<Login> logins = makeDesks(books);
+        if (c.publicCreates) {
+            ASSERT_TRUE(owner.exec("GRANT CREATE ON SCHEMA public TO PUBLIC"));
+        }
+        QList<Login> logins = makeDesks(books);
         ASSERT_FALSE(HasFatalFailure());
+        logins << Login{"member of the owner's role", unique("zpartner"), "desk-pw"};
+        ASSERT_TRUE(admin.exec("CREATE ROLE " + quoted(logins[3].role) + " LOGIN PASSWORD 'desk-pw'"));
+        ASSERT_TRUE(admin.exec("GRANT " + quoted(books.user) + " TO " + quoted(logins[3].role)));
         const qint32 product = owner.scalar("SELECT min(ProductKey) FROM Product").toInt();
 
         const Login& first = logins[c.first];
         windowSession().DbConnection.reset();
         const bool connected = connectAs(socketServer(), books.database, first.role, first.password);
         const bool made = owner.scalar("SELECT to_regclass('imagep') IS NOT NULL").toBool();
-        if (c.first == 2) {
+        if (c.first == 1 || c.first == 2) {
             EXPECT_FALSE(connected);
             EXPECT_FALSE(made);
             const QStringList texts = fakeMessages().texts();
@@ -948,8 +1130,8 @@ TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALo
         // (the owner after a refusal); then the owner keeps a picture of the
         // product, and every login's card shows it.
         QList<Login> order = logins;
-        if (c.first == 1)
-            order.swapItemsAt(0, 1);
+        if (connected)
+            order.move(c.first, 0);
         for (const bool withPicture : {false, true}) {
             if (withPicture) {
                 ASSERT_TRUE(owner.exec("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)", {product, testFile::png()}))
@@ -965,6 +1147,8 @@ TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALo
                 EXPECT_EQ(card->picture().isNull(), !withPicture);
             }
         }
+        // No desk could revoke the others' rights on it or drop it.
+        EXPECT_EQ(owner.scalar("SELECT tableowner FROM pg_tables WHERE tablename = 'imagep'").toString(), books.user);
     }
 }
 
