@@ -719,6 +719,9 @@ TEST(DatabaseBusy, AWriteWaitsOnceForAFileAnotherProgramHolds)
                 EXPECT_FALSE(write.run(db, QStringLiteral("Ours")));
             }
             EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
+            // In plain words, SQLite's beside them.
+            EXPECT_TRUE(errorsOf(db).contains(QStringLiteral("Another program is using the file '%1'").arg(path)))
+                << errorsOf(db).toStdString();
             EXPECT_TRUE(errorsOf(db).contains(QStringLiteral("database is locked"))) << errorsOf(db).toStdString();
             other.release();
             db.clearErrors();
