@@ -261,8 +261,8 @@ TEST_F(FileCommandsTest, ConnectAndBackupWaitOnceForAFileAnotherProgramHolds)
         }
         EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
         const QStringList said = fakeMessages().texts();
-        ASSERT_EQ(said.size(), c.said.size()) << said.join('|').toStdString();
-        for (qsizetype i = 0; i < said.size(); ++i)
+        EXPECT_EQ(said.size(), c.said.size()) << said.join('|').toStdString();
+        for (qsizetype i = 0; i < std::min(said.size(), c.said.size()); ++i)
             EXPECT_TRUE(said[i].section(" - ", 1).startsWith(c.said[i]) || said[i] == c.said[i]) << said[i].toStdString();
         EXPECT_EQ(w->currentTab(), MainPages::MainTab);
         EXPECT_FALSE(QFileInfo::exists(archive));
