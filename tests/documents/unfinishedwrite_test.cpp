@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -40,6 +41,18 @@ protected:
                                           "INSERT INTO Bulk (t) SELECT printf('row %d of the bulk', i) FROM c"));
         }));
         user.IsAdmin = true;
+    }
+
+    // A copy of the made file at `path`, opened on `db`: never opened by this
+    // program before, so it is checked in full. `change` runs on the copy first.
+    void openCopy(Database& db, const QString& path, const std::function<void()>& change = {})
+    {
+        ASSERT_TRUE(QFile::copy(made, path));
+        if (change)
+            change();
+        DbParams p;
+        p.file = path;
+        ASSERT_TRUE(db.open(p));
     }
 
     // An invoice for C1 with one line of P1, typed in and not saved yet.
@@ -84,15 +97,12 @@ TEST_F(UnfinishedWriteTest, TheJournalOfAKilledWriterIsRolledBackAndTheInvoiceSa
         for (const Moment& moment : kMoments) {
             SCOPED_TRACE(std::string(damaged ? "damaged, " : "sound, ") + moment.what);
             fakeMessages().shown.clear();
-            // A copy: never opened by this program before, so it is checked in full.
             const QString path = data.file(QStringLiteral("shop%1.sqlite").arg(++n));
-            ASSERT_TRUE(QFile::copy(made, path));
-            if (damaged)
-                DamagedFile::damageTable(path, "Vendor");
-            DbParams p;
-            p.file = path;
             Database db;
-            ASSERT_TRUE(db.open(p));
+            ASSERT_NO_FATAL_FAILURE(openCopy(db, path, [&] {
+                if (damaged)
+                    DamagedFile::damageTable(path, "Vendor");
+            }));
             ASSERT_TRUE(db.checkedInFull());
             auto invoice = typedInvoice(db);
             QSignalSpy verdict(&FileCheckNotices::instance(), &FileCheckNotices::verdict);
@@ -167,11 +177,8 @@ TEST_F(HeldFileSave, SaysSoInPlainWordsAndKeepsTheInvoiceAsTyped)
         SCOPED_TRACE(h.what);
         fakeMessages().shown.clear();
         const QString path = data.file(QStringLiteral("held%1.sqlite").arg(++n));
-        ASSERT_TRUE(QFile::copy(made, path));
-        DbParams p;
-        p.file = path;
         Database db;
-        ASSERT_TRUE(db.open(p));
+        ASSERT_NO_FATAL_FAILURE(openCopy(db, path));
         ASSERT_TRUE(db.waitForCheck());
         auto invoice = typedInvoice(db);
         const int codeColumn = invoice->lines().fieldIndex(QStringLiteral("ProductCode"));
