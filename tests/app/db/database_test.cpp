@@ -682,6 +682,37 @@ TEST(DatabaseBusy, AnOpeningWaitsOnceForAFileAnotherProgramHoldsAndChangesNothin
     EXPECT_EQ(changeCounter(path), counter);
 }
 
+// A file of an earlier version, whose indexes the opening sorts again,
+// while another program reads it for longer than a busy timeout: the
+// re-sort's commit waits once, and the opening fails in the plain words of
+// any opening held up, the file as it was.
+TEST(DatabaseBusy, AnOpeningThatMustSortTheIndexesAgainBesideAnotherProgramsReadSaysSoInPlainWords)
+{
+    REQUIRE_TOOL("sqlite3");
+    TempDataFolder folder;
+    const QString path = neverOpenedShop(folder);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(SqliteShell::writeNow(path, QStringLiteral("PRAGMA user_version = 1")), QString());
+    const quint32 counter = changeCounter(path);
+    DbParams p;
+    p.file = path;
+    Database db;
+    {
+        SqliteShell::Hold reader(path, QStringLiteral("BEGIN; SELECT COUNT(*) FROM Company"));
+        const auto began = std::chrono::steady_clock::now();
+        {
+            Watchdog guard(std::chrono::seconds(60), "the opening of a file another program reads");
+            EXPECT_FALSE(db.open(p));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
+        EXPECT_TRUE(errorsOf(db).startsWith(QStringLiteral("Another program kept the file '%1' locked").arg(path)))
+            << errorsOf(db).toStdString();
+    }
+    EXPECT_EQ(changeCounter(path), counter);
+    ASSERT_TRUE(db.open(p)) << errorsOf(db).toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+}
+
 // Another program holds the file (readers shut out) for longer than a busy
 // timeout: one write, however it is sent, waits for it once, whether or not
 // the write must first wait for the file check's verdict; nothing is lost
