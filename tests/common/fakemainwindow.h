@@ -11,6 +11,7 @@ public:
     QString caption() const override { return m_caption; }
     void setCaption(const QString& caption) override { m_caption = caption; }
     void showMainPage() override { ++mainPageShown; }
+    void showMainPageWithoutConnecting() override { ++mainPageShown; }
     CommonDlg& commonDialog() override
     {
         if (!m_dialog)

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -40,6 +41,18 @@ protected:
                                           "INSERT INTO Bulk (t) SELECT printf('row %d of the bulk', i) FROM c"));
         }));
         user.IsAdmin = true;
+    }
+
+    // A copy of the made file at `path`, opened on `db`: never opened by this
+    // program before, so it is checked in full. `change` runs on the copy first.
+    void openCopy(Database& db, const QString& path, const std::function<void()>& change = {})
+    {
+        ASSERT_TRUE(QFile::copy(made, path));
+        if (change)
+            change();
+        DbParams p;
+        p.file = path;
+        ASSERT_TRUE(db.open(p));
     }
 
     // An invoice for C1 with one line of P1, typed in and not saved yet.
@@ -84,15 +97,12 @@ TEST_F(UnfinishedWriteTest, TheJournalOfAKilledWriterIsRolledBackAndTheInvoiceSa
         for (const Moment& moment : kMoments) {
             SCOPED_TRACE(std::string(damaged ? "damaged, " : "sound, ") + moment.what);
             fakeMessages().shown.clear();
-            // A copy: never opened by this program before, so it is checked in full.
             const QString path = data.file(QStringLiteral("shop%1.sqlite").arg(++n));
-            ASSERT_TRUE(QFile::copy(made, path));
-            if (damaged)
-                DamagedFile::damageTable(path, "Vendor");
-            DbParams p;
-            p.file = path;
             Database db;
-            ASSERT_TRUE(db.open(p));
+            ASSERT_NO_FATAL_FAILURE(openCopy(db, path, [&] {
+                if (damaged)
+                    DamagedFile::damageTable(path, "Vendor");
+            }));
             ASSERT_TRUE(db.checkedInFull());
             auto invoice = typedInvoice(db);
             QSignalSpy verdict(&FileCheckNotices::instance(), &FileCheckNotices::verdict);
@@ -143,6 +153,60 @@ TEST_F(UnfinishedWriteTest, TheJournalOfAKilledWriterIsRolledBackAndTheInvoiceSa
                 EXPECT_EQ(SqliteShell::integrityCheck(path), QStringLiteral("ok"));
             }
         }
+    }
+}
+
+// Another program holds the file past a busy timeout, readers shut out or a
+// reader holding up the save's commit: the save says in plain words that
+// another program is using the file and nothing was saved; the invoice
+// stays as typed, and saves once that program has finished.
+using HeldFileSave = UnfinishedWriteTest;
+
+TEST_F(HeldFileSave, SaysSoInPlainWordsAndKeepsTheInvoiceAsTyped)
+{
+    REQUIRE_TOOL("sqlite3");
+    const struct Hold {
+        const char* what;
+        const char* begin;
+    } holds[] = {
+        {"readers shut out", "BEGIN EXCLUSIVE"},
+        {"a reader holding up the commit", "BEGIN; SELECT COUNT(*) FROM Bulk"},
+    };
+    int n = 0;
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.what);
+        fakeMessages().shown.clear();
+        const QString path = data.file(QStringLiteral("held%1.sqlite").arg(++n));
+        Database db;
+        ASSERT_NO_FATAL_FAILURE(openCopy(db, path));
+        ASSERT_TRUE(db.waitForCheck());
+        auto invoice = typedInvoice(db);
+        const int codeColumn = invoice->lines().fieldIndex(QStringLiteral("ProductCode"));
+        const QString number = invoice->number();
+        const QString code = invoice->lines().value(0, codeColumn).toString();
+        ASSERT_EQ(invoice->party()->name(), QStringLiteral("First Party"));
+        {
+            SqliteShell::Hold other(path, QString::fromLatin1(h.begin));
+            EXPECT_NE(invoice->save(), DocumentEditor::SaveResult::Saved);
+        }
+        const QStringList said = fakeMessages().texts();
+        ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("Another program is using the file '%1', so this was not done: "
+                                                    "nothing was saved")
+                                         .arg(path)))
+            << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("works again once that program has finished (database is locked)")))
+            << said[0].toStdString();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), 0);
+        EXPECT_TRUE(invoice->isNew());
+        EXPECT_EQ(invoice->number(), number);
+        EXPECT_EQ(invoice->party()->name(), QStringLiteral("First Party"));
+        EXPECT_EQ(invoice->lines().value(0, codeColumn).toString(), code);
+
+        fakeMessages().shown.clear();
+        ASSERT_EQ(invoice->save(), DocumentEditor::SaveResult::Saved)
+            << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail")).toInt(), 1);
     }
 }
 

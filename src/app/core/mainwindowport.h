@@ -21,6 +21,9 @@ public:
     virtual void setCaption(const QString& caption) = 0;
     // The main page shows again, as its toolbar button does.
     virtual void showMainPage() = 0;
+    // The same without connecting, for a command that opens or closes the
+    // connection itself: one command opens the database once.
+    virtual void showMainPageWithoutConnecting() = 0;
     virtual CommonDlg& commonDialog() = 0;
     virtual StatusLine* statusLine() = 0;
     // A menu item by its name; nullptr when there is none.

@@ -2,6 +2,7 @@
 #include "app/db/databaseupgrade.h"
 #include "app/db/enginefunctions.h"
 #include "app/db/filecheck.h"
+#include "app/db/filechecknotices.h"
 #include "app/db/foldedequals.h"
 #include "app/db/schemaversion.h"
 #include "app/services/userwait.h"
@@ -24,7 +25,9 @@
 #include <iterator>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -81,6 +84,26 @@ QString fileStamp(const QString& file)
     }
     return parts.join(QLatin1Char(';'));
 }
+
+// Whether this program may change the file: write to it, and make its
+// journal beside it. Asked of the system, not read from the mode bits, so a
+// read-only mount or an immutable file counts too, whoever runs the program.
+bool mayWrite(const QString& file)
+{
+    const QFileInfo info(file);
+    const auto writable = [](const QString& path) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    };
+    return writable(info.absoluteFilePath()) && writable(info.absolutePath());
+}
+
+// SQLite's codes, extended ones too, for another connection's lock.
+bool isLock(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+QAtomicInteger<quint64> readOnlyNotices;
 
 QString fileKey(const QString& file)
 {
@@ -150,6 +173,7 @@ bool Database::open(const DbParams& params)
     m_checkedInFull = false;
     m_verdictTaken = false;
     m_damage.clear();
+    m_readOnly = false;
     QSqlDatabase db;
     if (params.engine == DbEngine::Sqlite) {
         // Looked at first only for a clear message: the URI's mode=rw is what
@@ -158,8 +182,11 @@ bool Database::open(const DbParams& params)
             addError(QStringLiteral("-1"), QStringLiteral("Could not find file '%1'.").arg(params.file));
             return false;
         }
+        // Opened for reading only when it may not be written: the books can
+        // still be read, and no write gets as far as the file.
+        m_readOnly = !mayWrite(params.file);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(sqliteUri(params.file));
+        db.setDatabaseName(sqliteUri(params.file, m_readOnly));
         // The waits for other programs' locks are the connection's own (waitForLock).
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     } else {
@@ -185,6 +212,10 @@ bool Database::open(const DbParams& params)
             close();
             return false;
         }
+        if (m_readOnly && !params.scratch) {
+            m_readOnlyNotice = ++readOnlyNotices;
+            FileCheckNotices::instance().openedReadOnly(m_readOnlyNotice, QFileInfo(params.file).absoluteFilePath());
+        }
     } else {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
@@ -195,10 +226,10 @@ bool Database::open(const DbParams& params)
     return true;
 }
 
-QString Database::sqliteUri(const QString& file)
+QString Database::sqliteUri(const QString& file, bool readOnly)
 {
     return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
-        + QStringLiteral("?mode=rw");
+        + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
 }
 
 bool Database::prepareSqlite()
@@ -373,7 +404,21 @@ int Database::waitForLock(void* self, int count)
 
 bool Database::lockedOut(const QString& errorNumber) const
 {
-    return !isPostgres() && (errorNumber.toInt() & 0xff) == SQLITE_BUSY;
+    return !isPostgres() && isLock(errorNumber.toInt());
+}
+
+QString Database::inPlainWords(int code, const QString& sqliteWords) const
+{
+    if (isLock(code))
+        return QStringLiteral("Another program is using the file '%1', so this was not done: nothing was saved and "
+                              "nothing in the file was changed. Save, or the command, works again once that program "
+                              "has finished (%2).")
+            .arg(m_params.file, sqliteWords);
+    if ((code & 0xff) == SQLITE_READONLY)
+        return QStringLiteral("The file '%1' is open read-only, as this program may not write to it or to its "
+                              "folder: nothing was saved (%2).")
+            .arg(m_params.file, sqliteWords);
+    return {};
 }
 
 void Database::explainLockedFile()
@@ -455,6 +500,8 @@ void Database::close()
     // A file closed before its check ended is checked again at its next opening.
     const bool clean = closesClean();
     m_check.reset();
+    if (m_readOnlyNotice)
+        FileCheckNotices::instance().closedReadOnly(std::exchange(m_readOnlyNotice, 0));
     m_whenSound.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
@@ -501,6 +548,11 @@ void Database::addError(const QSqlError& error)
         text = error.text();
     if (text.isEmpty() && error.driverText().isEmpty())
         return;
+    const QString plain = isPostgres() ? QString() : inPlainWords(number.toInt(), error.databaseText().trimmed());
+    if (!plain.isEmpty()) {
+        addError(number, plain);
+        return;
+    }
     if (!error.driverText().isEmpty() && !text.contains(error.driverText()))
         text = error.driverText() + QStringLiteral(": ") + text;
     addError(number, text.trimmed());
@@ -873,10 +925,7 @@ bool Database::commit()
         rolledBack();
         return false;
     }
-    QSqlDatabase db = handle();
-    const LockWaitBound oneWait(*this);
-    if (!db.commit()) {
-        addError(db.lastError());
+    if (const LockWaitBound oneWait(*this); !commitOnServer()) {
         rollbackOnServer();
         rolledBack();
         return false;
@@ -948,6 +997,24 @@ bool Database::beginOnServer()
         return false;
     }
     return true;
+}
+
+bool Database::commitOnServer()
+{
+    QSqlDatabase db = handle();
+    if (isPostgres()) {
+        if (db.commit())
+            return true;
+        addError(db.lastError());
+        return false;
+    }
+    // Run as a statement: the driver's own commit drops SQLite's code, and
+    // with it what tells another program's lock from any other failure.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("COMMIT")))
+        return true;
+    addError(q.lastError());
+    return false;
 }
 
 void Database::rollbackOnServer()

@@ -66,6 +66,11 @@ public:
     // event loop's next turn on: reads go on meanwhile, the first write (or a
     // wait for the verdict) starts it if need be and waits for its verdict.
     bool checkedInFull() const { return m_checkedInFull; }
+    // Whether the last opening of an SQLite file found that this program may
+    // not write to the file or to its folder (where SQLite keeps its
+    // journal): it is then open for reading only, and says so on the status
+    // line while it stays open, rather than failing at the first save.
+    bool readOnly() const { return m_readOnly; }
     bool checkRunning() const;
     // Waits for that verdict: true for a sound or trusted file (and a
     // server), false with the reason kept as an error for a damaged one,
@@ -131,7 +136,10 @@ public:
     std::weak_ptr<int> lifetime() const { return m_lifetime; }
 
     const QList<DbError>& errors() const { return m_errors; }
-    // Whether an error is SQLite's for another program's lock that outlasted the wait.
+    // Whether an error is SQLite's for another program's lock that outlasted
+    // the wait (busy or locked, extended codes too). Such an error, and a
+    // write refused on a file opened read-only, is kept in plain words with
+    // SQLite's beside them.
     bool lockedOut(const QString& errorNumber) const;
     void clearErrors() { m_errors.clear(); }
     void addError(const QSqlError& error);
@@ -154,9 +162,9 @@ public:
     QVariant toBindValue(const QVariant& value) const;
     static double round4(double v);
 
-    // A file name as the SQLite URI that opens it for reading and writing,
-    // never creating it.
-    static QString sqliteUri(const QString& file);
+    // A file name as the SQLite URI that opens it for reading and writing
+    // (or reading only), never creating it.
+    static QString sqliteUri(const QString& file, bool readOnly = false);
 
 private:
     friend class DbQuery;
@@ -203,7 +211,10 @@ private:
     void spentOnLocks(std::chrono::nanoseconds waited);
     // Another program's lock that outlasted the opening's wait, in plain words.
     void explainLockedFile();
+    // SQLite's words of a failed statement as the clerk reads them.
+    QString inPlainWords(int code, const QString& sqliteWords) const;
     bool beginOnServer();
+    bool commitOnServer();
     void rollbackOnServer();
 
     QString m_name;
@@ -230,6 +241,9 @@ private:
     // connection is dropped.
     quint64 m_generation = 0;
     bool m_checkedInFull = false;
+    bool m_readOnly = false;
+    // The status line's word on a read-only file, while it is open.
+    quint64 m_readOnlyNotice = 0;
     std::unique_ptr<FileCheck> m_check;
     bool m_verdictTaken = false;
     // While a statement is prepared, and whether it waits for the verdict.

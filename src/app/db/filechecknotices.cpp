@@ -12,6 +12,10 @@ QString FileCheckNotices::text() const
     for (const Check& c : m_checks)
         if (c.damaged)
             return QStringLiteral("The database file is damaged: nothing can be saved to it.");
+    if (!m_readOnly.empty())
+        return QStringLiteral("The database file '%1' was opened read-only, as this program may not write to it or "
+                              "to its folder: its books can be read, but nothing can be saved to it.")
+            .arg(m_readOnly.back().file);
     for (const Check& c : m_checks)
         if (!c.notRun.isEmpty())
             return QStringLiteral("The file check could not run: %1. It runs again at the next opening.")
@@ -50,5 +54,17 @@ void FileCheckNotices::dropped(quint64 id)
     const bool shown = (it->running && it->large) || it->damaged || !it->notRun.isEmpty();
     m_checks.erase(it);
     if (shown)
+        emit changed();
+}
+
+void FileCheckNotices::openedReadOnly(quint64 id, const QString& file)
+{
+    m_readOnly.push_back({id, file});
+    emit changed();
+}
+
+void FileCheckNotices::closedReadOnly(quint64 id)
+{
+    if (std::erase_if(m_readOnly, [id](const ReadOnlyFile& f) { return f.id == id; }) > 0)
         emit changed();
 }

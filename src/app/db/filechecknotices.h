@@ -7,13 +7,18 @@
 // the status line: a check of a large file says so while it runs, a file
 // found damaged, or one whose check could not run, says so while it stays
 // open. The checks report here as they start, end and are dropped; the
-// reports arrive in the main thread.
+// reports arrive in the main thread. A file opened read-only says so too,
+// while it stays open.
 class FileCheckNotices : public QObject {
     Q_OBJECT
 public:
     static FileCheckNotices& instance();
     // Empty when there is nothing to say.
     QString text() const;
+
+    // Reported by the connection that opened the file, in the main thread.
+    void openedReadOnly(quint64 id, const QString& file);
+    void closedReadOnly(quint64 id);
 
 signals:
     void changed();
@@ -36,4 +41,9 @@ private:
         QString notRun;
     };
     std::vector<Check> m_checks;
+    struct ReadOnlyFile {
+        quint64 id;
+        QString file;
+    };
+    std::vector<ReadOnlyFile> m_readOnly;
 };

@@ -117,7 +117,7 @@ void FileBackup::backup()
                                                        QStringLiteral("zip"));
     if (archive.isEmpty())
         return;
-    m_main.showMainPage();
+    m_main.showMainPageWithoutConnecting();
     if (DbFileSteps::samePath(archive, database)) {
         messages().info(QStringLiteral("The database cannot be its own backup archive."));
         return;
@@ -158,7 +158,7 @@ void FileBackup::restore()
                                                        PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored));
     if (archive.isEmpty())
         return;
-    m_main.showMainPage();
+    m_main.showMainPageWithoutConnecting();
     cUnzip unzip;
     if (!DbFileSteps::listBackup(unzip, archive, QStringLiteral(".sqlite")))
         return;

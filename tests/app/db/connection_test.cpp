@@ -3,6 +3,7 @@
 #include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
+#include "app/db/filechecknotices.h"
 #include "app/settings/encryption.h"
 #include "app/settings/inifile.h"
 #include "companytable.h"
@@ -10,8 +11,11 @@
 #include "loglines.h"
 #include "sqliteshell.h"
 #include "testenv.h"
+#include "systemtools.h"
 #include "watchdog.h"
+#include <QDir>
 #include <QFile>
+#include <unistd.h>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -342,6 +346,87 @@ TEST_F(ConnectFile, AnIndexChangeAnotherProgramsReadHoldsUpIsLeftForALaterConnec
         ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
         EXPECT_EQ(indexNames(path).contains(QString::fromLatin1(change.index)), change.made);
         windowSession().DbConnection.reset();
+    }
+}
+
+// Takes away this program's right to write a file or folder for the scope:
+// its write bits, and where those stop nobody (a run as root) the immutable
+// attribute, which stops root too.
+class Unwritable {
+public:
+    explicit Unwritable(const QString& path)
+        : m_path(path)
+        , m_mode(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, m_mode & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+                                               | QFileDevice::WriteOther));
+        if (!holds()) {
+            int exit = 0;
+            tool(QStringLiteral("chattr"), {QStringLiteral("+i"), path}, {}, &exit);
+            m_immutable = exit == 0;
+        }
+    }
+    ~Unwritable()
+    {
+        if (m_immutable)
+            tool(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        QFile::setPermissions(m_path, m_mode);
+    }
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+
+    bool holds() const { return ::access(QFile::encodeName(m_path).constData(), W_OK) != 0; }
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_mode;
+    bool m_immutable = false;
+};
+
+// A file this program may not write, or one in a folder it may not write
+// (where SQLite makes its journal), opens for reading and says so on the
+// status line at once; a write then says in plain words that nothing was
+// saved, and the file stays as it was.
+TEST_F(ConnectFile, AFileItMayNotWriteOpensForReadingAndSaysSoAtOnce)
+{
+    const struct Case {
+        const char* what;
+        bool folder;
+    } cases[] = {{"a file it may not write", false}, {"a folder it may not write", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sub = QStringLiteral("books%1").arg(++n);
+        ASSERT_TRUE(QDir(folder.path()).mkpath(sub));
+        const QString name = sub + QStringLiteral("/books.sqlite");
+        const QString path = makeFile(name, {{"CompanyName", "Books"}});
+        useFile(name);
+        // Its first connect makes the views: from then on it is current.
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+        windowSession().DbConnection.reset();
+        const QByteArray before = readFile(path);
+        {
+            const Unwritable locked(c.folder ? QFileInfo(path).absolutePath() : path);
+            if (!locked.holds())
+                GTEST_SKIP() << "nothing here stops this user writing " << path.toStdString();
+            ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("|").toStdString();
+            EXPECT_EQ(mainForm.caption(), kTitle + " of Books");
+            EXPECT_EQ(FileCheckNotices::instance().text(),
+                      QStringLiteral("The database file '%1' was opened read-only, as this program may not write to it "
+                                     "or to its folder: its books can be read, but nothing can be saved to it.")
+                          .arg(path));
+            EXPECT_FALSE(db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Changed'")));
+            ASSERT_FALSE(db().errors().isEmpty());
+            EXPECT_TRUE(db().errors().last().description.startsWith(
+                QStringLiteral("The file '%1' is open read-only, as this program may not write to it or to its "
+                               "folder: nothing was saved (")
+                    .arg(path)))
+                << db().errors().last().description.toStdString();
+            windowSession().DbConnection.reset();
+            EXPECT_EQ(FileCheckNotices::instance().text(), QString());
+        }
+        EXPECT_EQ(readFile(path), before);
     }
 }
 

@@ -646,6 +646,22 @@ quint32 changeCounter(const QString& path)
 // with a margin for a loaded machine; two waits in a row take twice as long.
 constexpr auto kOneWait = std::chrono::milliseconds(Database::BusyTimeoutMs + 2500);
 
+// An opening of a file another program holds: it fails after one wait, in
+// plain words, and leaves the connection closed.
+void expectOpeningHeldUp(Database& db, const DbParams& p)
+{
+    const auto began = std::chrono::steady_clock::now();
+    {
+        Watchdog guard(std::chrono::seconds(60), "the opening of a file another program holds");
+        EXPECT_FALSE(db.open(p));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
+    EXPECT_TRUE(errorsOf(db).startsWith(QStringLiteral("Another program kept the file '%1' locked").arg(p.file)))
+        << errorsOf(db).toStdString();
+    EXPECT_TRUE(errorsOf(db).endsWith(QStringLiteral("(database is locked)."))) << errorsOf(db).toStdString();
+    EXPECT_FALSE(db.isOpen());
+}
+
 // Another program holds a current file this program never opened for 16 s,
 // readers shut out: the opening waits one busy timeout, fails in plain
 // words and writes nothing; once the other program is done it opens as it
@@ -663,16 +679,7 @@ TEST(DatabaseBusy, AnOpeningWaitsOnceForAFileAnotherProgramHoldsAndChangesNothin
     Database db;
     {
         SqliteShell::WriteLock other(path, {}, 16, QStringLiteral("BEGIN EXCLUSIVE"));
-        const auto began = std::chrono::steady_clock::now();
-        {
-            Watchdog guard(std::chrono::seconds(60), "the opening of a file another program holds");
-            EXPECT_FALSE(db.open(p));
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
-        EXPECT_TRUE(errorsOf(db).startsWith(QStringLiteral("Another program kept the file '%1' locked").arg(path)))
-            << errorsOf(db).toStdString();
-        EXPECT_TRUE(errorsOf(db).endsWith(QStringLiteral("(database is locked).")));
-        EXPECT_FALSE(db.isOpen());
+        expectOpeningHeldUp(db, p);
         EXPECT_TRUE(other.finish());
     }
     EXPECT_EQ(changeCounter(path), counter);
@@ -680,6 +687,30 @@ TEST(DatabaseBusy, AnOpeningWaitsOnceForAFileAnotherProgramHoldsAndChangesNothin
     EXPECT_TRUE(db.waitForCheck());
     db.close();
     EXPECT_EQ(changeCounter(path), counter);
+}
+
+// A file of an earlier version, whose indexes the opening sorts again,
+// while another program reads it for longer than a busy timeout: the
+// re-sort's commit waits once, and the opening fails in the plain words of
+// any opening held up, the file as it was.
+TEST(DatabaseBusy, AnOpeningThatMustSortTheIndexesAgainBesideAnotherProgramsReadSaysSoInPlainWords)
+{
+    REQUIRE_TOOL("sqlite3");
+    TempDataFolder folder;
+    const QString path = neverOpenedShop(folder);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(SqliteShell::writeNow(path, QStringLiteral("PRAGMA user_version = 1")), QString());
+    const quint32 counter = changeCounter(path);
+    DbParams p;
+    p.file = path;
+    Database db;
+    {
+        SqliteShell::Hold reader(path, QStringLiteral("BEGIN; SELECT COUNT(*) FROM Company"));
+        expectOpeningHeldUp(db, p);
+    }
+    EXPECT_EQ(changeCounter(path), counter);
+    ASSERT_TRUE(db.open(p)) << errorsOf(db).toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
 }
 
 // Another program holds the file (readers shut out) for longer than a busy
@@ -719,6 +750,9 @@ TEST(DatabaseBusy, AWriteWaitsOnceForAFileAnotherProgramHolds)
                 EXPECT_FALSE(write.run(db, QStringLiteral("Ours")));
             }
             EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
+            // In plain words, SQLite's beside them.
+            EXPECT_TRUE(errorsOf(db).contains(QStringLiteral("Another program is using the file '%1'").arg(path)))
+                << errorsOf(db).toStdString();
             EXPECT_TRUE(errorsOf(db).contains(QStringLiteral("database is locked"))) << errorsOf(db).toStdString();
             other.release();
             db.clearErrors();

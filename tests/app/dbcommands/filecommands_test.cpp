@@ -3,6 +3,10 @@
 #include "app/db/databaseupgrade.h"
 #include "app/db/demodatabase.h"
 #include "app/core/mainpages.h"
+#include "recordingpage.h"
+#include "sqliteshell.h"
+#include "watchdog.h"
+#include <chrono>
 
 using FileCommandsTest = DbCommandTest;
 
@@ -221,6 +225,48 @@ TEST_F(FileCommandsTest, ConnectSwitchesToTheChosenFile)
     EXPECT_EQ(Ini::Database().read(appState().iniPath()), other.params.file);
     EXPECT_EQ(Ini::Type().read(appState().iniPath()), "1");
     EXPECT_EQ(w->currentTab(), MainPages::MainTab);
+}
+
+// Another program holds the open file, readers shut out: Connect and Backup,
+// given while a list shows, each open the file once, wait for it once and
+// say so once, in plain words.
+TEST_F(FileCommandsTest, ConnectAndBackupWaitOnceForAFileAnotherProgramHolds)
+{
+    REQUIRE_TOOL("sqlite3");
+    const QString archive = data.file("shop.zip");
+    const QString locked = QStringLiteral("Another program kept the file '%1' locked").arg(databaseFile());
+    const struct Case {
+        const char* item;
+        QString chosen;
+        QStringList said;   // what each box begins with, past the error's number
+    } cases[] = {
+        {"mnuAccess7", databaseFile(), {locked, "Not connect with Database"}},
+        {"mnuFileSaveAs", archive, {locked}},
+    };
+    // A busy timeout, with a margin for a loaded machine; two waits take twice as long.
+    constexpr auto kOneWait = std::chrono::milliseconds(Database::BusyTimeoutMs + 2500);
+    RecordingPage::installForEveryKind();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
+        activate("mnuListCustomer");
+        ASSERT_EQ(w->currentTab(), 6);
+        fakeMessages().shown.clear();
+        SqliteShell::Hold other(databaseFile(), "BEGIN EXCLUSIVE");
+        choose(c.chosen);
+        const auto began = std::chrono::steady_clock::now();
+        {
+            Watchdog guard(std::chrono::seconds(60), "a command on a file another program holds");
+            activate(QString::fromLatin1(c.item));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
+        const QStringList said = fakeMessages().texts();
+        EXPECT_EQ(said.size(), c.said.size()) << said.join('|').toStdString();
+        for (qsizetype i = 0; i < std::min(said.size(), c.said.size()); ++i)
+            EXPECT_TRUE(said[i].section(" - ", 1).startsWith(c.said[i]) || said[i] == c.said[i]) << said[i].toStdString();
+        EXPECT_EQ(w->currentTab(), MainPages::MainTab);
+        EXPECT_FALSE(QFileInfo::exists(archive));
+    }
 }
 
 // Every dialog of every command cancelled, and the login windows too:

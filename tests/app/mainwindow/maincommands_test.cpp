@@ -18,7 +18,9 @@
 #include "app/security/ui/windowrights.h"
 #include "enginefixture.h"
 #include "fakes.h"
+#include "loglines.h"
 #include "securitydb.h"
+#include "sqliteshell.h"
 #include "testenv.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -576,6 +578,39 @@ TEST_F(MainCommandsTest, TheProductsPageCreatesAMissingPictureTableOnce)
     w->ChangeTab(12);
     w->menuItem(QStringLiteral("mnuListProduct"))->trigger();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ImageP")).toInt(), 1);
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Another program reading the file keeps the optional index change from
+// committing: a page click tries it once and waits for it once, from a list
+// and from the company page, whose leaving opens the file again.
+TEST_F(MainCommandsTest, APageClickBesideAnotherProgramsReadTriesTheIndexChangeOnce)
+{
+    REQUIRE_TOOL("sqlite3");
+    const QString file = shop.params.file;
+    const char* const fromButtons[] = {"cmdCustomer", "cmdCompany"};
+    for (const char* from : fromButtons) {
+        SCOPED_TRACE(from);
+        w->button(QString::fromLatin1(from))->click();
+        ASSERT_TRUE(windowSession().DbConnection);
+        // An index of an earlier version, which the connect drops.
+        ASSERT_EQ(SqliteShell::writeNow(file, QStringLiteral("CREATE INDEX ix_Product_ProductCode ON Product (ProductCode)"), 5000),
+                  QString());
+        {
+            SqliteShell::Hold reader(file, QStringLiteral("BEGIN; SELECT COUNT(*) FROM Company"));
+            LogLines log;
+            w->button(QStringLiteral("cmdVendor"))->click();
+            EXPECT_EQ(log.text().count(QStringLiteral("The indexes are left for a later connect to change: ")), 1)
+                << log.text().toStdString();
+            EXPECT_EQ(w->currentTab(), 2);
+            EXPECT_TRUE(windowSession().DbConnection);
+        }
+        // The reader gone, the next connect makes the change.
+        w->ChangeTab(MainPages::MainTab);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE lower(name) = 'ix_product_productcode'"))
+                      .toInt(),
+                  0);
+    }
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
 }
 

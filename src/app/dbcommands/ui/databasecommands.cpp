@@ -59,8 +59,9 @@ void DatabaseCommands::connectFile()
     if (!DbFileSteps::store(Ini::Database(), path))
         return;
     m_main.setDatabaseType(QStringLiteral("1"));
+    // No page stays on rows of the connection this one replaces.
+    m_main.showMainPageWithoutConnecting();
     Connection::ConnectDatabase(windowSession());
-    m_main.showMainPage();
 }
 
 void DatabaseCommands::connectServer()
@@ -68,7 +69,7 @@ void DatabaseCommands::connectServer()
     if (!frmLoginSQL::showLogin(LoginSql::Command::Connect))
         return;
     m_main.setDatabaseType(QStringLiteral("2"));
-    m_main.showMainPage();
+    m_main.showMainPageWithoutConnecting();
     Connection::ConnectDatabase(windowSession());
 }
 
@@ -88,7 +89,7 @@ void DatabaseCommands::newFile(int descriptionWidth)
         if (!DbFileSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
             return;
     }
-    m_main.showMainPage();
+    m_main.showMainPageWithoutConnecting();
 
     // Built beside the chosen path and put in its place only when complete:
     // a failure leaves the file that was there, and the connection, as they were.
@@ -159,7 +160,7 @@ void DatabaseCommands::newServer()
     // A replacement closes the shared connection: the page on it goes first,
     // before the busy display, as for a new file.
     if (*exists)
-        m_main.showMainPage();
+        m_main.showMainPageWithoutConnecting();
 
     if (build(server, name, *exists))
         messages().info(QStringLiteral("Database create"));

@@ -11,7 +11,7 @@ void DbCommandSteps::closeShared(const QString& caption)
     MainWindowPort* main = MainWindowPort::current();
     // No page stays on rows read through the connection that goes.
     if (main)
-        main->showMainPage();
+        main->showMainPageWithoutConnecting();
     Session& session = windowSession();
     if (session.DbConnection) {
         session.DbConnection->close();

@@ -91,7 +91,7 @@ void ServerBackup::backup()
                                                     QStringLiteral("zip"));
     if (archive.isEmpty())
         return;
-    m_main.showMainPage();
+    m_main.showMainPageWithoutConnecting();
     if (QFileInfo::exists(archive) && !DbFileSteps::askSave(QStringLiteral("Are you sure you want to replace existing file?")))
         return;
 
@@ -146,7 +146,7 @@ void ServerBackup::restore()
                                                     PathNames::ExtractFolder(stored), PathNames::ExtractFileName(stored));
     if (archive.isEmpty())
         return;
-    m_main.showMainPage();
+    m_main.showMainPageWithoutConnecting();
     cUnzip unzip;
     if (!DbFileSteps::listBackup(unzip, archive, QStringLiteral(".dat")))
         return;

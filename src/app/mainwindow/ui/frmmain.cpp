@@ -344,7 +344,12 @@ void frmMain::closePage(QWidget* page)
     page->deleteLater();
 }
 
-void frmMain::ChangeTab(int page)
+void frmMain::showMainPageWithoutConnecting()
+{
+    showConnectedTab(MainPages::MainTab);
+}
+
+void frmMain::switchTab(int page, bool connect)
 {
     const MainPages::Page* spec = MainPages::page(page);
     // The company page's own closing may ask for the main page while a switch runs.
@@ -359,7 +364,9 @@ void frmMain::ChangeTab(int page)
         windowSession().DbConnection.reset();
     }
     QPointer<QWidget> previous = m_page;
-    if (Connection::ConnectDatabase(windowSession())) {
+    const bool connected = connect ? Connection::ConnectDatabase(windowSession())
+                                   : page == MainPages::MainTab || windowSession().DbConnection != nullptr;
+    if (connected) {
         Picture2->setVisible(true);
         QWidget* w = nullptr;
         if (page != MainPages::MainTab) {

@@ -24,8 +24,13 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Switches the work area to a page (1 to 12).
-    void ChangeTab(int page);
+    // Switches the work area to a page (1 to 12), connecting first.
+    void ChangeTab(int page) { switchTab(page, true); }
+    // The same for a command that has just connected, or that opens or
+    // closes the connection itself: the connection is taken as it stands.
+    // Leaving the company page drops it, so a page other than the main page
+    // is shown this way only from elsewhere.
+    void showConnectedTab(int page) { switchTab(page, false); }
     int currentTab() const { return m_currentTab; }
     // The page window hosted now, or nullptr on the main page.
     QWidget* hostedPage() const { return m_page; }
@@ -55,6 +60,7 @@ public:
     QString caption() const override { return windowTitle(); }
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
     void showMainPage() override { cmdMainForm_Click(); }
+    void showMainPageWithoutConnecting() override;
     StatusLine* statusLine() override { return StatusBar1; }
     void setDatabaseType(const QString& type) override { SetDatabaseType(type); }
 
@@ -75,6 +81,7 @@ private:
     void applyEdition();
     // Creates the first-start demo database when this is the first start.
     void CreateDemoDatabaseOnFirstStart();
+    void switchTab(int page, bool connect);
     void SetupTabMenus(int page);
     void closePage(QWidget* page);
     // An administrator login after a user's: everything the load showed comes back.

@@ -312,6 +312,10 @@ bool MainCommands::run(const QString& name)
     // The invoice list asked for while it is shown: not even a connection check.
     if (c->kind == Kind::Page && c->tab == InvoiceTab && m_window.currentTab() == InvoiceTab)
         return true;
+    // Leaving the company page drops its connection: it goes first, so the
+    // connect below is the one opening of the database the switch makes.
+    if (c->kind == Kind::Page && c->tab != m_window.currentTab() && m_window.currentTab() == MainPages::CompanyTab)
+        m_window.showMainPageWithoutConnecting();
     if (c->connects && !Connection::ConnectDatabase(windowSession()))
         return true;
     // A right that hides the button also blocks every other way to the
@@ -368,7 +372,8 @@ bool MainCommands::run(const QString& name)
 
 void MainCommands::showPage(const Command& c)
 {
-    m_window.ChangeTab(c.tab);
+    // Connected by run() just now.
+    m_window.showConnectedTab(c.tab);
     // Older databases lack the picture table the product card uses.
     if (c.tab == ProductTab && windowSession().DbConnection && !ImageTable::createIfMissing(db())) {
         const QList<DbError>& errors = db().errors();
