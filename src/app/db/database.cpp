@@ -499,8 +499,12 @@ void Database::addError(const QSqlError& error)
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    if (text.isEmpty() && error.driverText().isEmpty())
+    // Qt's drivers refuse a statement on a closed connection without a word
+    // (a server's once it noticed the connection lost).
+    if (text.isEmpty() && error.driverText().isEmpty()) {
+        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return;
+    }
     if (!error.driverText().isEmpty() && !text.contains(error.driverText()))
         text = error.driverText() + QStringLiteral(": ") + text;
     addError(number, text.trimmed());

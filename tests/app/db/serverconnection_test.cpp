@@ -92,6 +92,7 @@ protected:
     }
     void TearDown() override
     {
+        DatabaseUpgrade::beforeIndexStatement = nullptr;
         windowSession().DbConnection.reset();
         MainWindowPort::setCurrent(nullptr);
     }
@@ -171,6 +172,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(makeBooks(books, more));
         Database d;
         ASSERT_TRUE(d.open(books));
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(d, table));
+    }
+    // The sort indexes of one table (or of every table) in that earlier form.
+    static void putBackOldSortIndexes(Database& d, const QString& table)
+    {
         for (IndexDef earlier : sortIndexes(table)) {
             earlier.nullsFirst = false;
             ASSERT_TRUE(d.exec("DROP INDEX " + earlier.name));
@@ -555,6 +561,61 @@ TEST_F(ConnectServer, TheServerEndingTheConnectDuringAnIndexBuildFailsItAndTheNe
         EXPECT_TRUE(c.cut.match(unusable.first()).hasMatch()) << unusable.first().toStdString();
 
         // The next connect drops it and builds it again.
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        expectIndexesChanged(owner);
+        EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
+    }
+}
+
+TEST_F(ConnectServer, TheServerEndingTheConnectBetweenAnyTwoStatementsOfItsIndexChangeFailsIt)
+{
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    const QVariant ownerPid = owner.scalar("SELECT pg_backend_pid()");
+    // How many statements the change runs on these books.
+    int statements = 0;
+    DatabaseUpgrade::beforeIndexStatement = [&] { ++statements; };
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectIndexesChanged(owner));
+    ASSERT_GT(statements, 10);
+
+    // The administrator ends the connect's backend before each of them in turn, the advisory lock first.
+    for (int ended = 1; ended <= statements; ++ended) {
+        SCOPED_TRACE(QStringLiteral("ended before statement %1 of %2").arg(ended).arg(statements).toStdString());
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice"));
+        int reached = 0;
+        int terminated = 0;
+        DatabaseUpgrade::beforeIndexStatement = [&] {
+            if (++reached != ended)
+                return;
+            auto q = admin.query("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+                                 "WHERE datname = ? AND pid <> ? AND backend_type = 'client backend'",
+                                 {books.database, ownerPid});
+            while (q && q->next())
+                terminated += q->value(0).toBool() ? 1 : 0;
+        };
+        windowSession().DbConnection.reset();
+        const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
+        DatabaseUpgrade::beforeIndexStatement = nullptr;
+
+        ASSERT_EQ(terminated, 1);
+        EXPECT_FALSE(connected);
+        const QString shown = fakeMessages().texts().join("|");
+        EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
+                                   "database's indexes; the books are as they were. Connect again."))
+            << shown.toStdString();
+        // And why: the server's words, or the driver's silence on a connection it closed.
+        EXPECT_TRUE(shown.contains("terminating connection due to administrator command")
+                    || shown.contains("The database connection is not open."))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
+        EXPECT_FALSE(windowSession().DbConnection);
+        EXPECT_EQ(mainForm.caption().toStdString(), kTitle.toStdString());
+
+        // The next connect finishes the change.
         ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
         EXPECT_TRUE(fakeMessages().shown.isEmpty());
         expectIndexesChanged(owner);
