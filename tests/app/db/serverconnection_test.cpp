@@ -674,6 +674,70 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
         << "connects took (ms): " << QDebug::toString(took).toStdString();
 }
 
+TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTablesIndexes)
+{
+    // Three tables' sort indexes in the old form; the read one comes between the others.
+    const QString read = "Vendor";
+    const QStringList others{"Customer", "Product"};
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooks(books));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    for (const QString& table : others + QStringList{read})
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, table));
+    // A connect while another desk's write held the read table cut one of its builds.
+    {
+        Database desk;
+        ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "UPDATE " + read + " SET KeyCode = KeyCode"));
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        desk.rollback();
+    }
+    const QMap<QString, QString> held = heldIndexes(owner, read);
+    ASSERT_TRUE(std::any_of(held.cbegin(), held.cend(), [](const QString& def) { return def.endsWith(" INVALID"); }))
+        << QDebug::toString(held).toStdString();
+
+    // Another client reads that table back to back, 1 s each (for two minutes at most).
+    const int readMs = 1000;
+    std::atomic<bool> stop = false;
+    std::atomic<int> reads = 0;
+    std::thread client([&] {
+        Database c;
+        if (!c.open(books))
+            return;
+        QElapsedTimer running;
+        running.start();
+        while (!stop && running.elapsed() < 120000) {
+            if (!c.exec(QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM %2").arg(readMs / 1000.0).arg(read)))
+                return;
+            ++reads;
+        }
+    });
+    const auto othersChanged = [&] {
+        return std::all_of(others.cbegin(), others.cend(), [&](const QString& t) { return indexesChanged(owner, t); });
+    };
+    const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
+    QList<qint64> took;
+    for (int connect = 0; connect < 12 && !othersChanged(); ++connect) {
+        windowSession().DbConnection.reset();
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        took << timer.elapsed();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    }
+    stop = true;
+    client.join();
+
+    EXPECT_GT(reads.load(), 0);
+    for (const QString& table : others) {
+        SCOPED_TRACE(table.toStdString());
+        expectIndexesChanged(owner, table);
+    }
+    ASSERT_FALSE(took.isEmpty());
+    EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
+        << "connects took (ms): " << QDebug::toString(took).toStdString();
+}
+
 TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectChangesTheIndexes)
 {
     const struct {
