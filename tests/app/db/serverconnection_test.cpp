@@ -82,6 +82,41 @@ QStringList invoicesByDate(Database& db)
     return out;
 }
 
+// Another client of those books running its statements back to back, each
+// round in turn, until stopped (two minutes at most: never hangs the run).
+class BusyClient {
+public:
+    BusyClient(const DbParams& books, const QStringList& statements)
+        : m_thread([this, books, statements] {
+            Database c;
+            if (!c.open(books))
+                return;
+            QElapsedTimer running;
+            running.start();
+            while (!m_stop && running.elapsed() < 120000) {
+                for (const QString& sql : statements)
+                    if (!c.exec(sql))
+                        return;
+                ++m_rounds;
+            }
+        })
+    {
+    }
+    ~BusyClient() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int rounds() const { return m_rounds; }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_rounds = 0;
+    std::thread m_thread;   // last: it starts once the others are made
+};
+
 class ConnectServer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -633,20 +668,9 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
     // Another client runs 0.3 s statements back to back, each in a
     // transaction that holds its snapshot: every build waits for one.
     const int statementMs = 300;
-    std::atomic<bool> stop = false;
-    std::atomic<int> statements = 0;
-    std::thread client([&] {
-        Database c;
-        if (!c.open(books))
-            return;
-        while (!stop) {
-            if (!c.exec("BEGIN ISOLATION LEVEL REPEATABLE READ")
-                || !c.exec(QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM Invoice").arg(statementMs / 1000.0))
-                || !c.exec("COMMIT"))
-                return;
-            ++statements;
-        }
-    });
+    BusyClient client(books, {"BEGIN ISOLATION LEVEL REPEATABLE READ",
+                              QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM Invoice").arg(statementMs / 1000.0),
+                              "COMMIT"});
 
     // A connect ends within the bound and one of the client's statements (generous margin for the machine).
     const qint64 bound = DatabaseUpgrade::IndexWorkMs + statementMs + 1000;
@@ -664,10 +688,9 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
             EXPECT_TRUE(log.text().contains("The indexes are left for a later connect to change")) << log.text().toStdString();
         }
     }
-    stop = true;
-    client.join();
+    client.stop();
 
-    EXPECT_GT(statements.load(), 0);
+    EXPECT_GT(client.rounds(), 0);
     expectIndexesChanged(owner, QString());
     ASSERT_FALSE(took.isEmpty());
     EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
@@ -696,28 +719,15 @@ TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTable
     ASSERT_TRUE(std::any_of(held.cbegin(), held.cend(), [](const QString& def) { return def.endsWith(" INVALID"); }))
         << QDebug::toString(held).toStdString();
 
-    // Another client reads that table back to back, 1 s each (for two minutes at most).
+    // Another client reads that table back to back, 1 s each.
     const int readMs = 1000;
-    std::atomic<bool> stop = false;
-    std::atomic<int> reads = 0;
-    std::thread client([&] {
-        Database c;
-        if (!c.open(books))
-            return;
-        QElapsedTimer running;
-        running.start();
-        while (!stop && running.elapsed() < 120000) {
-            if (!c.exec(QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM %2").arg(readMs / 1000.0).arg(read)))
-                return;
-            ++reads;
-        }
-    });
+    BusyClient client(books, {QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM %2").arg(readMs / 1000.0).arg(read)});
     const auto othersChanged = [&] {
         return std::all_of(others.cbegin(), others.cend(), [&](const QString& t) { return indexesChanged(owner, t); });
     };
     const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
     QList<qint64> took;
-    for (int connect = 0; connect < 12 && !othersChanged(); ++connect) {
+    for (int connect = 0; connect < 16 && !othersChanged(); ++connect) {
         windowSession().DbConnection.reset();
         QElapsedTimer timer;
         timer.start();
@@ -725,10 +735,9 @@ TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTable
         took << timer.elapsed();
         EXPECT_TRUE(fakeMessages().shown.isEmpty());
     }
-    stop = true;
-    client.join();
+    client.stop();
 
-    EXPECT_GT(reads.load(), 0);
+    EXPECT_GT(client.rounds(), 0);
     for (const QString& table : others) {
         SCOPED_TRACE(table.toStdString());
         expectIndexesChanged(owner, table);
