@@ -546,8 +546,12 @@ void Database::addError(const QSqlError& error)
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    if (text.isEmpty() && error.driverText().isEmpty())
+    // Qt's drivers refuse a statement on a closed connection without a word
+    // (a server's once it noticed the connection lost).
+    if (text.isEmpty() && error.driverText().isEmpty()) {
+        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return;
+    }
     const QString plain = isPostgres() ? QString() : inPlainWords(number.toInt(), error.databaseText().trimmed());
     if (!plain.isEmpty()) {
         addError(number, plain);

@@ -52,6 +52,8 @@ QVariant orNull(const std::optional<QString>& v)
 
 }
 
+std::function<void()> DatabaseUpgrade::beforeIndexStatement;
+
 DatabaseUpgrade::MailDefaults DatabaseUpgrade::mailDefaults()
 {
     return {registryValue(QStringLiteral("SMTP Server")), registryValue(QStringLiteral("SMTP Email Address"))};
@@ -300,6 +302,10 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     QString stopped;
     QElapsedTimer spent;
     spent.start();
+    const auto next = [] {
+        if (beforeIndexStatement)
+            beforeIndexStatement();
+    };
     // A build keeps the login's own statement timeout, if it has one.
     QString ownTimeout;
     const auto withinBound = [&](bool build) {
@@ -309,18 +315,30 @@ bool DatabaseUpgrade::changeIndexesOnServer()
             return false;
         }
         const QString ms = QString::number(left);
+        next();
         return m_db.exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false), "
                                         "set_config('lock_timeout', ?, false)"),
                          {build ? ownTimeout : ms, ms});
     };
+    // Whether the server still answers: a failure may be the first sign of
+    // a lost connection, and the driver says nothing of one it noticed.
+    QSqlQuery q(m_db.handle());
     bool answers = true;
+    next();
     if (!m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {kIndexLock}, false).toBool()) {
         if (m_db.errors().size() == before.size())
             stopped = QStringLiteral("another client is changing them");
+        else
+            answers = m_db.isOpen() && q.exec(QStringLiteral("SELECT 1"));
     } else {
+        next();
         ownTimeout = m_db.scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
         // Read again under the lock: another client may have made them meanwhile.
-        const auto changes = withinBound(false) ? SchemaCatalogue::get().indexChanges(m_db) : std::nullopt;
+        std::optional<SchemaCatalogue::IndexChanges> changes;
+        if (withinBound(false)) {
+            next();
+            changes = SchemaCatalogue::get().indexChanges(m_db);
+        }
         const QList<SchemaCatalogue::IndexStep> steps =
             changes ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine())
                     : QList<SchemaCatalogue::IndexStep>{};
@@ -328,20 +346,23 @@ bool DatabaseUpgrade::changeIndexesOnServer()
             if (!withinBound(step.build))
                 break;
             bool ok = true;
+            next();
             if (step.alone) {
                 ok = m_db.exec(step.statements.first());
             } else {
                 Transaction t(m_db);
                 ok = t.started();
-                for (const QString& sql : step.statements)
+                for (const QString& sql : step.statements) {
+                    next();
                     ok = ok && m_db.exec(sql);
+                }
+                next();
                 ok = ok && t.commit();
             }
             if (!ok)
                 break;
         }
-        // Also tells whether the server still answers.
-        QSqlQuery q(m_db.handle());
+        next();
         answers = m_db.isOpen() && q.exec(QStringLiteral("RESET statement_timeout"))
             && q.exec(QStringLiteral("RESET lock_timeout")) && q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
         if (answers) {
@@ -349,8 +370,11 @@ bool DatabaseUpgrade::changeIndexesOnServer()
             answers = q.exec();
         }
     }
+    // The server's words, if it said any.
+    if (!answers && q.lastError().isValid())
+        m_db.addError(q.lastError());
     const QList<DbError> failures = m_db.errors().mid(before.size());
-    if (failures.isEmpty() && stopped.isEmpty())
+    if (answers && failures.isEmpty() && stopped.isEmpty())
         return true;
     // The server shut down or restarted, an administrator ended the
     // session, or the network: no refusal, and no connection to go on with.

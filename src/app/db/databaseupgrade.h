@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -65,6 +66,10 @@ public:
     // Nothing, with SQLite's error kept, when another program's lock kept
     // the file's mark from being read: that says nothing of its order.
     static std::optional<bool> needsNocaseReindex(Database& db);
+
+    // Runs before each statement of the server's index changes (lets tests
+    // end the connection between two of them).
+    static std::function<void()> beforeIndexStatement;
 
     DatabaseUpgrade(Database& db, DatabaseViews& views);
     // False with the provider's errors kept on the connection.

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QDateTime>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <tuple>
 
 QVariant ColumnDef::newRowValue() const
 {
@@ -710,23 +712,32 @@ bool holdsEmptyValuesFirst(const QString& definition)
 std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Database& db) const
 {
     const bool pg = db.isPostgres();
-    // A build cut short (CONCURRENTLY) leaves its index behind, unusable.
+    // A build cut short (CONCURRENTLY) leaves its index behind, unusable, and
+    // so does a drop of such an index cut short. Either one writes the
+    // index's row of pg_index before it waits: the age of that row tells
+    // which of them was cut last.
     const QString sql = pg
-        ? QStringLiteral("SELECT c.relname, pg_get_indexdef(c.oid), i.indisvalid FROM pg_index i "
-                         "JOIN pg_class c ON c.oid = i.indexrelid WHERE c.relnamespace = current_schema()::regnamespace")
-        : QStringLiteral("SELECT name, sql, 1 FROM sqlite_master WHERE type = 'index'");
+        ? QStringLiteral("SELECT c.relname, pg_get_indexdef(c.oid), i.indisvalid, t.relname, age(i.xmin) "
+                         "FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_class t ON t.oid = i.indrelid "
+                         "WHERE c.relnamespace = current_schema()::regnamespace")
+        : QStringLiteral("SELECT name, sql, 1, tbl_name, 0 FROM sqlite_master WHERE type = 'index'");
     auto q = db.query(sql);
     if (!q)
         return std::nullopt;
     struct Held {
         QString definition;
         bool valid = true;
+        QString table;
+        qint64 age = 0;
     };
     QHash<QString, Held> present;   // lower-case name -> what the database holds
     while (q->next())
-        present.insert(q->value(0).toString().toLower(), {q->value(1).toString(), q->value(2).toBool()});
+        present.insert(q->value(0).toString().toLower(), {q->value(1).toString(), q->value(2).toBool(),
+                                                          q->value(3).toString().toLower(), q->value(4).toLongLong()});
     q->finish();
     IndexChanges changes;
+    for (auto held = present.cbegin(); held != present.cend(); ++held)
+        changes.tableOf.insert(held.key(), held->table);
     for (const IndexDef& ix : m_indexes) {
         auto held = present.constFind(ix.name.toLower());
         // A unique one stays: it still refuses a second row of a number.
@@ -757,6 +768,20 @@ std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Datab
     for (const char* name : kObsoleteIndexes)
         if (present.contains(QString::fromLatin1(name).toLower()))
             changes.obsolete << QString::fromLatin1(name);
+    // A table whose step was cut at one connect, by another client's reads
+    // of it, say, would be cut again at the next one and hold up every
+    // table after it: the others go first. Among the cut tables, the one cut
+    // longest ago goes first, so each is tried in turn.
+    QHash<QString, qint64> cutAge;   // table -> age of its latest cut
+    for (const QString& name : changes.leftovers + changes.obsolete) {
+        const Held held = present.value(name.toLower());
+        if (!held.valid)
+            cutAge[held.table] = std::min(cutAge.value(held.table, held.age), held.age);
+    }
+    changes.cutTables = cutAge.keys();
+    std::sort(changes.cutTables.begin(), changes.cutTables.end(), [&](const QString& a, const QString& b) {
+        return std::tuple(cutAge.value(b), a) < std::tuple(cutAge.value(a), b);
+    });
     return changes;
 }
 
@@ -771,22 +796,31 @@ QList<SchemaCatalogue::IndexStep> SchemaCatalogue::indexChangeSteps(const IndexC
             steps << IndexStep{{createIndexSql(ix, engine)}};
         return steps;
     }
-    for (const QString& name : changes.leftovers + changes.obsolete)
-        steps << IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true};
-    // The one it replaces holds every row under the same key, so a unique
-    // one is built anew without risk.
-    for (const IndexDef& ix : changes.outdated) {
-        if (changes.twinsBuilt.contains(ix.name))
-            continue;
-        IndexDef twin = ix;
-        twin.name += kTwin;
-        steps << IndexStep{{createIndexSql(twin, engine, true)}, true, true};
-    }
-    for (const IndexDef& ix : changes.missing)
-        steps << IndexStep{{createIndexSql(ix, engine, true)}, true, true};
-    for (const IndexDef& ix : changes.outdated)
-        steps << IndexStep{{QStringLiteral("DROP INDEX %1").arg(ix.name),
-                            QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(ix.name + kTwin, ix.name)}};
+    // The steps on the tables `in` takes.
+    const auto stepsOn = [&](const std::function<bool(const QString& table)>& in) {
+        for (const QString& name : changes.leftovers + changes.obsolete)
+            if (in(changes.tableOf.value(name.toLower())))
+                steps << IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true};
+        // The one it replaces holds every row under the same key, so a unique
+        // one is built anew without risk.
+        for (const IndexDef& ix : changes.outdated) {
+            if (changes.twinsBuilt.contains(ix.name) || !in(ix.table.toLower()))
+                continue;
+            IndexDef twin = ix;
+            twin.name += kTwin;
+            steps << IndexStep{{createIndexSql(twin, engine, true)}, true, true};
+        }
+        for (const IndexDef& ix : changes.missing)
+            if (in(ix.table.toLower()))
+                steps << IndexStep{{createIndexSql(ix, engine, true)}, true, true};
+        for (const IndexDef& ix : changes.outdated)
+            if (in(ix.table.toLower()))
+                steps << IndexStep{{QStringLiteral("DROP INDEX %1").arg(ix.name),
+                                    QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(ix.name + kTwin, ix.name)}};
+    };
+    stepsOn([&](const QString& table) { return !changes.cutTables.contains(table); });
+    for (const QString& cut : changes.cutTables)
+        stepsOn([&](const QString& table) { return table == cut; });
     return steps;
 }
 

@@ -82,6 +82,41 @@ QStringList invoicesByDate(Database& db)
     return out;
 }
 
+// Another client of those books running its statements back to back, each
+// round in turn, until stopped (two minutes at most: never hangs the run).
+class BusyClient {
+public:
+    BusyClient(const DbParams& books, const QStringList& statements)
+        : m_thread([this, books, statements] {
+            Database c;
+            if (!c.open(books))
+                return;
+            QElapsedTimer running;
+            running.start();
+            while (!m_stop && running.elapsed() < 120000) {
+                for (const QString& sql : statements)
+                    if (!c.exec(sql))
+                        return;
+                ++m_rounds;
+            }
+        })
+    {
+    }
+    ~BusyClient() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int rounds() const { return m_rounds; }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_rounds = 0;
+    std::thread m_thread;   // last: it starts once the others are made
+};
+
 class ConnectServer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,6 +127,7 @@ protected:
     }
     void TearDown() override
     {
+        DatabaseUpgrade::beforeIndexStatement = nullptr;
         windowSession().DbConnection.reset();
         MainWindowPort::setCurrent(nullptr);
     }
@@ -171,6 +207,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(makeBooks(books, more));
         Database d;
         ASSERT_TRUE(d.open(books));
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(d, table));
+    }
+    // The sort indexes of one table (or of every table) in that earlier form.
+    static void putBackOldSortIndexes(Database& d, const QString& table)
+    {
         for (IndexDef earlier : sortIndexes(table)) {
             earlier.nullsFirst = false;
             ASSERT_TRUE(d.exec("DROP INDEX " + earlier.name));
@@ -573,6 +614,61 @@ TEST_F(ConnectServer, TheServerEndingTheConnectDuringAnIndexBuildFailsItAndTheNe
     }
 }
 
+TEST_F(ConnectServer, TheServerEndingTheConnectBetweenAnyTwoStatementsOfItsIndexChangeFailsIt)
+{
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    const QVariant ownerPid = owner.scalar("SELECT pg_backend_pid()");
+    // How many statements the change runs on these books.
+    int statements = 0;
+    DatabaseUpgrade::beforeIndexStatement = [&] { ++statements; };
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectIndexesChanged(owner));
+    ASSERT_GT(statements, 10);
+
+    // The administrator ends the connect's backend before each of them in turn, the advisory lock first.
+    for (int ended = 1; ended <= statements; ++ended) {
+        SCOPED_TRACE(QStringLiteral("ended before statement %1 of %2").arg(ended).arg(statements).toStdString());
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice"));
+        int reached = 0;
+        int terminated = 0;
+        DatabaseUpgrade::beforeIndexStatement = [&] {
+            if (++reached != ended)
+                return;
+            auto q = admin.query("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+                                 "WHERE datname = ? AND pid <> ? AND backend_type = 'client backend'",
+                                 {books.database, ownerPid});
+            while (q && q->next())
+                terminated += q->value(0).toBool() ? 1 : 0;
+        };
+        windowSession().DbConnection.reset();
+        const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
+        DatabaseUpgrade::beforeIndexStatement = nullptr;
+
+        ASSERT_EQ(terminated, 1);
+        EXPECT_FALSE(connected);
+        const QString shown = fakeMessages().texts().join("|");
+        EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
+                                   "database's indexes; the books are as they were. Connect again."))
+            << shown.toStdString();
+        // And why: the server's words, or the driver's silence on a connection it closed.
+        EXPECT_TRUE(shown.contains("terminating connection due to administrator command")
+                    || shown.contains("The database connection is not open."))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
+        EXPECT_FALSE(windowSession().DbConnection);
+        EXPECT_EQ(mainForm.caption().toStdString(), kTitle.toStdString());
+
+        // The next connect finishes the change.
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        expectIndexesChanged(owner);
+        EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
+    }
+}
+
 TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStatementsAndLaterConnectsFinishIt)
 {
     DbParams books;
@@ -583,20 +679,9 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
     // Another client runs 0.3 s statements back to back, each in a
     // transaction that holds its snapshot: every build waits for one.
     const int statementMs = 300;
-    std::atomic<bool> stop = false;
-    std::atomic<int> statements = 0;
-    std::thread client([&] {
-        Database c;
-        if (!c.open(books))
-            return;
-        while (!stop) {
-            if (!c.exec("BEGIN ISOLATION LEVEL REPEATABLE READ")
-                || !c.exec(QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM Invoice").arg(statementMs / 1000.0))
-                || !c.exec("COMMIT"))
-                return;
-            ++statements;
-        }
-    });
+    BusyClient client(books, {"BEGIN ISOLATION LEVEL REPEATABLE READ",
+                              QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM Invoice").arg(statementMs / 1000.0),
+                              "COMMIT"});
 
     // A connect ends within the bound and one of the client's statements (generous margin for the machine).
     const qint64 bound = DatabaseUpgrade::IndexWorkMs + statementMs + 1000;
@@ -614,11 +699,60 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
             EXPECT_TRUE(log.text().contains("The indexes are left for a later connect to change")) << log.text().toStdString();
         }
     }
-    stop = true;
-    client.join();
+    client.stop();
 
-    EXPECT_GT(statements.load(), 0);
+    EXPECT_GT(client.rounds(), 0);
     expectIndexesChanged(owner, QString());
+    ASSERT_FALSE(took.isEmpty());
+    EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
+        << "connects took (ms): " << QDebug::toString(took).toStdString();
+}
+
+TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTablesIndexes)
+{
+    // Three tables' sort indexes in the old form; the read one comes between the others.
+    const QString read = "Vendor";
+    const QStringList others{"Customer", "Product"};
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooks(books));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    for (const QString& table : others + QStringList{read})
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, table));
+    // A connect while another desk's write held the read table cut one of its builds.
+    {
+        Database desk;
+        ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "UPDATE " + read + " SET KeyCode = KeyCode"));
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        desk.rollback();
+    }
+    const QMap<QString, QString> held = heldIndexes(owner, read);
+    ASSERT_TRUE(std::any_of(held.cbegin(), held.cend(), [](const QString& def) { return def.endsWith(" INVALID"); }))
+        << QDebug::toString(held).toStdString();
+
+    // Another client reads that table back to back, 1 s each.
+    const int readMs = 1000;
+    BusyClient client(books, {QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM %2").arg(readMs / 1000.0).arg(read)});
+    const auto othersChanged = [&] {
+        return std::all_of(others.cbegin(), others.cend(), [&](const QString& t) { return indexesChanged(owner, t); });
+    };
+    const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
+    QList<qint64> took;
+    for (int connect = 0; connect < 16 && !othersChanged(); ++connect) {
+        windowSession().DbConnection.reset();
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        took << timer.elapsed();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    }
+    client.stop();
+
+    EXPECT_GT(client.rounds(), 0);
+    for (const QString& table : others) {
+        SCOPED_TRACE(table.toStdString());
+        expectIndexesChanged(owner, table);
+    }
     ASSERT_FALSE(took.isEmpty());
     EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
         << "connects took (ms): " << QDebug::toString(took).toStdString();
