@@ -47,6 +47,7 @@ protected:
 private:
     void build();
     void layOut();
+    void fitTexts();
     void nameControls();
     void enableRow(FilterLogic::Row row);
     void toLogic();
