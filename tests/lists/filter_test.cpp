@@ -202,13 +202,6 @@ const struct LocaleDays {
                "2026/12/02"}},
 };
 
-// Runs under a default locale and puts the one before back.
-struct InLocale {
-    explicit InLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~InLocale() { QLocale::setDefault(before); }
-    QLocale before;
-};
-
 // Replaces a box's text by typing, as a person does.
 void typeInto(QLineEdit* box, const QString& text)
 {
@@ -239,7 +232,7 @@ TEST(FilterDialog, TheStatementPeriodIsTheDaysItsBoxesShowInEveryLocale)
     fakeClock().fixedNow = QDateTime(kDays[Dec20], QTime(10, 30));
     for (const LocaleDays& l : kLocales) {
         SCOPED_TRACE(l.locale);
-        InLocale locale(l.locale);
+        LocaleScope locale(l.locale);
         TempDataFolder data;
         QString shownFrom, shownTo, startRead, pickRead;
         bool whole = false;
@@ -274,7 +267,7 @@ TEST(FilterDialog, EveryCaptionShowsWholeAndNothingOverlaps)
     for (const char* section : {"InvoiceList", "CustomerList", "ProductList", "ProductListReport", "Statement"}) {
         for (const LocaleDays& l : kLocales) {
             SCOPED_TRACE(std::string(section) + " " + l.locale);
-            InLocale locale(l.locale);
+            LocaleScope locale(l.locale);
             TempDataFolder data;
             Filter f;
             f.Form_Load(QString::fromLatin1(section));
@@ -561,7 +554,7 @@ TEST_P(FilterProgram, TheDateRowFiltersTheDayItsBoxesShowInEveryLocale)
     ASSERT_NE(page, nullptr);
     std::optional<Day> kept;
     for (const LocaleDays& l : kLocales) {
-        InLocale locale(l.locale);
+        LocaleScope locale(l.locale);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(l.locale) + " " + c.invoice);
             QString keptFrom, keptTo, startRead, pickRead, picked;

@@ -399,9 +399,8 @@ TEST_P(ReportPageDbTest, ADateRowSelectsTheDaysItsBoxesShowInEveryLocale)
     chooseKind(page, QStringLiteral("Inventory Report"));
     choose(page.Combo1[2], QStringLiteral("Date Last Edit"));
     choose(page.Combo2[2], QStringLiteral("From"));
-    const QLocale before;
     for (const char* locale : {"C", "en_US", "en_GB", "fr_FR", "de_DE", "ja_JP"}) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        LocaleScope scope(locale);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(locale) + " " + c.code);
             // Each box kept from an earlier print, then its picker stepped one day on.
@@ -428,7 +427,6 @@ TEST_P(ReportPageDbTest, ADateRowSelectsTheDaysItsBoxesShowInEveryLocale)
             EXPECT_EQ(codes, QStringList{QString::fromLatin1(c.code)});
         }
     }
-    QLocale::setDefault(before);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ReportPageDbTest);

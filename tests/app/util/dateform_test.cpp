@@ -1,15 +1,9 @@
 #include "app/util/dateform.h"
+#include "testenv.h"
 #include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs under a default locale and puts the one before back.
-struct InLocale {
-    explicit InLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~InLocale() { QLocale::setDefault(before); }
-    QLocale before;
-};
 
 DateForm formOf(const char* pattern)
 {
@@ -60,7 +54,7 @@ TEST(DateForm, ReadsOnlyItsOwnFormAndIso)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.pattern + " " + c.text);
-        InLocale locale(c.locale);
+        LocaleScope locale(c.locale);
         EXPECT_EQ(formOf(c.pattern).read(QString::fromLatin1(c.text)).value_or(QDate()), c.date);
     }
 }
@@ -88,7 +82,7 @@ TEST(DateForm, WritesWhatItReadsBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.pattern);
-        InLocale locale(c.locale);
+        LocaleScope locale(c.locale);
         const DateForm form = formOf(c.pattern);
         EXPECT_EQ(form.write(c.date), QString::fromLatin1(c.text));
         EXPECT_EQ(form.read(form.write(c.date)).value_or(QDate()), c.date);
