@@ -54,7 +54,9 @@ QString DateForm::write(const QDate& date) const
     QString fullYear = form;
     if (!fullYear.contains(QLatin1String("yyyy")))
         fullYear.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return locale.toString(date, fullYear);
+    const QString whole = locale.toString(date, fullYear);
+    // Some locales' digits do not read back: ISO then, which every form reads.
+    return read(whole) == date ? whole : date.toString(Qt::ISODate);
 }
 
 std::optional<QDate> DateForm::read(const QString& text) const

@@ -16,7 +16,7 @@ public:
     explicit DateForm(QString pattern) : m_pattern(std::move(pattern)) {}
 
     // A year the form's two digits would read in another century is
-    // written with four.
+    // written with four; a text the form would not read back, in ISO.
     QString write(const QDate& date) const;
     // Two-digit years: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
     std::optional<QDate> read(const QString& text) const;

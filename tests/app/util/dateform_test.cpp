@@ -60,7 +60,8 @@ TEST(DateForm, ReadsOnlyItsOwnFormAndIso)
 }
 
 // Each form writes a day so that it reads back as that day: four year
-// digits where two would read in another century.
+// digits where two would read in another century, ISO where the locale's
+// own digits would not read.
 TEST(DateForm, WritesWhatItReadsBack)
 {
     const struct {
@@ -76,6 +77,8 @@ TEST(DateForm, WritesWhatItReadsBack)
         {"de_DE", "", QDate(2026, 12, 9), "09.12.26"},
         {"de_DE", "", QDate(1925, 12, 9), "09.12.1925"},
         {"ja_JP", "", QDate(2026, 9, 12), "2026/09/12"},
+        // Chakma digits do not read back.
+        {"ccp_BD", "", QDate(2026, 12, 9), "2026-12-09"},
         {"de_DE", "MM/dd/yy", QDate(2026, 12, 9), "12/09/26"},
         {"de_DE", "MM/dd/yy", QDate(2031, 1, 5), "01/05/2031"},
         {"en_GB", "MM/dd/yyyy", QDate(2026, 12, 9), "12/09/2026"},
