@@ -1,5 +1,4 @@
 #include "lists/filterlogic.h"
-#include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/settings/inifile.h"
@@ -66,23 +65,26 @@ bool isDate(FilterLogic::Key key)
     return key == FilterLogic::txtDateFrom || key == FilterLogic::txtDateTo;
 }
 
-// A saved date as the date boxes show it: in the locale's short form, as
-// the picker writes them.
-QString shownDate(const QString& text)
+// How the settings file keeps a date box's day; a year the two digits
+// would read in another century keeps four.
+const DateForm& keptForm()
 {
-    const std::optional<QDate> d = DisplayFormat::readDate(text);
-    return d ? DisplayFormat::shortDay(*d) : text;
+    static const DateForm form(QStringLiteral("MM/dd/yy"));
+    return form;
 }
 
-// A date box is saved month/day/two-digit year; a date that form would read
-// back in another century keeps its four digits.
-QString savedDate(const QString& text)
+// A kept date as its box shows it; a text that is no date as it was kept.
+QString shownDate(const QString& kept)
 {
-    const std::optional<QDate> d = DisplayFormat::readDate(text);
-    if (!d)
-        return text;
-    const QString twoDigits = d->toString(QStringLiteral("MM/dd/yy"));
-    return DisplayFormat::readDate(twoDigits) == d ? twoDigits : d->toString(QStringLiteral("MM/dd/yyyy"));
+    const std::optional<QDate> d = keptForm().read(kept);
+    return d ? FilterLogic::boxForm().write(*d) : kept;
+}
+
+// A date box's day as the settings file keeps it; a text that is no date as typed.
+QString keptDate(const QString& shown)
+{
+    const std::optional<QDate> d = FilterLogic::boxForm().read(shown);
+    return d ? keptForm().write(*d) : shown;
 }
 
 }
@@ -126,8 +128,8 @@ void FilterLogic::Form_Load(const QString& section)
     m_section = section;
     if (isStatement()) {
         const QDate today = appClock().today();
-        m_values[txtDateTo] = DisplayFormat::shortDay(today);
-        m_values[txtDateFrom] = DisplayFormat::shortDay(today.addDays(1 - today.day()));
+        m_values[txtDateTo] = boxForm().write(today);
+        m_values[txtDateFrom] = boxForm().write(today.addDays(1 - today.day()));
         return;
     }
     for (int k = 0; k < KeyCount; ++k) {
@@ -179,7 +181,7 @@ ListFilter FilterLogic::cmdOK_Click()
     for (int k = 0; k < KeyCount; ++k) {
         const Key key = static_cast<Key>(k);
         const bool date = isDate(key);
-        keys << qMakePair(keyName(key), date ? savedDate(m_values[key]) : m_values[key]);
+        keys << qMakePair(keyName(key), date ? keptDate(m_values[key]) : m_values[key]);
     }
     IniFile(m_iniPath).writeKeys(m_section, keys);
 
@@ -187,9 +189,9 @@ ListFilter FilterLogic::cmdOK_Click()
     if (on(Row::Location))
         addTextMatch(f, columnOf(m_section, Row::Location), cmbLocation, txtLocation);
     if (on(Row::Date)) {
-        if (const auto from = DisplayFormat::readDate(m_values[txtDateFrom]))
+        if (const auto from = boxForm().read(m_values[txtDateFrom]))
             f.terms << ListFilterTerm{QStringLiteral("Date"), ListFilterTerm::Op::GreaterOrEqual, *from};
-        if (const auto to = DisplayFormat::readDate(m_values[txtDateTo]))
+        if (const auto to = boxForm().read(m_values[txtDateTo]))
             f.terms << ListFilterTerm{QStringLiteral("Date"), ListFilterTerm::Op::LessOrEqual, *to};
     }
     if (on(Row::Number) && !m_values[txtNumberFrom].isEmpty()) {
@@ -261,8 +263,8 @@ QString FilterLogic::windowCaption() const
 
 std::optional<FilterLogic::Period> FilterLogic::statementPeriod(QString* missingBox) const
 {
-    const std::optional<QDate> from = DisplayFormat::readDate(m_values[txtDateFrom]);
-    const std::optional<QDate> to = DisplayFormat::readDate(m_values[txtDateTo]);
+    const std::optional<QDate> from = boxForm().read(m_values[txtDateFrom]);
+    const std::optional<QDate> to = boxForm().read(m_values[txtDateTo]);
     if (!from || !to) {
         if (missingBox)
             *missingBox = keyName(from ? txtDateTo : txtDateFrom);
@@ -277,8 +279,8 @@ FilterLogic::ReportCriteria FilterLogic::reportCriteria()
     c.filter = cmdOK_Click();
     c.periodOn = checked(chkDate);
     if (c.periodOn) {
-        c.from = DisplayFormat::readDate(m_values[txtDateFrom]);
-        c.to = DisplayFormat::readDate(m_values[txtDateTo]);
+        c.from = boxForm().read(m_values[txtDateFrom]);
+        c.to = boxForm().read(m_values[txtDateTo]);
     }
     return c;
 }

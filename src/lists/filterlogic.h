@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/dateform.h"
 #include "lists/listfilter.h"
 #include <QDate>
 #include <QString>
@@ -31,6 +32,11 @@ public:
 
     // Reads and saves the criteria in the settings file at iniPath.
     explicit FilterLogic(QString iniPath) : m_iniPath(std::move(iniPath)) {}
+
+    // The date boxes show and read their days in the locale's short form;
+    // the settings file keeps them month/day/two-digit year ("MM/dd/yy"),
+    // which no locale changes, and only that form is read from it.
+    static DateForm boxForm() { return DateForm::localeShort(); }
 
     static QString keyName(Key key);
     static bool isCheck(Key key);

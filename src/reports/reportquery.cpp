@@ -1,5 +1,4 @@
 #include "reports/reportquery.h"
-#include "app/util/displayformat.h"
 #include "app/db/database.h"
 #include "app/db/enginefunctions.h"
 #include "app/util/conversions.h"
@@ -152,9 +151,9 @@ ReportQuery::Condition ReportQuery::rowCondition(const ReportColumn& column, con
     }
 
     // Dates: a value that is no date is no condition, or an open bound of a range.
-    const std::optional<QDate> from = DisplayFormat::readDate(first);
+    const std::optional<QDate> from = dateForm().read(first);
     if (op == QLatin1String("From")) {
-        const std::optional<QDate> to = DisplayFormat::readDate(second);
+        const std::optional<QDate> to = dateForm().read(second);
         c.where = {QStringLiteral("%1 BETWEEN ? AND ?").arg(field),
                    {from.value_or(QDate(1961, 1, 1)), to.value_or(QDate(2161, 1, 1))}};
         c.piece = caption + QStringLiteral(" Between ") + (from ? shortDate(*from) : QStringLiteral("01/01/1961"))

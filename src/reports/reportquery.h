@@ -1,4 +1,5 @@
 #pragma once
+#include "app/util/dateform.h"
 #include "reports/reportrows.h"
 #include <QList>
 #include <QSqlRecord>
@@ -28,6 +29,10 @@ public:
     };
 
     ReportQuery(const ReportRows& rows, const Database& db);
+
+    // The form a date row's value boxes write their days in and are read
+    // in: "MM/dd/yyyy" in every locale.
+    static DateForm dateForm() { return DateForm(QStringLiteral("MM/dd/yyyy")); }
 
     static Condition rowCondition(const ReportColumn& column, const QString& op, const QString& first,
                                   const QString& second, const Database& db);

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/db/dbparams.h"
 #include <QColor>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -14,6 +15,18 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Runs under a default locale and puts the one before back.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+    ~LocaleScope() { QLocale::setDefault(m_before); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    QLocale m_before;
 };
 
 // The PostgreSQL server that ./test starts (ZORVEL_PG_* in the environment).

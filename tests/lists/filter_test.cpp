@@ -1,5 +1,4 @@
 #include "app/core/appcontext.h"
-#include "app/util/displayformat.h"
 #include "app/core/appstate.h"
 #include "app/dialogs/ui/calendar.h"
 #include "app/dialogs/ui/calendargrid.h"
@@ -23,7 +22,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <QPushButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <optional>
 #include "pickerstep.h"
 #include <gtest/gtest.h>
 
@@ -118,7 +121,7 @@ TEST(FilterDialog, ADateBoxOpensThePickerAndEscStillGivesItsDate)
                       Qt::NoModifier);
     QCoreApplication::sendEvent(f.box(K::txtDateFrom), &click);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(DisplayFormat::readDate(f.box(K::txtDateFrom)->text()).value_or(QDate()), appClock().today());
+    EXPECT_EQ(FilterLogic::boxForm().read(f.box(K::txtDateFrom)->text()).value_or(QDate()), appClock().today());
     // The calendar button starts the picker at the box's own date.
     f.box(K::txtDateTo)->setText("2024-01-31");
     QDate started;
@@ -129,7 +132,7 @@ TEST(FilterDialog, ADateBoxOpensThePickerAndEscStillGivesItsDate)
     });
     f.calendarButton(K::txtDateTo)->click();
     EXPECT_EQ(started, QDate(2024, 1, 31));
-    EXPECT_EQ(DisplayFormat::readDate(f.box(K::txtDateTo)->text()).value_or(QDate()), QDate(2024, 1, 31));
+    EXPECT_EQ(FilterLogic::boxForm().read(f.box(K::txtDateTo)->text()).value_or(QDate()), QDate(2024, 1, 31));
 }
 
 // A date box shows one form, the locale's short one, whether loaded from
@@ -146,6 +149,10 @@ TEST(FilterDialog, ThePickerReadsTheDayAsItsBoxShowsIt)
     } cases[] = {
         {"C", QDate(2026, 12, 15), "12/15/26", "15 Dec 2026", "16 Dec 2026"},
         {"de_DE", QDate(2026, 12, 15), "12/15/26", "15.12.26", "16.12.26"},
+        {"en_GB", QDate(2026, 12, 9), "12/09/26", "09/12/2026", "10/12/2026"},
+        {"fr_FR", QDate(2026, 9, 12), "09/12/26", "12/09/2026", "13/09/2026"},
+        {"en_US", QDate(2026, 12, 9), "12/09/26", "12/9/26", "12/10/26"},
+        {"ja_JP", QDate(2026, 9, 12), "09/12/26", "2026/09/12", "2026/09/13"},
         // Two digits would read back as 1935.
         {"de_DE", QDate(2035, 12, 15), "12/15/2035", "15.12.2035", "16.12.2035"},
     };
@@ -167,9 +174,127 @@ TEST(FilterDialog, ThePickerReadsTheDayAsItsBoxShowsIt)
         EXPECT_EQ(startRead, QString::fromLatin1(c.loaded));
         EXPECT_EQ(pickRead, QString::fromLatin1(c.picked));
         EXPECT_EQ(box->text(), QString::fromLatin1(c.picked));
-        EXPECT_EQ(DisplayFormat::readDate(box->text()), c.saved.addDays(1));
+        EXPECT_EQ(FilterLogic::boxForm().read(box->text()), c.saved.addDays(1));
     }
     QLocale::setDefault(before);
+}
+
+namespace {
+
+// A day in each tested locale's short form, as its date boxes show it and a
+// person types it: days on both sides of 12, each after the day before it.
+enum Day { Dec8, Dec9, Sep11, Sep12, Dec19, Dec20, Dec1, Dec2, DayCount };
+const QDate kDays[DayCount] = {QDate(2026, 12, 8),  QDate(2026, 12, 9),  QDate(2026, 9, 11), QDate(2026, 9, 12),
+                               QDate(2026, 12, 19), QDate(2026, 12, 20), QDate(2026, 12, 1), QDate(2026, 12, 2)};
+const struct LocaleDays {
+    const char* locale;
+    const char* days[DayCount];
+} kLocales[] = {
+    {"C", {"8 Dec 2026", "9 Dec 2026", "11 Sep 2026", "12 Sep 2026", "19 Dec 2026", "20 Dec 2026", "1 Dec 2026",
+           "2 Dec 2026"}},
+    {"en_US", {"12/8/26", "12/9/26", "9/11/26", "9/12/26", "12/19/26", "12/20/26", "12/1/26", "12/2/26"}},
+    {"en_GB", {"08/12/2026", "09/12/2026", "11/09/2026", "12/09/2026", "19/12/2026", "20/12/2026", "01/12/2026",
+               "02/12/2026"}},
+    {"fr_FR", {"08/12/2026", "09/12/2026", "11/09/2026", "12/09/2026", "19/12/2026", "20/12/2026", "01/12/2026",
+               "02/12/2026"}},
+    {"de_DE", {"08.12.26", "09.12.26", "11.09.26", "12.09.26", "19.12.26", "20.12.26", "01.12.26", "02.12.26"}},
+    {"ja_JP", {"2026/12/08", "2026/12/09", "2026/09/11", "2026/09/12", "2026/12/19", "2026/12/20", "2026/12/01",
+               "2026/12/02"}},
+};
+
+// Replaces a box's text by typing, as a person does.
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+// Whether a line edit shows its whole text: the room its style leaves for
+// the text, less the margin the edit keeps each side.
+bool showsWhole(const QLineEdit* box)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
+    const QRect room = box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box);
+    return box->fontMetrics().horizontalAdvance(box->text()) <= room.width() - 4;
+}
+
+}
+
+// Statement Options open on the first of the month and today, and the
+// period is the days the boxes show, in every locale; a day picked from the
+// first box is the day the period starts. Both dates show whole.
+TEST(FilterDialog, TheStatementPeriodIsTheDaysItsBoxesShowInEveryLocale)
+{
+    fakeClock().fixedNow = QDateTime(kDays[Dec20], QTime(10, 30));
+    for (const LocaleDays& l : kLocales) {
+        SCOPED_TRACE(l.locale);
+        LocaleScope locale(l.locale);
+        TempDataFolder data;
+        QString shownFrom, shownTo, startRead, pickRead;
+        bool whole = false;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto& f = static_cast<Filter&>(d);
+            f.show();
+            shownFrom = f.box(K::txtDateFrom)->text();
+            shownTo = f.box(K::txtDateTo)->text();
+            whole = showsWhole(f.box(K::txtDateFrom)) && showsWhole(f.box(K::txtDateTo));
+            fakeModal().handlers.push_back(readPickerAndStepRight(startRead, pickRead));
+            QTest::mouseClick(f.calendarButton(K::txtDateFrom), Qt::LeftButton);
+            QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            return f.result() || f.period() ? 1 : 0;
+        });
+        const auto period = Filter::statementPeriod(QStringLiteral("apple"), nullptr);
+        EXPECT_EQ(shownFrom, l.days[Dec1]);
+        EXPECT_EQ(shownTo, l.days[Dec20]);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(startRead, l.days[Dec1]);
+        EXPECT_EQ(pickRead, l.days[Dec2]);
+        ASSERT_TRUE(period);
+        EXPECT_EQ(period->from, kDays[Dec2]);
+        EXPECT_EQ(period->to, kDays[Dec20]);
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+    }
+}
+
+// At the default size every caption and every date the boxes show reads
+// whole, and no control covers another.
+TEST(FilterDialog, EveryCaptionShowsWholeAndNothingOverlaps)
+{
+    for (const char* section : {"InvoiceList", "CustomerList", "ProductList", "ProductListReport", "Statement"}) {
+        for (const LocaleDays& l : kLocales) {
+            SCOPED_TRACE(std::string(section) + " " + l.locale);
+            LocaleScope locale(l.locale);
+            TempDataFolder data;
+            Filter f;
+            f.Form_Load(QString::fromLatin1(section));
+            f.box(K::txtDateFrom)->setText(QString::fromLatin1(l.days[Sep12]));
+            f.box(K::txtDateTo)->setText(QString::fromLatin1(l.days[Dec20]));
+            f.show();
+            QList<QWidget*> shown;
+            for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    shown << w;
+            for (QWidget* w : shown) {
+                const std::string name = w->objectName().toStdString();
+                EXPECT_TRUE(f.rect().contains(w->geometry())) << name;
+                if (auto* c = qobject_cast<QCheckBox*>(w)) {
+                    EXPECT_GE(c->width(), c->sizeHint().width()) << name;
+                }
+                if (auto* e = qobject_cast<QLineEdit*>(w); e && e->objectName().startsWith("txtDate")) {
+                    EXPECT_TRUE(showsWhole(e)) << name;
+                }
+                for (QWidget* other : shown)
+                    if (other != w && other->objectName() < w->objectName()) {
+                        EXPECT_FALSE(w->geometry().intersects(other->geometry())) << name << " and "
+                                                                                  << other->objectName().toStdString();
+                    }
+            }
+        }
+    }
 }
 
 TEST(FilterDialog, SectionLayoutsShowTheirRowsAndCaptions)
@@ -265,7 +390,7 @@ TEST(FilterDialog, InventoryReportGetsItsSavedCriteriaAndPeriod)
         std::optional<QDate> wantTo;
     } cases[] = {
         {true, "2024-02-01", "2024-03-31", QDate(2024, 2, 1), QDate(2024, 3, 31)},
-        {true, "", "03/31/24", std::nullopt, QDate(2024, 3, 31)},
+        {true, "", "31 Mar 24", std::nullopt, QDate(2024, 3, 31)},
         {false, "2024-02-01", "2024-03-31", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -406,6 +531,58 @@ TEST_P(FilterProgram, EveryOpeningOfAListTakesItsOwnSavedCriteria)
         ASSERT_NE(invoices, payments);
         EXPECT_EQ(numbers(invoices), (QStringList{"IN-2"}));
         EXPECT_TRUE(w->menuItem("mnuFilter")->isChecked());
+    }
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+}
+
+// The Invoices list filtered by a day typed or picked shows that day's
+// invoice only, in every locale; the next opening shows the days kept from
+// the last, also after the locale changed.
+TEST_P(FilterProgram, TheDateRowFiltersTheDayItsBoxesShowInEveryLocale)
+{
+    const struct {
+        Day before;
+        Day day;
+        const char* invoice;
+    } cases[] = {{Dec8, Dec9, "D-1209"}, {Sep11, Sep12, "D-0912"}, {Dec19, Dec20, "D-1220"}};
+    for (const auto& c : cases)
+        ASSERT_TRUE(shop().exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Date, Customer, Total) VALUES (?, ?, 1, 5)"),
+                                {QString::fromLatin1(c.invoice), kDays[c.day]}))
+            << shopErrors();
+    w->ChangeTab(8);
+    ListPage* page = hostedList(*w);
+    ASSERT_NE(page, nullptr);
+    std::optional<Day> kept;
+    for (const LocaleDays& l : kLocales) {
+        LocaleScope locale(l.locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(l.locale) + " " + c.invoice);
+            QString keptFrom, keptTo, startRead, pickRead, picked;
+            fakeModal().handlers.push_back([&](QDialog& d) {
+                auto& f = static_cast<Filter&>(d);
+                f.show();
+                keptFrom = f.box(K::txtDateFrom)->text();
+                keptTo = f.box(K::txtDateTo)->text();
+                if (!f.check(Row::Date)->isChecked())
+                    QTest::mouseClick(f.check(Row::Date), Qt::LeftButton, {}, QPoint(4, f.check(Row::Date)->height() / 2));
+                typeInto(f.box(K::txtDateFrom), QString::fromLatin1(l.days[c.before]));
+                fakeModal().handlers.push_back(readPickerAndStepRight(startRead, pickRead));
+                QTest::mouseClick(f.calendarButton(K::txtDateFrom), Qt::LeftButton);
+                picked = f.box(K::txtDateFrom)->text();
+                typeInto(f.box(K::txtDateTo), QString::fromLatin1(l.days[c.day]));
+                QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+                return f.result() ? 1 : 0;
+            });
+            page->button("cmdFilter")->click();
+            const QString keptText = kept ? QString::fromLatin1(l.days[*kept]) : QString();
+            EXPECT_EQ(keptFrom, keptText);
+            EXPECT_EQ(keptTo, keptText);
+            EXPECT_EQ(startRead, l.days[c.before]);
+            EXPECT_EQ(pickRead, l.days[c.day]);
+            EXPECT_EQ(picked, l.days[c.day]);
+            EXPECT_EQ(numbers(page), QStringList{QString::fromLatin1(c.invoice)});
+            kept = c.day;
+        }
     }
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
 }

@@ -1,5 +1,4 @@
 #include "app/core/appcontext.h"
-#include "app/util/displayformat.h"
 #include "app/core/appstate.h"
 #include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
@@ -10,7 +9,6 @@
 #include "lists/listmodel.h"
 #include "lists/viewcolumns.h"
 #include <QHash>
-#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,17 +147,20 @@ TEST_P(FilterSaved, EmptyUpperBoundShowsTheCeilingButIsSavedEmpty)
     EXPECT_EQ(ReadINI(ini, "InvoiceList", "txtDateTo", "?"), "01/31/24");
 }
 
-// The date boxes are saved month/day/two-digit year whatever form was typed;
-// a year the two digits would read in another century keeps four, and a
-// text that is no date is saved as typed. Each reads back as the same date.
+// The date boxes are saved month/day/two-digit year whatever locale they
+// show in; a year the two digits would read in another century keeps four,
+// and a text that is no date is saved as typed. The next load shows each
+// in the box's form again.
 TEST_P(FilterSaved, DatesAreSavedMonthDayTwoDigitYear)
 {
     const struct {
-        const char* typed;
+        const char* typed;   // in the box's form (C: "d MMM yyyy") or ISO
         const char* saved;
+        const char* shown;
     } cases[] = {
-        {"2024-01-31", "01/31/24"}, {"1/5/2026", "01/05/26"}, {"12/31/29", "12/31/29"},
-        {"2031-01-05", "01/05/2031"}, {"soon", "soon"},
+        {"2024-01-31", "01/31/24", "31 Jan 2024"}, {"5 Jan 2026", "01/05/26", "5 Jan 2026"},
+        {"31 Dec 29", "12/31/29", "31 Dec 2029"},  {"2031-01-05", "01/05/2031", "5 Jan 2031"},
+        {"soon", "soon", "soon"},
     };
     const QString ini = appState().iniPath();
     for (const auto& c : cases) {
@@ -168,32 +169,14 @@ TEST_P(FilterSaved, DatesAreSavedMonthDayTwoDigitYear)
         logic.Form_Load("InvoiceList");
         logic.setValue(FilterLogic::txtDateFrom, QString::fromLatin1(c.typed));
         logic.cmdOK_Click();
-        const QString saved = ReadINI(ini, "InvoiceList", "txtDateFrom", "?");
-        EXPECT_EQ(saved, c.saved);
-        EXPECT_EQ(DisplayFormat::readDate(saved), DisplayFormat::readDate(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(ReadINI(ini, "InvoiceList", "txtDateFrom", "?"), c.saved);
+        FilterLogic next(appState().iniPath());
+        next.Form_Load("InvoiceList");
+        EXPECT_EQ(next.value(FilterLogic::txtDateFrom), c.shown);
     }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(FilterSaved);
-
-TEST(FilterLogicTest, DatesInEveryFormTheBoxesMayHold)
-{
-    const struct {
-        const char* text;
-        QDate date;
-    } cases[] = {
-        {"2024-01-31", QDate(2024, 1, 31)}, {"01/31/24", QDate(2024, 1, 31)}, {"12/31/29", QDate(2029, 12, 31)},
-        {"01/01/30", QDate(1930, 1, 1)},    {"1/5/2031", QDate(2031, 1, 5)},  {"02/30/24", QDate()},
-        {"", QDate()},                      {"abc", QDate()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto d = DisplayFormat::readDate(c.text);
-        EXPECT_EQ(d.value_or(QDate()), c.date);
-    }
-    EXPECT_EQ(DisplayFormat::readDate(QLocale().toString(QDate(2025, 7, 4), QLocale::ShortFormat)).value_or(QDate()),
-              QDate(2025, 7, 4));
-}
 
 TEST(FilterLogicTest, SectionLayouts)
 {

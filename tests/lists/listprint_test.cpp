@@ -371,14 +371,14 @@ protected:
         if (!from.isEmpty()) {
             sw += QStringLiteral(" AND Date >= ?");
             rw += QStringLiteral(" AND DateReceived >= ?");
-            sb << QDate::fromString(from, QStringLiteral("MM/dd/yyyy"));
-            rb << QDate::fromString(from, QStringLiteral("MM/dd/yyyy"));
+            sb << QDate::fromString(from, Qt::ISODate);
+            rb << QDate::fromString(from, Qt::ISODate);
         }
         if (!to.isEmpty()) {
             sw += QStringLiteral(" AND Date <= ?");
             rw += QStringLiteral(" AND DateReceived <= ?");
-            sb << QDate::fromString(to, QStringLiteral("MM/dd/yyyy"));
-            rb << QDate::fromString(to, QStringLiteral("MM/dd/yyyy"));
+            sb << QDate::fromString(to, Qt::ISODate);
+            rb << QDate::fromString(to, Qt::ISODate);
         }
         const double onHand =
             shop().scalar(QStringLiteral("SELECT On_Hand FROM Stock WHERE CustomNomer = ?"), {code}).toDouble();
@@ -409,12 +409,12 @@ TEST_P(InventoryReportTest, InventoryReportSumsThePeriod)
         QString fromLabel, toLabel; // what follows "from:" and "to:"
         QStringList listed;          // product codes printed
     } cases[] = {
-        {"a period without invoices", {true, "06/01/2023", "06/30/2023", {}}, "06/01/23", "06/30/23", codes},
-        {"no period", {false, "01/01/2024", "12/31/2024", {}}, "", "", codes},
-        {"only a to-date", {true, "", "01/31/2024", {}}, "", "01/31/24", codes},
-        {"a from-date after the to-date", {true, "02/01/2024", "01/31/2024", {}}, "02/01/24", "01/31/24", codes},
+        {"a period without invoices", {true, "2023-06-01", "2023-06-30", {}}, "06/01/23", "06/30/23", codes},
+        {"no period", {false, "2024-01-01", "2024-12-31", {}}, "", "", codes},
+        {"only a to-date", {true, "", "2024-01-31", {}}, "", "01/31/24", codes},
+        {"a from-date after the to-date", {true, "2024-02-01", "2024-01-31", {}}, "02/01/24", "01/31/24", codes},
         {"no product meets the condition", {false, "", "", QStringLiteral("Nobody")}, "", "", {}},
-        {"a code with an apostrophe", {true, "01/01/2024", "12/31/2024", QStringLiteral("Irish tea")}, "01/01/24",
+        {"a code with an apostrophe", {true, "2024-01-01", "2024-12-31", QStringLiteral("Irish tea")}, "01/01/24",
          "12/31/24", {QStringLiteral("O'Neil-1")}},
     };
     ListPage* page = open(ProductTab);
@@ -449,7 +449,7 @@ TEST_P(InventoryReportTest, InventoryReportSumsThePeriod)
         EXPECT_EQ(totalLine(), QStringLiteral("%1 %2 %3").arg(money(onHand), money(received), money(sold)));
     }
     // Worked figures: only the to-date 01/31/2024 counts IN-30's 4 of the tea, not IN-31's 7; all time 11.
-    EXPECT_EQ(expectedLine(QStringLiteral("O'Neil-1"), {}, QStringLiteral("01/31/2024")).split(' ').last(), "4.00");
+    EXPECT_EQ(expectedLine(QStringLiteral("O'Neil-1"), {}, QStringLiteral("2024-01-31")).split(' ').last(), "4.00");
     EXPECT_EQ(expectedLine(QStringLiteral("O'Neil-1"), {}, {}).split(' ').mid(1),
               (QStringList{QStringLiteral("20.00"), QStringLiteral("11.00")}));
 }
@@ -475,7 +475,7 @@ TEST_P(InventoryReportTest, CancelUsesTheSavedCriteriaAndF3RunsTheReport)
     QTest::keyClick(page->grid(), Qt::Key_F3);
     const QString text = printed();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("from:\\s+to:\\s*01/31/24")))) << text.toStdString();
-    EXPECT_EQ(printedLine(text, QStringLiteral("O'Neil-1")), expectedLine(QStringLiteral("O'Neil-1"), {}, QStringLiteral("01/31/2024")));
+    EXPECT_EQ(printedLine(text, QStringLiteral("O'Neil-1")), expectedLine(QStringLiteral("O'Neil-1"), {}, QStringLiteral("2024-01-31")));
     EXPECT_TRUE(printedLine(text, QStringLiteral("P-1")).isEmpty());
 
     QString section, name;

@@ -156,8 +156,8 @@ TEST_P(ReplacedConnectionTest, EveryPreviewBesideTheMainWindowStopsWithAMessage)
          }},
         {"Customers, Statement", CustomerTab, false,
          [](ListPage* page) {
-             runStatement(*page, qint32(page->logic().model()->key(0)), QStringLiteral("01/01/25"),
-                          QStringLiteral("12/31/25"));
+             runStatement(*page, qint32(page->logic().model()->key(0)), QStringLiteral("2025-01-01"),
+                          QStringLiteral("2025-12-31"));
          }},
         {"Customers, Print Label", CustomerTab, true, [](ListPage* page) { page->cmdPrintLabel_Click(); }},
     };

@@ -149,7 +149,7 @@ TEST_P(ExportFromPreviewTest, TheDemoCustomersStatementExportedFromItsPreview)
         for (const auto& [key, date] : {std::pair{FilterLogic::txtDateFrom, from}, std::pair{FilterLogic::txtDateTo, to}}) {
             QLineEdit* box = filter->box(key);
             box->selectAll();
-            QTest::keyClicks(box, date.toString(QStringLiteral("M/d/yyyy")));
+            QTest::keyClicks(box, date.toString(Qt::ISODate));
         }
         filter->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
         return d.result();

@@ -3,7 +3,9 @@
 #include "app/dialogs/ui/calendargrid.h"
 #include "app/settings/inifile.h"
 #include "app/util/twips.h"
+#include "reportdb.h"
 #include "reportpagetest.h"
+#include "reports/reportquery.h"
 #include "reports/reportpagelogic.h"
 #include <QAccessible>
 #include <QCheckBox>
@@ -362,3 +364,69 @@ TEST_F(ReportPageTest, PrintWithNoShownColumnOnlySavesTheRows)
     EXPECT_EQ(saved(QStringLiteral("Inventory Report"), QStringLiteral("chkReport1")), QStringLiteral("0"));
     EXPECT_EQ(saved(QStringLiteral("Inventory Report"), QStringLiteral("grpReport")), QStringLiteral("1"));
 }
+
+namespace {
+
+// The report page over the products of the report's view.
+class ReportPageDbTest : public ReportDbTest {};
+
+}
+
+// A date row's bounds picked in every locale are the days its boxes show,
+// and the rows printed are the products last edited within them.
+TEST_P(ReportPageDbTest, ADateRowSelectsTheDaysItsBoxesShowInEveryLocale)
+{
+    const struct {
+        const char* before;
+        const char* day;
+        const char* next;
+        const char* code;
+    } cases[] = {
+        {"12/08/2026", "12/09/2026", "12/10/2026", "D-1209"},
+        {"09/11/2026", "09/12/2026", "09/13/2026", "D-0912"},
+        {"12/19/2026", "12/20/2026", "12/21/2026", "D-1220"},
+    };
+    for (const auto& c : cases) {
+        const QDate day = QDate::fromString(QString::fromLatin1(c.day), QStringLiteral("MM/dd/yyyy"));
+        ASSERT_TRUE(shop().exec(QStringLiteral("INSERT INTO Product (ProductCode, DateEdit, TaxInv, NonStock, "
+                                               "NonDepleting) VALUES (?, ?, 0, 0, 0)"),
+                                {QString::fromLatin1(c.code), QDateTime(day, QTime(12, 0))}))
+            << shop().errors().value(0).description.toStdString();
+    }
+    ReportListDin page;
+    page.resize(700, 400);
+    page.show();
+    chooseKind(page, QStringLiteral("Inventory Report"));
+    choose(page.Combo1[2], QStringLiteral("Date Last Edit"));
+    choose(page.Combo2[2], QStringLiteral("From"));
+    for (const char* locale : {"C", "en_US", "en_GB", "fr_FR", "de_DE", "ja_JP"}) {
+        LocaleScope scope(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.code);
+            // Each box kept from an earlier print, then its picker stepped one day on.
+            page.Text1[2]->setText(QString::fromLatin1(c.before));
+            page.Text2[2]->setText(QString::fromLatin1(c.day));
+            QString fromStart, fromPicked, toStart, toPicked;
+            fakeModal().handlers.push_back(readPickerAndStepRight(fromStart, fromPicked));
+            click(page.Text1[2]);
+            fakeModal().handlers.push_back(readPickerAndStepRight(toStart, toPicked));
+            click(page.Text2[2]);
+            EXPECT_EQ(fromStart, c.before);
+            EXPECT_EQ(fromPicked, c.day);
+            EXPECT_EQ(page.Text1[2]->text(), c.day);
+            EXPECT_EQ(toStart, c.day);
+            EXPECT_EQ(toPicked, c.next);
+            EXPECT_EQ(page.Text2[2]->text(), c.next);
+
+            const ReportQuery::Statement rows = ReportQuery(page.logic().rows(), shop()).rowsStatement();
+            auto q = shop().query(rows.sql, rows.binds);
+            ASSERT_TRUE(q);
+            QStringList codes;
+            while (q->next())
+                codes << q->record().value(QStringLiteral("ProductCode")).toString();
+            EXPECT_EQ(codes, QStringList{QString::fromLatin1(c.code)});
+        }
+    }
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(ReportPageDbTest);

@@ -2,7 +2,6 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
-#include <optional>
 
 // Number display formats of the boxes and grid columns ("###,##0.00",
 // "0.00", "#0.####"): the places after the point ("0" always shown, "#"
@@ -24,10 +23,4 @@ public:
     static QString day(const QDate& date);
     // A day with its time of day: "MM/dd/yy HH:mm:ss".
     static QString moment(const QDateTime& when);
-    // A day in the locale's short form, its year in four digits where two
-    // would read back in another century.
-    static QString shortDay(const QDate& date);
-    // A date box's text as a date: mm/dd/yy (years 1930 to 2029),
-    // mm/dd/yyyy, yyyy-MM-dd or the locale's short form (either year).
-    static std::optional<QDate> readDate(const QString& text);
 };

@@ -1,7 +1,6 @@
 #include "lists/ui/filter.h"
 #include "app/dialogs/ui/openentry.h"
 #include "app/core/appstate.h"
-#include "app/util/displayformat.h"
 #include "app/core/appcontext.h"
 #include "app/dialogs/ui/accessiblenames.h"
 #include "app/dialogs/ui/calendar.h"
@@ -14,6 +13,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 namespace {
@@ -197,6 +198,59 @@ void Filter::layOut()
         m_calendar[0]->setEnabled(true);
         m_calendar[1]->setEnabled(true);
     }
+    fitTexts();
+}
+
+void Filter::fitTexts()
+{
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto moveOn = [&](int fromX, int by) {
+        for (QWidget* w : children)
+            if (w->x() >= fromX)
+                w->move(w->x() + by, w->y());
+    };
+    // A caption wider than its place takes the room it needs; the boxes
+    // beside the captions move on together, so their column stays one.
+    const int column = px(1800);
+    int captions = 0;
+    for (int k = 0; k < FilterLogic::KeyCount; ++k)
+        if (auto* c = qobject_cast<QCheckBox*>(m_controls[k])) {
+            c->resize(std::max(c->width(), c->sizeHint().width()), c->height());
+            if (c->isVisibleTo(this))
+                captions = std::max(captions, c->geometry().right() + px(36));
+        }
+    if (captions > column)
+        moveOn(column, captions - column);
+
+    // The date boxes widen to their widest day and what stands after them
+    // on the row moves on.
+    QLineEdit* from = box(K::txtDateFrom);
+    QLineEdit* to = box(K::txtDateTo);
+    const QFontMetrics fm(from->font());
+    int widest = 0;
+    for (int year : {2026, 2035})
+        for (int month = 1; month <= 12; ++month)
+            widest = std::max(widest, fm.horizontalAdvance(FilterLogic::boxForm().write(QDate(year, month, 28))));
+    QStyleOptionFrame frame;
+    frame.initFrom(from);
+    frame.lineWidth = from->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, from);
+    // A line edit keeps two pixels each side of its text, and one for the cursor.
+    const int needed =
+        from->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(widest + 5, fm.height()), from).width();
+    const int growFrom = std::max(0, needed - from->width());
+    const int growTo = std::max(0, needed - to->width());
+    from->resize(from->width() + growFrom, from->height());
+    for (QWidget* w : {static_cast<QWidget*>(m_calendar[0]), static_cast<QWidget*>(lblTo), static_cast<QWidget*>(to)})
+        w->move(w->x() + growFrom, w->y());
+    to->resize(to->width() + growTo, to->height());
+    m_calendar[1]->move(m_calendar[1]->x() + growFrom + growTo, m_calendar[1]->y());
+
+    // The window widens when a row would leave it.
+    int right = 0;
+    for (QWidget* w : children)
+        if (w->isVisibleTo(this))
+            right = std::max(right, w->geometry().right());
+    setFixedSize(std::max(px(6036), right + px(90)), height());
 }
 
 void Filter::nameControls()
@@ -304,7 +358,7 @@ bool Filter::eventFilter(QObject* watched, QEvent* event)
 void Filter::pickDate(K key)
 {
     // Also after Esc: the box then takes the date the picker started with.
-    Calendar::pickInto(box(key), &DisplayFormat::shortDay);
+    Calendar::pickInto(box(key), FilterLogic::boxForm());
 }
 
 std::optional<ListFilter> Filter::editCriteria(const QString& section, QWidget* parent)

@@ -47,6 +47,8 @@ protected:
 private:
     void build();
     void layOut();
+    // Widens what does not show its whole text at the design's places.
+    void fitTexts();
     void nameControls();
     void enableRow(FilterLogic::Row row);
     void toLogic();

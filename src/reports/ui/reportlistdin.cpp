@@ -1,7 +1,7 @@
 #include "app/db/windowsession.h"
 #include "app/core/appstate.h"
 #include "reports/ui/reportlistdin.h"
-#include "app/util/displayformat.h"
+#include "reports/reportquery.h"
 #include "app/core/appcontext.h"
 #include "app/dialogs/ui/calendar.h"
 #include "app/dialogs/commondlg.h"
@@ -56,13 +56,6 @@ QStringList allConditions()
                       ReportColumnType::Date})
         ops << ReportKind::operators(type);
     return ops;
-}
-
-// How a picked date is written into a value box: four-digit years, so a
-// date read back never changes its century.
-QString dateText(const QDate& date)
-{
-    return date.toString(QStringLiteral("MM/dd/yyyy"));
 }
 
 }
@@ -323,7 +316,7 @@ bool ReportListDin::eventFilter(QObject* watched, QEvent* event)
 void ReportListDin::pickDate(QLineEdit* box)
 {
     // Also after Esc: the picker then gives the date it started with.
-    Calendar::pickInto(box, &dateText);
+    Calendar::pickInto(box, ReportQuery::dateForm());
 }
 
 void ReportListDin::cmdOK_Click()

@@ -1,7 +1,7 @@
 #include "app/dialogs/ui/calendar.h"
 #include "app/core/appcontext.h"
 #include "app/dialogs/ui/calendargrid.h"
-#include "app/util/displayformat.h"
+#include "app/util/dateform.h"
 #include "app/util/colorvalue.h"
 #include "app/util/twips.h"
 #include <QComboBox>
@@ -62,12 +62,12 @@ int Calendar::showModal()
     return modalRunner().run(*this);
 }
 
-void Calendar::setDayForm(DayForm form)
+void Calendar::setDayForm(const DayForm& form)
 {
     picCalendar->setDayForm(form);
 }
 
-QDate Calendar::pickBelow(QWidget* box, const QDate& start, DayForm form)
+QDate Calendar::pickBelow(QWidget* box, const QDate& start, const DayForm& form)
 {
     Calendar picker(box->window());
     picker.setDayForm(form);
@@ -79,10 +79,11 @@ QDate Calendar::pickBelow(QWidget* box, const QDate& start, DayForm form)
     return picker.TekDate();
 }
 
-void Calendar::pickInto(QLineEdit* box, DayForm form)
+void Calendar::pickInto(QLineEdit* box, const DateForm& form)
 {
-    const QDate start = DisplayFormat::readDate(box->text()).value_or(appClock().today());
-    box->setText(form(pickBelow(box, start, form)));
+    const QDate start = form.read(box->text()).value_or(appClock().today());
+    const auto write = [form](const QDate& date) { return form.write(date); };
+    box->setText(write(pickBelow(box, start, write)));
 }
 
 void Calendar::syncBoxes()

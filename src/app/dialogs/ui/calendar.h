@@ -3,6 +3,7 @@
 #include "app/dialogs/ui/calendargrid.h"
 #include <QDialog>
 
+class DateForm;
 class QComboBox;
 class QLineEdit;
 
@@ -24,18 +25,19 @@ public:
     // The form a screen reader hears the day in: the form of the box it is
     // picked for (the date boxes' "MM/dd/yy" unless set).
     using DayForm = CalendarGrid::DayForm;
-    void setDayForm(DayForm form);
+    void setDayForm(const DayForm& form);
 
     // Shows the window modally through the modal runner.
     int showModal();
     // The picker of a date box: starts at `start`, opens below the box (its
     // left a third of the picker's width before the box's) and gives the
     // date it shows when it closes, also after Esc.
-    static QDate pickBelow(QWidget* box, const QDate& start, DayForm form);
-    // The same for a box written in `form`: starts at its date (today when it
-    // holds none) and writes the date the picker shows when it closes, so
-    // the picker reads the day as the box will show it.
-    static void pickInto(QLineEdit* box, DayForm form);
+    static QDate pickBelow(QWidget* box, const QDate& start, const DayForm& form);
+    // The same for a box written in `form`: starts at the date the box
+    // holds in that form (today when it holds none) and writes the date the
+    // picker shows when it closes, so the picker reads the day as the box
+    // will show it.
+    static void pickInto(QLineEdit* box, const DateForm& form);
     const CalendarLogic& logic() const { return m_logic; }
 
     void reject() override;   // Esc and the close button

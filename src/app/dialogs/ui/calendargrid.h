@@ -1,6 +1,7 @@
 #pragma once
 #include "app/dialogs/ui/toldtext.h"
 #include <QWidget>
+#include <functional>
 
 class CalendarLogic;
 
@@ -16,8 +17,8 @@ public:
     int px(int twips) const;
     QRect cellRectPx(int cell) const;   // where a cell is drawn, in pixels
     // How the day reads: in the form of the box the picker writes.
-    using DayForm = QString (*)(const QDate&);
-    void setDayForm(DayForm form) { m_form = form; }
+    using DayForm = std::function<QString(const QDate&)>;
+    void setDayForm(DayForm form) { m_form = std::move(form); }
     // The day the grid holds, in that form.
     QString dayText() const;
     // Draws the logic's month again and tells the accessibility bus a new day.
