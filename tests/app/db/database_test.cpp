@@ -648,6 +648,22 @@ quint32 changeCounter(const QString& path)
 // with a margin for a loaded machine; two waits in a row take twice as long.
 constexpr auto kOneWait = std::chrono::milliseconds(Database::BusyTimeoutMs + 2500);
 
+// The opening of a file another program holds: it fails within one wait,
+// in plain words.
+void expectOpeningRefusedWithinOneWait(Database& db, const DbParams& p)
+{
+    const auto began = std::chrono::steady_clock::now();
+    {
+        Watchdog guard(std::chrono::seconds(60), "the opening of a file another program holds");
+        EXPECT_FALSE(db.open(p));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
+    EXPECT_TRUE(errorsOf(db).startsWith(QStringLiteral("Another program kept the file '%1' locked").arg(p.file)))
+        << errorsOf(db).toStdString();
+    EXPECT_TRUE(errorsOf(db).endsWith(QStringLiteral("(database is locked).")));
+    EXPECT_FALSE(db.isOpen());
+}
+
 // Another program holds a current file this program never opened for 16 s,
 // readers shut out: the opening waits one busy timeout, fails in plain
 // words and writes nothing; once the other program is done it opens as it
@@ -665,16 +681,7 @@ TEST(DatabaseBusy, AnOpeningWaitsOnceForAFileAnotherProgramHoldsAndChangesNothin
     Database db;
     {
         SqliteShell::WriteLock other(path, {}, 16, QStringLiteral("BEGIN EXCLUSIVE"));
-        const auto began = std::chrono::steady_clock::now();
-        {
-            Watchdog guard(std::chrono::seconds(60), "the opening of a file another program holds");
-            EXPECT_FALSE(db.open(p));
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
-        EXPECT_TRUE(errorsOf(db).startsWith(QStringLiteral("Another program kept the file '%1' locked").arg(path)))
-            << errorsOf(db).toStdString();
-        EXPECT_TRUE(errorsOf(db).endsWith(QStringLiteral("(database is locked).")));
-        EXPECT_FALSE(db.isOpen());
+        expectOpeningRefusedWithinOneWait(db, p);
         EXPECT_TRUE(other.finish());
     }
     EXPECT_EQ(changeCounter(path), counter);
@@ -730,15 +737,7 @@ TEST(DatabaseBusy, AMarkAnotherProgramKeepsUnreadDecidesNothingAndTheOpeningEnds
             if (writer >= 0)
                 ::close(writer);
         });
-        const auto began = std::chrono::steady_clock::now();
-        {
-            Watchdog guard(std::chrono::seconds(60), "the opening of a file another program holds");
-            EXPECT_FALSE(db.open(p));
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - began, kOneWait);
-        EXPECT_TRUE(errorsOf(db).startsWith(QStringLiteral("Another program kept the file '%1' locked").arg(path)))
-            << errorsOf(db).toStdString();
-        EXPECT_FALSE(db.isOpen());
+        expectOpeningRefusedWithinOneWait(db, p);
         pipe.join();
         EXPECT_TRUE(piped);
         EXPECT_FALSE(checkCame);
