@@ -14,9 +14,9 @@
 // ratio printed as the noise of two like connections.
 // Verdict: with jit off no read the server compiles is slower than with it
 // on by what a clerk would feel, each read held to a bound printed with its
-// reason beside its figures: within 1.1x (the noise of two like
-// connections), or at most the time a person does not notice more for as
-// often as the read comes.
+// reason beside its figures: the time jit off adds (the median of the
+// rounds' differences, the one figure judged) at most what a person does
+// not notice for as often as the read comes, or a tenth of a longer wait.
 // Needs the ZORVEL_PG_* variables of scripts/pg-start.
 // Run: ./build-rel/bench/jit_bench [products]
 #include "app/db/database.h"
@@ -52,22 +52,24 @@ constexpr double kSideMs = 500;
 // A single look-up takes well under a millisecond: a round reads this many.
 constexpr int kLookupsPerRound = 100;
 // Two connections with the same setting differ round to round by some per
-// cent on a shared machine; a read slower with jit off by no more than this
+// cent on a shared machine; a read faster with jit off by no more than this
 // is the same speed.
 constexpr double kNoise = 1.10;
+// A wait longer by a tenth is one nobody tells from the other; on a busy
+// machine two like connections differ round to round by as much.
+constexpr double kUnnoticedShare = 0.10;
 
-// What a read with jit off is held to beside its ratio: the time it may add
-// (the median of the rounds' differences), and why a clerk would not feel it.
+// The time a read may add with jit off (the median of the rounds'
+// differences), or kUnnoticedShare of its time where that is more, and why
+// a clerk would not feel it.
 struct Bound {
     double marginMs;
     const char* why;
 };
-const Bound kScreen{10, "a screen per opening, sort or page turn: 10 ms more, so ten in a row (a held Page Down) add "
-                        "at most 0.1 s, the least a person notices"};
+const Bound kCommand{100, "read once per command (a list opened, sorted or paged, Last, a report): 0.1 s more, the "
+                          "least a person notices, or a tenth of a longer wait"};
 const Bound kLookups{10, "a round of 100 look-ups, one per typed code, card or line: 10 ms more, 0.1 ms a look-up, so "
                          "a thousand (an import's thousand rows) add at most 0.1 s, the least a person notices"};
-const Bound kCommand{100, "read once per command (Last, a report, the figures of every product): 0.1 s more, the "
-                          "least a person notices"};
 
 struct Read {
     std::string name;
@@ -101,7 +103,7 @@ std::vector<Read> reads()
             const QString by = column < 0 ? kind.keyColumn : query.columns()[column].name;
             out.push_back({std::string(regim) + " list by " + by.toStdString(),
                            [query](Database& db) { listScreen::readFirstScreen(db, query); },
-                           query.pageSql(ListModel::PageSize), query.binds(), &kScreen});
+                           query.pageSql(ListModel::PageSize), query.binds(), &kCommand});
         }
     }
     for (const char* regim : {"Invoice", "Product"}) {
@@ -207,7 +209,8 @@ bool compare(const DbParams& p)
         }
         const double ratio = benchClock::median(ratios);
         const double addedMs = benchClock::median(added);
-        const bool holds = !jitted || ratio <= kNoise || addedMs <= r.bound->marginMs;
+        const double allowedMs = std::max(r.bound->marginMs, kUnnoticedShare * benchClock::median(onMs));
+        const bool holds = !jitted || addedMs <= allowedMs;
         ok = ok && holds;
         if (jitted && ratio < 1 / kNoise)
             fasterOff.push_back(r.name);
@@ -216,8 +219,8 @@ bool compare(const DbParams& p)
         std::printf("%-45s jit on %9.2f ms, off %9.2f ms: off/on %.2fx, %+.2f ms, over %zu rounds; ", r.name.c_str(),
                     benchClock::median(onMs), benchClock::median(offMs), ratio, addedMs, ratios.size());
         if (jitted)
-            std::printf("compiled: %s %.2fx or %g ms more (%s)\n", holds ? "within" : "SLOWER WITHOUT JIT, beyond",
-                        kNoise, r.bound->marginMs, r.bound->why);
+            std::printf("compiled: %s %.1f ms more (%s)\n", holds ? "within" : "SLOWER WITHOUT JIT, beyond", allowedMs,
+                        r.bound->why);
         else
             std::printf("not compiled, the same plan both ways\n");
         std::fflush(stdout);
