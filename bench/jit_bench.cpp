@@ -7,12 +7,16 @@
 // reports read whole. Two connections opened as the program opens them, one
 // with jit on, one with it off; each round runs both, the first changing
 // from one round to the next, and the median of the rounds' ratios (off
-// over on, by the wall: the work is the server's) is kept per read. The
-// setting changes no plan, only whether the server compiles it: a read whose
-// plan the server would not compile (its EXPLAIN shows no JIT) runs the same
-// both ways, its ratio printed as the noise of two like connections.
+// over on, by the wall: the work is the server's) and of the rounds'
+// differences (the time jit off adds) are kept per read. The setting changes
+// no plan, only whether the server compiles it: a read whose plan the server
+// would not compile (its EXPLAIN shows no JIT) runs the same both ways, its
+// ratio printed as the noise of two like connections.
 // Verdict: with jit off no read the server compiles is slower than with it
-// on by more than the noise bound below.
+// on by what a clerk would feel, each read held to a bound printed with its
+// reason beside its figures: the time jit off adds (the median of the
+// rounds' differences, the one figure judged) at most what a person does
+// not notice for as often as the read comes, or a tenth of a longer wait.
 // Needs the ZORVEL_PG_* variables of scripts/pg-start.
 // Run: ./build-rel/bench/jit_bench [products]
 #include "app/db/database.h"
@@ -48,9 +52,24 @@ constexpr double kSideMs = 500;
 // A single look-up takes well under a millisecond: a round reads this many.
 constexpr int kLookupsPerRound = 100;
 // Two connections with the same setting differ round to round by some per
-// cent on a shared machine; a read slower with jit off by no more than this
+// cent on a shared machine; a read faster with jit off by no more than this
 // is the same speed.
 constexpr double kNoise = 1.10;
+// A wait longer by a tenth is one nobody tells from the other; on a busy
+// machine two like connections differ round to round by as much.
+constexpr double kUnnoticedShare = 0.10;
+
+// The time a read may add with jit off (the median of the rounds'
+// differences), or kUnnoticedShare of its time where that is more, and why
+// a clerk would not feel it.
+struct Bound {
+    double marginMs;
+    const char* why;
+};
+const Bound kCommand{100, "read once per command (a list opened, sorted or paged, Last, a report): 0.1 s more, the "
+                          "least a person notices, or a tenth of a longer wait"};
+const Bound kLookups{10, "a round of 100 look-ups, one per typed code, card or line: 10 ms more, 0.1 ms a look-up, so "
+                         "a thousand (an import's thousand rows) add at most 0.1 s, the least a person notices"};
 
 struct Read {
     std::string name;
@@ -58,6 +77,7 @@ struct Read {
     // Its main statement, for the plan: whether the server compiles it.
     QString sql;
     QVariantList binds;
+    const Bound* bound;
 };
 
 void readAll(Database& db, const QString& sql)
@@ -83,7 +103,7 @@ std::vector<Read> reads()
             const QString by = column < 0 ? kind.keyColumn : query.columns()[column].name;
             out.push_back({std::string(regim) + " list by " + by.toStdString(),
                            [query](Database& db) { listScreen::readFirstScreen(db, query); },
-                           query.pageSql(ListModel::PageSize), query.binds()});
+                           query.pageSql(ListModel::PageSize), query.binds(), &kCommand});
         }
     }
     for (const char* regim : {"Invoice", "Product"}) {
@@ -96,7 +116,7 @@ std::vector<Read> reads()
                            for (int c = 0; c < m.columnCount(); ++c)
                                sink = sink + m.data(m.index(m.rowCount() - 1, c)).toString().size();
                        },
-                       query.keysSql(), query.binds()});
+                       query.keysSql(), query.binds(), &kCommand});
     }
     out.push_back({"product card's figures x100", [](Database& db) {
                        static int key = 1;
@@ -107,7 +127,7 @@ std::vector<Read> reads()
                                fail(db, "the product card's figures");
                        }
                    },
-                   QString::fromLatin1(ProductCard::StockSql), {1, 1, 1}});
+                   QString::fromLatin1(ProductCard::StockSql), {1, 1, 1}, &kLookups});
     out.push_back({"stock check by typed code x100", [](Database& db) {
                        static int key = 1;
                        for (int i = 0; i < kLookupsPerRound; ++i) {
@@ -117,9 +137,10 @@ std::vector<Read> reads()
                                fail(db, "the stock check");
                        }
                    },
-                   QStringLiteral("SELECT On_Hand FROM Stock WHERE lower(CustomNomer) = lower(?)"), {typedCode(5)}});
+                   QStringLiteral("SELECT On_Hand FROM Stock WHERE lower(CustomNomer) = lower(?)"), {typedCode(5)},
+                   &kLookups});
     const auto whole = [](const char* name, const QString& sql) {
-        return Read{name, [sql](Database& db) { readAll(db, sql); }, sql, {}};
+        return Read{name, [sql](Database& db) { readAll(db, sql); }, sql, {}, &kCommand};
     };
     out.push_back(whole("product list's figures, every product",
                         QStringLiteral("SELECT s.CustomerKey, s.On_Hand, a.sAllocated, o.OnOrde FROM Stock s "
@@ -174,7 +195,7 @@ bool compare(const DbParams& p)
         r.run(on);
         r.run(off);
         const bool jitted = compiled(on, r);
-        std::vector<double> onMs, offMs, ratios;
+        std::vector<double> onMs, offMs, ratios, added;
         double spent = 0;
         for (int i = 0; i < kMaxRounds && (i < kRounds || spent < kSideMs); ++i) {
             double t[2];
@@ -183,29 +204,35 @@ bool compare(const DbParams& p)
             onMs.push_back(t[0]);
             offMs.push_back(t[1]);
             ratios.push_back(t[1] / t[0]);
+            added.push_back(t[1] - t[0]);
             spent += std::min(t[0], t[1]);
         }
         const double ratio = benchClock::median(ratios);
-        const bool holds = !jitted || ratio <= kNoise;
+        const double addedMs = benchClock::median(added);
+        const double allowedMs = std::max(r.bound->marginMs, kUnnoticedShare * benchClock::median(onMs));
+        const bool holds = !jitted || addedMs <= allowedMs;
         ok = ok && holds;
         if (jitted && ratio < 1 / kNoise)
             fasterOff.push_back(r.name);
         if (!holds)
             fasterOn.push_back(r.name);
-        std::printf("%-45s jit on %9.2f ms, off %9.2f ms: off/on %.2fx over %zu rounds; %s\n", r.name.c_str(),
-                    benchClock::median(onMs), benchClock::median(offMs), ratio, ratios.size(),
-                    !jitted ? "not compiled, the same plan both ways" : holds ? "compiled" : "compiled, SLOWER WITHOUT JIT");
+        std::printf("%-45s jit on %9.2f ms, off %9.2f ms: off/on %.2fx, %+.2f ms, over %zu rounds; ", r.name.c_str(),
+                    benchClock::median(onMs), benchClock::median(offMs), ratio, addedMs, ratios.size());
+        if (jitted)
+            std::printf("compiled: %s %.1f ms more (%s)\n", holds ? "within" : "SLOWER WITHOUT JIT, beyond", allowedMs,
+                        r.bound->why);
+        else
+            std::printf("not compiled, the same plan both ways\n");
         std::fflush(stdout);
     }
     std::printf("compiled reads faster with jit off (beyond %.2fx): %zu", kNoise, fasterOff.size());
     for (const std::string& n : fasterOff)
         std::printf("; %s", n.c_str());
-    std::printf("\ncompiled reads slower with jit off (beyond %.2fx, the noise of two like connections): %zu", kNoise,
-                fasterOn.size());
+    std::printf("\ncompiled reads slower with jit off beyond their bounds: %zu", fasterOn.size());
     for (const std::string& n : fasterOn)
         std::printf("; %s", n.c_str());
-    std::printf("\nverdict: %s\n", ok ? "no read of the program is slower with jit off"
-                                       : "a read of the program is slower with jit off");
+    std::printf("\nverdict: %s\n", ok ? "no read of the program is slower with jit off by what a clerk would feel"
+                                       : "a read of the program is slower with jit off by what a clerk would feel");
     return ok;
 }
 

@@ -27,7 +27,9 @@
 // 0.1 ms; a screen of the list, read once per opening or page turn, within
 // 3x or at most 10 ms more. The verdict says whether every one held.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
-// PostgreSQL, in a database vacuumed once filled.
+// PostgreSQL, in a database vacuumed once filled. There every read pays the
+// server's round trip, most of a bare one-record read: a record is held to
+// the time it adds alone, at most 0.5 ms, and the round trip is printed.
 // Run: ./build-rel/bench/views_bench [products]
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -78,6 +80,16 @@ const Bound kWholeList{3.0, 0, "every product's figures: a wait that grows with 
 const Bound kPerRead{3.0, 0.1, "one record per typed code, card or line: past 3x, 0.1 ms more per look-up, so a "
                                "thousand look-ups (an import's thousand rows) add at most 0.1 s, the least a person "
                                "notices"};
+// On a server every read pays its round trip (printed before the pairs),
+// which is most of what a bare one-record read takes: two reads of a
+// record differ by a ratio that says nothing of a wait, so the time added
+// alone is held, at most 0.5 ms per look-up. A line's or card's few
+// look-ups then add no wait a person notices, and an import's thousand rows
+// at most 0.5 s to the thousands of round trips they cost anyway.
+const Bound kPerReadOnServer{0, 0.5, "one record per typed code, card or line, where the server's round trip is the "
+                                     "floor of every read and a ratio says nothing: 0.5 ms more per look-up, so a "
+                                     "line's few look-ups add no wait a person notices and an import's thousand rows "
+                                     "at most 0.5 s to the thousands of round trips they cost anyway"};
 // A screen of a list is read once per opening, sort or page turn: past 3x,
 // ten in a row (a held Page Down) add at most 0.1 s.
 const Bound kPerScreen{3.0, 10, "one screen per opening, sort or page turn: past 3x, 10 ms more per screen, so ten "
@@ -216,8 +228,15 @@ struct Single {
     int keys;
     int viewBinds = 1;
     int handBinds = 1;
-    const Bound* bound = &kPerRead;
+    // Held as a single read (none given) or to this.
+    const Bound* bound = nullptr;
 };
+
+// What a single read is held to on the engine being read.
+const Bound& perRead()
+{
+    return current->isPostgres() ? kPerReadOnServer : kPerRead;
+}
 
 // Reads every row of a result, summing its first column; the number of rows.
 int drain(QSqlQuery& q)
@@ -247,7 +266,7 @@ void readOnePair(benchmark::State& state, const Single& s)
     }
     int key = 1;
     alternate(
-        state, s.name, *s.bound, 1e3, "us", [&] { key = int(qint64(key) * 7919 % s.keys) + 1; },
+        state, s.name, s.bound ? *s.bound : perRead(), 1e3, "us", [&] { key = int(qint64(key) * 7919 % s.keys) + 1; },
         [&] {
             auto q = db.query(s.viaViews, QVariantList(s.viewBinds, key));
             if (!q)
@@ -427,7 +446,7 @@ void readByCode(benchmark::State& state, const CodeLookup& l)
     int n = 1;
     int key = 1;
     alternate(
-        state, l.name, kPerRead, 1e3, "us",
+        state, l.name, perRead(), 1e3, "us",
         [&] {
             n = int(qint64(n) * 7919 % l.keys) + 1;
             key = l.keyOf(n);
@@ -475,12 +494,14 @@ bool verdict(const char* engine)
     bool ok = true;
     for (const auto& [name, j] : g_judged) {
         const Bound& b = *j.bound;
-        const bool inRatio = j.ratio > 0 && j.ratio <= b.ratio;
+        const bool inRatio = j.ratio > 0 && b.ratio > 0 && j.ratio <= b.ratio;
         const bool holds = inRatio || (j.ratio > 0 && b.marginMs > 0 && j.extraMs <= b.marginMs);
         ok = ok && holds;
         char limit[64];
-        if (b.marginMs > 0)
+        if (b.marginMs > 0 && b.ratio > 0)
             std::snprintf(limit, sizeof limit, "%gx or %g ms more per read", b.ratio, b.marginMs);
+        else if (b.marginMs > 0)
+            std::snprintf(limit, sizeof limit, "%g ms more per read", b.marginMs);
         else
             std::snprintf(limit, sizeof limit, "%gx", b.ratio);
         std::printf("%s %s: %.2fx, %+.3f ms per read: %s %s (%s)\n", engine, name.c_str(), j.ratio, j.extraMs,
@@ -492,12 +513,39 @@ bool verdict(const char* engine)
     return ok;
 }
 
+// The server's round trip: the median of many bare one-value reads by one
+// prepared statement, in milliseconds.
+double roundTripMs(Database& db)
+{
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT ?"))) {
+        db.addError(q.lastError());
+        fail(db, "preparing the bare read");
+    }
+    std::vector<double> laps;
+    for (int i = 0; i < 2000; ++i) {
+        QElapsedTimer t;
+        t.start();
+        q.bindValue(0, i);
+        if (!q.exec() || !q.next()) {
+            db.addError(q.lastError());
+            fail(db, "the bare read");
+        }
+        q.finish();
+        laps.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return benchClock::median(laps);
+}
+
 } // namespace
 
 // Checks that the views and the hand-written query give the same totals, then runs every benchmark.
 bool runOn(const char* engine, Database& db)
 {
     current = &db;
+    if (db.isPostgres())
+        std::printf("%s round trip (a bare one-value read, median of 2000): %.3f ms\n", engine, roundTripMs(db));
     const QString viaViews = totals(kThroughViews);
     const QString byHand = totals(kHandWritten);
     std::printf("%s: products, on hand, allocated, on order: views %s / by hand %s\n", engine, qPrintable(viaViews),

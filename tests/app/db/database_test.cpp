@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <sys/stat.h>
@@ -711,6 +713,63 @@ TEST(DatabaseBusy, AnOpeningThatMustSortTheIndexesAgainBesideAnotherProgramsRead
     EXPECT_EQ(changeCounter(path), counter);
     ASSERT_TRUE(db.open(p)) << errorsOf(db).toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+}
+
+// Whether this process holds the file open.
+bool heldOpenHere(const QString& path)
+{
+    const std::filesystem::path file = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    std::error_code err;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", err))
+        if (std::filesystem::read_symlink(fd.path(), err) == file)
+            return true;
+    return false;
+}
+
+// Another program holds a file this program never opened, readers shut out,
+// for longer than one wait: the opening cannot read the file's mark that
+// says whether its indexes must be sorted again. That decides nothing: the
+// opening starts neither the sort nor the file check a sort waits for, and
+// fails in plain words once its wait is over. The check would be slow to
+// come here (as on a slow share): meanwhile the file's name leads to a pipe
+// nobody writes to until the other program is done.
+TEST(DatabaseBusy, AMarkAnotherProgramKeepsUnreadDecidesNothingAndTheOpeningEndsWithItsWait)
+{
+    REQUIRE_TOOL("sqlite3");
+    TempDataFolder folder;
+    const QString path = neverOpenedShop(folder);
+    ASSERT_FALSE(path.isEmpty());
+    const QString aside = folder.file(QStringLiteral("aside.sqlite"));
+    const quint32 counter = changeCounter(path);
+    constexpr int kHeldSeconds = 9;
+    DbParams p;
+    p.file = path;
+    Database db;
+    {
+        SqliteShell::WriteLock other(path, {}, kHeldSeconds, QStringLiteral("BEGIN EXCLUSIVE"));
+        const auto heldUntil = std::chrono::steady_clock::now() + std::chrono::seconds(kHeldSeconds);
+        std::atomic<bool> piped = false;
+        std::atomic<bool> checkCame = false;
+        std::thread pipe([&] {
+            while (!heldOpenHere(path) && std::chrono::steady_clock::now() < heldUntil)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            piped = QFile::rename(path, aside) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+            // A reader waiting at the pipe by now is the check; it is let go.
+            std::this_thread::sleep_until(heldUntil + std::chrono::milliseconds(500));
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            checkCame = writer >= 0;
+            if (writer >= 0)
+                ::close(writer);
+        });
+        expectOpeningHeldUp(db, p);
+        pipe.join();
+        EXPECT_TRUE(piped);
+        EXPECT_FALSE(checkCame);
+        EXPECT_TRUE(other.finish());
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(aside, path));
+    EXPECT_EQ(changeCounter(path), counter);
 }
 
 // Another program holds the file (readers shut out) for longer than a busy

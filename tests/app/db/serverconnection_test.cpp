@@ -1209,6 +1209,45 @@ TEST_F(ConnectServer, EachDeskReadsWhatTheOwnersUpgradeMadeAsItReadTheBooksBefor
     }
 }
 
+// A desk the administrator keeps away from the products' pictures sees
+// nothing of their table, which is there all the same: its connect to
+// current books asks for no change, shows no box and changes nothing.
+TEST_F(ConnectServer, ADeskKeptFromThePicturesConnectsToCurrentBooksAndChangesNothing)
+{
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeShopBooks(books));
+    const QList<Login> logins = makeDesks(books).mid(1);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        DbParams p = PgTestServer::adminParams();
+        p.database = books.database;
+        Database d;
+        ASSERT_TRUE(d.open(p));
+        for (const Login& login : logins)
+            ASSERT_TRUE(d.exec("REVOKE ALL ON ImageP FROM " + quoted(login.role)));
+    }
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    const auto state = [&] {
+        return owner.scalar("SELECT string_agg(c.relname || ':' || c.oid || ':' || coalesce(c.relacl::text, ''), ' ' "
+                            "ORDER BY c.relname) || ' ' || (SELECT string_agg(xmin::text || ':' || TaxHead, ',') "
+                            "FROM Company) FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace")
+            .toString();
+    };
+    const QString before = state();
+    ASSERT_TRUE(before.contains("imagep:")) << before.toStdString();
+    const QStringList asTheOwnerReads = invoicesByDate(owner);
+    ASSERT_FALSE(asTheOwnerReads.isEmpty() || asTheOwnerReads.contains("(the list failed)"));
+
+    for (const Login& login : logins) {
+        SCOPED_TRACE(login.caption.toStdString());
+        ASSERT_NO_FATAL_FAILURE(connectAs(login, books.database));
+        EXPECT_FALSE(db().scalar("SELECT has_table_privilege('imagep', 'SELECT')").toBool());
+        EXPECT_EQ(invoicesByDate(db()), asTheOwnerReads);
+        EXPECT_EQ(state(), before);
+    }
+}
+
 TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALoginOutOfTheProductCard)
 {
     const struct {
