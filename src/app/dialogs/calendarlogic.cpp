@@ -37,10 +37,10 @@ QDate CalendarLogic::parseDate(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    const QLocale locale;
+    // Only the forms the editors' date boxes write (and ISO): a locale's own
+    // form would read their month-first days with day and month swapped.
     const QString formats[] = {
-        QStringLiteral("yyyy-MM-dd"), locale.dateFormat(QLocale::ShortFormat),
-        locale.dateFormat(QLocale::LongFormat), QStringLiteral("M/d/yyyy"), QStringLiteral("M/d/yy"),
+        QStringLiteral("yyyy-MM-dd"), QStringLiteral("M/d/yyyy"), QStringLiteral("M/d/yy"),
     };
     for (const QString& format : formats) {
         QDate d = QDate::fromString(t, format);

@@ -1,4 +1,5 @@
 #include "app/dialogs/calendarlogic.h"
+#include "testenv.h"
 #include <QDate>
 #include <gtest/gtest.h>
 
@@ -83,8 +84,14 @@ TEST(CalendarLogic, DateTextsOfTheDateBoxes)
         {"", QDate()},
         {"hello", QDate()},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(CalendarLogic::parseDate(c.text), c.date);
+    // The editors write month first in every locale, so a day-first or a
+    // year-first locale reads their days the same way.
+    for (const char* locale : {"C", "en_GB", "fr_FR", "ja_JP"}) {
+        const LocaleScope scope(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.text.toStdString());
+            EXPECT_EQ(CalendarLogic::parseDate(c.text), c.date);
+        }
+        EXPECT_EQ(CalendarLogic::parseDate("09/12/2026"), QDate(2026, 9, 12)) << locale;
     }
 }
