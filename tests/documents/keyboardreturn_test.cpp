@@ -4,11 +4,16 @@
 #include "demoshopwindow.h"
 #include "lists/filterlogic.h"
 #include "lists/ui/filter.h"
+#include "printtesttools.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -177,6 +182,87 @@ TEST_P(KeyboardReturn, TypedKeysLandInTheFilterAfterItsDatePicker)
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(afterPicker, filter);
     EXPECT_EQ(windowTakingKeys(main.get()), main.get());
+}
+
+// A preview opened over a modal window or the main window, its Print
+// pressed and the pages printed to a file through the real print dialog: the
+// keyboard comes back to the preview, so Esc typed next closes it, and the
+// window under it has the keyboard again.
+TEST_P(KeyboardReturn, EscClosesAPreviewAfterItPrintedToAFile)
+{
+    // The real print dialog in place of the test's stand-in, for this test only.
+    struct RealDialogs {
+        std::unique_ptr<CommonDialogs> kept = std::exchange(appContext().dialogs, std::make_unique<QtCommonDialogs>());
+        ~RealDialogs() { appContext().dialogs = std::move(kept); }
+    } real;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct Case {
+        const char* what;
+        const char* list;
+        const char* opener;   // the class of the modal window the preview opens from, nullptr: none
+        std::function<void()> open;
+    } cases[] = {
+        {"a label sheet's preview", "cmdProduct", "LabelBC", [this] { clickShown("cmdViewInv"); }},
+        {"an invoice's preview", "cmdInvoice", nullptr, [this] { ASSERT_TRUE(main->runCommand(QStringLiteral("mnuViewInv"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pdf = dir.filePath(QString::fromLatin1(c.list) + QStringLiteral(".pdf"));
+        printTest::usePdfPrinter(pdf);
+        ASSERT_TRUE(main->runCommand(QString::fromLatin1(c.list)));
+        main->activateWindow();
+        ASSERT_EQ(windowTakingKeys(main.get()), main.get()) << "the main window lacks the keyboard before";
+        QWidget* afterPrint = nullptr;
+        bool escClosed = false;
+        const auto onPreview = [&](QDialog& preview) {
+            whenShown("QPrintDialog", [](QDialog& print) {
+                auto* buttons = print.findChild<QDialogButtonBox*>();
+                QAbstractButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+                EXPECT_NE(ok, nullptr) << "the print dialog has no Print button";
+                if (ok)
+                    ok->click();
+                else
+                    print.reject();
+            });
+            auto* print = preview.findChild<QToolButton*>(QStringLiteral("cmdPrint"));
+            ASSERT_NE(print, nullptr);
+            print->click();
+            EXPECT_TRUE(QFileInfo(pdf).size() > 0) << "nothing was printed to " << pdf.toStdString();
+            afterPrint = windowTakingKeys(&preview);
+            if (QWindow* focus = QGuiApplication::focusWindow())
+                QTest::keyClick(focus, Qt::Key_Escape);
+            escClosed = !preview.isVisible();
+            if (!escClosed)
+                preview.reject();
+        };
+        QDialog* preview = nullptr;
+        const auto previewStep = [&] {
+            whenShown("PreviewWindow", [&](QDialog& d) {
+                preview = &d;
+                onPreview(d);
+            });
+        };
+        if (c.opener) {
+            whenShown(c.opener, [&](QDialog& d) {
+                previewStep();
+                auto* print = d.findChild<QAbstractButton*>(QStringLiteral("cmdType"));
+                ASSERT_NE(print, nullptr);
+                print->click();
+                // The preview gone, the window it opened from has the keyboard.
+                EXPECT_EQ(windowTakingKeys(&d), &d);
+                escape(d);
+            });
+        } else {
+            previewStep();
+        }
+        c.open();
+        ASSERT_NE(preview, nullptr) << "no preview showed";
+        EXPECT_EQ(afterPrint, preview) << (afterPrint ? afterPrint->metaObject()->className() : "no window");
+        EXPECT_TRUE(escClosed);
+        EXPECT_EQ(windowTakingKeys(main.get()), main.get());
+        m_steps.clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, KeyboardReturn, ::testing::Values(DbEngine::Sqlite), engineName);
