@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
@@ -530,6 +531,43 @@ TEST_P(AtSpiWalk, AnOpenCellIsHeardByItsColumnAndLine)
         return int(QDialog::Rejected);
     }};
     EXPECT_TRUE(main->runCommand(QStringLiteral("mnuSecurity")));
+    EXPECT_TRUE(shown);
+
+    // A customer's name in the import window's grid.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("customers.csv"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("a,b\nC-9,Nine\n");
+    }
+    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdCustomer")));
+    fakeDialogs().files.push_back(QStringList{file});
+    fakeMessages().answers = {MsgResult::Yes};
+    shown = false;
+    fakeModal().handlers = {[&](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        shown = true;
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("DataGrid1"));
+        EXPECT_NE(grid, nullptr);
+        if (!grid)
+            return int(QDialog::Rejected);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QTest::keyClick(grid, Qt::Key_F2);
+        const std::optional<AtSpiBus::Object> open = bus.focused(QStringLiteral("text"));
+        EXPECT_TRUE(open) << "no text box took the focus";
+        if (open) {
+            EXPECT_EQ(open->name, QStringLiteral("CompanyName, line 1"));
+            EXPECT_EQ(open->text, QStringLiteral("Nine"));
+        }
+        d.hide();
+        return int(QDialog::Rejected);
+    }};
+    EXPECT_TRUE(main->runCommand(QStringLiteral("mnuImport")));
     EXPECT_TRUE(shown);
 }
 
