@@ -5,8 +5,9 @@
 // Gives the keyboard back, when it goes, to the window a box or modal window
 // was opened from. Without a window manager to do it, typed keys went nowhere
 // once the window closed; nor does the active window then say where the
-// clerk was, so the window opened from is the topmost modal window showing,
-// or the dialog's parent's window, and only then the active one.
+// clerk was, so the window opened from is the dialog's parent's window, or
+// the topmost modal window showing when that parent lies beneath it, and only
+// then the active one.
 class FocusReturn {
 public:
     // `dialog`: the window about to open, when it is already made.
