@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
@@ -509,27 +510,56 @@ TEST_P(AtSpiWalk, AnOpenCellIsHeardByItsColumnAndLine)
             return;
     }
 
+    // A grid's cell opened by F2 in a window of its own, as the bus hears it.
+    bool shown = false;
+    const auto openedByF2 = [&](QDialog& d, QAbstractItemView* grid, const char* name, const char* text) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        shown = true;
+        EXPECT_NE(grid, nullptr);
+        if (grid) {
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_F2);
+            const std::optional<AtSpiBus::Object> open = bus.focused(QStringLiteral("text"));
+            EXPECT_TRUE(open) << "no text box took the focus";
+            if (open) {
+                EXPECT_EQ(open->name, QString::fromLatin1(name));
+                EXPECT_EQ(open->text, QString::fromLatin1(text));
+            }
+        }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+
     // A user's name in Security.
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Users (UserName) VALUES (?)"), {QStringLiteral("clerk")}));
-    bool shown = false;
     fakeModal().handlers = {[&](QDialog& d) {
-        auto& s = dynamic_cast<SecurityWindow&>(d);
-        s.show();
-        s.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&s));
-        shown = true;
-        s.grdUsers->setFocus();
-        QTest::keyClick(s.grdUsers, Qt::Key_F2);
-        const std::optional<AtSpiBus::Object> open = bus.focused(QStringLiteral("text"));
-        EXPECT_TRUE(open) << "no text box took the focus";
-        if (open) {
-            EXPECT_EQ(open->name, QStringLiteral("UserName, line 1"));
-            EXPECT_EQ(open->text, QStringLiteral("clerk"));
-        }
-        s.hide();
-        return int(QDialog::Rejected);
+        return openedByF2(d, dynamic_cast<SecurityWindow&>(d).grdUsers, "UserName, line 1", "clerk");
     }};
     EXPECT_TRUE(main->runCommand(QStringLiteral("mnuSecurity")));
+    EXPECT_TRUE(shown);
+
+    // A customer's name in the import window's grid.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("customers.csv"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("a,b\nC-9,Nine\n");
+    }
+    ASSERT_TRUE(main->runCommand(QStringLiteral("cmdCustomer")));
+    fakeDialogs().files.push_back(QStringList{file});
+    fakeMessages().answers = {MsgResult::Yes};
+    shown = false;
+    fakeModal().handlers = {[&](QDialog& d) {
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("DataGrid1"));
+        if (grid)
+            grid->setCurrentIndex(grid->model()->index(0, 1));
+        return openedByF2(d, grid, "CompanyName, line 1", "Nine");
+    }};
+    EXPECT_TRUE(main->runCommand(QStringLiteral("mnuImport")));
     EXPECT_TRUE(shown);
 }
 

@@ -1,14 +1,21 @@
 #include "app/dialogs/ui/execmodalrunner.h"
 #include "app/dialogs/ui/qtcommondialogs.h"
 #include "app/dialogs/ui/qtmessageservice.h"
+#include "app/core/mainwindowport.h"
 #include "demoshopwindow.h"
 #include "lists/filterlogic.h"
 #include "lists/ui/filter.h"
+#include "printtesttools.h"
+#include "templatepieces.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -177,6 +184,114 @@ TEST_P(KeyboardReturn, TypedKeysLandInTheFilterAfterItsDatePicker)
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(afterPicker, filter);
     EXPECT_EQ(windowTakingKeys(main.get()), main.get());
+}
+
+// A preview, beside the main window or modal over it or over the Label
+// Wizard, its Print pressed and the pages printed to a file through the real
+// print dialog: the keyboard comes back to the preview, so Esc typed next
+// closes it, and the window under it has the keyboard again.
+TEST_P(KeyboardReturn, EscClosesAPreviewAfterItPrintedToAFile)
+{
+    // The real print dialog in place of the test's stand-in, for this test only.
+    struct RealDialogs {
+        std::unique_ptr<CommonDialogs> kept = std::exchange(appContext().dialogs, std::make_unique<QtCommonDialogs>());
+        ~RealDialogs() { appContext().dialogs = std::move(kept); }
+    } real;
+    // The previews open beside the program's main window, as they do in the program.
+    struct Current {
+        explicit Current(MainWindowPort* main) { MainWindowPort::setCurrent(main); }
+        ~Current() { MainWindowPort::setCurrent(nullptr); }
+    } current(main.get());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The products' label run prints through its template: a code on each label.
+    TemplateDocument label = TemplatePieces::bands(QStringLiteral("Product"), {0, 0, 0, 1400});
+    label.addField(TemplatePieces::field(TemplateBand::Footer, 0, QStringLiteral("aProductCode")));
+    QString error;
+    ASSERT_TRUE(label.save(data.file(QStringLiteral("Product.dtm")), &error)) << error.toStdString();
+    const struct Case {
+        const char* what;
+        const char* list;
+        const char* button;   // the list's button that opens the preview, or the Label Wizard
+        bool wizard;          // the preview opens from the Label Wizard's Print
+    } cases[] = {
+        {"a label sheet's preview from Labels", "cmdProduct", "cmdPrintLabel", false},
+        {"invoices' preview from Print sel.", "cmdInvoice", "cmdBatchPrint", false},
+        {"an invoice's preview from View Invoice", "cmdInvoice", nullptr, false},
+        {"a label sheet's preview from the Label Wizard", "cmdProduct", "cmdViewInv", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pdf = dir.filePath(QStringLiteral("printed%1.pdf").arg(&c - cases));
+        printTest::usePdfPrinter(pdf);
+        ASSERT_TRUE(main->runCommand(QString::fromLatin1(c.list)));
+        main->activateWindow();
+        ASSERT_EQ(windowTakingKeys(main.get()), main.get()) << "the main window lacks the keyboard before";
+
+        // The preview, modal or beside, is played on once it shows.
+        bool previewShown = false;
+        QString afterPrint;   // the class of the window taking the keys once printed
+        bool escClosed = false;
+        QTimer previewStep;
+        const QDeadlineTimer deadline(20000);
+        QObject::connect(&previewStep, &QTimer::timeout, [&] {
+            QWidget* preview = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("PreviewWindow") && w->isVisible())
+                    preview = w;
+            if (!preview && !deadline.hasExpired())
+                return;
+            previewStep.stop();
+            if (!preview)
+                return;
+            previewShown = true;
+            whenShown("QPrintDialog", [](QDialog& print) {
+                auto* buttons = print.findChild<QDialogButtonBox*>();
+                QAbstractButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+                EXPECT_NE(ok, nullptr) << "the print dialog has no Print button";
+                if (ok)
+                    ok->click();
+                else
+                    print.reject();
+            });
+            auto* print = preview->findChild<QToolButton*>(QStringLiteral("cmdPrint"));
+            ASSERT_NE(print, nullptr);
+            print->click();
+            EXPECT_GT(QFileInfo(pdf).size(), 0) << "nothing was printed to " << pdf.toStdString() << " "
+                                                << fakeMessages().texts().join(" | ").toStdString();
+            QWidget* taker = windowTakingKeys(preview);
+            afterPrint = taker == preview ? QStringLiteral("the preview")
+                                          : QString::fromLatin1(taker ? taker->metaObject()->className() : "no window");
+            if (QWindow* focus = QGuiApplication::focusWindow())
+                QTest::keyClick(focus, Qt::Key_Escape);
+            escClosed = !preview->isVisible();
+            if (!escClosed)
+                preview->close();
+        });
+        previewStep.start(20);
+        QWidget* under = main.get();
+        if (c.wizard) {
+            whenShown("LabelBC", [&](QDialog& d) {
+                auto* print = d.findChild<QAbstractButton*>(QStringLiteral("cmdType"));
+                ASSERT_NE(print, nullptr);
+                print->click();
+                // The preview gone, the Label Wizard it opened from has the keyboard.
+                EXPECT_EQ(windowTakingKeys(&d), &d);
+                escape(d);
+            });
+        }
+        if (c.button)
+            clickShown(c.button);
+        else
+            ASSERT_TRUE(main->runCommand(QStringLiteral("mnuViewInv")));
+        (void)QTest::qWaitFor([&] { return !previewStep.isActive(); }, 25000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(previewShown) << "no preview showed";
+        EXPECT_EQ(afterPrint.toStdString(), "the preview");
+        EXPECT_TRUE(escClosed);
+        EXPECT_EQ(windowTakingKeys(under), under);
+        m_steps.clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, KeyboardReturn, ::testing::Values(DbEngine::Sqlite), engineName);

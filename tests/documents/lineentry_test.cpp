@@ -919,3 +919,128 @@ TEST_P(LineEntryTest, ALaterClickIntoAnOpenCellPutsTheCaretThere)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(LineEntryTest);
+
+// A stored document opened from its list: a cell typed and taken back by
+// Esc, a cell or header box typed back to what it held and left with Tab,
+// leave it unchanged: Save goes off and Close by its key asks nothing. A real
+// change still asks.
+TEST_P(LineEntryTest, AStoredDocumentTypedBackIsUnchangedAndClosesWithoutAQuestion)
+{
+    const struct Editor {
+        const char* list;
+        const char* figure;   // a number cell, typed and taken back by Esc
+        const char* text;     // a text cell, typed back
+        int box;              // a header box typed back (0: none)
+    } editors[] = {
+        {"cmdOrder", "Quantity", "Description", 14},
+        {"cmdReceivers", "ToDayReceiv", "Description", 14},
+        {"cmdSaleOrder", "Quantity", "Description", 14},
+        {"cmdInvoice", "Quantity", "Description", 14},
+        {"cmdPayment", "PaidAmount", "Notes", 0},
+    };
+    enum class Way { Esc, FigureBack, TextBack, BoxBack, Changed };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {
+        {"a figure typed, then Esc", Way::Esc},
+        {"a figure typed back, then Tab", Way::FigureBack},
+        {"a text typed back, then Tab", Way::TextBack},
+        {"a header box typed back, then Tab", Way::BoxBack},
+        {"a text changed, then Tab", Way::Changed},
+    };
+    const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
+    // The shop keeps no sale order of its own.
+    storedSale(QStringLiteral("Order"));
+    for (const Editor& e : editors) {
+        ASSERT_TRUE(main->runCommand(QString::fromLatin1(e.list)));
+        for (const auto& way : ways) {
+            if (way.way == Way::BoxBack && !e.box)
+                continue;
+            SCOPED_TRACE(std::string(e.list) + ": " + way.name);
+            fakeMessages().shown.clear();
+            fakeMessages().answers.clear();
+            bool closed = false;
+            runWindow<EditorWindow>(QStringLiteral("mnuEdit"), [&](EditorWindow& w) {
+                activate(w);
+                ASSERT_FALSE(w.editor().isNew());
+                ASSERT_GT(w.editor().lines().rowCount(), 0);
+                QPushButton* save = WidgetInput::button(w, "cmdUpdate");
+                ASSERT_FALSE(save->isEnabled());
+                LineGridView* grid = w.grid();
+                const auto cell = [&](const char* field) {
+                    return grid->model()->index(0, w.gridModel()->gridColumnOf(QString::fromLatin1(field)));
+                };
+                // What a cell shows, typed again: its first key replaces the text.
+                const auto typedBack = [&](const char* field) {
+                    const QString shown = cell(field).data(Qt::EditRole).toString();
+                    return shown.isEmpty() ? QString() : shown;
+                };
+                switch (way.way) {
+                case Way::Esc: {
+                    grid->setFocus();
+                    grid->setCurrentIndex(cell(e.figure));
+                    typeKeys(QStringLiteral("5"));
+                    QLineEdit* open = openCell(w);
+                    ASSERT_NE(open, nullptr);
+                    EXPECT_TRUE(save->isEnabled()) << "a typed cell enables Save";
+                    QTest::keyClick(open, Qt::Key_Escape);
+                    EXPECT_EQ(openCell(w), nullptr);
+                    break;
+                }
+                case Way::FigureBack: {
+                    // "1" for "1.00": the same figure, not the same text.
+                    const double held = ToDouble(w.editor().lines().value(0, w.editor().lines().fieldIndex(QString::fromLatin1(e.figure))));
+                    typeInto(w, 0, e.figure, QString::number(held), Leave::Tab);
+                    break;
+                }
+                case Way::TextBack: {
+                    const QString held = typedBack(e.text);
+                    if (held.isEmpty()) {
+                        // A blank cell: a key typed and rubbed out.
+                        grid->setFocus();
+                        grid->setCurrentIndex(cell(e.text));
+                        typeKeys(QStringLiteral("x"));
+                        ASSERT_NE(openCell(w), nullptr);
+                        QTest::keyClick(openCell(w), Qt::Key_Backspace);
+                        QTest::keyClick(openCell(w), Qt::Key_Tab);
+                        QCoreApplication::processEvents();
+                    } else {
+                        typeInto(w, 0, e.text, held, Leave::Tab);
+                    }
+                    break;
+                }
+                case Way::BoxBack: {
+                    QLineEdit* box = w.box(e.box);
+                    const QString held = box->text();
+                    QTest::mouseClick(box, Qt::LeftButton);
+                    box->selectAll();
+                    typeKeys(held + QStringLiteral("5"));
+                    EXPECT_TRUE(save->isEnabled()) << "a typed box enables Save";
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    break;
+                }
+                case Way::Changed:
+                    typeInto(w, 0, e.text, QStringLiteral("Changed here"), Leave::Tab);
+                    break;
+                }
+                if (HasFatalFailure())
+                    return;
+                QCoreApplication::processEvents();
+                const bool changed = way.way == Way::Changed;
+                EXPECT_EQ(save->isEnabled(), changed);
+                fakeMessages().answers = {MsgResult::Yes};
+                press(Qt::Key_C, Qt::AltModifier);
+                closed = !w.isVisible();
+                if (changed)
+                    EXPECT_EQ(fakeMessages().texts(), QStringList{closeQuestion});
+                else
+                    EXPECT_TRUE(fakeMessages().texts().isEmpty()) << fakeMessages().texts().join(" | ").toStdString();
+            });
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(closed);
+        }
+    }
+}

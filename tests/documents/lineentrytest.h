@@ -120,11 +120,13 @@ protected:
         return editor && QApplication::focusWidget() == editor ? editor : nullptr;
     }
     // A stored invoice of customer "02" with a balance due, numbered as the next.
-    QString storedInvoice()
+    QString storedInvoice() { return storedSale(QStringLiteral("Invoice")); }
+    // The same of a sale document's kind ("Invoice", "Order").
+    QString storedSale(const QString& kind)
     {
         FakeDocumentServices none;
-        SaleDocument d(QStringLiteral("Invoice"), db(), windowSession(), none, appState().iniPath());
-        EXPECT_TRUE(d.load({QStringLiteral("Invoice")}));
+        SaleDocument d(kind, db(), windowSession(), none, appState().iniPath());
+        EXPECT_TRUE(d.load({kind}));
         d.customerNumberLeft(QStringLiteral("02"));
         RowSet& lines = d.editor().lines();
         lines.setValue(0, lines.fieldIndex(QStringLiteral("ProductCode")), QString::fromLatin1(Cooler));

@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/windowsession.h"
+#include "app/dialogs/ui/namedcelldelegate.h"
 #include "app/dialogs/ui/statusline.h"
 #include "app/util/waitcursor.h"
 #include "csv/cardcsvcommands.h"
@@ -73,6 +74,7 @@ frmImport::frmImport(Database& db, const CardTable& target, QWidget* parent)
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
     m_grid->setModel(&m_logic.staging());
+    m_grid->setItemDelegate(new NamedCellDelegate(m_grid));
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_status = new StatusLine(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));

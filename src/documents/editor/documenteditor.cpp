@@ -15,6 +15,41 @@
 #include "documents/editor/partychooser.h"
 #include "documents/editor/taxdefaults.h"
 
+namespace {
+// Every row's values, in order.
+QList<QVariantList> valuesOf(const RowSet& rows)
+{
+    QList<QVariantList> out;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantList row;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            row << rows.value(r, f);
+        out << row;
+    }
+    return out;
+}
+
+bool blank(const QVariant& v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+bool sameValues(const QList<QVariantList>& a, const QList<QVariantList>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype r = 0; r < a.size(); ++r) {
+        if (a[r].size() != b[r].size())
+            return false;
+        for (qsizetype f = 0; f < a[r].size(); ++f) {
+            if (a[r][f] != b[r][f] && !(blank(a[r][f]) && blank(b[r][f])))
+                return false;
+        }
+    }
+    return true;
+}
+}
+
 DocumentEditor::DocumentEditor(EditorConfig config, Database& db, const Session& session, DocumentServices& services,
                                QString iniPath)
     : m_config(std::move(config))
@@ -162,7 +197,22 @@ bool DocumentEditor::load(const EditorRequest& request)
         m_config.loaded(*this);
     m_state.setDirty(false);
     m_state.setLoaded(true);
+    m_loadedHeader = valuesOf(m_header);
+    m_loadedLines = valuesOf(m_lines);
+    m_loadedTemplate = m_template;
     return true;
+}
+
+bool DocumentEditor::differsFromLoaded() const
+{
+    return m_template != m_loadedTemplate || !sameValues(valuesOf(m_header), m_loadedHeader)
+        || !sameValues(valuesOf(m_lines), m_loadedLines);
+}
+
+void DocumentEditor::settle()
+{
+    if (m_state.loaded() && m_state.dirty() && !differsFromLoaded())
+        m_state.setDirty(false);
 }
 
 namespace {

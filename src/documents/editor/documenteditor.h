@@ -107,6 +107,14 @@ public:
     // The document's paid sum from the kind's paid view (0 when none).
     double paidSum();
     EditorOutcome outcome() const;
+    // Whether what a save would store differs from what the load left: the
+    // header, the lines and the layout option. A blank text and a Null one
+    // read alike to the clerk, and so here.
+    bool differsFromLoaded() const;
+    // After a cell or box was left or taken back: a document whose every
+    // change was put back reads unchanged again, so Save goes off and Close
+    // asks nothing.
+    void settle();
     // A step inside the save's transaction that stops the save names why;
     // the message shows after the rollback, so no transaction waits on a person.
     void stopSave(const QString& message) { m_stopMessage = message; }
@@ -141,6 +149,10 @@ private:
     bool m_template = false;
     int m_focus = -1;
     QVariant m_loadedDateEdit;
+    // The header's and the lines' values, and the layout option, as the load left them.
+    QList<QVariantList> m_loadedHeader;
+    QList<QVariantList> m_loadedLines;
+    bool m_loadedTemplate = false;
     QString m_storedNumber;   // the number the database holds ("" for a new document)
     QString m_takenNumber;    // the number the last save found held by another document
     QString m_stopMessage;

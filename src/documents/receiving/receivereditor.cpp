@@ -55,6 +55,10 @@ void ReceiverEditor::afterLoad()
     m_loadedNumber = e.isNew() ? DocumentKinds::newDocumentNumber() : e.number().trimmed();
     m_serialShown = e.header().value(QStringLiteral("Serialized")).toInt() != 0;
     readPaid();
+    // A stored list holds its figures as the program works them out, as the
+    // sale documents do: a value typed back then leaves it as it was loaded.
+    if (!e.isNew())
+        recalc();
 }
 
 void ReceiverEditor::readPaid()

@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/mainwindowport.h"
 #include "printing/ui/previewwindow.h"
+#include <QApplication>
 
 void PreviewWindowPresenter::show(std::unique_ptr<PreviewLogic> logic, Show how)
 {
@@ -10,9 +11,19 @@ void PreviewWindowPresenter::show(std::unique_ptr<PreviewLogic> logic, Show how)
         modalRunner().run(window);
         return;
     }
-    auto* window = new PreviewWindow(std::move(logic), MainWindowPort::owner());
+    QWidget* owner = MainWindowPort::owner();
+    auto* window = new PreviewWindow(std::move(logic), owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::NonModal);
+    // Closed with the keyboard gone nowhere (no window manager hands it on),
+    // the window it showed beside takes it back.
+    if (owner) {
+        QObject::connect(window, &QDialog::finished, owner, [owner, window] {
+            const QWidget* active = QApplication::activeWindow();
+            if ((!active || active == window) && owner->isVisible())
+                owner->activateWindow();
+        });
+    }
     window->show();
 }
 

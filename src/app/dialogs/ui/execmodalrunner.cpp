@@ -4,6 +4,6 @@
 
 int ExecModalRunner::present(QDialog& dialog)
 {
-    const FocusReturn focus;
+    const FocusReturn focus(&dialog);
     return dialog.exec();
 }

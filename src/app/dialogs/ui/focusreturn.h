@@ -2,12 +2,16 @@
 #include <QPointer>
 #include <QWidget>
 
-// Gives the keyboard back, when it goes, to the window that was active when
-// it was made: the one a box or modal window was opened from. Without a
-// window manager to do it, typed keys went nowhere once the window closed.
+// Gives the keyboard back, when it goes, to the window a box or modal window
+// was opened from. Without a window manager to do it, typed keys went nowhere
+// once the window closed; nor does the active window then say where the
+// clerk was, so the window opened from is the dialog's parent's window, or
+// the topmost modal window showing when that parent lies beneath it, and only
+// then the active one.
 class FocusReturn {
 public:
-    FocusReturn();
+    // `dialog`: the window about to open, when it is already made.
+    explicit FocusReturn(const QWidget* dialog = nullptr);
     ~FocusReturn();
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;

@@ -69,6 +69,7 @@ void DocumentWindow::makeParty(QGridLayout* grid, const QString& buttonTip, cons
         if (m_partyNumber->isModified() && partyTyped(m_partyNumber->text()))
             showAll();
         m_partyNumber->setModified(false);
+        settle();
     });
 }
 

@@ -137,6 +137,8 @@ QLineEdit* EditorWindow::headerBox(int index, bool readOnly, std::function<void(
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, left, shown] {
         if (!edit->isReadOnly() && left())
             boxRefused();
+        else
+            settle();
         shown();
     });
     return edit;
@@ -150,6 +152,14 @@ void EditorWindow::boxRefused()
 void EditorWindow::afterCommit(std::function<void()> rules)
 {
     m_entry->later(std::move(rules));
+}
+
+void EditorWindow::settle()
+{
+    const QModelIndex at = m_grid ? m_grid->currentIndex() : QModelIndex();
+    if (auto* cell = at.isValid() ? qobject_cast<QLineEdit*>(m_grid->indexWidget(at)) : nullptr; cell && cell->isModified())
+        return;
+    m_editor.settle();
 }
 
 QLabel* EditorWindow::makeLabel(int label, QWidget* buddy, QWidget* parent)
@@ -201,6 +211,7 @@ LineGridView* EditorWindow::makeGrid(bool newLineRow)
             lines.setBookmark(at.row());
     });
     connect(m_model.get(), &LineTableModel::cellRefused, m_entry, &OpenEntry::refuse);
+    connect(m_grid, &LineGridView::cellClosed, this, &EditorWindow::settle);
     return m_grid;
 }
 
@@ -461,6 +472,7 @@ void EditorWindow::cellRules(const std::function<void()>& run)
     const QModelIndex at = m_grid->currentIndex();
     const int row = at.row(), column = at.column();
     run();
+    settle();
     showAll();
     // Rules that add a line show the lines afresh; the cell stays where it was.
     if (!m_grid->currentIndex().isValid() && row >= 0 && row < m_model->rowCount())

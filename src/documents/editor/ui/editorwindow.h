@@ -87,6 +87,9 @@ protected:
                          std::function<bool()> left, std::function<void()> shown);
     // The leave rules of a box refused its text: the command that left it stops.
     void boxRefused();
+    // A cell or box left or taken back: the document may read unchanged
+    // again, unless a cell is still open with what was typed.
+    void settle();
     // Rules that must run after a cell's commit has ended, not inside it;
     // they run at the next turn, or before a command if one comes first.
     void afterCommit(std::function<void()> rules);

@@ -168,6 +168,7 @@ void LineGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
     if (hint == QAbstractItemDelegate::SubmitModelCache)
         hint = QAbstractItemDelegate::EditNextItem;
     QTableView::closeEditor(editor, hint);
+    emit cellClosed();
 }
 
 QModelIndex LineGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

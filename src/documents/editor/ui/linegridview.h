@@ -38,6 +38,7 @@ signals:
     void findRequested();                    // F7
     void cellDoubleClicked(int row, int gridColumn);
     void cellButtonClicked(int row, int gridColumn);   // the code cell's button
+    void cellClosed();   // an open cell was taken, or taken back by Esc
 
 protected:
     // A cell editor the user typed nothing into writes nothing back: the

@@ -130,6 +130,7 @@ void PaymentWindow::build()
         if (m_partyNumber->isModified() && m_logic->partyTyped(m_partyNumber->text()))
             showAll();
         m_partyNumber->setModified(false);
+        settle();
     });
 
     // Number, dates, reference, group and the kind of payment.

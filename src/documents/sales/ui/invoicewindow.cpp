@@ -307,6 +307,8 @@ QLineEdit* InvoiceWindow::addBox(int index, QWidget* parent)
             return;
         if (m_doc->boxLeft(index))
             boxRefused();
+        else
+            settle();
         showAll();
     });
     return b;
