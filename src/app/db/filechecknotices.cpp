@@ -13,8 +13,9 @@ QString FileCheckNotices::text() const
         if (c.damaged)
             return QStringLiteral("The database file is damaged: nothing can be saved to it.");
     if (!m_readOnly.empty())
-        return QStringLiteral("The database file '%1' was opened read-only, as this program may not write to it or "
-                              "to its folder: its books can be read, but nothing can be saved to it.")
+        // What it means comes first: a long path would cut it off the status line.
+        return QStringLiteral("Opened read-only, nothing can be saved: this program may not write to the database "
+                              "file '%1' or to its folder. Its books can be read.")
             .arg(m_readOnly.back().file);
     for (const Check& c : m_checks)
         if (!c.notRun.isEmpty())

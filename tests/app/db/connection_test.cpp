@@ -413,8 +413,8 @@ TEST_F(ConnectFile, AFileItMayNotWriteOpensForReadingAndSaysSoAtOnce)
             EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("|").toStdString();
             EXPECT_EQ(mainForm.caption(), kTitle + " of Books");
             EXPECT_EQ(FileCheckNotices::instance().text(),
-                      QStringLiteral("The database file '%1' was opened read-only, as this program may not write to it "
-                                     "or to its folder: its books can be read, but nothing can be saved to it.")
+                      QStringLiteral("Opened read-only, nothing can be saved: this program may not write to the "
+                                     "database file '%1' or to its folder. Its books can be read.")
                           .arg(path));
             EXPECT_FALSE(db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Changed'")));
             ASSERT_FALSE(db().errors().isEmpty());
