@@ -1,4 +1,5 @@
 #include "app/core/appstate.h"
+#include "app/core/mainpages.h"
 #include "app/db/windowsession.h"
 #include "app/db/connection.h"
 #include "app/security/ui/frmlogin.h"
@@ -166,5 +167,27 @@ TEST_F(RightsTest, AHiddenPageCannotBeOpenedThroughItsMenuItem)
     EXPECT_EQ(w.currentTab(), 0);
     EXPECT_EQ(w.hostedPage(), nullptr);
     w.menuItem(QStringLiteral("mnuListCustomer"))->trigger();
+    EXPECT_EQ(w.currentTab(), 6);
+}
+
+// A page the clerk may not open, asked for from the company page, leaves the
+// clerk on the company page with what is typed there.
+TEST_F(RightsTest, AHiddenPageAskedForFromTheCompanyPageKeepsTheCompanyPage)
+{
+    sdb.addUser(QStringLiteral("clerk"), SecurityDb::digest(QStringLiteral("c")),
+                {QStringLiteral("Company"), QStringLiteral("CustomerList")});
+    RecordingPage::installForEveryKind();
+    frmMain w;
+    windowSession().ConnectionString = sdb.params;
+    for (int i = 0; i < 3; ++i)
+        fakeModal().handlers.push_back(typeLogin(QStringLiteral("clerk"), QStringLiteral("c")));
+    w.button(QStringLiteral("cmdCompany"))->click();
+    ASSERT_EQ(w.currentTab(), MainPages::CompanyTab);
+    const QWidget* companyPage = w.hostedPage();
+    ASSERT_NE(companyPage, nullptr);
+    w.menuItem(QStringLiteral("mnuListInvoice"))->trigger();
+    EXPECT_EQ(w.currentTab(), MainPages::CompanyTab);
+    EXPECT_EQ(w.hostedPage(), companyPage);
+    w.button(QStringLiteral("cmdCustomer"))->click();
     EXPECT_EQ(w.currentTab(), 6);
 }

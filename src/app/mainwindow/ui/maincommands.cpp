@@ -312,20 +312,28 @@ bool MainCommands::run(const QString& name)
     // The invoice list asked for while it is shown: not even a connection check.
     if (c->kind == Kind::Page && c->tab == InvoiceTab && m_window.currentTab() == InvoiceTab)
         return true;
-    // Leaving the company page drops its connection: it goes first, so the
-    // connect below is the one opening of the database the switch makes.
-    if (c->kind == Kind::Page && c->tab != m_window.currentTab() && m_window.currentTab() == MainPages::CompanyTab)
-        m_window.showMainPageWithoutConnecting();
-    if (c->connects && !Connection::ConnectDatabase(windowSession()))
-        return true;
     // A right that hides the button also blocks every other way to the
     // command; a menu item still offered says why nothing happens.
-    if (!buttonVisible(*c)) {
+    const auto refused = [&] {
+        if (buttonVisible(*c))
+            return false;
         const QAction* item = m_window.menuItem(c->name);
         if (item && item->isVisible() && item->isEnabled())
             messages().info(UserRights::refusal(item->text().remove(QLatin1Char('&'))));
         return true;
+    };
+    // Leaving the company page drops its connection: it goes first, so the
+    // connect below is the one opening of the database the switch makes. A
+    // page the clerk may not open leaves the company page as it is.
+    if (c->kind == Kind::Page && c->tab != m_window.currentTab() && m_window.currentTab() == MainPages::CompanyTab) {
+        if (refused())
+            return true;
+        m_window.showMainPageWithoutConnecting();
     }
+    if (c->connects && !Connection::ConnectDatabase(windowSession()))
+        return true;
+    if (refused())
+        return true;
     try {
         switch (c->kind) {
         case Kind::Page:
