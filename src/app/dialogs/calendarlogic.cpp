@@ -1,6 +1,6 @@
 #include "app/dialogs/calendarlogic.h"
+#include "app/util/dateform.h"
 #include "app/core/appcontext.h"
-#include <QLocale>
 #include <QtMath>
 
 namespace {
@@ -34,24 +34,10 @@ CalendarLogic::CalendarLogic(double twipsPerPixel)
 
 QDate CalendarLogic::parseDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    // Only the forms the editors' date boxes write (and ISO): a locale's own
+    // Only the form the editors' date boxes write (and ISO): a locale's own
     // form would read their month-first days with day and month swapped.
-    const QString formats[] = {
-        QStringLiteral("yyyy-MM-dd"), QStringLiteral("M/d/yyyy"), QStringLiteral("M/d/yy"),
-    };
-    for (const QString& format : formats) {
-        QDate d = QDate::fromString(t, format);
-        if (!d.isValid())
-            continue;
-        // Two-digit years: 00-29 are this century, 30-99 the last.
-        if (!format.contains(QLatin1String("yyyy")) && d.year() < 1930)
-            d = d.addYears(100);
-        return d;
-    }
-    return {};
+    static const DateForm editors(QStringLiteral("MM/dd/yy"));
+    return editors.read(text).value_or(QDate());
 }
 
 void CalendarLogic::setTekDate(const QDate& date)
