@@ -292,6 +292,9 @@ TEST(FilterDialog, EveryCaptionShowsWholeAndNothingOverlaps)
                                                                                   << other->objectName().toStdString();
                     }
             }
+            // A day its box writes with a four-digit year shows whole too.
+            f.box(K::txtDateTo)->setText(FilterLogic::boxForm().write(QDate(2050, 12, 28)));
+            EXPECT_TRUE(showsWhole(f.box(K::txtDateTo))) << f.box(K::txtDateTo)->text().toStdString();
         }
     }
 }

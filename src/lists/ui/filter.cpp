@@ -228,7 +228,9 @@ void Filter::fitTexts()
     QLineEdit* to = box(K::txtDateTo);
     const QFontMetrics fm(from->font());
     int widest = 0;
-    for (int year : {2026, 2035})
+    // This year's days, and a year two digits would not read back, written whole.
+    const int thisYear = appClock().today().year();
+    for (int year : {thisYear, thisYear + 50})
         for (int month = 1; month <= 12; ++month)
             widest = std::max(widest, fm.horizontalAdvance(FilterLogic::boxForm().write(QDate(year, month, 28))));
     QStyleOptionFrame frame;
