@@ -67,24 +67,25 @@ bool isDate(FilterLogic::Key key)
 
 // How the settings file keeps a date box's day; a year the two digits
 // would read in another century keeps four.
-const DateForm& keptForm()
+DateForm keptForm()
 {
-    static const DateForm form(QStringLiteral("MM/dd/yy"));
-    return form;
+    return DateForm::monthFirst();
 }
 
-// A kept date as its box shows it; a text that is no date as it was kept.
+// A kept date as its box shows it. A kept text that is no date is no bound,
+// an empty box: shown as it stands, the box could read it as another day.
 QString shownDate(const QString& kept)
 {
     const std::optional<QDate> d = keptForm().read(kept);
-    return d ? FilterLogic::boxForm().write(*d) : kept;
+    return d ? FilterLogic::boxForm().write(*d) : QString();
 }
 
-// A date box's day as the settings file keeps it; a text that is no date as typed.
+// A date box's day as the settings file keeps it; a text that is no date is
+// kept as no bound, for the next load would read it as another day.
 QString keptDate(const QString& shown)
 {
     const std::optional<QDate> d = FilterLogic::boxForm().read(shown);
-    return d ? keptForm().write(*d) : shown;
+    return d ? keptForm().write(*d) : QString();
 }
 
 }
@@ -169,6 +170,18 @@ void FilterLogic::addComparison(ListFilter& f, const QString& column, Key op, Ke
     for (const auto& [text, o] : ops)
         if (m_values[op] == text)
             f.terms << ListFilterTerm{column, o, *number};
+}
+
+std::optional<FilterLogic::Key> FilterLogic::refusedDate() const
+{
+    if (!rowVisible(Row::Date))
+        return std::nullopt;
+    for (Key key : {txtDateFrom, txtDateTo}) {
+        const QString text = m_values[key].trimmed();
+        if ((text.isEmpty() && isStatement()) || (!text.isEmpty() && !boxForm().read(text)))
+            return key;
+    }
+    return std::nullopt;
 }
 
 ListFilter FilterLogic::cmdOK_Click()

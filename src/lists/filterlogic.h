@@ -35,7 +35,8 @@ public:
 
     // The date boxes show and read their days in the locale's short form;
     // the settings file keeps them month/day/two-digit year ("MM/dd/yy"),
-    // which no locale changes, and only that form is read from it.
+    // which no locale changes, and only that form is read from it: a kept
+    // text that is no date loads as an empty box.
     static DateForm boxForm() { return DateForm::localeShort(); }
 
     static QString keyName(Key key);
@@ -55,8 +56,13 @@ public:
     // Fills the controls for a section: the saved keys of a list section, or
     // the current month for "Statement" (its name box keeps its text).
     void Form_Load(const QString& section);
+    // The date box OK stops at: a shown one whose text is no date, or in
+    // statement mode an empty one; nothing when OK may go on. An empty box
+    // of a list is no bound.
+    std::optional<Key> refusedDate() const;
     // List mode: saves the 21 keys, then builds the conditions of the checked
-    // rows. An empty upper number bound becomes the ceiling in the box only.
+    // rows. An empty upper number bound becomes the ceiling in the box only;
+    // a date box that holds no date is saved empty, never as a date.
     ListFilter cmdOK_Click();
 
     // The section's layout: which rows show, and a row's caption.
@@ -73,7 +79,7 @@ public:
     std::optional<Period> statementPeriod(QString* missingBox = nullptr) const;
 
     // The inventory report's criteria: the product conditions, and the period
-    // when its date row is checked (a bound that reads as no date is open).
+    // when its date row is checked (an empty bound is open).
     struct ReportCriteria {
         ListFilter filter;
         bool periodOn = false;

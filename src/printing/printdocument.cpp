@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/db/session.h"
 #include "app/settings/settingskeys.h"
+#include "app/util/dateform.h"
 #include "printing/pageproducers.h"
 #include "printing/previewkind.h"
 #include "printing/previewlogic.h"
@@ -81,8 +82,7 @@ QDate statementDate(const QString& mmddyy)
     const auto m = form.match(mmddyy);
     if (!m.hasMatch())
         return {};
-    const int yy = m.captured(3).toInt();
-    return QDate(yy < 30 ? 2000 + yy : 1900 + yy, m.captured(1).toInt(), m.captured(2).toInt());
+    return QDate(DateForm::fullYear(m.captured(3).toInt()), m.captured(1).toInt(), m.captured(2).toInt());
 }
 
 void previewPages(std::shared_ptr<PageSource> pages, const QString& caption)

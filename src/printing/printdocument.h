@@ -31,8 +31,8 @@ void printDocuments(Session& session, const QString& iniPath, const QString& kin
 void printStatements(Session& session, const QString& iniPath, const QString& kind, const QList<qint32>& keys,
                      const QDate& from, const QDate& to);
 
-// A statement date as the filter dialog writes it, "mm/dd/yy": years 00 to
-// 29 are 20xx, 30 to 99 19xx; an invalid date for other text.
+// A statement date as the filter dialog writes it, "mm/dd/yy", its year
+// read as every date box reads two digits; an invalid date for other text.
 QDate statementDate(const QString& mmddyy);
 
 // Pages of their own source (a report) in the fixed-layout preview, modal

@@ -136,6 +136,10 @@ void ReportCsvExport::mnuSaveAs_Click(Database* connection, const ReportRows& ro
 {
     if (!connection)
         return;
+    if (const std::optional<QString> refusal = ReportQuery::dateRefusal(rows)) {
+        messages().info(*refusal);
+        return;
+    }
     const QString path = CardCsvCommands::chooseFile(owner, true, QStringLiteral("Save Report As .csv file"),
                                                      QStringLiteral("Excel Files (*.csv)|*.csv"), QStringLiteral("Report"));
     if (path.isEmpty() || !CardCsvCommands::confirmReplace(path))

@@ -13,7 +13,8 @@ class ReportCsvExport {
 public:
     ReportCsvExport(const ReportRows& rows, Database& db);
 
-    // The whole command: the save dialog, the replace question, the query
+    // The whole command: a date that does not read stops it with a message
+    // (as the print); then the save dialog, the replace question, the query
     // and the file, read on db (none: nothing happens). Cancel asks and writes nothing.
     static void mnuSaveAs_Click(Database* db, const ReportRows& rows, QWidget* owner);
 

@@ -190,6 +190,10 @@ std::shared_ptr<ReportRowSource> ReportPageLogic::PrintLayout::readRows(Database
 
 void ReportPageLogic::print(Database* db, const NumberFormats& formats, bool printFilter)
 {
+    if (const std::optional<QString> refusal = ReportQuery::dateRefusal(m_rows)) {
+        messages().info(*refusal);
+        return;
+    }
     if (!saveRows())
         messages().error(QStringLiteral("The report's choices could not be saved in ") + m_choicesPath);
     bool shown = false;

@@ -75,8 +75,9 @@ public:
     };
     // The columns take the number formats given.
     PrintLayout layout(bool printFilter, const Database& db, const NumberFormats& formats, QSizeF paper) const;
-    // The print button: saves the rows, lays them out on the program
-    // printer's paper and shows the report modally. No shown column: nothing
+    // The print button: a date row's box that holds no date stops it with a
+    // message, before anything is saved. Else it saves the rows, lays them
+    // out on the program printer's paper and shows the report modally. No shown column: nothing
     // more; "Too many columns" or a refused query: a message and no report.
     // Read on db (none: a blank message) in the formats given.
     void print(Database* db, const NumberFormats& formats, bool printFilter);

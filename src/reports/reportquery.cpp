@@ -105,6 +105,24 @@ QString ReportQuery::groupSpelling(const ReportColumn& column, const Database& d
     return groupValue(column, db) + QStringLiteral(" OVER (PARTITION BY %1)").arg(groupKey(column, db));
 }
 
+std::optional<QString> ReportQuery::dateRefusal(const ReportRows& rows)
+{
+    const auto unread = [](const QString& text) { return !text.trimmed().isEmpty() && !dateForm().read(text); };
+    for (int i = 0; i < ReportRows::Count; ++i) {
+        const ReportRow& r = rows.row(i);
+        if (r.column == 0 || !rows.isDateRow(i) || !rows.showsFirst(i))
+            continue;
+        const bool range = rows.showsSecond(i);
+        const QString& caption = rows.columnOf(i).caption;
+        if (unread(r.first))
+            return QStringLiteral("Please enter a valid date in the %1box of %2.")
+                .arg(range ? QStringLiteral("from ") : QString(), caption);
+        if (range && unread(r.second))
+            return QStringLiteral("Please enter a valid date in the to box of %1.").arg(caption);
+    }
+    return std::nullopt;
+}
+
 ReportQuery::Condition ReportQuery::rowCondition(const ReportColumn& column, const QString& op, const QString& first,
                                                  const QString& second, const Database& db)
 {

@@ -34,6 +34,11 @@ public:
     // in: "MM/dd/yyyy" in every locale.
     static DateForm dateForm() { return DateForm(QStringLiteral("MM/dd/yyyy")); }
 
+    // The words that stop a print or an export: a shown value box of a date
+    // row holding a text that is neither blank nor a date, the first of them
+    // in row order; nothing when every date reads.
+    static std::optional<QString> dateRefusal(const ReportRows& rows);
+
     static Condition rowCondition(const ReportColumn& column, const QString& op, const QString& first,
                                   const QString& second, const Database& db);
     // The ORDER BY expression of a column: Null first, text without regard to case.

@@ -2,6 +2,7 @@
 #include "app/core/appstate.h"
 #include "app/db/schemacatalogue.h"
 #include "app/settings/settingskeys.h"
+#include "app/util/dateform.h"
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/editortotals.h"
 #include "documents/editor/lineeditor.h"
@@ -227,4 +228,28 @@ TEST_F(EditorHeaderTest, LandedCostAndPaymentTotalsFromAnEditor)
     EXPECT_DOUBLE_EQ(p.header().value(QStringLiteral("Total")).toDouble(), 150.0);
     EXPECT_DOUBLE_EQ(p.header().value(QStringLiteral("PaidAmount")).toDouble(), 175.0);
     EXPECT_EQ(p.binder().text(7), QStringLiteral("175.00"));
+}
+
+// The date box reads two-digit years as every date box does: near the
+// test clock's 2026, from 1946 to 2045; its month-first day also with one
+// digit, a whole year or in ISO.
+TEST_F(EditorHeaderTest, TheDateBoxReadsItsYearsAsEveryDateBox)
+{
+    auto e = open();
+    const int box = e->binder().boxOf(QStringLiteral("Date"));
+    ASSERT_GE(box, 0);
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = {
+        {"07/04/26", QDate(2026, 7, 4)}, {"07/04/30", QDate(2030, 7, 4)}, {"07/04/45", QDate(2045, 7, 4)},
+        {"07/04/46", QDate(1946, 7, 4)}, {"07/04/49", QDate(1949, 7, 4)}, {"7/4/2031", QDate(2031, 7, 4)},
+        {"2031-07-04", QDate(2031, 7, 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(e->binder().setText(box, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(e->header().value(QStringLiteral("Date")).toDate(), c.date);
+        EXPECT_EQ(e->header().value(QStringLiteral("Date")).toDate(), DateForm::monthFirst().read(c.typed));
+    }
 }

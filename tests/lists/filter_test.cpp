@@ -147,14 +147,14 @@ TEST(FilterDialog, ThePickerReadsTheDayAsItsBoxShowsIt)
         const char* loaded;
         const char* picked;   // the next day, as the picker reads it and the box shows it
     } cases[] = {
-        {"C", QDate(2026, 12, 15), "12/15/26", "15 Dec 2026", "16 Dec 2026"},
+        {"C", QDate(2026, 12, 15), "12/15/26", "12/15/26", "12/16/26"},
         {"de_DE", QDate(2026, 12, 15), "12/15/26", "15.12.26", "16.12.26"},
         {"en_GB", QDate(2026, 12, 9), "12/09/26", "09/12/2026", "10/12/2026"},
         {"fr_FR", QDate(2026, 9, 12), "09/12/26", "12/09/2026", "13/09/2026"},
         {"en_US", QDate(2026, 12, 9), "12/09/26", "12/9/26", "12/10/26"},
         {"ja_JP", QDate(2026, 9, 12), "09/12/26", "2026/09/12", "2026/09/13"},
-        // Two digits would read back as 1935.
-        {"de_DE", QDate(2035, 12, 15), "12/15/2035", "15.12.2035", "16.12.2035"},
+        // Two digits would read back as 1950.
+        {"de_DE", QDate(2050, 12, 15), "12/15/2050", "15.12.2050", "16.12.2050"},
     };
     const QLocale before;
     for (const auto& c : cases) {
@@ -190,8 +190,7 @@ const struct LocaleDays {
     const char* locale;
     const char* days[DayCount];
 } kLocales[] = {
-    {"C", {"8 Dec 2026", "9 Dec 2026", "11 Sep 2026", "12 Sep 2026", "19 Dec 2026", "20 Dec 2026", "1 Dec 2026",
-           "2 Dec 2026"}},
+    {"C", {"12/08/26", "12/09/26", "09/11/26", "09/12/26", "12/19/26", "12/20/26", "12/01/26", "12/02/26"}},
     {"en_US", {"12/8/26", "12/9/26", "9/11/26", "9/12/26", "12/19/26", "12/20/26", "12/1/26", "12/2/26"}},
     {"en_GB", {"08/12/2026", "09/12/2026", "11/09/2026", "12/09/2026", "19/12/2026", "20/12/2026", "01/12/2026",
                "02/12/2026"}},
@@ -293,6 +292,9 @@ TEST(FilterDialog, EveryCaptionShowsWholeAndNothingOverlaps)
                                                                                   << other->objectName().toStdString();
                     }
             }
+            // A day its box writes with a four-digit year shows whole too.
+            f.box(K::txtDateTo)->setText(FilterLogic::boxForm().write(QDate(2050, 12, 28)));
+            EXPECT_TRUE(showsWhole(f.box(K::txtDateTo))) << f.box(K::txtDateTo)->text().toStdString();
         }
     }
 }
@@ -381,7 +383,7 @@ TEST(FilterDialog, InventoryReportGetsItsSavedCriteriaAndPeriod)
     EXPECT_FALSE(Filter::reportCriteria(nullptr));
     EXPECT_FALSE(QFile::exists(appState().iniPath()));
 
-    // The period counts only while its row is checked; a bound that is no date stays open.
+    // The period counts only while its row is checked; an empty bound stays open.
     const struct {
         bool dateOn;
         const char* from;
@@ -390,7 +392,7 @@ TEST(FilterDialog, InventoryReportGetsItsSavedCriteriaAndPeriod)
         std::optional<QDate> wantTo;
     } cases[] = {
         {true, "2024-02-01", "2024-03-31", QDate(2024, 2, 1), QDate(2024, 3, 31)},
-        {true, "", "31 Mar 24", std::nullopt, QDate(2024, 3, 31)},
+        {true, "", "03/31/24", std::nullopt, QDate(2024, 3, 31)},
         {false, "2024-02-01", "2024-03-31", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -585,6 +587,93 @@ TEST_P(FilterProgram, TheDateRowFiltersTheDayItsBoxesShowInEveryLocale)
         }
     }
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+}
+
+// A date the box cannot read stops OK, by Return and by a click, with one
+// message naming the box: the Filter stays open as typed, the keyboard goes
+// back to the box (or to the row's check box when the row is off), and
+// nothing is saved. Emptied, the box is no bound and OK goes on.
+TEST_P(FilterProgram, ADateTheBoxCannotReadStopsOkAndTheFilterStaysAsTyped)
+{
+    const struct {
+        const char* locale;
+        std::vector<const char*> texts;
+    } locales[] = {
+        {"en_GB", {"12/31/2025", "31/02/2026", "abc", "31.12.2025"}},
+        {"fr_FR", {"12/31/2025", "31/02/2026", "abc", "31.12.2025"}},
+        {"de_DE", {"12/31/2025", "31/12/2025"}},
+        {"en_US", {"31/12/2025", "2/30/26"}},
+        {"ja_JP", {"31/12/2025"}},
+        {"C", {"31/12/2025", "9 Dec 2026"}},
+    };
+    enum class Road { Return, Click };
+    const struct {
+        K box;
+        Road road;
+        bool rowOn;
+        const char* words;
+    } roads[] = {
+        {K::txtDateFrom, Road::Return, true, "Please enter a valid date in the from box."},
+        {K::txtDateTo, Road::Click, true, "Please enter a valid date in the to box."},
+        {K::txtDateFrom, Road::Click, false, "Please enter a valid date in the from box."},
+    };
+    w->ChangeTab(8);
+    ListPage* page = hostedList(*w);
+    ASSERT_NE(page, nullptr);
+    const QStringList every = numbers(page);
+    ASSERT_EQ(every.size(), 3);
+    for (const auto& l : locales) {
+        LocaleScope locale(l.locale);
+        for (const char* text : l.texts)
+            for (const auto& r : roads) {
+                SCOPED_TRACE(std::string(l.locale) + " " + text + " " + FilterLogic::keyName(r.box).toStdString()
+                             + (r.road == Road::Return ? " Return" : " click") + (r.rowOn ? "" : " row off"));
+                fakeMessages().shown.clear();
+                bool open = false;
+                QString shown;
+                QWidget* focus = nullptr;
+                QWidget* expectedFocus = nullptr;
+                QString saved;
+                fakeModal().handlers.push_back([&](QDialog& d) {
+                    auto& f = static_cast<Filter&>(d);
+                    f.show();
+                    QCheckBox* dateRow = f.check(Row::Date);
+                    const auto tick = [&] {
+                        QTest::mouseClick(dateRow, Qt::LeftButton, {}, QPoint(4, dateRow->height() / 2));
+                    };
+                    if (!dateRow->isChecked())
+                        tick();
+                    typeInto(f.box(K::txtDateFrom), QString());
+                    typeInto(f.box(K::txtDateTo), QString());
+                    typeInto(f.box(r.box), QString::fromLatin1(text));
+                    if (!r.rowOn)
+                        tick();
+                    QPushButton* ok = f.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+                    if (r.road == Road::Return)
+                        QTest::keyClick(f.box(r.box), Qt::Key_Return);
+                    else
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                    open = f.isVisible() && !f.result();
+                    shown = f.box(r.box)->text();
+                    focus = f.focusWidget();
+                    expectedFocus = r.rowOn ? static_cast<QWidget*>(f.box(r.box)) : dateRow;
+                    saved = ReadINI(appState().iniPath(), "InvoiceList", FilterLogic::keyName(r.box), "?");
+                    // Emptied, the box is no bound.
+                    if (!r.rowOn)
+                        tick();
+                    typeInto(f.box(r.box), QString());
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    return f.result() ? 1 : 0;
+                });
+                page->button("cmdFilter")->click();
+                EXPECT_TRUE(open);
+                EXPECT_EQ(shown, QString::fromLatin1(text));
+                EXPECT_EQ(focus, expectedFocus);
+                EXPECT_EQ(fakeMessages().texts(), QStringList{QString::fromLatin1(r.words)});
+                EXPECT_NE(saved, QString::fromLatin1(text));
+                EXPECT_EQ(numbers(page), every);
+            }
+    }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(FilterProgram);

@@ -3,6 +3,7 @@
 #include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
+#include "testenv.h"
 #include "lists/filterlogic.h"
 #include "lists/listkind.h"
 #include "lists/listlogic.h"
@@ -149,19 +150,21 @@ TEST_P(FilterSaved, EmptyUpperBoundShowsTheCeilingButIsSavedEmpty)
 
 // The date boxes are saved month/day/two-digit year whatever locale they
 // show in; a year the two digits would read in another century keeps four,
-// and a text that is no date is saved as typed. The next load shows each
+// and a text that is no date is never kept as one. The next load shows each
 // in the box's form again.
 TEST_P(FilterSaved, DatesAreSavedMonthDayTwoDigitYear)
 {
     const struct {
-        const char* typed;   // in the box's form (C: "d MMM yyyy") or ISO
+        const char* typed;   // in the box's form (C: "MM/dd/yy") or ISO
         const char* saved;
         const char* shown;
     } cases[] = {
-        {"2024-01-31", "01/31/24", "31 Jan 2024"}, {"5 Jan 2026", "01/05/26", "5 Jan 2026"},
-        {"31 Dec 29", "12/31/29", "31 Dec 2029"},  {"2031-01-05", "01/05/2031", "5 Jan 2031"},
-        {"soon", "soon", "soon"},
+        {"2024-01-31", "01/31/24", "01/31/24"}, {"1/5/26", "01/05/26", "01/05/26"},
+        {"12/31/29", "12/31/29", "12/31/29"},   {"2031-01-05", "01/05/31", "01/05/31"},
+        {"1/5/2050", "01/05/2050", "01/05/2050"}, {"1/5/1940", "01/05/1940", "01/05/1940"},
+        {"soon", "", ""},
     };
+    LocaleScope locale("C");
     const QString ini = appState().iniPath();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -229,6 +232,62 @@ TEST(FilterLogicTest, StatementModeGivesThePeriodOnlyFromTwoDates)
     logic.setValue(FilterLogic::txtDateFrom, "");
     EXPECT_FALSE(logic.statementPeriod(&missing));
     EXPECT_EQ(missing, "txtDateFrom");
+}
+
+// A kept text that is no day of the kept form is no bound, whatever the
+// locale's box would make of it: the box loads empty and the list's load
+// adds no date condition.
+TEST(FilterLogicTest, AKeptTextThatIsNoDateIsNoBound)
+{
+    TempDataFolder data;
+    for (const char* locale : {"C", "en_US", "en_GB", "fr_FR", "de_DE", "ja_JP"})
+        for (const char* kept : {"31.12.2025", "31/12/2025", "31-12-2025", "13/01/26", "soon", "31 Dec 2025"}) {
+            SCOPED_TRACE(std::string(locale) + " " + kept);
+            LocaleScope scope(locale);
+            WriteINI(appState().iniPath(), "InvoiceList", "chkDate", "1");
+            WriteINI(appState().iniPath(), "InvoiceList", "txtDateFrom", kept);
+            WriteINI(appState().iniPath(), "InvoiceList", "txtDateTo", kept);
+            FilterLogic logic(appState().iniPath());
+            logic.Form_Load("InvoiceList");
+            EXPECT_EQ(logic.value(FilterLogic::txtDateFrom), "");
+            EXPECT_EQ(logic.value(FilterLogic::txtDateTo), "");
+            EXPECT_FALSE(logic.refusedDate());
+            EXPECT_TRUE(FilterLogic::savedFilter(appState().iniPath(), "InvoiceList").isEmpty());
+        }
+}
+
+// OK stops at a shown date box whose text is no date; a list's empty box is
+// no bound, a statement needs both dates; a section without the date row
+// never stops at it.
+TEST(FilterLogicTest, OkStopsAtADateBoxThatHoldsNoDate)
+{
+    TempDataFolder data;
+    LocaleScope scope("en_GB");
+    const struct {
+        const char* section;
+        const char* from;
+        const char* to;
+        std::optional<FilterLogic::Key> refused;
+    } cases[] = {
+        {"InvoiceList", "", "", std::nullopt},
+        {"InvoiceList", "31/12/2025", " ", std::nullopt},
+        {"InvoiceList", "12/31/2025", "", FilterLogic::txtDateFrom},
+        {"InvoiceList", "01/12/2025", "abc", FilterLogic::txtDateTo},
+        {"ProductListReport", "31.12.2025", "", FilterLogic::txtDateFrom},
+        {"ProductList", "abc", "abc", std::nullopt},
+        {"CustomerList", "abc", "abc", std::nullopt},
+        {"Statement", "01/12/2025", "31/12/2025", std::nullopt},
+        {"Statement", "", "31/12/2025", FilterLogic::txtDateFrom},
+        {"Statement", "01/12/2025", "2/30/26", FilterLogic::txtDateTo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + c.from + " " + c.to);
+        FilterLogic logic(appState().iniPath());
+        logic.Form_Load(QString::fromLatin1(c.section));
+        logic.setValue(FilterLogic::txtDateFrom, QString::fromLatin1(c.from));
+        logic.setValue(FilterLogic::txtDateTo, QString::fromLatin1(c.to));
+        EXPECT_EQ(logic.refusedDate(), c.refused);
+    }
 }
 
 TEST(FilterLogicTest, LeavingAnAmountBoxEmptiesWhatIsNoNumber)

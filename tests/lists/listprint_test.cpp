@@ -491,4 +491,65 @@ TEST_P(InventoryReportTest, CancelUsesTheSavedCriteriaAndF3RunsTheReport)
     EXPECT_EQ(name, QStringLiteral("Wid"));
 }
 
+// Under the C locale the period boxes read month first, as they write: a
+// period typed so, by keys and OK by Return, prints that period and its
+// figures, never those of every date.
+TEST_P(InventoryReportTest, UnderTheCLocaleThePeriodTypedMonthFirstPrints)
+{
+    ASSERT_TRUE(shop().exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Date, Customer, Total) VALUES ('IN-40', ?, 1, 15)"),
+                            {QDate(2025, 3, 1)}))
+        << shopErrors();
+    ASSERT_TRUE(shop().exec(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, ProductCode, Quantity, "
+                                           "UnitPrice) VALUES ('IN-40', 1, 'P-1', 5, 3)")))
+        << shopErrors();
+    LocaleScope locale("C");
+    const struct {
+        const char* from;
+        const char* to;
+        const char* isoFrom;
+        const char* isoTo;
+        const char* fromLabel;
+        const char* toLabel;
+    } cases[] = {
+        {"01/01/2025", "06/30/2025", "2025-01-01", "2025-06-30", "01/01/25", "06/30/25"},
+        {"1/1/24", "1/31/24", "2024-01-01", "2024-01-31", "01/01/24", "01/31/24"},
+    };
+    ListPage* page = open(ProductTab);
+    ASSERT_NE(page, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto& f = static_cast<Filter&>(d);
+            f.show();
+            QCheckBox* period = f.check(FRow::Date);
+            if (!period->isChecked())
+                QTest::mouseClick(period, Qt::LeftButton, {}, QPoint(4, period->height() / 2));
+            for (const auto& [key, text] : {std::pair{K::txtDateFrom, c.from}, std::pair{K::txtDateTo, c.to}}) {
+                f.box(key)->setFocus();
+                f.box(key)->selectAll();
+                QTest::keyClick(f.box(key), Qt::Key_Delete);
+                QTest::keyClicks(f.box(key), QString::fromLatin1(text));
+            }
+            QTest::keyClick(f.box(K::txtDateTo), Qt::Key_Return);
+            return f.result() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        printNextReport();
+        page->button(QStringLiteral("cmdPrint2"))->click();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+        const QString text = printed();
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            QStringLiteral("from:\\s*%1\\s+to:\\s*%2\\s*\\n")
+                .arg(QRegularExpression::escape(QString::fromLatin1(c.fromLabel)),
+                     QRegularExpression::escape(QString::fromLatin1(c.toLabel))))))
+            << text.toStdString();
+        for (const QString& code : {QStringLiteral("P-1"), QStringLiteral("O'Neil-1")})
+            EXPECT_EQ(printedLine(text, code), expectedLine(code, QString::fromLatin1(c.isoFrom), QString::fromLatin1(c.isoTo)))
+                << code.toStdString() << "\n" << text.toStdString();
+    }
+    // The figures are the period's, not every date's.
+    EXPECT_EQ(expectedLine(QStringLiteral("P-1"), QStringLiteral("2025-01-01"), QStringLiteral("2025-06-30")).split(' ').last(),
+              "5.00");
+    EXPECT_NE(expectedLine(QStringLiteral("P-1"), {}, {}).split(' ').last(), "5.00");
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(InventoryReportTest);

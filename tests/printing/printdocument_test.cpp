@@ -250,7 +250,9 @@ TEST_F(PrintDocumentTest, AnUnknownKindSaysSoAndOpensNothing)
     EXPECT_TRUE(besideMain().isEmpty());
 }
 
-TEST(StatementDateTest, TwoDigitYearsBelowThirtyAreThisCentury)
+// Two digits read as in every date box: within 80 years before this year
+// (2026 on the test clock) and 19 after.
+TEST(StatementDateTest, TwoDigitYearsReadNearToday)
 {
     struct Case {
         const char* text;
@@ -258,7 +260,8 @@ TEST(StatementDateTest, TwoDigitYearsBelowThirtyAreThisCentury)
     };
     const QList<Case> cases = {
         {"01/31/26", QDate(2026, 1, 31)}, {"12/01/00", QDate(2000, 12, 1)}, {"06/15/29", QDate(2029, 6, 15)},
-        {"06/15/30", QDate(1930, 6, 15)}, {"2/3/99", QDate(1999, 2, 3)},     {"13/01/26", QDate()},
+        {"06/15/30", QDate(2030, 6, 15)}, {"2/3/99", QDate(1999, 2, 3)},     {"13/01/26", QDate()},
+        {"12/31/45", QDate(2045, 12, 31)}, {"01/01/46", QDate(1946, 1, 1)},
         {"02/30/26", QDate()},            {"2026-01-31", QDate()},           {"", QDate()},
     };
     for (const Case& c : cases) {

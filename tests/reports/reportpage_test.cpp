@@ -1,6 +1,7 @@
 #include "pickerstep.h"
 #include "app/dialogs/ui/calendar.h"
 #include "app/dialogs/ui/calendargrid.h"
+#include "app/core/appstate.h"
 #include "app/settings/inifile.h"
 #include "app/util/twips.h"
 #include "reportdb.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -426,6 +428,91 @@ TEST_P(ReportPageDbTest, ADateRowSelectsTheDaysItsBoxesShowInEveryLocale)
                 codes << q->record().value(QStringLiteral("ProductCode")).toString();
             EXPECT_EQ(codes, QStringList{QString::fromLatin1(c.code)});
         }
+    }
+}
+
+// A date row's box holding a text that is no date stops Print, by its Alt
+// key and by a click, and the export, with one message naming the box;
+// nothing is saved or shown and the boxes keep their texts. A row turned to
+// a date column keeps what its boxes held, which is how such a text comes.
+TEST_P(ReportPageDbTest, ADateTheBoxCannotReadStopsPrintAndExport)
+{
+    for (const char* locale : {"en_GB", "fr_FR"}) {
+        SCOPED_TRACE(locale);
+        LocaleScope scope(locale);
+        QTemporaryDir dir;
+        // Each locale from a page never printed.
+        QFile::remove(appState().dataFile(QString::fromLatin1(ReportPageLogic::ChoicesFile)));
+        ReportListDin page;
+        page.resize(700, 400);
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        chooseKind(page, QStringLiteral("Inventory Report"));
+        choose(page.Combo1[2], QStringLiteral("Product Description"));
+        choose(page.Combo2[2], QStringLiteral("From"));
+        type(page.Text1[2], QStringLiteral("abc"));
+        type(page.Text2[2], QStringLiteral("31/12/2025"));
+        choose(page.Combo1[2], QStringLiteral("Date Last Edit"));
+
+        const QString file = dir.filePath(QStringLiteral("report.csv"));
+        const auto refused = [&](const char* op, const QString& words) {
+            SCOPED_TRACE(op);
+            choose(page.Combo2[2], QString::fromLatin1(op));
+            const std::pair<const char*, std::function<void()>> roads[] = {
+                {"Alt+P", [&] { QTest::keyClick(page.Combo2[2], Qt::Key_P, Qt::AltModifier); }},
+                {"click", [&] { click(page.cmdOK); }},
+                {"Save as csv", [&] { page.mnuSaveAs_Click(); }},
+            };
+            for (const auto& [road, run] : roads) {
+                SCOPED_TRACE(road);
+                fakeMessages().shown.clear();
+                fakeDialogs().files.clear();
+                fakeDialogs().files.push_back(QStringList{file});
+                run();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !fakeMessages().shown.isEmpty(); }, 5000));
+                EXPECT_EQ(fakeMessages().texts(), QStringList{words});
+                EXPECT_TRUE(fakeModal().ran.isEmpty()) << fakeModal().ran.join(' ').toStdString();
+                EXPECT_EQ(fakeDialogs().files.size(), 1u);
+                EXPECT_FALSE(QFile::exists(file));
+                EXPECT_EQ(ReadINI(page.logic().choicesPath(), QStringLiteral("Inventory Report"),
+                                  QStringLiteral("TextF2"), QStringLiteral("<missing>")),
+                          QStringLiteral("<missing>"));
+            }
+        };
+        refused("=", QStringLiteral("Please enter a valid date in the box of Date Last Edit."));
+        refused("From", QStringLiteral("Please enter a valid date in the from box of Date Last Edit."));
+        EXPECT_EQ(page.Text1[2]->text(), QStringLiteral("abc"));
+        EXPECT_EQ(page.Text2[2]->text(), QStringLiteral("31/12/2025"));
+
+        // A day picked into the first box leaves the second to mend.
+        fakeModal().handlers.push_back([](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return d.result();
+        });
+        click(page.Text1[2]);
+        fakeModal().ran.clear();
+        EXPECT_EQ(page.Text1[2]->text(), QStringLiteral("03/15/2026"));
+        refused("From", QStringLiteral("Please enter a valid date in the to box of Date Last Edit."));
+
+        // Both days picked, Print goes on to the report.
+        fakeModal().handlers.push_back([](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return d.result();
+        });
+        click(page.Text2[2]);
+        EXPECT_EQ(page.Text2[2]->text(), QStringLiteral("03/15/2026"));
+        fakeModal().ran.clear();
+        fakeMessages().shown.clear();
+        click(page.chkReport[2]);
+        fakeModal().handlers.push_back([](QDialog&) { return 0; });
+        click(page.cmdOK);
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+        EXPECT_EQ(fakeModal().ran.size(), 1);
+        EXPECT_EQ(ReadINI(page.logic().choicesPath(), QStringLiteral("Inventory Report"), QStringLiteral("TextF2"),
+                          QStringLiteral("<missing>")),
+                  QStringLiteral("03/15/2026"));
+        fakeModal().ran.clear();
     }
 }
 

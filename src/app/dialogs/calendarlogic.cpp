@@ -36,8 +36,7 @@ QDate CalendarLogic::parseDate(const QString& text)
 {
     // Only the form the editors' date boxes write (and ISO): a locale's own
     // form would read their month-first days with day and month swapped.
-    static const DateForm editors(QStringLiteral("MM/dd/yy"));
-    return editors.read(text).value_or(QDate());
+    return DateForm::monthFirst().read(text).value_or(QDate());
 }
 
 void CalendarLogic::setTekDate(const QDate& date)

@@ -1,9 +1,12 @@
 #include "app/util/dateform.h"
+#include "app/core/appcontext.h"
 #include <QLocale>
 
 namespace {
 
-constexpr int kFirstTwoDigitYear = 1930;
+// The years two digits may stand for, around this year.
+constexpr int kYearsBack = 80;
+constexpr int kYearsOn = 19;
 
 // The pattern with its year in `digits` digits and its numeric day and
 // month in one or two, as a person may type them.
@@ -33,9 +36,23 @@ DateForm DateForm::localeShort()
     return DateForm();
 }
 
+int DateForm::fullYear(int twoDigits)
+{
+    const auto& clock = appContext().clock;
+    const int last = (clock ? clock->today() : QDate::currentDate()).year() + kYearsOn;
+    static_assert(kYearsBack + kYearsOn + 1 == 100);
+    return last - ((last - twoDigits) % 100 + 100) % 100;
+}
+
 QString DateForm::pattern() const
 {
-    return m_pattern.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : m_pattern;
+    if (!m_pattern.isEmpty())
+        return m_pattern;
+    const QLocale locale;
+    // Qt's own C form is "d MMM yyyy"; the C library's short form is month first.
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("MM/dd/yy");
+    return locale.dateFormat(QLocale::ShortFormat);
 }
 
 QLocale DateForm::locale() const
@@ -70,8 +87,11 @@ std::optional<QDate> DateForm::read(const QString& text) const
     const QLocale locale = this->locale();
     const QString form = pattern();
     QDate d = locale.toDate(t, loosened(form, 2));
-    if (d.isValid())
-        return d.year() < kFirstTwoDigitYear ? d.addYears(100) : d;
+    if (d.isValid()) {
+        // The parser puts two digits in the 1900s.
+        const QDate windowed(fullYear(d.year() % 100), d.month(), d.day());
+        return windowed.isValid() ? std::optional<QDate>(windowed) : std::nullopt;
+    }
     d = locale.toDate(t, loosened(form, 4));
     // Four year places read "26" as the year 26: that is no date a box holds.
     if (d.isValid() && d.year() >= 100)

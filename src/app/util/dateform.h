@@ -11,15 +11,23 @@
 // date, so no day is ever read with day and month swapped.
 class DateForm {
 public:
-    // The short form of the locale in force when the date is written or read.
+    // The short form of the locale in force when the date is written or read;
+    // under the C locale, which has no country's order, "MM/dd/yy".
     static DateForm localeShort();
     explicit DateForm(QString pattern) : m_pattern(std::move(pattern)) {}
+    // "MM/dd/yy" in every locale: the editors' date boxes and the days the
+    // settings file keeps.
+    static DateForm monthFirst() { return DateForm(QStringLiteral("MM/dd/yy")); }
 
     // A year the form's two digits would read in another century is
     // written with four; a text the form would not read back, in ISO.
     QString write(const QDate& date) const;
-    // Two-digit years: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
+    // Two-digit years by fullYear().
     std::optional<QDate> read(const QString& text) const;
+
+    // The year two digits stand for, in every box and every kept text: the
+    // one of the hundred years from 80 before this year to 19 after it.
+    static int fullYear(int twoDigits);
 
 private:
     DateForm() = default;

@@ -3,6 +3,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/util/amountformatter.h"
 #include "app/util/conversions.h"
+#include "app/util/dateform.h"
 #include "app/util/displayformat.h"
 #include <QDate>
 #include <QDateTime>
@@ -106,9 +107,9 @@ bool HeaderBinder::setText(int box, const QString& text)
         return m_header->setValue(b->column, ToDouble(text));
     }
     if (c && c->isDate()) {
-        const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yy"));
-        if (d.isValid())
-            return m_header->setValue(b->column, d.year() < 1950 ? d.addYears(100) : d);
+        // Read as the box's picker reads it.
+        if (const std::optional<QDate> d = DateForm::monthFirst().read(text))
+            return m_header->setValue(b->column, *d);
     }
     return m_header->setValue(b->column, text);
 }

@@ -228,7 +228,9 @@ void Filter::fitTexts()
     QLineEdit* to = box(K::txtDateTo);
     const QFontMetrics fm(from->font());
     int widest = 0;
-    for (int year : {2026, 2035})
+    // This year's days, and a year two digits would not read back, written whole.
+    const int thisYear = appClock().today().year();
+    for (int year : {thisYear, thisYear + 50})
         for (int month = 1; month <= 12; ++month)
             widest = std::max(widest, fm.horizontalAdvance(FilterLogic::boxForm().write(QDate(year, month, 28))));
     QStyleOptionFrame frame;
@@ -317,16 +319,19 @@ void Filter::accept()
     if (!m_entry->take())
         return;
     toLogic();
+    // A date the box cannot read stops OK, in every mode; the dialog stays as typed.
+    if (const std::optional<K> refused = m_logic.refusedDate()) {
+        messages().info(QStringLiteral("Please enter a valid date in the %1 box.")
+                            .arg(*refused == K::txtDateFrom ? QStringLiteral("from") : QStringLiteral("to")));
+        // An unticked row's box takes no keys: its check box does.
+        QWidget* back = box(*refused);
+        if (!back->isEnabled())
+            back = check(Row::Date);
+        back->setFocus();
+        return;
+    }
     if (m_logic.isStatement()) {
-        QString missing;
-        m_period = m_logic.statementPeriod(&missing);
-        if (!m_period) {
-            messages().info(QStringLiteral("Please enter a valid date in the %1 box.")
-                                .arg(missing == QLatin1String("txtDateFrom") ? QStringLiteral("from")
-                                                                             : QStringLiteral("to")));
-            box(missing == QLatin1String("txtDateFrom") ? K::txtDateFrom : K::txtDateTo)->setFocus();
-            return;
-        }
+        m_period = m_logic.statementPeriod();
     } else {
         if (m_logic.section() == QLatin1String(FilterLogic::ReportSection))
             m_report = m_logic.reportCriteria();

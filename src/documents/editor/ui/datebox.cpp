@@ -4,11 +4,8 @@
 std::optional<QDate> DateBox::choose(const QString& boxText, const QPoint& place, QWidget* parent)
 {
     Calendar picker(parent);
-    const QDate shown = QDate::fromString(boxText.trimmed(), QStringLiteral("MM/dd/yy"));
-    if (shown.isValid())
-        picker.setTekDate(shown.year() < 1950 ? shown.addYears(100) : shown);
-    else
-        picker.setTekDate(boxText);
+    // The picker reads the box's month-first day as every date box reads it.
+    picker.setTekDate(boxText);
     if (!place.isNull())
         picker.move(place);
     picker.showModal();
