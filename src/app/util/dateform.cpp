@@ -35,7 +35,11 @@ DateForm DateForm::localeShort()
 
 QString DateForm::pattern() const
 {
-    return m_pattern.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : m_pattern;
+    if (!m_pattern.isEmpty())
+        return m_pattern;
+    // The C locale has no country's order: the C library's own short form.
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QStringLiteral("MM/dd/yy") : locale.dateFormat(QLocale::ShortFormat);
 }
 
 QLocale DateForm::locale() const

@@ -11,7 +11,8 @@
 // date, so no day is ever read with day and month swapped.
 class DateForm {
 public:
-    // The short form of the locale in force when the date is written or read.
+    // The short form of the locale in force when the date is written or read;
+    // "MM/dd/yy" under the C locale.
     static DateForm localeShort();
     explicit DateForm(QString pattern) : m_pattern(std::move(pattern)) {}
 
