@@ -38,8 +38,8 @@ QString RecordDelete::dateText(const QVariant& value)
             return value.toString();
         t = QDateTime(d, QTime(0, 0));
     }
-    // As the lists show it, whatever the locale.
-    return t.time() == QTime(0, 0) ? DisplayFormat::day(t.date()) : DisplayFormat::moment(t);
+    // The clerk reads it in their own order.
+    return t.time() == QTime(0, 0) ? DisplayFormat::localeDay(t.date()) : DisplayFormat::localeMoment(t);
 }
 
 QString RecordDelete::refusal(const DeleteProbe& probe, QSqlQuery& rows)

@@ -25,8 +25,8 @@ public:
 
     // The refusal for the rows a probe found (read from the current one on).
     static QString refusal(const DeleteProbe& probe, QSqlQuery& rows);
-    // A date as the lists show it ("MM/dd/yy"), with the time when there is
-    // one; "" when missing.
+    // A date in the locale's short form, with the time when there is one;
+    // "" when missing.
     static QString dateText(const QVariant& value);
 
 private:

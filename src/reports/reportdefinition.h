@@ -32,7 +32,11 @@ struct ReportBox {
     ReportFont font;
     bool visible = true;
     QString numberFormat; // "###,##0.00", "0.00", "#0.####"; empty: the number as it stands
-    QString dateFormat;   // e.g. "MM.dd.yy"; empty: the locale's short date for date values
+    QString dateFormat;   // e.g. "MM.dd.yy", or shortDate; empty: the locale's short date for date values
+
+    // A date format that reads every value as a date, written in the
+    // locale's short form.
+    static QString shortDate() { return QStringLiteral("Short Date"); }
 };
 
 // A horizontal rule within a band.

@@ -286,7 +286,8 @@ QString ReportEngine::display(const QVariant& value, const ReportBox& box)
     if (type == QMetaType::QDate || type == QMetaType::QDateTime || !box.dateFormat.isEmpty()) {
         const QDate d = asDate(value);
         if (d.isValid())
-            return box.dateFormat.isEmpty() ? LayoutText::asDay(d) : d.toString(box.dateFormat);
+            return box.dateFormat.isEmpty() || box.dateFormat == ReportBox::shortDate() ? LayoutText::asDay(d)
+                                                                                        : d.toString(box.dateFormat);
         return value.toString();
     }
     bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;

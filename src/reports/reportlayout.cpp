@@ -1,7 +1,6 @@
 #include "reports/reportlayout.h"
 #include "app/util/numberformats.h"
 #include "app/db/connection.h"
-#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -82,7 +81,7 @@ QString orDefault(const QString& format)
 // Dates as dates, whatever form the engine hands them in.
 QString dateFormat(const ReportColumn& column)
 {
-    return column.isDate() ? QLocale().dateFormat(QLocale::ShortFormat) : QString();
+    return column.isDate() ? ReportBox::shortDate() : QString();
 }
 
 }

@@ -317,7 +317,7 @@ TEST_P(AtSpiWalk, NoNameOnTheBusIsAnObjectName)
     QtCommonDialogs dialogs;
     const Case cases[] = {
         {"date picker", {QStringLiteral("Month"), QStringLiteral("Year")},
-         [&] { Calendar::pickBelow(main.get(), QDate(2026, 3, 15), &DisplayFormat::day); }},
+         [&] { Calendar::pickBelow(main.get(), QDate(2026, 3, 15), &DisplayFormat::fixedDay); }},
         {"file dialog", {QStringLiteral("Look in"), QStringLiteral("Files of type")},
          [&] {
              CommonDialogs::FileRequest request;

@@ -114,8 +114,9 @@ protected:
     }
 };
 
-// Under de_DE: the dates read as the lists show them ("04/05/26", never the
-// locale's "05.04.26"), the amounts in the locale's figures as the lists'.
+// Under de_DE: the dates in the locale's own order ("05.04.26" for 5 April,
+// never the month-first "04/05/26"), the amounts in the locale's figures as
+// the lists'.
 TEST_P(ListDelete, RefusalsNameWhatStillRefersToTheRecordAndChangeNothing)
 {
     const LocaleForTest german(QLocale(QLocale::German, QLocale::Germany));
@@ -130,18 +131,18 @@ TEST_P(ListDelete, RefusalsNameWhatStillRefersToTheRecordAndChangeNothing)
     const QList<Case> cases = {
         {"Customer", "SELECT CustomerKey FROM Customer WHERE CustomNomer = 'C-4'", nullptr, "Delete Cherry",
          "You can not delete this Customer. You should at first delete Invoices:" + crlf
-             + " Invoice # 1001 from: 04/01/26" + crlf + " Invoice # 1002 from: 04/02/26" + crlf},
+             + " Invoice # 1001 from: 01.04.26" + crlf + " Invoice # 1002 from: 02.04.26" + crlf},
         {"Product", "SELECT ProductKey FROM Product WHERE ProductCode = 'P-2'", nullptr, "Delete Gadget",
          "You can not delete this Product. This product is used in such Invoices: " + crlf + "# 1001; # 1001; "},
         {"Vendor", "SELECT VendorKey FROM Vendor WHERE VendorNomer = 'V-2'", nullptr, "Delete Zeta supplies",
          "You can not delete this Vendor. You should at first delete Vendor Payments:" + crlf
-             + " Payment # VP-9 from: 04/07/26" + crlf},
+             + " Payment # VP-9 from: 07.04.26" + crlf},
         {"Vendor", "SELECT VendorKey FROM Vendor WHERE VendorNomer = 'V-1'", nullptr, "Delete Vend one",
          "You can not delete this Vendor. You should at first delete Purchase Orders:" + crlf
-             + " POrder # PO-1 from: 01/05/26" + crlf},
+             + " POrder # PO-1 from: 05.01.26" + crlf},
         {"Invoice", "SELECT InvKey FROM Invoice WHERE InvNomer = '1001'", nullptr, "Delete 1001",
          "You can not delete this invoice. You should at first delete appropriate Payments:" + crlf
-             + " Payment # P1 from: 04/05/26 Amount: 50,50" + crlf + " Payment # P2 from: 04/06/26 Amount: 49,50" + crlf},
+             + " Payment # P1 from: 05.04.26 Amount: 50,50" + crlf + " Payment # P2 from: 06.04.26 Amount: 49,50" + crlf},
         {"Invoice", "SELECT InvKey FROM Invoice WHERE InvNomer = '1005'", nullptr, "Delete 1005",
          "You can not delete this invoice. You should at first delete appropriate Payments:" + crlf
              + " Payment #   from:  Amount: 0,00" + crlf},
@@ -152,7 +153,7 @@ TEST_P(ListDelete, RefusalsNameWhatStillRefersToTheRecordAndChangeNothing)
         {"Customer", "SELECT CustomerKey FROM Customer WHERE CustomNomer = 'C-4'",
          "DELETE FROM Invoice WHERE InvNomer IN ('1001', '1002')", "Delete Cherry",
          "You can not delete this Customer. You should at first delete Payments:" + crlf
-             + " Payment # P1 from: 04/05/26" + crlf + " Payment # P2 from: 04/06/26" + crlf},
+             + " Payment # P1 from: 05.04.26" + crlf + " Payment # P2 from: 06.04.26" + crlf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(60).toStdString());

@@ -172,7 +172,7 @@ TEST_P(ExportFromPreviewTest, TheDemoCustomersStatementExportedFromItsPreview)
     ASSERT_TRUE(html && !html->isEmpty());
     EXPECT_EQ(testFile::bytes(target), HtmlWriter::fileBytes(*html));
     // The invoice's row and the payment's row, each dated and numbered.
-    const QString shortDay = DisplayFormat::day(day);
+    const QString shortDay = DisplayFormat::localeDay(day);
     const QString total = QLocale().toString(one(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), {invoiceKey}).toDouble(), 'f', 2);
     const QStringList texts = htmlReaders::pythonTexts(target);
     const QStringList rows = {QStringLiteral("Invoice #"), shortDay, invoice, total, QStringLiteral("Payment #"), shortDay,

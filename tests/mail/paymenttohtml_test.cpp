@@ -77,9 +77,9 @@ TEST_P(PaymentToHtmlTest, ACustomerPaymentOnTwoInvoices)
     // Own company with title, number and the two dates.
     has(f("Payment") + QStringLiteral("</TD><TD rowspan=3 valign=center align=right>") + f("PM-1"));
     has(f("Portsmouth") + QStringLiteral("</TD>\r\n<TD  colspan=3 valign=center align=right><B>") + f("Date:")
-        + QStringLiteral("</B></TD><TD  valign=center align=right>") + f("03/05/08") + QStringLiteral("</TD></TR>\r\n"));
+        + QStringLiteral("</B></TD><TD  valign=center align=right>") + f("3/5/08") + QStringLiteral("</TD></TR>\r\n"));
     has(f("UK") + QStringLiteral("</TD>\r\n<TD  colspan=3 valign=center align=right><B>") + f("Date Paid:")
-        + QStringLiteral("</B></TD><TD  valign=center align=right>") + f("03/06/08") + QStringLiteral("</TD>\r\n</TR>\r\n"));
+        + QStringLiteral("</B></TD><TD  valign=center align=right>") + f("3/6/08") + QStringLiteral("</TD>\r\n</TR>\r\n"));
     has(f("Phone:  555-0100") + QStringLiteral("</TD>\r\n</TR><TR><TD colspan=7 nowrap><HR width=100% size=2></TD></TR>\r\n"));
     // The partner: name, account number behind three blanks, kind and amount paid.
     has(QStringLiteral("<TR><TD COLSPAN=4  VALIGN=TOP><B>") + f("Customer:")
@@ -103,7 +103,7 @@ TEST_P(PaymentToHtmlTest, ACustomerPaymentOnTwoInvoices)
     const QStringList rows = lines(html);
     ASSERT_EQ(rows.size(), 2) << html.toStdString();
     EXPECT_EQ(rows[0], QStringLiteral("<TD  align=left>") + f("Invoice") + QStringLiteral("</TD>\r\n<TD  align=right>")
-                           + f("I-1") + QStringLiteral("</TD>\r\n<TD  align=center>") + f("02/01/08")
+                           + f("I-1") + QStringLiteral("</TD>\r\n<TD  align=center>") + f("2/1/08")
                            + QStringLiteral("</TD>\r\n<TD  align=right>") + f("100.00")
                            + QStringLiteral("</TD>\r\n<TD  align=right>") + f("100.00")
                            + QStringLiteral("</TD>\r\n<TD colspan=2 align=left>") + f("whole") + QStringLiteral("</TD></TR>\r\n"));

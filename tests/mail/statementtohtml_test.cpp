@@ -6,12 +6,11 @@
 #include "app/db/windowsession.h"
 #include "htmlpagetest.h"
 #include "htmlreaders.h"
+#include "keptcopy.h"
 #include "mail/htmlblocks.h"
 #include "mail/statementtohtml.h"
 #include "printedtexts.h"
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -122,7 +121,7 @@ TEST_P(StatementToHtmlTest, BalancesRowsAndSumsOfBothKindsAsComputedByHand)
                                                                                  "valign=center align=right>")
             + f(QLatin1String(k.kind)) + QStringLiteral("</TD></TR>\r\n"));
         has(f("Portsmouth") + QStringLiteral("</TD>\r\n<TD  colspan=1 valign=center align=left><B>") + f("Date from:")
-            + QStringLiteral("</B></TD><TD  valign=center align=right>") + f("01/01/08")
+            + QStringLiteral("</B></TD><TD  valign=center align=right>") + f("1/1/08")
             + QStringLiteral("</TD>\r\n<TD  colspan=1 valign=center align=right>") + f(" to: 12/31/08")
             + QStringLiteral("</TD></TR>\r\n"));
         has(f("Begining balance:") + QStringLiteral("</B></TD><TD  valign=center align=right>") + f("70.00"));
@@ -136,9 +135,9 @@ TEST_P(StatementToHtmlTest, BalancesRowsAndSumsOfBothKindsAsComputedByHand)
         // The period's documents by date: the first and the last day.
         has(QStringLiteral("<TR><TD  valign=middle align=center>") + f("Date") + QStringLiteral(
                 "</TD>\r\n<TD colspan=1 valign=middle align=center>") + f("Invoice #"));
-        const QString d2 = row({"01/01/08", "D-2", "first &lt;day&gt;", "200.00", "120.00", "80.00"});
+        const QString d2 = row({"1/1/08", "D-2", "first &lt;day&gt;", "200.00", "120.00", "80.00"});
         const QString d3 = row({"12/31/08", "D-3", " ", "300.00", "0.00", "300.00"});
-        const QString p2 = row({"06/15/08", "P-2", "cheque &amp; &lt;cash&gt;", "120.00", "145.00", "25.00"});
+        const QString p2 = row({"6/15/08", "P-2", "cheque &amp; &lt;cash&gt;", "120.00", "145.00", "25.00"});
         has(d2 + d3 + QStringLiteral("<TR ><TD colspan=6 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>\r\n")
             + totals("500.00", "120.00", "380.00"));
         for (const char* absent : {"D-1", "D-4", "D-5", "P-1"})
@@ -184,17 +183,17 @@ TEST_P(StatementToHtmlTest, HiddenColumnsKeepTheirCellsEmpty)
         QStringList d2, invoiceTotals, p2, paymentTotals;
     } cases[] = {
         // Paid hidden: the balance is still total less paid.
-        {"Check1", "Paid Amount", {"01/01/08", "D-2", "first &lt;day&gt;", "200.00", {}, "80.00"},
-         {"500.00", "", "380.00"}, {"06/15/08", "P-2", "cheque &amp; &lt;cash&gt;", "120.00", "145.00", "25.00"},
+        {"Check1", "Paid Amount", {"1/1/08", "D-2", "first &lt;day&gt;", "200.00", {}, "80.00"},
+         {"500.00", "", "380.00"}, {"6/15/08", "P-2", "cheque &amp; &lt;cash&gt;", "120.00", "145.00", "25.00"},
          {"120.00", "145.00", "25.00"}},
-        {"Check0", "Invoice #", {"01/01/08", {}, "first &lt;day&gt;", "200.00", "120.00", "80.00"},
-         {"500.00", "120.00", "380.00"}, {"06/15/08", "P-2", "cheque &amp; &lt;cash&gt;", "120.00", "145.00", "25.00"},
+        {"Check0", "Invoice #", {"1/1/08", {}, "first &lt;day&gt;", "200.00", "120.00", "80.00"},
+         {"500.00", "120.00", "380.00"}, {"6/15/08", "P-2", "cheque &amp; &lt;cash&gt;", "120.00", "145.00", "25.00"},
          {"120.00", "145.00", "25.00"}},
-        {"Check10", "Deposit", {"01/01/08", "D-2", "first &lt;day&gt;", "200.00", "120.00", "80.00"},
-         {"500.00", "120.00", "380.00"}, {"06/15/08", "P-2", "cheque &amp; &lt;cash&gt;", "120.00", "145.00", {}},
+        {"Check10", "Deposit", {"1/1/08", "D-2", "first &lt;day&gt;", "200.00", "120.00", "80.00"},
+         {"500.00", "120.00", "380.00"}, {"6/15/08", "P-2", "cheque &amp; &lt;cash&gt;", "120.00", "145.00", {}},
          {"120.00", "145.00", ""}},
-        {"Check8", "Comment", {"01/01/08", "D-2", "first &lt;day&gt;", "200.00", "120.00", "80.00"},
-         {"500.00", "120.00", "380.00"}, {"06/15/08", "P-2", {}, "120.00", "145.00", "25.00"},
+        {"Check8", "Comment", {"1/1/08", "D-2", "first &lt;day&gt;", "200.00", "120.00", "80.00"},
+         {"500.00", "120.00", "380.00"}, {"6/15/08", "P-2", {}, "120.00", "145.00", "25.00"},
          {"120.00", "145.00", "25.00"}},
     };
     for (const auto& c : cases) {
@@ -264,24 +263,8 @@ TEST_P(StatementToHtmlTest, TheWholePageMatchesItsKeptCopy)
             setOption(QLatin1String(k.kind), s.key, s.value);
         const QByteArray html = page(QLatin1String(k.kind), {1, 2}).toLatin1();
         ASSERT_FALSE(html.isEmpty());
-        QFile kept(QStringLiteral("%1/statement-%2.htm").arg(folder, QString::fromLatin1(k.kind).toLower()));
-        if (qEnvironmentVariable("ZORVEL_UPDATE_GOLDEN") == QLatin1String("1")) {
-            ASSERT_TRUE(QDir().mkpath(folder));
-            ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
-            kept.write(html);
-            ADD_FAILURE() << "kept copy rewritten: review and commit " << kept.fileName().toStdString();
-            continue;
-        }
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << kept.fileName().toStdString();
-        const QByteArray expected = kept.readAll();
-        // The first byte that differs, with what surrounds it.
-        qsizetype at = 0;
-        while (at < html.size() && at < expected.size() && html[at] == expected[at])
-            ++at;
-        EXPECT_EQ(html.size(), expected.size());
-        EXPECT_EQ(at, expected.size()) << "page:\n" << html.mid(std::max<qsizetype>(0, at - 80), 160).toStdString()
-                                       << "\nkept:\n"
-                                       << expected.mid(std::max<qsizetype>(0, at - 80), 160).toStdString();
+        EXPECT_TRUE(matchesKeptCopy(
+            html, QStringLiteral("%1/statement-%2.htm").arg(folder, QString::fromLatin1(k.kind).toLower())));
     }
 }
 

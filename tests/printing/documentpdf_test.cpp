@@ -14,6 +14,7 @@
 #include "fakes.h"
 #include "goldenpage.h"
 #include "headwalk.h"
+#include "keptcopy.h"
 #include "mail/documenttohtml.h"
 #include "mail/htmlblocks.h"
 #include "pdforacle.h"
@@ -621,41 +622,55 @@ TEST_P(DocumentPdfTest, PrintedFiguresFollowTheLocaleAndThePageKeepsItsPlainForm
     }
 }
 
-// A date reads on the printed page and the HTML page as the invoice list
-// shows it in its Date cell, whatever the locale.
-TEST_P(DocumentPdfTest, PrintedDatesReadAsTheListShowsThem)
+// The dates of a printed document and of its HTML page are written in the
+// clerk's locale's short form: 5 December reads day-first, month-first or
+// year-first as the locale writes it, never in another order; under C as
+// MM/dd/yy, the printed texts and the page byte for byte as they always were.
+TEST_P(DocumentPdfTest, PrintedAndExportedDatesFollowTheLocalesShortForm)
 {
     REQUIRE_TOOL("pdftotext");
     insertSaleExample(conn());
+    insertReceivingExample(conn());
+    ASSERT_TRUE(conn().exec(QStringLiteral("update Invoice set Date = ?"), {QDate(2026, 12, 5)}));
+    ASSERT_TRUE(conn().exec(QStringLiteral("update Receiver set Date = ?, DateReceived = ?"),
+                            {QDate(2026, 12, 5), QDate(2027, 1, 11)}));
     const struct {
-        QLocale locale;
-        const char* shown;
-        const char* localeForm;   // the locale's own short date, never printed
+        const char* locale;
+        const char* date;       // 5 December 2026
+        const char* received;   // 11 January 2027
     } cases[] = {
-        {QLocale::c(), "03/04/26", "4 Mar 2026"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "03/04/26", "3/4/26"},
-        {QLocale(QLocale::German, QLocale::Germany), "03/04/26", "04.03.26"},
+        {"C", "12/05/26", "01/11/27"},
+        {"en_US", "12/5/26", "1/11/27"},
+        {"en_GB", "05/12/2026", "11/01/2027"},
+        {"fr_FR", "05/12/2026", "11/01/2027"},
+        {"de_DE", "05.12.26", "11.01.27"},
+        {"ja_JP", "2026/12/05", "2027/01/11"},
     };
+    const QString kept = QStringLiteral(ZORVEL_SOURCE_DIR "/tests/printing/golden/dates-%1-%2.%3");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.locale.name().toStdString());
-        QLocale::setDefault(c.locale);
-        ASSERT_EQ(QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat), QLatin1String(c.localeForm));
-        ListQuery query(*ListKind::find(QStringLiteral("Invoice")), conn().engine());
-        ListModel list(conn(), query);
-        ASSERT_TRUE(list.open(false));
-        ASSERT_EQ(list.rowCount(), 1);
-        const QString cell = list.data(list.index(0, list.columnOf(QStringLiteral("Date")))).toString();
-        EXPECT_EQ(cell, QLatin1String(c.shown));
-
-        std::unique_ptr<PreviewEngine> engine;
-        const pdfOracle::Document pdf =
-            printed(QStringLiteral("Invoice"), 1, QStringLiteral("date-%1").arg(c.locale.name()), engine);
-        const auto& texts = engine->list().texts();
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const TextItem& t) { return t.Text == cell; }));
-        EXPECT_TRUE(pdf.textOf(1).contains(cell)) << pdf.textOf(1).toStdString();
-        EXPECT_FALSE(pdf.textOf(1).contains(QLatin1String(c.localeForm)));
-        const QString page = html(QStringLiteral("Invoice"), 1);
-        EXPECT_TRUE(page.contains(HtmlBlocks::escape(cell))) << page.toStdString();
+        LocaleScope locale(c.locale);
+        for (const auto& [kind, dates] : {std::pair{QStringLiteral("Invoice"), QStringList{c.date}},
+                                          std::pair{QStringLiteral("Receiver"), QStringList{c.date, c.received}}}) {
+            SCOPED_TRACE(std::string(c.locale) + " " + kind.toStdString());
+            std::unique_ptr<PreviewEngine> engine;
+            const pdfOracle::Document pdf =
+                printed(kind, 1, QStringLiteral("dates-%1-%2").arg(QLatin1String(c.locale), kind), engine);
+            const QString printedText = pdf.textOf(1);
+            const QString page = html(kind, 1);
+            for (const QString& date : dates) {
+                EXPECT_TRUE(printedText.contains(date)) << date.toStdString() << " not in: " << printedText.toStdString();
+                EXPECT_TRUE(page.contains(QLatin1Char('>') + date + QLatin1Char('<'))) << date.toStdString();
+            }
+            // The month-first form is printed only where it is the locale's.
+            if (std::string(c.locale) != "C") {
+                EXPECT_FALSE(printedText.contains(QLatin1String("12/05/26"))) << printedText.toStdString();
+                EXPECT_FALSE(page.contains(QLatin1String("12/05/26")));
+            } else {
+                const QString name = kind.toLower();
+                EXPECT_TRUE(matchesKeptCopy(printTest::textsOf(engine->list()), kept.arg("c", name, "txt")));
+                EXPECT_TRUE(matchesKeptCopy(page.toUtf8(), kept.arg("c", name, "htm")));
+            }
+        }
     }
 }
 

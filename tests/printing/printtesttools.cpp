@@ -1,10 +1,28 @@
 #include "printtesttools.h"
 #include "app/core/appstate.h"
+#include "printing/displaylist.h"
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace printTest {
+
+QByteArray textsOf(const DisplayList& list)
+{
+    QByteArray out;
+    for (const TextItem& t : list.texts())
+        out += QStringLiteral("%1 %2,%3 %4 %5 %6%7 %8\n")
+                   .arg(t.Page)
+                   .arg(double(t.Left))
+                   .arg(double(t.Top))
+                   .arg(t.Align)
+                   .arg(t.FontName)
+                   .arg(double(t.FontSize))
+                   .arg(t.Bold ? QStringLiteral("b") : QString())
+                   .arg(t.Text)
+                   .toUtf8();
+    return out;
+}
 
 QByteArray run(const QString& program, const QStringList& args, int* exitCode)
 {

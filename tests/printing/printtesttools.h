@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class DisplayList;
 class QDialog;
 
 // Support for the page drawing tests: outside tools, pixel searches.
@@ -19,6 +20,10 @@ QList<qint32> previewedKeys(const QDialog& dialog);
 // The program's printer made a one-copy PDF printer on Letter in portrait,
 // writing to the file.
 void usePdfPrinter(const QString& file);
+
+// Every text run of a display list, one a line: page, place, alignment,
+// font and text, for comparison with a kept copy.
+QByteArray textsOf(const DisplayList& list);
 
 // Runs a program, gives its standard output; exitCode receives its status.
 QByteArray run(const QString& program, const QStringList& args, int* exitCode = nullptr);

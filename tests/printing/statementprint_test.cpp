@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "goldenpage.h"
 #include "headwalk.h"
+#include "keptcopy.h"
 #include "mail/statementtohtml.h"
 #include "pdforacle.h"
 #include "pdfplaces.h"
@@ -150,6 +151,50 @@ TEST_F(StatementPrintTest, EveryHeadFieldOfTheModelShowsInPrintAndOnThePage)
     const DisplayList& list = window->logic().engine()->list();
     expectHeadInPrintAndOnPage(printed.headRows(), written.headRows(), list, doc.textOf(1), *page);
     expectHeadInPrintAndOnPage(printed.companyRows(), written.companyRows(), list, doc.textOf(1), *page);
+}
+
+// The period and the rows' dates of a printed statement and of its HTML
+// page are written in the clerk's locale's short form: 1 February reads
+// day-first, month-first or year-first as the locale writes it; under C as
+// MM/dd/yy, the printed texts and the page byte for byte as they always were.
+TEST_F(StatementPrintTest, PrintedAndExportedDatesFollowTheLocalesShortForm)
+{
+    REQUIRE_TOOL("pdftotext");
+    const struct {
+        const char* locale;
+        QStringList dates; // the period's 1 February and 31 March, P2's 15 February
+    } cases[] = {
+        {"C", {"02/01/24", "03/31/24", "02/15/24"}},
+        {"en_US", {"2/1/24", "3/31/24", "2/15/24"}},
+        {"en_GB", {"01/02/2024", "31/03/2024", "15/02/2024"}},
+        {"fr_FR", {"01/02/2024", "31/03/2024", "15/02/2024"}},
+        {"de_DE", {"01.02.24", "31.03.24", "15.02.24"}},
+        {"ja_JP", {"2024/02/01", "2024/03/31", "2024/02/15"}},
+    };
+    const QString kind = QStringLiteral("Customer");
+    const QString kept = QStringLiteral(ZORVEL_SOURCE_DIR "/tests/printing/golden/dates-c-statement.%1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        LocaleScope locale(c.locale);
+        PreviewWindow* window = printStatement();
+        ASSERT_TRUE(window);
+        const QString printed = pdfOracle::read(pdf).textOf(1);
+        const std::optional<QString> page =
+            StatementToHtml(data.db(), windowSession().formats(), appState().iniPath(), kind)
+                .page({StatementFixture::partyKey}, StatementFixture::from, StatementFixture::to);
+        ASSERT_TRUE(page && !page->isEmpty());
+        for (const QString& date : c.dates) {
+            EXPECT_TRUE(printed.contains(date)) << date.toStdString() << " not in: " << printed.toStdString();
+            EXPECT_TRUE(page->contains(date)) << date.toStdString();
+        }
+        if (std::string(c.locale) != "C") {
+            EXPECT_FALSE(printed.contains(QLatin1String("02/01/24"))) << printed.toStdString();
+            EXPECT_FALSE(page->contains(QLatin1String("02/01/24")));
+        } else {
+            EXPECT_TRUE(matchesKeptCopy(printTest::textsOf(window->logic().engine()->list()), kept.arg("txt")));
+            EXPECT_TRUE(matchesKeptCopy(page->toUtf8(), kept.arg("htm")));
+        }
+    }
 }
 
 TEST_F(StatementPrintTest, PrintedStatementMatchesItsGoldenPage)

@@ -233,6 +233,29 @@ TEST_F(ReportLayoutTest, FormatsAlignmentsAndTotalsGoByType)
     EXPECT_EQ(ReportEngine::display(12345.5, num), QStringLiteral("12345.5"));
 }
 
+// A date column prints its days in the locale's short form, as ISO text
+// from the engine or as a date; under C as MM/dd/yy, never Qt's "5 Dec 2026".
+TEST_F(ReportLayoutTest, DateColumnsPrintInTheLocalesShortForm)
+{
+    setRows(page, QStringLiteral("Inventory Report"), {{"Date Last Edit"}});
+    const Layout made = layout();
+    ASSERT_EQ(made.outcome, Layout::Ready);
+    const ReportBox date = box(made, QStringLiteral("Text1"));
+    const struct {
+        const char* locale;
+        const char* text; // 5 December 2026
+    } cases[] = {
+        {"C", "12/05/26"},         {"en_US", "12/5/26"},    {"en_GB", "05/12/2026"},
+        {"fr_FR", "05/12/2026"},   {"de_DE", "05.12.26"},   {"ja_JP", "2026/12/05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        LocaleScope locale(c.locale);
+        EXPECT_EQ(ReportEngine::display(QStringLiteral("2026-12-05"), date), QLatin1String(c.text));
+        EXPECT_EQ(ReportEngine::display(QDate(2026, 12, 5), date), QLatin1String(c.text));
+    }
+}
+
 // With a group row: the grouped layout, the group header sized from the
 // group font, a subtotal beside each total, the rules to the last header.
 TEST_F(ReportLayoutTest, AGroupRowUsesTheGroupedLayout)
@@ -372,7 +395,7 @@ TEST_P(ReportPrintTest, GroupedReportPrintsGroupsSubtotalsAndTheFilter)
 
     const QStringList expected = {
         QStringLiteral("Inventory Report"),
-        DisplayFormat::day(QDate(2026, 3, 15)),
+        DisplayFormat::localeDay(QDate(2026, 3, 15)),
         QStringLiteral("Report Filter: On Hand > -1;"),
         QStringLiteral("Page 1"),
         QStringLiteral("Product Code On Hand"),

@@ -478,4 +478,24 @@ TEST(TemplateFormatValue, FormatsByNameExactly)
     QLocale::setDefault(old);
 }
 
+// "Short Date" and a date without a format print in the locale's short
+// form, day-first, month-first or year-first; MM/dd/yy under C.
+TEST(TemplateFormatValue, ShortDatesFollowTheLocale)
+{
+    const NumberFormats formats;
+    const struct {
+        const char* locale;
+        const char* text; // 5 December 2026
+    } cases[] = {
+        {"C", "12/05/26"}, {"en_US", "12/5/26"}, {"en_GB", "05/12/2026"}, {"de_DE", "05.12.26"}, {"ja_JP", "2026/12/05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        LocaleScope locale(c.locale);
+        EXPECT_EQ(TemplateRenderer::FormatValue(QStringLiteral("2026-12-05"), QStringLiteral("Short Date"), formats),
+                  QLatin1String(c.text));
+        EXPECT_EQ(TemplateRenderer::FormatValue(QDate(2026, 12, 5), QString(), formats), QLatin1String(c.text));
+    }
+}
+
 }

@@ -1,5 +1,6 @@
 #include "app/util/displayformat.h"
 #include "app/util/amountformatter.h"
+#include "app/util/dateform.h"
 #include <QDate>
 #include <QDateTime>
 
@@ -26,21 +27,40 @@ QString DisplayFormat::apply(const QVariant& value, const QString& format)
     return AmountFormatter::text(d, format);
 }
 
-QString DisplayFormat::date(const QVariant& value)
+QString DisplayFormat::boxDate(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDate)
-        return day(value.toDate());
+        return fixedDay(value.toDate());
     if (value.typeId() == QMetaType::QDateTime)
-        return moment(value.toDateTime());
+        return fixedMoment(value.toDateTime());
     return {};
 }
 
-QString DisplayFormat::day(const QDate& date)
+namespace {
+
+QString withTime(const QString& day, const QDateTime& when)
+{
+    return day + when.time().toString(QStringLiteral(" HH:mm:ss"));
+}
+
+}
+
+QString DisplayFormat::fixedDay(const QDate& date)
 {
     return date.toString(QStringLiteral("MM/dd/yy"));
 }
 
-QString DisplayFormat::moment(const QDateTime& when)
+QString DisplayFormat::fixedMoment(const QDateTime& when)
 {
-    return day(when.date()) + when.time().toString(QStringLiteral(" HH:mm:ss"));
+    return withTime(fixedDay(when.date()), when);
+}
+
+QString DisplayFormat::localeDay(const QDate& date)
+{
+    return date.isValid() ? DateForm::localeShort().write(date) : QString();
+}
+
+QString DisplayFormat::localeMoment(const QDateTime& when)
+{
+    return withTime(localeDay(when.date()), when);
 }

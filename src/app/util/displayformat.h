@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -16,11 +17,19 @@ public:
     static int decimals(const QString& format);
     // The most places shown.
     static int maxDecimals(const QString& format);
-    // A date as the date boxes show it ("MM/dd/yy", with the time when the
-    // value has one); "" for a value that is no date.
-    static QString date(const QVariant& value);
-    // The one form of a day on every screen, list and printed page: "MM/dd/yy".
-    static QString day(const QDate& date);
-    // A day with its time of day: "MM/dd/yy HH:mm:ss".
-    static QString moment(const QDateTime& when);
+    // A date as the editors' date boxes show it ("MM/dd/yy", with the time
+    // when the value has one); "" for a value that is no date.
+    static QString boxDate(const QVariant& value);
+    // The fixed form a day takes where its form is laid down, whatever the
+    // locale: the editors' boxes, the status line, the lists' grids, the
+    // balance box's document text: "MM/dd/yy".
+    static QString fixedDay(const QDate& date);
+    // A fixed day with its time of day: "MM/dd/yy HH:mm:ss".
+    static QString fixedMoment(const QDateTime& when);
+    // A day written for a person to read in their own order: on paper, in
+    // HTML, in messages. The locale's short form ("MM/dd/yy" under C), its
+    // year in four digits where two would read in another century.
+    static QString localeDay(const QDate& date);
+    // A locale's day with its time of day ("HH:mm:ss").
+    static QString localeMoment(const QDateTime& when);
 };

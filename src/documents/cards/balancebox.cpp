@@ -58,7 +58,7 @@ QString BalanceBox::documentText(const QVariant& number, const QVariant& date)
     if (!d.isValid())
         d = QDate::fromString(date.toString().left(10), Qt::ISODate);
     return QStringLiteral("Number: ") + BlankToSpace(number).toString() + QStringLiteral("    ")
-        + DisplayFormat::day(d);
+        + DisplayFormat::fixedDay(d);
 }
 
 bool BalanceBox::fail()

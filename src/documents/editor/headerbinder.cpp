@@ -71,7 +71,7 @@ QString shown(const QVariant& v, const QString& format)
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return DisplayFormat::date(v);
+        return DisplayFormat::boxDate(v);
     if (!format.isEmpty())
         return DisplayFormat::apply(v, format);
     // A rate or count the user may type over: the locale's signs, never grouped.

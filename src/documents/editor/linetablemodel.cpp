@@ -123,7 +123,7 @@ QVariant LineTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         // Dates in the form of the date boxes beside the grid, not the locale's.
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-            return DisplayFormat::date(v);
+            return DisplayFormat::boxDate(v);
         // Every figure in the user's locale, also where the column has no
         // format (a screen reader reads this text, not the painted one).
         if (AmountFormatter::isFigure(v) || !c.format.isEmpty())

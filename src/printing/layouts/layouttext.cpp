@@ -66,7 +66,7 @@ QString LayoutText::asDay(const QVariant& value)
     if (value.isNull())
         return {};
     const QDateTime when = toDateTime(value);
-    return when.isValid() ? DisplayFormat::day(when.date()) : value.toString();
+    return when.isValid() ? DisplayFormat::localeDay(when.date()) : value.toString();
 }
 
 QString LayoutText::asDate(const QVariant& value)
@@ -77,8 +77,8 @@ QString LayoutText::asDate(const QVariant& value)
     if (!when.isValid())
         return value.toString();
     if (value.typeId() != QMetaType::QDate && when.time().isValid() && when.time() != QTime(0, 0))
-        return DisplayFormat::moment(when);
-    return DisplayFormat::day(when.date());
+        return DisplayFormat::localeMoment(when);
+    return DisplayFormat::localeDay(when.date());
 }
 
 QString LayoutText::price(const QVariant& value, const NumberFormats& formats)

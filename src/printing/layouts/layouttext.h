@@ -19,9 +19,10 @@ public:
     static QString figure(const QVariant& value);
     // Null or blank text gives one blank.
     static QString blankToSpace(const QVariant& value);
-    // The day as the lists show it, followed by the time when the value has one.
+    // The day in the locale's short form, followed by the time when the
+    // value has one.
     static QString asDate(const QVariant& value);
-    // The day as the lists show it, alone, also of a value with a time of day.
+    // The day in the locale's short form, alone, also of a value with a time of day.
     static QString asDay(const QVariant& value);
     // The price / amount format given (2 places when unset), in the user's locale.
     static QString price(const QVariant& value, const NumberFormats& formats);

@@ -48,6 +48,7 @@ TEST(DateForm, ReadsOnlyItsOwnFormAndIso)
         {"C", "", "06/30/2025", QDate(2025, 6, 30)},
         {"C", "", "31/12/2025", QDate()},
         {"C", "", "9 Dec 2026", QDate()},
+        {"C", "", "13/09/26", QDate()},
         {"en_GB", "MM/dd/yyyy", "12/09/2026", QDate(2026, 12, 9)},
         {"en_GB", "MM/dd/yyyy", "31/12/2026", QDate()},
         {"fr_FR", "MM/dd/yy", "01/31/24", QDate(2024, 1, 31)},
@@ -77,6 +78,8 @@ TEST(DateForm, WritesWhatItReadsBack)
     } cases[] = {
         {"C", "", QDate(2026, 12, 9), "12/09/26"},
         {"C", "", QDate(2050, 12, 9), "12/09/2050"},
+        {"C", "", QDate(2026, 5, 1), "05/01/26"},
+        {"C", "", QDate(1925, 12, 9), "12/09/1925"},
         {"en_US", "", QDate(2026, 12, 9), "12/9/26"},
         {"en_US", "", QDate(2035, 12, 15), "12/15/35"},
         {"en_US", "", QDate(2050, 12, 15), "12/15/2050"},
