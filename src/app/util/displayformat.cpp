@@ -47,7 +47,9 @@ QString withTime(const QString& day, const QDateTime& when)
 
 QString DisplayFormat::fixedDay(const QDate& date)
 {
-    return date.toString(QStringLiteral("MM/dd/yy"));
+    // Through the boxes' own writer: a year two digits would read in another
+    // century keeps four.
+    return date.isValid() ? DateForm::monthFirst().write(date) : QString();
 }
 
 QString DisplayFormat::fixedMoment(const QDateTime& when)
