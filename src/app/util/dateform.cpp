@@ -1,5 +1,6 @@
 #include "app/util/dateform.h"
 #include "app/core/appcontext.h"
+#include <QCalendar>
 #include <QLocale>
 
 namespace {
@@ -86,11 +87,23 @@ std::optional<QDate> DateForm::read(const QString& text) const
         return iso;
     const QLocale locale = this->locale();
     const QString form = pattern();
-    QDate d = locale.toDate(t, loosened(form, 2));
+    const QString twoDigits = loosened(form, 2);
+    QDate d = locale.toDate(t, twoDigits);
     if (d.isValid()) {
         // The parser puts two digits in the 1900s.
         const QDate windowed(fullYear(d.year() % 100), d.month(), d.day());
         return windowed.isValid() ? std::optional<QDate>(windowed) : std::nullopt;
+    }
+    // 1900 has no 29 February, so the parser refuses "02/29/00"; the Julian
+    // calendar's 1900 has one, and the year then read is windowed as any.
+    const QCalendar julian(QCalendar::System::Julian);
+    const QDate leap = locale.toDate(t, twoDigits, julian);
+    if (leap.isValid()) {
+        const QCalendar::YearMonthDay parts = julian.partsFromDate(leap);
+        if (parts.month == 2 && parts.day == 29) {
+            const QDate windowed(fullYear(parts.year % 100), 2, 29);
+            return windowed.isValid() ? std::optional<QDate>(windowed) : std::nullopt;
+        }
     }
     d = locale.toDate(t, loosened(form, 4));
     // Four year places read "26" as the year 26: that is no date a box holds.

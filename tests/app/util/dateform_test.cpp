@@ -49,6 +49,12 @@ TEST(DateForm, ReadsOnlyItsOwnFormAndIso)
         {"C", "", "31/12/2025", QDate()},
         {"C", "", "9 Dec 2026", QDate()},
         {"C", "", "13/09/26", QDate()},
+        // 29 February of a year two digits write: 2000 has one, 2001 none.
+        {"C", "", "02/29/00", QDate(2000, 2, 29)},
+        {"C", "", "02/29/01", QDate()},
+        {"en_GB", "", "29/02/00", QDate(2000, 2, 29)},
+        {"de_DE", "", "29.02.00", QDate(2000, 2, 29)},
+        {"de_DE", "", "29.02.02", QDate()},
         {"en_GB", "MM/dd/yyyy", "12/09/2026", QDate(2026, 12, 9)},
         {"en_GB", "MM/dd/yyyy", "31/12/2026", QDate()},
         {"fr_FR", "MM/dd/yy", "01/31/24", QDate(2024, 1, 31)},
