@@ -83,14 +83,14 @@ protected:
     }
 
     // Return, as often as it takes, to the cell of `field` on `row`; false
-    // when the keys went elsewhere.
-    static bool returnTo(EditorWindow& w, int row, const QString& field)
+    // when the keys went elsewhere (off the line, when they must stay on it).
+    static bool returnTo(EditorWindow& w, int row, const QString& field, bool onTheLine = false)
     {
         for (int i = 0; i < 12; ++i) {
             const QModelIndex at = w.grid()->currentIndex();
             if (at.row() == row && fieldOf(w, at) == field)
                 return true;
-            if (at.row() > row)
+            if (at.row() > row || (onTheLine && at.row() != row))
                 return false;
             press(Qt::Key_Return);
         }
@@ -143,12 +143,9 @@ TEST_P(LineCommandTest, APickedLineStaysCurrentAndTakesTheKeysTypedNext)
                     EXPECT_EQ(at.row(), line) << "the current cell went to line " << at.row() + 1;
                     EXPECT_EQ(fieldOf(w, at), QStringLiteral("ProductCode"));
                     EXPECT_TRUE(QApplication::focusWidget() == grid || grid->isAncestorOf(QApplication::focusWidget()))
-                        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nowhere")
-                        << " in " << (QApplication::focusWidget() ? QApplication::focusWidget()->window()->metaObject()->className() : "")
-                        << " visible " << (QApplication::focusWidget() ? QApplication::focusWidget()->window()->isVisible() : false)
-                        << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
-                        << " " << fakeMessages().texts().join(" | ").toStdString();
-                    ASSERT_TRUE(returnTo(w, line, quantity));
+                        << "the keys would go to "
+                        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nowhere");
+                    ASSERT_TRUE(returnTo(w, line, quantity, true));
                     typeKeys(QString::number(3 + line));
                     press(Qt::Key_Return);
                 }
