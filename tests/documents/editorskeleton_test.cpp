@@ -38,7 +38,7 @@ public:
             m_boxes.insert(index, box);
             layout->addWidget(box);
         }
-        layout->addWidget(makeGrid());
+        layout->addWidget(makeGrid({}));
         layout->addLayout(makeCommands({}, {{}, {}, QStringLiteral("cmdPreview"), QStringLiteral("Pre&view"),
                                             QStringLiteral("E&mail")}));
         ready(m_partyName);

@@ -1,3 +1,4 @@
+#include "app/dialogs/ui/calendargrid.h"
 #include "../app/securitydb.h"
 #include "app/core/appstate.h"
 #include "app/db/rowset.h"
@@ -73,16 +74,30 @@ TEST_F(EditorWidgetsTest, DatesOnlyWhenConfirmedAndOnePickerAtATime)
     EXPECT_EQ(editor->binder().text(3), before);
     EXPECT_FALSE(editor->state().dirty());
 
+    // The day the box holds, confirmed: taken, and nothing changed.
     fakeModal().handlers.push_back([](QDialog& d) {
         QTest::keyClick(&d, Qt::Key_Enter);
         return d.result();
     });
     EXPECT_TRUE(editor->chooseDate(3));
     EXPECT_EQ(fakeModal().ran, (QStringList{QStringLiteral("Calendar"), QStringLiteral("Calendar")}));
+    EXPECT_EQ(editor->binder().text(3), before);
+    EXPECT_FALSE(editor->state().dirty());
+    // Another day is a change.
+    fakeModal().handlers.push_back([](QDialog& d) {
+        auto* grid = d.findChild<CalendarGrid*>(QStringLiteral("picCalendar"));
+        EXPECT_NE(grid, nullptr);
+        if (grid)
+            QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(&d, Qt::Key_Enter);
+        return d.result();
+    });
+    EXPECT_TRUE(editor->chooseDate(3));
+    EXPECT_NE(editor->binder().text(3), before);
     EXPECT_TRUE(editor->state().dirty());
     // A box that shows no date opens no picker.
     EXPECT_FALSE(editor->chooseDate(9));
-    EXPECT_EQ(fakeModal().ran.size(), 2);
+    EXPECT_EQ(fakeModal().ran.size(), 3);
 }
 
 TEST_F(EditorWidgetsTest, GridShowsTheColumnsAndTheirWarnings)

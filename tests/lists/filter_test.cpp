@@ -10,6 +10,7 @@
 #include "lists/ui/listpage.h"
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <QPushButton>
 #include <QSet>
@@ -677,3 +679,57 @@ TEST_P(FilterProgram, ADateTheBoxCannotReadStopsOkAndTheFilterStaysAsTyped)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(FilterProgram);
+
+// Tab walks the dialog as it reads, row by row (check box, operator, values,
+// each date box followed by its picker button), then OK and Cancel, and comes
+// round to the first again; Shift+Tab walks it back. Every row ticked by a
+// click, so none is skipped as disabled.
+TEST(FilterDialog, TabGoesRowByRowThenOkAndCancel)
+{
+    const QStringList date = {"txtDateFrom", "cmdCalendarFrom", "txtDateTo", "cmdCalendarTo"};
+    const QStringList location = {"chkLocation", "cmbLocation", "txtLocation"};
+    const QStringList number = {"chkNumber", "txtNumberFrom", "txtNumber"};
+    const QStringList name = {"chkName", "cmbName", "txtName"};
+    const QStringList total = {"chkTotal", "cmbTotal", "txtTotal"};
+    const QStringList balance = {"chkBalance", "cmbBalance", "txtBalance"};
+    const QStringList group = {"chkGroup", "cmbGroup", "txtGroup"};
+    const QStringList buttons = {"cmdOK", "cmdCancel"};
+    const struct {
+        const char* section;
+        QStringList order;
+    } cases[] = {
+        {"InvoiceList", QStringList{"chkDate"} + date + number + name + total + balance + group + buttons},
+        {"CustomerList", number + name + balance + group + buttons},
+        {"ProductList", location + number + name + total + balance + group + buttons},
+        {FilterLogic::ReportSection, location + QStringList{"chkDate"} + date + number + name + total + balance + group + buttons},
+        {FilterLogic::StatementSection, date + QStringList{"txtName"} + buttons},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        TempDataFolder data;
+        Filter f;
+        f.Form_Load(QString::fromLatin1(c.section));
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        for (QCheckBox* check : f.findChildren<QCheckBox*>())
+            if (check->isVisible() && !check->isChecked())
+                QTest::mouseClick(check, Qt::LeftButton);
+        auto* first = f.findChild<QWidget*>(c.order.first());
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        // The controls the keyboard reached, one Tab after another.
+        const auto walk = [&](Qt::KeyboardModifiers modifiers) {
+            QStringList reached = {QApplication::focusWidget()->objectName()};
+            for (int i = 0; i < c.order.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+                reached << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
+            }
+            return reached.join(QLatin1Char(' ')).toStdString();
+        };
+        EXPECT_EQ(walk({}), (c.order + QStringList{c.order.first()}).join(QLatin1Char(' ')).toStdString());
+        QStringList back = c.order;
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(walk(Qt::ShiftModifier), (QStringList{c.order.first()} + back).join(QLatin1Char(' ')).toStdString());
+    }
+}

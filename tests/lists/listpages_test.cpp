@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -145,3 +147,43 @@ TEST_P(DemoLists, TheInvoiceAndCustomerTabsListTheDemoRecords)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(DemoLists);
+
+// Every list page at its default size: each column shown is at least as wide
+// as its caption in the header's font with the header's margins, so no
+// heading reads cut ("alesPrice"); a column whose caption and values fit in
+// its designed width keeps that width.
+TEST_P(ListPages, EveryColumnShowsItsWholeCaptionAndKeepsItsWidthWhereItFits)
+{
+    for (int tab = 2; tab <= 10; ++tab) {
+        w->ChangeTab(tab);
+        ListPage* page = hostedList(*w);
+        ASSERT_NE(page, nullptr) << tab;
+        QTableView* grid = page->grid();
+        QHeaderView* header = grid->horizontalHeader();
+        const QAbstractItemView* view = grid;
+        const QList<ColumnFormat>& formats = page->logic().formats();
+        const double dpi = grid->logicalDpiX() > 0 ? grid->logicalDpiX() : 96;
+        for (int c = 0; c < formats.size(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            SCOPED_TRACE(QStringLiteral("tab %1, %2").arg(tab).arg(caption).toStdString());
+            QFont font = header->font();
+            if (const QVariant f = grid->model()->headerData(c, Qt::Horizontal, Qt::FontRole); f.isValid())
+                font = f.value<QFont>();
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+            int needed = QFontMetrics(font).horizontalAdvance(caption) + 2 * margin;
+            if (header->isSortIndicatorShown())
+                needed += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, &option, header) + margin;
+            EXPECT_GE(grid->columnWidth(c), needed);
+            if (formats[c].widthTwips <= 0)
+                continue;
+            const int designed = ListFormatter::twipsToPixels(formats[c].widthTwips, dpi);
+            if (designed >= header->sectionSizeHint(c) && designed >= view->sizeHintForColumn(c)) {
+                EXPECT_EQ(grid->columnWidth(c), designed);
+            }
+        }
+    }
+}

@@ -243,6 +243,8 @@ bool DocumentEditor::chooseDate(int box, const QPoint& place, QWidget* parent)
         return false;
     m_binder.setColumn(b->column, *date);
     m_state.changed();
+    // A day picked that the stored document already holds changes nothing.
+    settle();
     return true;
 }
 

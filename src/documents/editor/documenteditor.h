@@ -85,7 +85,8 @@ public:
     bool templateOption() const { return m_template; }
     void setTemplateOption(bool on);
     // The date picker for a date box; the box takes the date only when the
-    // user confirmed one. True when it did.
+    // user confirmed one. True when it did. A stored document given back the
+    // day it holds reads unchanged.
     bool chooseDate(int box, const QPoint& place = {}, QWidget* parent = nullptr);
     // What chooseDate opens: the box's text in, the confirmed date out. The
     // windows install theirs (the calendar); without one no date is chosen.

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -199,6 +200,7 @@ void Filter::layOut()
         m_calendar[1]->setEnabled(true);
     }
     fitTexts();
+    orderTabs();
 }
 
 void Filter::fitTexts()
@@ -253,6 +255,35 @@ void Filter::fitTexts()
         if (w->isVisibleTo(this))
             right = std::max(right, w->geometry().right());
     setFixedSize(std::max(px(6036), right + px(90)), height());
+}
+
+void Filter::orderTabs()
+{
+    // A row's controls stand left to right (each date box before its
+    // picker); the rows stand top to bottom, where the section put them.
+    struct Stop {
+        QWidget* widget;
+        int rowTop;
+    };
+    QList<Stop> stops;
+    for (int k = 0; k < FilterLogic::KeyCount; ++k) {
+        const K key = static_cast<K>(k);
+        stops.append({m_controls[k], m_controls[FilterLogic::checkOf(FilterLogic::rowOf(key))]->y()});
+    }
+    for (QToolButton* picker : m_calendar)
+        stops.append({picker, m_controls[K::chkDate]->y()});
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        return a.rowTop != b.rowTop ? a.rowTop < b.rowTop : a.widget->x() < b.widget->x();
+    });
+    QWidget* previous = nullptr;
+    for (const Stop& stop : stops) {
+        if (previous)
+            setTabOrder(previous, stop.widget);
+        previous = stop.widget;
+    }
+    auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    setTabOrder(previous, ok);
+    setTabOrder(ok, findChild<QPushButton*>(QStringLiteral("cmdCancel")));
 }
 
 void Filter::nameControls()

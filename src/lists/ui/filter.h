@@ -50,6 +50,8 @@ private:
     // Widens what does not show its whole text at the design's places.
     void fitTexts();
     void nameControls();
+    // Tab row by row as the rows stand, then OK and Cancel.
+    void orderTabs();
     void enableRow(FilterLogic::Row row);
     void toLogic();
     // The date picker below a date box; its date goes into the box, also after Esc.

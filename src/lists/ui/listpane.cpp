@@ -252,9 +252,10 @@ void ListPane::showLoaded()
         const int width = formats[c].widthTwips > 0 ? ListFormatter::twipsToPixels(formats[c].widthTwips, dpi)
                                                     : m_grid->horizontalHeader()->defaultSectionSize();
         // Never narrower than the values on show (a product code cut short
-        // reads as another code).
+        // reads as another code), nor than the whole caption in the header.
         const QAbstractItemView* view = m_grid;   // the table view keeps the size hint protected
-        m_grid->setColumnWidth(c, formats[c].hidden ? width : std::max(width, view->sizeHintForColumn(c)));
+        const int shown = std::max({width, view->sizeHintForColumn(c), m_grid->horizontalHeader()->sectionSizeHint(c)});
+        m_grid->setColumnWidth(c, formats[c].hidden ? width : shown);
         if (!formats[c].hidden && firstVisible < 0)
             firstVisible = c;
     }

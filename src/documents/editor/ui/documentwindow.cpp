@@ -75,24 +75,17 @@ void DocumentWindow::makeParty(QGridLayout* grid, const QString& buttonTip, cons
 
 LineGridView* DocumentWindow::makeGrid()
 {
-    EditorWindow::makeGrid();
+    GridCommands grid;
+    grid.keyF4 = [this](int row, const QString& field, bool onNew) { m_commands.keyF4(row, field, onNew); };
+    grid.doubleClick = [this](int row, const QString& field, bool onNew) { m_commands.doubleClick(row, field, onNew); };
+    grid.cellButton = [this](int, const QString&, bool onNew) { m_commands.pickProduct(onNew); };
+    grid.newItem = [this] { newItem(); };
+    EditorWindow::makeGrid(std::move(grid));
     connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {
         cellRules([=, this] { m_commands.cellEdited(row, fieldAt(column)); });
     });
     // The current line's figures show beside the grid.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showAll(); });
-    connect(m_grid, &LineGridView::newItemRequested, this, &DocumentWindow::newItem);
-    connect(m_grid, &LineGridView::findRequested, this, &DocumentWindow::find);
-    connect(m_grid, &LineGridView::f4Pressed, this, [this](int row, int column) {
-        const bool onNew = onNewLineRow();
-        lineCommand([=, this] { m_commands.keyF4(row, fieldAt(column), onNew); });
-    });
-    connect(m_grid, &LineGridView::cellDoubleClicked, this, [this](int row, int column) {
-        const bool onNew = onNewLineRow();
-        lineCommand([=, this] { m_commands.doubleClick(row, fieldAt(column), onNew); });
-    });
-    connect(m_grid, &LineGridView::cellButtonClicked, this,
-            [this] { lineCommand([this] { m_commands.pickProduct(onNewLineRow()); }); });
     return m_grid;
 }
 

@@ -198,7 +198,7 @@ void EditorWindow::showParty(const QString& buttonCaption, bool locked)
     m_partyNumber->setEnabled(!locked);
 }
 
-LineGridView* EditorWindow::makeGrid(bool newLineRow)
+LineGridView* EditorWindow::makeGrid(GridCommands commands, bool newLineRow)
 {
     m_model = std::make_unique<LineTableModel>(editor().lineModel(), editor().config().lineColumns);
     m_model->setNewLineRow(newLineRow);
@@ -212,6 +212,20 @@ LineGridView* EditorWindow::makeGrid(bool newLineRow)
     });
     connect(m_model.get(), &LineTableModel::cellRefused, m_entry, &OpenEntry::refuse);
     connect(m_grid, &LineGridView::cellClosed, this, &EditorWindow::settle);
+    const auto onCell = [this](const GridCommands::OnCell& command) {
+        return [this, command](int row, int column) {
+            const QString field = fieldAt(column);
+            if (command && !field.isEmpty())
+                lineCommand([&] { command(row, field, m_model->isNewLineRow(row)); });
+        };
+    };
+    connect(m_grid, &LineGridView::f4Pressed, this, onCell(commands.keyF4));
+    connect(m_grid, &LineGridView::cellDoubleClicked, this, onCell(commands.doubleClick));
+    connect(m_grid, &LineGridView::cellButtonClicked, this, onCell(commands.cellButton));
+    if (commands.newItem)
+        connect(m_grid, &LineGridView::newItemRequested, this, commands.newItem);
+    if (commands.findKey)
+        connect(m_grid, &LineGridView::findRequested, this, &EditorWindow::find);
     return m_grid;
 }
 
@@ -442,12 +456,16 @@ bool EditorWindow::onNewLineRow() const
 
 void EditorWindow::lineCommand(const std::function<void()>& run)
 {
+    // The column the clerk was in: the lines shown afresh may leave no cell current.
+    const QModelIndex before = m_grid->currentIndex();
     run();
     showAll();
+    publishOutcome();
     RowSet& lines = editor().lines();
     if (lines.hasCurrent()) {
         const QModelIndex at = m_grid->currentIndex();
-        m_grid->setCurrentIndex(m_model->index(lines.bookmark(), at.isValid() ? at.column() : m_config.gridColumn));
+        const int column = at.isValid() ? at.column() : before.isValid() ? before.column() : m_config.gridColumn;
+        m_grid->setCurrentIndex(m_model->index(lines.bookmark(), column));
     }
     m_grid->setFocus();
 }

@@ -105,8 +105,20 @@ protected:
     void makePartyBoxes(const PartyNames& names, QWidget* parent = nullptr);
     // The party's boxes as the editor has them; locked: no new choice by button or number.
     void showParty(const QString& buttonCaption, bool locked);
-    // The line grid over the editor's lines (grdDataGrid); the current line follows the grid.
-    LineGridView* makeGrid(bool newLineRow = true);
+    // What the window's logic does for the grid's keys and clicks on a line:
+    // F4, a double click and the code cell's button on a cell (its line, its
+    // field, whether it is the empty row for a new line), and F2's new line.
+    // One left empty does nothing.
+    struct GridCommands {
+        using OnCell = std::function<void(int row, const QString& field, bool onNewLineRow)>;
+        OnCell keyF4, doubleClick, cellButton;
+        std::function<void()> newItem;
+        bool findKey = true;   // F7 finds a line
+    };
+    // The line grid over the editor's lines (grdDataGrid); the current line
+    // follows the grid. Its keys and clicks run the window's commands as line
+    // commands.
+    LineGridView* makeGrid(GridCommands commands, bool newLineRow = true);
     // The layout option (optSimple, optTemplate).
     void makeLayoutOption();
     // The row under the grid: the window's line tools, the layout option,
@@ -146,7 +158,10 @@ protected:
     void save();
     void help();
     void find();
-    // A line command, then the window shown again, the editor's current line current in the grid.
+    // The one road of every line command (a product picked, a line added
+    // from a document, a line deleted): the command, then the window shown
+    // again and its outcome published, the editor's current line (the one
+    // the command worked on) current in the grid, which has the keyboard.
     void lineCommand(const std::function<void()>& run);
     // A cell's after-edit rules, then the window shown again; the grid's
     // current cell stays, and when a box among the rules took the focus, it

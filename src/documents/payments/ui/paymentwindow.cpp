@@ -182,12 +182,13 @@ void PaymentWindow::build()
                              this);
     title->setObjectName(QStringLiteral("Label1"));
     top->addWidget(title);
-    makeGrid(false);
+    GridCommands gridCommands;
+    gridCommands.doubleClick = [this](int, const QString&, bool) { m_logic->chooseDocument(false); };
+    gridCommands.findKey = false;
+    makeGrid(std::move(gridCommands), false);
     connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {
         cellRules([=, this] { m_logic->cellEdited(row, fieldAt(column)); });
     });
-    connect(m_grid, &LineGridView::cellDoubleClicked, this,
-            [this] { lineCommand([this] { m_logic->chooseDocument(false); }); });
     top->addWidget(m_grid, 1);
 
     // The totals.

@@ -139,7 +139,13 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
     main->addWidget(header);
 
     // The lines.
-    makeGrid();
+    GridCommands gridCommands;
+    gridCommands.keyF4 = [this](int row, const QString& field, bool onNew) { m_doc->keyF4(row, field, onNew); };
+    // A double click and the code cell's button: the picker or the taxable mark.
+    gridCommands.doubleClick = [this](int row, const QString& field, bool onNew) { m_doc->doubleClick(row, field, onNew); };
+    gridCommands.cellButton = gridCommands.doubleClick;
+    gridCommands.newItem = [this] { newItem(); };
+    makeGrid(std::move(gridCommands));
     m_grid->setAccessibleName(QStringLiteral("Lines"));
     main->addWidget(m_grid, 1);
     connect(m_model.get(), &LineTableModel::cellEdited, this, [this](int row, int column) {
@@ -150,22 +156,6 @@ InvoiceWindow::InvoiceWindow(std::unique_ptr<SaleDocument> document, QWidget* pa
             publishOutcome();
         });
     });
-    connect(m_grid, &LineGridView::newItemRequested, this, &InvoiceWindow::newItem);
-    connect(m_grid, &LineGridView::findRequested, this, &InvoiceWindow::find);
-    connect(m_grid, &LineGridView::f4Pressed, this, [this](int row, int column) {
-        if (column < 0)
-            return;
-        m_doc->keyF4(row, m_model->column(column).field, m_model->isNewLineRow(row));
-        afterCommand();
-        m_grid->setFocus();
-    });
-    // A double click and the code cell's button: the picker or the taxable mark.
-    for (auto signal : {&LineGridView::cellDoubleClicked, &LineGridView::cellButtonClicked}) {
-        connect(m_grid, signal, this, [this](int row, int column) {
-            m_doc->doubleClick(row, m_model->column(column).field, m_model->isNewLineRow(row));
-            afterCommand();
-        });
-    }
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(addButton(QStringLiteral("&New item"), QStringLiteral("cmdAdd"), this, &InvoiceWindow::newItem));
@@ -408,8 +398,7 @@ void InvoiceWindow::pickCustomer()
 
 void InvoiceWindow::importOrder()
 {
-    m_doc->importSaleOrder();
-    afterCommand();
+    lineCommand([this] { m_doc->importSaleOrder(); });
 }
 
 void InvoiceWindow::newItem()
@@ -421,15 +410,12 @@ void InvoiceWindow::newItem()
 
 void InvoiceWindow::deleteLine()
 {
-    m_doc->deleteLine();
-    afterCommand();
+    lineCommand([this] { m_doc->deleteLine(); });
 }
 
 void InvoiceWindow::pickProduct()
 {
-    m_doc->pickProduct(onNewLineRow());
-    afterCommand();
-    m_grid->setFocus();
+    lineCommand([this] { m_doc->pickProduct(onNewLineRow()); });
 }
 
 void InvoiceWindow::showPaid()
