@@ -154,44 +154,59 @@ TEST_P(HeldFileCommands, EveryCommandOfTheListsWaitsOnceAndOpensNothing)
     }
 }
 
-// An invoice opened before the other program took the file: its Preview
-// and its Print each wait once, say so once, and neither a preview nor the
-// print dialog opens; once the file is free, Preview opens it.
+// A stored document opened before the other program took the file: its
+// Preview and its Print each wait once, say so once, and neither a preview
+// nor the print dialog opens; once the file is free, Preview shows it.
 TEST_P(HeldFileCommands, AnEditorsPreviewAndPrintWaitOnceAndOpenNothing)
 {
-    ListPage* page = listOnFirstRow(InvoiceTab);
-    ASSERT_NE(page, nullptr);
-    bool reached = false;
-    fakeModal().handlers.push_back([&](QDialog& editor) {
-        reached = true;
-        editor.show();
-        for (const char* command : {"cmdPreview", "cmdPrint"}) {
-            SCOPED_TRACE(command);
-            auto* button = editor.findChild<QAbstractButton*>(QString::fromLatin1(command));
-            EXPECT_NE(button, nullptr);
-            if (!button)
-                continue;
-            fakeModal().ran.clear();
-            expectOneWaitOneSentence(clickWhileHeld(button));
-            EXPECT_TRUE(fakeModal().ran.isEmpty()) << fakeModal().ran.join('|').toStdString();
-            EXPECT_FALSE(previewShown());
-            EXPECT_TRUE(fakeDialogs().printRequests.isEmpty());
-        }
-        // The file free again: the same command shows the invoice.
-        fakeMessages().shown.clear();
-        fakeModal().handlers.push_back([](QDialog& preview) {
-            EXPECT_NE(qobject_cast<PreviewWindow*>(&preview), nullptr);
-            EXPECT_GE(static_cast<PreviewWindow&>(preview).logic().lastPage(), 1);
+    const struct Case {
+        const char* what;
+        int tab;
+        const char* preview;
+    } cases[] = {
+        {"invoice", InvoiceTab, "cmdPreview"},
+        {"purchase order", POrderTab, "cmdPreView"},
+        {"receiving list", ReceiverTab, "cmdPreview"},
+        {"payment", PaymentTab, "cmdPreview"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListPage* page = listOnFirstRow(c.tab);
+        ASSERT_NE(page, nullptr);
+        bool reached = false;
+        fakeModal().handlers.push_back([&](QDialog& editor) {
+            reached = true;
+            editor.show();
+            for (const char* command : {c.preview, "cmdPrint"}) {
+                SCOPED_TRACE(command);
+                auto* button = editor.findChild<QAbstractButton*>(QString::fromLatin1(command));
+                EXPECT_NE(button, nullptr);
+                if (!button)
+                    continue;
+                fakeModal().ran.clear();
+                expectOneWaitOneSentence(clickWhileHeld(button));
+                EXPECT_TRUE(fakeModal().ran.isEmpty()) << fakeModal().ran.join('|').toStdString();
+                EXPECT_FALSE(previewShown());
+                EXPECT_TRUE(fakeDialogs().printRequests.isEmpty());
+            }
+            // The file free again: the same command shows the document.
+            fakeMessages().shown.clear();
+            bool shown = false;
+            fakeModal().handlers.push_back([&](QDialog& preview) {
+                auto* window = qobject_cast<PreviewWindow*>(&preview);
+                shown = window && window->logic().lastPage() >= 1;
+                return 0;
+            });
+            QTest::mouseClick(editor.findChild<QAbstractButton*>(QString::fromLatin1(c.preview)), Qt::LeftButton);
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+            editor.reject();
             return 0;
         });
-        QTest::mouseClick(editor.findChild<QAbstractButton*>(QStringLiteral("cmdPreview")), Qt::LeftButton);
-        EXPECT_TRUE(fakeModal().handlers.empty());
-        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
-        editor.reject();
-        return 0;
-    });
-    QTest::mouseClick(page->button(QStringLiteral("cmdEdit")), Qt::LeftButton);
-    EXPECT_TRUE(reached);
+        QTest::mouseClick(page->button(QStringLiteral("cmdEdit")), Qt::LeftButton);
+        EXPECT_TRUE(reached);
+        fakeModal().handlers.clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(File, HeldFileCommands, ::testing::Values(DbEngine::Sqlite), engineName);
