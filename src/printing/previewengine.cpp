@@ -1,6 +1,7 @@
 #include "printing/previewengine.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/connectionerrors.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
 #include "printing/layouts/documentmodel.h"
@@ -12,6 +13,7 @@
 #include <QPageSize>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <exception>
 
 static void initPrintingResources()
@@ -149,6 +151,7 @@ bool PreviewEngine::layoutNext()
     m_state.BuildPage += 1;
     m_state.DocPage = 1;
     const int32_t firstPage = m_state.BuildPage;
+    const qsizetype errorsBefore = db ? db->errors().size() : 0;
     bool ok = false;
     try {
         ok = layoutKey(db, key);
@@ -156,10 +159,14 @@ bool PreviewEngine::layoutNext()
         ok = false;
     }
     if (!ok) {
-        // The key keeps one empty page, as a key without a row does.
         m_list.truncate(mark);
         m_state.BuildPage = firstPage;
         m_state.LastPage = lastBefore;
+        if (stopForLock(db, errorsBefore)) {
+            m_state.BuildPage = firstPage - 1;
+            return true;
+        }
+        // The key keeps one empty page, as a key without a row does.
         m_failed.append(key);
     }
     if (m_batch.mode == PreviewMode::Fixed || !ok)
@@ -197,6 +204,27 @@ void PreviewEngine::stopForLostConnection()
                         .arg(done)
                         .arg(m_batch.keys.size()));
     reportFailures();
+}
+
+bool PreviewEngine::stopForLock(Database* db, qsizetype errorsBefore)
+{
+    if (!db)
+        return false;
+    const QList<DbError> errors = db->errors();
+    const auto lock = std::find_if(errors.cbegin() + std::min(errorsBefore, errors.size()), errors.cend(),
+                                   [db](const DbError& e) { return db->lockedOut(e.number); });
+    if (lock == errors.cend())
+        return false;
+    // Said here, once: the connection keeps none of it for a later box.
+    const DbError said = *lock;
+    db->clearErrors();
+    for (qsizetype i = 0; i < errorsBefore && i < errors.size(); ++i)
+        db->addError(errors[i].number, errors[i].description);
+    m_lockedOut = true;
+    m_next = m_batch.keys.size();
+    messages().info(ConnectionErrors::FormatErrors({said}));
+    reportFailures();
+    return true;
 }
 
 bool PreviewEngine::layoutKey(Database* db, qint32 key)

@@ -33,6 +33,10 @@ public:
     void setConnection(Connection connection) { m_connection = std::move(connection); }
     // Whether the layout stopped so.
     bool connectionLost() const { return m_connectionLost; }
+    // Whether the layout stopped at a record another program's lock kept
+    // from being read: the lock is said once, and no later key is read
+    // (each would wait for it again). What was laid out before it stays.
+    bool lockedOut() const { return m_lockedOut; }
 
     const PreviewBatch& batch() const { return m_batch; }
     const PreviewKind& kind() const { return *m_kind; }
@@ -76,6 +80,9 @@ private:
     bool openRecord(Database* db, const QString& sql, qint32 key, QSqlRecord& record, bool& found);
     Database* connection() const;
     void stopForLostConnection();
+    // Whether the failed key's reads (the errors after `errorsBefore`) met
+    // another program's lock; if so, the batch stops and says it.
+    bool stopForLock(Database* db, qsizetype errorsBefore);
     void reportFailures();
 
     PreviewBatch m_batch;
@@ -83,6 +90,7 @@ private:
     Database* m_db;
     Connection m_connection;
     bool m_connectionLost = false;
+    bool m_lockedOut = false;
     NumberFormats m_formats;
     PreviewPageState m_state;
     DisplayList m_list;

@@ -74,6 +74,8 @@ bool PreviewLogic::reload()
         if (m_connection->begin())
             m_engine->setConnection([connection = *m_connection] { return connection.begun(); });
         m_engine->ensurePage(1);
+        if (m_engine->lockedOut())
+            return false;
     }
     m_zoom = 1.0;
     m_zoomText = QStringLiteral("100");
@@ -307,6 +309,9 @@ void PreviewLogic::email()
 bool PreviewLogic::print(QWidget* owner)
 {
     finishLayout();
+    // Said already: a page another program's lock kept empty is not printed.
+    if (m_engine && m_engine->lockedOut())
+        return false;
     if (m_engine && m_engine->connectionLost()) {
         messages().info(QStringLiteral("This preview lacks records: the database was closed while it was being "
                                        "prepared. Close the preview and print again from the list."));

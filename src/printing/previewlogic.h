@@ -40,8 +40,12 @@ public:
 
     // Lays out the batch again (the page setup panel confirmed new margins):
     // page 1 at 100 %. False (said why, the pages kept) when the database it
-    // was opened for is no longer open.
+    // was opened for is no longer open; false too when another program's
+    // lock kept page 1 from being read (said, nothing laid out).
     bool reload();
+    // Whether the batch stopped at another program's lock: a preview not to
+    // be shown, nor printed, when it stopped before its first page.
+    bool lockedOut() const { return m_engine && m_engine->lockedOut(); }
     // Lays out keys for at most the budget; false when the batch is complete.
     bool layoutSlice(std::chrono::milliseconds budget);
     bool layoutFinished() const { return !m_engine || m_engine->finished(); }

@@ -37,6 +37,9 @@ void open(Session& session, PreviewBatch batch, OutputMode mode, Show show)
     batch.kind = kind->word;
     batch.mode = modeFor(*kind, batch.iniPath);
     auto logic = std::make_unique<PreviewLogic>(batch, session, PrintTarget::program());
+    // Said once by the layout; neither an empty preview nor an empty page follows.
+    if (logic->lockedOut())
+        return;
     if (mode == OutputMode::Print && batch.mode == PreviewMode::Fixed) {
         // Printed without ever showing the preview.
         PreviewPresenter::instance().print(*logic);

@@ -6,7 +6,10 @@
 #include "app/mainwindow/ui/frmmain.h"
 #include "documents/editor/ui/editorfactories.h"
 #include "fakes.h"
+#include "printing/ui/previewwindow.h"
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +51,16 @@ protected:
         });
         ASSERT_TRUE(main->runCommand(command));
         EXPECT_TRUE(reached);
+    }
+
+    // The previews a list opened beside the main window, which outlive it.
+    static void deletePreviewWindows()
+    {
+        QList<QPointer<PreviewWindow>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PreviewWindow*>(w))
+                windows.append(p);
+        qDeleteAll(windows);
     }
 
     std::optional<ProgramWiring> wiring;

@@ -91,11 +91,7 @@ protected:
     }
     void TearDown() override
     {
-        QList<QPointer<PreviewWindow>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<PreviewWindow*>(w))
-                windows.append(p);
-        qDeleteAll(windows);
+        deletePreviewWindows();
         DemoMainWindowTest::TearDown();
     }
 

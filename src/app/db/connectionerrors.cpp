@@ -1,13 +1,27 @@
 #include "app/db/connectionerrors.h"
 #include "app/core/appcontext.h"
 #include "app/db/database.h"
+#include <algorithm>
 
 namespace ConnectionErrors {
 
 QString FormatConnectionErrors(const Database& connection)
 {
+    return FormatErrors(connection.errors());
+}
+
+QString FormatErrors(const QList<DbError>& errors)
+{
     QString text;
-    for (const DbError& e : connection.errors()) {
+    QList<DbError> listed;
+    for (const DbError& e : errors) {
+        // The same refusal met by several reads of one command (another
+        // program's lock, say) is said once.
+        if (std::any_of(listed.cbegin(), listed.cend(), [&e](const DbError& l) {
+                return l.number == e.number && l.description == e.description;
+            }))
+            continue;
+        listed.append(e);
         QString number = e.number;
         if (!number.startsWith(QLatin1Char('-')))
             number.prepend(QLatin1Char(' '));

@@ -1,4 +1,5 @@
 #include "app/db/database.h"
+#include "app/db/commandwait.h"
 #include "app/db/databaseupgrade.h"
 #include "app/db/enginefunctions.h"
 #include "app/db/filecheck.h"
@@ -168,6 +169,7 @@ QSqlDatabase Database::handle() const
 bool Database::open(const DbParams& params)
 {
     close();
+    CommandWait::watchInput();
     m_params = params;
     m_errors.clear();
     m_checkedInFull = false;
@@ -365,13 +367,22 @@ Database::LockWaitBound::~LockWaitBound()
 
 std::chrono::nanoseconds Database::lockWaitLeft() const
 {
-    if (m_lockWaitEnds.empty())
-        return std::chrono::milliseconds(BusyTimeoutMs);
-    return std::max(m_lockWaitEnds.back() - m_lockWaited, std::chrono::nanoseconds(0));
+    const std::chrono::nanoseconds left = m_lockWaitEnds.empty()
+        ? std::chrono::nanoseconds(std::chrono::milliseconds(BusyTimeoutMs))
+        : std::max(m_lockWaitEnds.back() - m_lockWaited, std::chrono::nanoseconds(0));
+    return std::min(left, commandWaitLeft());
+}
+
+std::chrono::nanoseconds Database::commandWaitLeft()
+{
+    const std::chrono::nanoseconds budget = std::chrono::milliseconds(BusyTimeoutMs);
+    const std::optional<std::chrono::nanoseconds> waited = CommandWait::waited();
+    return waited ? std::max(budget - *waited, std::chrono::nanoseconds(0)) : budget;
 }
 
 void Database::spentOnLocks(std::chrono::nanoseconds waited)
 {
+    CommandWait::spent(waited);
     if (!m_lockWaitEnds.empty()) {
         m_lockWaited += waited;
         return;
@@ -389,7 +400,8 @@ int Database::waitForLock(void* self, int count)
         d.m_lockWaited = {};
     const std::chrono::nanoseconds end =
         d.m_lockWaitEnds.empty() ? std::chrono::milliseconds(BusyTimeoutMs) : d.m_lockWaitEnds.back();
-    const std::chrono::nanoseconds left = end - d.m_lockWaited;
+    // The command's one wait may be spent already, by this statement or another.
+    const std::chrono::nanoseconds left = std::min(end - d.m_lockWaited, commandWaitLeft());
     if (left <= std::chrono::nanoseconds(0))
         return 0;
     // SQLite's own steps: a lock let go soon is taken soon.
@@ -398,7 +410,9 @@ int Database::waitForLock(void* self, int count)
     const std::chrono::nanoseconds delay = std::min<std::chrono::nanoseconds>(std::chrono::milliseconds(step), left);
     const auto before = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(delay);
-    d.m_lockWaited += std::chrono::steady_clock::now() - before;
+    const std::chrono::nanoseconds slept = std::chrono::steady_clock::now() - before;
+    d.m_lockWaited += slept;
+    CommandWait::spent(slept);
     return 1;
 }
 
@@ -506,6 +520,7 @@ void Database::close()
     if (!QSqlDatabase::contains(m_name))
         return;
     m_statements.clear();
+    m_schemaFacts.clear();
     m_failedStatements.clear();
     m_openReads.clear();
     m_schema->forget();
@@ -785,6 +800,7 @@ void Database::clearStatements()
     for (auto& entry : m_statements)
         keepFailed(std::move(entry.second.query));
     m_statements.clear();
+    m_schemaFacts.clear();
     m_clearedAt = ++m_epoch;
 }
 
@@ -972,6 +988,8 @@ void Database::afterRollback(std::function<void()> fn)
 
 void Database::rolledBack()
 {
+    // What was read of a schema the transaction changed is undone with it.
+    m_schemaFacts.clear();
     m_afterCommit.clear();
     const auto undo = std::move(m_afterRollback);
     m_afterRollback.clear();

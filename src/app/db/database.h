@@ -1,6 +1,7 @@
 #pragma once
 #include "app/db/dbparams.h"
 #include "app/db/dbquery.h"
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -41,7 +42,8 @@ public:
     // wait for the file check's verdict included; one made inside another
     // waits within what the outer one has left. Each statement, a
     // transaction's begin and commit, and the opening of a file hold one of
-    // a busy timeout, so none of them waits twice.
+    // a busy timeout, so none of them waits twice; and a command a person
+    // gives waits once over all of them (CommandWait).
     class LockWaitBound {
     public:
         explicit LockWaitBound(Database& db, std::chrono::milliseconds limit = std::chrono::milliseconds(BusyTimeoutMs));
@@ -123,6 +125,12 @@ public:
     // failed transaction, and one freed too early stays on the session for
     // good. Outside a transaction the statement is simply dropped.
     void keepFailed(QSqlQuery&& q);
+    // What was read of the schema (the form a file was made in, say), kept
+    // for this opening until the schema changes: by this connection, or on a
+    // file by another program, as the next statement finds. Invalid when
+    // not kept.
+    QVariant schemaFact(const QString& name) const { return m_schemaFacts.value(name); }
+    void keepSchemaFact(const QString& name, const QVariant& value) { m_schemaFacts.insert(name, value); }
     // How many prepared statements wait in the cache for their next run.
     int cachedStatements() const { return static_cast<int>(m_statements.size()); }
 
@@ -207,6 +215,9 @@ private:
     // SQLite's busy handler: waits within the lock wait left.
     static int waitForLock(void* self, int count);
     std::chrono::nanoseconds lockWaitLeft() const;
+    // What the running command may still wait for locks, over all its
+    // statements (one busy timeout when no command runs).
+    static std::chrono::nanoseconds commandWaitLeft();
     // Another wait for a lock (the check's, while its verdict was waited for).
     void spentOnLocks(std::chrono::nanoseconds waited);
     // Another program's lock that outlasted the opening's wait, in plain words.
@@ -226,6 +237,7 @@ private:
     std::vector<std::function<void()>> m_afterRollback;
     std::vector<QSqlQuery> m_failedStatements;
     std::unordered_map<QString, CachedStatement> m_statements;
+    QHash<QString, QVariant> m_schemaFacts;
     std::map<quint64, std::function<void()>> m_openReads;
     quint64 m_openReadIds = 0;
     quint64 m_uses = 0;

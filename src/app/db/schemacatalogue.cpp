@@ -218,6 +218,12 @@ const SchemaCatalogue& SchemaCatalogue::get(int descriptionWidth)
 
 const SchemaCatalogue& SchemaCatalogue::of(Database& db)
 {
+    // Read once per opening: every window asks, and on a file another
+    // program holds each read would wait for it again.
+    static const QString fact = QStringLiteral("descriptionWidth");
+    if (const QVariant known = db.schemaFact(fact); known.isValid())
+        return get(known.toInt());
+    const qsizetype errorsBefore = db.errors().size();
     QVariant width;
     if (db.isPostgres()) {
         width = db.scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
@@ -233,7 +239,11 @@ const SchemaCatalogue& SchemaCatalogue::of(Database& db)
         if (m.hasMatch())
             width = m.captured(1).toInt();
     }
-    return get(width.toInt());
+    const SchemaCatalogue& form = get(width.toInt());
+    // A read that failed (another program's lock) tells nothing to keep.
+    if (db.errors().size() == errorsBefore)
+        db.keepSchemaFact(fact, form.descriptionWidth());
+    return form;
 }
 
 void SchemaCatalogue::build()

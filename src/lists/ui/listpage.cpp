@@ -192,9 +192,17 @@ void ListPage::cmdCustomerData_Click()
         if (!model || at < 0)
             return;
         tekzap = model->key(at);
-        const OpenBalanceBox r = ListCommands::balanceRequest(windowSession().DbConnection.get(), logic().kind(), *model, at);
-        if (r.party <= 0)
+        Database* db = windowSession().DbConnection.get();
+        const qsizetype errorsBefore = db ? db->errors().size() : 0;
+        const OpenBalanceBox r = ListCommands::balanceRequest(db, logic().kind(), *model, at);
+        if (r.party <= 0) {
+            // The document's party could not be read (another program's lock): said, no box.
+            if (db && db->errors().size() > errorsBefore) {
+                ShowDbErrors();
+                db->clearErrors();
+            }
             return;
+        }
         if (std::unique_ptr<QDialog> box = WindowRegistry::create(r, this))
             modalRunner().run(*box);
     });

@@ -2,6 +2,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/databaseschema.h"
 #include "enginefixture.h"
+#include "sqliteshell.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <chrono>
 
 namespace {
 
@@ -376,6 +378,53 @@ TEST(NewDatabase, ACrashedCreationsTemporaryFileIsRemovedByTheNext)
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     left.sort();
     EXPECT_EQ(left, (QStringList{".books.sqlite.Zz99Yy.tmp", ".other.sqlite.Ab12Cd.tmp", "books.sqlite"}));
+}
+
+// The form of an open file is read once per opening: asked again while
+// another program holds the file, it answers at once without a word. A
+// schema changed since, by this connection or by another program (as the
+// next statement finds), is read anew.
+TEST(FormOfAnOpenFile, IsReadOncePerOpeningAndAgainOnceTheSchemaChanged)
+{
+    REQUIRE_TOOL("sqlite3");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("shop.sqlite");
+    Database db;
+    ASSERT_TRUE(SchemaCatalogue::get(50).createSqliteDatabase(db, file));
+    EXPECT_EQ(SchemaCatalogue::of(db).descriptionWidth(), 50);
+    {
+        SqliteShell::Hold other(file, QStringLiteral("BEGIN EXCLUSIVE"));
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(SchemaCatalogue::of(db).descriptionWidth(), 50);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(Database::BusyTimeoutMs / 2));
+        EXPECT_TRUE(db.errors().isEmpty());
+    }
+    const auto productMadeWith = [](int width) {
+        return QStringLiteral("DROP TABLE Product; CREATE TABLE Product (ProductKey INTEGER PRIMARY KEY, "
+                              "InvDescription VARCHAR(%1))")
+            .arg(width);
+    };
+    // Another program makes the table anew; this connection's next statement sees it.
+    EXPECT_EQ(SqliteShell::writeNow(file, productMadeWith(250)), QString());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM LastNum").toInt(), 1);
+    EXPECT_EQ(SchemaCatalogue::of(db).descriptionWidth(), 250);
+    // This connection's own change.
+    for (const QString& statement : productMadeWith(50).split(QStringLiteral("; ")))
+        ASSERT_TRUE(db.exec(statement));
+    EXPECT_EQ(SchemaCatalogue::of(db).descriptionWidth(), 50);
+    // A lock met at the first read tells nothing to keep: the next opening's read is the file's.
+    db.close();
+    DbParams p;
+    p.file = file;
+    ASSERT_TRUE(db.open(p));
+    {
+        SqliteShell::Hold other(file, QStringLiteral("BEGIN EXCLUSIVE"));
+        EXPECT_EQ(SchemaCatalogue::of(db).descriptionWidth(), 250);
+        EXPECT_FALSE(db.errors().isEmpty());
+    }
+    db.clearErrors();
+    EXPECT_EQ(SchemaCatalogue::of(db).descriptionWidth(), 50);
+    EXPECT_TRUE(db.errors().isEmpty());
 }
 
 TEST(NewDatabase, PostgresDatabaseIsCreatedUnderAQuotedNameAndDroppedOnFailure)

@@ -23,7 +23,7 @@ BalanceBoxWindow::BalanceBoxWindow(Database& db, NumberFormats formats, const Op
             *text = **preset;
     }
     if (request.party > 0)
-        m_box.load(request.party, request.kind);
+        m_loaded = m_box.load(request.party, request.kind);
 
     setWindowTitle(t.caption);
     auto* grid = new QGridLayout;

@@ -15,9 +15,13 @@ public:
     BalanceBoxWindow(Database& db, NumberFormats formats, const OpenBalanceBox& request, QWidget* parent = nullptr);
 
     const BalanceBox& box() const { return m_box; }
+    // False when its facts could not be read (said already): a box of
+    // blank figures is not to be shown.
+    bool loaded() const { return m_loaded; }
     QLabel* label(const QString& name) const;
 
 private:
     BalanceBox m_box;
+    bool m_loaded = true;
     QHash<QString, QLabel*> m_labels;
 };

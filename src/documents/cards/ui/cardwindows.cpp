@@ -37,8 +37,11 @@ void install()
     WindowRegistry::install<OpenBalanceBox>([](const OpenBalanceBox& t, QWidget* owner) -> std::unique_ptr<QDialog> {
         if (!windowSession().DbConnection)
             return nullptr;
-        return std::make_unique<BalanceBoxWindow>(*windowSession().DbConnection, windowSession().formats(), t,
-                                                  owner);
+        auto box = std::make_unique<BalanceBoxWindow>(*windowSession().DbConnection, windowSession().formats(), t,
+                                                      owner);
+        if (!box->loaded())
+            return nullptr;
+        return box;
     });
 }
 

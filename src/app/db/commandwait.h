@@ -1,0 +1,24 @@
+#pragma once
+#include <chrono>
+#include <optional>
+
+// One command, one wait. A command is what the program does for one key,
+// click, shortcut or wheel turn a person gives, until the event loop it came
+// to waits for the next: the reads of an opening window, of a preview or of
+// a box included. A window it opens modally runs commands of its own, and
+// the command goes on with what it had left once that window closes.
+// While one runs, the program's connections wait for other programs' locks
+// one busy timeout in all: once that is spent, each further statement of the
+// command that meets a lock fails at once with it, so the command stops with
+// one sentence instead of waiting again at every read. Work no person began
+// (a timer's) waits as each statement would.
+namespace CommandWait {
+// Watches the program's input from now on (again: nothing more); the
+// database calls it at each opening.
+void watchInput();
+// What the running command has waited for locks so far; nothing when no
+// command runs on the calling thread.
+std::optional<std::chrono::nanoseconds> waited();
+// Adds a wait for a lock to the running command's, if any.
+void spent(std::chrono::nanoseconds wait);
+}
