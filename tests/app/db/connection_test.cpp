@@ -62,6 +62,18 @@ protected:
         EXPECT_TRUE(CompanyTable::createSqliteFile(path, row, older));
         return path;
     }
+    // A current file "books.sqlite" in a sub-folder of its own, in use: its
+    // first connect made the views, and it was closed again.
+    QString currentFileIn(const QString& sub)
+    {
+        EXPECT_TRUE(QDir(folder.path()).mkpath(sub));
+        const QString name = sub + QStringLiteral("/books.sqlite");
+        const QString path = makeFile(name, {{"CompanyName", "Books"}});
+        useFile(name);
+        EXPECT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+        windowSession().DbConnection.reset();
+        return path;
+    }
 
     TempDataFolder folder;
     FakeMainWindow mainForm;
@@ -363,14 +375,7 @@ TEST_F(ConnectFile, AFileItMayNotWriteOpensForReadingAndSaysSoAtOnce)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString sub = QStringLiteral("books%1").arg(++n);
-        ASSERT_TRUE(QDir(folder.path()).mkpath(sub));
-        const QString name = sub + QStringLiteral("/books.sqlite");
-        const QString path = makeFile(name, {{"CompanyName", "Books"}});
-        useFile(name);
-        // Its first connect makes the views: from then on it is current.
-        ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
-        windowSession().DbConnection.reset();
+        const QString path = currentFileIn(QStringLiteral("books%1").arg(++n));
         const QByteArray before = readFile(path);
         {
             const Unwritable locked(c.folder ? QFileInfo(path).absolutePath() : path);
@@ -419,13 +424,7 @@ TEST_F(ConnectFile, AFileItMayNotWriteThatCannotBeReadAsItIsSaysWhy)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString sub = QStringLiteral("earlier%1").arg(++n);
-        ASSERT_TRUE(QDir(folder.path()).mkpath(sub));
-        const QString name = sub + QStringLiteral("/books.sqlite");
-        const QString path = makeFile(name, {{"CompanyName", "Books"}});
-        useFile(name);
-        ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
-        windowSession().DbConnection.reset();
+        const QString path = currentFileIn(QStringLiteral("earlier%1").arg(++n));
         ASSERT_EQ(SqliteShell::writeNow(path, QString::fromLatin1(c.change)).remove(QStringLiteral("wal")), QString());
         const QByteArray before = readFile(path);
         {

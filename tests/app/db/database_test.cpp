@@ -597,6 +597,21 @@ TEST(DatabaseOpen, SQLiteKeepsNoMemoryStatistics)
     EXPECT_EQ(sqlite3_memory_used(), 0);
 }
 
+// A new shop file at `path` in SQLite's journal mode given, opened on db
+// with its check's verdict taken.
+void openShop(Database& db, const QString& path, const char* journal)
+{
+    ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
+    int exit = 0;
+    tool(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(journal))}, {},
+         &exit);
+    ASSERT_EQ(exit, 0);
+    DbParams p;
+    p.file = path;
+    ASSERT_TRUE(db.open(p));
+    ASSERT_TRUE(db.waitForCheck());
+}
+
 // Another program's write holds the file for a moment (1.5 s): a write of
 // this program waits for it and succeeds however it is sent, in either of
 // SQLite's journal modes.
@@ -608,15 +623,8 @@ TEST(DatabaseBusy, WritesWaitForAnotherProgramsWriteLock)
         for (const ProductWrite& write : productWrites()) {
             SCOPED_TRACE(std::string(journal) + ": " + write.what);
             const QString path = folder.file(QStringLiteral("shop%1.sqlite").arg(++n));
-            ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
-            int exit = 0;
-            tool(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA journal_mode = %1").arg(journal)}, {}, &exit);
-            ASSERT_EQ(exit, 0);
-            DbParams p;
-            p.file = path;
             Database db;
-            ASSERT_TRUE(db.open(p));
-            ASSERT_TRUE(db.waitForCheck());
+            ASSERT_NO_FATAL_FAILURE(openShop(db, path, journal));
             // The second time its statement is held in the cache.
             for (const QString& code : {QStringLiteral("One"), QStringLiteral("Two")}) {
                 SqliteShell::WriteLock other(path,
@@ -873,15 +881,8 @@ TEST(DatabaseBusy, EachLockAnotherConnectionGivesIsToldInPlainWords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = folder.file(QStringLiteral("shop%1.sqlite").arg(++n));
-        ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
-        int exit = 0;
-        tool(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA journal_mode = %1").arg(c.journal)}, {}, &exit);
-        ASSERT_EQ(exit, 0);
-        DbParams p;
-        p.file = path;
         Database db;
-        ASSERT_TRUE(db.open(p));
-        ASSERT_TRUE(db.waitForCheck());
+        ASSERT_NO_FATAL_FAILURE(openShop(db, path, c.journal));
         sqlite3* raw = *static_cast<sqlite3* const*>(db.handle().driver()->handle().constData());
         bool failed = false;
         if (QLatin1String(c.journal) == QLatin1String("WAL")) {
