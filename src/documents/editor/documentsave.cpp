@@ -182,6 +182,19 @@ DocumentEditor::SaveResult DocumentSave::run()
             return R::Stopped;
         }
     }
+
+    e.m_header.setValue(QStringLiteral("UserKey"), e.m_session.CurrentUserKey);
+    e.m_header.setValue(QStringLiteral("DateEdit"), appClock().now());
+    if (e.m_config.beforeWrite)
+        e.m_config.beforeWrite(e);
+    // Money totals are stored as the user sees, prints and pays them.
+    const NumberFormats formats = e.formats();
+    for (const BoxBinding& b : e.m_binder.boxes()) {
+        const QVariant v = e.m_binder.column(b.column);
+        if (b.format == BoxBinding::Format::Amount && IsNumeric(v) && formats.money(v.toDouble()) != v.toDouble())
+            e.m_binder.setColumn(b.column, formats.money(v.toDouble()));
+    }
+    // The editor's own steps ask on the header as it will be stored.
     QList<EditorConfig::SaveStep::Write> writes;
     for (const EditorConfig::SaveStep& step : e.m_config.steps) {
         std::optional<EditorConfig::SaveStep::Write> write = step.ask(e);
@@ -194,18 +207,6 @@ DocumentEditor::SaveResult DocumentSave::run()
         }
         if (*write)
             writes << std::move(*write);
-    }
-
-    e.m_header.setValue(QStringLiteral("UserKey"), e.m_session.CurrentUserKey);
-    e.m_header.setValue(QStringLiteral("DateEdit"), appClock().now());
-    if (e.m_config.beforeWrite)
-        e.m_config.beforeWrite(e);
-    // Money totals are stored as the user sees, prints and pays them.
-    const NumberFormats formats = e.formats();
-    for (const BoxBinding& b : e.m_binder.boxes()) {
-        const QVariant v = e.m_binder.column(b.column);
-        if (b.format == BoxBinding::Format::Amount && IsNumeric(v) && formats.money(v.toDouble()) != v.toDouble())
-            e.m_binder.setColumn(b.column, formats.money(v.toDouble()));
     }
 
     bool ok = false;
