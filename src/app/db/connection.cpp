@@ -230,7 +230,7 @@ DatabaseTypeMark SetDatabaseType(Session& s, const QString& iniPath, const QStri
 {
     // Written only when it changes: a settings file that cannot be written
     // then troubles nobody for a type it holds already.
-    if (Ini::Type().read(iniPath) != type && !Ini::Type().write(iniPath, type))
+    if (Ini::Type().read(iniPath, QString()) != type && !Ini::Type().write(iniPath, type))
         messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(iniPath));
     const QString t = type.trimmed();
     if (t == QLatin1String("0") || t == QLatin1String("1")) {
