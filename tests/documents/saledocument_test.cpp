@@ -193,6 +193,33 @@ TEST_P(SaleDocumentTest, AnOrderImportedIntoAnInvoiceHandsOverItsPayments)
     EXPECT_DOUBLE_EQ(header(*invoice, "Shipping").toDouble(), 25.0);
 }
 
+// The clerk empties the order number of an invoice made from a sale order
+// before saving: the invoice is no longer the order's, so its save asks
+// nothing about the order's payments and leaves them on the order.
+TEST_P(SaleDocumentTest, AnInvoiceWhoseOrderNumberWasEmptiedTakesNoPayments)
+{
+    auto order = open(QStringLiteral("Order"));
+    order->customerNumberLeft(QStringLiteral("02"));
+    typeCode(*order, 0, QString::fromLatin1(Cooler));
+    ASSERT_EQ(order->save(), DocumentEditor::SaveResult::Saved) << errorText();
+    const int orderKey = order->editor().key();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount) "
+                                         "VALUES ('P7', 'Order', ?, '1', 4)"),
+                          {orderKey}))
+        << errorText();
+    auto invoice = open(QStringLiteral("Invoice"));
+    services.documents = {orderKey};
+    fakeMessages().answers = {MsgResult::Yes};
+    ASSERT_TRUE(invoice->importSaleOrder());
+    ASSERT_EQ(header(*invoice, "OrdKey").toInt(), orderKey);
+    invoice->boxEdited(22, QString());
+    fakeMessages().shown.clear();
+    ASSERT_EQ(invoice->save(), DocumentEditor::SaveResult::Saved) << errorText();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Payment FROM PaymentDetail WHERE PaymentNomer = 'P7'")).toString(),
+              QStringLiteral("Order"));
+}
+
 TEST_P(SaleDocumentTest, CustomerByPickerOrByNumber)
 {
     const int dole = customerKey(QStringLiteral("01"));

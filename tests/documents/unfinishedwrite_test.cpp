@@ -7,6 +7,9 @@
 #include "documents/editor/documenteditor.h"
 #include "documents/editor/lineeditor.h"
 #include "documents/editor/partychooser.h"
+#include "documents/receiving/receivereditor.h"
+#include "documents/sales/saledocument.h"
+#include "app/settings/settingskeys.h"
 #include "app/core/appstate.h"
 #include "editorconfigs.h"
 #include "eventwaits.h"
@@ -14,12 +17,15 @@
 #include "fakes.h"
 #include "testenv.h"
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <sqlite3.h>
 
 // Another program on the same SQLite file dies in the middle of a large
 // write while this program's check of the file has yet to give its verdict:
@@ -34,8 +40,13 @@ protected:
         Database maker;
         ASSERT_TRUE(SchemaCatalogue::get().createSqliteDatabase(maker, made, [](Database& db) {
             return db.exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) VALUES ('C1', 'First Party')"))
-                && db.exec(QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice, TaxInv) "
-                                          "VALUES ('P1', 'Widget', 12.5, 1)"))
+                && db.exec(QStringLiteral("INSERT INTO Vendor (VendorNomer, CompanyName) VALUES ('V1', 'Supplier')"))
+                && db.exec(QStringLiteral("INSERT INTO Product (ProductCode, InvDescription, SalesPrice, YourCost, TaxInv) "
+                                          "VALUES ('P1', 'Widget', 12.5, 1.25, 1)"))
+                // Sale order 12 with a payment of 40 applied to it.
+                && db.exec(QStringLiteral("INSERT INTO SOrder (InvNomer, Customer) SELECT '12', CustomerKey FROM Customer"))
+                && db.exec(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount) "
+                                          "SELECT 'P7', 'Order', InvKey, '12', 40 FROM SOrder"))
                 && db.exec(QStringLiteral("CREATE TABLE Bulk (n integer PRIMARY KEY, t text)"))
                 && db.exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
                                           "INSERT INTO Bulk (t) SELECT printf('row %d of the bulk', i) FROM c"));
@@ -207,6 +218,170 @@ TEST_F(HeldFileSave, SaysSoInPlainWordsAndKeepsTheInvoiceAsTyped)
         ASSERT_EQ(invoice->save(), DocumentEditor::SaveResult::Saved)
             << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail")).toInt(), 1);
+    }
+}
+
+// Runs `fn` once, when the connection's open transaction first changes a
+// row of `table` with an UPDATE: the moment between one write of a save and
+// the next, where another program may take the file.
+class AtFirstUpdate {
+public:
+    AtFirstUpdate(Database& db, const char* table, std::function<void()> fn)
+        : m_table(table)
+        , m_fn(std::move(fn))
+    {
+        const QVariant handle = db.handle().driver()->handle();
+        m_raw = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3_update_hook(m_raw, &AtFirstUpdate::updated, this);
+    }
+    ~AtFirstUpdate() { sqlite3_update_hook(m_raw, nullptr, nullptr); }
+    AtFirstUpdate(const AtFirstUpdate&) = delete;
+    AtFirstUpdate& operator=(const AtFirstUpdate&) = delete;
+
+    bool ran() const { return m_ran; }
+
+private:
+    static void updated(void* self, int op, const char*, const char* table, sqlite3_int64)
+    {
+        auto& me = *static_cast<AtFirstUpdate*>(self);
+        if (op == SQLITE_UPDATE && !me.m_ran && qstricmp(table, me.m_table) == 0) {
+            me.m_ran = true;
+            me.m_fn();
+        }
+    }
+
+    sqlite3* m_raw = nullptr;
+    const char* m_table;
+    std::function<void()> m_fn;
+    bool m_ran = false;
+};
+
+// A save that is more than its document (a receiving list and its products'
+// costs; an invoice from a sale order and the order's payment it takes):
+// another program starts reading the file just as the save comes to its
+// second part. Let go within the wait, the save stores all of it; kept past
+// the wait, nothing at all, and the one box says so. The clerk's list or
+// invoice stays as typed and saves whole once that program has finished.
+TEST_F(HeldFileSave, AnotherProgramReadingBetweenTheStepsOfASaveLeavesAllOrNothing)
+{
+    REQUIRE_TOOL("sqlite3");
+    Ini::CalcCost().write(appState().iniPath(), QStringLiteral("1"));
+    // A document typed in, not saved; what the second part changes and how
+    // the file tells it stored.
+    struct Kind {
+        const char* what;
+        const char* secondTable;
+        std::function<std::function<DocumentEditor::SaveResult()>(Database&)> typeIn;
+        const char* documents;   // COUNT of the stored documents
+        const char* secondDone;  // 1 when the second part is stored
+    };
+    std::unique_ptr<ReceiverEditor> list;
+    std::unique_ptr<SaleDocument> invoice;
+    const Kind kinds[] = {
+        {"a receiving list and its costs", "Product",
+         [&](Database& db) {
+             list = std::make_unique<ReceiverEditor>(db, user, services, appState().iniPath());
+             EditorRequest r;
+             r.kind = QStringLiteral("Receiver");
+             r.isNew = true;
+             EXPECT_TRUE(list->load(r));
+             EXPECT_TRUE(list->vendorTyped(QStringLiteral("V1")));
+             RowSet& l = list->editor().lines();
+             l.setValue(0, l.fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("P1"));
+             list->cellEdited(0, QStringLiteral("ProductCode"));
+             l.setValue(0, l.fieldIndex(QStringLiteral("ReceivPrice")), 3.5);
+             l.setValue(0, l.fieldIndex(QStringLiteral("ToDayReceiv")), 2);
+             list->cellEdited(0, QStringLiteral("ToDayReceiv"));
+             return [&] { return list->save(); };
+         },
+         "SELECT COUNT(*) FROM Receiver",
+         "SELECT COUNT(*) FROM Product p JOIN ReceiverDetail d ON d.ProductKey = p.ProductKey "
+         "WHERE p.YourCost = d.Costs AND d.Costs <> 1.25"},
+        {"an invoice from a sale order and its payment", "PaymentDetail",
+         [&](Database& db) {
+             invoice = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), db, user, services, appState().iniPath());
+             EditorRequest r;
+             r.kind = QStringLiteral("Invoice");
+             r.isNew = true;
+             EXPECT_TRUE(invoice->load(r));
+             DocumentEditor& e = invoice->editor();
+             e.party()->setNumberText(QStringLiteral("C1"));
+             e.party()->typed();
+             e.binder().setColumn(QStringLiteral("OrdKey"), db.scalar(QStringLiteral("SELECT InvKey FROM SOrder")));
+             e.binder().setColumn(QStringLiteral("OrdNomer"), QStringLiteral("12"));
+             e.lines().setValue(0, e.lines().fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("P1"));
+             invoice->cellEdited(0, QStringLiteral("ProductCode"));
+             return [&] { return invoice->save(); };
+         },
+         "SELECT COUNT(*) FROM Invoice",
+         "SELECT COUNT(*) FROM PaymentDetail p JOIN Invoice i ON p.InvKey = i.InvKey "
+         "WHERE p.PaymentNomer = 'P7' AND p.Payment = 'Invoice'"},
+    };
+    const QString reading = QStringLiteral("SELECT COUNT(*) FROM Bulk");
+    int n = 0;
+    for (const Kind& kind : kinds) {
+        for (const bool keptPastTheWait : {false, true}) {
+            SCOPED_TRACE(std::string(kind.what) + (keptPastTheWait ? ", kept past the wait" : ", let go within it"));
+            const QString path = data.file(QStringLiteral("between%1.sqlite").arg(++n));
+            Database db;
+            // The editor goes before its connection.
+            const auto closed = qScopeGuard([&] {
+                list.reset();
+                invoice.reset();
+            });
+            ASSERT_NO_FATAL_FAILURE(openCopy(db, path));
+            ASSERT_TRUE(db.waitForCheck());
+            const auto save = kind.typeIn(db);
+            auto count = [&](const char* sql) { return db.scalar(QString::fromLatin1(sql)).toInt(); };
+            ASSERT_EQ(count(kind.documents), 0);
+            ASSERT_EQ(count(kind.secondDone), 0);
+
+            fakeMessages().shown.clear();
+            // The payment question, asked at each save.
+            fakeMessages().answers = {MsgResult::Yes, MsgResult::Yes};
+            std::unique_ptr<SqliteShell::Hold> held;
+            std::unique_ptr<SqliteShell::WriteLock> brief;
+            DocumentEditor::SaveResult saved;
+            {
+                AtFirstUpdate between(db, kind.secondTable, [&] {
+                    if (keptPastTheWait)
+                        held = std::make_unique<SqliteShell::Hold>(path, QStringLiteral("BEGIN; ") + reading);
+                    else
+                        brief = std::make_unique<SqliteShell::WriteLock>(path, reading, 0.5, QStringLiteral("BEGIN"));
+                });
+                saved = save();
+                EXPECT_TRUE(between.ran());
+            }
+            held.reset();
+            brief.reset();
+            QStringList said = fakeMessages().texts();
+            said.removeIf([](const QString& t) { return t.startsWith(QLatin1String("You have Payment #")); });
+            if (!keptPastTheWait) {
+                EXPECT_EQ(saved, DocumentEditor::SaveResult::Saved);
+                EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(count(kind.documents), 1);
+                EXPECT_EQ(count(kind.secondDone), 1);
+                continue;
+            }
+            EXPECT_NE(saved, DocumentEditor::SaveResult::Saved);
+            ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(said[0].contains(QStringLiteral("Another program is using the file '%1', so this was not done: "
+                                                        "nothing was saved")
+                                             .arg(path)))
+                << said[0].toStdString();
+            // What the box says is what the file holds.
+            EXPECT_EQ(count(kind.documents), 0);
+            EXPECT_EQ(count(kind.secondDone), 0);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Product WHERE YourCost = 1.25"), 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM PaymentDetail WHERE Payment = 'Order'"), 1);
+
+            fakeMessages().shown.clear();
+            fakeMessages().answers = {MsgResult::Yes};
+            ASSERT_EQ(save(), DocumentEditor::SaveResult::Saved)
+                << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(count(kind.documents), 1);
+            EXPECT_EQ(count(kind.secondDone), 1);
+        }
     }
 }
 

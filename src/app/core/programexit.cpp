@@ -23,12 +23,12 @@ void ProgramExit::note(Note n)
 
 void ProgramExit::noteUnsaved(const void* owner, const QString& name)
 {
-    note({owner, name, false, {}});
+    note({owner, name, false});
 }
 
-void ProgramExit::noteSaved(const void* owner, const QString& name, const QStringList& notDone)
+void ProgramExit::noteSaved(const void* owner, const QString& name)
 {
-    note({owner, name, true, notDone});
+    note({owner, name, true});
 }
 
 QString ProgramExit::endingLine() const
@@ -36,12 +36,7 @@ QString ProgramExit::endingLine() const
     QStringList saved;
     QStringList unsaved;
     for (const Note& n : m_notes) {
-        if (!n.saved)
-            unsaved << n.name;
-        else if (n.notDone.isEmpty())
-            saved << n.name;
-        else
-            saved << n.name + QStringLiteral(" (not done: ") + n.notDone.join(QStringLiteral(", ")) + QLatin1Char(')');
+        (n.saved ? saved : unsaved) << n.name;
     }
     if (saved.isEmpty() && unsaved.isEmpty())
         return {};

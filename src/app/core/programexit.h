@@ -25,9 +25,9 @@ public:
     // What the ending left of a window's work, for the one line the program
     // leaves on standard error. The owner's last note stands: a save that
     // commits after its window was closed by the ending replaces the window's
-    // "not saved". notDone names the steps after the commit that never ran.
+    // "not saved".
     void noteUnsaved(const void* owner, const QString& name);
-    void noteSaved(const void* owner, const QString& name, const QStringList& notDone = {});
+    void noteSaved(const void* owner, const QString& name);
     // "Ended by a signal; saved: …; not saved: …", or empty when nothing was
     // left either way.
     QString endingLine() const;
@@ -37,7 +37,6 @@ private:
         const void* owner;
         QString name;
         bool saved;
-        QStringList notDone;
     };
     void note(Note n);
 

@@ -228,7 +228,9 @@ DbParams BuildConnectionString(Session& session, const QString& type, const QStr
 
 DatabaseTypeMark SetDatabaseType(Session& s, const QString& iniPath, const QString& type)
 {
-    if (!Ini::Type().write(iniPath, type))
+    // Written only when it changes: a settings file that cannot be written
+    // then troubles nobody for a type it holds already.
+    if (Ini::Type().read(iniPath, QString()) != type && !Ini::Type().write(iniPath, type))
         messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(iniPath));
     const QString t = type.trimmed();
     if (t == QLatin1String("0") || t == QLatin1String("1")) {

@@ -98,6 +98,17 @@ bool mayWrite(const QString& file)
     return writable(info.absoluteFilePath()) && writable(info.absolutePath());
 }
 
+// Whether the file's header marks it as kept with a write-ahead log, which
+// even a reader must be able to make its shared-memory file beside.
+bool inWriteAheadLog(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(20);
+    return head.size() == 20 && head[18] == 2 && head[19] == 2;
+}
+
 // SQLite's codes, extended ones too, for another connection's lock.
 bool isLock(int code)
 {
@@ -427,6 +438,12 @@ QString Database::inPlainWords(int code, const QString& sqliteWords) const
         return QStringLiteral("Another program is using the file '%1', so this was not done: nothing was saved and "
                               "nothing in the file was changed. Save, or the command, works again once that program "
                               "has finished (%2).")
+            .arg(m_params.file, sqliteWords);
+    if ((code & 0xff) == SQLITE_CANTOPEN && m_readOnly && inWriteAheadLog(m_params.file))
+        return QStringLiteral("The file '%1' cannot be opened: it is kept with a write-ahead log, whose files even "
+                              "a reader must make beside it, and this program may not write to its folder. Open it "
+                              "from a folder where this program may write, or copy it to such a folder and open the "
+                              "copy (%2).")
             .arg(m_params.file, sqliteWords);
     if ((code & 0xff) == SQLITE_READONLY)
         return QStringLiteral("The file '%1' is open read-only, as this program may not write to it or to its "

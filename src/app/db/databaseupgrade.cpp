@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -117,13 +118,19 @@ bool DatabaseUpgrade::reindexByBuiltInNocase(Database& db)
     const std::optional<bool> needed = needsNocaseReindex(db);
     if (!needed || !*needed)
         return needed.has_value();
+    if (db.readOnly()) {
+        db.addError(QStringLiteral("-1"), earlierVersionReadOnly(db.params().file));
+        return false;
+    }
     Transaction t(db);
     if (!t.started())
         return false;
     if (!db.exec(QStringLiteral("REINDEX NOCASE"))) {
-        db.addError(QStringLiteral("-1"),
-                    QStringLiteral("Codes or numbers that differ only in the case of a letter are stored twice; "
-                                   "change one of them with the program of the earlier version."));
+        // Only a unique index the new order finds broken means twice-stored codes.
+        if (!db.errors().isEmpty() && (db.errors().last().number.toInt() & 0xff) == SQLITE_CONSTRAINT)
+            db.addError(QStringLiteral("-1"),
+                        QStringLiteral("Codes or numbers that differ only in the case of a letter are stored twice; "
+                                       "change one of them with the program of the earlier version."));
         return false;
     }
     return db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kBuiltInNocaseIndexes)) && t.commit();
@@ -139,10 +146,20 @@ std::optional<bool> DatabaseUpgrade::needsNocaseReindex(Database& db)
     QSqlQuery q(db.handle());
     if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
         return q.value(0).toInt() < kBuiltInNocaseIndexes;
-    if (!db.lockedOut(q.lastError().nativeErrorCode()))
+    // A file it may not write cannot be sorted anyway: the read's own words.
+    if (!db.lockedOut(q.lastError().nativeErrorCode()) && !db.readOnly())
         return true;
     db.addError(q.lastError());
     return std::nullopt;
+}
+
+QString DatabaseUpgrade::earlierVersionReadOnly(const QString& file)
+{
+    return QStringLiteral("The file '%1' was made by an earlier version of this program, and this version must "
+                          "change it once before it can use it; but this program may not write to the file or to its "
+                          "folder, so it was not opened and nothing in it was changed. Open it once where this "
+                          "program may write it, or copy it to a folder where it may and open the copy.")
+        .arg(file);
 }
 
 std::optional<DatabaseUpgrade::CompanyVersion> DatabaseUpgrade::readCompany()
@@ -194,6 +211,10 @@ bool DatabaseUpgrade::run()
     const std::optional<Work> work = toDo();
     if (!work)
         return false;
+    if (work->upgrade && m_db.readOnly()) {
+        m_db.addError(QStringLiteral("-1"), earlierVersionReadOnly(m_db.params().file));
+        return false;
+    }
     if (work->upgrade && !upgradeInOneTransaction())
         return false;
     // A build runs outside any transaction: inside a caller's, it waits for a

@@ -66,6 +66,9 @@ public:
     // Nothing, with SQLite's error kept, when another program's lock kept
     // the file's mark from being read: that says nothing of its order.
     static std::optional<bool> needsNocaseReindex(Database& db);
+    // Why a file of an earlier version this program may not write (the file
+    // or its folder) cannot be opened, and what to do.
+    static QString earlierVersionReadOnly(const QString& file);
 
     // Runs before each statement of the server's index changes (lets tests
     // end the connection between two of them).

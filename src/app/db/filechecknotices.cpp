@@ -1,4 +1,5 @@
 #include "app/db/filechecknotices.h"
+#include <QFileInfo>
 #include <algorithm>
 
 FileCheckNotices& FileCheckNotices::instance()
@@ -12,11 +13,13 @@ QString FileCheckNotices::text() const
     for (const Check& c : m_checks)
         if (c.damaged)
             return QStringLiteral("The database file is damaged: nothing can be saved to it.");
-    if (!m_readOnly.empty())
-        // What it means comes first: a long path would cut it off the status line.
-        return QStringLiteral("Opened read-only, nothing can be saved: this program may not write to the database "
-                              "file '%1' or to its folder. Its books can be read.")
-            .arg(m_readOnly.back().file);
+    if (!m_readOnly.empty()) {
+        // Which file and what it means come first: a long path would cut them off the status line.
+        const QString& file = m_readOnly.back().file;
+        return QStringLiteral("%1 is open read-only, nothing can be saved: this program may not write to the "
+                              "database file '%2' or to its folder. Its books can be read.")
+            .arg(QFileInfo(file).fileName(), file);
+    }
     for (const Check& c : m_checks)
         if (!c.notRun.isEmpty())
             return QStringLiteral("The file check could not run: %1. It runs again at the next opening.")

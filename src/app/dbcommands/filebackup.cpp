@@ -145,7 +145,11 @@ void FileBackup::backup()
         messages().info(why);
         return;
     }
-    DbFileSteps::store(Ini::DatabaseC(), archive);
+    // The setting only remembers the archive for the next backup: the backup is made either way.
+    if (!Ini::DatabaseC().write(s.iniPath(), archive))
+        messages().info(QStringLiteral("The backup %1 was made. The settings file %2 cannot be written, so the next "
+                                       "backup does not propose this archive.")
+                            .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(s.iniPath())));
 }
 
 void FileBackup::restore()

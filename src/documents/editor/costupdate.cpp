@@ -1,38 +1,29 @@
 #include "documents/editor/costupdate.h"
 #include "app/db/database.h"
 #include "app/settings/settingskeys.h"
-#include "app/db/connectionerrors.h"
 #include "documents/editor/documenteditor.h"
 
-bool CostUpdate::run(Database& db, const QString& iniPath, const QString& receiverNumber)
+bool CostUpdate::wanted(const QString& iniPath)
 {
-    if (Ini::CalcCost().read(iniPath).trimmed() != QLatin1String("1"))
-        return true;
-    const QString number = receiverNumber.trimmed();
-    bool ok = false;
-    {
-        Transaction t(db);
-        ok = t.started()
-            && db.exec(QStringLiteral("UPDATE Product SET YourCost = (SELECT d.Costs FROM ReceiverDetail d "
-                                      "WHERE d.ProductKey = Product.ProductKey AND d.ReceiverNomer = ? "
-                                      "ORDER BY d.RecDetKey DESC LIMIT 1) "
-                                      "WHERE ProductKey IN (SELECT ProductKey FROM ReceiverDetail WHERE ReceiverNomer = ?)"),
-                       {number, number})
-            && t.commit();
-    }
-    if (!ok) {
-        ConnectionErrors::ShowConnectionErrors(db);
-        db.clearErrors();
-    }
-    return ok;
+    return Ini::CalcCost().read(iniPath).trimmed() == QLatin1String("1");
 }
 
-EditorConfig::AfterCommitStep CostUpdate::step()
+bool CostUpdate::run(Database& db, const QString& receiverNumber)
 {
-    return {[](DocumentEditor& e) { run(e.database(), e.iniPath(), e.number()); },
-            [](DocumentEditor& e) {
-                return Ini::CalcCost().read(e.iniPath()).trimmed() == QLatin1String("1")
-                    ? QStringLiteral("the products' costs from its lines")
-                    : QString();
-            }};
+    const QString number = receiverNumber.trimmed();
+    return db.exec(QStringLiteral("UPDATE Product SET YourCost = (SELECT d.Costs FROM ReceiverDetail d "
+                                  "WHERE d.ProductKey = Product.ProductKey AND d.ReceiverNomer = ? "
+                                  "ORDER BY d.RecDetKey DESC LIMIT 1) "
+                                  "WHERE ProductKey IN (SELECT ProductKey FROM ReceiverDetail WHERE ReceiverNomer = ?)"),
+                   {number, number});
+}
+
+EditorConfig::SaveStep CostUpdate::step()
+{
+    // The setting is read before the transaction, as the save's other settings are.
+    return {[](DocumentEditor& e) -> std::optional<EditorConfig::SaveStep::Write> {
+        if (!wanted(e.iniPath()))
+            return EditorConfig::SaveStep::Write();
+        return [](DocumentEditor& saved) { return run(saved.database(), saved.number()); };
+    }};
 }

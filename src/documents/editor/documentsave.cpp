@@ -194,6 +194,20 @@ DocumentEditor::SaveResult DocumentSave::run()
         if (b.format == BoxBinding::Format::Amount && IsNumeric(v) && formats.money(v.toDouble()) != v.toDouble())
             e.m_binder.setColumn(b.column, formats.money(v.toDouble()));
     }
+    // The editor's own steps ask on the header as it will be stored.
+    QList<EditorConfig::SaveStep::Write> writes;
+    for (const EditorConfig::SaveStep& step : e.m_config.steps) {
+        std::optional<EditorConfig::SaveStep::Write> write = step.ask(e);
+        if (!write || programExit().ending()) {
+            if (!db.errors().isEmpty() && !programExit().ending())
+                ConnectionErrors::ShowConnectionErrors(db);
+            db.clearErrors();
+            e.m_lineModel->reload();
+            return R::Stopped;
+        }
+        if (*write)
+            writes << std::move(*write);
+    }
 
     bool ok = false;
     bool changedMeanwhile = false;
@@ -211,6 +225,8 @@ DocumentEditor::SaveResult DocumentSave::run()
         // The balance as it stands: a payment saved since the window opened counts.
         ok = ok && (k.appliedKind.isEmpty()
                     || DocumentBalance::refresh(db, formats, {{&k, e.m_header.value(k.keyColumn).toInt()}}));
+        for (const EditorConfig::SaveStep::Write& write : writes)
+            ok = ok && write(e);
         ok = ok && e.m_lastNumber.saved(db, number.trimmed());
         ok = ok && !programExit().ending() && t.commit();
     }
@@ -240,19 +256,10 @@ DocumentEditor::SaveResult DocumentSave::run()
     e.m_takenNumber.clear();
     e.m_needSave = true;
     e.m_lineEditor->clearLineAdded();
-    QStringList notDone;
-    for (const EditorConfig::AfterCommitStep& step : e.m_config.afterCommit) {
-        if (!programExit().ending())
-            step.run(e);
-        // Stopped by the ending before it ran or in its question.
-        if (programExit().ending() && step.notDone)
-            if (const QString what = step.notDone(e); !what.isEmpty())
-                notDone << what;
-    }
     DataChanges::notifySaved();
     if (programExit().ending()) {
         // Committed: the ending's line says so, whatever its window's close noted.
-        programExit().noteSaved(&e, e.endingName(), notDone);
+        programExit().noteSaved(&e, e.endingName());
         return R::Saved;
     }
     Ini::optTemplate(k.word).write(e.m_iniPath, e.m_template ? QStringLiteral("True") : QStringLiteral("False"));

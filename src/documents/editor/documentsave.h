@@ -3,13 +3,14 @@
 
 // The one save of the document editors. In this order: the checks (the
 // first failure shows its message and names the box to focus; nothing is
-// written); the questions about missing products (before any write, so no
-// transaction waits on a person); one transaction for the header, the
-// lines, the added products and LastNum, refused when another user changed
-// the stored header since the load; then, each in its own transaction, the
-// editor's steps after the commit; the Template option; a reload. A failure
-// rolls back, shows the provider's errors (a number taken meanwhile shows
-// the "already exists" message) and keeps every change for a retry.
+// written); the questions about missing products and the editor's own
+// steps (before any write, so no transaction waits on a person); one
+// transaction for the header, the lines, the added products, the editor's
+// steps' writes and LastNum, refused when another user changed the stored
+// header since the load; the Template option; a reload. A failure rolls
+// back, shows the provider's errors (a number taken meanwhile shows the
+// "already exists" message) and keeps every change for a retry: nothing of
+// the save is stored unless all of it is.
 class DocumentSave {
 public:
     explicit DocumentSave(DocumentEditor& editor);

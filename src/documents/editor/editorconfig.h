@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class DocumentEditor;
 
@@ -18,11 +19,14 @@ class DocumentEditor;
 // filled, and the few steps of its own around the shared load and save.
 struct EditorConfig {
     enum class Taxes { None, One, Two };
-    // A step after the save's commit. notDone names what it would have done,
-    // for the ending's line when the ending stopped it (empty: nothing).
-    struct AfterCommitStep {
-        std::function<void(DocumentEditor&)> run;
-        std::function<QString(DocumentEditor&)> notDone;
+    // More of a save (payment transfer, cost update), stored with the
+    // document or not at all. ask runs after the save's other questions and
+    // before its transaction, so no transaction waits on a person: it gives
+    // the write to run inside the transaction (empty: nothing to write), or
+    // nothing to stop the save before anything is written.
+    struct SaveStep {
+        using Write = std::function<bool(DocumentEditor&)>;
+        std::function<std::optional<Write>(DocumentEditor&)> ask;
     };
 
     QString kind;                        // a DocumentKinds word
@@ -51,7 +55,7 @@ struct EditorConfig {
     std::function<void(DocumentEditor&)> prepareLines;  // before the lines take the number
     std::function<void(DocumentEditor&)> beforeWrite;   // header columns set at every save
     std::function<bool(DocumentEditor&)> inTransaction; // more writes inside the save's transaction
-    // After the commit, each in a transaction of its own (payment transfer,
-    // cost update); a failure there shows the errors and the save stands.
-    QList<AfterCommitStep> afterCommit;
+    // In this order, after the lines and the document's balance; a failed
+    // write rolls the whole save back.
+    QList<SaveStep> steps;
 };

@@ -2,8 +2,9 @@
 #include "documents/calc/paymenttransfer.h"
 #include "documents/editor/editorconfig.h"
 #include <QDate>
+#include <QList>
 #include <QString>
-#include <functional>
+#include <optional>
 
 class Database;
 struct NumberFormats;
@@ -11,8 +12,9 @@ class DocumentEditor;
 
 // Moves the payments applied to an order onto the document saved from it,
 // after asking: an invoice takes its sale order's customer payments, a
-// receiving list its purchase order's vendor payments. Runs after the
-// document's own save has committed, in a transaction of its own.
+// receiving list its purchase order's vendor payments. Asked before the
+// document's save, written in its transaction: the document and its moved
+// payments are stored together or not at all.
 class PaymentMove {
 public:
     struct Document {
@@ -23,12 +25,17 @@ public:
         QDate date;
         double balanceDue = 0;
     };
-    // False when a read or the write failed (errors shown); true otherwise,
-    // also when there was nothing to move or the user said No. Balances are
-    // rounded to the amount format given.
-    static bool run(Database& db, const NumberFormats& formats, PaymentTransfer::Target target,
-                    const Document& document);
-    // The step an editor puts after its commit; reads the saved header
-    // (OrdKey/OrdNomer of an invoice, POrdKey/POrdNomer of a receiving list).
-    static EditorConfig::AfterCommitStep step(PaymentTransfer::Target target);
+    // Reads the order's payments and asks whether to move them: the keys of
+    // the rows to move (empty when there are none or the answer is not Yes),
+    // nothing when the read failed (errors kept).
+    static std::optional<QList<qint32>> ask(Database& db, PaymentTransfer::Target target, const Document& document);
+    // Moves those of the asked rows that still pay the order (another user
+    // may have moved one since) onto the document, inside the caller's
+    // transaction, with balances rounded to the amount format given; false
+    // (errors kept) on a failure.
+    static bool write(Database& db, const NumberFormats& formats, PaymentTransfer::Target target,
+                      const QList<qint32>& asked, const Document& document);
+    // The save step of an editor; reads the header (OrdKey/OrdNomer of an
+    // invoice, POrdKey/POrdNomer of a receiving list).
+    static EditorConfig::SaveStep step(PaymentTransfer::Target target);
 };

@@ -171,7 +171,7 @@ EditorConfig ReceiverConfig::make(const NumberFormats& formats)
     c.productPrice = s("YourCost");
     c.linePrice = s("Costs");
     c.newHeader = [](DocumentEditor& e) { e.header().setValue(s("DateReceived"), appClock().today()); };
-    // The order's vendor payments move onto the list first, then the products take their landed cost.
-    c.afterCommit << PaymentMove::step(PaymentTransfer::Target::ReceivingFromPurchaseOrder) << CostUpdate::step();
+    // The order's vendor payments move onto the list, and the products take their landed cost, with the list.
+    c.steps << PaymentMove::step(PaymentTransfer::Target::ReceivingFromPurchaseOrder) << CostUpdate::step();
     return c;
 }

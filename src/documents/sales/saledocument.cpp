@@ -47,7 +47,7 @@ SaleDocument::SaleDocument(const QString& kind, Database& db, const Session& ses
             e.header().setValue(QStringLiteral("OrdKey"), -1);
     };
     if (!SaleDocumentConfig::isOrder(kind))
-        c.afterCommit << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder);
+        c.steps << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder);
     m_editor = std::make_unique<DocumentEditor>(std::move(c), db, session, services, iniPath);
 }
 

@@ -12,6 +12,7 @@
 #include "sqliteshell.h"
 #include "testenv.h"
 #include "systemtools.h"
+#include "unwritable.h"
 #include "watchdog.h"
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,18 @@ protected:
     {
         const QString path = folder.file(name);
         EXPECT_TRUE(CompanyTable::createSqliteFile(path, row, older));
+        return path;
+    }
+    // A current file "books.sqlite" in a sub-folder of its own, in use: its
+    // first connect made the views, and it was closed again.
+    QString currentFileIn(const QString& sub)
+    {
+        EXPECT_TRUE(QDir(folder.path()).mkpath(sub));
+        const QString name = sub + QStringLiteral("/books.sqlite");
+        const QString path = makeFile(name, {{"CompanyName", "Books"}});
+        useFile(name);
+        EXPECT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+        windowSession().DbConnection.reset();
         return path;
     }
 
@@ -349,40 +362,6 @@ TEST_F(ConnectFile, AnIndexChangeAnotherProgramsReadHoldsUpIsLeftForALaterConnec
     }
 }
 
-// Takes away this program's right to write a file or folder for the scope:
-// its write bits, and where those stop nobody (a run as root) the immutable
-// attribute, which stops root too.
-class Unwritable {
-public:
-    explicit Unwritable(const QString& path)
-        : m_path(path)
-        , m_mode(QFile::permissions(path))
-    {
-        QFile::setPermissions(path, m_mode & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
-                                               | QFileDevice::WriteOther));
-        if (!holds()) {
-            int exit = 0;
-            tool(QStringLiteral("chattr"), {QStringLiteral("+i"), path}, {}, &exit);
-            m_immutable = exit == 0;
-        }
-    }
-    ~Unwritable()
-    {
-        if (m_immutable)
-            tool(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
-        QFile::setPermissions(m_path, m_mode);
-    }
-    Unwritable(const Unwritable&) = delete;
-    Unwritable& operator=(const Unwritable&) = delete;
-
-    bool holds() const { return ::access(QFile::encodeName(m_path).constData(), W_OK) != 0; }
-
-private:
-    QString m_path;
-    QFileDevice::Permissions m_mode;
-    bool m_immutable = false;
-};
-
 // A file this program may not write, or one in a folder it may not write
 // (where SQLite makes its journal), opens for reading and says so on the
 // status line at once; a write then says in plain words that nothing was
@@ -396,14 +375,7 @@ TEST_F(ConnectFile, AFileItMayNotWriteOpensForReadingAndSaysSoAtOnce)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString sub = QStringLiteral("books%1").arg(++n);
-        ASSERT_TRUE(QDir(folder.path()).mkpath(sub));
-        const QString name = sub + QStringLiteral("/books.sqlite");
-        const QString path = makeFile(name, {{"CompanyName", "Books"}});
-        useFile(name);
-        // Its first connect makes the views: from then on it is current.
-        ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
-        windowSession().DbConnection.reset();
+        const QString path = currentFileIn(QStringLiteral("books%1").arg(++n));
         const QByteArray before = readFile(path);
         {
             const Unwritable locked(c.folder ? QFileInfo(path).absolutePath() : path);
@@ -413,8 +385,8 @@ TEST_F(ConnectFile, AFileItMayNotWriteOpensForReadingAndSaysSoAtOnce)
             EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("|").toStdString();
             EXPECT_EQ(mainForm.caption(), kTitle + " of Books");
             EXPECT_EQ(FileCheckNotices::instance().text(),
-                      QStringLiteral("Opened read-only, nothing can be saved: this program may not write to the "
-                                     "database file '%1' or to its folder. Its books can be read.")
+                      QStringLiteral("books.sqlite is open read-only, nothing can be saved: this program may not write "
+                                     "to the database file '%1' or to its folder. Its books can be read.")
                           .arg(path));
             EXPECT_FALSE(db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Changed'")));
             ASSERT_FALSE(db().errors().isEmpty());
@@ -427,6 +399,59 @@ TEST_F(ConnectFile, AFileItMayNotWriteOpensForReadingAndSaysSoAtOnce)
             EXPECT_EQ(FileCheckNotices::instance().text(), QString());
         }
         EXPECT_EQ(readFile(path), before);
+    }
+}
+
+// A file of an earlier version, or one kept with a write-ahead log, in a
+// folder this program may not write: it cannot be opened, and the box says
+// why and what to do, never that anything was saved or that codes are
+// stored twice. The file stays as it was, and opens once it may be written.
+TEST_F(ConnectFile, AFileItMayNotWriteThatCannotBeReadAsItIsSaysWhy)
+{
+    REQUIRE_TOOL("sqlite3");
+    const struct Case {
+        const char* what;
+        const char* change;   // what makes it so, after its first connect
+        const char* said;     // how the box begins, after the file's name
+    } cases[] = {
+        {"indexes sorted by an earlier version", "PRAGMA user_version = 1",
+         "' was made by an earlier version of this program"},
+        {"the version of an earlier program", "UPDATE Company SET TaxHead = '1.7.4'",
+         "' was made by an earlier version of this program"},
+        {"a write-ahead log", "PRAGMA journal_mode = WAL",
+         "' cannot be opened: it is kept with a write-ahead log"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = currentFileIn(QStringLiteral("earlier%1").arg(++n));
+        ASSERT_EQ(SqliteShell::writeNow(path, QString::fromLatin1(c.change)).remove(QStringLiteral("wal")), QString());
+        const QByteArray before = readFile(path);
+        {
+            const Unwritable locked(QFileInfo(path).absolutePath());
+            if (!locked.holds())
+                GTEST_SKIP() << "nothing here stops this user writing " << path.toStdString();
+            // Every page's connect alike.
+            for (int click = 0; click < 2; ++click) {
+                fakeMessages().shown.clear();
+                EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
+                const QStringList said = fakeMessages().texts();
+                ASSERT_EQ(said.size(), 2) << said.join("|").toStdString();
+                EXPECT_TRUE(said[0].contains(QStringLiteral("The file '") + path + QString::fromLatin1(c.said)))
+                    << said[0].toStdString();
+                EXPECT_TRUE(said[0].contains(QStringLiteral("copy it to a folder where it may")) ||
+                            said[0].contains(QStringLiteral("copy it to such a folder")))
+                    << said[0].toStdString();
+                EXPECT_FALSE(said[0].contains(QStringLiteral("saved"))) << said[0].toStdString();
+                EXPECT_FALSE(said[0].contains(QStringLiteral("stored twice"))) << said[0].toStdString();
+                EXPECT_EQ(said[1], QStringLiteral("Not connect with Database"));
+            }
+            EXPECT_EQ(readFile(path), before);
+        }
+        fakeMessages().shown.clear();
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Books"));
+        windowSession().DbConnection.reset();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -596,6 +597,21 @@ TEST(DatabaseOpen, SQLiteKeepsNoMemoryStatistics)
     EXPECT_EQ(sqlite3_memory_used(), 0);
 }
 
+// A new shop file at `path` in SQLite's journal mode given, opened on db
+// with its check's verdict taken.
+void openShop(Database& db, const QString& path, const char* journal)
+{
+    ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
+    int exit = 0;
+    tool(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(journal))}, {},
+         &exit);
+    ASSERT_EQ(exit, 0);
+    DbParams p;
+    p.file = path;
+    ASSERT_TRUE(db.open(p));
+    ASSERT_TRUE(db.waitForCheck());
+}
+
 // Another program's write holds the file for a moment (1.5 s): a write of
 // this program waits for it and succeeds however it is sent, in either of
 // SQLite's journal modes.
@@ -607,15 +623,8 @@ TEST(DatabaseBusy, WritesWaitForAnotherProgramsWriteLock)
         for (const ProductWrite& write : productWrites()) {
             SCOPED_TRACE(std::string(journal) + ": " + write.what);
             const QString path = folder.file(QStringLiteral("shop%1.sqlite").arg(++n));
-            ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
-            int exit = 0;
-            tool(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA journal_mode = %1").arg(journal)}, {}, &exit);
-            ASSERT_EQ(exit, 0);
-            DbParams p;
-            p.file = path;
             Database db;
-            ASSERT_TRUE(db.open(p));
-            ASSERT_TRUE(db.waitForCheck());
+            ASSERT_NO_FATAL_FAILURE(openShop(db, path, journal));
             // The second time its statement is held in the cache.
             for (const QString& code : {QStringLiteral("One"), QStringLiteral("Two")}) {
                 SqliteShell::WriteLock other(path,
@@ -820,6 +829,102 @@ TEST(DatabaseBusy, AWriteWaitsOnceForAFileAnotherProgramHolds)
                 << errorsOf(db).toStdString();
         }
     }
+}
+
+// SQLite's codes for another connection's lock, the extended ones too, are
+// a lock; every other code is not.
+TEST(DatabaseBusy, EveryCodeOfALockIsALockAndNoOtherCodeIs)
+{
+    const struct Code {
+        int code;
+        bool lock;
+    } codes[] = {
+        {SQLITE_BUSY, true},
+        {SQLITE_BUSY_RECOVERY, true},
+        {SQLITE_BUSY_SNAPSHOT, true},
+        {SQLITE_BUSY_TIMEOUT, true},
+        {SQLITE_LOCKED, true},
+        {SQLITE_LOCKED_SHAREDCACHE, true},
+        {SQLITE_LOCKED_VTAB, true},
+        {SQLITE_OK, false},
+        {SQLITE_ERROR, false},
+        {SQLITE_READONLY, false},
+        {SQLITE_READONLY_DBMOVED, false},
+        {SQLITE_CANTOPEN, false},
+        {SQLITE_CORRUPT, false},
+        {SQLITE_CONSTRAINT_UNIQUE, false},
+        {SQLITE_IOERR_LOCK, false},
+    };
+    Database db;
+    for (const Code& c : codes) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(db.lockedOut(QString::number(c.code)), c.lock);
+    }
+    EXPECT_FALSE(db.lockedOut(QString()));
+    EXPECT_FALSE(db.lockedOut(QStringLiteral("55P03")));
+}
+
+// The codes another program really gives, each made here: a write while it
+// holds the file (busy), a write of a read that another program's commit
+// made stale in a write-ahead-log file (busy snapshot), and a write beside
+// another connection of one shared cache (locked). Each is told as another
+// program using the file, SQLite's words beside.
+TEST(DatabaseBusy, EachLockAnotherConnectionGivesIsToldInPlainWords)
+{
+    REQUIRE_TOOL("sqlite3");
+    TempDataFolder folder;
+    const struct Case {
+        const char* what;
+        const char* journal;
+    } cases[] = {{"held by another program", "DELETE"}, {"a stale read in a write-ahead log", "WAL"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.file(QStringLiteral("shop%1.sqlite").arg(++n));
+        Database db;
+        ASSERT_NO_FATAL_FAILURE(openShop(db, path, c.journal));
+        sqlite3* raw = *static_cast<sqlite3* const*>(db.handle().driver()->handle().constData());
+        bool failed = false;
+        if (QLatin1String(c.journal) == QLatin1String("WAL")) {
+            // This connection reads; another program then writes and commits.
+            ASSERT_EQ(sqlite3_exec(raw, "BEGIN; SELECT COUNT(*) FROM Company", nullptr, nullptr, nullptr), SQLITE_OK);
+            ASSERT_EQ(SqliteShell::writeNow(path, QStringLiteral("UPDATE Company SET CompanyName = 'Other'")), QString());
+            failed = !db.exec(QStringLiteral("UPDATE Company SET CompanyName = 'Ours'"));
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            SqliteShell::Hold other(path, QStringLiteral("BEGIN EXCLUSIVE"));
+            failed = !db.exec(QStringLiteral("UPDATE Company SET CompanyName = 'Ours'"));
+        }
+        ASSERT_TRUE(failed);
+        ASSERT_EQ(db.errors().size(), 1);
+        EXPECT_TRUE(db.lockedOut(db.errors()[0].number)) << db.errors()[0].number.toStdString();
+        EXPECT_TRUE(errorsOf(db).startsWith(QStringLiteral("Another program is using the file '%1'").arg(path)))
+            << errorsOf(db).toStdString();
+        EXPECT_TRUE(errorsOf(db).contains(QStringLiteral("database is locked"))) << errorsOf(db).toStdString();
+        db.clearErrors();
+        EXPECT_NE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Ours"));
+    }
+
+    // Two connections of one shared cache in this process: the second may
+    // not write while the first reads the table.
+    const QString path = folder.file(QStringLiteral("shared.sqlite"));
+    ASSERT_TRUE(CompanyTable::createSqliteFile(path, {{"CompanyName", "Shop"}}));
+    const QByteArray uri = QStringLiteral("file:%1?cache=shared").arg(path).toUtf8();
+    sqlite3* first = nullptr;
+    sqlite3* second = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI;
+    ASSERT_EQ(sqlite3_open_v2(uri.constData(), &first, flags, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(uri.constData(), &second, flags, nullptr), SQLITE_OK);
+    sqlite3_extended_result_codes(second, 1);
+    ASSERT_EQ(sqlite3_exec(first, "BEGIN; SELECT COUNT(*) FROM Company", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int code = sqlite3_exec(second, "UPDATE Company SET CompanyName = 'Ours'", nullptr, nullptr, nullptr);
+    EXPECT_EQ(code & 0xff, SQLITE_LOCKED) << sqlite3_errmsg(second);
+    EXPECT_EQ(sqlite3_extended_errcode(second), SQLITE_LOCKED_SHAREDCACHE) << sqlite3_errmsg(second);
+    Database db;
+    EXPECT_TRUE(db.lockedOut(QString::number(sqlite3_extended_errcode(second))));
+    sqlite3_close(second);
+    sqlite3_exec(first, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(first);
 }
 
 } // namespace

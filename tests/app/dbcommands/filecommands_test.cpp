@@ -5,6 +5,7 @@
 #include "app/core/mainpages.h"
 #include "recordingpage.h"
 #include "sqliteshell.h"
+#include "unwritable.h"
 #include "watchdog.h"
 #include <chrono>
 
@@ -225,6 +226,43 @@ TEST_F(FileCommandsTest, ConnectSwitchesToTheChosenFile)
     EXPECT_EQ(Ini::Database().read(appState().iniPath()), other.params.file);
     EXPECT_EQ(Ini::Type().read(appState().iniPath()), "1");
     EXPECT_EQ(w->currentTab(), MainPages::MainTab);
+}
+
+// A data folder this program may not write, where the settings file lives:
+// Backup makes its archive and Connect opens the chosen file; each says
+// what it did, with the settings file's words beside it, and the settings
+// file stays as it was.
+TEST_F(FileCommandsTest, ADataFolderItMayNotWriteKeepsNoCommandFromItsWork)
+{
+    REQUIRE_TOOL("unzip");
+    CatalogueFile other("other.sqlite");
+    other.setup.close();
+    const QString archive = data.file("backups/shop.zip");
+    ASSERT_TRUE(QDir().mkpath(data.file("backups")));
+    Ini::Type().write(appState().iniPath(), "1");
+    const QString ini = QDir::toNativeSeparators(appState().iniPath());
+    const QByteArray before = iniBytes();
+    const Unwritable locked(QFileInfo(appState().iniPath()).absolutePath());
+    if (!locked.holds())
+        GTEST_SKIP() << "nothing here stops this user writing " << ini.toStdString();
+
+    fakeMessages().shown.clear();
+    choose(archive);
+    activate("mnuFileSaveAs");
+    EXPECT_TRUE(tool("unzip", {"-t", archive}).contains("No errors detected"));
+    EXPECT_EQ(fakeMessages().texts(),
+              QStringList{"The backup " + QDir::toNativeSeparators(archive) + " was made. The settings file " + ini
+                          + " cannot be written, so the next backup does not propose this archive."});
+
+    fakeMessages().shown.clear();
+    choose(other.params.file);
+    activate("mnuAccess7");
+    EXPECT_TRUE(sharedOpenOn(other.params.file));
+    EXPECT_EQ(fakeMessages().texts(),
+              QStringList{"Connected to the database " + QDir::toNativeSeparators(other.params.file)
+                          + ". The settings file " + ini + " cannot be written, so the next start opens the database "
+                          "it names."});
+    EXPECT_EQ(iniBytes(), before);
 }
 
 // Another program holds the open file, readers shut out: Connect and Backup,

@@ -12,11 +12,15 @@
 #include "app/dialogs/ui/statusline.h"
 #include "app/util/colorvalue.h"
 #include "damagedfile.h"
+#include "unwritable.h"
+#include "app/db/filechecknotices.h"
 #include "fakes.h"
 #include "securitydb.h"
 #include "typelogin.h"
 #include "testenv.h"
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QFileInfo>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -149,6 +153,44 @@ TEST_F(MainWindowTest, TheStatusLineSaysSoWhileAFileFoundDamagedIsOpen)
     windowSession().DbConnection.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(message->text(), QStringLiteral("Main form of Inventory System"));
+}
+
+// A file this program may not write: the status line leads with the
+// file's name and what it means, which the panel shows whole at 1024 and
+// 1280 pixels; the whole notice, long path and all, is in the panel's
+// tooltip and its description for a screen reader.
+TEST_F(MainWindowTest, TheReadOnlyNoticeNamesTheFileFirstAndCarriesItsWholeText)
+{
+    auto w = makeWindow();
+    auto* message = w->StatusBar1->findChild<QLabel*>(QStringLiteral("Label1"));
+    // Its first connect makes the views: from then on it is current.
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    windowSession().DbConnection.reset();
+    const QString file = sdb.params.file;
+    const Unwritable locked(QFileInfo(file).absolutePath());
+    if (!locked.holds())
+        GTEST_SKIP() << "nothing here stops this user writing " << file.toStdString();
+    ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+    ASSERT_TRUE(windowSession().DbConnection->readOnly());
+    QCoreApplication::processEvents();
+    const QString notice = FileCheckNotices::instance().text();
+    const QString lead = QFileInfo(file).fileName() + QStringLiteral(" is open read-only, nothing can be saved");
+    ASSERT_TRUE(notice.contains(file)) << notice.toStdString();
+    w->show();
+    for (const int width : {1024, 1280}) {
+        SCOPED_TRACE(width);
+        w->resize(width, 768);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(message->text().startsWith(lead)) << message->text().toStdString();
+        EXPECT_LE(message->fontMetrics().horizontalAdvance(lead), message->width());
+        EXPECT_EQ(message->toolTip(), notice);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(message);
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->text(QAccessible::Description), notice);
+    }
+    windowSession().DbConnection.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(message->toolTip(), QStringLiteral("Main form of Inventory System"));
 }
 
 TEST_F(MainWindowTest, LoadAppliesEditionAndHidePayment)

@@ -56,12 +56,30 @@ void DatabaseCommands::connectFile()
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
-    if (!DbFileSteps::store(Ini::Database(), path))
-        return;
-    m_main.setDatabaseType(QStringLiteral("1"));
     // No page stays on rows of the connection this one replaces.
     m_main.showMainPageWithoutConnecting();
-    Connection::ConnectDatabase(windowSession());
+    connectChosenFile(path, {});
+}
+
+void DatabaseCommands::connectChosenFile(const QString& path, const QString& done)
+{
+    // The setting only names the file the next start opens: the connect
+    // goes to the chosen file either way.
+    const QString iniPath = appState().iniPath();
+    const bool remembered = Ini::Database().write(iniPath, path);
+    m_main.setDatabaseType(QStringLiteral("1"));
+    if (!remembered)
+        windowSession().ConnectionString.file = path;
+    const bool connected = Connection::ConnectDatabase(windowSession());
+    if (remembered)
+        return;
+    QString said = done;
+    if (connected)
+        said += QStringLiteral("Connected to the database %1. ").arg(QDir::toNativeSeparators(path));
+    messages().info(said
+                    + QStringLiteral("The settings file %1 cannot be written, so the next start opens the database "
+                                     "it names.")
+                          .arg(QDir::toNativeSeparators(iniPath)));
 }
 
 void DatabaseCommands::connectServer()
@@ -120,11 +138,8 @@ void DatabaseCommands::newFile(int descriptionWidth)
         messages().info(why);
         return;
     }
-    if (!DbFileSteps::store(Ini::Database(), path))
-        return;
-    m_main.setDatabaseType(QStringLiteral("1"));
     // The upgrade of the first connect adds the Company row and the version.
-    Connection::ConnectDatabase(windowSession());
+    connectChosenFile(path, QStringLiteral("The database %1 was created. ").arg(QDir::toNativeSeparators(path)));
 }
 
 void DatabaseCommands::newServer()

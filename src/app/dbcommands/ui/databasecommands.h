@@ -25,6 +25,10 @@ public:
     static std::function<bool(Database&)> afterBuild;
 
 private:
+    // Connects the file chosen or made. When the settings file cannot take
+    // it, one box says what was done (`done` first) beside the settings
+    // file's words.
+    void connectChosenFile(const QString& path, const QString& done);
     // Builds the named server database (in the place of the existing one);
     // false after the failure was shown.
     bool build(ServerDatabases& server, const QString& name, bool exists);

@@ -34,13 +34,21 @@ void StatusLine::setStext(const QString& text)
 {
     m_text = text;
     if (m_notice.isEmpty())
-        m_message->setText(text);
+        showText(text);
 }
 
 void StatusLine::setNotice(const QString& text)
 {
     m_notice = text;
-    m_message->setText(text.isEmpty() ? m_text : text);
+    showText(text.isEmpty() ? m_text : text);
+}
+
+void StatusLine::showText(const QString& text)
+{
+    m_message->setText(text);
+    // The panel cuts a long text: the whole of it in the tooltip and for a screen reader.
+    m_message->setToolTip(text);
+    m_message->setAccessibleDescription(text);
 }
 
 void StatusLine::setFtext(bool bold)

@@ -34,6 +34,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows a message or a notice in the left panel.
+    void showText(const QString& text);
     double twipsPerPixel() const;
     QFrame* m_messagePanel;
     QFrame* m_datePanel;

@@ -11,14 +11,15 @@
 #include "fakes.h"
 #include <gtest/gtest.h>
 
-// The steps that follow a document's commit, each in its own transaction.
-class AfterCommitTest : public CatalogueEngineTest {
+// The steps an editor adds to a document's save, asked before its
+// transaction and stored in it.
+class SaveStepsTest : public CatalogueEngineTest {
 protected:
     TempDataFolder data;
     FakeDocumentServices services;
 };
 
-TEST_P(AfterCommitTest, AnInvoiceFromASaleOrderTakesItsPaymentsOnYes)
+TEST_P(SaveStepsTest, AnInvoiceFromASaleOrderTakesItsPaymentsOnYes)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) VALUES ('C1', 'Buyer')")));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO SOrder (InvNomer) VALUES ('12')")));
@@ -29,7 +30,7 @@ TEST_P(AfterCommitTest, AnInvoiceFromASaleOrderTakesItsPaymentsOnYes)
                           {order, order, order}))
         << errorText();
     EditorConfig config = TestConfigs::sale(QStringLiteral("Invoice"));
-    config.afterCommit << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder);
+    config.steps << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder);
 
     for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
@@ -73,10 +74,11 @@ TEST_P(AfterCommitTest, AnInvoiceFromASaleOrderTakesItsPaymentsOnYes)
     }
 }
 
-// The program ends while the payment question after the invoice's commit
-// waits: the invoice stands, the payments stay on the order (the question
-// answered nothing), no step after it runs, and the ending's line says both.
-TEST_P(AfterCommitTest, AnEndingInThePaymentQuestionKeepsTheInvoiceAndSaysWhatWasNotDone)
+// The program ends while the payment question waits: the question answered
+// nothing, so the save stops before anything is written (the invoice and
+// its payments go together), no later step asks, and the ending's line
+// says the invoice was not saved.
+TEST_P(SaveStepsTest, AnEndingInThePaymentQuestionStoresNothingAndSaysSo)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) VALUES ('C1', 'Buyer')")));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO SOrder (InvNomer) VALUES ('12')")));
@@ -86,10 +88,12 @@ TEST_P(AfterCommitTest, AnEndingInThePaymentQuestionKeepsTheInvoiceAndSaysWhatWa
                           {order}))
         << errorText();
     EditorConfig config = TestConfigs::sale(QStringLiteral("Invoice"));
-    bool laterStepRan = false;
-    config.afterCommit << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder)
-                       << EditorConfig::AfterCommitStep{[&](DocumentEditor&) { laterStepRan = true; },
-                                                        [](DocumentEditor&) { return QStringLiteral("the later step"); }};
+    bool laterStepAsked = false;
+    config.steps << PaymentMove::step(PaymentTransfer::Target::InvoiceFromOrder)
+                 << EditorConfig::SaveStep{[&](DocumentEditor&) {
+                        laterStepAsked = true;
+                        return std::optional<EditorConfig::SaveStep::Write>(EditorConfig::SaveStep::Write());
+                    }};
     DocumentEditor e(config, db(), windowSession(), services, appState().iniPath());
     ASSERT_TRUE(e.load({config.kind}));
     e.party()->setNumberText(QStringLiteral("C1"));
@@ -104,17 +108,16 @@ TEST_P(AfterCommitTest, AnEndingInThePaymentQuestionKeepsTheInvoiceAndSaysWhatWa
         // Closed by the ending while its question waits.
         EXPECT_TRUE(e.close());
     };
-    EXPECT_EQ(e.save(), DocumentEditor::SaveResult::Saved) << errorText();
+    EXPECT_EQ(e.save(), DocumentEditor::SaveResult::Stopped) << errorText();
 
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = '1006'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = '1006'")).toInt(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Payment FROM PaymentDetail WHERE PaymentNomer = 'P7'")).toString(),
               QStringLiteral("Order"));
-    EXPECT_FALSE(laterStepRan);
-    EXPECT_EQ(programExit().endingLine(),
-              QStringLiteral("Ended by a signal; saved: Invoice 1006 (not done: the move of order 12's payments, the later step)"));
+    EXPECT_FALSE(laterStepAsked);
+    EXPECT_EQ(programExit().endingLine(), QStringLiteral("Ended by a signal; not saved: a new Invoice 1006"));
 }
 
-TEST_P(AfterCommitTest, CostUpdateFollowsTheSetting)
+TEST_P(SaveStepsTest, CostUpdateFollowsTheSetting)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Product (ProductCode, YourCost) VALUES ('A', 1), ('B', 2), ('C', 3)")));
     auto key = [&](const char* code) {
@@ -128,13 +131,13 @@ TEST_P(AfterCommitTest, CostUpdateFollowsTheSetting)
         return db().scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductCode = ?"), {QString::fromLatin1(code)}).toDouble();
     };
     Ini::CalcCost().write(appState().iniPath(), QStringLiteral("0"));
-    EXPECT_TRUE(CostUpdate::run(db(), appState().iniPath(), QStringLiteral(" R1 ")));
-    EXPECT_DOUBLE_EQ(cost("A"), 1.0);
+    EXPECT_FALSE(CostUpdate::wanted(appState().iniPath()));
     Ini::CalcCost().write(appState().iniPath(), QStringLiteral("1"));
-    EXPECT_TRUE(CostUpdate::run(db(), appState().iniPath(), QStringLiteral(" R1 ")));
+    EXPECT_TRUE(CostUpdate::wanted(appState().iniPath()));
+    EXPECT_TRUE(CostUpdate::run(db(), QStringLiteral(" R1 ")));
     EXPECT_DOUBLE_EQ(cost("A"), 5.9);
     EXPECT_DOUBLE_EQ(cost("B"), 10.92);
     EXPECT_DOUBLE_EQ(cost("C"), 3.0);
 }
 
-INSTANTIATE_ON_BOTH_ENGINES(AfterCommitTest);
+INSTANTIATE_ON_BOTH_ENGINES(SaveStepsTest);
