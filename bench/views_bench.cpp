@@ -28,8 +28,9 @@
 // 3x or at most 10 ms more. The verdict says whether every one held.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
 // PostgreSQL, in a database vacuumed once filled. There every read pays the
-// server's round trip, most of a bare one-record read: a record is held to
-// the time it adds alone, at most 0.5 ms, and the round trip is printed.
+// server's round trip, most of a bare one-record read: a side counts as at
+// least the round trip, which is printed, and a record is held to 2.5x and
+// at most 0.5 ms more, so a read made three times over fails.
 // Run: ./build-rel/bench/views_bench [products]
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -44,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +66,7 @@ struct Bound {
     double ratio = 0;       // the program's side within this many times the hand-written one,
     double marginMs = 0;    // or (when not 0) at most this many milliseconds more per read
     const char* why = "";
+    bool both = false;      // the ratio and the margin, each
 };
 
 // Every product's figures, which a clerk waits for as the product list sorts
@@ -81,15 +84,21 @@ const Bound kPerRead{3.0, 0.1, "one record per typed code, card or line: past 3x
                                "thousand look-ups (an import's thousand rows) add at most 0.1 s, the least a person "
                                "notices"};
 // On a server every read pays its round trip (printed before the pairs),
-// which is most of what a bare one-record read takes: two reads of a
-// record differ by a ratio that says nothing of a wait, so the time added
-// alone is held, at most 0.5 ms per look-up. A line's or card's few
-// look-ups then add no wait a person notices, and an import's thousand rows
-// at most 0.5 s to the thousands of round trips they cost anyway.
-const Bound kPerReadOnServer{0, 0.5, "one record per typed code, card or line, where the server's round trip is the "
-                                     "floor of every read and a ratio says nothing: 0.5 ms more per look-up, so a "
-                                     "line's few look-ups add no wait a person notices and an import's thousand rows "
-                                     "at most 0.5 s to the thousands of round trips they cost anyway"};
+// which is most of what a bare one-record read takes. The time added alone
+// would pass a read made twice or three times over, each costing a round
+// trip more, so the ratio is held too, with each side taken as at least
+// the round trip (a side the clock saw quicker than that is noise): within
+// 2.5x, halfway between a read made twice over (2x) and three times over
+// (3x, which fails), and at most 0.5 ms more per look-up. A line's or
+// card's few look-ups then add no wait a person notices, and an import's
+// thousand rows at most 0.5 s to the thousands of round trips they cost
+// anyway.
+const Bound kPerReadOnServer{2.5, 0.5,
+                             "one record per typed code, card or line, each side at least the server's round "
+                             "trip: a read made three times over lands at 3x and fails; 0.5 ms more per look-up, so "
+                             "a line's few look-ups add no wait a person notices and an import's thousand rows at "
+                             "most 0.5 s to the thousands of round trips they cost anyway",
+                             true};
 // A screen of a list is read once per opening, sort or page turn: past 3x,
 // ten in a row (a held Page Down) add at most 0.1 s.
 const Bound kPerScreen{3.0, 10, "one screen per opening, sort or page turn: past 3x, 10 ms more per screen, so ten "
@@ -108,6 +117,9 @@ std::map<std::string, Judged> g_judged;
 
 // The database the benchmarks read: the SQLite file first, then the server's.
 Database* current = nullptr;
+// The least either side of a round is taken as in its ratio: the server's
+// round trip, none on SQLite.
+double g_floorMs = 0;
 
 // Reads every row and every figure, as the product list does; the number of rows.
 int readAll(const QString& sql)
@@ -165,8 +177,8 @@ void alternate(benchmark::State& state, const std::string& name, const Bound& bo
         }
         programMs += p;
         handMs += h;
-        if (h > 0)
-            ratios.push_back(p / h);
+        if (std::max(h, g_floorMs) > 0)
+            ratios.push_back(std::max(p, g_floorMs) / std::max(h, g_floorMs));
         extras.push_back(p - h);
         programFirst = !programFirst;
     }
@@ -495,10 +507,13 @@ bool verdict(const char* engine)
     for (const auto& [name, j] : g_judged) {
         const Bound& b = *j.bound;
         const bool inRatio = j.ratio > 0 && b.ratio > 0 && j.ratio <= b.ratio;
-        const bool holds = inRatio || (j.ratio > 0 && b.marginMs > 0 && j.extraMs <= b.marginMs);
+        const bool inMargin = j.ratio > 0 && b.marginMs > 0 && j.extraMs <= b.marginMs;
+        const bool holds = b.both ? inRatio && inMargin : inRatio || inMargin;
         ok = ok && holds;
         char limit[64];
-        if (b.marginMs > 0 && b.ratio > 0)
+        if (b.both)
+            std::snprintf(limit, sizeof limit, "%gx and %g ms more per read", b.ratio, b.marginMs);
+        else if (b.marginMs > 0 && b.ratio > 0)
             std::snprintf(limit, sizeof limit, "%gx or %g ms more per read", b.ratio, b.marginMs);
         else if (b.marginMs > 0)
             std::snprintf(limit, sizeof limit, "%g ms more per read", b.marginMs);
@@ -544,8 +559,10 @@ double roundTripMs(Database& db)
 bool runOn(const char* engine, Database& db)
 {
     current = &db;
+    g_floorMs = db.isPostgres() ? roundTripMs(db) : 0;
     if (db.isPostgres())
-        std::printf("%s round trip (a bare one-value read, median of 2000): %.3f ms\n", engine, roundTripMs(db));
+        std::printf("%s round trip (a bare one-value read, median of 2000), the least a side counts as: %.3f ms\n",
+                    engine, g_floorMs);
     const QString viaViews = totals(kThroughViews);
     const QString byHand = totals(kHandWritten);
     std::printf("%s: products, on hand, allocated, on order: views %s / by hand %s\n", engine, qPrintable(viaViews),

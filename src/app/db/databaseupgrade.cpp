@@ -318,7 +318,11 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     // it is cut at what is left. A build's own work is never cut (a table
     // that takes longer to sort would never get its index), only each of its
     // waits, at what was left when it began; one cut is left unusable, and
-    // the next connect drops it and builds it again.
+    // the next connect drops it, before anything else, and builds it again.
+    // Any failure, a cut build included, ends the step for this connect: a
+    // build waits for every older snapshot in the database, whatever its
+    // table, so the next build would be cut as well and leave a second
+    // unusable index beside the first.
     const QList<DbError> before = m_db.errors();
     QString stopped;
     QElapsedTimer spent;

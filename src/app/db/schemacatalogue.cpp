@@ -785,13 +785,23 @@ std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Datab
     QHash<QString, qint64> cutAge;   // table -> age of its latest cut
     for (const QString& name : changes.leftovers + changes.obsolete) {
         const Held held = present.value(name.toLower());
-        if (!held.valid)
-            cutAge[held.table] = std::min(cutAge.value(held.table, held.age), held.age);
+        if (held.valid)
+            continue;
+        changes.unusable << name;
+        cutAge[held.table] = std::min(cutAge.value(held.table, held.age), held.age);
     }
+    // Oldest first, then by name, so that equal ages keep one order.
+    const auto longestAgoFirst = [](const QHash<QString, qint64>& age) {
+        return [&age](const QString& a, const QString& b) {
+            return std::tuple(age.value(b), a) < std::tuple(age.value(a), b);
+        };
+    };
+    QHash<QString, qint64> unusableAge;
+    for (const QString& name : changes.unusable)
+        unusableAge.insert(name, present.value(name.toLower()).age);
+    std::sort(changes.unusable.begin(), changes.unusable.end(), longestAgoFirst(unusableAge));
     changes.cutTables = cutAge.keys();
-    std::sort(changes.cutTables.begin(), changes.cutTables.end(), [&](const QString& a, const QString& b) {
-        return std::tuple(cutAge.value(b), a) < std::tuple(cutAge.value(a), b);
-    });
+    std::sort(changes.cutTables.begin(), changes.cutTables.end(), longestAgoFirst(cutAge));
     return changes;
 }
 
@@ -806,11 +816,16 @@ QList<SchemaCatalogue::IndexStep> SchemaCatalogue::indexChangeSteps(const IndexC
             steps << IndexStep{{createIndexSql(ix, engine)}};
         return steps;
     }
-    // The steps on the tables `in` takes.
+    const auto drop = [](const QString& name) {
+        return IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true};
+    };
+    for (const QString& name : changes.unusable)
+        steps << drop(name);
+    // The other steps on the tables `in` takes.
     const auto stepsOn = [&](const std::function<bool(const QString& table)>& in) {
         for (const QString& name : changes.leftovers + changes.obsolete)
-            if (in(changes.tableOf.value(name.toLower())))
-                steps << IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true};
+            if (!changes.unusable.contains(name) && in(changes.tableOf.value(name.toLower())))
+                steps << drop(name);
         // The one it replaces holds every row under the same key, so a unique
         // one is built anew without risk.
         for (const IndexDef& ix : changes.outdated) {

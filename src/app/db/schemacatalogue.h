@@ -117,14 +117,17 @@ public:
     // an outdated index is built anew beside the old one, as its twin named
     // "<name>_renewed"; a twin built already is kept, and an index of ours
     // that a cut build left unusable, or a twin nothing needs, is a leftover.
-    // A table where a step was cut (it holds an index left unusable) is
-    // named in cutTables, the one whose step was cut longest ago first.
+    // The leftovers and obsolete ones a cut left unusable are named in
+    // unusable, the one cut longest ago first. A table where a step was cut
+    // (it holds an index left unusable) is named in cutTables, the one whose
+    // step was cut longest ago first.
     struct IndexChanges {
         QList<IndexDef> missing;
         QStringList obsolete;
         QList<IndexDef> outdated;
         QStringList twinsBuilt;   // of the outdated ones, by name
         QStringList leftovers;
+        QStringList unusable;     // of the leftovers and obsolete ones
         QStringList cutTables;    // lower case
         QHash<QString, QString> tableOf;   // lower-case index name -> lower-case table, of those held
         bool isEmpty() const
@@ -140,7 +143,9 @@ public:
     // CONCURRENTLY, each alone outside any transaction, so that no reader or
     // writer waits for them; then each outdated index is swapped for its twin
     // (drop and rename) in a short transaction of its own, the only time its
-    // table is locked against reads. The steps on the cut tables come after
+    // table is locked against reads. The unusable indexes are dropped before
+    // anything else, in their order: a build cut while one is left would
+    // leave a second beside it. The other steps on the cut tables come after
     // all others, table by table in the order of cutTables.
     struct IndexStep {
         QStringList statements;

@@ -367,6 +367,22 @@ protected:
                    return held.value(ix.name.toLower()).contains("NULLS FIRST");
                });
     }
+    // How many indexes of the books are unusable (a cut left them, or a build is under way).
+    static int unusableIndexes(Database& db)
+    {
+        return db.scalar("SELECT COUNT(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                         "WHERE c.relnamespace = current_schema()::regnamespace AND NOT i.indisvalid")
+            .toInt();
+    }
+    // From now on, the most unusable indexes `db` sees before any statement
+    // of a connect's index changes goes into mostUnusable.
+    void watchUnusableIndexes(Database& db)
+    {
+        mostUnusable = 0;
+        DatabaseUpgrade::beforeIndexStatement = [this, &db] {
+            mostUnusable = std::max(mostUnusable, unusableIndexes(db));
+        };
+    }
     // The same, saying what differs.
     void expectIndexesChanged(Database& db, const QString& table = "Invoice")
     {
@@ -381,6 +397,7 @@ protected:
         }
     }
 
+    int mostUnusable = 0;
     TempDataFolder folder;
     FakeMainWindow mainForm;
     FakeDocumentServices cardServices;
@@ -676,6 +693,7 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
     ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 0, QString()));
     Database owner;
     ASSERT_TRUE(owner.open(books));
+    watchUnusableIndexes(owner);
     // Another client runs 0.3 s statements back to back, each in a
     // transaction that holds its snapshot: every build waits for one.
     const int statementMs = 300;
@@ -695,6 +713,7 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
         took << timer.elapsed();
         EXPECT_TRUE(fakeMessages().shown.isEmpty());
         EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
+        EXPECT_LE(unusableIndexes(owner), 1);
         if (connect == 0) {
             EXPECT_TRUE(log.text().contains("The indexes are left for a later connect to change")) << log.text().toStdString();
         }
@@ -703,6 +722,7 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
 
     EXPECT_GT(client.rounds(), 0);
     expectIndexesChanged(owner, QString());
+    EXPECT_LE(mostUnusable, 1);
     ASSERT_FALSE(took.isEmpty());
     EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
         << "connects took (ms): " << QDebug::toString(took).toStdString();
@@ -719,6 +739,7 @@ TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTable
     ASSERT_TRUE(owner.open(books));
     for (const QString& table : others + QStringList{read})
         ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, table));
+    watchUnusableIndexes(owner);
     // A connect while another desk's write held the read table cut one of its builds.
     {
         Database desk;
@@ -745,6 +766,7 @@ TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTable
         ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
         took << timer.elapsed();
         EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        EXPECT_LE(unusableIndexes(owner), 1);
     }
     client.stop();
 
@@ -753,9 +775,113 @@ TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTable
         SCOPED_TRACE(table.toStdString());
         expectIndexesChanged(owner, table);
     }
+    EXPECT_LE(mostUnusable, 1);
     ASSERT_FALSE(took.isEmpty());
     EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
         << "connects took (ms): " << QDebug::toString(took).toStdString();
+}
+
+TEST_F(ConnectServer, BesideBackToBackReadsOfOneTableAtMostOneIndexIsUnusableAndOnceTheyStopOneConnectFinishesAll)
+{
+    DbParams books;
+    // Every table's sort indexes in the old form.
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 0, QString()));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    ASSERT_GE(sortIndexes(QString()).size(), 40);
+    watchUnusableIndexes(owner);
+    // Another client reads one table back to back, 0.5 s each: every build,
+    // whatever its table, waits for the snapshot of the read under way.
+    const int readMs = 500;
+    BusyClient client(books, {QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM Product").arg(readMs / 1000.0)});
+    const auto connect = [&] {
+        windowSession().DbConnection.reset();
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    };
+    const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
+    QList<qint64> took;
+    QList<int> unusable;   // after each connect
+    for (int n = 0; n < 10; ++n) {
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_NO_FATAL_FAILURE(connect());
+        took << timer.elapsed();
+        unusable << unusableIndexes(owner);
+    }
+    client.stop();
+    EXPECT_GT(client.rounds(), 0);
+    EXPECT_LE(*std::max_element(unusable.cbegin(), unusable.cend()), 1) << QDebug::toString(unusable).toStdString();
+    EXPECT_LE(mostUnusable, 1);
+    EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
+        << "connects took (ms): " << QDebug::toString(took).toStdString();
+
+    // The reads over, the next connect finishes every table's.
+    ASSERT_NO_FATAL_FAILURE(connect());
+    expectIndexesChanged(owner, QString());
+    EXPECT_LE(mostUnusable, 1);
+}
+
+TEST_F(ConnectServer, TablesWhoseBuildsWereCutTakeTurnsTheOneCutLongestAgoFirstAfterTheirUnusableIndexesGo)
+{
+    // Three tables' sort indexes in the old form, and Invoice's.
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    const QStringList cutOrder{"Vendor", "Product", "Customer"};   // in no order the catalogue or the names give
+    const QStringList cutTables{"vendor", "product", "customer"};   // as the server names them
+    for (const QString& table : cutOrder)
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, table));
+    // Earlier connects cut a build of each, in that order, while another desk's writes held the three.
+    {
+        Database desk;
+        ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "UPDATE Vendor SET KeyCode = KeyCode"));
+        for (const QString& table : cutOrder.mid(1))
+            ASSERT_TRUE(desk.exec("UPDATE " + table + " SET KeyCode = KeyCode"));
+        ASSERT_TRUE(owner.exec("SET lock_timeout = '100ms'"));
+        for (const QString& table : cutOrder) {
+            IndexDef twin = sortIndexes(table).value(0);
+            ASSERT_FALSE(twin.name.isEmpty()) << table.toStdString();
+            twin.name += "_renewed";
+            EXPECT_FALSE(owner.exec(SchemaCatalogue::get().createIndexSql(twin, DbEngine::Postgres, true)));
+            owner.clearErrors();
+        }
+        ASSERT_TRUE(owner.exec("RESET lock_timeout"));
+        desk.rollback();
+    }
+    ASSERT_EQ(unusableIndexes(owner), 3);
+
+    const auto changes = SchemaCatalogue::get().indexChanges(owner);
+    ASSERT_TRUE(changes);
+    EXPECT_EQ(changes->cutTables.join(", ").toStdString(), cutTables.join(", ").toStdString());
+    // Which table each step works on, in the order they run: the unusable
+    // ones go first, then the tables no cut held up, then the cut ones in turn.
+    QStringList drops;
+    QStringList tables;
+    for (const SchemaCatalogue::IndexStep& step : SchemaCatalogue::get().indexChangeSteps(*changes, DbEngine::Postgres)) {
+        // A build names its table; a drop or swap begins with an index's name.
+        const QString sql = step.statements.first();
+        static const QRegularExpression on(" ON (\\w+)");
+        const QString table = on.match(sql).hasMatch() ? on.match(sql).captured(1).toLower()
+                                                       : changes->tableOf.value(sql.section(' ', -1).toLower());
+        if (tables.isEmpty() && sql.startsWith("DROP INDEX CONCURRENTLY"))
+            drops << table;
+        else if (tables.isEmpty() || tables.last() != table)
+            tables << table;
+    }
+    EXPECT_EQ(drops.join(", ").toStdString(), cutTables.join(", ").toStdString());
+    EXPECT_EQ(tables.join(", ").toStdString(), "invoice, vendor, product, customer");
+
+    // One connect drops them and finishes every table's.
+    watchUnusableIndexes(owner);
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    EXPECT_LE(mostUnusable, 3);
+    for (const QString& table : cutOrder + QStringList{"invoice"}) {
+        SCOPED_TRACE(table.toStdString());
+        expectIndexesChanged(owner, table);
+    }
 }
 
 TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectChangesTheIndexes)
