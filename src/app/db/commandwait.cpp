@@ -32,8 +32,15 @@ int loopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
+unsigned long long& turns()
+{
+    static unsigned long long count = 0;
+    return count;
+}
+
 void endFrom(int level)
 {
+    ++turns();
     std::vector<Running>& r = running();
     while (!r.empty() && r.back().loopLevel >= level)
         r.pop_back();
@@ -114,6 +121,13 @@ void spent(std::chrono::nanoseconds wait)
 {
     if (Running* command = current())
         command->waited += wait;
+}
+
+unsigned long long turn()
+{
+    // Commands that ended meanwhile are counted first.
+    current();
+    return turns();
 }
 
 }

@@ -21,4 +21,8 @@ void watchInput();
 std::optional<std::chrono::nanoseconds> waited();
 // Adds a wait for a lock to the running command's, if any.
 void spent(std::chrono::nanoseconds wait);
+// Counts up whenever a command begins or the event loop waits for the next:
+// two moments with the same count belong to one command (or to one stretch
+// of work no person began).
+unsigned long long turn();
 }

@@ -434,6 +434,13 @@ bool Database::lockedOut(const QString& errorNumber) const
 
 QString Database::inPlainWords(int code, const QString& sqliteWords) const
 {
+    // A read after a save of the same command (the document shown again):
+    // what that save stored stays, and the clerk must not enter it twice.
+    if (isLock(code) && m_storedInTurn == CommandWait::turn())
+        return QStringLiteral("Another program is using the file '%1', so this was not done. What was saved just "
+                              "before it is stored: do not enter it again. This works again once that program has "
+                              "finished (%2).")
+            .arg(m_params.file, sqliteWords);
     if (isLock(code))
         return QStringLiteral("Another program is using the file '%1', so this was not done: nothing was saved and "
                               "nothing in the file was changed. Save, or the command, works again once that program "
@@ -947,6 +954,7 @@ bool Database::begin()
     m_transactionAt = ++m_epoch;
     m_depth = 1;
     m_rollbackOnly = false;
+    m_storedInTurn.reset();
     return true;
 }
 
@@ -969,6 +977,7 @@ bool Database::commit()
     }
     m_afterRollback.clear();
     m_failedStatements.clear();
+    m_storedInTurn = CommandWait::turn();
     const auto settled = std::move(m_afterCommit);
     m_afterCommit.clear();
     for (const auto& fn : settled)

@@ -233,6 +233,9 @@ private:
     QList<DbError> m_errors;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    // The command turn a transaction was last committed in; none once
+    // another begins.
+    std::optional<unsigned long long> m_storedInTurn;
     std::vector<std::function<void()>> m_afterCommit;
     std::vector<std::function<void()>> m_afterRollback;
     std::vector<QSqlQuery> m_failedStatements;
