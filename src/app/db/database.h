@@ -139,7 +139,8 @@ public:
     // Whether an error is SQLite's for another program's lock that outlasted
     // the wait (busy or locked, extended codes too). Such an error, and a
     // write refused on a file opened read-only, is kept in plain words with
-    // SQLite's beside them.
+    // SQLite's beside them; so is a server's refusal of a right, with the
+    // server's.
     bool lockedOut(const QString& errorNumber) const;
     void clearErrors() { m_errors.clear(); }
     void addError(const QSqlError& error);

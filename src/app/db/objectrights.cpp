@@ -265,7 +265,7 @@ bool ObjectRights::grantExecuteOn(Database& db, const QString& function) const
     if (!readers.isEmpty()
         && !db.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(function, readers.join(QStringLiteral(", ")))))
         return false;
-    return handToOwner(db, QStringLiteral("FUNCTION ") + function);
+    return handFunctionToOwner(db, function);
 }
 
 bool ObjectRights::handFunctionToOwner(Database& db, const QString& function) const
