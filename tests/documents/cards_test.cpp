@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTest>
 #include <gtest/gtest.h>
 #include "../app/sqliteshell.h"
@@ -295,6 +296,138 @@ TEST_P(CardsDemoTest, OkByItsKeyTakesTheBoxBeingTyped)
     EXPECT_EQ(box->text(), QStringLiteral("ten"));
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(one(read), before);
+}
+
+// The server refusing a save for want of a right says in the clerk's words
+// which login may not change what, that nothing was saved and that the
+// owner can give the right; the window stays open with what was typed.
+TEST_P(CardsDemoTest, AServersRefusalOfASaveSaysWhoMayNotChangeWhatAndTheWindowKeepsTheText)
+{
+    if (!isPg())
+        GTEST_SKIP() << "a file has no logins";
+    const struct {
+        const char* name;
+        QStringList rights;   // what the administrator gives the desk's login
+        const char* kind;
+        const char* keyColumn;
+        const char* box;      // typed into
+        const char* typed;
+        const char* save;     // the button clicked
+        const char* table;    // the server's name of what the login may not change
+    } cases[] = {
+        {"a read-only desk saving a product",
+         {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"}, "Product", "ProductKey", "txtFields8", "7.5", "cmdOK",
+         "product"},
+        {"a desk kept out of changing payments saving a payment",
+         {"GRANT ALL ON ALL TABLES IN SCHEMA public TO %1", "GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1",
+          "REVOKE INSERT, UPDATE, DELETE ON Payment FROM %1"},
+         "Payment", "PaymentKey", "txtFields4", "Paid at the desk", "cmdUpdate", "payment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        static QAtomicInt made;
+        const QString login = QStringLiteral("zdesk_%1_%2").arg(QCoreApplication::applicationPid()).arg(made.fetchAndAddRelaxed(1));
+        ASSERT_TRUE(db().exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login)));
+        for (const QString& grant : c.rights)
+            ASSERT_TRUE(db().exec(grant.arg(login))) << errorText();
+        const QString table = QString::fromLatin1(c.kind);
+        const QString stored = QStringLiteral("SELECT * FROM %1 WHERE %2 = (SELECT MIN(%2) FROM %1)")
+                                   .arg(table, QLatin1String(c.keyColumn));
+        const auto row = [&] {
+            auto q = db().query(stored);
+            QStringList out;
+            while (q && q->next())
+                for (int i = 0; i < q->record().count(); ++i)
+                    out << q->value(i).toString();
+            return out;
+        };
+        const QStringList before = row();
+        ASSERT_FALSE(before.isEmpty());
+        const int key = one(QStringLiteral("SELECT MIN(%1) FROM %2").arg(QLatin1String(c.keyColumn), table)).toInt();
+
+        DbParams desk = m_params;
+        desk.user = login;
+        windowSession().ConnectionString = desk;
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(desk));
+        auto d = open(table, key);
+        ASSERT_TRUE(d) << fakeMessages().texts().join(" | ").toStdString();
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        // The box the clerk types into: a line, or the comments' text.
+        QWidget* box = d->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        if (!box)
+            box = d->findChild<QPlainTextEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, typed);
+        fakeMessages().shown.clear();
+        QPushButton* save = d->findChild<QPushButton*>(QString::fromLatin1(c.save));
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::qWait(50);
+
+        const QStringList said = fakeMessages().texts();
+        ASSERT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("The login \"%1\" may not change the table %2 in this database, so "
+                                                    "nothing was saved and the window keeps what was typed. The "
+                                                    "database's owner can give the login that right (")
+                                         .arg(login, QLatin1String(c.table))))
+            << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains(QStringLiteral("Unable to create query"))) << said[0].toStdString();
+        EXPECT_TRUE(d->isVisible());
+        const QString shown = qobject_cast<QLineEdit*>(box) ? qobject_cast<QLineEdit*>(box)->text()
+                                                            : qobject_cast<QPlainTextEdit*>(box)->toPlainText();
+        EXPECT_EQ(shown, typed);
+        d.reset();
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
+        EXPECT_EQ(row(), before);
+    }
+}
+
+// A desk connecting before the owner to books without the picture table:
+// the products page and the card open, the card without a picture, and one
+// sentence says that the pictures wait for the owner's connect.
+TEST_P(CardsDemoTest, BeforeTheOwnersConnectTheProductsPageAndCardSayOnceThatPicturesWait)
+{
+    if (!isPg())
+        GTEST_SKIP() << "a file gets its picture table at first use";
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE ImageP")));
+    static QAtomicInt made;
+    const QString login = QStringLiteral("zreader_%1_%2").arg(QCoreApplication::applicationPid()).arg(made.fetchAndAddRelaxed(1));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login)));
+    ASSERT_TRUE(db().exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(login)));
+    DbParams desk = m_params;
+    desk.user = login;
+    windowSession().DbConnection.reset();
+    windowSession().ConnectionString = desk;
+    fakeMessages().shown.clear();
+
+    QTest::mouseClick(w->button(QStringLiteral("cmdProduct")), Qt::LeftButton);
+    ASSERT_TRUE(windowSession().DbConnection) << fakeMessages().texts().join(" | ").toStdString();
+    ASSERT_EQ(w->currentTab(), 10);
+    const QString sentence = QStringLiteral("The products' pictures wait until the database's owner (\"%1\") connects "
+                                            "once with this version, which makes their table ImageP; the login \"%2\" "
+                                            "may not make it, so the product cards show no picture until then.")
+                                 .arg(m_params.user, login);
+    EXPECT_EQ(fakeMessages().texts(), QStringList{sentence});
+    const int key = one(QStringLiteral("SELECT MIN(ProductKey) FROM Product")).toInt();
+    for (int time = 0; time < 2; ++time) {
+        auto d = open(QStringLiteral("Product"), key);
+        auto* card = dynamic_cast<ProductCardWindow*>(d.get());
+        ASSERT_NE(card, nullptr) << fakeMessages().texts().join(" | ").toStdString();
+        EXPECT_FALSE(card->card().hasPicture());
+        // The page again: still the one sentence.
+        w->ChangeTab(12);
+        QTest::mouseClick(w->button(QStringLiteral("cmdProduct")), Qt::LeftButton);
+    }
+    EXPECT_EQ(fakeMessages().texts(), QStringList{sentence});
+    EXPECT_FALSE(one(QStringLiteral("SELECT to_regclass('imagep') IS NOT NULL")).toBool());
 }
 
 TEST_P(CardsDemoTest, TheBalanceBoxOpensByItsName)

@@ -1,4 +1,5 @@
 #include "../app/securitydb.h"
+#include "../app/systemtools.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/viewdefinitions.h"
@@ -242,6 +243,48 @@ TEST_F(ProductCardTest, ADatabaseWithoutThePictureTableGetsIt)
     ASSERT_TRUE(p->choosePicture(nullptr));
     ASSERT_EQ(p->save(), DocumentEditor::SaveResult::Saved);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM ImageP WHERE ProductKey = ?"), {p->editor().key()}).toInt(), 1);
+}
+
+// A file this program may only read has no pictures when it lacks their
+// table: its products' cards open without a box, and a picture chosen
+// there says why none can be kept.
+TEST_F(ProductCardTest, AFileOpenedReadOnlyWithoutThePictureTableShowsItsCardsWithoutABox)
+{
+    auto stored = filled(QStringLiteral("P-9"));
+    ASSERT_EQ(stored->save(), DocumentEditor::SaveResult::Saved);
+    const qint32 key = stored->editor().key();
+    stored.reset();
+    ASSERT_TRUE(shop.setup.exec(QStringLiteral("DROP TABLE ImageP")));
+    shop.setup.close();
+    const Unwritable locked(shop.params.file);
+    if (!locked.holds())
+        GTEST_SKIP() << "nothing here stops this user writing the file";
+    Database readOnly;
+    ASSERT_TRUE(readOnly.open(shop.params));
+    ASSERT_TRUE(readOnly.readOnly());
+
+    fakeMessages().shown.clear();
+    auto c = std::make_unique<ProductCard>(readOnly, windowSession(), services, appState().iniPath());
+    EditorRequest r;
+    r.kind = QStringLiteral("Product");
+    r.key = key;
+    r.isNew = false;
+    ASSERT_TRUE(c->load(r)) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+    ProductCardWindow w(std::move(c));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w.box(ProductCard::Code))->text(), QStringLiteral("P-9"));
+    EXPECT_FALSE(w.card().hasPicture());
+
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdImage")), Qt::LeftButton);
+    EXPECT_TRUE(fakeDialogs().fileRequests.isEmpty());
+    EXPECT_FALSE(w.card().pictureChosen());
+    EXPECT_EQ(fakeMessages().texts(),
+              QStringList{QStringLiteral("The file '%1' is open read-only and holds no table for the products' "
+                                         "pictures: the product cards show none, and a picture cannot be kept.")
+                              .arg(shop.params.file)});
 }
 
 TEST_F(ProductCardTest, AFailedSaveWritesNothing)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -574,6 +575,11 @@ bool Database::isOpen() const
 
 void Database::addError(const QSqlError& error)
 {
+    addError(error, {});
+}
+
+void Database::addError(const QSqlError& error, const QString& statement)
+{
     // A statement the authorizer refused: the reason is the file's damage.
     if (!m_damage.isEmpty() && error.nativeErrorCode() == QString::number(SQLITE_AUTH)) {
         addError(QStringLiteral("-1"), damageMessage("nothing is written to it"));
@@ -591,7 +597,8 @@ void Database::addError(const QSqlError& error)
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return;
     }
-    const QString plain = isPostgres() ? QString() : inPlainWords(number.toInt(), error.databaseText().trimmed());
+    const QString plain = isPostgres() ? refusalInPlainWords(number, error.databaseText().simplified(), statement)
+                                       : inPlainWords(number.toInt(), error.databaseText().trimmed());
     if (!plain.isEmpty()) {
         addError(number, plain);
         return;
@@ -692,6 +699,21 @@ bool touchesRows(QStringView sql)
     return false;
 }
 
+// Whether the statement only reads, by its first word (a row lock's SELECT
+// ... FOR UPDATE counts as a change: it asks for the right to change).
+bool onlyReads(QStringView sql)
+{
+    const QStringView head = sql.mid(firstWordAt(sql));
+    if (sql.contains(u"FOR UPDATE", Qt::CaseInsensitive))
+        return false;
+    for (QStringView word : {u"SELECT", u"WITH", u"VALUES", u"SHOW", u"TABLE"}) {
+        if (head.startsWith(word, Qt::CaseInsensitive)
+            && (head.size() == word.size() || !head[word.size()].isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
 // Whether an SQLite statement changes the file (as prepared; no step taken).
 bool writes(const QSqlQuery& q)
 {
@@ -708,6 +730,30 @@ bool resultShapeChanged(const QSqlError& error)
     return error.nativeErrorCode() == QLatin1String("0A000");
 }
 
+}
+
+QString Database::refusalInPlainWords(const QString& sqlState, const QString& serverWords,
+                                     const QString& statement) const
+{
+    // The server's own refusal of a right the login lacks.
+    if (sqlState != QLatin1String("42501"))
+        return {};
+    static const QRegularExpression object(QStringLiteral(
+        "\\b(?:for|of) (table|view|materialized view|sequence|schema|function|relation|column) \"?([^\\s\"]+)"));
+    const QRegularExpressionMatch m = object.match(serverWords);
+    const bool reads = !statement.isEmpty() && onlyReads(statement);
+    // Inside a transaction the whole save ends with it: nothing of it is kept.
+    const QString outcome = m_depth > 0 || !reads
+        ? QStringLiteral(", so nothing was saved and the window keeps what was typed")
+        : QString();
+    const QString verb = m.captured(1) == QLatin1String("function") ? QStringLiteral("use")
+        : reads                                                     ? QStringLiteral("read")
+                                                                    : QStringLiteral("change");
+    const QString what = m.hasMatch() ? QStringLiteral("%1 the %2 %3").arg(verb, m.captured(1), m.captured(2))
+                                      : QStringLiteral("do this");
+    return QStringLiteral("The login \"%1\" may not %2 in this database%3. The database's owner can give the "
+                          "login that right (%4).")
+        .arg(m_params.user, what, outcome, serverWords);
 }
 
 std::optional<QSqlQuery> Database::prepared(const QString& sql, const QVariantList& binds, bool forwardOnly)
@@ -895,7 +941,7 @@ DbQuery Database::runCached(const QString& sql, const QVariantList& binds, bool 
     }
     if (!ok) {
         // Never cached again: a failed statement is freed once its transaction ends.
-        addError(q->lastError());
+        addError(q->lastError(), sql);
         keepFailed(std::move(*q));
         return {};
     }
@@ -915,7 +961,7 @@ DbQuery Database::runOnce(const QString& sql, const QVariantList& binds, bool fo
         return {};
     }
     if (!(binds.isEmpty() ? q->exec(sql) : q->exec())) {
-        addError(q->lastError());
+        addError(q->lastError(), sql);
         keepFailed(std::move(*q));
         return {};
     }

@@ -147,7 +147,8 @@ public:
     // Whether an error is SQLite's for another program's lock that outlasted
     // the wait (busy or locked, extended codes too). Such an error, and a
     // write refused on a file opened read-only, is kept in plain words with
-    // SQLite's beside them.
+    // SQLite's beside them; so is a server's refusal of a right, with the
+    // server's.
     bool lockedOut(const QString& errorNumber) const;
     void clearErrors() { m_errors.clear(); }
     void addError(const QSqlError& error);
@@ -224,6 +225,13 @@ private:
     void explainLockedFile();
     // SQLite's words of a failed statement as the clerk reads them.
     QString inPlainWords(int code, const QString& sqliteWords) const;
+    // A server's refusal of a right (which login may not read or change
+    // what, that nothing was saved, who can give the right), with the
+    // server's words beside it; empty for any other failure.
+    QString refusalInPlainWords(const QString& sqlState, const QString& serverWords,
+                                const QString& statement) const;
+    // A failed statement's error, in plain words where there are some.
+    void addError(const QSqlError& error, const QString& statement);
     bool beginOnServer();
     bool commitOnServer();
     void rollbackOnServer();

@@ -270,30 +270,70 @@ bool DatabaseUpgrade::upgradeSteps(QString& change)
     // Made at first use, a server's picture table would be its maker's alone.
     if (m_db.isPostgres()) {
         change = QStringLiteral("create the table %1").arg(ImageTable::Name);
-        if (!ImageTable::createIfMissing(m_db))
+        if (!optionalStep(change, [this] { return ImageTable::createIfMissing(m_db); }))
             return false;
     }
 
     // Written only when it differs.
     change = QStringLiteral("store the version %1 in the table Company").arg(versionText());
-    if (company->hasRow && company->stored != versionText()
-        && !m_db.exec(QStringLiteral("UPDATE Company SET TaxHead = ? WHERE CompanyKey = ?"),
-                      {versionText(), company->key}))
+    if (company->hasRow && company->stored != versionText() && !optionalStep(change, [&] {
+            return m_db.exec(QStringLiteral("UPDATE Company SET TaxHead = ? WHERE CompanyKey = ?"),
+                             {versionText(), company->key});
+        }))
         return false;
     return t.commit();
+}
+
+DatabaseUpgrade::Logins DatabaseUpgrade::logins(Database& db)
+{
+    Logins out;
+    if (!db.isPostgres())
+        return out;
+    if (auto q = db.query(QStringLiteral("SELECT current_user, (SELECT tableowner FROM pg_tables WHERE "
+                                         "schemaname = current_schema() AND tablename = 'company')"));
+        q && q->next()) {
+        out.login = q->value(0).toString();
+        out.owner = q->value(1).toString();
+    }
+    return out;
+}
+
+bool DatabaseUpgrade::optionalStep(const QString& change, const std::function<bool()>& step)
+{
+    if (!m_db.isPostgres())
+        return step();
+    const QList<DbError> before = m_db.errors();
+    if (!m_db.exec(QStringLiteral("SAVEPOINT optional_step")))
+        return false;
+    if (step())
+        return m_db.exec(QStringLiteral("RELEASE SAVEPOINT optional_step"));
+    const QList<DbError> failures = m_db.errors().mid(before.size());
+    // Only the server's answer that the login may not: a lost connection
+    // (or anything else) fails the connect as a required step's failure does.
+    const bool refused = !failures.isEmpty() && std::all_of(failures.cbegin(), failures.cend(), [](const DbError& e) {
+        return e.number == kNoRight;
+    });
+    if (!refused)
+        return false;
+    m_db.clearErrors();
+    for (const DbError& e : before)
+        m_db.addError(e.number, e.description);
+    // Undone, the step leaves the transaction as it was before it; when
+    // even that fails, its own error says why (never the refusal).
+    if (!m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT optional_step")))
+        return false;
+    QStringList words;
+    for (const DbError& e : failures)
+        words << e.number + QStringLiteral(" - ") + e.description;
+    qWarning("The login may not %s; left for the owner's connect: %s", qUtf8Printable(change),
+             qUtf8Printable(words.join(QStringLiteral("; "))));
+    return true;
 }
 
 void DatabaseUpgrade::explainRefusal(const QString& change)
 {
     // The transaction is over: the server answers again.
-    QString login;
-    QString owner;
-    if (auto q = m_db.query(QStringLiteral("SELECT current_user, (SELECT tableowner FROM pg_tables WHERE "
-                                           "schemaname = current_schema() AND tablename = 'company')"));
-        q && q->next()) {
-        login = q->value(0).toString();
-        owner = q->value(1).toString();
-    }
+    const auto [login, owner] = logins(m_db);
     for (const DbError& e : m_db.errors())
         qWarning("The upgrade was refused: %s - %s", qUtf8Printable(e.number), qUtf8Printable(e.description));
     m_db.clearErrors();

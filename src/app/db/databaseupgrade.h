@@ -17,6 +17,10 @@ struct DbError;
 // one transaction, taken by one client at a time: a failure leaves the
 // database as it was, and the next connect tries again; one the login has no
 // right to make says which change the database's owner must connect to make.
+// The picture table and the version are no change the books need: a login
+// the server refuses them (a desk connecting before the owner) goes on
+// without them, each undone alone and logged, and the owner's connect makes
+// them. A lost connection is never taken for such a refusal.
 // On a server the indexes change after it, one client at a time: built
 // beside their tables' readers and writers, then swapped in, within
 // IndexWorkMs in all. On a file they change in one transaction of their
@@ -74,6 +78,14 @@ public:
     // end the connection between two of them).
     static std::function<void()> beforeIndexStatement;
 
+    // The connection's login and the owner of the program's tables, as the
+    // server names them; empty on a file or when they could not be read.
+    struct Logins {
+        QString login;
+        QString owner;
+    };
+    static Logins logins(Database& db);
+
     DatabaseUpgrade(Database& db, DatabaseViews& views);
     // False with the provider's errors kept on the connection.
     bool run();
@@ -98,6 +110,11 @@ private:
     // The transaction's steps; `change` names the one under way, for the
     // message when the server refuses it.
     bool upgradeSteps(QString& change);
+    // Runs a step only the pictures or the version need under a savepoint
+    // (on a server): when the server refuses it to the login, it alone is
+    // undone, one line logged, and the upgrade goes on. Any other failure
+    // fails the upgrade (errors kept).
+    bool optionalStep(const QString& change, const std::function<bool()>& step);
     // Puts the message for a change the login has no right to make in place
     // of the server's errors (which go to the log).
     void explainRefusal(const QString& change);

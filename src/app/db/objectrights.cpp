@@ -48,6 +48,25 @@ std::optional<ObjectRights> ObjectRights::read(Database& db, Kind kind)
             rights << right;
     }
     q->finish();
+    // Rights on single columns (SELECT on one column of a view, say), which
+    // an administrator may have granted instead of or beside the object's.
+    auto columns = db.query(QStringLiteral("SELECT lower(c.relname), quote_ident(t.attname), a.privilege_type, "
+                                           "a.is_grantable, %1 FROM pg_class c JOIN pg_attribute t ON t.attrelid = c.oid, "
+                                           "LATERAL aclexplode(t.attacl) a WHERE c.relnamespace = "
+                                           "current_schema()::regnamespace AND c.relkind IN (%2) AND t.attnum > 0 "
+                                           "AND NOT t.attisdropped AND a.grantee <> c.relowner ORDER BY 1, 5, 2, 3")
+                                .arg(kGrantee, kind == Kind::View ? QStringLiteral("'v'") : QStringLiteral("'r', 'p'")));
+    if (!columns)
+        return std::nullopt;
+    while (columns->next()) {
+        const QString name = columns->value(0).toString();
+        if (kind == Kind::View ? !ViewDefinitions::find(name) : !SchemaCatalogue::get().table(name))
+            continue;
+        out.m_columns[name] << ColumnRight{columns->value(1).toString(),
+                                           {columns->value(4).toString(), columns->value(2).toString(),
+                                            columns->value(3).toBool()}};
+    }
+    columns->finish();
     out.m_held = kind == Kind::View ? views : out.m_tables;
     out.m_common = common(out.m_held.isEmpty() ? out.m_tables : out.m_held);
     auto owner = db.query(QStringLiteral("SELECT quote_ident(pg_get_userbyid(c.relowner)) FROM pg_class c WHERE "
@@ -163,14 +182,46 @@ bool ObjectRights::grantOn(Database& db, const QString& name, const QString& ext
         rights = m_common + *readers;
     }
     const QString kind = m_kind == Kind::View ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
-    return revokeAll(db, name) && grant(db, name, rights) && handToOwner(db, kind + ' ' + name);
+    return revokeAll(db, name) && grant(db, name, rights) && grantColumns(db, name)
+        && handToOwner(db, kind + ' ' + name);
+}
+
+bool ObjectRights::grantColumns(Database& db, const QString& name) const
+{
+    const auto held = m_columns.constFind(name.toLower());
+    if (held == m_columns.constEnd())
+        return true;
+    // A column the object made again no longer has keeps no right.
+    auto q = db.query(QStringLiteral("SELECT quote_ident(attname) FROM pg_attribute WHERE attrelid = to_regclass(?) "
+                                     "AND attnum > 0 AND NOT attisdropped"),
+                      {name});
+    if (!q)
+        return false;
+    QStringList columns;
+    while (q->next())
+        columns << q->value(0).toString();
+    q->finish();
+    for (const ColumnRight& c : *held) {
+        if (!columns.contains(c.column))
+            continue;
+        if (!db.exec(QStringLiteral("GRANT %1 (%2) ON %3 TO %4%5")
+                         .arg(c.right.privilege, c.column, name, c.right.grantee,
+                              c.right.grantable ? QStringLiteral(" WITH GRANT OPTION") : QString())))
+            return false;
+    }
+    return true;
 }
 
 bool ObjectRights::grantExecuteOn(Database& db, const QString& function) const
 {
     if (!db.isPostgres())
         return true;
+    // Whoever reads one of the program's views, or a column of one.
     auto q = db.query(QStringLiteral("SELECT DISTINCT lower(c.relname), %1 FROM pg_class c, %2 "
+                                     "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'v' "
+                                     "AND a.privilege_type = 'SELECT' AND a.grantee <> c.relowner "
+                                     "UNION SELECT lower(c.relname), %1 FROM pg_class c JOIN pg_attribute t "
+                                     "ON t.attrelid = c.oid, LATERAL aclexplode(t.attacl) a "
                                      "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'v' "
                                      "AND a.privilege_type = 'SELECT' AND a.grantee <> c.relowner")
                           .arg(kGrantee, kRightsOf));
@@ -181,8 +232,43 @@ bool ObjectRights::grantExecuteOn(Database& db, const QString& function) const
         if (ViewDefinitions::find(q->value(0).toString()) && !readers.contains(q->value(1).toString()))
             readers << q->value(1).toString();
     q->finish();
+    // And whoever the tables' owner's own default privileges give it to, as
+    // when the owner makes it (every login, unless the owner took that back).
+    auto byDefault = db.query(QStringLiteral(
+        "WITH o AS (SELECT relowner AS role FROM pg_class WHERE oid = to_regclass('company')), "
+        "d AS (SELECT a.grantee FROM o, LATERAL aclexplode(coalesce((SELECT x.defaclacl FROM pg_default_acl x "
+        " WHERE x.defaclrole = o.role AND x.defaclobjtype = 'f' AND x.defaclnamespace = 0), acldefault('f', o.role))) a "
+        " WHERE a.privilege_type = 'EXECUTE' AND a.grantee <> o.role "
+        " UNION SELECT a.grantee FROM o, pg_default_acl x, LATERAL aclexplode(x.defaclacl) a WHERE x.defaclrole = o.role "
+        " AND x.defaclobjtype = 'f' AND x.defaclnamespace = current_schema()::regnamespace "
+        " AND a.privilege_type = 'EXECUTE' AND a.grantee <> o.role) "
+        "SELECT %1 FROM d a")
+                                  .arg(kGrantee));
+    if (!byDefault)
+        return false;
+    while (byDefault->next())
+        if (!readers.contains(byDefault->value(0).toString()))
+            readers << byDefault->value(0).toString();
+    byDefault->finish();
+    // What the maker's default privileges gave (PUBLIC's EXECUTE among them) is taken back.
+    auto given = db.query(QStringLiteral("SELECT string_agg(DISTINCT %1, ', ') FROM pg_proc p, "
+                                         "LATERAL aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) a "
+                                         "WHERE p.oid = to_regprocedure(?) AND a.grantee <> p.proowner")
+                              .arg(kGrantee),
+                          {function});
+    if (!given)
+        return false;
+    const QString others = given->next() ? given->value(0).toString() : QString();
+    given->finish();
+    if (!others.isEmpty() && !db.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM %2").arg(function, others)))
+        return false;
     if (!readers.isEmpty()
         && !db.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(function, readers.join(QStringLiteral(", ")))))
         return false;
-    return handToOwner(db, QStringLiteral("FUNCTION ") + function);
+    return handFunctionToOwner(db, function);
+}
+
+bool ObjectRights::handFunctionToOwner(Database& db, const QString& function) const
+{
+    return !db.isPostgres() || handToOwner(db, QStringLiteral("FUNCTION ") + function);
 }

@@ -658,6 +658,7 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
         return false;
     const QList<ViewDefinition>& views = all();
     const bool pg = db.isPostgres();
+    bool roundingMade = false;
     if (pg) {
         // Dropping our views would take a user's own view that reads one of
         // them along, for good.
@@ -669,7 +670,12 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
                             .arg(foreign.join(QStringLiteral(", "))));
             return false;
         }
-        if (!db.exec(EngineFunctions::postgresRound4()))
+        // Made anew only when missing: the rights set on it by hand stay.
+        const qsizetype errors = db.errors().size();
+        roundingMade = !db.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"),
+                                  {EngineFunctions::PostgresRound4}, true)
+                            .toBool();
+        if (db.errors().size() > errors || !db.exec(EngineFunctions::postgresRound4()))
             return false;
     }
     // Dropping a view loses the rights other logins held on it, and a view
@@ -700,7 +706,9 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
             return false;
     }
     // The views call the rounding with their readers' rights.
-    if (pg && !rights->grantExecuteOn(db, EngineFunctions::PostgresRound4))
+    if (pg
+        && !(roundingMade ? rights->grantExecuteOn(db, EngineFunctions::PostgresRound4)
+                          : rights->handFunctionToOwner(db, EngineFunctions::PostgresRound4)))
         return false;
     return tx.commit();
 }

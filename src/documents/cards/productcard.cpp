@@ -100,11 +100,14 @@ bool ProductCard::load(const EditorRequest& request)
     m_picture = QImage();
     Database& db = m_editor.database();
     // Older databases get the picture table from the products page, which
-    // the main window's New Product does not pass.
-    if (!ImageTable::createIfMissing(db)) {
+    // the main window's New Product does not pass; one this connection may
+    // not make leaves the card without a picture.
+    const std::optional<bool> pictures = ImageTable::forPictures(db);
+    if (!pictures) {
         ConnectionErrors::ShowConnectionErrors(db);
         return false;
     }
+    m_picturesKept = *pictures;
     if (!m_editor.load(request))
         return false;
     return afterLoad();
@@ -113,12 +116,13 @@ bool ProductCard::load(const EditorRequest& request)
 bool ProductCard::afterLoad()
 {
     Database& db = m_editor.database();
-    if (!m_pictures.open(db, QStringLiteral("ImageP"), QStringLiteral("SELECT * FROM ImageP WHERE ProductKey = ?"),
-                         {m_editor.key()})) {
+    if (m_picturesKept
+        && !m_pictures.open(db, QStringLiteral("ImageP"), QStringLiteral("SELECT * FROM ImageP WHERE ProductKey = ?"),
+                            {m_editor.key()})) {
         ConnectionErrors::ShowConnectionErrors(db);
         return false;
     }
-    if (!m_editor.isNew() && m_pictures.rowCount() > 0) {
+    if (m_picturesKept && !m_editor.isNew() && m_pictures.rowCount() > 0) {
         m_pictures.moveFirst();
         m_pictureBytes = m_pictures.value(QStringLiteral("ImageI")).toByteArray();
         QSqlRecord row;
@@ -199,6 +203,10 @@ void ProductCard::recalculate()
 
 bool ProductCard::choosePicture(QWidget* owner)
 {
+    if (!m_picturesKept) {
+        messages().info(ImageTable::whyNone(m_editor.database()));
+        return false;
+    }
     CommonDlg dlg(owner);
     dlg.DialogTitle = QStringLiteral("Open");
     dlg.CancelError = false;

@@ -64,6 +64,7 @@ public:
     bool hasPicture() const { return !m_pictureBytes.isEmpty(); }
     // "&Image": the open dialog; a confirmed choice is remembered for the
     // save (its bytes as they are) and shown; anything else forgets it.
+    // Without the picture table it says why no picture can be kept.
     bool choosePicture(QWidget* owner);
     bool pictureChosen() const { return m_chosen; }
 
@@ -95,6 +96,9 @@ private:
     QByteArray m_pictureBytes;
     QImage m_picture;
     bool m_chosen = false;
+    // Whether the connection has the picture table (a desk before the
+    // owner's connect, or a read-only file, may lack it).
+    bool m_picturesKept = true;
     Stock m_stock;
     QStringList m_locations, m_groups, m_vendors;
     bool m_saved = false;

@@ -15,6 +15,7 @@
 #include "app/db/viewdefinitions.h"
 #include "app/db/demodatabase.h"
 #include "documents/cards/productcard.h"
+#include "documents/sales/saledocument.h"
 #include "fakedocumentservices.h"
 #include "reports/reportquery.h"
 #include "lists/listkind.h"
@@ -291,6 +292,16 @@ protected:
         r.key = key;
         r.isNew = false;
         return card->load(r) ? std::move(card) : nullptr;
+    }
+    // Whether the shop's first invoice opens in its editor.
+    bool opensAnInvoice(Database& db)
+    {
+        const qint32 key = db.scalar("SELECT min(InvKey) FROM Invoice").toInt();
+        SaleDocument invoice("Invoice", db, windowSession(), cardServices, appState().iniPath());
+        EditorRequest r{"Invoice"};
+        r.key = key;
+        r.isNew = false;
+        return key > 0 && invoice.load(r);
     }
     // What a login reads of the shop through the program: every card and
     // document list, every report, each product card's stock figures and
@@ -1247,9 +1258,9 @@ TEST_F(ConnectServer, EachDeskReadsWhatTheOwnersUpgradeMadeAsItReadTheBooksBefor
     const struct {
         const char* name;
         QStringList earlier;   // run by the owner on a copy of the books
-        const char* change;    // what a desk that may create in the schema may not do
+        const char* change;    // what a desk that may create in the schema may not do (none: only pictures wait)
     } forms[] = {
-        {"without the picture table", {"DROP TABLE ImageP"}, "create the table ImageP"},
+        {"without the picture table", {"DROP TABLE ImageP"}, nullptr},
         {"without the inventory views", {"DROP VIEW ReorderReport, InvReport, OnOrder2"}, "re-create the views "},
         {"with views from before the rounding, under owner-only functions", earlierViews, "re-create the views "},
     };
@@ -1277,18 +1288,23 @@ TEST_F(ConnectServer, EachDeskReadsWhatTheOwnersUpgradeMadeAsItReadTheBooksBefor
             ASSERT_TRUE(owner.exec(statement)) << statement.toStdString();
         const QMap<QString, QString> earlier = objects(owner);
 
-        // A desk that may create in the schema, first, is refused.
+        // A desk that may create in the schema, first, is refused a change
+        // the books need; one only the pictures need waits for the owner.
         windowSession().DbConnection.reset();
-        EXPECT_FALSE(connectAs(socketServer(), copy.database, desks[0].role, desks[0].password));
+        EXPECT_EQ(connectAs(socketServer(), copy.database, desks[0].role, desks[0].password), !form.change);
         const QStringList texts = fakeMessages().texts();
-        ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
-        EXPECT_TRUE(texts[0].contains(QStringLiteral("This version of the program must change the database (")
-                                      + form.change))
-            << texts[0].toStdString();
-        EXPECT_TRUE(texts[0].contains("), and the login \"" + desks[0].role + "\" may not make that change. The "
-                                      "database's owner (\"" + books.user + "\") must connect once with this version; "
-                                      "nothing was changed."))
-            << texts[0].toStdString();
+        if (form.change) {
+            ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
+            EXPECT_TRUE(texts[0].contains(QStringLiteral("This version of the program must change the database (")
+                                          + form.change))
+                << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].contains("), and the login \"" + desks[0].role + "\" may not make that change. The "
+                                          "database's owner (\"" + books.user + "\") must connect once with this "
+                                          "version; nothing was changed."))
+                << texts[0].toStdString();
+        } else {
+            EXPECT_TRUE(texts.isEmpty()) << texts.join("|").toStdString();
+        }
         EXPECT_EQ(objects(owner), earlier);
 
         ASSERT_NO_FATAL_FAILURE(connectAs(logins[0], copy.database));
@@ -1403,34 +1419,29 @@ TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALo
         ASSERT_TRUE(admin.exec("GRANT " + quoted(books.user) + " TO " + quoted(logins[3].role)));
         const qint32 product = owner.scalar("SELECT min(ProductKey) FROM Product").toInt();
 
+        // Whoever comes first connects; a desk the server lets make no
+        // table leaves it to the owner.
         const Login& first = logins[c.first];
-        windowSession().DbConnection.reset();
-        const bool connected = connectAs(socketServer(), books.database, first.role, first.password);
-        const bool made = owner.scalar("SELECT to_regclass('imagep') IS NOT NULL").toBool();
-        if (c.first == 1 || c.first == 2) {
-            EXPECT_FALSE(connected);
-            EXPECT_FALSE(made);
+        const bool desk = c.first == 1 || c.first == 2;
+        ASSERT_NO_FATAL_FAILURE(connectAs(first, books.database));
+        EXPECT_EQ(owner.scalar("SELECT to_regclass('imagep') IS NOT NULL").toBool(), !desk);
+        if (desk) {
+            // Its card opens without a picture, saying why.
+            const auto card = openProductCard(db(), product);
+            ASSERT_TRUE(card) << fakeMessages().texts().join("|").toStdString();
+            EXPECT_FALSE(card->hasPicture());
             const QStringList texts = fakeMessages().texts();
-            ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
-            EXPECT_TRUE(texts[0].contains(
-                "This version of the program must change the database (create the table ImageP), and the login \""
-                + first.role + "\" may not make that change. The database's owner (\"" + books.user
-                + "\") must connect once with this version; nothing was changed."))
+            ASSERT_EQ(texts.size(), 1) << texts.join("|").toStdString();
+            EXPECT_TRUE(texts[0].startsWith("The products' pictures wait until the database's owner (\"" + books.user
+                                            + "\") connects once with this version"))
                 << texts[0].toStdString();
-            EXPECT_FALSE(texts[0].contains("permission denied")) << texts[0].toStdString();
-            EXPECT_EQ(texts[1], "Not connect with Database");
-        } else {
-            ASSERT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
-            EXPECT_TRUE(fakeMessages().shown.isEmpty());
-            EXPECT_TRUE(made);
         }
 
         // Each login in turn opens the card, the one that came first first
-        // (the owner after a refusal); then the owner keeps a picture of the
-        // product, and every login's card shows it.
+        // (the owner after a desk that left the table to it); then the owner
+        // keeps a picture of the product, and every login's card shows it.
         QList<Login> order = logins;
-        if (connected)
-            order.move(c.first, 0);
+        order.move(desk ? 0 : c.first, 0);
         for (const bool withPicture : {false, true}) {
             if (withPicture) {
                 ASSERT_TRUE(owner.exec("INSERT INTO ImageP (ProductKey, ImageI) VALUES (?, ?)", {product, testFile::png()}))
@@ -1448,6 +1459,317 @@ TEST_F(ConnectServer, ThePictureTableIsMadeAtConnectAndNoOrderOfFirstUseLocksALo
         }
         // No desk could revoke the others' rights on it or drop it.
         EXPECT_EQ(owner.scalar("SELECT tableowner FROM pg_tables WHERE tablename = 'imagep'").toString(), books.user);
+    }
+}
+
+// A desk connecting before the owner to books that lack only the picture
+// table, or hold the previous version's number, works with its books at
+// once: only pictures wait, and the owner's next connect makes them.
+TEST_F(ConnectServer, ADeskBeforeTheOwnerWorksWhereOnlyThePicturesOrTheVersionWaitAndTheOwnersConnectMakesThem)
+{
+    static constexpr DeskRights kReadOnly{"USAGE", "SELECT", "SELECT"};
+    const char* const noPictures = "DROP TABLE ImageP";
+    const char* const previous = "UPDATE Company SET TaxHead = '1.7.4'";
+    const struct {
+        const char* name;
+        DeskRights rights;
+        QStringList earlier;   // run by the owner on the shop's books
+        QStringList logged;    // what the desk's connect leaves to the owner, one line each
+        const char* storedByDesk;
+    } cases[] = {
+        {"every right, no picture table", kEveryRight, {noPictures}, {"create the table ImageP"}, "1.7.5"},
+        {"reads only, no picture table", kReadOnly, {noPictures}, {"create the table ImageP"}, "1.7.5"},
+        {"every right, the previous version", kEveryRight, {previous}, {}, "1.7.5"},
+        {"reads only, the previous version", kReadOnly, {previous}, {"store the version 1.7.5 in the table Company"}, "1.7.4"},
+        {"reads only, both", kReadOnly, {noPictures, previous},
+         {"create the table ImageP", "store the version 1.7.5 in the table Company"}, "1.7.4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbParams books;
+        ASSERT_NO_FATAL_FAILURE(makeShopBooks(books));
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        for (const QString& statement : c.earlier)
+            ASSERT_TRUE(owner.exec(statement)) << statement.toStdString();
+        const Login desk{c.name, unique("zdesk"), "desk-pw"};
+        ASSERT_NO_FATAL_FAILURE(makeRole(desk.role, desk.password, books.database, c.rights));
+        const bool picturesWait = c.earlier.contains(noPictures);
+        const auto objects = [&] {
+            return owner.scalar("SELECT string_agg(c.relname || ':' || c.oid || ':' || coalesce(c.relacl::text, ''), ' ' "
+                                "ORDER BY c.relname) FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace")
+                .toString();
+        };
+        const QString before = objects();
+        const QStringList invoices = invoicesByDate(owner);
+        ASSERT_FALSE(invoices.isEmpty() || invoices.contains("(the list failed)"));
+        const qint32 product = owner.scalar("SELECT min(ProductKey) FROM Product").toInt();
+
+        {
+            LogLines log;
+            ASSERT_NO_FATAL_FAILURE(connectAs(desk, books.database));
+            const QStringList left = log.text().split('\n').filter("left for the owner's connect");
+            ASSERT_EQ(left.size(), c.logged.size()) << log.text().toStdString();
+            for (int i = 0; i < left.size(); ++i) {
+                EXPECT_TRUE(left[i].startsWith("The login may not " + c.logged[i] + "; left for the owner's connect: 42501"))
+                    << left[i].toStdString();
+            }
+        }
+        EXPECT_EQ(objects(), before);
+        EXPECT_EQ(owner.scalar("SELECT TaxHead FROM Company").toString(), c.storedByDesk);
+        // The books are the desk's at once.
+        EXPECT_EQ(invoicesByDate(db()), invoices);
+        EXPECT_TRUE(opensAnInvoice(db()));
+        // The product cards open without a picture, and say once why.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            const auto card = openProductCard(db(), product);
+            ASSERT_TRUE(card) << fakeMessages().texts().join("|").toStdString();
+            EXPECT_FALSE(card->hasPicture());
+        }
+        const QStringList said = fakeMessages().texts();
+        if (picturesWait) {
+            EXPECT_EQ(said, QStringList{"The products' pictures wait until the database's owner (\"" + books.user
+                                        + "\") connects once with this version, which makes their table ImageP; the "
+                                          "login \"" + desk.role + "\" may not make it, so the product cards show no "
+                                          "picture until then."});
+        } else {
+            EXPECT_TRUE(said.isEmpty()) << said.join("|").toStdString();
+        }
+
+        // The owner's next connect makes what waited, as the owner's, with
+        // each login's rights on the products.
+        ASSERT_NO_FATAL_FAILURE(connectAs(Login{"owner", books.user, "owner-pw"}, books.database));
+        EXPECT_EQ(owner.scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
+        EXPECT_EQ(owner.scalar("SELECT tableowner FROM pg_tables WHERE tablename = 'imagep'").toString(), books.user);
+        for (const QString& role : {desk.role, books.user, QStringLiteral("public")}) {
+            const auto rights = [&](const char* table) {
+                return owner.scalar(QStringLiteral("SELECT string_agg(p, ' ') FROM unnest(ARRAY['SELECT', 'INSERT', "
+                                                   "'UPDATE', 'DELETE', 'TRUNCATE', 'REFERENCES', 'TRIGGER']) p WHERE "
+                                                   "has_table_privilege(?, '%1', p)").arg(table),
+                                    {role})
+                    .toString();
+            };
+            EXPECT_EQ(rights("imagep"), rights("product")) << role.toStdString();
+        }
+        // The desk's next connect shows the card with no word.
+        ASSERT_NO_FATAL_FAILURE(connectAs(desk, books.database));
+        ASSERT_TRUE(openProductCard(db(), product));
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("|").toStdString();
+        windowSession().DbConnection.reset();
+    }
+}
+
+// The server ending the connection inside a step only pictures or the
+// version need fails the connect: a lost connection is no refusal to go on
+// without, and the next connect makes what waited.
+TEST_F(ConnectServer, TheConnectionLostInAStepOnlyPicturesOrTheVersionNeedFailsTheConnect)
+{
+    const struct {
+        const char* name;
+        const char* earlier;
+        QStringList ending;   // made by the administrator: ends the backend that runs the step
+        QStringList ended;    // dropped again
+    } cases[] = {
+        {"making the picture table", "DROP TABLE ImageP",
+         {"CREATE FUNCTION zend() RETURNS event_trigger LANGUAGE plpgsql AS "
+          "'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); END'",
+          "CREATE EVENT TRIGGER zend ON ddl_command_start EXECUTE FUNCTION zend()"},
+         {"DROP EVENT TRIGGER zend", "DROP FUNCTION zend()"}},
+        {"storing the version", "UPDATE Company SET TaxHead = '1.7.4'",
+         {"CREATE FUNCTION zend() RETURNS trigger LANGUAGE plpgsql AS "
+          "'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END'",
+          "CREATE TRIGGER zend BEFORE UPDATE ON Company FOR EACH ROW EXECUTE FUNCTION zend()"},
+         {"DROP TRIGGER zend ON Company", "DROP FUNCTION zend()"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbParams books;
+        ASSERT_NO_FATAL_FAILURE(makeShopBooks(books));
+        const Login desk{c.name, unique("zdesk"), "desk-pw"};
+        ASSERT_NO_FATAL_FAILURE(makeRole(desk.role, desk.password, books.database, kEveryRight));
+        DbParams asAdmin = PgTestServer::adminParams();
+        asAdmin.database = books.database;
+        Database administrator;
+        ASSERT_TRUE(administrator.open(asAdmin));
+        ASSERT_TRUE(administrator.exec(c.earlier));
+        for (const QString& statement : c.ending)
+            ASSERT_TRUE(administrator.exec(statement)) << administrator.errors().value(0).description.toStdString();
+
+        windowSession().DbConnection.reset();
+        LogLines log;
+        EXPECT_FALSE(connectAs(socketServer(), books.database, desk.role, desk.password));
+        const QStringList texts = fakeMessages().texts();
+        ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
+        EXPECT_FALSE(texts[0].contains("may not")) << texts[0].toStdString();
+        EXPECT_EQ(texts[1], "Not connect with Database");
+        EXPECT_FALSE(log.text().contains("left for the owner's connect")) << log.text().toStdString();
+        EXPECT_FALSE(windowSession().DbConnection);
+
+        for (const QString& statement : c.ended)
+            ASSERT_TRUE(administrator.exec(statement));
+        ASSERT_NO_FATAL_FAILURE(connectAs(Login{"owner", books.user, "owner-pw"}, books.database));
+        EXPECT_EQ(administrator.scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
+        EXPECT_TRUE(administrator.scalar("SELECT to_regclass('imagep') IS NOT NULL").toBool());
+        windowSession().DbConnection.reset();
+    }
+}
+
+// Rights an administrator set by hand on what the upgrade makes again stay
+// as they were set: SELECT on one column of a view, and the rounding's
+// EXECUTE taken from every login.
+TEST_F(ConnectServer, AColumnGrantOnAViewAndARevokedExecuteOnTheRoundingSurviveTwoReCreations)
+{
+    DbParams books;
+    QString desk;
+    Database owner;
+    // Stored by a version whose sales report view is outdated.
+    ASSERT_NO_FATAL_FAILURE(makeEarlierBooksAndDesk("1.5.3", books, desk, owner));
+    const QString reader = unique("zreader");
+    ASSERT_NO_FATAL_FAILURE(makeRole(reader, "desk-pw", books.database, kReadAndWrite));
+    ASSERT_TRUE(owner.exec("REVOKE ALL ON SalesReport FROM " + quoted(desk)));
+    ASSERT_TRUE(owner.exec("GRANT SELECT (storageloc) ON SalesReport TO " + quoted(desk)));
+    ASSERT_TRUE(owner.exec("GRANT SELECT (keycode), SELECT (productcode) ON SalesReport TO " + quoted(reader)
+                           + " WITH GRANT OPTION"));
+    ASSERT_TRUE(owner.exec("REVOKE EXECUTE ON FUNCTION round4(double precision) FROM PUBLIC, " + quoted(desk) + ", "
+                           + quoted(reader)));
+    const auto rights = [&] {
+        return owner
+            .scalar("SELECT (SELECT string_agg(t.attname || ' ' || a::text, ', ' ORDER BY t.attname, a::text) "
+                    "FROM pg_attribute t, unnest(t.attacl) a WHERE t.attrelid = 'salesreport'::regclass) || ' | ' || "
+                    "coalesce((SELECT string_agg(a::text, ', ' ORDER BY a::text) FROM pg_class c, unnest(c.relacl) a "
+                    "WHERE c.oid = 'salesreport'::regclass), '') || ' | ' || "
+                    "coalesce((SELECT proacl::text FROM pg_proc WHERE oid = 'round4(double precision)'::regprocedure), "
+                    "'default')")
+            .toString();
+    };
+    const QString before = rights();
+    ASSERT_TRUE(before.contains("storageloc " + desk + "=r/")) << before.toStdString();
+    ASSERT_FALSE(before.contains("default")) << before.toStdString();
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        const QString oid = owner.scalar("SELECT 'salesreport'::regclass::oid::text").toString();
+        ASSERT_TRUE(owner.exec("UPDATE Company SET TaxHead = '1.5.3'"));
+        windowSession().DbConnection.reset();
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_NE(owner.scalar("SELECT 'salesreport'::regclass::oid::text").toString(), oid) << "not re-created";
+        EXPECT_EQ(rights().toStdString(), before.toStdString());
+    }
+    EXPECT_TRUE(owner.scalar("SELECT has_column_privilege(?, 'salesreport', 'storageloc', 'SELECT') AND NOT "
+                             "has_table_privilege(?, 'salesreport', 'SELECT')",
+                             {desk, desk})
+                    .toBool());
+    EXPECT_FALSE(owner.scalar("SELECT has_function_privilege(?, 'round4(double precision)', 'EXECUTE')", {reader}).toBool());
+}
+
+// The rounding made anew by a member of the owner's role, whose own default
+// privileges give every login EXECUTE, gives it only to the views' readers,
+// as the owner's hardened defaults say; they read what they read before.
+TEST_F(ConnectServer, TheRoundingMadeAnewGivesExecuteOnlyToTheViewsReaders)
+{
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeShopBooks(books));
+    const QList<Login> desks = makeDesks(books).mid(1);
+    ASSERT_FALSE(HasFatalFailure());
+    const Login member{"member of the owner's role", unique("zpartner"), "desk-pw"};
+    ASSERT_TRUE(admin.exec("CREATE ROLE " + quoted(member.role) + " LOGIN PASSWORD 'desk-pw'"));
+    ASSERT_TRUE(admin.exec("GRANT " + quoted(books.user) + " TO " + quoted(member.role)));
+    // A login that may read no view at all.
+    const QString outsider = unique("zoutsider");
+    ASSERT_TRUE(admin.exec("CREATE ROLE " + quoted(outsider) + " LOGIN"));
+
+    QMap<QString, QString> before;
+    for (const Login& desk : desks) {
+        ASSERT_NO_FATAL_FAILURE(connectAs(desk, books.database));
+        before[desk.role] = shopAsRead(db());
+    }
+    windowSession().DbConnection.reset();
+    {
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        ASSERT_TRUE(owner.exec("ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC"));
+        ASSERT_TRUE(owner.exec("ALTER FUNCTION round4(double precision) RENAME TO round4_earlier"));
+        for (const QString& view : ViewDefinitions::names())
+            ASSERT_TRUE(owner.exec("COMMENT ON VIEW " + view + " IS 'made by an earlier version'"));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(connectAs(member, books.database));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    EXPECT_EQ(owner.scalar("SELECT pg_get_userbyid(proowner) FROM pg_proc WHERE oid = 'round4(double precision)'::regprocedure")
+                  .toString(),
+              books.user);
+    EXPECT_EQ(owner.scalar("SELECT count(*) FROM pg_proc p, aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) a "
+                           "WHERE p.oid = 'round4(double precision)'::regprocedure AND a.grantee = 0")
+                  .toInt(),
+              0);
+    EXPECT_FALSE(owner.scalar("SELECT has_function_privilege(?, 'round4(double precision)', 'EXECUTE')", {outsider}).toBool());
+    for (const Login& desk : desks) {
+        SCOPED_TRACE(desk.caption.toStdString());
+        EXPECT_TRUE(owner.scalar("SELECT has_function_privilege(?, 'round4(double precision)', 'EXECUTE')", {desk.role})
+                        .toBool());
+        ASSERT_NO_FATAL_FAILURE(connectAs(desk, books.database));
+        EXPECT_EQ(shopAsRead(db()).toStdString(), before[desk.role].toStdString());
+    }
+}
+
+// Every statement the server refuses for want of a right reads in the
+// clerk's words, with the server's own beside them: a read says what may
+// not be read; a change, or anything inside a save, that nothing was saved.
+TEST_F(ConnectServer, TheServersRefusalsOfARightReadInTheClerksWords)
+{
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeShopBooks(books));
+    const QString desk = unique("zdesk");
+    ASSERT_NO_FATAL_FAILURE(makeRole(desk, "desk-pw", books.database, kReadAndWrite));
+    {
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        ASSERT_TRUE(owner.exec("REVOKE ALL ON Payment FROM " + quoted(desk)));
+        ASSERT_TRUE(owner.exec("REVOKE INSERT, UPDATE, DELETE ON Product FROM " + quoted(desk)));
+    }
+    const QString saved = ", so nothing was saved and the window keeps what was typed";
+    const struct {
+        const char* name;
+        bool inSave;   // inside a transaction
+        const char* sql;
+        QString says;
+        const char* server;
+    } cases[] = {
+        {"a list read", false, "SELECT * FROM Payment", "may not read the table payment in this database",
+         "permission denied for table payment"},
+        {"a read inside a save", true, "SELECT * FROM Payment",
+         "may not read the table payment in this database" + saved, "permission denied for table payment"},
+        {"a change", false, "UPDATE Product SET Weight = 1",
+         "may not change the table product in this database" + saved, "permission denied for table product"},
+        {"a change inside a save", true, "INSERT INTO Payment (PaymentNomer) VALUES ('x')",
+         "may not change the table payment in this database" + saved, "permission denied for table payment"},
+        {"a row lock", false, "SELECT ProductKey FROM Product FOR UPDATE",
+         "may not change the table product in this database" + saved, "permission denied for table product"},
+        {"a change of what the owner alone may change", true, "ALTER TABLE Product ADD COLUMN Extra integer",
+         "may not change the table product in this database" + saved, "must be owner of table product"},
+    };
+    DbParams asDesk = books;
+    asDesk.user = desk;
+    Database d;
+    ASSERT_TRUE(d.open(asDesk));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.clearErrors();
+        if (c.inSave) {
+            Transaction t(d);
+            ASSERT_TRUE(t.started());
+            EXPECT_FALSE(d.exec(c.sql));
+        } else {
+            EXPECT_FALSE(d.exec(c.sql));
+        }
+        ASSERT_FALSE(d.errors().isEmpty());
+        const DbError& e = d.errors().first();
+        EXPECT_EQ(e.number, "42501");
+        EXPECT_TRUE(e.description.startsWith("The login \"" + desk + "\" " + c.says
+                                             + ". The database's owner can give the login that right (ERROR: "))
+            << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(c.server)) << e.description.toStdString();
     }
 }
 

@@ -21,6 +21,7 @@
 #include "loglines.h"
 #include "securitydb.h"
 #include "sqliteshell.h"
+#include "systemtools.h"
 #include "testenv.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -579,6 +580,34 @@ TEST_F(MainCommandsTest, TheProductsPageCreatesAMissingPictureTableOnce)
     w->menuItem(QStringLiteral("mnuListProduct"))->trigger();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ImageP")).toInt(), 1);
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A file this program may only read has no pictures when it lacks their
+// table: the products page opens without a word and makes nothing.
+TEST_F(MainCommandsTest, TheProductsPageOfAFileOpenedReadOnlyWithoutThePictureTableSaysNothing)
+{
+    {
+        Database setup;
+        ASSERT_TRUE(setup.open(shop.params));
+        ASSERT_TRUE(setup.exec(QStringLiteral("DROP TABLE ImageP")));
+    }
+    // Its first connect makes what the file needs besides.
+    w->button(QStringLiteral("cmdInvoice"))->click();
+    ASSERT_TRUE(windowSession().DbConnection) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+    windowSession().DbConnection.reset();
+    fakeMessages().shown.clear();
+    const Unwritable locked(shop.params.file);
+    if (!locked.holds())
+        GTEST_SKIP() << "nothing here stops this user writing the file";
+    for (int click = 0; click < 2; ++click) {
+        w->button(QStringLiteral("cmdProduct"))->click();
+        ASSERT_EQ(w->currentTab(), 10);
+        ASSERT_TRUE(windowSession().DbConnection);
+        EXPECT_TRUE(db().readOnly());
+        EXPECT_FALSE(DatabaseSchema::TableExists(QStringLiteral("ImageP"), db()));
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+        w->ChangeTab(12);
+    }
 }
 
 // Another program reading the file keeps the optional index change from

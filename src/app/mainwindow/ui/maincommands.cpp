@@ -383,7 +383,7 @@ void MainCommands::showPage(const Command& c)
     // Connected by run() just now.
     m_window.showConnectedTab(c.tab);
     // Older databases lack the picture table the product card uses.
-    if (c.tab == ProductTab && windowSession().DbConnection && !ImageTable::createIfMissing(db())) {
+    if (c.tab == ProductTab && windowSession().DbConnection && !ImageTable::forPictures(db())) {
         const QList<DbError>& errors = db().errors();
         reportFailure(errors.isEmpty() ? QStringLiteral("The table ImageP could not be created.")
                                        : errors.last().description);
