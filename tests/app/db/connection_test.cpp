@@ -12,7 +12,6 @@
 #include "sqliteshell.h"
 #include "testenv.h"
 #include "systemtools.h"
-#include "unwritable.h"
 #include "watchdog.h"
 #include <QDir>
 #include <QFile>

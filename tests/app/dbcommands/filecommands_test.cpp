@@ -5,7 +5,7 @@
 #include "app/core/mainpages.h"
 #include "recordingpage.h"
 #include "sqliteshell.h"
-#include "unwritable.h"
+#include "systemtools.h"
 #include "watchdog.h"
 #include <chrono>
 

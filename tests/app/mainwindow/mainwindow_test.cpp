@@ -12,7 +12,7 @@
 #include "app/dialogs/ui/statusline.h"
 #include "app/util/colorvalue.h"
 #include "damagedfile.h"
-#include "unwritable.h"
+#include "systemtools.h"
 #include "app/db/filechecknotices.h"
 #include "fakes.h"
 #include "securitydb.h"
