@@ -55,8 +55,6 @@ Filter::Filter(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
     build();
-    m_entry = new OpenEntry(*this);
-    m_entry->watch();
 }
 
 void Filter::build()
@@ -314,7 +312,7 @@ void Filter::toLogic()
 void Filter::accept()
 {
     // OK by Return leaves no box: the one being typed in is taken first.
-    if (!m_entry->take())
+    if (!OpenEntry::of(*this).take())
         return;
     toLogic();
     if (m_logic.isStatement()) {
