@@ -1,6 +1,8 @@
 #include "demoshopwindow.h"
 #include "app/core/windowregistry.h"
 #include "app/core/windowrequests.h"
+#include "app/db/database.h"
+#include "app/db/windowsession.h"
 #include "documents/editor/documentkind.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,7 +20,9 @@
 
 namespace {
 
-using Opener = std::function<std::unique_ptr<QDialog>()>;
+using Walk = std::function<void(QDialog&)>;
+// Opens a window as its opener does and walks it; false when nothing opened.
+using Opener = std::function<bool(const Walk&)>;
 
 // What is typed in: a box, or the first cell of a grid that takes typing.
 struct Entry {
@@ -35,6 +39,8 @@ struct Entry {
 struct Road {
     QString name;
     std::function<void()> take;
+    // Whether the hand can take it now (a command shown and enabled).
+    std::function<bool()> reachable;
     bool click = false;   // a click leaves the keyboard where it went
 };
 
@@ -75,19 +81,20 @@ void press(int key, Qt::KeyboardModifiers modifiers = {})
 QList<Road> roadsOf(QDialog& w)
 {
     QList<Road> out;
+    // A Cancel drops what is typed and goes, by each of its roads and the close box.
+    const bool cancels = w.findChild<QAbstractButton*>(QStringLiteral("cmdCancel")) != nullptr;
     for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
-        if (b->window() != &w || !b->isVisible() || !b->isEnabled())
+        // A grid's corner button selects its cells: part of the grid, no command.
+        if (b->window() != &w || !b->isVisible() || !b->isEnabled() || b->objectName() == QLatin1String("cmdCancel")
+            || qobject_cast<QAbstractItemView*>(b->parentWidget()))
             continue;
         const QPointer<QAbstractButton> button(b);
+        const auto shown = [button] { return button && button->isVisible() && button->isEnabled(); };
         const QKeySequence key = QKeySequence::mnemonic(b->text());
         if (!key.isEmpty())
-            out.append({QStringLiteral("Alt key of ") + b->text(), [key] { press(key[0].key(), Qt::AltModifier); }});
+            out.append({QStringLiteral("Alt key of ") + b->text(), [key] { press(key[0].key(), Qt::AltModifier); }, shown});
         out.append({QStringLiteral("click on ") + b->objectName() + QLatin1Char(' ') + b->text(),
-                    [button] {
-                        if (button)
-                            QTest::mouseClick(button, Qt::LeftButton);
-                    },
-                    true});
+                    [button] { QTest::mouseClick(button, Qt::LeftButton); }, shown, true});
     }
     for (QMenuBar* bar : w.findChildren<QMenuBar*>()) {
         if (bar->window() != &w || !bar->isVisible())
@@ -97,40 +104,48 @@ QList<Road> roadsOf(QDialog& w)
             if (!entry->isVisible() || !entry->isEnabled() || key.isEmpty())
                 continue;
             const Qt::Key letter = key[0].key();
-            out.append({QStringLiteral("Alt key of menu ") + entry->text(), [letter] { press(letter, Qt::AltModifier); }});
+            const auto shown = [entry] { return entry->isVisible() && entry->isEnabled(); };
+            out.append({QStringLiteral("Alt key of menu ") + entry->text(), [letter] { press(letter, Qt::AltModifier); }, shown});
             out.append({QStringLiteral("Alt tap, letter of menu ") + entry->text(), [bar, letter] {
                             press(Qt::Key_Alt);
+                            QTest::qWait(20);
                             if (QApplication::focusWidget() == bar)
                                 QTest::keyClick(bar, letter);
-                        }});
+                        }, shown});
             const QRect at = bar->actionGeometry(entry);
             out.append({QStringLiteral("click on menu ") + entry->text(),
-                        [bar, at] { QTest::mouseClick(bar, Qt::LeftButton, {}, at.center()); }, true});
+                        [bar, at] { QTest::mouseClick(bar, Qt::LeftButton, {}, at.center()); }, shown, true});
         }
     }
     QList<QKeySequence> keys;
-    for (QAction* a : w.findChildren<QAction*>() + w.actions()) {
-        if (!a->shortcut().isEmpty() && a->isEnabled() && !keys.contains(a->shortcut()))
-            keys << a->shortcut();
-    }
-    for (QShortcut* s : w.findChildren<QShortcut*>()) {
-        if (!s->key().isEmpty() && s->isEnabled() && !keys.contains(s->key()))
-            keys << s->key();
-    }
-    for (const QKeySequence& k : keys)
+    const auto shortcut = [&out, &keys](const QKeySequence& k, std::function<bool()> on) {
+        if (k.isEmpty() || keys.contains(k))
+            return;
+        keys << k;
         out.append({QStringLiteral("shortcut ") + k.toString(), [k] {
                         if (QWidget* focused = QApplication::focusWidget())
                             QTest::keySequence(focused, k);
-                    }});
+                    },
+                    std::move(on)});
+    };
+    for (QAction* a : w.findChildren<QAction*>() + w.actions()) {
+        const QPointer<QAction> action(a);
+        shortcut(a->shortcut(), [action] { return action && action->isEnabled(); });
+    }
+    for (QShortcut* s : w.findChildren<QShortcut*>()) {
+        const QPointer<QShortcut> sc(s);
+        shortcut(s->key(), [sc] { return sc && sc->isEnabled(); });
+    }
     for (QPushButton* b : w.findChildren<QPushButton*>()) {
-        if (b->window() == &w && b->isDefault() && b->isVisible())
-            out.append({QStringLiteral("Return"), [] { press(Qt::Key_Return); }});
+        const QPointer<QPushButton> button(b);
+        if (b->window() == &w && b->isDefault())
+            out.append({QStringLiteral("Return"), [] { press(Qt::Key_Return); },
+                        [button] { return button && button->isVisible() && button->isEnabled(); }});
     }
     const QPointer<QDialog> window(&w);
-    out.append({QStringLiteral("close box"), [window] {
-                    if (window && window->windowHandle())
-                        window->windowHandle()->close();
-                }});
+    if (!cancels)
+        out.append({QStringLiteral("close box"), [window] { window->windowHandle()->close(); },
+                [window] { return window && window->windowHandle(); }});
     return out;
 }
 
@@ -190,13 +205,40 @@ void closePopups()
 
 class EveryWindowEntryTest : public DemoMainWindowTest {
 protected:
+    void SetUp() override
+    {
+        DemoMainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
+    }
     // The request of every type the registry holds, made as an opener makes
     // it over the demo shop; a type not known here fails the test by name.
     QList<std::pair<QString, Opener>> openers()
     {
         QList<std::pair<QString, Opener>> out;
         const auto add = [&out](const QString& what, auto request) {
-            out.append({what, [request] { return WindowRegistry::create(request, nullptr); }});
+            out.append({what, [request](const Walk& walk) {
+                             std::unique_ptr<QDialog> w = WindowRegistry::create(request, nullptr);
+                             if (w)
+                                 walk(*w);
+                             return w != nullptr;
+                         }});
+        };
+        // A command whose windows run modal over the main window.
+        const auto addModal = [this, &out](const QString& what, auto request) {
+            out.append({what, [this, request](const Walk& walk) {
+                             bool opened = false;
+                             fakeModal().handlers.push_back([&](QDialog& d) {
+                                 opened = true;
+                                 walk(d);
+                                 return int(QDialog::Rejected);
+                             });
+                             EXPECT_EQ(WindowRegistry::create(request, main.get()), nullptr);
+                             fakeModal().handlers.clear();
+                             return opened;
+                         }});
         };
         const qint32 invoice = sql(QStringLiteral("SELECT MIN(InvKey) FROM Invoice")).toInt();
         const qint32 customer = sql(QStringLiteral("SELECT MIN(CustomerKey) FROM Customer")).toInt();
@@ -223,7 +265,7 @@ protected:
              }},
             {typeid(OpenPayments), [&] {
                  OpenPayments p;
-                 p.kind = QStringLiteral("Invoice");
+                 p.kind = QStringLiteral("Payment");
                  p.document = invoice;
                  p.party = customer;
                  add(QStringLiteral("payments of an invoice"), p);
@@ -234,9 +276,8 @@ protected:
                      add(QStringLiteral("print options %1").arg(int(family)), OpenPrintOptions{family, QStringLiteral("Invoice"), {}});
              }},
             {typeid(OpenDatabaseCommand), [&] {
-                 for (const bool server : {false, true})
-                     add(QStringLiteral("connect to a %1").arg(server ? "server" : "file"),
-                         OpenDatabaseCommand{OpenDatabaseCommand::Action::Connect, server, 0});
+                 // The file commands open the file dialog alone; the server's its login.
+                 addModal(QStringLiteral("connect to a server"), OpenDatabaseCommand{OpenDatabaseCommand::Action::Connect, true, 0});
              }},
         };
         for (const auto& [type, factory] : WindowRegistry::snapshot()) {
@@ -261,18 +302,16 @@ protected:
 TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
 {
     int windows = 0, refusing = 0;
-    for (const auto& [what, open] : openers()) {
-        SCOPED_TRACE(what.toStdString());
-        fakeMessages().shown.clear();
-        std::unique_ptr<QDialog> w = open();
-        if (!w) {
-            ADD_FAILURE() << "opened nothing: " << fakeMessages().texts().join(" | ").toStdString();
-            continue;
-        }
+    const Walk walk = [&](QDialog& window) {
+        QDialog* w = &window;
+        // A window a box opens on its way (a picker, the calendar) is closed.
+        const size_t ahead = fakeModal().handlers.size();
+        for (int i = 0; i < 500; ++i)
+            fakeModal().handlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
         ++windows;
         w->show();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         int ran = 0;
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
             QObject::connect(b, &QAbstractButton::clicked, [&ran] { ++ran; });
@@ -289,14 +328,13 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
             // Whether the rules refuse it: leaving it by Tab says so. One that
             // opens a window of its own on the way (a picker) is left out.
             fakeMessages().shown.clear();
-            fakeModal().handlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+            const size_t handlers = fakeModal().handlers.size();
             const bool typed = typeInto(e, QStringLiteral("12a"));
             const QString shown = typedIn(e);
             if (typed)
                 press(Qt::Key_Tab);
             QTest::qWait(20);
-            const bool picker = fakeModal().handlers.empty();
-            fakeModal().handlers.clear();
+            const bool picker = fakeModal().handlers.size() != handlers;
             const QStringList said = fakeMessages().texts();
             restore(e, before);
             if (!typed || picker || said.isEmpty() || !w->isVisible())
@@ -305,10 +343,16 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
             for (const Road& road : roads) {
                 SCOPED_TRACE(road.name.toStdString());
                 ASSERT_TRUE(typeInto(e, QStringLiteral("12a")));
+                if (!road.reachable()) {
+                    restore(e, before);
+                    continue;
+                }
                 fakeMessages().shown.clear();
                 ran = 0;
+                const size_t modals = fakeModal().handlers.size();
                 road.take();
                 QTest::qWait(150);
+                EXPECT_EQ(fakeModal().handlers.size(), modals) << "a window opened over the refused value";
                 if (QApplication::activePopupWidget()) {
                     ADD_FAILURE() << "a menu opened over the refused value";
                     closePopups();
@@ -317,14 +361,21 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
                 EXPECT_EQ(fakeMessages().texts(), QStringList{said.first()});
                 ASSERT_TRUE(w->isVisible());
                 EXPECT_EQ(typedIn(e), shown) << "the refused value was dropped";
-                if (!road.click)
+                if (!road.click) {
                     EXPECT_EQ(QApplication::focusWidget(), keysOf(e));
+                }
                 restore(e, before);
             }
         }
+        fakeModal().handlers.resize(ahead);
         fakeMessages().answers = {MsgResult::Yes};
         w->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (const auto& [what, open] : openers()) {
+        SCOPED_TRACE(what.toStdString());
+        fakeMessages().shown.clear();
+        EXPECT_TRUE(open(walk)) << "opened nothing: " << fakeMessages().texts().join(" | ").toStdString();
     }
     EXPECT_GE(windows, 10);
     EXPECT_GE(refusing, 5);

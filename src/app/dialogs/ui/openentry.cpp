@@ -119,6 +119,10 @@ protected:
             if (qobject_cast<QMenuBar*>(watched) || qobject_cast<QAbstractButton*>(watched))
                 return of(*static_cast<QWidget*>(watched)).route(watched, event);
             return false;
+        case QEvent::MouseButtonRelease:
+            if (OpenEntry* entry = qobject_cast<QAbstractButton*>(watched) ? find(static_cast<QWidget*>(watched)) : nullptr)
+                return entry->route(watched, event);
+            return false;
         case QEvent::Close:
             return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()
                 && of(*static_cast<QWidget*>(watched)).route(watched, event);
@@ -396,14 +400,25 @@ bool OpenEntry::route(QObject* watched, QEvent* event)
         if (auto* b = qobject_cast<QAbstractButton*>(watched); b && !cancels(b)) {
             if (m_refused) {
                 m_refused = false;
+                m_pressStopped = b;
                 return true;
             }
             if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
                 break;
             // A button the click does not give the keyboard: nothing has taken the cell yet.
-            if (!(b->focusPolicy() & Qt::ClickFocus) && open() && !open()->isAncestorOf(b) && !take())
+            if (!(b->focusPolicy() & Qt::ClickFocus) && open() && !open()->isAncestorOf(b) && !take()) {
+                m_pressStopped = b;
                 return true;
+            }
             return clickAfterRules(*b);
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        // The release of a press stopped goes nowhere (the view under a
+        // grid's corner button would take it).
+        if (watched == m_pressStopped) {
+            m_pressStopped = nullptr;
+            return true;
         }
         break;
     case QEvent::KeyPress: {

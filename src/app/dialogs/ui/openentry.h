@@ -98,5 +98,7 @@ private:
     // A box dropped by Esc or Cancel: its leaving runs no rules.
     QPointer<QWidget> m_dropped;
     QPointer<QAbstractButton> m_cancel;
+    // A button whose press the rules stopped: its release is not its.
+    QPointer<QAbstractButton> m_pressStopped;
     QList<std::function<void()>> m_later;
 };
