@@ -123,9 +123,10 @@ protected:
             if (OpenEntry* entry = qobject_cast<QAbstractButton*>(watched) ? find(static_cast<QWidget*>(watched)) : nullptr)
                 return entry->route(watched, event);
             return false;
-        case QEvent::Close:
-            return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()
-                && of(*static_cast<QWidget*>(watched)).route(watched, event);
+        case QEvent::Close: {
+            auto* w = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+            return w && w->isWindow() && (w->windowType() & Qt::Popup) != Qt::Popup && of(*w).route(watched, event);
+        }
         case QEvent::FocusOut: {
             if (!watched->isWidgetType())
                 return false;

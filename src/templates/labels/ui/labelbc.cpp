@@ -43,7 +43,8 @@ LabelBC::LabelBC(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Label Wizard"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // A button's command, by click or Alt key, runs once the box being typed
-    // in has been left through its rule, and its message answered.
+    // in has been left through its rule, and its message answered (the
+    // program's OpenEntry).
     build();
     // A rule runs while a box is being left: its box waits until the leaving
     // is over, or it would take the focus and run the box's rule again.
