@@ -4,7 +4,10 @@
 #include "app/dialogs/ui/statusline.h"
 #include <QComboBox>
 #include <QHeaderView>
+#include <QApplication>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 class ImportWindow : public CardCsvTest {};
@@ -180,6 +183,50 @@ TEST_P(ImportWindow, ANulCharacterIsRefusedNamingItsLineAndNothingIsImported)
     const MessageRequest& refusal = fakeMessages().shown.last();
     EXPECT_EQ(refusal.text, "The file cannot be read: on line 3 it holds a NUL character.");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Customer").toInt(), 4);
+}
+
+// Customers exported and imported again, line 2's number typed over and its
+// cell left open: Import by its Alt key, or a click, takes the typed number
+// first and appends that customer; the rest are numbers already stored.
+TEST_P(ImportWindow, ImportTakesTheNumberTypedInTheOpenCell)
+{
+    const QStringList stored = {scalar("SELECT MIN(CustomNomer) FROM Customer").toString(),
+                                scalar("SELECT MAX(CustomNomer) FROM Customer").toString()};
+    const struct {
+        const char* name;
+        const char* typed;
+        std::function<void(frmImport&)> import;
+    } roads[] = {
+        {"Alt+I", "7701", [](frmImport&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier); }},
+        {"click Import", "7702",
+         [](frmImport& w) { QTest::mouseClick(w.findChild<QPushButton*>("cmdImport"), Qt::LeftButton); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const QString file = data.file("CustomerList.csv");
+        PythonCsv::write(file, {{"CustomNomer", "CompanyName"}, {stored[0], "One"}, {stored[1], "Two"}, {}});
+        const QString typed = QString::fromLatin1(road.typed);
+        fakeMessages().shown.clear();
+        const bool opened = importTab(CustomerTab, file, [&](frmImport& w) {
+            w.show();
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            QTableView* grid = w.grid();
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            QTest::keyClicks(grid, typed.left(1));
+            QWidget* editor = grid->indexWidget(grid->model()->index(1, 0));
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, typed.mid(1));
+            road.import(w);
+            // A button's Alt key clicks it a moment later.
+            QTest::qWait(150);
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Customer WHERE CustomNomer = ?", {typed}).toInt(), 1);
+        EXPECT_TRUE(fakeMessages().texts().join(" ").contains("Append 1 records"))
+            << fakeMessages().texts().join(" | ").toStdString();
+    }
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ImportWindow);

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include "../app/sqliteshell.h"
 
@@ -428,6 +429,55 @@ TEST_P(CardsDemoTest, BeforeTheOwnersConnectTheProductsPageAndCardSayOnceThatPic
     }
     EXPECT_EQ(fakeMessages().texts(), QStringList{sentence});
     EXPECT_FALSE(one(QStringLiteral("SELECT to_regclass('imagep') IS NOT NULL")).toBool());
+}
+
+// A stored product with a price its box refuses: Esc, Cancel by its Alt key
+// or a click, and the close box each drop it unasked (the card drops its
+// changes), the card closed without a word and nothing stored; OK still
+// stops at the box's message.
+TEST_P(CardsDemoTest, EscAndCancelDropARefusedBoxUnasked)
+{
+    enum class Road { Esc, AltC, ClickCancel, CloseBox, AltO };
+    const struct {
+        const char* name;
+        Road road;
+    } roads[] = {{"Esc", Road::Esc}, {"Alt+C", Road::AltC}, {"click Cancel", Road::ClickCancel},
+                 {"close box", Road::CloseBox}, {"Alt+O", Road::AltO}};
+    const int key = one(QStringLiteral("SELECT MIN(ProductKey) FROM Product")).toInt();
+    const QString read = QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?");
+    const QVariant before = one(read, {key});
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        auto d = open(QStringLiteral("Product"), key);
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("txtFields%1").arg(ProductCard::SalesPrice));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("12a"));
+        fakeMessages().shown.clear();
+        switch (r.road) {
+        case Road::Esc: QTest::keyClick(edit, Qt::Key_Escape); break;
+        case Road::AltC: QTest::keyClick(edit, Qt::Key_C, Qt::AltModifier); break;
+        case Road::ClickCancel: QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton); break;
+        case Road::CloseBox: d->windowHandle()->close(); break;
+        case Road::AltO: QTest::keyClick(edit, Qt::Key_O, Qt::AltModifier); break;
+        }
+        static_cast<void>(QTest::qWaitFor([&] { return !d->isVisible(); }, 300));
+        QTest::qWait(50);
+        if (r.road == Road::AltO) {
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("The Sales Price must be numeric")});
+            EXPECT_EQ(edit->text(), QStringLiteral("12a"));
+            EXPECT_TRUE(edit->hasFocus());
+        } else {
+            EXPECT_FALSE(d->isVisible());
+            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(" | ").toStdString();
+        }
+        d.reset();
+        EXPECT_EQ(one(read, {key}), before);
+    }
 }
 
 TEST_P(CardsDemoTest, TheBalanceBoxOpensByItsName)

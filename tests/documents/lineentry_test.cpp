@@ -444,17 +444,19 @@ TEST_P(LineEntryTest, ACommandThroughAMenuOrAClickTakesTheOpenCellFirst)
     const struct Road {
         const char* name;
         const char* menu;       // nullptr: a click on the button
-        bool clickMenu;
+        MenuBy menuBy;
         const char* item;       // the menu's item, or the button's name
         bool clickItem;
         Does does;
     } roads[] = {
-        {"Alt+F, S", "&File", false, "&Save", false, Does::Save},
-        {"Alt+E, N", "&Edit", false, "&New Item", false, Does::NewItem},
-        {"Alt+F, C", "&File", false, "&Close", false, Does::Close},
-        {"click File, click Save", "&File", true, "&Save", true, Does::Save},
-        {"click Save", nullptr, true, "cmdUpdate", true, Does::Save},
-        {"click Close", nullptr, true, "cmdClose", true, Does::Close},
+        {"Alt+F, S", "&File", MenuBy::AltKey, "&Save", false, Does::Save},
+        {"Alt+E, N", "&Edit", MenuBy::AltKey, "&New Item", false, Does::NewItem},
+        {"Alt+F, C", "&File", MenuBy::AltKey, "&Close", false, Does::Close},
+        {"Alt tap, F, S", "&File", MenuBy::AltTap, "&Save", false, Does::Save},
+        {"Alt tap, E, N", "&Edit", MenuBy::AltTap, "&New Item", false, Does::NewItem},
+        {"click File, click Save", "&File", MenuBy::Click, "&Save", true, Does::Save},
+        {"click Save", nullptr, MenuBy::Click, "cmdUpdate", true, Does::Save},
+        {"click Close", nullptr, MenuBy::Click, "cmdClose", true, Does::Close},
     };
     const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
     for (const Grid& g : grids) {
@@ -498,7 +500,7 @@ TEST_P(LineEntryTest, ACommandThroughAMenuOrAClickTakesTheOpenCellFirst)
                     for (QAction* a : menu->actions())
                         item = a->text() == QLatin1String(r.item) ? a : item;
                     ASSERT_NE(item, nullptr);
-                    QMenu* popup = openMenu(w, *menu, r.clickMenu);
+                    QMenu* popup = openMenu(w, *menu, r.menuBy);
                     if (g.refused) {
                         EXPECT_EQ(popup, nullptr) << "the menu opened over a refused cell";
                         if (popup)
@@ -583,7 +585,7 @@ TEST_P(LineEntryTest, NoCommandOfAnEditorRunsWithoutTakingTheOpenCell)
         {"cmdnewReceive", "txtVendorNomer", "08", "ToDayReceiv"},
         {"cmdNewPayment", nullptr, nullptr, "PaidAmount"},
     };
-    enum class Road { MenuByKey, MenuByClick, ItsShortcut, ButtonKey };
+    enum class Road { MenuByKey, MenuByTap, MenuByClick, ItsShortcut, ButtonKey };
     const QString typed = QStringLiteral("12a");
     for (const Grid& g : grids) {
         SCOPED_TRACE(g.command);
@@ -612,10 +614,10 @@ TEST_P(LineEntryTest, NoCommandOfAnEditorRunsWithoutTakingTheOpenCell)
             for (const auto& [action, menu] : actions) {
                 auto* button = w.findChild<QPushButton*>(MenuTable::commandOf(*action));
                 const QKeySequence buttonKey = button ? QKeySequence::mnemonic(button->text()) : QKeySequence();
-                for (const Road road : {Road::MenuByKey, Road::MenuByClick, Road::ItsShortcut, Road::ButtonKey}) {
+                for (const Road road : {Road::MenuByKey, Road::MenuByTap, Road::MenuByClick, Road::ItsShortcut, Road::ButtonKey}) {
                     if ((road == Road::ItsShortcut && action->shortcut().isEmpty())
                         || (road == Road::ButtonKey && (buttonKey.isEmpty() || !button->isVisible() || !button->isEnabled()))
-                        || ((road == Road::MenuByKey || road == Road::MenuByClick) && !menu))
+                        || ((road == Road::MenuByKey || road == Road::MenuByTap || road == Road::MenuByClick) && !menu))
                         continue;
                     SCOPED_TRACE(action->text().toStdString() + " road " + std::to_string(int(road)));
                     grid->setFocus();
@@ -630,8 +632,10 @@ TEST_P(LineEntryTest, NoCommandOfAnEditorRunsWithoutTakingTheOpenCell)
                         button ? QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; }) : QMetaObject::Connection();
                     switch (road) {
                     case Road::MenuByKey:
+                    case Road::MenuByTap:
                     case Road::MenuByClick:
-                        if (QMenu* popup = openMenu(w, *menu, road == Road::MenuByClick)) {
+                        if (QMenu* popup = openMenu(w, *menu, road == Road::MenuByClick ? MenuBy::Click
+                                                              : road == Road::MenuByTap ? MenuBy::AltTap : MenuBy::AltKey)) {
                             ADD_FAILURE() << "the menu opened over the refused cell";
                             choose(*popup, action, road == Road::MenuByClick);
                         }

@@ -79,17 +79,31 @@ protected:
         for (const QChar ch : text)
             QTest::keyClicks(QApplication::focusWidget(), QString(ch));
     }
-    // A menu of the window's bar opened as a hand opens it: its Alt key
-    // pressed to whatever has the keyboard, or a click on its title. The
-    // menu open after it, nullptr when none is.
-    static QMenu* openMenu(EditorWindow& w, QMenu& menu, bool byClick)
+    // How a hand opens a menu of the window's bar: its Alt key, Alt pressed
+    // and released alone then its letter, or a click on its title.
+    enum class MenuBy { AltKey, AltTap, Click };
+    // The menu opened so, pressed to whatever has the keyboard; the menu
+    // open after it, nullptr when none is.
+    static QMenu* openMenu(EditorWindow& w, QMenu& menu, MenuBy by)
     {
         auto* bar = w.findChild<QMenuBar*>();
-        if (byClick) {
+        QWidget* focused = QApplication::focusWidget();
+        const Qt::Key letter = QKeySequence::mnemonic(menu.title())[0].key();
+        switch (by) {
+        case MenuBy::Click:
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu.menuAction()).center());
-        } else {
-            QWidget* focused = QApplication::focusWidget();
-            QTest::keyClick(focused ? focused : &w, QKeySequence::mnemonic(menu.title())[0].key(), Qt::AltModifier);
+            break;
+        case MenuBy::AltKey:
+            QTest::keyClick(focused ? focused : &w, letter, Qt::AltModifier);
+            break;
+        case MenuBy::AltTap:
+            QTest::keyClick(focused ? focused : &w, Qt::Key_Alt);
+            // The bar has the keyboard unless the tap was stopped; the letter goes
+            // where the keyboard is.
+            QTest::qWait(20);
+            if (QApplication::focusWidget() == bar)
+                QTest::keyClick(bar, letter);
+            break;
         }
         QTest::qWait(20);
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());

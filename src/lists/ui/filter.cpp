@@ -56,8 +56,6 @@ Filter::Filter(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
     build();
-    m_entry = new OpenEntry(*this);
-    m_entry->watch();
 }
 
 void Filter::build()
@@ -347,7 +345,7 @@ void Filter::toLogic()
 void Filter::accept()
 {
     // OK by Return leaves no box: the one being typed in is taken first.
-    if (!m_entry->take())
+    if (!OpenEntry::of(*this).take())
         return;
     toLogic();
     // A date the box cannot read stops OK, in every mode; the dialog stays as typed.

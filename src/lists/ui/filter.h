@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 
-class OpenEntry;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -58,7 +57,6 @@ private:
     void pickDate(FilterLogic::Key key);
 
     FilterLogic m_logic;
-    OpenEntry* m_entry = nullptr;
     std::array<QWidget*, FilterLogic::KeyCount> m_controls{};
     std::array<QToolButton*, 2> m_calendar{};
     QLabel* lblTo = nullptr;

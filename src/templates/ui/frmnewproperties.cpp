@@ -379,8 +379,6 @@ void frmNewProperties::load()
     m_design = std::make_unique<TemplateDesign>(pbRegim);
     build();
     DesignerCommandBinding::install(*this);
-    m_entry = new OpenEntry(*this);
-    m_entry->watch();
     // The combo boxes list every caption of their band's table, "<none>" first.
     FillFieldCombos();
     m_design->nextFieldRow = carriedFieldRows();
@@ -786,7 +784,7 @@ void frmNewProperties::labelTyped()
 
 bool frmNewProperties::takeTyped()
 {
-    return !m_entry || m_entry->take();
+    return OpenEntry::of(*this).take();
 }
 
 void frmNewProperties::onCommand(QAction* item, std::function<void()> run)

@@ -7,7 +7,6 @@
 
 class CommonDlg;
 class DesignerRuler;
-class OpenEntry;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -164,7 +163,6 @@ private:
     std::array<QMenu*, 6> m_kindMenus{};
     QMenu* m_editMenu = nullptr;
     QLineEdit* m_labelEditor = nullptr;
-    OpenEntry* m_entry = nullptr;
     std::optional<TemplateDocument::Ref> m_editedLabel;
     bool m_bandMenuOpen = false;
     bool m_closing = false;

@@ -1,15 +1,18 @@
 #include "app/dialogs/ui/openentry.h"
+#include "app/services/endingcheck.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -21,7 +24,7 @@ bool commandKey(int key)
 }
 
 // The item view whose open editor is, or holds, `focused`, with the editor's cell.
-QAbstractItemView* viewEditing(QWidget* focused, QModelIndex* at)
+QAbstractItemView* viewEditing(const QWidget* focused, QModelIndex* at)
 {
     for (QWidget* w = focused->parentWidget(); w; w = w->parentWidget()) {
         auto* view = qobject_cast<QAbstractItemView*>(w);
@@ -44,27 +47,142 @@ bool commandRoad(QObject* o)
         || qobject_cast<QShortcut*>(o);
 }
 
+// Whether Alt pressed and released alone gives `window`'s menu bar the keyboard.
+bool altTapOpensMenus(const QWidget& window)
+{
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        if (bar->window() == &window && bar->isVisible() && bar->isEnabled()
+            && bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar))
+            return true;
+    }
+    return false;
+}
+
+// The keyboard leaves an open cell for elsewhere in its window by these.
+bool leftByHand(Qt::FocusReason reason)
+{
+    return reason == Qt::MouseFocusReason || reason == Qt::MenuBarFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+}
+
+// The application's events, before any window or delegate sees them.
+class OpenEntry::Path : public QObject {
+public:
+    explicit Path(QObject* parent)
+        : QObject(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget* old, QWidget* now) {
+            for (QWidget* w : {old, now}) {
+                if (OpenEntry* entry = w ? find(w) : nullptr)
+                    entry->focusMoved(now);
+            }
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QWidget* focused = QApplication::focusWidget();
+        // A menu or a tip shown over a window has nothing typed of its own.
+        if (focused && (focused->window()->windowType() & Qt::Popup) == Qt::Popup)
+            focused = nullptr;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt || !focused || watched != focused)
+                return false;
+            // A refused Alt keeps the menus shut while it is held: the key is
+            // the open cell's, and goes no further.
+            if (!m_altRefused)
+                m_altRefused = !of(*focused).altPressed();
+            if (m_altRefused)
+                event->accept();
+            return m_altRefused;
+        case QEvent::Shortcut:
+            // Alt+letter after a refused Alt: said once already.
+            if (m_altRefused)
+                return true;
+            return focused && commandRoad(watched) && of(*focused).route(watched, event);
+        case QEvent::KeyPress: {
+            if (!focused || watched != focused)
+                return false;
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            OpenEntry* entry = commandKey(key) || key == Qt::Key_Return || key == Qt::Key_Enter ? &of(*focused) : find(focused);
+            return entry && entry->route(watched, event);
+        }
+        case QEvent::KeyRelease:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
+                m_altRefused = false;
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (qobject_cast<QMenuBar*>(watched) || qobject_cast<QAbstractButton*>(watched))
+                return of(*static_cast<QWidget*>(watched)).route(watched, event);
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (OpenEntry* entry = qobject_cast<QAbstractButton*>(watched) ? find(static_cast<QWidget*>(watched)) : nullptr)
+                return entry->route(watched, event);
+            return false;
+        case QEvent::Close: {
+            auto* w = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+            return w && w->isWindow() && (w->windowType() & Qt::Popup) != Qt::Popup && of(*w).route(watched, event);
+        }
+        case QEvent::FocusOut: {
+            if (!watched->isWidgetType())
+                return false;
+            auto* w = static_cast<QWidget*>(watched);
+            QModelIndex at;
+            // A window goes with its children: made only where an open cell is left by hand.
+            OpenEntry* entry = find(w);
+            if (!entry && leftByHand(static_cast<QFocusEvent*>(event)->reason()) && viewEditing(w, &at))
+                entry = &of(*w);
+            return entry && entry->route(watched, event);
+        }
+        case QEvent::FocusIn:
+            if (OpenEntry* entry = watched->isWidgetType() ? find(static_cast<QWidget*>(watched)) : nullptr)
+                entry->route(watched, event);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Alt went down over a refused value and is still held.
+    bool m_altRefused = false;
+};
+
+namespace {
+QPointer<QObject> thePath;
+}
+
+void OpenEntry::install()
+{
+    if (thePath || !qApp)
+        return;
+    auto* path = new Path(qApp);
+    thePath = path;
+    qApp->installEventFilter(path);
+}
+
+OpenEntry& OpenEntry::of(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    if (OpenEntry* entry = find(window))
+        return *entry;
+    return *new OpenEntry(*window);
+}
+
+OpenEntry* OpenEntry::find(const QWidget* w)
+{
+    return w->window()->findChild<OpenEntry*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 OpenEntry::OpenEntry(QWidget& window)
     : QObject(&window)
     , m_window(window)
 {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
-}
-
-void OpenEntry::watch()
-{
-    for (QAbstractButton* b : m_window.findChildren<QAbstractButton*>())
-        b->installEventFilter(this);
-    for (QMenuBar* bar : m_window.findChildren<QMenuBar*>())
-        bar->installEventFilter(this);
-    // A menu's items are its children; a window's own actions and shortcuts its.
-    for (QAction* a : m_window.findChildren<QAction*>())
-        a->installEventFilter(this);
-    for (QShortcut* s : m_window.findChildren<QShortcut*>())
-        s->installEventFilter(this);
-    focusMoved(QApplication::focusWidget());
+    install();
 }
 
 void OpenEntry::focusMoved(QWidget* now)
@@ -73,9 +191,6 @@ void OpenEntry::focusMoved(QWidget* now)
         m_taken = nullptr;
     if (!now || !m_window.isAncestorOf(now))
         return;
-    // Installed again it moves to the front: it sees the keys before a
-    // delegate that closes the editor it watches.
-    now->installEventFilter(this);
     if (auto* line = qobject_cast<QLineEdit*>(now))
         connect(line, &QLineEdit::textEdited, this, &OpenEntry::typedNow, Qt::UniqueConnection);
 }
@@ -103,16 +218,35 @@ void OpenEntry::runLater()
         m_later.takeFirst()();
 }
 
-bool OpenEntry::take()
+void OpenEntry::cancelBy(QAbstractButton& button)
+{
+    m_cancel = &button;
+}
+
+bool OpenEntry::cancels(const QObject* road) const
+{
+    return m_cancel && road == m_cancel;
+}
+
+QWidget* OpenEntry::open() const
 {
     QWidget* focused = m_window.isActiveWindow() ? QApplication::focusWidget() : m_window.focusWidget();
+    if (!focused || focused == m_taken || !m_window.isAncestorOf(focused))
+        return nullptr;
+    QModelIndex at;
+    return viewEditing(focused, &at) || focused->testAttribute(Qt::WA_InputMethodEnabled) ? focused : nullptr;
+}
+
+bool OpenEntry::take()
+{
+    QWidget* focused = open();
     m_refused = false;
     bool accepted = true;
-    if (focused && focused != m_taken && m_window.isAncestorOf(focused)) {
+    if (focused) {
         QModelIndex at;
         if (QAbstractItemView* view = viewEditing(focused, &at))
             accepted = takeCell(*view, at, true);
-        else if (focused->testAttribute(Qt::WA_InputMethodEnabled))
+        else
             accepted = takeBox(focused);
     }
     m_refused = false;
@@ -122,13 +256,32 @@ bool OpenEntry::take()
     return true;
 }
 
+bool OpenEntry::dropThen(const std::function<bool()>& close)
+{
+    drop();
+    if (close())
+        return true;
+    m_dropped = nullptr;
+    return false;
+}
+
+void OpenEntry::drop()
+{
+    QWidget* focused = open();
+    QModelIndex at;
+    if (QAbstractItemView* view = focused ? viewEditing(focused, &at) : nullptr)
+        emit view->itemDelegateForIndex(at)->closeEditor(view->indexWidget(at), QAbstractItemDelegate::NoHint);
+    else if (focused)
+        m_dropped = focused;
+    m_later.clear();
+}
+
 bool OpenEntry::takeCell(QAbstractItemView& view, const QModelIndex& at, bool keepKeyboard)
 {
     const QPointer<QWidget> editor = view.indexWidget(at);
     QAbstractItemDelegate* delegate = view.itemDelegateForIndex(at);
     // A message box the rules show must not close the editor behind it.
     m_kept = editor;
-    editor->installEventFilter(this);
     emit delegate->commitData(editor);
     if (m_refused)
         return false;
@@ -141,18 +294,24 @@ bool OpenEntry::takeCell(QAbstractItemView& view, const QModelIndex& at, bool ke
     return true;
 }
 
-bool OpenEntry::cellLeftByClick(QWidget* editor)
+bool OpenEntry::cellLeft(QWidget* editor)
 {
     QModelIndex at;
     QAbstractItemView* view = viewEditing(editor, &at);
     const QWidget* now = QApplication::focusWidget();
-    // A click in the view itself is the view's: it commits the cell as it moves.
+    // A move in the view itself is the view's: it commits the cell as it moves.
     if (!view || !now || now == view || view->isAncestorOf(now) || !m_window.isAncestorOf(now))
         return false;
     const QPointer<QWidget> open = view->indexWidget(at);
     m_refused = false;
+    if (cancels(now)) {
+        // On its way to Cancel: dropped, not taken.
+        m_dropped = open;
+        return true;
+    }
     if (!takeCell(*view, at, false) && open) {
-        // The click's button refuses the press (m_refused); the keys come back to the cell.
+        // A click's button refuses the press (m_refused); the keys come back to
+        // the cell (a menu bar given the keyboard leaves it for the cell).
         QTimer::singleShot(0, open, [open] { open->setFocus(Qt::OtherFocusReason); });
     }
     return true;
@@ -181,49 +340,114 @@ bool OpenEntry::takeBox(QWidget* box)
     return true;
 }
 
-bool OpenEntry::eventFilter(QObject* watched, QEvent* event)
+bool OpenEntry::altPressed()
+{
+    // The menu bar takes the keyboard when Alt comes up alone, after the
+    // cell's editor is gone: what is typed is taken as Alt goes down, before
+    // the bar hears of it, and a box the rules show comes first. Where Alt
+    // may begin the Cancel's key, the bar taking the keyboard takes it.
+    if (m_cancel || !open() || !altTapOpensMenus(m_window))
+        return true;
+    return take();
+}
+
+bool OpenEntry::route(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Shortcut:
         // An Alt key or a shortcut: the command, or the menu, waits for what is typed.
-        if (commandRoad(watched) && !take())
+        if (cancels(watched))
+            drop();
+        else if (!take())
             return true;
+        break;
+    case QEvent::Close:
+        // The close box (or a close asked for) takes what is typed, unless the
+        // window's Cancel is its close; the ending asks nothing.
+        if (watched == &m_window && !m_cancel && !EndingCheck::ending() && m_window.isVisible() && !take()) {
+            event->ignore();
+            return true;
+        }
         break;
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Dropped: its leave rules do not run.
+        if (watched == m_dropped)
+            return true;
         if (watched == m_kept && reason == Qt::ActiveWindowFocusReason)
             return true;
         // A click on a button moves the keyboard first: a refusal on the way stops the click.
         m_refused = false;
-        if (reason == Qt::MouseFocusReason && watched->isWidgetType() && cellLeftByClick(static_cast<QWidget*>(watched)))
+        auto* w = static_cast<QWidget*>(watched);
+        if (leftByHand(reason) && cellLeft(w))
             return true;
+        if (reason == Qt::MouseFocusReason && cancels(QApplication::focusWidget())
+            && w->testAttribute(Qt::WA_InputMethodEnabled)) {
+            m_dropped = w;
+            return true;
+        }
         break;
     }
+    case QEvent::FocusIn:
+        if (watched == m_kept)
+            m_kept = nullptr;
+        if (watched == m_dropped)
+            m_dropped = nullptr;
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (qobject_cast<QMenuBar*>(watched))
             return !take();
-        if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(watched); b && !cancels(b)) {
             if (m_refused) {
                 m_refused = false;
+                m_pressStopped = b;
                 return true;
             }
-            if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                return clickAfterRules(*b);
+            if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                break;
+            // A button the click does not give the keyboard: nothing has taken the cell yet.
+            if (!(b->focusPolicy() & Qt::ClickFocus) && open() && !open()->isAncestorOf(b) && !take()) {
+                m_pressStopped = b;
+                return true;
+            }
+            return clickAfterRules(*b);
         }
         break;
-    case QEvent::FocusIn:
-        if (watched == m_kept)
-            m_kept = nullptr;
+    case QEvent::MouseButtonRelease:
+        // The release of a press stopped goes nowhere (the view under a
+        // grid's corner button would take it).
+        if (watched == m_pressStopped) {
+            m_pressStopped = nullptr;
+            return true;
+        }
         break;
-    case QEvent::KeyPress:
-        if (watched != QApplication::focusWidget())
-            break;
-        if (commandKey(static_cast<QKeyEvent*>(event)->key()))
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (commandKey(key))
             return !take();
+        // Return to a dialog's default button: the box typed in is taken first
+        // (an open cell's delegate takes Return itself).
+        QModelIndex at;
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && line && qobject_cast<QDialog*>(&m_window)
+            && !viewEditing(line, &at))
+            return !take();
+        // Esc to a dialog from a box: the dialog goes without the box's rules.
+        if (key == Qt::Key_Escape && line && qobject_cast<QDialog*>(&m_window) && !viewEditing(line, &at)) {
+            drop();
+            // Still open at the next turn: the box is left by its rules again.
+            QTimer::singleShot(0, this, [this] {
+                if (m_window.isVisible())
+                    m_dropped = nullptr;
+            });
+        }
         if (watched == m_taken)
             m_taken = nullptr;
+        if (watched == m_dropped && key != Qt::Key_Escape)
+            m_dropped = nullptr;
         break;
+    }
     default:
         break;
     }

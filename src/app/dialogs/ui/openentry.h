@@ -9,26 +9,30 @@ class QAbstractItemView;
 class QModelIndex;
 class QWidget;
 
-// The cell or box a person is typing in, in one window: before any command
-// of the window acts, what is typed there is taken through its own rules,
-// exactly as leaving it with Tab would. Every road to a command is held here
-// until it is taken, so a command added to the window cannot forget it: a
-// button's Alt key and click, a menu bar's Alt key and click (before its
-// menu opens and takes the keyboard), a menu item's or a QShortcut's keys,
-// and the function keys; a command the window runs by itself (its close)
-// asks take() first. When the rules refuse the text, or change it, the
-// command does not run and the cell or box stays open showing what the
-// rules left, its own message said. A box the rules show comes before the
-// command, which goes on after it.
+// The cell or box a person is typing in: before any command of its window
+// acts, what is typed there is taken through its own rules, exactly as
+// leaving it with Tab would. The path is the program's, installed once on
+// the application, so every window, present or future, is covered without
+// code of its own, whatever reaches the command: a button's Alt key and
+// click, a menu bar's Alt key, Alt tap and click (before it takes the
+// keyboard), a menu item's, an action's or a QShortcut's keys however late
+// they were made, the function keys, Return to a dialog's default button,
+// the window's close box; whatever takes the keyboard from an open cell (a
+// click elsewhere, the menu bar, a label's Alt key, another window) takes
+// it first too. When the rules refuse the text, or change it, the command
+// does not run and the cell or box stays open showing what the rules left,
+// its own message said, the keyboard in it. A box the rules show comes
+// before the command, which goes on after it.
+//
+// One object per window holds what its rules say (of()); it needs no set-up.
 class OpenEntry : public QObject {
     Q_OBJECT
 public:
-    explicit OpenEntry(QWidget& window);
+    // The path, on the application's events; once (again changes nothing).
+    static void install();
+    // The path's part for the window `widget` lies in, made when first asked.
+    static OpenEntry& of(QWidget& widget);
 
-    // Holds the commands of every button, menu bar, menu item and shortcut
-    // the window has now (again for ones added later) and watches what gets
-    // the keyboard.
-    void watch();
     // The open cell or box taken through its rules: an item view's open
     // editor is committed and closed, the keyboard staying in the view; a box
     // loses the keyboard (its leave rules run) and gets it back. Nothing open,
@@ -36,6 +40,14 @@ public:
     // refused the text; it stays open as typed. The rules left for later run
     // before it returns true.
     bool take();
+    // Esc and Cancel: what is typed in the open cell or box is dropped
+    // without its rules (a cell shows its value again, a box's leave rules
+    // do not run), then `close` runs. When it leaves the window open the box
+    // is as it was, its rules to run when it is left.
+    bool dropThen(const std::function<bool()>& close);
+    // `button` is the window's Cancel: it, its Alt key and the window's close
+    // box drop what is typed (dropThen) instead of taking it.
+    void cancelBy(QAbstractButton& button);
     // Said by the rules of a cell or box while they refuse its text, or
     // change it: the command that left it stops.
     void refuse();
@@ -48,21 +60,32 @@ signals:
     // Text typed into a box or an open cell of the window (not yet left).
     void typed();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    class Path;
+    explicit OpenEntry(QWidget& window);
+    // The part of the window `w` lies in, when one was made.
+    static OpenEntry* find(const QWidget* w);
+    // What the path does with one event of the application; true: it stops there.
+    bool route(QObject* watched, QEvent* event);
+    // Alt down: false when it found a refused value.
+    bool altPressed();
     void focusMoved(QWidget* now);
+    // The open cell or box of the window: one whose text take() would take.
+    QWidget* open() const;
     // keepKeyboard: the keyboard comes back to the view (it stays where a
     // click put it otherwise).
     bool takeCell(QAbstractItemView& view, const QModelIndex& at, bool keepKeyboard);
     bool takeBox(QWidget* box);
-    // An open cell left by a click elsewhere in the window: taken before the
-    // delegate closes it, so that a refused text stays open as typed.
-    bool cellLeftByClick(QWidget* editor);
+    // An open cell the keyboard leaves for elsewhere in the window (a click,
+    // the menu bar, a label's Alt key): taken before the delegate closes it,
+    // so that a refused text stays open as typed.
+    bool cellLeft(QWidget* editor);
     // A press on a button while rules wait: they run (a box they show would
     // take the release), then the click.
     bool clickAfterRules(QAbstractButton& button);
+    bool cancels(const QObject* road) const;
+    // The open cell closed without its rules, or the box left without them.
+    void drop();
     void runLater();
     void typedNow();
 
@@ -72,5 +95,10 @@ private:
     QPointer<QWidget> m_taken;
     // A refused cell editor kept open while a message box has the keyboard.
     QPointer<QWidget> m_kept;
+    // A box dropped by Esc or Cancel: its leaving runs no rules.
+    QPointer<QWidget> m_dropped;
+    QPointer<QAbstractButton> m_cancel;
+    // A button whose press the rules stopped: its release is not its.
+    QPointer<QAbstractButton> m_pressStopped;
     QList<std::function<void()>> m_later;
 };

@@ -5,6 +5,7 @@
 #include "app/db/addmissingproducts.h"
 #include "app/dialogs/ui/dlgyesno.h"
 #include "app/dialogs/ui/execmodalrunner.h"
+#include "app/dialogs/ui/openentry.h"
 #include "app/dialogs/ui/qtcommondialogs.h"
 #include "app/dialogs/ui/qtmessageservice.h"
 #include <QCheckBox>
@@ -23,6 +24,8 @@ void installWindowServices()
 
 void installWindowPorts()
 {
+    // Every window's open cell or box is taken before its commands act.
+    OpenEntry::install();
     MainWindowPort::setLookup([](QWidget* widget) { return dynamic_cast<MainWindowPort*>(widget->window()); });
     AddMissingProducts::setDefaultAsker([](const QString& question) {
         dlgYesNo dialog(MainWindowPort::owner());

@@ -37,8 +37,6 @@ SecurityWindow::SecurityWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Security"));
     setProperty("HelpContextID", SecurityLogic::HelpContext);
     build();
-    // New, Delete, Change and Ok act on the name being typed in the grid's cell.
-    m_entry = new OpenEntry(*this);
     const bool admin = windowSession().IsAdmin;
     Frame1->setVisible(admin);
     Frame2->setVisible(admin);
@@ -65,7 +63,6 @@ SecurityWindow::SecurityWindow(QWidget* parent)
     oldPasswordRule();
     showUser();
     cmdOK->setEnabled(false);
-    m_entry->watch();
 }
 
 SecurityWindow::~SecurityWindow()
@@ -196,7 +193,7 @@ void SecurityWindow::wire()
         changed();
     });
     // A name typed and not yet left is a change Ok may store.
-    connect(m_entry, &OpenEntry::typed, this, [this] { cmdOK->setEnabled(windowSession().IsAdmin); });
+    connect(&OpenEntry::of(*this), &OpenEntry::typed, this, [this] { cmdOK->setEnabled(windowSession().IsAdmin); });
     connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_logic->setTypedPassword(text);
         changed();

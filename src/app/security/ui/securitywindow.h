@@ -3,7 +3,6 @@
 #include <QList>
 #include <memory>
 
-class OpenEntry;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -57,6 +56,5 @@ private:
 
     std::unique_ptr<SecurityLogic> m_logic;
     RowSetModel* m_model = nullptr;
-    OpenEntry* m_entry = nullptr;
     bool m_showing = false;
 };

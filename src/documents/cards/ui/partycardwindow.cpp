@@ -3,6 +3,7 @@
 #include "app/dialogs/ui/commentbox.h"
 #include "app/core/appstate.h"
 #include "app/core/helppages.h"
+#include "app/dialogs/ui/openentry.h"
 #include "documents/cards/ui/cardfields.h"
 #include "app/dialogs/ui/accessiblenames.h"
 #include <QCheckBox>
@@ -131,6 +132,8 @@ void PartyCardWindow::build()
 
     connect(m_ok, &QPushButton::clicked, this, &PartyCardWindow::ok);
     connect(cancel, &QPushButton::clicked, this, &PartyCardWindow::reject);
+    // Cancel, Esc and the close box drop what is typed, as the card drops its changes.
+    OpenEntry::of(*this).cancelBy(*cancel);
     connect(help, &QPushButton::clicked, this, [this] { HelpPages::show(m_card->helpContext(), windowTitle()); });
     connect(copy, &QPushButton::clicked, this, [this] {
         m_card->copyBillingToShipping();

@@ -4,6 +4,7 @@
 #include "app/core/helppages.h"
 #include "app/settings/settingskeys.h"
 #include "documents/calc/pricemethods.h"
+#include "app/dialogs/ui/openentry.h"
 #include "documents/cards/ui/cardfields.h"
 #include "documents/cards/ui/cardplacement.h"
 #include "documents/cards/ui/productimagewindow.h"
@@ -182,6 +183,8 @@ void ProductCardWindow::build()
 
     connect(m_ok, &QPushButton::clicked, this, &ProductCardWindow::ok);
     connect(cancel, &QPushButton::clicked, this, &ProductCardWindow::reject);
+    // Cancel, Esc and the close box drop what is typed, as the card drops its changes.
+    OpenEntry::of(*this).cancelBy(*cancel);
     connect(help, &QPushButton::clicked, this, [this] { HelpPages::show(1022, windowTitle()); });
     connect(recalc, &QPushButton::clicked, this, &ProductCardWindow::recalculate);
     connect(image, &QPushButton::clicked, this, &ProductCardWindow::choosePicture);

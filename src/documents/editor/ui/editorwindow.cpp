@@ -31,10 +31,9 @@ EditorWindow::EditorWindow(DocumentEditor& editor, EditorWindowConfig config, QW
     , m_editor(editor)
     , m_config(std::move(config))
 {
-    m_entry = new OpenEntry(*this);
     // A stored document whose open cell is typed into has changes to save
     // (the boxes say their own changes).
-    connect(m_entry, &OpenEntry::typed, this, [this] {
+    connect(&OpenEntry::of(*this), &OpenEntry::typed, this, [this] {
         const QWidget* focused = QApplication::focusWidget();
         if (m_grid && focused && m_grid->isAncestorOf(focused) && !m_editor.state().dirty())
             m_editor.state().changed();
@@ -105,7 +104,6 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
 void EditorWindow::showEvent(QShowEvent* event)
 {
     BoxTyping::apply(*this);
-    m_entry->watch();
     QDialog::showEvent(event);
 }
 
@@ -118,10 +116,14 @@ void EditorWindow::leaveFocusedBox()
 
 void EditorWindow::reject()
 {
-    if (!m_closing && !m_entry->take())
-        return;
-    if (mayClose())
+    // Close and the close box took what is typed on their way here; Esc and
+    // Cancel drop it, its rules unasked.
+    OpenEntry::of(*this).dropThen([this] {
+        if (!mayClose())
+            return false;
         QDialog::reject();
+        return true;
+    });
 }
 
 QLineEdit* EditorWindow::headerBox(int index, bool readOnly, std::function<void(const QString&)> typed,
@@ -146,12 +148,12 @@ QLineEdit* EditorWindow::headerBox(int index, bool readOnly, std::function<void(
 
 void EditorWindow::boxRefused()
 {
-    m_entry->refuse();
+    OpenEntry::of(*this).refuse();
 }
 
 void EditorWindow::afterCommit(std::function<void()> rules)
 {
-    m_entry->later(std::move(rules));
+    OpenEntry::of(*this).later(std::move(rules));
 }
 
 void EditorWindow::settle()
@@ -210,7 +212,7 @@ LineGridView* EditorWindow::makeGrid(GridCommands commands, bool newLineRow)
         if (at.isValid() && at.row() < lines.rowCount())
             lines.setBookmark(at.row());
     });
-    connect(m_model.get(), &LineTableModel::cellRefused, m_entry, &OpenEntry::refuse);
+    connect(m_model.get(), &LineTableModel::cellRefused, &OpenEntry::of(*this), &OpenEntry::refuse);
     connect(m_grid, &LineGridView::cellClosed, this, &EditorWindow::settle);
     const auto onCell = [this](const GridCommands::OnCell& command) {
         return [this, command](int row, int column) {
@@ -339,7 +341,7 @@ bool EditorWindow::runCommand(const QString& command)
     auto* b = command.isEmpty() ? nullptr : findChild<QPushButton*>(command);
     if (!b)
         return false;
-    if (b->isEnabled() && m_entry->take() && b->isEnabled())
+    if (b->isEnabled() && OpenEntry::of(*this).take() && b->isEnabled())
         b->click();
     return true;
 }
@@ -356,7 +358,6 @@ void EditorWindow::ready(QWidget* partyBox)
     editor().state().setOnDirtyChanged([this](bool) { showAll(); });
     showAll();
     AccessibleNames::apply(*this);
-    m_entry->watch();
 }
 
 void EditorWindow::placePickers(QWidget* partyBox, QAbstractItemView* lines)

@@ -9,7 +9,6 @@
 #include <memory>
 
 class HeaderBinder;
-class OpenEntry;
 class QLineEdit;
 class CommentBox;
 class LineGridView;
@@ -33,8 +32,8 @@ class QRadioButton;
 // pbNew, key, number). Every command, whatever reaches it (a button by a
 // click or its Alt key, an F-key, a menu opened by its Alt key or a click,
 // a shortcut, the close), first takes what is typed in the open cell or box
-// (OpenEntry), and a cell typed into is a change. A
-// window passes its EditorWindowConfig and lays out what only it shows.
+// (the program's OpenEntry); Esc and Cancel drop it. A cell typed into is a
+// change. A window passes its EditorWindowConfig and lays out what only it shows.
 class EditorWindow : public QDialog {
     Q_OBJECT
 public:
@@ -65,8 +64,9 @@ public:
     // picker where the window's config says.
     void placePickers(QWidget* partyBox, QAbstractItemView* lines);
 
-    // Esc, the close button, the close box (QDialog routes it here); what is
-    // typed in the open cell or box is taken first.
+    // Esc, Cancel, the close button, the close box (QDialog routes it here).
+    // What is typed in the open cell or box is dropped: the roads of the
+    // close button and the close box took it through its rules already.
     void reject() override;
 
 protected:
@@ -195,7 +195,6 @@ private:
     void followButtons();
     bool mayClose();
     void focusAfterStop();
-    OpenEntry* m_entry;
     DocumentEditor& m_editor;
     EditorWindowConfig m_config;
     QMenuBar* m_menuBar = nullptr;

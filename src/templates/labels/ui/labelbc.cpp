@@ -43,15 +43,14 @@ LabelBC::LabelBC(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Label Wizard"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // A button's command, by click or Alt key, runs once the box being typed
-    // in has been left through its rule, and its message answered.
-    m_entry = new OpenEntry(*this);
+    // in has been left through its rule, and its message answered (the
+    // program's OpenEntry).
     build();
-    m_entry->watch();
     // A rule runs while a box is being left: its box waits until the leaving
     // is over, or it would take the focus and run the box's rule again.
     m_logic.setSay([this](const QString& text) {
         if (m_notices.isEmpty())
-            m_entry->later([this] { sayNotices(); });
+            OpenEntry::of(*this).later([this] { sayNotices(); });
         m_notices << text;
     });
 }
@@ -102,7 +101,7 @@ QLineEdit* LabelBC::addBox(QWidget* parent, const char* name, const QString& cap
         // A text the rules bounded, rounded or replaced stops the command
         // that left it: the clerk sees what will be done before it is.
         if (box->text() != typed)
-            m_entry->refuse();
+            OpenEntry::of(*this).refuse();
     });
     return box;
 }

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class LabelBarsView;
-class OpenEntry;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -61,7 +60,6 @@ private:
     void sayNotices();
 
     LabelBCLogic m_logic;
-    OpenEntry* m_entry = nullptr;
     QFrame* m_outline = nullptr;
     QPlainTextEdit* m_description = nullptr;
     QLineEdit* m_price = nullptr;

@@ -1,0 +1,384 @@
+#include "demoshopwindow.h"
+#include "app/core/windowregistry.h"
+#include "app/core/windowrequests.h"
+#include "app/db/database.h"
+#include "app/db/windowsession.h"
+#include "documents/editor/documentkind.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QWindow>
+#include <typeindex>
+
+namespace {
+
+using Walk = std::function<void(QDialog&)>;
+// Opens a window as its opener does and walks it; false when nothing opened.
+using Opener = std::function<bool(const Walk&)>;
+
+// What is typed in: a box, or the first cell of a grid that takes typing.
+struct Entry {
+    QPointer<QLineEdit> box;
+    QPointer<QAbstractItemView> view;
+    QPersistentModelIndex cell;
+    QString name() const
+    {
+        return box ? QStringLiteral("box ") + box->objectName() : QStringLiteral("grid ") + view->objectName();
+    }
+};
+
+// One way a hand reaches a command of the window.
+struct Road {
+    QString name;
+    std::function<void()> take;
+    // Whether the hand can take it now (a command shown and enabled).
+    std::function<bool()> reachable;
+    bool click = false;   // a click leaves the keyboard where it went
+};
+
+QList<Entry> entriesOf(QDialog& w)
+{
+    QList<Entry> out;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        if (e->window() == &w && e->isVisible() && e->isEnabled() && !e->isReadOnly())
+            out.append({e, nullptr, {}});
+    }
+    for (QAbstractItemView* v : w.findChildren<QAbstractItemView*>()) {
+        if (v->window() != &w || !v->isVisible() || !v->isEnabled() || !v->model()
+            || !(v->editTriggers() & QAbstractItemView::AnyKeyPressed))
+            continue;
+        QAbstractItemModel* m = v->model();
+        for (int cell = 0; cell < m->rowCount() * m->columnCount(); ++cell) {
+            const QModelIndex at = m->index(cell / m->columnCount(), cell % m->columnCount());
+            if (m->flags(at) & Qt::ItemIsEditable && v->visualRect(at).isValid() && !v->visualRect(at).isEmpty()) {
+                out.append({nullptr, v, at});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void press(int key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused)
+        QTest::keyClick(focused, Qt::Key(key), modifiers);
+}
+
+// Every road to every command of the window: each button's Alt key and a
+// click on it, each menu opened by its Alt key, by an Alt tap then its
+// letter and by a click, every shortcut of an action or a QShortcut,
+// Return to the default button, the close box.
+QList<Road> roadsOf(QDialog& w)
+{
+    QList<Road> out;
+    // A Cancel drops what is typed and goes, by each of its roads and the close box.
+    const bool cancels = w.findChild<QAbstractButton*>(QStringLiteral("cmdCancel")) != nullptr;
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        // A grid's corner button selects its cells: part of the grid, no command.
+        if (b->window() != &w || !b->isVisible() || !b->isEnabled() || b->objectName() == QLatin1String("cmdCancel")
+            || qobject_cast<QAbstractItemView*>(b->parentWidget()))
+            continue;
+        const QPointer<QAbstractButton> button(b);
+        const auto shown = [button] { return button && button->isVisible() && button->isEnabled(); };
+        const QKeySequence key = QKeySequence::mnemonic(b->text());
+        if (!key.isEmpty())
+            out.append({QStringLiteral("Alt key of ") + b->text(), [key] { press(key[0].key(), Qt::AltModifier); }, shown});
+        out.append({QStringLiteral("click on ") + b->objectName() + QLatin1Char(' ') + b->text(),
+                    [button] { QTest::mouseClick(button, Qt::LeftButton); }, shown, true});
+    }
+    for (QMenuBar* bar : w.findChildren<QMenuBar*>()) {
+        if (bar->window() != &w || !bar->isVisible())
+            continue;
+        for (QAction* entry : bar->actions()) {
+            const QKeySequence key = QKeySequence::mnemonic(entry->text());
+            if (!entry->isVisible() || !entry->isEnabled() || key.isEmpty())
+                continue;
+            const Qt::Key letter = key[0].key();
+            const auto shown = [entry] { return entry->isVisible() && entry->isEnabled(); };
+            out.append({QStringLiteral("Alt key of menu ") + entry->text(), [letter] { press(letter, Qt::AltModifier); }, shown});
+            out.append({QStringLiteral("Alt tap, letter of menu ") + entry->text(), [bar, letter] {
+                            press(Qt::Key_Alt);
+                            QTest::qWait(20);
+                            if (QApplication::focusWidget() == bar)
+                                QTest::keyClick(bar, letter);
+                        }, shown});
+            const QRect at = bar->actionGeometry(entry);
+            out.append({QStringLiteral("click on menu ") + entry->text(),
+                        [bar, at] { QTest::mouseClick(bar, Qt::LeftButton, {}, at.center()); }, shown, true});
+        }
+    }
+    QList<QKeySequence> keys;
+    const auto shortcut = [&out, &keys](const QKeySequence& k, std::function<bool()> on) {
+        if (k.isEmpty() || keys.contains(k))
+            return;
+        keys << k;
+        out.append({QStringLiteral("shortcut ") + k.toString(), [k] {
+                        if (QWidget* focused = QApplication::focusWidget())
+                            QTest::keySequence(focused, k);
+                    },
+                    std::move(on)});
+    };
+    for (QAction* a : w.findChildren<QAction*>() + w.actions()) {
+        const QPointer<QAction> action(a);
+        shortcut(a->shortcut(), [action] { return action && action->isEnabled(); });
+    }
+    for (QShortcut* s : w.findChildren<QShortcut*>()) {
+        const QPointer<QShortcut> sc(s);
+        shortcut(s->key(), [sc] { return sc && sc->isEnabled(); });
+    }
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        const QPointer<QPushButton> button(b);
+        if (b->window() == &w && b->isDefault())
+            out.append({QStringLiteral("Return"), [] { press(Qt::Key_Return); },
+                        [button] { return button && button->isVisible() && button->isEnabled(); }});
+    }
+    const QPointer<QDialog> window(&w);
+    if (!cancels)
+        out.append({QStringLiteral("close box"), [window] { window->windowHandle()->close(); },
+                [window] { return window && window->windowHandle(); }});
+    return out;
+}
+
+// What the entry shows typed, with its cell open when it is one.
+QString typedIn(const Entry& e)
+{
+    if (e.box)
+        return e.box->text();
+    auto* editor = e.view ? qobject_cast<QLineEdit*>(e.view->indexWidget(e.cell)) : nullptr;
+    return editor ? editor->text() : QString();
+}
+
+QWidget* keysOf(const Entry& e)
+{
+    return e.box ? static_cast<QWidget*>(e.box) : e.view->indexWidget(e.cell);
+}
+
+bool typeInto(const Entry& e, const QString& text)
+{
+    if (e.box) {
+        e.box->setFocus();
+        e.box->selectAll();
+        QTest::keyClicks(e.box, text);
+        return true;
+    }
+    e.view->setFocus();
+    e.view->setCurrentIndex(e.cell);
+    QTest::keyClicks(e.view, text.left(1));
+    QWidget* editor = e.view->indexWidget(e.cell);
+    if (!editor)
+        return false;
+    QTest::keyClicks(editor, text.mid(1));
+    return true;
+}
+
+// Back as it was: a cell taken back by Esc, a box given its text again by keys.
+void restore(const Entry& e, const QString& before)
+{
+    if (e.box) {
+        e.box->setFocus();
+        e.box->selectAll();
+        if (before.isEmpty())
+            QTest::keyClick(e.box, Qt::Key_Delete);
+        QTest::keyClicks(e.box, before);
+        QTest::keyClick(e.box, Qt::Key_Tab);
+    } else if (QWidget* editor = e.view->indexWidget(e.cell)) {
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    QTest::qWait(20);
+}
+
+void closePopups()
+{
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+}
+
+class EveryWindowEntryTest : public DemoMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        DemoMainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
+    }
+    // The request of every type the registry holds, made as an opener makes
+    // it over the demo shop; a type not known here fails the test by name.
+    QList<std::pair<QString, Opener>> openers()
+    {
+        QList<std::pair<QString, Opener>> out;
+        const auto add = [&out](const QString& what, auto request) {
+            out.append({what, [request](const Walk& walk) {
+                             std::unique_ptr<QDialog> w = WindowRegistry::create(request, nullptr);
+                             if (w)
+                                 walk(*w);
+                             return w != nullptr;
+                         }});
+        };
+        // A command whose windows run modal over the main window.
+        const auto addModal = [this, &out](const QString& what, auto request) {
+            out.append({what, [this, request](const Walk& walk) {
+                             bool opened = false;
+                             fakeModal().handlers.push_back([&](QDialog& d) {
+                                 opened = true;
+                                 walk(d);
+                                 return int(QDialog::Rejected);
+                             });
+                             EXPECT_EQ(WindowRegistry::create(request, main.get()), nullptr);
+                             fakeModal().handlers.clear();
+                             return opened;
+                         }});
+        };
+        const qint32 invoice = sql(QStringLiteral("SELECT MIN(InvKey) FROM Invoice")).toInt();
+        const qint32 customer = sql(QStringLiteral("SELECT MIN(CustomerKey) FROM Customer")).toInt();
+        const std::unordered_map<std::type_index, std::function<void()>> known = {
+            {typeid(EditorRequest), [&] {
+                 for (const DocumentKind& k : DocumentKinds::all())
+                     add(QStringLiteral("editor ") + k.word, EditorRequest{k.word, -1, true, -1, -1});
+             }},
+            {typeid(OpenSecurity), [&] { add(QStringLiteral("security"), OpenSecurity{}); }},
+            {typeid(OpenLabelWizard), [&] {
+                 add(QStringLiteral("label wizard"), OpenLabelWizard{QStringLiteral("P-1"), QStringLiteral("Widget"), QStringLiteral("1.00")});
+             }},
+            {typeid(OpenTemplateDesigner), [&] {
+                 OpenTemplateDesigner t;
+                 t.file = data.file(QStringLiteral("walk.dtm"));
+                 t.section = t.kind = QStringLiteral("Invoice");
+                 add(QStringLiteral("template designer"), t);
+             }},
+            {typeid(OpenBalanceBox), [&] {
+                 OpenBalanceBox b;
+                 b.party = customer;
+                 b.kind = QStringLiteral("Customer");
+                 add(QStringLiteral("balance box"), b);
+             }},
+            {typeid(OpenPayments), [&] {
+                 OpenPayments p;
+                 p.kind = QStringLiteral("Payment");
+                 p.document = invoice;
+                 p.party = customer;
+                 add(QStringLiteral("payments of an invoice"), p);
+             }},
+            {typeid(OpenPrintOptions), [&] {
+                 for (const auto family : {OpenPrintOptions::Family::Documents, OpenPrintOptions::Family::Payments,
+                                           OpenPrintOptions::Family::Statement})
+                     add(QStringLiteral("print options %1").arg(int(family)), OpenPrintOptions{family, QStringLiteral("Invoice"), {}});
+             }},
+            {typeid(OpenDatabaseCommand), [&] {
+                 // The file commands open the file dialog alone; the server's its login.
+                 addModal(QStringLiteral("connect to a server"), OpenDatabaseCommand{OpenDatabaseCommand::Action::Connect, true, 0});
+             }},
+        };
+        for (const auto& [type, factory] : WindowRegistry::snapshot()) {
+            const auto it = known.find(type);
+            if (it == known.end())
+                ADD_FAILURE() << "a window installed for a request this walk cannot make: " << type.name();
+            else
+                it->second();
+        }
+        return out;
+    }
+    TempDataFolder data;
+};
+
+}
+
+// Every window the program's registry opens, every box and grid in it that
+// takes typing: a value its rules refuse stops every command of the window
+// by every road a hand takes, with the one message its rules say, the value
+// still there as typed; a value they take is taken before the menu bar gets
+// the keyboard.
+TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
+{
+    int windows = 0, refusing = 0;
+    const Walk walk = [&](QDialog& window) {
+        QDialog* w = &window;
+        // A window a box opens on its way (a picker, the calendar) is closed.
+        const size_t ahead = fakeModal().handlers.size();
+        for (int i = 0; i < 500; ++i)
+            fakeModal().handlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+        ++windows;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        int ran = 0;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            QObject::connect(b, &QAbstractButton::clicked, [&ran] { ++ran; });
+        for (QAction* a : w->findChildren<QAction*>() + w->actions())
+            QObject::connect(a, &QAction::triggered, [&ran] { ++ran; });
+        for (QShortcut* s : w->findChildren<QShortcut*>())
+            QObject::connect(s, &QShortcut::activated, [&ran] { ++ran; });
+        const QList<Road> roads = roadsOf(*w);
+        for (const Entry& e : entriesOf(*w)) {
+            if (!e.box && !e.view)
+                continue;
+            SCOPED_TRACE(e.name().toStdString());
+            const QString before = e.box ? e.box->text() : QString();
+            // Whether the rules refuse it: leaving it by Tab says so. One that
+            // opens a window of its own on the way (a picker) is left out.
+            fakeMessages().shown.clear();
+            const size_t handlers = fakeModal().handlers.size();
+            const bool typed = typeInto(e, QStringLiteral("12a"));
+            const QString shown = typedIn(e);
+            if (typed)
+                press(Qt::Key_Tab);
+            QTest::qWait(20);
+            const bool picker = fakeModal().handlers.size() != handlers;
+            const QStringList said = fakeMessages().texts();
+            restore(e, before);
+            if (!typed || picker || said.isEmpty() || !w->isVisible())
+                continue;
+            ++refusing;
+            for (const Road& road : roads) {
+                SCOPED_TRACE(road.name.toStdString());
+                ASSERT_TRUE(typeInto(e, QStringLiteral("12a")));
+                if (!road.reachable()) {
+                    restore(e, before);
+                    continue;
+                }
+                fakeMessages().shown.clear();
+                ran = 0;
+                const size_t modals = fakeModal().handlers.size();
+                road.take();
+                QTest::qWait(150);
+                EXPECT_EQ(fakeModal().handlers.size(), modals) << "a window opened over the refused value";
+                if (QApplication::activePopupWidget()) {
+                    ADD_FAILURE() << "a menu opened over the refused value";
+                    closePopups();
+                }
+                EXPECT_EQ(ran, 0);
+                EXPECT_EQ(fakeMessages().texts(), QStringList{said.first()});
+                ASSERT_TRUE(w->isVisible());
+                EXPECT_EQ(typedIn(e), shown) << "the refused value was dropped";
+                if (!road.click) {
+                    EXPECT_EQ(QApplication::focusWidget(), keysOf(e));
+                }
+                restore(e, before);
+            }
+        }
+        fakeModal().handlers.resize(ahead);
+        fakeMessages().answers = {MsgResult::Yes};
+        w->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (const auto& [what, open] : openers()) {
+        SCOPED_TRACE(what.toStdString());
+        fakeMessages().shown.clear();
+        EXPECT_TRUE(open(walk)) << "opened nothing: " << fakeMessages().texts().join(" | ").toStdString();
+    }
+    EXPECT_GE(windows, 10);
+    EXPECT_GE(refusing, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EveryWindowEntryTest, ::testing::Values(DbEngine::Sqlite), engineName);
