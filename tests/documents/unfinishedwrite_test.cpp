@@ -16,10 +16,12 @@
 #include "fakedocumentservices.h"
 #include "fakes.h"
 #include "testenv.h"
+#include <QEventLoop>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDriver>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
@@ -383,6 +385,56 @@ TEST_F(HeldFileSave, AnotherProgramReadingBetweenTheStepsOfASaveLeavesAllOrNothi
             EXPECT_EQ(count(kind.secondDone), 1);
         }
     }
+}
+
+
+// Another program takes the file just after a save has committed, while the
+// saved invoice is read back to be shown: the box says the invoice is stored,
+// as the file holds it, never that nothing was saved.
+TEST_F(HeldFileSave, ALockMetShowingTheSavedInvoiceAgainSaysItIsStored)
+{
+    REQUIRE_TOOL("sqlite3");
+    const QString path = data.file(QStringLiteral("shown.sqlite"));
+    Database db;
+    ASSERT_NO_FATAL_FAILURE(openCopy(db, path));
+    ASSERT_TRUE(db.waitForCheck());
+    auto invoice = typedInvoice(db);
+    fakeMessages().shown.clear();
+    std::unique_ptr<SqliteShell::Hold> held;
+    {
+        // The number kept for the next document is the save's last write.
+        AtFirstUpdate last(db, "LastNum", [&] {
+            db.afterCommit([&] { held = std::make_unique<SqliteShell::Hold>(path, QStringLiteral("BEGIN EXCLUSIVE")); });
+        });
+        EXPECT_EQ(invoice->save(), DocumentEditor::SaveResult::Saved);
+        EXPECT_TRUE(last.ran());
+    }
+    ASSERT_TRUE(held);
+    held.reset();
+    const QStringList said = fakeMessages().texts();
+    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("Another program is using the file '%1', so this was not done. What was "
+                                                "saved just before it is stored: do not enter it again.")
+                                     .arg(path)))
+        << said[0].toStdString();
+    EXPECT_FALSE(said[0].contains(QStringLiteral("nothing was saved"))) << said[0].toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail")).toInt(), 1);
+
+    // The clerk's next save, a command of its own once the program has waited
+    // for input, that another program keeps out says nothing was saved.
+    QEventLoop idle;
+    QTimer::singleShot(20, &idle, &QEventLoop::quit);
+    idle.exec();
+    fakeMessages().shown.clear();
+    auto second = typedInvoice(db);
+    {
+        SqliteShell::Hold other(path, QStringLiteral("BEGIN EXCLUSIVE"));
+        EXPECT_NE(second->save(), DocumentEditor::SaveResult::Saved);
+    }
+    ASSERT_EQ(fakeMessages().texts().size(), 1);
+    EXPECT_TRUE(fakeMessages().texts()[0].contains(QStringLiteral("nothing was saved")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), 1);
 }
 
 }

@@ -40,10 +40,11 @@ unsigned long long& turns()
 
 void endFrom(int level)
 {
-    ++turns();
     std::vector<Running>& r = running();
-    while (!r.empty() && r.back().loopLevel >= level)
+    while (!r.empty() && r.back().loopLevel >= level) {
         r.pop_back();
+        ++turns();
+    }
 }
 
 // The running command; those of event loops that have ended meanwhile are over.
@@ -86,6 +87,7 @@ protected:
             const int level = loopLevel();
             endFrom(level);
             running().push_back({level});
+            ++turns();
         }
         return false;
     }
@@ -106,7 +108,10 @@ void watchInput()
     app->installEventFilter(watch);
     // The loop the command came to waits for the next input: it is over.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, watch, [] { endFrom(loopLevel()); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, watch, [] {
+            endFrom(loopLevel());
+            ++turns();
+        });
 }
 
 std::optional<std::chrono::nanoseconds> waited()

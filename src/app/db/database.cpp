@@ -995,12 +995,13 @@ bool Database::begin()
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return false;
     }
+    // A save begun anew stores nothing until it commits.
+    m_storedInTurn.reset();
     if (const LockWaitBound oneWait(*this); !beginOnServer())
         return false;
     m_transactionAt = ++m_epoch;
     m_depth = 1;
     m_rollbackOnly = false;
-    m_storedInTurn.reset();
     return true;
 }
 
