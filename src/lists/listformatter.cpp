@@ -30,13 +30,13 @@ QString ListFormatter::display(const QVariant& value, ColumnClass cls, const QSt
     case ColumnClass::Date: {
         const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
                                                                : QDate::fromString(value.toString().left(10), Qt::ISODate);
-        return d.isValid() ? DisplayFormat::fixedDay(d) : value.toString();
+        return d.isValid() ? DisplayFormat::localeDay(d) : value.toString();
     }
     case ColumnClass::Timestamp: {
         QDateTime t = value.toDateTime();
         if (!t.isValid())
             t = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return t.isValid() ? DisplayFormat::fixedMoment(t) : value.toString();
+        return t.isValid() ? DisplayFormat::localeMoment(t) : value.toString();
     }
     default:
         return value.toString();

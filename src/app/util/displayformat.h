@@ -21,13 +21,13 @@ public:
     // when the value has one); "" for a value that is no date.
     static QString boxDate(const QVariant& value);
     // The fixed form a day takes where its form is laid down, whatever the
-    // locale: the editors' boxes, the status line, the lists' grids, the
-    // balance box's document text: "MM/dd/yy".
+    // locale: the editors' boxes, the status line, the balance box's
+    // document text: "MM/dd/yy".
     static QString fixedDay(const QDate& date);
     // A fixed day with its time of day: "MM/dd/yy HH:mm:ss".
     static QString fixedMoment(const QDateTime& when);
     // A day written for a person to read in their own order: on paper, in
-    // HTML, in messages. The locale's short form ("MM/dd/yy" under C), its
+    // HTML, in messages and in the lists' grids. The locale's short form ("MM/dd/yy" under C), its
     // year in four digits where two would read in another century.
     static QString localeDay(const QDate& date);
     // A locale's day with its time of day ("HH:mm:ss").

@@ -149,11 +149,11 @@ QString PaymentsOfDocument::text(int row, int column) const
     if (column < cols.size() && !cols[column].format.isEmpty())
         return DisplayFormat::apply(v.isNull() ? QVariant() : QVariant(v.toDouble()), cols[column].format);
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return DisplayFormat::fixedDay(v.toDate());
+        return DisplayFormat::localeDay(v.toDate());
     if (!v.isNull() && v.typeId() == QMetaType::QString && column == 2) {
         const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
         if (d.isValid())
-            return DisplayFormat::fixedDay(d);
+            return DisplayFormat::localeDay(d);
     }
     return v.toString();
 }
