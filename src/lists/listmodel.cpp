@@ -1,4 +1,6 @@
 #include "lists/listmodel.h"
+#include "app/core/appcontext.h"
+#include "app/db/commandwait.h"
 #include "app/db/database.h"
 #include "app/util/captiontext.h"
 #include "lists/listformatter.h"
@@ -19,6 +21,9 @@ ListModel::ListModel(Database& db, const ListQuery& query, QObject* parent)
         f.field = f.caption = c.name;
         m_formats << f;
     }
+    m_retry = new QTimer(this);
+    m_retry->setInterval(RetryMs);
+    connect(m_retry, &QTimer::timeout, this, &ListModel::tryAgain);
 }
 
 ListModel::~ListModel() = default;
@@ -41,6 +46,10 @@ bool ListModel::open(bool background)
     m_keysRead = 0;
     m_keysComplete = false;
     m_failed = false;
+    m_lockedOut = false;
+    m_failedPages.clear();
+    m_keysHeldBack = false;
+    m_retry->stop();
     m_marks.clear();
     m_markSet.clear();
     Database* db = connection();
@@ -96,13 +105,17 @@ bool ListModel::fetchKeys(int max)
         if (!db)
             m_keyStream.reset();
         if (!m_keyStream) {
+            bool locked = false;
             if (db)
-                m_keyStream = db->query(m_query.keysSql(), m_query.binds(), true);
+                m_keyStream = read(*db, m_query.keysSql(), m_query.binds(), locked);
             if (!m_keyStream) {
-                m_failed = true;
-                m_keysComplete = true;
+                // Never a list cut short for a lock: the rest is read again.
+                m_keysHeldBack = locked;
+                m_keysComplete = !locked;
+                m_failed = m_failed || !locked;
                 return false;
             }
+            m_keysHeldBack = false;
             m_keyStream.endBeforeWrites([this] { setKeysAside(); });
         }
         // The server's driver holds the connection while a result is read row
@@ -226,11 +239,14 @@ bool ListModel::loadPage(int page) const
     for (int r = first; r < last; ++r)
         binds << m_keys[r];
     Database* db = connection();
-    auto q = db ? db->query(m_query.rowsByKeysSql(last - first), binds) : DbQuery();
+    bool locked = false;
+    auto q = db ? read(*db, m_query.rowsByKeysSql(last - first), binds, locked) : DbQuery();
     if (!q) {
-        m_failed = true;
+        m_failed = m_failed || !locked;
+        m_failedPages.insert(page);
         return false;
     }
+    m_failedPages.remove(page);
     const int keyIndex = m_query.keyIndex();
     const int columns = static_cast<int>(m_query.columns().size());
     QHash<qint64, int> positions;
@@ -256,6 +272,75 @@ bool ListModel::loadPage(int page) const
     return true;
 }
 
+DbQuery ListModel::read(Database& db, const QString& sql, const QVariantList& binds, bool& locked) const
+{
+    const CommandWait::MoveRead move;
+    const qsizetype errorsBefore = db.errors().size();
+    DbQuery q;
+    if (m_lockedOut) {
+        // Said already, and held still as far as the retries know: the
+        // window comes back at once, and the rows come once they read through.
+        const Database::LockWaitBound noWait(db, std::chrono::milliseconds(0));
+        q = db.query(sql, binds);
+    } else {
+        q = db.query(sql, binds);
+    }
+    if (q) {
+        readThrough();
+        return q;
+    }
+    const std::optional<DbError> lock = db.takeLockedOut(errorsBefore);
+    locked = lock.has_value();
+    if (locked && !m_retry->isActive())
+        m_retry->start();
+    if (locked && !std::exchange(m_lockedOut, true)) {
+        // Never a box while the grid paints: it shows once the grid is drawn.
+        const QString text =
+            QStringLiteral("Another program is using the file '%1', so some rows of this list could not be read: "
+                           "they are left empty, or not listed yet. Nothing in the file was changed. They are read "
+                           "again at your next move in the list, and as soon as that program has finished.")
+                .arg(db.params().file);
+        QTimer::singleShot(0, m_retry, [text] { messages().info(text); });
+    }
+    return q;
+}
+
+void ListModel::readThrough() const
+{
+    if (!std::exchange(m_lockedOut, false))
+        return;
+    m_retry->stop();
+    // Not while the grid paints: the rows left empty are shown again after it.
+    QTimer::singleShot(0, m_retry, [model = const_cast<ListModel*>(this)] { model->readFailedAgain(); });
+}
+
+void ListModel::readFailedAgain()
+{
+    const QSet<int> pages = std::exchange(m_failedPages, {});
+    for (const int page : pages) {
+        const int first = page * PageSize;
+        const int last = std::min<int>(first + PageSize, rowCount()) - 1;
+        if (first <= last)
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    }
+    scheduleKeys();
+}
+
+void ListModel::tryAgain()
+{
+    if (!m_lockedOut || !connection()) {
+        m_retry->stop();
+        return;
+    }
+    // Nothing left empty now: the first page tells whether the file is free.
+    if (m_keysHeldBack)
+        fetchKeys(KeyChunk);
+    else if (rowCount() > 0)
+        loadPage(m_failedPages.isEmpty() ? 0 : *std::min_element(m_failedPages.cbegin(), m_failedPages.cend()));
+    else
+        readThrough();
+}
+
 void ListModel::evictFar(int page) const
 {
     while (m_pages.size() > MaxPages) {
@@ -276,6 +361,13 @@ const QVariantList* ListModel::row(int r) const
     const int page = r / PageSize;
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {
+        // A page left empty stays so until the person's next move: its other
+        // cells do not ask again.
+        const unsigned long long move = CommandWait::moves();
+        if (std::exchange(m_failedMove, move) != move)
+            m_failedPages.clear();
+        else if (m_failedPages.contains(page))
+            return nullptr;
         if (!loadPage(page))
             return nullptr;
         it = m_pages.find(page);
@@ -317,6 +409,7 @@ void ListModel::setFormats(const QList<ColumnFormat>& formats)
 void ListModel::reread()
 {
     m_pages.clear();
+    m_failedPages.clear();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -378,6 +471,7 @@ bool ListModel::removeKey(qint64 k)
     // Pages from the removed row on no longer match their positions.
     for (auto it = m_pages.begin(); it != m_pages.end();)
         it = it.key() >= r / PageSize ? m_pages.erase(it) : std::next(it);
+    m_failedPages.removeIf([r](int page) { return page >= r / PageSize; });
     if (m_markSet.remove(k))
         m_marks.removeOne(k);
     --m_keysRead;

@@ -12,6 +12,7 @@
 #include <optional>
 
 class Database;
+class QTimer;
 
 // The rows of one list as a grid sees them, without ever holding the table:
 // the first screen comes from one page query; the ordered keys follow in
@@ -20,6 +21,12 @@ class Database;
 // read by key a page at a time and dropped again when far from where the
 // grid looks. A key -> row index serves positioning, marks are kept as keys
 // in marking order, and a deleted row can leave the list without a reload.
+// Another program's lock met by a read no command began (rows read while
+// the grid paints, the timer's keys) costs at most what the person's move
+// has left of its one wait: what was not read stays so until the next move
+// (its cells empty, the keys not complete), the lock is said once, and
+// while it stands the list tries again without waiting, so the rows come as
+// soon as the file is free.
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -80,8 +87,13 @@ public:
 
     // Row pages held now.
     int cachedPageCount() const { return static_cast<int>(m_pages.size()); }
-    // Whether reading failed since open (the grid then shows empty cells).
+    // Whether reading failed since open (the grid then shows empty cells),
+    // another program's lock aside: what that kept unread is read again.
     bool failed() const { return m_failed; }
+    // Whether a read met another program's lock and none went through since.
+    bool lockedOut() const { return m_lockedOut; }
+    // How often the list tries again while the lock stands.
+    static constexpr int RetryMs = 250;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -96,6 +108,16 @@ private:
     };
     const QVariantList* row(int r) const;
     bool loadPage(int page) const;
+    // Runs one read of the list's: within the person's latest move when no
+    // command runs, and without waiting while a lock met before stands.
+    // Empty on failure, with `locked` set when another program's lock was
+    // met (said once, and not kept on the connection).
+    DbQuery read(Database& db, const QString& sql, const QVariantList& binds, bool& locked) const;
+    // A read went through: what a lock kept unread is read again.
+    void readThrough() const;
+    // While the lock stands: the keys held back, or one page left empty, tried again.
+    void tryAgain();
+    void readFailedAgain();
     void evictFar(int page) const;
     void scheduleKeys();
     // Reads up to max keys of the stream (all when max < 0) into keys; the
@@ -130,4 +152,12 @@ private:
     mutable QHash<int, Page> m_pages;
     mutable quint64 m_clock = 0;
     mutable bool m_failed = false;
+    // Another program's lock met, said, and no read through since.
+    mutable bool m_lockedOut = false;
+    // The pages left empty since the person's move m_failedMove.
+    mutable QSet<int> m_failedPages;
+    mutable unsigned long long m_failedMove = 0;
+    // The rest of the keys met a lock: the list is not complete.
+    bool m_keysHeldBack = false;
+    QTimer* m_retry = nullptr;
 };

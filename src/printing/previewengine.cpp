@@ -208,21 +208,13 @@ void PreviewEngine::stopForLostConnection()
 
 bool PreviewEngine::stopForLock(Database* db, qsizetype errorsBefore)
 {
-    if (!db)
-        return false;
-    const QList<DbError> errors = db->errors();
-    const auto lock = std::find_if(errors.cbegin() + std::min(errorsBefore, errors.size()), errors.cend(),
-                                   [db](const DbError& e) { return db->lockedOut(e.number); });
-    if (lock == errors.cend())
-        return false;
     // Said here, once: the connection keeps none of it for a later box.
-    const DbError said = *lock;
-    db->clearErrors();
-    for (qsizetype i = 0; i < errorsBefore && i < errors.size(); ++i)
-        db->addError(errors[i].number, errors[i].description);
+    const std::optional<DbError> said = db ? db->takeLockedOut(errorsBefore) : std::nullopt;
+    if (!said)
+        return false;
     m_lockedOut = true;
     m_next = m_batch.keys.size();
-    messages().info(ConnectionErrors::FormatErrors({said}));
+    messages().info(ConnectionErrors::FormatErrors({*said}));
     reportFailures();
     return true;
 }

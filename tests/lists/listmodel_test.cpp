@@ -7,7 +7,11 @@
 #include "lists/listkind.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <QSignalSpy>
 #include <QThread>
 #include <atomic>
@@ -289,6 +293,112 @@ TEST_P(ListModelTest, NoBoxOrDialogShowsOverTheKeysRead)
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListModelTest);
+
+// Another program holds the file, readers shut out, when the timer reads the
+// rest of the keys: the list is not cut at its first screen without a word.
+// The lock is said once and not kept for a later box, a jump to the end
+// meets it without waiting again, and the rest comes once the file is free.
+class HeldFileList : public ListModelTest {};
+
+TEST_P(HeldFileList, TheRestOfTheKeysComesOnceTheFileIsFree)
+{
+    REQUIRE_TOOL("sqlite3");
+    addInvoices(kGenerated);
+    fakeMessages().shown.clear();
+    auto m = open(true);
+    ASSERT_EQ(m->rowCount(), ListModel::PageSize);
+    const auto lockSentences = [] {
+        return fakeMessages().texts().join('|').count(QStringLiteral("Another program is using the file"));
+    };
+    {
+        SqliteShell::Hold other(m_params.file, QStringLiteral("BEGIN EXCLUSIVE"));
+        Watchdog guard(std::chrono::seconds(60), "the keys of a list on a held file");
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->lockedOut(); }, Database::BusyTimeoutMs + 2500));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(Database::BusyTimeoutMs + 2500));
+        EXPECT_FALSE(m->keysComplete());
+        EXPECT_EQ(m->rowCount(), ListModel::PageSize);
+        const auto jumped = std::chrono::steady_clock::now();
+        EXPECT_FALSE(m->fetchAllKeys());
+        EXPECT_LT(std::chrono::steady_clock::now() - jumped, std::chrono::milliseconds(Database::BusyTimeoutMs / 2));
+        EXPECT_FALSE(m->keysComplete());
+        ASSERT_TRUE(drainEvents(m.get()));
+        EXPECT_EQ(lockSentences(), 1) << fakeMessages().texts().join('|').toStdString();
+        EXPECT_TRUE(shop().errors().isEmpty()) << shopErrors();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->keysComplete(); }, 10 * ListModel::RetryMs + 5000));
+    EXPECT_FALSE(m->lockedOut());
+    expectEveryRowOnce(*m);
+    EXPECT_EQ(lockSentences(), 1);
+}
+
+namespace {
+
+// Runs `command` when a key reaches it.
+class KeyCommand : public QObject {
+public:
+    explicit KeyCommand(std::function<void()> command)
+        : m_command(std::move(command))
+    {
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return QObject::event(e);
+        m_command();
+        return true;
+    }
+
+private:
+    std::function<void()> m_command;
+};
+
+}
+
+// A read no command runs (a paint's or a timer's, once the event loop has
+// waited after a person's move) belongs to that move: when the move's
+// command spent its one wait on the lock, the read does not wait again.
+TEST_P(HeldFileList, AReadAfterAMoveWaitsOnlyWhatTheMovesCommandLeft)
+{
+    REQUIRE_TOOL("sqlite3");
+    addInvoices(kGenerated);
+    auto m = open(false);
+    ASSERT_TRUE(m->fetchAllKeys()) << shopErrors();
+    fakeMessages().shown.clear();
+    SqliteShell::Hold other(m_params.file, QStringLiteral("BEGIN EXCLUSIVE"));
+    Watchdog guard(std::chrono::seconds(60), "a move and a read after it on a held file");
+    using SteadyClock = std::chrono::steady_clock;
+    SteadyClock::duration commandTook{}, readTook{};
+    QVariant read = QStringLiteral("not read");
+    KeyCommand command([&] {
+        EXPECT_FALSE(shop().query(QStringLiteral("SELECT COUNT(*) FROM Invoice")));
+        shop().clearErrors();
+    });
+    QEventLoop loop;
+    QTimer::singleShot(0, &command, [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&press);   // as the window system gives it
+        const auto began = SteadyClock::now();
+        QCoreApplication::instance()->notify(&command, &press);
+        commandTook = SteadyClock::now() - began;
+        // Once the loop has waited for the next event, the command is over.
+        QTimer::singleShot(20, &command, [&] {
+            const auto readBegan = SteadyClock::now();
+            read = m->value(m->rowCount() - 1, "InvNomer");
+            readTook = SteadyClock::now() - readBegan;
+            loop.quit();
+        });
+    });
+    loop.exec();
+    EXPECT_GT(commandTook, std::chrono::milliseconds(Database::BusyTimeoutMs - 500));
+    EXPECT_LT(readTook, std::chrono::milliseconds(Database::BusyTimeoutMs / 2));
+    EXPECT_FALSE(read.isValid()) << read.toString().toStdString();
+    EXPECT_TRUE(m->lockedOut());
+}
+
+INSTANTIATE_TEST_SUITE_P(File, HeldFileList, ::testing::Values(DbEngine::Sqlite), engineName);
 
 // A copy of the shop this program never opened: its check reads it in full
 // beside the work, and its first write waits for the verdict. Another

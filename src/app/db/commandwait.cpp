@@ -4,13 +4,16 @@
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
+#include <memory>
 #include <vector>
 
 namespace {
 
+using Account = std::shared_ptr<std::chrono::nanoseconds>;
+
 struct Running {
     int loopLevel;   // of the event loop its input came to
-    std::chrono::nanoseconds waited{0};
+    Account waited = std::make_shared<std::chrono::nanoseconds>(0);
 };
 
 // The commands running on the program's thread, one per event loop level
@@ -38,10 +41,33 @@ unsigned long long& turns()
     return count;
 }
 
+unsigned long long& moveCount()
+{
+    static unsigned long long count = 0;
+    return count;
+}
+
+// What the person's latest move has waited: the account of the command it
+// began, or, once commands end, of the outermost that ended (a modal
+// window's opener goes on after the moves inside it). Before any move, the
+// program's own start's.
+Account& latestMove()
+{
+    static Account account = std::make_shared<std::chrono::nanoseconds>(0);
+    return account;
+}
+
+int& moveReads()
+{
+    static int depth = 0;
+    return depth;
+}
+
 void endFrom(int level)
 {
     std::vector<Running>& r = running();
     while (!r.empty() && r.back().loopLevel >= level) {
+        latestMove() = r.back().waited;
         r.pop_back();
         ++turns();
     }
@@ -87,7 +113,9 @@ protected:
             const int level = loopLevel();
             endFrom(level);
             running().push_back({level});
+            latestMove() = running().back().waited;
             ++turns();
+            ++moveCount();
         }
         return false;
     }
@@ -114,18 +142,41 @@ void watchInput()
         });
 }
 
+// The account a lock's wait on the calling thread counts against, if any.
+std::chrono::nanoseconds* account()
+{
+    if (Running* command = current())
+        return command->waited.get();
+    return moveReads() > 0 && onProgramThread() ? latestMove().get() : nullptr;
+}
+
 std::optional<std::chrono::nanoseconds> waited()
 {
-    const Running* command = current();
-    if (!command)
-        return std::nullopt;
-    return command->waited;
+    const std::chrono::nanoseconds* a = account();
+    return a ? std::optional(*a) : std::nullopt;
 }
 
 void spent(std::chrono::nanoseconds wait)
 {
-    if (Running* command = current())
-        command->waited += wait;
+    if (std::chrono::nanoseconds* a = account())
+        *a += wait;
+}
+
+unsigned long long moves()
+{
+    return moveCount();
+}
+
+MoveRead::MoveRead()
+{
+    if (onProgramThread())
+        ++moveReads();
+}
+
+MoveRead::~MoveRead()
+{
+    if (onProgramThread())
+        --moveReads();
 }
 
 unsigned long long turn()

@@ -11,18 +11,37 @@
 // one busy timeout in all: once that is spent, each further statement of the
 // command that meets a lock fails at once with it, so the command stops with
 // one sentence instead of waiting again at every read. Work no person began
-// (a timer's) waits as each statement would.
+// (a timer's) waits as each statement would, except a read that belongs to
+// the person's latest move (MoveRead): that shares what the move's command
+// left of its one wait.
 namespace CommandWait {
 // Watches the program's input from now on (again: nothing more); the
 // database calls it at each opening.
 void watchInput();
 // What the running command has waited for locks so far; nothing when no
-// command runs on the calling thread.
+// command runs on the calling thread (within a MoveRead: what the latest
+// move has waited).
 std::optional<std::chrono::nanoseconds> waited();
-// Adds a wait for a lock to the running command's, if any.
+// Adds a wait for a lock to the running command's, if any (or the move's).
 void spent(std::chrono::nanoseconds wait);
 // Counts up whenever a command begins or the event loop waits for the next:
 // two moments with the same count belong to one command (or to one stretch
 // of work no person began).
 unsigned long long turn();
+// Counts up whenever a person's move begins a command: two moments with the
+// same count come after the same move.
+unsigned long long moves();
+
+// While one lives on the program's thread, reads that no command runs (a
+// list's rows read while it paints, a timer's read of the rest of its keys)
+// belong to the person's latest move: they wait within what that move's
+// command left of its one wait, and what they wait is that move's too. A
+// move's wait ends when the next move begins.
+class MoveRead {
+public:
+    MoveRead();
+    ~MoveRead();
+    MoveRead(const MoveRead&) = delete;
+    MoveRead& operator=(const MoveRead&) = delete;
+};
 }

@@ -21,6 +21,7 @@
 #include <QSqlError>
 #include <QSqlResult>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -431,6 +432,18 @@ int Database::waitForLock(void* self, int count)
 bool Database::lockedOut(const QString& errorNumber) const
 {
     return !isPostgres() && isLock(errorNumber.toInt());
+}
+
+std::optional<DbError> Database::takeLockedOut(qsizetype errorsBefore)
+{
+    const qsizetype from = std::clamp<qsizetype>(errorsBefore, 0, m_errors.size());
+    const auto lock = std::find_if(m_errors.cbegin() + from, m_errors.cend(),
+                                   [this](const DbError& e) { return lockedOut(e.number); });
+    if (lock == m_errors.cend())
+        return std::nullopt;
+    const DbError taken = *lock;
+    m_errors.erase(m_errors.cbegin() + from, m_errors.cend());
+    return taken;
 }
 
 QString Database::inPlainWords(int code, const QString& sqliteWords) const

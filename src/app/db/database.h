@@ -150,6 +150,11 @@ public:
     // SQLite's beside them; so is a server's refusal of a right, with the
     // server's.
     bool lockedOut(const QString& errorNumber) const;
+    // The first such lock among the errors kept since there were
+    // errorsBefore, taken with every error kept after errorsBefore: for
+    // whoever says the lock once itself, so no later box repeats it.
+    // Nothing (and the errors stay) when none of them is a lock.
+    std::optional<DbError> takeLockedOut(qsizetype errorsBefore);
     void clearErrors() { m_errors.clear(); }
     void addError(const QSqlError& error);
     void addError(const QString& number, const QString& description);
