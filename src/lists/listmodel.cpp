@@ -246,7 +246,6 @@ bool ListModel::loadPage(int page) const
         m_failedPages.insert(page);
         return false;
     }
-    m_failedPages.remove(page);
     const int keyIndex = m_query.keyIndex();
     const int columns = static_cast<int>(m_query.columns().size());
     QHash<qint64, int> positions;
@@ -276,15 +275,12 @@ DbQuery ListModel::read(Database& db, const QString& sql, const QVariantList& bi
 {
     const CommandWait::MoveRead move;
     const qsizetype errorsBefore = db.errors().size();
-    DbQuery q;
-    if (m_lockedOut) {
-        // Said already, and held still as far as the retries know: the
-        // window comes back at once, and the rows come once they read through.
-        const Database::LockWaitBound noWait(db, std::chrono::milliseconds(0));
-        q = db.query(sql, binds);
-    } else {
-        q = db.query(sql, binds);
-    }
+    // Said already, and held still as far as the retries know: the window
+    // comes back at once, and the rows come once they read through.
+    std::optional<Database::LockWaitBound> noWait;
+    if (m_lockedOut)
+        noWait.emplace(db, std::chrono::milliseconds(0));
+    DbQuery q = db.query(sql, binds);
     if (q) {
         readThrough();
         return q;

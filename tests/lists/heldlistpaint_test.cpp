@@ -12,6 +12,7 @@
 #include "watchdog.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -54,6 +55,25 @@ void wheelTurn(QAbstractScrollArea* area, int notches)
 
 class HeldListPaint : public HostedListTest {
 protected:
+    void SetUp() override
+    {
+        HostedListTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        REQUIRE_TOOL("sqlite3");
+        addInvoices(kGenerated);
+        w->show();
+        w->ChangeTab(InvoiceTab);
+        page = hostedList(*w);
+        ASSERT_NE(page, nullptr);
+        model = page->logic().model();
+        grid = page->grid();
+        ASSERT_TRUE(model->fetchAllKeys()) << shopErrors();
+        ASSERT_EQ(model->rowCount(), kGenerated + 3);
+        ASSERT_TRUE(drainEvents(w.get()));
+        fakeMessages().shown.clear();
+    }
+
     // The rows the grid shows now, as it shows them, read no further.
     QStringList shownNumbers() const
     {
@@ -66,25 +86,13 @@ protected:
         return shown;
     }
 
+    ListPage* page = nullptr;
     QTableView* grid = nullptr;
     ListModel* model = nullptr;
 };
 
 TEST_P(HeldListPaint, AMoveGivesTheWindowBackWithinOneWaitAndSaysTheLockOnce)
 {
-    REQUIRE_TOOL("sqlite3");
-    addInvoices(kGenerated);
-    w->show();
-    w->ChangeTab(InvoiceTab);
-    ListPage* page = hostedList(*w);
-    ASSERT_NE(page, nullptr);
-    model = page->logic().model();
-    grid = page->grid();
-    ASSERT_TRUE(model->fetchAllKeys()) << shopErrors();
-    ASSERT_EQ(model->rowCount(), kGenerated + 3);
-    ASSERT_TRUE(drainEvents(w.get()));
-    fakeMessages().shown.clear();
-
     SqliteShell::Hold other(m_params.file, QStringLiteral("BEGIN EXCLUSIVE"));
     Watchdog guard(std::chrono::seconds(90), "moves in a list on a held file");
     {
@@ -131,17 +139,7 @@ TEST_P(HeldListPaint, AMoveGivesTheWindowBackWithinOneWaitAndSaysTheLockOnce)
 // Once the other program has finished, the rows left empty come without a move.
 TEST_P(HeldListPaint, TheRowsLeftEmptyComeOnceTheFileIsFree)
 {
-    REQUIRE_TOOL("sqlite3");
-    addInvoices(kGenerated);
-    w->show();
-    w->ChangeTab(InvoiceTab);
-    ListPage* page = hostedList(*w);
-    ASSERT_NE(page, nullptr);
-    model = page->logic().model();
-    grid = page->grid();
-    ASSERT_TRUE(model->fetchAllKeys()) << shopErrors();
-    ASSERT_TRUE(drainEvents(w.get()));
-    fakeMessages().shown.clear();
+    QSignalSpy told(model, &QAbstractItemModel::dataChanged);
     {
         SqliteShell::Hold other(m_params.file, QStringLiteral("BEGIN EXCLUSIVE"));
         Watchdog guard(std::chrono::seconds(60), "Last record in a list on a held file");
@@ -152,6 +150,15 @@ TEST_P(HeldListPaint, TheRowsLeftEmptyComeOnceTheFileIsFree)
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shownNumbers().contains(QString()); }, 10 * ListModel::RetryMs + 5000))
         << shownNumbers().join(' ').toStdString();
+    // The grid is told, so it paints them.
+    ASSERT_TRUE(drainEvents(model));
+    const auto toldOfLastRow = [&] {
+        for (const QList<QVariant>& change : told)
+            if (change[0].toModelIndex().row() <= kGenerated + 2 && change[1].toModelIndex().row() >= kGenerated + 2)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(toldOfLastRow());
     EXPECT_EQ(lockSentences(), 1);
 }
 
