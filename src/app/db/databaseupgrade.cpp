@@ -453,8 +453,8 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         m_db.addError(QStringLiteral("-1"),
                       QStringLiteral("The connection to the server was lost while the program was changing the "
                                      "database's indexes; the books are as they were. Connect again."));
-        for (const DbError& e : failures)
-            m_db.addError(e.number, e.description);
+        // The failures' own words say no more than that, or only in the driver's terms.
+        logIndexesLeft(QStringLiteral("the connection was lost"), failures);
         return false;
     }
     logIndexesLeft(stopped, failures);

@@ -621,7 +621,7 @@ TEST_F(ConnectServer, TheServerEndingTheConnectDuringAnIndexBuildFailsItAndTheNe
         const QString shown = fakeMessages().texts().join("|");
         EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
                                    "database's indexes")) << shown.toStdString();
-        EXPECT_TRUE(shown.contains("terminating connection due to administrator command")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("terminating connection")) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
         EXPECT_FALSE(windowSession().DbConnection);
         EXPECT_EQ(mainForm.caption(), kTitle);
@@ -681,10 +681,10 @@ TEST_F(ConnectServer, TheServerEndingTheConnectBetweenAnyTwoStatementsOfItsIndex
         EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
                                    "database's indexes; the books are as they were. Connect again."))
             << shown.toStdString();
-        // And why: the server's words, or the driver's silence on a connection it closed.
-        EXPECT_TRUE(shown.contains("terminating connection due to administrator command")
-                    || shown.contains("The database connection is not open."))
-            << shown.toStdString();
+        // Said once, and never in the driver's words.
+        for (const char* driverWords : {"QPSQL", "FATAL", "terminating", "not open"}) {
+            EXPECT_FALSE(shown.contains(QLatin1String(driverWords))) << shown.toStdString();
+        }
         EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
         EXPECT_FALSE(windowSession().DbConnection);
         EXPECT_EQ(mainForm.caption().toStdString(), kTitle.toStdString());
@@ -1602,6 +1602,13 @@ TEST_F(ConnectServer, TheConnectionLostInAStepOnlyPicturesOrTheVersionNeedFailsT
         const QStringList texts = fakeMessages().texts();
         ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
         EXPECT_FALSE(texts[0].contains("may not")) << texts[0].toStdString();
+        // In plain words, the driver's kept for the log.
+        EXPECT_TRUE(texts[0].contains("The connection to the server was lost (the server ended it, or the network "
+                                      "failed), so this was not done: nothing of it was stored"))
+            << texts[0].toStdString();
+        for (const char* driverWords : {"QPSQL", "FATAL", "terminating", "57P01", "not open"}) {
+            EXPECT_FALSE(texts[0].contains(QLatin1String(driverWords))) << texts[0].toStdString();
+        }
         EXPECT_EQ(texts[1], "Not connect with Database");
         EXPECT_FALSE(log.text().contains("left for the owner's connect")) << log.text().toStdString();
         EXPECT_FALSE(windowSession().DbConnection);
@@ -1612,6 +1619,74 @@ TEST_F(ConnectServer, TheConnectionLostInAStepOnlyPicturesOrTheVersionNeedFailsT
         EXPECT_EQ(administrator.scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
         EXPECT_TRUE(administrator.scalar("SELECT to_regclass('imagep') IS NOT NULL").toBool());
         windowSession().DbConnection.reset();
+    }
+}
+
+// A step only pictures or the version need forgives the server's refusal
+// of a right alone: a statement timeout or a full disk in it fails the
+// connect, as in any other step, and the owner's next connect makes it.
+TEST_F(ConnectServer, AStepOnlyPicturesOrTheVersionNeedForgivesOnlyARefusalOfARight)
+{
+    const struct {
+        const char* name;
+        const char* earlier;
+        const char* returns;
+        const char* trigger;   // fails the step through the administrator's zfail()
+        const char* dropped;
+    } steps[] = {
+        {"making the picture table", "DROP TABLE ImageP", "event_trigger",
+         "CREATE EVENT TRIGGER zfail ON ddl_command_start EXECUTE FUNCTION zfail()", "DROP EVENT TRIGGER zfail"},
+        {"storing the version", "UPDATE Company SET TaxHead = '1.7.4'", "trigger",
+         "CREATE TRIGGER zfail BEFORE UPDATE ON Company FOR EACH ROW EXECUTE FUNCTION zfail()",
+         "DROP TRIGGER zfail ON Company"},
+    };
+    const struct {
+        const char* name;
+        const char* body;
+        const char* sqlState;
+    } failures[] = {
+        {"a statement timeout", "BEGIN PERFORM pg_sleep(5); END", "57014"},
+        {"a full disk", "BEGIN RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = 'disk_full'; END",
+         "53100"},
+    };
+    for (const auto& step : steps) {
+        for (const auto& failure : failures) {
+            SCOPED_TRACE(std::string(step.name) + ", " + failure.name);
+            DbParams books;
+            ASSERT_NO_FATAL_FAILURE(makeShopBooks(books));
+            const Login desk{"desk", unique("zdesk"), "desk-pw"};
+            ASSERT_NO_FATAL_FAILURE(makeRole(desk.role, desk.password, books.database, kEveryRight));
+            ASSERT_TRUE(admin.exec("ALTER ROLE " + quoted(desk.role) + " SET statement_timeout = '400ms'"));
+            DbParams asAdmin = PgTestServer::adminParams();
+            asAdmin.database = books.database;
+            Database administrator;
+            ASSERT_TRUE(administrator.open(asAdmin));
+            ASSERT_TRUE(administrator.exec(step.earlier));
+            ASSERT_TRUE(administrator.exec(QStringLiteral("CREATE FUNCTION zfail() RETURNS %1 LANGUAGE plpgsql AS $$%2$$")
+                                               .arg(step.returns, failure.body)));
+            ASSERT_TRUE(administrator.exec(step.trigger)) << administrator.errors().value(0).description.toStdString();
+            const QString stored = administrator.scalar("SELECT TaxHead FROM Company").toString();
+
+            windowSession().DbConnection.reset();
+            LogLines log;
+            EXPECT_FALSE(connectAs(socketServer(), books.database, desk.role, desk.password));
+            const QStringList texts = fakeMessages().texts();
+            ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
+            EXPECT_TRUE(texts[0].contains(failure.sqlState)) << texts[0].toStdString();
+            EXPECT_FALSE(texts[0].contains("may not")) << texts[0].toStdString();
+            EXPECT_EQ(texts[1], "Not connect with Database");
+            EXPECT_FALSE(log.text().contains("left for the owner's connect")) << log.text().toStdString();
+            EXPECT_FALSE(windowSession().DbConnection);
+            // Nothing of the upgrade stays.
+            EXPECT_EQ(administrator.scalar("SELECT TaxHead FROM Company").toString(), stored);
+
+            ASSERT_TRUE(administrator.exec(step.dropped));
+            ASSERT_TRUE(administrator.exec("DROP FUNCTION zfail()"));
+            ASSERT_NO_FATAL_FAILURE(connectAs(Login{"owner", books.user, "owner-pw"}, books.database));
+            EXPECT_EQ(administrator.scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
+            EXPECT_TRUE(administrator.scalar("SELECT to_regclass('imagep') IS NOT NULL").toBool());
+            windowSession().DbConnection.reset();
+        }
     }
 }
 
@@ -1771,6 +1846,18 @@ TEST_F(ConnectServer, TheServersRefusalsOfARightReadInTheClerksWords)
             << e.description.toStdString();
         EXPECT_TRUE(e.description.contains(c.server)) << e.description.toStdString();
     }
+    // Making a database (New Database, Restore) takes the server's CREATEDB
+    // right, which no database's owner gives.
+    d.clearErrors();
+    EXPECT_FALSE(d.exec("CREATE DATABASE " + quoted(unique("znew"))));
+    ASSERT_FALSE(d.errors().isEmpty());
+    const QString said = d.errors().first().description;
+    EXPECT_TRUE(said.startsWith("The login \"" + desk + "\" may not create databases on this server, so nothing was "
+                                "changed. That needs the server's CREATEDB right, which only a server administrator "
+                                "can give the login ("))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("permission denied to create database")) << said.toStdString();
+    EXPECT_FALSE(said.contains("owner can give")) << said.toStdString();
 }
 
 }
