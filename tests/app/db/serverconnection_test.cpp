@@ -976,6 +976,42 @@ TEST_F(ConnectServer, AnUnusableIndexOfATableAnotherClientKeepsReadingWaitsItsTu
     EXPECT_EQ(mostUnusableOnOneTable, 1);
 }
 
+TEST_F(ConnectServer, AStepCutWithTimeLeftHoldsUpOnlyItsTableAndTheOtherTablesGoOnAtTheSameConnect)
+{
+    // Vendor's sort indexes in the old form (the first the catalogue
+    // renews), one of Invoice's and one of Product's; the books' logins
+    // have a statement timeout of their own, which cuts a build well
+    // within the step's bound.
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooks(books));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Vendor"));
+    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice", {"Total"}));
+    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Product", {"KeyCode"}));
+    ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(books.database) + " SET statement_timeout = '300ms'"));
+    watchUnusableIndexes(owner);
+
+    // Another desk's open write of Vendor: Vendor's first build waits for it and is cut.
+    Database desk;
+    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "UPDATE Vendor SET KeyCode = KeyCode"));
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    desk.rollback();
+    for (const QString& table : QStringList{"Invoice", "Product"}) {
+        SCOPED_TRACE(table.toStdString());
+        expectIndexesChanged(owner, table);
+    }
+    EXPECT_FALSE(indexesChanged(owner, "Vendor"));
+    // Vendor's other builds waited for a later connect instead of being cut one by one.
+    EXPECT_EQ(unusableIndexes(owner), 1);
+    EXPECT_EQ(mostUnusableOnOneTable, 1);
+
+    windowSession().DbConnection.reset();
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    expectIndexesChanged(owner, QString());
+}
+
 TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectChangesTheIndexes)
 {
     const struct {
