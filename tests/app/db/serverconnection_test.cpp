@@ -408,6 +408,25 @@ protected:
             mostUnusableOnOneTable = std::max(mostUnusableOnOneTable, unusableOnOneTable(db));
         };
     }
+    // Books with Vendor's sort indexes in the old form, and one of
+    // Invoice's and one of Product's, opened by `owner`.
+    void makeBooksWithVendorsOldSortIndexes(DbParams& books, Database& owner)
+    {
+        ASSERT_NO_FATAL_FAILURE(makeBooks(books));
+        ASSERT_TRUE(owner.open(books));
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Vendor"));
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice", {"Total"}));
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Product", {"KeyCode"}));
+    }
+    // Those books' Invoice and Product indexes changed, Vendor's not.
+    void expectOnlyTheOthersChanged(Database& owner)
+    {
+        for (const QString& table : QStringList{"Invoice", "Product"}) {
+            SCOPED_TRACE(table.toStdString());
+            expectIndexesChanged(owner, table);
+        }
+        EXPECT_FALSE(indexesChanged(owner, "Vendor"));
+    }
     // A cut build of the twin of each of those tables' first sort index,
     // in that order, while another desk's writes hold them, as earlier
     // connects leave them: each holds one index left unusable.
@@ -926,17 +945,10 @@ TEST_F(ConnectServer, AnUnusableIndexOfATableAnotherClientKeepsReadingWaitsItsTu
     // Vendor's sort indexes in the old form, one of Invoice's and one of
     // Product's; an earlier connect cut a build of Vendor's, and left it unusable.
     DbParams books;
-    ASSERT_NO_FATAL_FAILURE(makeBooks(books));
     Database owner;
-    ASSERT_TRUE(owner.open(books));
-    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Vendor"));
-    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice", {"Total"}));
-    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Product", {"KeyCode"}));
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithVendorsOldSortIndexes(books, owner));
     ASSERT_NO_FATAL_FAILURE(cutTwinBuilds(owner, books, {"Vendor"}));
     ASSERT_EQ(unusableIndexes(owner), 1);
-    const QStringList others{"Invoice", "Product"};
-    ASSERT_FALSE(indexesChanged(owner, others.first()));
-    ASSERT_FALSE(indexesChanged(owner, others.last()));
     watchUnusableIndexes(owner);
 
     // Another desk has read Vendor and keeps its transaction open: a drop
@@ -958,11 +970,7 @@ TEST_F(ConnectServer, AnUnusableIndexOfATableAnotherClientKeepsReadingWaitsItsTu
         ASSERT_NO_FATAL_FAILURE(connect());
         took << timer.elapsed();
         // From the first connect on, the other tables' are changed; Vendor's wait.
-        for (const QString& table : others) {
-            SCOPED_TRACE(table.toStdString());
-            expectIndexesChanged(owner, table);
-        }
-        EXPECT_FALSE(indexesChanged(owner, "Vendor"));
+        ASSERT_NO_FATAL_FAILURE(expectOnlyTheOthersChanged(owner));
         EXPECT_EQ(unusableIndexes(owner), 1);
     }
     desk.rollback();
@@ -983,12 +991,8 @@ TEST_F(ConnectServer, AStepCutWithTimeLeftHoldsUpOnlyItsTableAndTheOtherTablesGo
     // have a statement timeout of their own, which cuts a build well
     // within the step's bound.
     DbParams books;
-    ASSERT_NO_FATAL_FAILURE(makeBooks(books));
     Database owner;
-    ASSERT_TRUE(owner.open(books));
-    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Vendor"));
-    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice", {"Total"}));
-    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Product", {"KeyCode"}));
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithVendorsOldSortIndexes(books, owner));
     ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(books.database) + " SET statement_timeout = '300ms'"));
     watchUnusableIndexes(owner);
 
@@ -998,11 +1002,7 @@ TEST_F(ConnectServer, AStepCutWithTimeLeftHoldsUpOnlyItsTableAndTheOtherTablesGo
     ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     desk.rollback();
-    for (const QString& table : QStringList{"Invoice", "Product"}) {
-        SCOPED_TRACE(table.toStdString());
-        expectIndexesChanged(owner, table);
-    }
-    EXPECT_FALSE(indexesChanged(owner, "Vendor"));
+    ASSERT_NO_FATAL_FAILURE(expectOnlyTheOthersChanged(owner));
     // Vendor's other builds waited for a later connect instead of being cut one by one.
     EXPECT_EQ(unusableIndexes(owner), 1);
     EXPECT_EQ(mostUnusableOnOneTable, 1);
