@@ -196,14 +196,7 @@ void PreviewEngine::reserveForBatch()
 // connection that is gone, or from another database.
 void PreviewEngine::stopForLostConnection()
 {
-    m_connectionLost = true;
-    const qsizetype done = m_next;
-    m_next = m_batch.keys.size();
-    messages().info(QStringLiteral("The database was closed while this preview was being prepared, so it shows "
-                                   "only %1 of its %2 records.")
-                        .arg(done)
-                        .arg(m_batch.keys.size()));
-    reportFailures();
+    stopShort(Cut::ConnectionLost, m_next);
 }
 
 bool PreviewEngine::stopForLock(Database* db, qsizetype errorsBefore)
@@ -212,11 +205,60 @@ bool PreviewEngine::stopForLock(Database* db, qsizetype errorsBefore)
     const std::optional<DbError> said = db ? db->takeLockedOut(errorsBefore) : std::nullopt;
     if (!said)
         return false;
-    m_lockedOut = true;
-    m_next = m_batch.keys.size();
-    messages().info(ConnectionErrors::FormatErrors({*said}));
-    reportFailures();
+    m_lockedFile = db->params().file;
+    // The key that met the lock is not among those shown. With none shown
+    // no preview opens, and the lock's own words say what was not done.
+    stopShort(Cut::LockedOut, m_next - 1, ConnectionErrors::FormatErrors({*said}));
     return true;
+}
+
+void PreviewEngine::stopShort(Cut cut, qsizetype done, const QString& noneShown)
+{
+    m_cut = cut;
+    m_next = m_batch.keys.size();
+    if (done == 0 && !noneShown.isEmpty()) {
+        messages().info(noneShown);
+    } else {
+        QString text = QStringLiteral("%1 while this preview was being prepared, so it shows only %2 of its %3 records.")
+                           .arg(cutCause())
+                           .arg(done)
+                           .arg(m_batch.keys.size());
+        text[0] = text[0].toUpper();
+        // Closed under it, the preview of a template is laid out again by its
+        // Print Options; a lock's words say how the rest is had.
+        if (cut == Cut::LockedOut)
+            text += QLatin1Char(' ') + cutAdvice();
+        messages().info(text);
+    }
+    reportFailures();
+}
+
+QString PreviewEngine::cutCause() const
+{
+    switch (m_cut) {
+    case Cut::ConnectionLost:
+        return QStringLiteral("the database was closed");
+    case Cut::LockedOut:
+        return QStringLiteral("another program was using the file '%1'").arg(m_lockedFile);
+    case Cut::None:
+        break;
+    }
+    return {};
+}
+
+QString PreviewEngine::cutAdvice() const
+{
+    QString advice = QStringLiteral("Close the preview and print again from the list");
+    if (m_cut == Cut::LockedOut)
+        advice += QStringLiteral(" once that program has finished");
+    return advice + QLatin1Char('.');
+}
+
+QString PreviewEngine::lacksText() const
+{
+    if (!cutShort())
+        return {};
+    return QStringLiteral("This preview lacks records: %1 while it was being prepared. %2").arg(cutCause(), cutAdvice());
 }
 
 bool PreviewEngine::layoutKey(Database* db, qint32 key)

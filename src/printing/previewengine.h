@@ -32,11 +32,16 @@ public:
     using Connection = std::function<Database*()>;
     void setConnection(Connection connection) { m_connection = std::move(connection); }
     // Whether the layout stopped so.
-    bool connectionLost() const { return m_connectionLost; }
+    bool connectionLost() const { return m_cut == Cut::ConnectionLost; }
     // Whether the layout stopped at a record another program's lock kept
     // from being read: the lock is said once, and no later key is read
     // (each would wait for it again). What was laid out before it stays.
-    bool lockedOut() const { return m_lockedOut; }
+    bool lockedOut() const { return m_cut == Cut::LockedOut; }
+    // Whether the layout stopped short of its last record, either way.
+    bool cutShort() const { return m_cut != Cut::None; }
+    // What a command over a preview cut short says: what it lacks, why, and
+    // how the whole batch is had. Empty for a whole preview.
+    QString lacksText() const;
 
     const PreviewBatch& batch() const { return m_batch; }
     const PreviewKind& kind() const { return *m_kind; }
@@ -79,6 +84,14 @@ private:
     void settleBalance();
     bool openRecord(Database* db, const QString& sql, qint32 key, QSqlRecord& record, bool& found);
     Database* connection() const;
+    enum class Cut { None, ConnectionLost, LockedOut };
+    // Stops the batch after the first `done` keys for the cause, and says
+    // what the preview then shows; `noneShown` instead, when given and no
+    // key was done.
+    void stopShort(Cut cut, qsizetype done, const QString& noneShown = {});
+    // Why the layout stopped short, as a clause; and how it is done again.
+    QString cutCause() const;
+    QString cutAdvice() const;
     void stopForLostConnection();
     // Whether the failed key's reads (the errors after `errorsBefore`) met
     // another program's lock; if so, the batch stops and says it.
@@ -89,8 +102,9 @@ private:
     const PreviewKind* m_kind;
     Database* m_db;
     Connection m_connection;
-    bool m_connectionLost = false;
-    bool m_lockedOut = false;
+    Cut m_cut = Cut::None;
+    // The file another program's lock kept unread.
+    QString m_lockedFile;
     NumberFormats m_formats;
     PreviewPageState m_state;
     DisplayList m_list;

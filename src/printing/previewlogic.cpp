@@ -271,12 +271,28 @@ QString PreviewLogic::exportFileName()
     return kindWord() + state().DocNumber;
 }
 
+bool PreviewLogic::wholeForCommand()
+{
+    if (!m_engine)
+        return true;
+    const bool cutBefore = m_engine->cutShort();
+    finishLayout();
+    if (!m_engine->cutShort())
+        return true;
+    // A lock this very layout met was said with how the rest is had: one
+    // sentence for the command.
+    if (cutBefore || !m_engine->lockedOut())
+        messages().info(m_engine->lacksText());
+    return false;
+}
+
 void PreviewLogic::exportHtml(QWidget* owner)
 {
     if (!offersExport() || !databaseOpen())
         return;
     WaitCursor wait;
-    finishLayout();
+    if (!wholeForCommand())
+        return;
     const QString html =
         PreviewMail::instance().toHtml(kindWord(), m_batch.keys, m_batch.dateFrom, m_batch.dateTo);
     if (html.trimmed().size() < 2)
@@ -301,6 +317,11 @@ void PreviewLogic::email()
 {
     if (!offersExport() || m_batch.keys.isEmpty() || !databaseOpen())
         return;
+    {
+        WaitCursor wait;
+        if (!wholeForCommand())
+            return;
+    }
     const bool statement = m_engine->kind().family == PreviewKind::Family::Statement;
     PreviewMail::instance().emailDocument(kindWord(), m_batch.keys, m_batch.keys.first(),
                                           statement ? m_batch.dateFrom : QDate(), statement ? m_batch.dateTo : QDate());
@@ -308,15 +329,9 @@ void PreviewLogic::email()
 
 bool PreviewLogic::print(QWidget* owner)
 {
-    finishLayout();
-    // Said already: a page another program's lock kept empty is not printed.
-    if (m_engine && m_engine->lockedOut())
+    // Only a whole batch is printed.
+    if (!wholeForCommand())
         return false;
-    if (m_engine && m_engine->connectionLost()) {
-        messages().info(QStringLiteral("This preview lacks records: the database was closed while it was being "
-                                       "prepared. Close the preview and print again from the list."));
-        return false;
-    }
     // Fixed layouts, reports and the label sheet name their paper's
     // orientation; templates keep the printer's.
     return PreviewPrinter::printCommand(owner, m_target, pages(), !isTemplate());

@@ -99,6 +99,9 @@ private:
     void finishLayout();
     // Whether the database the batch is read from is still open; says so when not.
     bool databaseOpen() const;
+    // Lays out the rest of the batch for a command that puts it out (Print,
+    // Export, E-mail); false, said once, when the preview lacks records.
+    bool wholeForCommand();
 
     PreviewBatch m_batch;
     std::optional<SessionConnection> m_connection;   // with a batch

@@ -15,6 +15,8 @@
 #include "printtesttools.h"
 #include "programdocumentservices.h"
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QLineEdit>
 
 ListPage* hostedList(const frmMain& w)
@@ -112,4 +114,36 @@ void ProgramListTest::mark(ListPage* page, const QList<int>& rows, int current)
         page->cmdSelect_Click();
     }
     page->setCurrentRow(current);
+}
+
+void ProgramListTest::markFirst(ListPage* page, int count)
+{
+    page->logic().model()->fetchAllKeys();
+    QList<int> rows;
+    for (int r = 0; r < count; ++r)
+        rows << r;
+    mark(page, rows, 0);
+}
+
+PreviewWindow* ProgramListTest::onlyPreview()
+{
+    const QList<PreviewWindow*> windows = previewWindows();
+    EXPECT_EQ(windows.size(), 1);
+    return windows.size() == 1 ? windows[0] : nullptr;
+}
+
+void ProgramListTest::waitForLayout(PreviewWindow& preview)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!preview.logic().layoutFinished() && timer.elapsed() < 20000)
+        QTest::qWait(5);
+    ASSERT_TRUE(preview.logic().layoutFinished());
+}
+
+QStringList ProgramListTest::said()
+{
+    const QStringList texts = fakeMessages().texts();
+    fakeMessages().shown.clear();
+    return texts;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ListPage;
+class PreviewWindow;
 
 // The list hosted in the main window's work area; nullptr for another page.
 ListPage* hostedList(const frmMain& w);
@@ -39,8 +40,6 @@ protected:
 // row and setting the out-members.
 using FakeWindows = RecordingWindows;
 
-class PreviewWindow;
-
 // Every window the program installs at start-up, and its printer writing a
 // PDF, for one test; the previews left open are closed after it.
 struct ProgramWindows {
@@ -59,6 +58,14 @@ protected:
     ListPage* open(int tab);
     // Marks the rows in this order, then stands on `current`.
     static void mark(ListPage* page, const QList<int>& rows, int current);
+    // Marks the first rows of the list, as a clerk does with Select.
+    static void markFirst(ListPage* page, int count);
+    // The one preview shown beside the main window (a failure otherwise).
+    static PreviewWindow* onlyPreview();
+    // Lets the window lay out its slices until the batch is done.
+    static void waitForLayout(PreviewWindow& preview);
+    // What the program said since the last call.
+    static QStringList said();
 
     std::unique_ptr<ProgramWindows> program;
 };

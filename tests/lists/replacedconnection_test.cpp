@@ -11,7 +11,6 @@
 #include "lists/ui/listpage.h"
 #include "printing/ui/pagesetuppanel.h"
 #include "printing/ui/previewwindow.h"
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -62,16 +61,6 @@ protected:
             ASSERT_TRUE(d->save(appState().dataFile(d->kind + QStringLiteral(".dtm")), &error)) << qPrintable(error);
         }
     }
-    // Marks the first rows of the list, as a clerk does with Select.
-    static void markFirst(ListPage* page, int count)
-    {
-        page->logic().model()->fetchAllKeys();
-        QList<int> rows;
-        for (int r = 0; r < count; ++r)
-            rows << r;
-        mark(page, rows, 0);
-    }
-
     // The ways the program replaces the session's connection.
     void leaveCompanyPage()
     {
@@ -100,21 +89,6 @@ protected:
     // again leaves none.
     static void closeByDatabaseCommand() { DbCommandSteps::closeShared(DbFileSteps::closedCaption()); }
 
-    static PreviewWindow* onlyPreview()
-    {
-        const QList<PreviewWindow*> windows = previewWindows();
-        EXPECT_EQ(windows.size(), 1);
-        return windows.size() == 1 ? windows[0] : nullptr;
-    }
-    // Lets the window lay out its slices until the batch is done.
-    static void waitForLayout(PreviewWindow& preview)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!preview.logic().layoutFinished() && timer.elapsed() < 20000)
-            QTest::qWait(5);
-        ASSERT_TRUE(preview.logic().layoutFinished());
-    }
     // Print Options, a top margin typed into its box, OK.
     static void printOptionsOk(PreviewWindow& preview, const QString& topMargin)
     {
@@ -126,12 +100,6 @@ protected:
         top->selectAll();
         QTest::keyClicks(top, topMargin);
         QTest::mouseClick(panel->okButton(), Qt::LeftButton);
-    }
-    static QStringList said()
-    {
-        const QStringList texts = fakeMessages().texts();
-        fakeMessages().shown.clear();
-        return texts;
     }
 };
 

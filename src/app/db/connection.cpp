@@ -135,7 +135,18 @@ QString NumberFormat(int decimals)
     return format;
 }
 
-bool ConnectDatabase(Session& s)
+namespace {
+
+bool connectSession(Session& s, bool inPlace);
+
+// The session's connection opened again after the server lost it: the
+// same object, so the windows holding it go on with the new connection.
+void reopenInPlace(Session& s)
+{
+    s.DbConnection->setReopen([&s] { return connectSession(s, true); });
+}
+
+bool connectSession(Session& s, bool inPlace)
 {
     WaitCursor wait;
     bool ok = true;
@@ -156,8 +167,10 @@ bool ConnectDatabase(Session& s)
     // the caption names the database at once.
     if (ok && mustOpen && !companyFound)
         ok = readCompany(s, *s.DbConnection, &refused);
-    if (ok)
+    if (ok) {
+        reopenInPlace(s);
         return true;
+    }
 
     if (!refused) {
         nameTheDatabase(*s.DbConnection, s.ConnectionString);
@@ -166,8 +179,22 @@ bool ConnectDatabase(Session& s)
     setCaption(appState().AppTitle);
     if (!refused)
         messages().info(QStringLiteral("Not connect with Database"));
+    if (inPlace) {
+        // A window still holds it: closed, and tried again at the next command.
+        s.DbConnection->close();
+        s.DbConnection->clearErrors();
+        s.DbConnection->keepLost();
+        return false;
+    }
     s.DbConnection.reset();
     return false;
+}
+
+}
+
+bool ConnectDatabase(Session& s)
+{
+    return connectSession(s, false);
 }
 
 void SplitServer(const QString& server, QString* host, int* port)

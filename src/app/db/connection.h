@@ -11,7 +11,10 @@ namespace Connection {
 // context when the row carries an administrator password, sets the caption
 // and the session's own-company settings, and runs the upgrade on every call. False
 // after a failure (the errors shown, the connection dropped) and whenever a
-// password is set and no login succeeded.
+// password is set and no login succeeded. The connection it opens is opened
+// again through this same connect, in place, at the next command after the
+// server lost it (Database::reopenIfLost); a failure there keeps the object,
+// closed, for the windows that hold it.
 bool ConnectDatabase(Session& session);
 
 // Sets the session's ConnectionType to the type as an integer and gives what

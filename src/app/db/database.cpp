@@ -185,6 +185,8 @@ bool Database::open(const DbParams& params)
     CommandWait::watchInput();
     m_params = params;
     m_errors.clear();
+    m_lost = false;
+    m_lostAtCommit = false;
     m_checkedInFull = false;
     m_verdictTaken = false;
     m_damage.clear();
@@ -604,6 +606,14 @@ void Database::addError(const QSqlError& error, const QString& statement)
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
+    // The driver's words on a lost connection tell the clerk nothing he can
+    // act on: they go to the log. (An opening that fails lost nothing.)
+    if (error.type() != QSqlError::ConnectionError && foundLost(error.nativeErrorCode())) {
+        qWarning("The connection to the server was lost: %s - %s", qUtf8Printable(number),
+                 qUtf8Printable((error.driverText() + QLatin1Char(' ') + text).simplified()));
+        addError(QStringLiteral("08006"), lostInPlainWords());
+        return;
+    }
     // Qt's drivers refuse a statement on a closed connection without a word
     // (a server's once it noticed the connection lost).
     if (text.isEmpty() && error.driverText().isEmpty()) {
@@ -619,6 +629,73 @@ void Database::addError(const QSqlError& error, const QString& statement)
     if (!error.driverText().isEmpty() && !text.contains(error.driverText()))
         text = error.driverText() + QStringLiteral(": ") + text;
     addError(number, text.trimmed());
+}
+
+void Database::notOpen()
+{
+    if (m_lost)
+        addError(QStringLiteral("08006"), lostInPlainWords());
+    else
+        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
+}
+
+bool Database::foundLost(const QString& sqlState)
+{
+    if (!isPostgres())
+        return false;
+    // The server shut down or restarted, an administrator ended the
+    // session, or the network failed; libpq then holds the connection bad.
+    const bool ended = m_lost || sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01")
+        || sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03") || !isOpen();
+    if (!ended)
+        return false;
+    if (!m_lost && m_committing)
+        m_lostAtCommit = true;
+    if (!m_lost)
+        m_lostInTurn = CommandWait::turn();
+    m_lost = true;
+    return true;
+}
+
+QString Database::lostInPlainWords() const
+{
+    // The server may have kept a transaction whose COMMIT it got before
+    // the connection went: only a look after connecting again tells.
+    if (m_lostAtCommit)
+        return QStringLiteral("The connection to the server was lost while the save was being stored, so whether "
+                              "the server kept it is not known. The window keeps what was typed: Save again connects "
+                              "to the server again first and looks, so what the server kept is not stored twice.");
+    return QStringLiteral("The connection to the server was lost (the server ended it, or the network failed), so "
+                          "this was not done: nothing of it was stored, and the window keeps what was typed. The next "
+                          "command connects to the server again first: Save, or the command, works again once the "
+                          "server answers.");
+}
+
+bool Database::reopenForCommand()
+{
+    // Only a command a person gave after the one the loss stopped: a read
+    // no command began (a paint) or the rest of that command opens nothing.
+    if (!m_lost || !m_reopen || m_reopening || m_depth > 0 || !CommandWait::waited()
+        || CommandWait::turn() == m_lostInTurn)
+        return false;
+    return reopenIfLost();
+}
+
+bool Database::reopenIfLost()
+{
+    if (!m_lost)
+        return true;
+    // Never inside a transaction or a reopen: only a command's start opens it again.
+    if (!m_reopen || m_reopening || m_depth > 0) {
+        notOpen();
+        return false;
+    }
+    // A copy: the connect sets this object's reopen anew while it runs.
+    const std::function<bool()> reopen = m_reopen;
+    m_reopening = true;
+    const bool ok = reopen();
+    m_reopening = false;
+    return ok && isOpen() && !m_lost;
 }
 
 void Database::addError(const QString& number, const QString& description)
@@ -751,6 +828,14 @@ QString Database::refusalInPlainWords(const QString& sqlState, const QString& se
     // The server's own refusal of a right the login lacks.
     if (sqlState != QLatin1String("42501"))
         return {};
+    // Making or renaming a database (New Database, Restore) takes a right of
+    // the whole server, not of one database: no database's owner can give it.
+    static const QRegularExpression serverRight(QStringLiteral("permission denied to (create|rename) database"));
+    if (const QRegularExpressionMatch m = serverRight.match(serverWords); m.hasMatch())
+        return QStringLiteral("The login \"%1\" may not %2 databases on this server, so nothing was changed. That "
+                              "needs the server's CREATEDB right, which only a server administrator can give the "
+                              "login (%3).")
+            .arg(m_params.user, m.captured(1), serverWords);
     static const QRegularExpression object(QStringLiteral(
         "\\b(?:for|of) (table|view|materialized view|sequence|schema|function|relation|column) \"?([^\\s\"]+)"));
     const QRegularExpressionMatch m = object.match(serverWords);
@@ -889,8 +974,8 @@ void Database::clearStatements()
 
 bool Database::exec(const QString& sql, const QVariantList& binds)
 {
-    if (!isOpen()) {
-        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
+    if (!isOpen() && !reopenForCommand()) {
+        notOpen();
         return false;
     }
     const LockWaitBound oneWait(*this);
@@ -903,8 +988,8 @@ bool Database::exec(const QString& sql, const QVariantList& binds)
 
 DbQuery Database::query(const QString& sql, const QVariantList& binds, bool forwardOnly)
 {
-    if (!isOpen()) {
-        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
+    if (!isOpen() && !reopenForCommand()) {
+        notOpen();
         return {};
     }
     // The schema's read, the verdict and the statement's first step wait once.
@@ -1004,8 +1089,8 @@ bool Database::begin()
         ++m_depth;
         return true;
     }
-    if (!isOpen()) {
-        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
+    if (!isOpen() && !reopenForCommand()) {
+        notOpen();
         return false;
     }
     // A save begun anew stores nothing until it commits.
@@ -1113,7 +1198,9 @@ bool Database::commitOnServer()
     if (isPostgres()) {
         if (db.commit())
             return true;
+        m_committing = true;
         addError(db.lastError());
+        m_committing = false;
         return false;
     }
     // Run as a statement: the driver's own commit drops SQLite's code, and

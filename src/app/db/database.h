@@ -58,6 +58,24 @@ public:
     bool open(const DbParams& params);
     void close();
     bool isOpen() const;
+    // Whether the server ended this connection (or the network failed)
+    // under a statement: it stays closed until it is opened again, and every
+    // statement meanwhile says so in plain words.
+    bool lost() const { return m_lost; }
+    // Whether it was lost while a transaction's COMMIT was on its way: the
+    // server may have kept that transaction or not. Until the next opening.
+    bool lostAtCommit() const { return m_lostAtCommit; }
+    // How this connection is opened again after a loss: the program's own
+    // connect, with its checks, in place (set by the connect).
+    void setReopen(std::function<bool()> reopen) { m_reopen = std::move(reopen); }
+    // At the start of a command: a connection lost under an earlier one is
+    // opened again through that reopen, in place, so every window holding
+    // this object goes on with the new connection. True when it is open
+    // (or was never lost); false when it could not be opened (said).
+    bool reopenIfLost();
+    // Keeps a connection closed after a failed reopen as lost: the next
+    // command tries again.
+    void keepLost() { m_lost = true; }
     DbEngine engine() const { return m_params.engine; }
     bool isPostgres() const { return m_params.engine == DbEngine::Postgres; }
     const DbParams& params() const { return m_params; }
@@ -239,10 +257,27 @@ private:
     void addError(const QSqlError& error, const QString& statement);
     bool beginOnServer();
     bool commitOnServer();
+    // A statement refused on a connection that is not open: in plain words
+    // when it was lost.
+    void notOpen();
+    // A statement of a later command than the one a loss stopped opens the
+    // connection again first (reopenIfLost); true when it is open then.
+    bool reopenForCommand();
+    // Whether a failed statement's error says the server or the network
+    // ended the connection; marks it lost then.
+    bool foundLost(const QString& sqlState);
+    // The plain words for a lost connection.
+    QString lostInPlainWords() const;
     void rollbackOnServer();
 
     QString m_name;
     DbParams m_params;
+    bool m_lost = false;
+    bool m_lostAtCommit = false;
+    unsigned long long m_lostInTurn = 0;   // the command turn the loss was found in
+    bool m_committing = false;
+    bool m_reopening = false;
+    std::function<bool()> m_reopen;
     QList<DbError> m_errors;
     int m_depth = 0;
     bool m_rollbackOnly = false;

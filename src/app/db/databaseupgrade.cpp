@@ -34,6 +34,15 @@ const qlonglong kIndexLock = 0x5a6f7276656c3032LL;
 // SQLSTATE of a statement the login has no right to run (not the owner).
 const QLatin1String kNoRight("42501");
 
+// Whether a failed statement was cut while it waited for another client: a
+// lock or a snapshot waited for too long, or a deadlock with it.
+bool cutByAnotherClient(const QList<DbError>& failures)
+{
+    static const QStringList cut{QStringLiteral("55P03"), QStringLiteral("57014"), QStringLiteral("40P01")};
+    return !failures.isEmpty()
+        && std::all_of(failures.cbegin(), failures.cend(), [](const DbError& e) { return cut.contains(e.number); });
+}
+
 // PRAGMA user_version of an SQLite file whose indexes follow SQLite's built-in
 // NOCASE. Version 1 marked files whose program overrode NOCASE to fold every
 // letter: their indexes hold accented codes in another order.
@@ -358,11 +367,15 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     // it is cut at what is left. A build's own work is never cut (a table
     // that takes longer to sort would never get its index), only each of its
     // waits, at what was left when it began; one cut is left unusable, and
-    // the next connect drops it, before anything else, and builds it again.
-    // Any failure, a cut build included, ends the step for this connect: a
-    // build waits for every older snapshot in the database, whatever its
-    // table, so the next build would be cut as well and leave a second
-    // unusable index beside the first.
+    // the next connect drops it, before anything else on its table, and
+    // builds it again. A cut holds up only its table: its later steps wait
+    // for a later connect, where the tables no cut held up go first, and the
+    // other tables' steps go on while time is left. Another client that keeps
+    // reading one table would otherwise cut that table's first step at every
+    // connect and hold up every other table's. A build waits for every older
+    // snapshot in the database, whatever its table, so a cut may leave an
+    // unusable index on more than one table, never two on one. Any other
+    // failure ends the step for this connect.
     const QList<DbError> before = m_db.errors();
     QString stopped;
     QElapsedTimer spent;
@@ -407,9 +420,13 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         const QList<SchemaCatalogue::IndexStep> steps =
             changes ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine())
                     : QList<SchemaCatalogue::IndexStep>{};
+        QStringList heldUp;   // tables whose step was cut
         for (const SchemaCatalogue::IndexStep& step : steps) {
+            if (heldUp.contains(step.table))
+                continue;
             if (!withinBound(step.build))
                 break;
+            const qsizetype failedBefore = m_db.errors().size();
             bool ok = true;
             next();
             if (step.alone) {
@@ -424,8 +441,10 @@ bool DatabaseUpgrade::changeIndexesOnServer()
                 next();
                 ok = ok && t.commit();
             }
-            if (!ok)
+            if (!ok && !cutByAnotherClient(m_db.errors().mid(failedBefore)))
                 break;
+            if (!ok)
+                heldUp << step.table;
         }
         next();
         answers = m_db.isOpen() && q.exec(QStringLiteral("RESET statement_timeout"))
@@ -453,8 +472,8 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         m_db.addError(QStringLiteral("-1"),
                       QStringLiteral("The connection to the server was lost while the program was changing the "
                                      "database's indexes; the books are as they were. Connect again."));
-        for (const DbError& e : failures)
-            m_db.addError(e.number, e.description);
+        // The failures' own words say no more than that, or only in the driver's terms.
+        logIndexesLeft(QStringLiteral("the connection was lost"), failures);
         return false;
     }
     logIndexesLeft(stopped, failures);

@@ -811,18 +811,21 @@ QList<SchemaCatalogue::IndexStep> SchemaCatalogue::indexChangeSteps(const IndexC
     QList<IndexStep> steps;
     if (engine != DbEngine::Postgres) {
         for (const QString& name : changes.obsolete + changes.leftovers)
-            steps << IndexStep{{QStringLiteral("DROP INDEX %1").arg(name)}};
+            steps << IndexStep{{QStringLiteral("DROP INDEX %1").arg(name)}, false, false,
+                               changes.tableOf.value(name.toLower())};
         for (const IndexDef& ix : changes.missing)
-            steps << IndexStep{{createIndexSql(ix, engine)}};
+            steps << IndexStep{{createIndexSql(ix, engine)}, false, false, ix.table.toLower()};
         return steps;
     }
-    const auto drop = [](const QString& name) {
-        return IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true};
+    const auto drop = [&](const QString& name) {
+        return IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true, false,
+                         changes.tableOf.value(name.toLower())};
     };
-    for (const QString& name : changes.unusable)
-        steps << drop(name);
-    // The other steps on the tables `in` takes.
+    // The steps on the tables `in` takes; a table's unusable indexes go first.
     const auto stepsOn = [&](const std::function<bool(const QString& table)>& in) {
+        for (const QString& name : changes.unusable)
+            if (in(changes.tableOf.value(name.toLower())))
+                steps << drop(name);
         for (const QString& name : changes.leftovers + changes.obsolete)
             if (!changes.unusable.contains(name) && in(changes.tableOf.value(name.toLower())))
                 steps << drop(name);
@@ -833,15 +836,16 @@ QList<SchemaCatalogue::IndexStep> SchemaCatalogue::indexChangeSteps(const IndexC
                 continue;
             IndexDef twin = ix;
             twin.name += kTwin;
-            steps << IndexStep{{createIndexSql(twin, engine, true)}, true, true};
+            steps << IndexStep{{createIndexSql(twin, engine, true)}, true, true, ix.table.toLower()};
         }
         for (const IndexDef& ix : changes.missing)
             if (in(ix.table.toLower()))
-                steps << IndexStep{{createIndexSql(ix, engine, true)}, true, true};
+                steps << IndexStep{{createIndexSql(ix, engine, true)}, true, true, ix.table.toLower()};
         for (const IndexDef& ix : changes.outdated)
             if (in(ix.table.toLower()))
                 steps << IndexStep{{QStringLiteral("DROP INDEX %1").arg(ix.name),
-                                    QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(ix.name + kTwin, ix.name)}};
+                                    QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(ix.name + kTwin, ix.name)},
+                                   false, false, ix.table.toLower()};
     };
     stepsOn([&](const QString& table) { return !changes.cutTables.contains(table); });
     for (const QString& cut : changes.cutTables)

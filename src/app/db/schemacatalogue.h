@@ -143,14 +143,15 @@ public:
     // CONCURRENTLY, each alone outside any transaction, so that no reader or
     // writer waits for them; then each outdated index is swapped for its twin
     // (drop and rename) in a short transaction of its own, the only time its
-    // table is locked against reads. The unusable indexes are dropped before
-    // anything else, in their order: a build cut while one is left would
-    // leave a second beside it. The other steps on the cut tables come after
-    // all others, table by table in the order of cutTables.
+    // table is locked against reads. The steps on the cut tables come after
+    // all others, table by table in the order of cutTables, each table's
+    // unusable indexes dropped before anything else on it, in their order: a
+    // build on it cut while one is left would leave a second beside it.
     struct IndexStep {
         QStringList statements;
         bool alone = false;   // one statement, outside any transaction
         bool build = false;   // works as well as waits
+        QString table;        // the one it works on, lower case
     };
     QList<IndexStep> indexChangeSteps(const IndexChanges& changes, DbEngine engine) const;
     // Drops the obsolete indexes, replaces the outdated ones and creates the

@@ -158,4 +158,11 @@ private:
     QString m_takenNumber;    // the number the last save found held by another document
     QString m_stopMessage;
     EditorRequest m_request;
+    // A save whose COMMIT the lost connection cut: its number and the
+    // DateEdit it stamped, looked for at the next save.
+    struct CutSave {
+        QString number;
+        QVariant stamp;
+    };
+    std::optional<CutSave> m_cutAtCommit;
 };

@@ -162,6 +162,31 @@ DocumentEditor::SaveResult DocumentSave::run()
     e.m_focus = -1;
     e.m_stopMessage.clear();
     const int remembered = e.m_lines.hasCurrent() ? e.m_lines.bookmark() : -1;
+    // A connection the server lost under an earlier command is opened again
+    // first, through the program's connect (which says why when it cannot).
+    if (!db.reopenIfLost()) {
+        if (!db.errors().isEmpty())
+            ConnectionErrors::ShowConnectionErrors(db);
+        db.clearErrors();
+        return R::Failed;
+    }
+    if (e.m_cutAtCommit) {
+        const std::optional<qint32> kept = keptByTheServer(*e.m_cutAtCommit);
+        if (!kept) {
+            ConnectionErrors::ShowConnectionErrors(db);
+            db.clearErrors();
+            return R::Failed;
+        }
+        const QString number = e.m_cutAtCommit->number;
+        e.m_cutAtCommit.reset();
+        if (*kept > 0) {
+            e.m_header.setValue(k.keyColumn, *kept);
+            messages().info(QStringLiteral("The server stored the save that the lost connection cut: %1 %2 is "
+                                           "shown as it is stored, and nothing of it was stored twice.")
+                                .arg(k.word, number));
+            return stored(number, remembered);
+        }
+    }
     // The program's ending stops every step that has not committed: a box it
     // cut answered nothing, whatever the step made of it.
     if (!check() || programExit().ending())
@@ -246,10 +271,35 @@ DocumentEditor::SaveResult DocumentSave::run()
         } else {
             ConnectionErrors::ShowConnectionErrors(db);
         }
+        if (db.lostAtCommit())
+            e.m_cutAtCommit = DocumentEditor::CutSave{number.trimmed(), e.m_header.value(QStringLiteral("DateEdit"))};
         db.clearErrors();
         return R::Failed;
     }
+    return stored(number, remembered);
+}
 
+std::optional<qint32> DocumentSave::keptByTheServer(const DocumentEditor::CutSave& cut)
+{
+    const DocumentKind& k = e.kind();
+    QVariantList binds;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(k.keyColumn, k.headerTable)
+        + e.m_db.ciEquals(k.numberColumn, cut.number, binds);
+    // The stamp tells the cut save from an earlier one of the same document.
+    if (cut.stamp.isValid() && !cut.stamp.isNull()) {
+        sql += QStringLiteral(" AND DateEdit = ?");
+        binds << cut.stamp;
+    }
+    auto q = e.m_db.query(sql, binds);
+    if (!q)
+        return std::nullopt;
+    return q->next() ? q->value(0).toInt() : 0;
+}
+
+DocumentEditor::SaveResult DocumentSave::stored(const QString& number, int remembered)
+{
+    using R = DocumentEditor::SaveResult;
+    const DocumentKind& k = e.kind();
     e.m_key = e.m_header.value(k.keyColumn).toInt();
     e.m_new = false;
     e.m_storedNumber = number.trimmed();

@@ -10,7 +10,10 @@
 // header since the load; the Template option; a reload. A failure rolls
 // back, shows the provider's errors (a number taken meanwhile shows the
 // "already exists" message) and keeps every change for a retry: nothing of
-// the save is stored unless all of it is.
+// the save is stored unless all of it is. A server connection lost under an
+// earlier command is opened again first, through the program's connect; a
+// save whose COMMIT a lost connection cut is looked for then, and one the
+// server kept is shown as stored, never stored twice.
 class DocumentSave {
 public:
     explicit DocumentSave(DocumentEditor& editor);
@@ -31,6 +34,11 @@ private:
     bool stop(const QString& text, const QString& title, int focus);
     bool unchangedSinceLoad();
     static bool isUniqueViolation(const Database& db);
+    // Whether the server kept the save a lost connection cut at its COMMIT
+    // (its number with the DateEdit it stamped); nothing on a failed read.
+    std::optional<qint32> keptByTheServer(const DocumentEditor::CutSave& cut);
+    // What follows a stored save: the editor takes the stored document and shows it again.
+    DocumentEditor::SaveResult stored(const QString& number, int remembered);
 
     DocumentEditor& e;
 };

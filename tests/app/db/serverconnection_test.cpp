@@ -210,10 +210,13 @@ protected:
         ASSERT_TRUE(d.open(books));
         ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(d, table));
     }
-    // The sort indexes of one table (or of every table) in that earlier form.
-    static void putBackOldSortIndexes(Database& d, const QString& table)
+    // The sort indexes of one table (or of every table), or those of its
+    // columns named, in that earlier form.
+    static void putBackOldSortIndexes(Database& d, const QString& table, const QStringList& columns = {})
     {
         for (IndexDef earlier : sortIndexes(table)) {
+            if (!columns.isEmpty() && !columns.contains(earlier.columns.first()))
+                continue;
             earlier.nullsFirst = false;
             ASSERT_TRUE(d.exec("DROP INDEX " + earlier.name));
             ASSERT_TRUE(d.exec(SchemaCatalogue::get().createIndexSql(earlier, DbEngine::Postgres)));
@@ -385,14 +388,64 @@ protected:
                          "WHERE c.relnamespace = current_schema()::regnamespace AND NOT i.indisvalid")
             .toInt();
     }
+    // The most unusable indexes one table of the books holds.
+    static int unusableOnOneTable(Database& db)
+    {
+        return db.scalar("SELECT COALESCE(MAX(n), 0) FROM (SELECT COUNT(*) AS n FROM pg_index i "
+                         "JOIN pg_class c ON c.oid = i.indexrelid WHERE c.relnamespace = current_schema()::regnamespace "
+                         "AND NOT i.indisvalid GROUP BY i.indrelid) AS held")
+            .toInt();
+    }
     // From now on, the most unusable indexes `db` sees before any statement
-    // of a connect's index changes goes into mostUnusable.
+    // of a connect's index changes goes into mostUnusable, and the most on
+    // one table into mostUnusableOnOneTable.
     void watchUnusableIndexes(Database& db)
     {
         mostUnusable = 0;
+        mostUnusableOnOneTable = 0;
         DatabaseUpgrade::beforeIndexStatement = [this, &db] {
             mostUnusable = std::max(mostUnusable, unusableIndexes(db));
+            mostUnusableOnOneTable = std::max(mostUnusableOnOneTable, unusableOnOneTable(db));
         };
+    }
+    // Books with Vendor's sort indexes in the old form, and one of
+    // Invoice's and one of Product's, opened by `owner`.
+    void makeBooksWithVendorsOldSortIndexes(DbParams& books, Database& owner)
+    {
+        ASSERT_NO_FATAL_FAILURE(makeBooks(books));
+        ASSERT_TRUE(owner.open(books));
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Vendor"));
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice", {"Total"}));
+        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Product", {"KeyCode"}));
+    }
+    // Those books' Invoice and Product indexes changed, Vendor's not.
+    void expectOnlyTheOthersChanged(Database& owner)
+    {
+        for (const QString& table : QStringList{"Invoice", "Product"}) {
+            SCOPED_TRACE(table.toStdString());
+            expectIndexesChanged(owner, table);
+        }
+        EXPECT_FALSE(indexesChanged(owner, "Vendor"));
+    }
+    // A cut build of the twin of each of those tables' first sort index,
+    // in that order, while another desk's writes hold them, as earlier
+    // connects leave them: each holds one index left unusable.
+    void cutTwinBuilds(Database& owner, const DbParams& books, const QStringList& tables)
+    {
+        Database desk;
+        ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "UPDATE " + tables.first() + " SET KeyCode = KeyCode"));
+        for (const QString& table : tables.mid(1))
+            ASSERT_TRUE(desk.exec("UPDATE " + table + " SET KeyCode = KeyCode"));
+        ASSERT_TRUE(owner.exec("SET lock_timeout = '100ms'"));
+        for (const QString& table : tables) {
+            IndexDef twin = sortIndexes(table).value(0);
+            ASSERT_FALSE(twin.name.isEmpty()) << table.toStdString();
+            twin.name += "_renewed";
+            EXPECT_FALSE(owner.exec(SchemaCatalogue::get().createIndexSql(twin, DbEngine::Postgres, true)));
+            owner.clearErrors();
+        }
+        ASSERT_TRUE(owner.exec("RESET lock_timeout"));
+        desk.rollback();
     }
     // The same, saying what differs.
     void expectIndexesChanged(Database& db, const QString& table = "Invoice")
@@ -409,6 +462,7 @@ protected:
     }
 
     int mostUnusable = 0;
+    int mostUnusableOnOneTable = 0;
     TempDataFolder folder;
     FakeMainWindow mainForm;
     FakeDocumentServices cardServices;
@@ -621,7 +675,7 @@ TEST_F(ConnectServer, TheServerEndingTheConnectDuringAnIndexBuildFailsItAndTheNe
         const QString shown = fakeMessages().texts().join("|");
         EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
                                    "database's indexes")) << shown.toStdString();
-        EXPECT_TRUE(shown.contains("terminating connection due to administrator command")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("terminating connection")) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
         EXPECT_FALSE(windowSession().DbConnection);
         EXPECT_EQ(mainForm.caption(), kTitle);
@@ -681,10 +735,10 @@ TEST_F(ConnectServer, TheServerEndingTheConnectBetweenAnyTwoStatementsOfItsIndex
         EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
                                    "database's indexes; the books are as they were. Connect again."))
             << shown.toStdString();
-        // And why: the server's words, or the driver's silence on a connection it closed.
-        EXPECT_TRUE(shown.contains("terminating connection due to administrator command")
-                    || shown.contains("The database connection is not open."))
-            << shown.toStdString();
+        // Said once, and never in the driver's words.
+        for (const char* driverWords : {"QPSQL", "FATAL", "terminating", "not open"}) {
+            EXPECT_FALSE(shown.contains(QLatin1String(driverWords))) << shown.toStdString();
+        }
         EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
         EXPECT_FALSE(windowSession().DbConnection);
         EXPECT_EQ(mainForm.caption().toStdString(), kTitle.toStdString());
@@ -724,7 +778,7 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
         took << timer.elapsed();
         EXPECT_TRUE(fakeMessages().shown.isEmpty());
         EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
-        EXPECT_LE(unusableIndexes(owner), 1);
+        EXPECT_LE(unusableOnOneTable(owner), 1);
         if (connect == 0) {
             EXPECT_TRUE(log.text().contains("The indexes are left for a later connect to change")) << log.text().toStdString();
         }
@@ -733,7 +787,7 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
 
     EXPECT_GT(client.rounds(), 0);
     expectIndexesChanged(owner, QString());
-    EXPECT_LE(mostUnusable, 1);
+    EXPECT_LE(mostUnusableOnOneTable, 1);
     ASSERT_FALSE(took.isEmpty());
     EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
         << "connects took (ms): " << QDebug::toString(took).toStdString();
@@ -777,7 +831,7 @@ TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTable
         ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
         took << timer.elapsed();
         EXPECT_TRUE(fakeMessages().shown.isEmpty());
-        EXPECT_LE(unusableIndexes(owner), 1);
+        EXPECT_LE(unusableOnOneTable(owner), 1);
     }
     client.stop();
 
@@ -786,13 +840,13 @@ TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTable
         SCOPED_TRACE(table.toStdString());
         expectIndexesChanged(owner, table);
     }
-    EXPECT_LE(mostUnusable, 1);
+    EXPECT_LE(mostUnusableOnOneTable, 1);
     ASSERT_FALSE(took.isEmpty());
     EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
         << "connects took (ms): " << QDebug::toString(took).toStdString();
 }
 
-TEST_F(ConnectServer, BesideBackToBackReadsOfOneTableAtMostOneIndexIsUnusableAndOnceTheyStopOneConnectFinishesAll)
+TEST_F(ConnectServer, BesideBackToBackReadsOfOneTableAtMostOneIndexOfATableIsUnusableAndOnceTheyStopOneConnectFinishesAll)
 {
     DbParams books;
     // Every table's sort indexes in the old form.
@@ -812,25 +866,25 @@ TEST_F(ConnectServer, BesideBackToBackReadsOfOneTableAtMostOneIndexIsUnusableAnd
     };
     const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
     QList<qint64> took;
-    QList<int> unusable;   // after each connect
+    QList<int> unusable;   // the most on one table, after each connect
     for (int n = 0; n < 10; ++n) {
         QElapsedTimer timer;
         timer.start();
         ASSERT_NO_FATAL_FAILURE(connect());
         took << timer.elapsed();
-        unusable << unusableIndexes(owner);
+        unusable << unusableOnOneTable(owner);
     }
     client.stop();
     EXPECT_GT(client.rounds(), 0);
     EXPECT_LE(*std::max_element(unusable.cbegin(), unusable.cend()), 1) << QDebug::toString(unusable).toStdString();
-    EXPECT_LE(mostUnusable, 1);
+    EXPECT_LE(mostUnusableOnOneTable, 1);
     EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
         << "connects took (ms): " << QDebug::toString(took).toStdString();
 
     // The reads over, the next connect finishes every table's.
     ASSERT_NO_FATAL_FAILURE(connect());
     expectIndexesChanged(owner, QString());
-    EXPECT_LE(mostUnusable, 1);
+    EXPECT_LE(mostUnusableOnOneTable, 1);
 }
 
 TEST_F(ConnectServer, TablesWhoseBuildsWereCutTakeTurnsTheOneCutLongestAgoFirstAfterTheirUnusableIndexesGo)
@@ -844,44 +898,35 @@ TEST_F(ConnectServer, TablesWhoseBuildsWereCutTakeTurnsTheOneCutLongestAgoFirstA
     const QStringList cutTables{"vendor", "product", "customer"};   // as the server names them
     for (const QString& table : cutOrder)
         ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, table));
-    // Earlier connects cut a build of each, in that order, while another desk's writes held the three.
-    {
-        Database desk;
-        ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "UPDATE Vendor SET KeyCode = KeyCode"));
-        for (const QString& table : cutOrder.mid(1))
-            ASSERT_TRUE(desk.exec("UPDATE " + table + " SET KeyCode = KeyCode"));
-        ASSERT_TRUE(owner.exec("SET lock_timeout = '100ms'"));
-        for (const QString& table : cutOrder) {
-            IndexDef twin = sortIndexes(table).value(0);
-            ASSERT_FALSE(twin.name.isEmpty()) << table.toStdString();
-            twin.name += "_renewed";
-            EXPECT_FALSE(owner.exec(SchemaCatalogue::get().createIndexSql(twin, DbEngine::Postgres, true)));
-            owner.clearErrors();
-        }
-        ASSERT_TRUE(owner.exec("RESET lock_timeout"));
-        desk.rollback();
-    }
+    // Earlier connects cut a build of each, in that order.
+    ASSERT_NO_FATAL_FAILURE(cutTwinBuilds(owner, books, cutOrder));
     ASSERT_EQ(unusableIndexes(owner), 3);
 
     const auto changes = SchemaCatalogue::get().indexChanges(owner);
     ASSERT_TRUE(changes);
     EXPECT_EQ(changes->cutTables.join(", ").toStdString(), cutTables.join(", ").toStdString());
-    // Which table each step works on, in the order they run: the unusable
-    // ones go first, then the tables no cut held up, then the cut ones in turn.
-    QStringList drops;
+    // Which table each step works on, in the order they run: the tables no
+    // cut held up, then the cut ones in turn, each beginning with the drop of
+    // its unusable index.
     QStringList tables;
+    QStringList firstSteps;   // of each cut table
     for (const SchemaCatalogue::IndexStep& step : SchemaCatalogue::get().indexChangeSteps(*changes, DbEngine::Postgres)) {
         // A build names its table; a drop or swap begins with an index's name.
         const QString sql = step.statements.first();
         static const QRegularExpression on(" ON (\\w+)");
         const QString table = on.match(sql).hasMatch() ? on.match(sql).captured(1).toLower()
                                                        : changes->tableOf.value(sql.section(' ', -1).toLower());
-        if (tables.isEmpty() && sql.startsWith("DROP INDEX CONCURRENTLY"))
-            drops << table;
-        else if (tables.isEmpty() || tables.last() != table)
-            tables << table;
+        EXPECT_EQ(step.table.toStdString(), table.toStdString()) << sql.toStdString();
+        if (!tables.isEmpty() && tables.last() == table)
+            continue;
+        tables << table;
+        if (cutTables.contains(table))
+            firstSteps << sql;
     }
-    EXPECT_EQ(drops.join(", ").toStdString(), cutTables.join(", ").toStdString());
+    EXPECT_EQ(firstSteps.size(), cutTables.size());
+    for (const QString& first : firstSteps)
+        EXPECT_TRUE(QRegularExpression("^DROP INDEX CONCURRENTLY IF EXISTS \\w+_renewed$").match(first).hasMatch())
+            << first.toStdString();
     EXPECT_EQ(tables.join(", ").toStdString(), "invoice, vendor, product, customer");
 
     // One connect drops them and finishes every table's.
@@ -893,6 +938,78 @@ TEST_F(ConnectServer, TablesWhoseBuildsWereCutTakeTurnsTheOneCutLongestAgoFirstA
         SCOPED_TRACE(table.toStdString());
         expectIndexesChanged(owner, table);
     }
+}
+
+TEST_F(ConnectServer, AnUnusableIndexOfATableAnotherClientKeepsReadingWaitsItsTurnWhileTheOtherTablesIndexesChange)
+{
+    // Vendor's sort indexes in the old form, one of Invoice's and one of
+    // Product's; an earlier connect cut a build of Vendor's, and left it unusable.
+    DbParams books;
+    Database owner;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithVendorsOldSortIndexes(books, owner));
+    ASSERT_NO_FATAL_FAILURE(cutTwinBuilds(owner, books, {"Vendor"}));
+    ASSERT_EQ(unusableIndexes(owner), 1);
+    watchUnusableIndexes(owner);
+
+    // Another desk has read Vendor and keeps its transaction open: a drop
+    // of Vendor's index, concurrent or not, waits for it to end. (Between
+    // its statements it holds no snapshot, which every build would wait for.)
+    Database desk;
+    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "SELECT COUNT(*) FROM Vendor", 30));
+    const auto connect = [&] {
+        windowSession().DbConnection.reset();
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    };
+    const qint64 bound = DatabaseUpgrade::IndexWorkMs + 1000;
+    QList<qint64> took;
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(QStringLiteral("connect %1").arg(n + 1).toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_NO_FATAL_FAILURE(connect());
+        took << timer.elapsed();
+        // From the first connect on, the other tables' are changed; Vendor's wait.
+        ASSERT_NO_FATAL_FAILURE(expectOnlyTheOthersChanged(owner));
+        EXPECT_EQ(unusableIndexes(owner), 1);
+    }
+    desk.rollback();
+    EXPECT_EQ(mostUnusableOnOneTable, 1);
+    EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
+        << "connects took (ms): " << QDebug::toString(took).toStdString();
+
+    // Vendor free, the next connect drops its unusable index and changes its.
+    ASSERT_NO_FATAL_FAILURE(connect());
+    expectIndexesChanged(owner, QString());
+    EXPECT_EQ(mostUnusableOnOneTable, 1);
+}
+
+TEST_F(ConnectServer, AStepCutWithTimeLeftHoldsUpOnlyItsTableAndTheOtherTablesGoOnAtTheSameConnect)
+{
+    // Vendor's sort indexes in the old form (the first the catalogue
+    // renews), one of Invoice's and one of Product's; the books' logins
+    // have a statement timeout of their own, which cuts a build well
+    // within the step's bound.
+    DbParams books;
+    Database owner;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithVendorsOldSortIndexes(books, owner));
+    ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(books.database) + " SET statement_timeout = '300ms'"));
+    watchUnusableIndexes(owner);
+
+    // Another desk's open write of Vendor: Vendor's first build waits for it and is cut.
+    Database desk;
+    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "UPDATE Vendor SET KeyCode = KeyCode"));
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    desk.rollback();
+    ASSERT_NO_FATAL_FAILURE(expectOnlyTheOthersChanged(owner));
+    // Vendor's other builds waited for a later connect instead of being cut one by one.
+    EXPECT_EQ(unusableIndexes(owner), 1);
+    EXPECT_EQ(mostUnusableOnOneTable, 1);
+
+    windowSession().DbConnection.reset();
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    expectIndexesChanged(owner, QString());
 }
 
 TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectChangesTheIndexes)
@@ -1602,6 +1719,13 @@ TEST_F(ConnectServer, TheConnectionLostInAStepOnlyPicturesOrTheVersionNeedFailsT
         const QStringList texts = fakeMessages().texts();
         ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
         EXPECT_FALSE(texts[0].contains("may not")) << texts[0].toStdString();
+        // In plain words, the driver's kept for the log.
+        EXPECT_TRUE(texts[0].contains("The connection to the server was lost (the server ended it, or the network "
+                                      "failed), so this was not done: nothing of it was stored"))
+            << texts[0].toStdString();
+        for (const char* driverWords : {"QPSQL", "FATAL", "terminating", "57P01", "not open"}) {
+            EXPECT_FALSE(texts[0].contains(QLatin1String(driverWords))) << texts[0].toStdString();
+        }
         EXPECT_EQ(texts[1], "Not connect with Database");
         EXPECT_FALSE(log.text().contains("left for the owner's connect")) << log.text().toStdString();
         EXPECT_FALSE(windowSession().DbConnection);
@@ -1612,6 +1736,74 @@ TEST_F(ConnectServer, TheConnectionLostInAStepOnlyPicturesOrTheVersionNeedFailsT
         EXPECT_EQ(administrator.scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
         EXPECT_TRUE(administrator.scalar("SELECT to_regclass('imagep') IS NOT NULL").toBool());
         windowSession().DbConnection.reset();
+    }
+}
+
+// A step only pictures or the version need forgives the server's refusal
+// of a right alone: a statement timeout or a full disk in it fails the
+// connect, as in any other step, and the owner's next connect makes it.
+TEST_F(ConnectServer, AStepOnlyPicturesOrTheVersionNeedForgivesOnlyARefusalOfARight)
+{
+    const struct {
+        const char* name;
+        const char* earlier;
+        const char* returns;
+        const char* trigger;   // fails the step through the administrator's zfail()
+        const char* dropped;
+    } steps[] = {
+        {"making the picture table", "DROP TABLE ImageP", "event_trigger",
+         "CREATE EVENT TRIGGER zfail ON ddl_command_start EXECUTE FUNCTION zfail()", "DROP EVENT TRIGGER zfail"},
+        {"storing the version", "UPDATE Company SET TaxHead = '1.7.4'", "trigger",
+         "CREATE TRIGGER zfail BEFORE UPDATE ON Company FOR EACH ROW EXECUTE FUNCTION zfail()",
+         "DROP TRIGGER zfail ON Company"},
+    };
+    const struct {
+        const char* name;
+        const char* body;
+        const char* sqlState;
+    } failures[] = {
+        {"a statement timeout", "BEGIN PERFORM pg_sleep(5); END", "57014"},
+        {"a full disk", "BEGIN RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = 'disk_full'; END",
+         "53100"},
+    };
+    for (const auto& step : steps) {
+        for (const auto& failure : failures) {
+            SCOPED_TRACE(std::string(step.name) + ", " + failure.name);
+            DbParams books;
+            ASSERT_NO_FATAL_FAILURE(makeShopBooks(books));
+            const Login desk{"desk", unique("zdesk"), "desk-pw"};
+            ASSERT_NO_FATAL_FAILURE(makeRole(desk.role, desk.password, books.database, kEveryRight));
+            ASSERT_TRUE(admin.exec("ALTER ROLE " + quoted(desk.role) + " SET statement_timeout = '400ms'"));
+            DbParams asAdmin = PgTestServer::adminParams();
+            asAdmin.database = books.database;
+            Database administrator;
+            ASSERT_TRUE(administrator.open(asAdmin));
+            ASSERT_TRUE(administrator.exec(step.earlier));
+            ASSERT_TRUE(administrator.exec(QStringLiteral("CREATE FUNCTION zfail() RETURNS %1 LANGUAGE plpgsql AS $$%2$$")
+                                               .arg(step.returns, failure.body)));
+            ASSERT_TRUE(administrator.exec(step.trigger)) << administrator.errors().value(0).description.toStdString();
+            const QString stored = administrator.scalar("SELECT TaxHead FROM Company").toString();
+
+            windowSession().DbConnection.reset();
+            LogLines log;
+            EXPECT_FALSE(connectAs(socketServer(), books.database, desk.role, desk.password));
+            const QStringList texts = fakeMessages().texts();
+            ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
+            EXPECT_TRUE(texts[0].contains(failure.sqlState)) << texts[0].toStdString();
+            EXPECT_FALSE(texts[0].contains("may not")) << texts[0].toStdString();
+            EXPECT_EQ(texts[1], "Not connect with Database");
+            EXPECT_FALSE(log.text().contains("left for the owner's connect")) << log.text().toStdString();
+            EXPECT_FALSE(windowSession().DbConnection);
+            // Nothing of the upgrade stays.
+            EXPECT_EQ(administrator.scalar("SELECT TaxHead FROM Company").toString(), stored);
+
+            ASSERT_TRUE(administrator.exec(step.dropped));
+            ASSERT_TRUE(administrator.exec("DROP FUNCTION zfail()"));
+            ASSERT_NO_FATAL_FAILURE(connectAs(Login{"owner", books.user, "owner-pw"}, books.database));
+            EXPECT_EQ(administrator.scalar("SELECT TaxHead FROM Company").toString(), "1.7.5");
+            EXPECT_TRUE(administrator.scalar("SELECT to_regclass('imagep') IS NOT NULL").toBool());
+            windowSession().DbConnection.reset();
+        }
     }
 }
 
@@ -1771,6 +1963,18 @@ TEST_F(ConnectServer, TheServersRefusalsOfARightReadInTheClerksWords)
             << e.description.toStdString();
         EXPECT_TRUE(e.description.contains(c.server)) << e.description.toStdString();
     }
+    // Making a database (New Database, Restore) takes the server's CREATEDB
+    // right, which no database's owner gives.
+    d.clearErrors();
+    EXPECT_FALSE(d.exec("CREATE DATABASE " + quoted(unique("znew"))));
+    ASSERT_FALSE(d.errors().isEmpty());
+    const QString said = d.errors().first().description;
+    EXPECT_TRUE(said.startsWith("The login \"" + desk + "\" may not create databases on this server, so nothing was "
+                                "changed. That needs the server's CREATEDB right, which only a server administrator "
+                                "can give the login ("))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("permission denied to create database")) << said.toStdString();
+    EXPECT_FALSE(said.contains("owner can give")) << said.toStdString();
 }
 
 }

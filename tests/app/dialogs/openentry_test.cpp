@@ -281,3 +281,74 @@ TEST(OpenEntryTest, EscAndCancelDropWhatIsTypedWithoutItsRules)
         }
     }
 }
+
+// Alt tapped alone only lights the menu bar: nothing is taken, no rule is
+// asked, the cell or box stays open as typed; Esc or Alt again gives it the
+// keyboard back as it was, and a click elsewhere then leaves it by its rules.
+TEST(OpenEntryTest, AnAltTapAloneTakesNothingAndGivesTheKeyboardBack)
+{
+    OpenEntry::install();
+    struct Back {
+        const char* name;
+        std::function<void(BareWindow&)> act;
+        bool leaves;   // the keyboard went elsewhere: the rules run
+    };
+    const Back backs[] = {
+        {"Esc", [](BareWindow& w) { QTest::keyClick(w.bar, Qt::Key_Escape); }, false},
+        {"Alt again", [](BareWindow& w) { QTest::keyClick(w.bar, Qt::Key_Alt); }, false},
+        {"a click on Apply", [](BareWindow& w) { QTest::mouseClick(w.apply, Qt::LeftButton); }, true},
+    };
+    for (const bool cell : {true, false}) {
+        for (const Back& back : backs) {
+            for (const bool refused : {true, false}) {
+                SCOPED_TRACE(std::string(cell ? "cell, " : "box, ") + back.name + (refused ? ", refused" : ""));
+                BareWindow w;
+                w.show();
+                w.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                const QString typed = refused ? QStringLiteral("12a") : QStringLiteral("7");
+                typeInto(w, cell, typed);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                QWidget* open = cell ? static_cast<QWidget*>(openCell(w)) : w.box;
+                fakeMessages().shown.clear();
+                press(Qt::Key_Alt);
+                QTest::qWait(20);
+                EXPECT_EQ(QApplication::focusWidget(), w.bar) << "the tap did not light the menu bar";
+                EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join(" | ").toStdString();
+                if (cell) {
+                    ASSERT_EQ(openCell(w), open) << "the tap closed the cell";
+                    EXPECT_TRUE(w.model.index(0, 0).data().isNull()) << "the tap took the cell";
+                }
+                EXPECT_EQ(qobject_cast<QLineEdit*>(open)->text(), typed);
+                back.act(w);
+                QTest::qWait(150);
+                if (!back.leaves) {
+                    EXPECT_EQ(QApplication::focusWidget(), open);
+                    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+                    EXPECT_TRUE(w.ran.isEmpty());
+                    if (cell) {
+                        EXPECT_EQ(openCell(w), open);
+                    }
+                    EXPECT_EQ(qobject_cast<QLineEdit*>(open)->text(), typed);
+                } else if (refused) {
+                    EXPECT_EQ(fakeMessages().texts(), QStringList{Refusal});
+                    EXPECT_TRUE(w.ran.isEmpty()) << w.ran.join(", ").toStdString();
+                    if (cell) {
+                        EXPECT_NE(openCell(w), nullptr) << "the refused cell was closed";
+                    }
+                } else {
+                    EXPECT_TRUE(fakeMessages().shown.isEmpty());
+                    EXPECT_EQ(w.ran, QStringList{QStringLiteral("Apply")});
+                    if (cell) {
+                        EXPECT_EQ(w.model.index(0, 0).data().toString(), typed);
+                    }
+                }
+                // Taken back before the window goes, so that it goes quietly.
+                if (QWidget* left = openCell(w))
+                    QTest::keyClick(left, Qt::Key_Escape);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+}

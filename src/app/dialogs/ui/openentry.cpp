@@ -8,11 +8,11 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
-#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -47,15 +47,19 @@ bool commandRoad(QObject* o)
         || qobject_cast<QShortcut*>(o);
 }
 
-// Whether Alt pressed and released alone gives `window`'s menu bar the keyboard.
-bool altTapOpensMenus(const QWidget& window)
+// Whether what is typed in `w` waits for its rules: an open cell's editor
+// (or a part of it), or a box that takes text.
+bool typedIn(const QWidget* w)
 {
-    for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
-        if (bar->window() == &window && bar->isVisible() && bar->isEnabled()
-            && bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar))
-            return true;
-    }
-    return false;
+    QModelIndex at;
+    return viewEditing(w, &at) || w->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// The keyboard comes back to what it left: the window behind a box, a menu of
+// the bar.
+bool comesBack(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
 }
 
 // The keyboard leaves an open cell for elsewhere in its window by these.
@@ -88,20 +92,7 @@ protected:
         if (focused && (focused->window()->windowType() & Qt::Popup) == Qt::Popup)
             focused = nullptr;
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt || !focused || watched != focused)
-                return false;
-            // A refused Alt keeps the menus shut while it is held: the key is
-            // the open cell's, and goes no further.
-            if (!m_altRefused)
-                m_altRefused = !of(*focused).altPressed();
-            if (m_altRefused)
-                event->accept();
-            return m_altRefused;
         case QEvent::Shortcut:
-            // Alt+letter after a refused Alt: said once already.
-            if (m_altRefused)
-                return true;
             return focused && commandRoad(watched) && of(*focused).route(watched, event);
         case QEvent::KeyPress: {
             if (!focused || watched != focused)
@@ -110,10 +101,6 @@ protected:
             OpenEntry* entry = commandKey(key) || key == Qt::Key_Return || key == Qt::Key_Enter ? &of(*focused) : find(focused);
             return entry && entry->route(watched, event);
         }
-        case QEvent::KeyRelease:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
-                m_altRefused = false;
-            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (qobject_cast<QMenuBar*>(watched) || qobject_cast<QAbstractButton*>(watched))
@@ -132,9 +119,12 @@ protected:
                 return false;
             auto* w = static_cast<QWidget*>(watched);
             QModelIndex at;
-            // A window goes with its children: made only where an open cell is left by hand.
+            // A window goes with its children: made only where an open cell is
+            // left by hand, or a box for the menu bar.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             OpenEntry* entry = find(w);
-            if (!entry && leftByHand(static_cast<QFocusEvent*>(event)->reason()) && viewEditing(w, &at))
+            if (!entry && ((leftByHand(reason) && viewEditing(w, &at))
+                           || (reason == Qt::MenuBarFocusReason && w->testAttribute(Qt::WA_InputMethodEnabled))))
                 entry = &of(*w);
             return entry && entry->route(watched, event);
         }
@@ -147,9 +137,6 @@ protected:
         }
     }
 
-private:
-    // Alt went down over a refused value and is still held.
-    bool m_altRefused = false;
 };
 
 namespace {
@@ -231,15 +218,20 @@ bool OpenEntry::cancels(const QObject* road) const
 QWidget* OpenEntry::open() const
 {
     QWidget* focused = m_window.isActiveWindow() ? QApplication::focusWidget() : m_window.focusWidget();
+    // The menu bar lit by Alt holds the keyboard for the cell or box it left open.
+    if (m_menuLeft && qobject_cast<QMenuBar*>(focused))
+        focused = m_menuLeft;
     if (!focused || focused == m_taken || !m_window.isAncestorOf(focused))
         return nullptr;
-    QModelIndex at;
-    return viewEditing(focused, &at) || focused->testAttribute(Qt::WA_InputMethodEnabled) ? focused : nullptr;
+    return typedIn(focused) ? focused : nullptr;
 }
 
 bool OpenEntry::take()
 {
     QWidget* focused = open();
+    // Back from the lit menu bar first: what follows is as after Alt and a letter.
+    if (focused && focused == m_menuLeft && !focused->hasFocus())
+        focused->setFocus(Qt::OtherFocusReason);
     m_refused = false;
     bool accepted = true;
     if (focused) {
@@ -261,7 +253,10 @@ bool OpenEntry::dropThen(const std::function<bool()>& close)
     drop();
     if (close())
         return true;
-    m_dropped = nullptr;
+    // Left open with the keyboard in the box (no question took it): its
+    // leaving runs its rules again. Otherwise the keyboard's return says so.
+    if (keyboardBackIn(m_dropped))
+        m_dropped = nullptr;
     return false;
 }
 
@@ -340,15 +335,55 @@ bool OpenEntry::takeBox(QWidget* box)
     return true;
 }
 
-bool OpenEntry::altPressed()
+bool OpenEntry::menuKey(QMenuBar& bar, const QKeyEvent& key)
 {
-    // The menu bar takes the keyboard when Alt comes up alone, after the
-    // cell's editor is gone: what is typed is taken as Alt goes down, before
-    // the bar hears of it, and a box the rules show comes first. Where Alt
-    // may begin the Cancel's key, the bar taking the keyboard takes it.
-    if (m_cancel || !open() || !altTapOpensMenus(m_window))
-        return true;
-    return take();
+    QAction* menu = nullptr;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        menu = bar.activeAction();
+        break;
+    default:
+        if (key.modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier))
+            break;
+        for (QAction* a : bar.actions()) {
+            if (a->menu() && a->isVisible() && a->isEnabled()
+                && QKeySequence::mnemonic(a->text()) == QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.key())))) {
+                menu = a;
+                break;
+            }
+        }
+    }
+    if (!menu || !menu->menu())
+        return false;
+    // As after Alt and the letter: what is typed is taken first, a box its
+    // rules show comes before the menu, and a refusal keeps the menus shut.
+    const QPointer<QMenuBar> b(&bar);
+    const QPointer<QAction> m(menu);
+    if (take() && b && m && b->isVisible())
+        b->setActiveAction(m);
+    return true;
+}
+
+void OpenEntry::menuBarLeft(Qt::FocusReason reason)
+{
+    const QPointer<QWidget> left = m_menuLeft;
+    if (!left || comesBack(reason) || QApplication::focusWidget() == left)
+        return;
+    m_menuLeft = nullptr;
+    // Elsewhere in the window (a click, Tab): the cell or box is left now,
+    // by that road, as if the menu bar had never had the keyboard.
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(left, &out);
+}
+
+bool OpenEntry::keyboardBackIn(const QWidget* box) const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return box && box->hasFocus() && (!modal || modal == &m_window);
 }
 
 bool OpenEntry::route(QObject* watched, QEvent* event)
@@ -376,9 +411,23 @@ bool OpenEntry::route(QObject* watched, QEvent* event)
             return true;
         if (watched == m_kept && reason == Qt::ActiveWindowFocusReason)
             return true;
+        auto* w = static_cast<QWidget*>(watched);
+        if (qobject_cast<QMenuBar*>(w)) {
+            menuBarLeft(reason);
+            return false;
+        }
+        // Alt tapped alone only lights the menu bar: the cell or box stays
+        // open as typed, its rules unasked, until a menu opens or the
+        // keyboard goes elsewhere.
+        if (reason == Qt::MenuBarFocusReason && typedIn(w)) {
+            auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+            if (bar && bar->window() == &m_window) {
+                m_menuLeft = w;
+                return true;
+            }
+        }
         // A click on a button moves the keyboard first: a refusal on the way stops the click.
         m_refused = false;
-        auto* w = static_cast<QWidget*>(watched);
         if (leftByHand(reason) && cellLeft(w))
             return true;
         if (reason == Qt::MouseFocusReason && cancels(QApplication::focusWidget())
@@ -393,6 +442,8 @@ bool OpenEntry::route(QObject* watched, QEvent* event)
             m_kept = nullptr;
         if (watched == m_dropped)
             m_dropped = nullptr;
+        if (watched == m_menuLeft)
+            m_menuLeft = nullptr;
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -426,6 +477,8 @@ bool OpenEntry::route(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (commandKey(key))
             return !take();
+        if (auto* bar = qobject_cast<QMenuBar*>(watched))
+            return m_menuLeft && menuKey(*bar, *static_cast<QKeyEvent*>(event));
         // Return to a dialog's default button: the box typed in is taken first
         // (an open cell's delegate takes Return itself).
         QModelIndex at;
@@ -436,9 +489,11 @@ bool OpenEntry::route(QObject* watched, QEvent* event)
         // Esc to a dialog from a box: the dialog goes without the box's rules.
         if (key == Qt::Key_Escape && line && qobject_cast<QDialog*>(&m_window) && !viewEditing(line, &at)) {
             drop();
-            // Still open at the next turn: the box is left by its rules again.
+            // Still open at the next turn, the keyboard in the box and no
+            // question over it: the box is left by its rules again. A question
+            // the Esc asks keeps it dropped until the keyboard is back in it.
             QTimer::singleShot(0, this, [this] {
-                if (m_window.isVisible())
+                if (m_window.isVisible() && keyboardBackIn(m_dropped))
                     m_dropped = nullptr;
             });
         }

@@ -6,6 +6,8 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QKeyEvent;
+class QMenuBar;
 class QModelIndex;
 class QWidget;
 
@@ -14,15 +16,25 @@ class QWidget;
 // leaving it with Tab would. The path is the program's, installed once on
 // the application, so every window, present or future, is covered without
 // code of its own, whatever reaches the command: a button's Alt key and
-// click, a menu bar's Alt key, Alt tap and click (before it takes the
-// keyboard), a menu item's, an action's or a QShortcut's keys however late
-// they were made, the function keys, Return to a dialog's default button,
-// the window's close box; whatever takes the keyboard from an open cell (a
-// click elsewhere, the menu bar, a label's Alt key, another window) takes
-// it first too. When the rules refuse the text, or change it, the command
-// does not run and the cell or box stays open showing what the rules left,
-// its own message said, the keyboard in it. A box the rules show comes
-// before the command, which goes on after it.
+// click, a menu opened by its Alt key, its letter after an Alt tap or a
+// click, a menu item's, an action's or a QShortcut's keys however late they
+// were made, the function keys, Return to a dialog's default button, the
+// window's close box; whatever takes the keyboard from an open cell (a click
+// elsewhere, a label's Alt key, another window) takes it first too.
+//
+// It is taken when the command runs or the menu opens, never when a key
+// merely goes down: Alt tapped alone only lights the menu bar, the cell
+// staying open as typed (Esc or Alt again gives it the keyboard back). A box
+// the rules show comes first; the keys typed while it is up are its own, and
+// the command runs once after it, by that same press. Nothing of one press
+// is kept for the next.
+//
+// The rules' side of the contract: a rule that refuses the text (or changes
+// it) says so by calling refuse() while it runs, and that alone stops the
+// command; the cell or box then stays open showing what the rules left, the
+// keyboard in it. A rule that only shows its message, or only puts the
+// keyboard back, lets the command run over the refused text. Rules that may
+// show a box after a cell's commit go through later().
 //
 // One object per window holds what its rules say (of()); it needs no set-up.
 class OpenEntry : public QObject {
@@ -67,8 +79,13 @@ private:
     static OpenEntry* find(const QWidget* w);
     // What the path does with one event of the application; true: it stops there.
     bool route(QObject* watched, QEvent* event);
-    // Alt down: false when it found a refused value.
-    bool altPressed();
+    // A key to the menu bar lit by Alt alone: true when it opens a menu (it
+    // was taken first) or stops there, refused.
+    bool menuKey(QMenuBar& bar, const QKeyEvent& key);
+    // The lit menu bar lost the keyboard by `reason`.
+    void menuBarLeft(Qt::FocusReason reason);
+    // The keyboard is in `box` again, no question of another window over it.
+    bool keyboardBackIn(const QWidget* box) const;
     void focusMoved(QWidget* now);
     // The open cell or box of the window: one whose text take() would take.
     QWidget* open() const;
@@ -97,6 +114,9 @@ private:
     QPointer<QWidget> m_kept;
     // A box dropped by Esc or Cancel: its leaving runs no rules.
     QPointer<QWidget> m_dropped;
+    // The open cell or box the menu bar took the keyboard from (Alt tapped):
+    // still open as typed.
+    QPointer<QWidget> m_menuLeft;
     QPointer<QAbstractButton> m_cancel;
     // A button whose press the rules stopped: its release is not its.
     QPointer<QAbstractButton> m_pressStopped;
