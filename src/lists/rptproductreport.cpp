@@ -1,4 +1,5 @@
 #include "lists/rptproductreport.h"
+#include "app/util/displayformat.h"
 #include "lists/listkind.h"
 #include "lists/listquery.h"
 #include "lists/listreport.h"
@@ -27,7 +28,7 @@ QString periodSum(const QString& view, const QString& quantity, const QString& d
 QString RptProductReport::dateText(const FilterLogic::ReportCriteria& criteria, bool from)
 {
     const std::optional<QDate>& d = from ? criteria.from : criteria.to;
-    return criteria.periodOn && d ? d->toString(QStringLiteral("MM/dd/yy")) : QString();
+    return criteria.periodOn && d ? DisplayFormat::fixedDay(*d) : QString();
 }
 
 QString RptProductReport::sql(const FilterLogic::ReportCriteria& criteria, DbEngine engine, QVariantList* binds)

@@ -15,6 +15,7 @@ public:
     // without regard to case) as Sum_ToDayReceiv and Sum_Quantity; every value
     // bound, in `binds`.
     static QString sql(const FilterLogic::ReportCriteria& criteria, DbEngine engine, QVariantList* binds);
-    // A bound of the period as the header prints it: "mm/dd/yy", or nothing.
+    // A bound of the period as the header prints it: "MM/dd/yy" (four year
+    // digits where two would read in another century), or nothing.
     static QString dateText(const FilterLogic::ReportCriteria& criteria, bool from);
 };

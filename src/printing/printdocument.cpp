@@ -2,13 +2,11 @@
 #include "app/core/appcontext.h"
 #include "app/db/session.h"
 #include "app/settings/settingskeys.h"
-#include "app/util/dateform.h"
 #include "printing/pageproducers.h"
 #include "printing/previewkind.h"
 #include "printing/previewlogic.h"
 #include "printing/previewpresenter.h"
 #include "printing/printtarget.h"
-#include <QRegularExpression>
 
 namespace Printing {
 
@@ -77,15 +75,6 @@ void printStatements(Session& session, const QString& iniPath, const QString& ki
     batch.dateFrom = from;
     batch.dateTo = to;
     open(session, batch, OutputMode::Preview, Show::Beside);
-}
-
-QDate statementDate(const QString& mmddyy)
-{
-    static const QRegularExpression form(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2})\s*$)"));
-    const auto m = form.match(mmddyy);
-    if (!m.hasMatch())
-        return {};
-    return QDate(DateForm::fullYear(m.captured(3).toInt()), m.captured(1).toInt(), m.captured(2).toInt());
 }
 
 void previewPages(std::shared_ptr<PageSource> pages, const QString& caption)

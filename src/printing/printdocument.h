@@ -31,10 +31,6 @@ void printDocuments(Session& session, const QString& iniPath, const QString& kin
 void printStatements(Session& session, const QString& iniPath, const QString& kind, const QList<qint32>& keys,
                      const QDate& from, const QDate& to);
 
-// A statement date as the filter dialog writes it, "mm/dd/yy", its year
-// read as every date box reads two digits; an invalid date for other text.
-QDate statementDate(const QString& mmddyy);
-
 // Pages of their own source (a report) in the fixed-layout preview, modal
 // over the main window, named by the caption.
 void previewPages(std::shared_ptr<PageSource> pages, const QString& caption);

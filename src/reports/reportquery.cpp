@@ -2,17 +2,12 @@
 #include "app/db/database.h"
 #include "app/db/enginefunctions.h"
 #include "app/util/conversions.h"
+#include "app/util/displayformat.h"
 #include <QDate>
 #include <QHash>
 #include <QSqlRecord>
 
 namespace {
-
-// The description's date form; the bounds of an open range are written whole.
-QString shortDate(const QDate& d)
-{
-    return d.toString(QStringLiteral("MM/dd/yy"));
-}
 
 // A typed number as the condition reads it, with the text the description shows.
 std::pair<double, QString> number(const QString& typed)
@@ -174,11 +169,13 @@ ReportQuery::Condition ReportQuery::rowCondition(const ReportColumn& column, con
         const std::optional<QDate> to = dateForm().read(second);
         c.where = {QStringLiteral("%1 BETWEEN ? AND ?").arg(field),
                    {from.value_or(QDate(1961, 1, 1)), to.value_or(QDate(2161, 1, 1))}};
-        c.piece = caption + QStringLiteral(" Between ") + (from ? shortDate(*from) : QStringLiteral("01/01/1961"))
-                + QStringLiteral(" And ") + (to ? shortDate(*to) : QStringLiteral("01/01/2161")) + QStringLiteral("; ");
+        // The bounds of an open range are written whole.
+        c.piece = caption + QStringLiteral(" Between ")
+                + (from ? DisplayFormat::fixedDay(*from) : QStringLiteral("01/01/1961")) + QStringLiteral(" And ")
+                + (to ? DisplayFormat::fixedDay(*to) : QStringLiteral("01/01/2161")) + QStringLiteral("; ");
     } else if (from) {
         c.where = {QStringLiteral("%1 %2 ?").arg(field, op), {*from}};
-        c.piece = caption + QLatin1Char(' ') + op + QLatin1Char(' ') + shortDate(*from) + QStringLiteral("; ");
+        c.piece = caption + QLatin1Char(' ') + op + QLatin1Char(' ') + DisplayFormat::fixedDay(*from) + QStringLiteral("; ");
     }
     return c;
 }

@@ -232,7 +232,8 @@ TEST_F(EditorHeaderTest, LandedCostAndPaymentTotalsFromAnEditor)
 
 // The date box reads two-digit years as every date box does: near the
 // test clock's 2026, from 1946 to 2045; its month-first day also with one
-// digit, a whole year or in ISO.
+// digit, a whole year or in ISO. It shows the day month first, with four
+// year digits where two would read back in another century.
 TEST_F(EditorHeaderTest, TheDateBoxReadsItsYearsAsEveryDateBox)
 {
     auto e = open();
@@ -241,15 +242,20 @@ TEST_F(EditorHeaderTest, TheDateBoxReadsItsYearsAsEveryDateBox)
     const struct {
         const char* typed;
         QDate date;
+        const char* shown;
     } cases[] = {
-        {"07/04/26", QDate(2026, 7, 4)}, {"07/04/30", QDate(2030, 7, 4)}, {"07/04/45", QDate(2045, 7, 4)},
-        {"07/04/46", QDate(1946, 7, 4)}, {"07/04/49", QDate(1949, 7, 4)}, {"7/4/2031", QDate(2031, 7, 4)},
-        {"2031-07-04", QDate(2031, 7, 4)},
+        {"07/04/26", QDate(2026, 7, 4), "07/04/26"},     {"07/04/30", QDate(2030, 7, 4), "07/04/30"},
+        {"07/04/45", QDate(2045, 7, 4), "07/04/45"},     {"07/04/46", QDate(1946, 7, 4), "07/04/46"},
+        {"07/04/49", QDate(1949, 7, 4), "07/04/49"},     {"7/4/2031", QDate(2031, 7, 4), "07/04/31"},
+        {"2031-07-04", QDate(2031, 7, 4), "07/04/31"},   {"7/4/1940", QDate(1940, 7, 4), "07/04/1940"},
+        {"2050-07-04", QDate(2050, 7, 4), "07/04/2050"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_TRUE(e->binder().setText(box, QString::fromLatin1(c.typed)));
         EXPECT_EQ(e->header().value(QStringLiteral("Date")).toDate(), c.date);
         EXPECT_EQ(e->header().value(QStringLiteral("Date")).toDate(), DateForm::monthFirst().read(c.typed));
+        e->binder().refresh();
+        EXPECT_EQ(e->binder().text(box).toStdString(), c.shown);
     }
 }

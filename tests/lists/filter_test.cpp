@@ -203,13 +203,19 @@ const struct LocaleDays {
                "2026/12/02"}},
 };
 
-// Replaces a box's text by typing, as a person does.
+// Replaces a box's text by typing, as a person does; a letter beyond ASCII
+// (an Arabic-Indic digit) comes as a keyboard sends it, the key its letter.
 void typeInto(QLineEdit* box, const QString& text)
 {
     box->setFocus();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+    }
 }
 
 // Whether a line edit shows its whole text: the room its style leaves for
@@ -589,6 +595,41 @@ TEST_P(FilterProgram, TheDateRowFiltersTheDayItsBoxesShowInEveryLocale)
         }
     }
     EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+}
+
+// Under Arabic locales the short form holds right-to-left marks between its
+// numbers, which nobody types: a day typed in the date row without them, in
+// Latin or in Arabic-Indic digits, filters that day, and is kept as it.
+TEST_P(FilterProgram, ADayTypedWithoutTheRightToLeftMarksFiltersThatDay)
+{
+    for (const auto& [number, day] : {std::pair{"D-1209", QDate(2026, 12, 9)}, std::pair{"D-0912", QDate(2026, 9, 12)}})
+        ASSERT_TRUE(shop().exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Date, Customer, Total) VALUES (?, ?, 1, 5)"),
+                                {QString::fromLatin1(number), day}))
+            << shopErrors();
+    w->ChangeTab(8);
+    ListPage* page = hostedList(*w);
+    ASSERT_NE(page, nullptr);
+    LocaleScope locale("ar_EG");
+    for (const char* typed : {"9/12/2026", "\u0669/\u0661\u0662/\u0662\u0660\u0662\u0666"}) {
+        SCOPED_TRACE(typed);
+        bool accepted = false;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            auto& f = static_cast<Filter&>(d);
+            f.show();
+            if (!f.check(Row::Date)->isChecked())
+                QTest::mouseClick(f.check(Row::Date), Qt::LeftButton, {}, QPoint(4, f.check(Row::Date)->height() / 2));
+            typeInto(f.box(K::txtDateFrom), QString::fromUtf8(typed));
+            typeInto(f.box(K::txtDateTo), QString::fromUtf8(typed));
+            QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            accepted = f.result().has_value();
+            return accepted ? 1 : 0;
+        });
+        page->button("cmdFilter")->click();
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(numbers(page), QStringList{"D-1209"});
+        EXPECT_EQ(ReadINI(appState().iniPath(), "InvoiceList", "txtDateFrom", "?"), "12/09/26");
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join("\n").toStdString();
+    }
 }
 
 // A date the box cannot read stops OK, by Return and by a click, with one

@@ -234,6 +234,32 @@ TEST(FilterLogicTest, StatementModeGivesThePeriodOnlyFromTwoDates)
     EXPECT_EQ(missing, "txtDateFrom");
 }
 
+// The statement's days as typed month first (the boxes' form under C): two
+// year digits read as in every date box, within 80 years before this year
+// (2026 on the test clock) and 19 after; a text that is no day gives no period.
+TEST(FilterLogicTest, TheStatementPeriodReadsTwoYearDigitsNearToday)
+{
+    TempDataFolder data;
+    LocaleScope locale("C");
+    const struct {
+        const char* text;
+        QDate date;   // null: no period
+    } cases[] = {
+        {"01/31/26", QDate(2026, 1, 31)}, {"12/01/00", QDate(2000, 12, 1)}, {"06/15/29", QDate(2029, 6, 15)},
+        {"06/15/30", QDate(2030, 6, 15)}, {"2/3/99", QDate(1999, 2, 3)},     {"13/01/26", QDate()},
+        {"12/31/45", QDate(2045, 12, 31)}, {"01/01/46", QDate(1946, 1, 1)},  {"02/30/26", QDate()},
+        {"2026-01-31", QDate(2026, 1, 31)}, {"", QDate()},
+    };
+    FilterLogic logic(appState().iniPath());
+    logic.Form_Load("Statement");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        logic.setValue(FilterLogic::txtDateFrom, QString::fromLatin1(c.text));
+        const auto period = logic.statementPeriod();
+        EXPECT_EQ(period ? period->from : QDate(), c.date);
+    }
+}
+
 // A kept text that is no day of the kept form is no bound, whatever the
 // locale's box would make of it: the box loads empty and the list's load
 // adds no date condition.

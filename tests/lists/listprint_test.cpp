@@ -413,6 +413,8 @@ TEST_P(InventoryReportTest, InventoryReportSumsThePeriod)
         {"no period", {false, "2024-01-01", "2024-12-31", {}}, "", "", codes},
         {"only a to-date", {true, "", "2024-01-31", {}}, "", "01/31/24", codes},
         {"a from-date after the to-date", {true, "2024-02-01", "2024-01-31", {}}, "02/01/24", "01/31/24", codes},
+        // Two year digits would read back in another century.
+        {"a period from 1940 to 2050", {true, "1940-01-05", "2050-12-31", {}}, "01/05/1940", "12/31/2050", codes},
         {"no product meets the condition", {false, "", "", QStringLiteral("Nobody")}, "", "", {}},
         {"a code with an apostrophe", {true, "2024-01-01", "2024-12-31", QStringLiteral("Irish tea")}, "01/01/24",
          "12/31/24", {QStringLiteral("O'Neil-1")}},

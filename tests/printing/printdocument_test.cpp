@@ -250,26 +250,6 @@ TEST_F(PrintDocumentTest, AnUnknownKindSaysSoAndOpensNothing)
     EXPECT_TRUE(besideMain().isEmpty());
 }
 
-// Two digits read as in every date box: within 80 years before this year
-// (2026 on the test clock) and 19 after.
-TEST(StatementDateTest, TwoDigitYearsReadNearToday)
-{
-    struct Case {
-        const char* text;
-        QDate date;
-    };
-    const QList<Case> cases = {
-        {"01/31/26", QDate(2026, 1, 31)}, {"12/01/00", QDate(2000, 12, 1)}, {"06/15/29", QDate(2029, 6, 15)},
-        {"06/15/30", QDate(2030, 6, 15)}, {"2/3/99", QDate(1999, 2, 3)},     {"13/01/26", QDate()},
-        {"12/31/45", QDate(2045, 12, 31)}, {"01/01/46", QDate(1946, 1, 1)},
-        {"02/30/26", QDate()},            {"2026-01-31", QDate()},           {"", QDate()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Printing::statementDate(QString::fromLatin1(c.text)), c.date);
-    }
-}
-
 namespace {
 // The label wizard's sheet as a page source: three pages, each naming itself.
 class SheetPages : public PageSource {

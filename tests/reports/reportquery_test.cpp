@@ -43,6 +43,9 @@ const QueryCase cases[] = {
      "Date Last Edit Between 01/01/35 And 01/01/36; ", false},
     {"dateAfter", {{2, "Date Last Edit", ">", "12/31/2034", ""}}, -1, -1, {{"", {"CLIP", "Zeta"}}},
      "Date Last Edit > 12/31/34; ", false},
+    // Two year digits would read back in another century.
+    {"date1940To2050", {{2, "Date Last Edit", "From", "01/05/1940", "12/31/2050"}}, -1, -1, {{"", {"apple", "Bolt", "CLIP"}}},
+     "Date Last Edit Between 01/05/1940 And 12/31/2050; ", false},
     {"textRangeBlank", {{1, "Product Code", "From", "", " "}}, -1, -1, {{"", {"apple", "Bolt", "CLIP", "drill"}}},
      "Product Code Between ' ' And 'Z'; ", false},
     {"numberRangeOpen", {{1, "Sales Price", "From", "5", ""}}, -1, -1, {{"", {}}}, "Sales Price Between 5 And 0; ",

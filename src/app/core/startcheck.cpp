@@ -116,7 +116,7 @@ QString StartCheck::helpText(const QString& dataFolder)
                "               It chooses the database (section InventoryMain: Type, Database,\n"
                "               Server, DatabaseSQL, UserID), the edition and the mail settings.\n"
                "\n"
-               "README.md describes every setting.\n")
+               "README.md (section \"Settings\") describes every setting.\n")
         .arg(QLatin1String(kProgram), QStringLiteral(ZORVEL_VERSION), folder);
 }
 

@@ -9,6 +9,7 @@
 #include "app/db/connectionerrors.h"
 #include "app/settings/settingskeys.h"
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlRecord>
 
@@ -119,6 +120,16 @@ bool openShared(Session& s)
     if (!s.DbConnection)
         s.DbConnection = std::make_unique<Database>();
     s.ReopenRequested = false;
+    // SQLite takes an empty file for an empty database, and the opening
+    // would write its marks into it: the books' file is refused untouched.
+    const DbParams& p = s.ConnectionString;
+    if (p.engine == DbEngine::Sqlite && QFileInfo(p.file).isFile() && QFileInfo(p.file).size() == 0) {
+        s.DbConnection->addError(QStringLiteral("-1"),
+                                 QStringLiteral("The file '%1' is empty or is not a database of this program: it "
+                                                "was not opened, and it was left as it is.")
+                                     .arg(p.file));
+        return false;
+    }
     if (!s.DbConnection->open(s.ConnectionString))
         return false;
     s.OpenedConnectionString = s.ConnectionString;

@@ -30,6 +30,19 @@ QString loosened(const QString& pattern, int digits)
     return out;
 }
 
+// Right-to-left locales' short forms hold direction marks between their
+// numbers, which a person typing the day leaves out and the parser will not
+// skip: they are no part of the day, in the form or in the text.
+QString withoutMarks(QString text)
+{
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069);
+    });
+    return text;
+}
+
 }
 
 DateForm DateForm::localeShort()
@@ -79,14 +92,14 @@ QString DateForm::write(const QDate& date) const
 
 std::optional<QDate> DateForm::read(const QString& text) const
 {
-    const QString t = text.trimmed();
+    const QString t = withoutMarks(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     const QDate iso = QDate::fromString(t, Qt::ISODate);
     if (iso.isValid())
         return iso;
     const QLocale locale = this->locale();
-    const QString form = pattern();
+    const QString form = withoutMarks(pattern());
     const QString twoDigits = loosened(form, 2);
     QDate d = locale.toDate(t, twoDigits);
     if (d.isValid()) {

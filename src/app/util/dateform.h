@@ -22,7 +22,8 @@ public:
     // A year the form's two digits would read in another century is
     // written with four; a text the form would not read back, in ISO.
     QString write(const QDate& date) const;
-    // Two-digit years by fullYear().
+    // Two-digit years by fullYear(). Direction marks, which right-to-left
+    // locales write between the numbers, count for nothing.
     std::optional<QDate> read(const QString& text) const;
 
     // The year two digits stand for, in every box and every kept text: the

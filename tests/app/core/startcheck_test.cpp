@@ -1,5 +1,7 @@
 #include "app/core/startcheck.h"
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -128,4 +130,38 @@ TEST(ProgramStart, TheDisplayCheckStopsOnlyStartsWithoutTheirDesktop)
         const auto missing = StartCheck::missingDisplay(args, env);
         EXPECT_EQ(missing.has_value(), c.missing) << c.what << ": " << missing.value_or(QString()).toStdString();
     }
+}
+
+// The help sends the reader to README.md for every setting: its section
+// "Settings" names every key the program's settings code reads, those of
+// the settings file and of Qt's store, and every key the Filter keeps.
+TEST(ProgramStart, TheReadmeTheHelpPointsAtNamesEverySetting)
+{
+    const auto source = [](const char* path) {
+        QFile f(QStringLiteral(ZORVEL_SOURCE_DIR "/") + QLatin1String(path));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+        return QString::fromUtf8(f.readAll());
+    };
+    const QString readme = source("README.md");
+    const qsizetype from = readme.indexOf(QStringLiteral("\n## Settings\n"));
+    ASSERT_GE(from, 0);
+    const QString settings = readme.mid(from, readme.indexOf(QStringLiteral("\n## "), from + 1) - from);
+
+    QStringList keys;
+    const auto collect = [&keys](const QString& text, const char* pattern) {
+        auto it = QRegularExpression(QLatin1String(pattern)).globalMatch(text);
+        while (it.hasNext())
+            keys << it.next().captured(1);
+    };
+    const QString keysCode = source("src/app/settings/settingskeys.cpp");
+    collect(keysCode, R"re((?:inventoryMain|quotedPath)\("(\w+)")re");
+    collect(keysCode, R"re(\bini\([^,]+,\s*"(\w+)")re");
+    collect(keysCode, R"re(\breg\(QStringLiteral\("([^"]+)"\))re");
+    collect(keysCode, R"re(QStringLiteral\("(\w+)%1"\))re");
+    collect(keysCode.section(QStringLiteral("names[] = {"), 1).section(QLatin1Char('}'), 0, 0), R"re("(\w+)")re");
+    const QString filterCode = source("src/lists/filterlogic.cpp");
+    collect(filterCode.section(QStringLiteral("kKeyNames"), 1).section(QLatin1Char('}'), 0, 0), R"re("(\w+)")re");
+    EXPECT_GT(keys.size(), 50) << keys.join(' ').toStdString();
+    for (const QString& key : std::as_const(keys))
+        EXPECT_TRUE(settings.contains(key)) << key.toStdString();
 }

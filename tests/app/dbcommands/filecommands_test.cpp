@@ -307,6 +307,59 @@ TEST_F(FileCommandsTest, ConnectAndBackupWaitOnceForAFileAnotherProgramHolds)
     }
 }
 
+// A database file of 0 bytes, at start-up (the default file, or the file
+// the settings name) and by the Database menu's Connect: the clerk reads
+// that it is empty or no database of this program, nothing is connected,
+// and the file stays as it is: 0 bytes, never replaced by the demonstration
+// database, nothing made beside it.
+TEST_F(FileCommandsTest, AnEmptyFileIsRefusedInPlainWordsAndLeftAsItIs)
+{
+    enum class Road { StartDefault, StartNamed, Connect };
+    const struct {
+        const char* what;
+        Road road;
+    } roads[] = {
+        {"start-up, the default file", Road::StartDefault},
+        {"start-up, the file the settings name", Road::StartNamed},
+        {"the Database menu's Connect", Road::Connect},
+    };
+    RecordingPage::installForEveryKind();
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.what);
+        windowSession().DbConnection.reset();
+        const QString empty = r.road == Road::StartDefault ? databaseFile() : data.file("empty.sqlite");
+        {
+            QFile f(empty);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        const QStringList before = filesUnder(data.path());
+        fakeMessages().shown.clear();
+        if (r.road == Road::Connect) {
+            choose(empty);
+            activate("mnuAccess7");
+        } else {
+            Ini::Type().write(appState().iniPath(), "0");
+            Ini::Database().write(appState().iniPath(), empty);
+            MainWindowPort::setCurrent(nullptr);
+            w.reset();
+            w = std::make_unique<frmMain>();
+            MainWindowPort::setCurrent(w.get());
+            activate("mnuListCustomer");
+        }
+        const QStringList said = fakeMessages().texts();
+        ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
+        EXPECT_EQ(said[0].section(" - ", 1).trimmed(),
+                  QStringLiteral("The file '%1' is empty or is not a database of this program: it was not opened, "
+                                 "and it was left as it is.")
+                      .arg(empty));
+        EXPECT_EQ(said[1], "Not connect with Database");
+        EXPECT_FALSE(windowSession().DbConnection);
+        EXPECT_EQ(w->hostedPage(), nullptr);
+        EXPECT_EQ(QFileInfo(empty).size(), 0);
+        EXPECT_EQ(filesUnder(data.path()), before);
+    }
+}
+
 // Every dialog of every command cancelled, and the login windows too:
 // nothing written, the connection still open.
 TEST_F(FileCommandsTest, CancelAtAnyDialogChangesNothing)

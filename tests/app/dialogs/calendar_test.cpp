@@ -1,6 +1,7 @@
 #include "app/dialogs/ui/calendar.h"
 #include "app/dialogs/ui/calendargrid.h"
 #include "fakes.h"
+#include "testenv.h"
 #include <QAccessible>
 #include <QLocale>
 #include <QComboBox>
@@ -206,6 +207,34 @@ TEST(CalendarPicker, WindowHoldsTheWholeSixthRow)
     EXPECT_LT(grid->cellRectPx(41).bottom(), grid->height());
     EXPECT_LE(grid->geometry().bottom(), cal.height());
     EXPECT_LE(grid->cellRectPx(6).right(), grid->width());
+}
+
+// Unless the caller gives its box's form, a screen reader hears the day in
+// the locale's short form, the order the person reads days in.
+TEST(CalendarPicker, ThePickerSaysTheDayInTheLocalesShortFormUnlessTold)
+{
+    const struct {
+        const char* locale;
+        const char* day;
+    } cases[] = {
+        {"C", "03/15/26"},          {"en_US", "3/15/26"},       {"en_GB", "15/03/2026"},
+        {"de_DE", "15.03.26"},      {"ja_JP", "2026/03/15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        LocaleScope locale(c.locale);
+        Calendar cal;
+        cal.setTekDate(QDate(2026, 3, 15));
+        QString heard;
+        fakeModal().handlers.push_back([&](QDialog& d) {
+            d.show();
+            if (QAccessibleInterface* day = QAccessible::queryAccessibleInterface(d.focusWidget()))
+                heard = day->text(QAccessible::Value);
+            return int(QDialog::Rejected);
+        });
+        cal.showModal();
+        EXPECT_EQ(heard.toStdString(), c.day);
+    }
 }
 
 // A screen reader reads the grid, where the focus lands, by its name and the

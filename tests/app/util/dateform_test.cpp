@@ -39,6 +39,17 @@ TEST(DateForm, ReadsOnlyItsOwnFormAndIso)
         {"de_DE", "", "9.12.2026", QDate(2026, 12, 9)},
         {"de_DE", "", "09/12/2026", QDate()},
         {"ja_JP", "", "2026/12/09", QDate(2026, 12, 9)},
+        // Arabic short forms put right-to-left marks between the numbers: a
+        // day typed without them, in Latin or Arabic-Indic digits, reads as
+        // the day written with them.
+        {"ar_EG", "", "9/12/2026", QDate(2026, 12, 9)},
+        {"ar_EG", "", "\u0669/\u0661\u0662/\u0662\u0660\u0662\u0666", QDate(2026, 12, 9)},
+        {"ar_EG", "", "\u0669\u200f/\u0661\u0662\u200f/\u0662\u0660\u0662\u0666", QDate(2026, 12, 9)},
+        {"ar_EG", "", "9\u200f/12\u200f/26", QDate(2026, 12, 9)},
+        {"ar_EG", "", "12/9/2026", QDate(2026, 9, 12)},
+        {"ar_EG", "", "\u200f2026-12-09", QDate(2026, 12, 9)},
+        {"ar_EG", "", "12/13/2026", QDate()},
+        {"ar_MA", "", "9/12/2026", QDate(2026, 12, 9)},
         {"ja_JP", "", "2026/9/12", QDate(2026, 9, 12)},
         {"sv_SE", "", "2026-09-12", QDate(2026, 9, 12)},
         // The C locale reads month first, as the C library writes its short form.
@@ -67,7 +78,7 @@ TEST(DateForm, ReadsOnlyItsOwnFormAndIso)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.pattern + " " + c.text);
         LocaleScope locale(c.locale);
-        EXPECT_EQ(formOf(c.pattern).read(QString::fromLatin1(c.text)).value_or(QDate()), c.date);
+        EXPECT_EQ(formOf(c.pattern).read(QString::fromUtf8(c.text)).value_or(QDate()), c.date);
     }
 }
 
@@ -93,6 +104,7 @@ TEST(DateForm, WritesWhatItReadsBack)
         {"de_DE", "", QDate(2026, 12, 9), "09.12.26"},
         {"de_DE", "", QDate(1925, 12, 9), "09.12.1925"},
         {"ja_JP", "", QDate(2026, 9, 12), "2026/09/12"},
+        {"ar_EG", "", QDate(2026, 12, 9), "\u0669\u200f/\u0661\u0662\u200f/\u0662\u0660\u0662\u0666"},
         // Chakma digits do not read back.
         {"ccp_BD", "", QDate(2026, 12, 9), "2026-12-09"},
         {"de_DE", "MM/dd/yy", QDate(2026, 12, 9), "12/09/26"},
@@ -104,7 +116,7 @@ TEST(DateForm, WritesWhatItReadsBack)
         SCOPED_TRACE(std::string(c.locale) + " " + c.pattern);
         LocaleScope locale(c.locale);
         const DateForm form = formOf(c.pattern);
-        EXPECT_EQ(form.write(c.date), QString::fromLatin1(c.text));
+        EXPECT_EQ(form.write(c.date), QString::fromUtf8(c.text));
         EXPECT_EQ(form.read(form.write(c.date)).value_or(QDate()), c.date);
     }
 }

@@ -23,7 +23,7 @@ public:
     bool flag() const { return m_logic.flag(); }
 
     // The form a screen reader hears the day in: the form of the box it is
-    // picked for (the date boxes' "MM/dd/yy" unless set).
+    // picked for (the locale's short form unless set).
     using DayForm = CalendarGrid::DayForm;
     void setDayForm(const DayForm& form);
 

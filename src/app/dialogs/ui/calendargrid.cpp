@@ -9,7 +9,7 @@
 #include <QPainter>
 
 CalendarGrid::CalendarGrid(CalendarLogic& logic, double twipsPerPixel, QWidget* parent)
-    : QWidget(parent), m_logic(logic), m_tpp(twipsPerPixel), m_form(&DisplayFormat::fixedDay)
+    : QWidget(parent), m_logic(logic), m_tpp(twipsPerPixel), m_form(&DisplayFormat::localeDay)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -16,7 +16,8 @@ public:
 
     int px(int twips) const;
     QRect cellRectPx(int cell) const;   // where a cell is drawn, in pixels
-    // How the day reads: in the form of the box the picker writes.
+    // How the day reads: in the form of the box the picker writes; unless
+    // set, in the locale's short form, the order the person reads days in.
     using DayForm = std::function<QString(const QDate&)>;
     void setDayForm(DayForm form) { m_form = std::move(form); }
     // The day the grid holds, in that form.
