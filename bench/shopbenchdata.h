@@ -1,10 +1,10 @@
 #pragma once
 // The shop the benchmarks over the views read, made by the database itself
 // from a counter (seconds rather than a million round trips): 100,000
-// products (or the number given), ten document lines and one invoice with
-// its payments per product. A tenth of the product codes begin with an
-// accented letter ("É-<i>"), another tenth share their letters up to a second
-// one ("ÄBC-ü<i>").
+// products (or the number given), ten document lines per product and one
+// invoice with its payments per two products. A tenth of the product codes
+// begin with an accented letter ("É-<i>"), another tenth share their letters
+// up to a second one ("ÄBC-ü<i>").
 #include "app/db/database.h"
 #include "app/db/viewdefinitions.h"
 #include "documentbenchdata.h"
@@ -16,7 +16,7 @@ namespace shopBench {
 inline int kProducts = 100000;
 inline int kHeaders = 25000;        // of each document kind
 inline int kLinesPerKind = 250000;  // four kinds: ten lines per product
-inline int kInvoices = 100000;      // the first kHeaders of them carry the invoice lines
+inline int kInvoices = 50000;       // the first kHeaders of them carry the invoice lines
 constexpr int kCustomers = 1000;
 
 inline void sizeFor(int products)
@@ -24,7 +24,7 @@ inline void sizeFor(int products)
     kProducts = products;
     kHeaders = products / 4;
     kLinesPerKind = products / 2 * 5;
-    kInvoices = products;
+    kInvoices = products / 2;
 }
 
 using benchData::counted;

@@ -1,6 +1,6 @@
 // The views against hand-written queries over the same tables, in an SQLite
 // file made from the schema catalogue (with its indexes): the shop of
-// shopbenchdata.h, 100,000 products or the number given.
+// shopbenchdata.h, 100,000 products (and 50,000 invoices) or the number given.
 // - the product list's three stock figures (on hand, allocated, on order) for
 //   every product, against one hand-written aggregate over the lines;
 // - one record at a time, as editors, cards and previews read: a product's
@@ -8,6 +8,10 @@
 //   a customer's balance, a payment's applied sum, and the product list's
 //   first screen (50 rows by code).
 //   The product card's own query is among them, against the four keyed sums.
+// - a click that sorts a list by a figure: the Invoices list by Balance and
+//   by Paid (50,000 invoices), the Products list by On Hand, each as the two
+//   statements the list runs (its first screen, then every key), against
+//   the same statements over a one-pass form of the list's view;
 // - lookups by a typed code or number, in another case than stored (a tenth
 //   of the product codes begin with an accented letter, another tenth,
 //   "ÄBC-ü<i>", share their letters up to a second one): a product by code,
@@ -25,7 +29,10 @@
 // card or line, within 3x or else to the time it adds per read over the
 // hand-written query (the median of the rounds' differences), at most
 // 0.1 ms; a screen of the list, read once per opening or page turn, within
-// 3x or at most 10 ms more. The verdict says whether every one held.
+// 3x or at most 10 ms more; a sorting click within 3x (2.5x on the
+// server). Before the pairs, the stock figures and the invoices' paid sums
+// and balances are summed through the views and by hand, and must be equal.
+// The verdict says whether every one held.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
 // PostgreSQL, in a database vacuumed once filled. There every read pays the
 // server's round trip, most of a bare one-record read: a side counts as at
@@ -41,9 +48,13 @@
 #include "csv/cardtable.h"
 #include "documents/cards/productcard.h"
 #include "documents/sales/stockcheck.h"
+#include "lists/listkind.h"
+#include "lists/listmodel.h"
+#include "lists/listquery.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -333,8 +344,13 @@ const std::vector<Single>& singles()
     {"StockCheck", QStringLiteral("SELECT OnHand FROM ProdOnHand WHERE ProductKey = ?"),
      QStringLiteral("SELECT p.NonStock, %1 FROM Product p WHERE p.ProductKey = ?").arg(productSums("p.ProductKey")),
      kProducts},
+    // The paid sum and the balance on both sides: the hand-written query
+    // reads the invoice's total as the view does.
     {"InvoicePaid", QStringLiteral("SELECT Paid, BalanceDue FROM InvPay0 WHERE InvKey = ?"),
-     QStringLiteral("SELECT SUM(PaidAmount) FROM PaymentDetail WHERE Payment = 'Invoice' AND InvKey = ?"), kInvoices},
+     QStringLiteral("SELECT x.Paid, COALESCE(i.Total, 0) - COALESCE(x.Paid, 0) FROM Invoice i, "
+                    "(SELECT SUM(PaidAmount) AS Paid FROM PaymentDetail WHERE Payment = 'Invoice' AND InvKey = ?) x "
+                    "WHERE i.InvKey = ?"),
+     kInvoices, 1, 2},
     {"CustomerBalance", QStringLiteral("SELECT BalanceDue FROM CustomerBalance0 WHERE CustomerKey = ?"),
      QStringLiteral("SELECT (SELECT SUM(Total) FROM Invoice WHERE Customer = c.CustomerKey) - "
                     "(SELECT SUM(PaidAmount) FROM Payment WHERE Customer = c.CustomerKey) "
@@ -478,6 +494,123 @@ void readByCode(benchmark::State& state, const CodeLookup& l)
         });
 }
 
+// A figure rounded as the views round it, in the engine's words.
+QString rounded(const QString& expr)
+{
+    return current->isPostgres() ? QStringLiteral("round4(%1)").arg(expr) : QStringLiteral("round(%1, 4)").arg(expr);
+}
+
+// The Invoices list's view in one pass: every invoice payment row summed
+// once, grouped per invoice, joined to the invoices.
+QString singlePassInvoices()
+{
+    return QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, i.Date AS Date, i.Customer AS Customer, "
+                          "c.CompanyName AS CompanyName, %1 AS BalanceDue, i.Total AS Total, x.Paid AS Paid, "
+                          "i.KeyCode AS KeyCode, i.OrdNomer AS OrdNomer "
+                          "FROM Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer "
+                          "LEFT JOIN (SELECT InvKey, %2 AS Paid FROM PaymentDetail WHERE Payment = 'Invoice' "
+                          "GROUP BY InvKey) x ON x.InvKey = i.InvKey")
+        .arg(rounded(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(x.Paid, 0)")),
+             rounded(QStringLiteral("SUM(PaidAmount)")));
+}
+
+// The Products list's view in one pass: every line summed once per product.
+QString singlePassProducts()
+{
+    return QStringLiteral("SELECT p.ProductKey AS CustomerKey, p.ProductCode AS CustomNomer, "
+                          "p.InvDescription AS CompanyName, p.SalesPrice AS SalesPrice, %1 AS On_Hand, "
+                          "p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, p.ListPrice AS ListPrice, "
+                          "f.Received AS Sum_ToDayReceiv, f.Sold AS Sum_Quantity, f.ReceivedCost AS Sum_Paid, "
+                          "f.SoldValue AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv FROM Product p "
+                          "LEFT JOIN (%2) f ON f.ProductKey = p.ProductKey")
+        .arg(rounded(handOnHand()), handFigures({QStringLiteral("Received"), QStringLiteral("Sold"),
+                                                 QStringLiteral("ReceivedCost"), QStringLiteral("SoldValue")}));
+}
+
+// Invoices: rows, paid and balance summed, through the view or in one pass.
+QString invoiceTotals(const QString& from)
+{
+    auto q = current->query(QStringLiteral("SELECT COUNT(*), SUM(Paid), SUM(BalanceDue) FROM %1").arg(from));
+    if (!q || !q->next())
+        return {};
+    return QStringLiteral("%1 %2 %3")
+        .arg(q->value(0).toLongLong())
+        .arg(q->value(1).toDouble(), 0, 'f', 4)
+        .arg(q->value(2).toDouble(), 0, 'f', 4);
+}
+
+// A click that sorts a list by a figure: the two statements the list runs
+// (its first screen, then every key in the new order), read to the end,
+// over the view and over the same columns in one pass.
+struct SortedList {
+    const char* name;
+    const char* regim;
+    const char* column;
+    QString (*singlePass)();
+};
+
+// On the server the views take each figure once per row, by an index read
+// per row (so every opening and every other sort reads only its screen),
+// where one pass groups every line at once: the click within 2.5x of it,
+// as a read on the server is held; a figure taken twice per row lands past 3x.
+const Bound kSortedOnServer{2.5, 0, "a click that sorts a list by a figure, which waits for every row's figure: the "
+                                    "views take each once per row by its index, one pass groups every line at once; a "
+                                    "figure taken twice per row lands past 3x"};
+// On SQLite the views read each row's figure by its index in this thread,
+// where one pass groups every line once: held as every product's figures.
+const Bound kSortedOnFile{3.0, 0, "a click that sorts a list by a figure, which waits for every row's figure: the "
+                                  "views read each row's lines by its index, one pass groups every line once"};
+
+void sortedListPair(benchmark::State& state, const SortedList& s)
+{
+    Database& db = *current;
+    ListQuery query(*ListKind::find(QString::fromLatin1(s.regim)), db.engine());
+    query.setSort(ViewColumns::indexOf(query.columns(), QString::fromLatin1(s.column)), false);
+    const QString view = QStringLiteral(" FROM ") + query.kind().view;
+    const QString inOnePass = QStringLiteral(" FROM (%1) v").arg(s.singlePass());
+    const QStringList viaView{query.pageSql(ListModel::PageSize), query.keysSql()};
+    QStringList byHand;
+    for (QString sql : viaView)
+        byHand << sql.replace(view, inOnePass);
+    const auto click = [&db, &state, &query](const QStringList& statements) {
+        return [&db, &state, &query, statements] {
+            int rows = 0;
+            for (const QString& sql : statements) {
+                auto q = db.query(sql, query.binds());
+                if (!q)
+                    fail(db, "a statement of the sorted list");
+                const int columns = q->record().count();
+                double sink = 0;
+                while (q->next()) {
+                    ++rows;
+                    for (int c = 0; c < columns; ++c)
+                        sink += q->value(c).toString().size();
+                }
+                benchmark::DoNotOptimize(sink);
+            }
+            if (rows == 0)
+                state.SkipWithError("no row");
+        };
+    };
+    alternate(state, s.name, db.isPostgres() ? kSortedOnServer : kSortedOnFile, 1e6, "ms", [] {}, click(viaView),
+              click(byHand));
+}
+
+void registerSortedLists()
+{
+    static const SortedList lists[] = {
+        {"InvoicesByBalance", "Invoice", "BalanceDue", singlePassInvoices},
+        {"InvoicesByPaid", "Invoice", "Paid", singlePassInvoices},
+        {"ProductsByOnHand", "Product", "On_Hand", singlePassProducts},
+    };
+    for (const SortedList& l : lists) {
+        benchmark::RegisterBenchmark((std::string("BM_") + l.name).c_str(),
+                                     [&l](benchmark::State& st) { sortedListPair(st, l); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kStockRounds);
+    }
+}
+
 BENCHMARK(BM_StockFigures)->Unit(benchmark::kMillisecond)->Iterations(kStockRounds);
 
 void registerSingles()
@@ -568,7 +701,12 @@ bool runOn(const char* engine, Database& db)
     std::printf("%s: products, on hand, allocated, on order: views %s / by hand %s\n", engine, qPrintable(viaViews),
                 qPrintable(byHand));
     std::fflush(stdout);
-    if (viaViews.isEmpty() || viaViews != byHand)
+    const QString invoicesViaView = invoiceTotals(QStringLiteral("InvPay0"));
+    const QString invoicesByHand = invoiceTotals(QStringLiteral("(%1) v").arg(singlePassInvoices()));
+    std::printf("%s: invoices, paid, balance: views %s / by hand %s\n", engine, qPrintable(invoicesViaView),
+                qPrintable(invoicesByHand));
+    std::fflush(stdout);
+    if (viaViews.isEmpty() || viaViews != byHand || invoicesViaView.isEmpty() || invoicesViaView != invoicesByHand)
         return false;
     // A reporter of our own for each engine: the library's default one does
     // not survive a second run in one process.
@@ -597,6 +735,7 @@ int main(int argc, char** argv)
     std::printf("%d products, %d document lines\n", kProducts, 4 * kLinesPerKind);
     registerSingles();
     registerCodeLookups();
+    registerSortedLists();
     bool ok = true;
     {
         QTemporaryDir dir;

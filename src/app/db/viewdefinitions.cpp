@@ -5,7 +5,9 @@
 #include "app/db/objectrights.h"
 #include <QCryptographicHash>
 #include <QSet>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +40,47 @@ QString sumFor(const QString& expr, const QString& from, const QString& where)
 QString paidFor(const QString& rows, const QString& documentKey)
 {
     return sumFor(QStringLiteral("x.PaidAmount"), rows + QStringLiteral(" x"), QStringLiteral("x.InvKey = ") + documentKey);
+}
+
+// The server's sums of one record's rows, taken once per record: a LATERAL
+// sub-select per record, each figure named so a figure that needs it twice
+// reuses it. The record's key reaches the rows' index, so a card, a page of
+// keys or a list's first screen in any indexed order reads only its own
+// rows, and the list's keys, which show no figure, leave it out. A list
+// sorted by a figure pays one index read per record; rows grouped before
+// the join would serve that sort alone, and make every opening and every
+// other sort wait for all the rows. `sums` holds (expression, name) pairs,
+// each summed and rounded.
+QString lateralSums(const QString& alias, const QString& rows, const QString& where,
+                    const QList<std::pair<QString, QString>>& sums)
+{
+    QStringList cols;
+    for (const auto& [expr, name] : sums)
+        cols << QStringLiteral("%1 AS %2").arg(sum(expr), name);
+    return QStringLiteral(" LEFT JOIN LATERAL (SELECT %1 FROM %2 WHERE %3) %4 ON TRUE")
+        .arg(cols.join(QStringLiteral(", ")), rows, where, alias);
+}
+
+// What was paid on one document, in each engine's form, used for the paid
+// column and the balance both. The server reads it once per document by a
+// LATERAL sum (see lateralSums); a reader that shows no figure (the list's
+// keys) drops it unread. SQLite reads it by a subquery per row.
+struct PaidSum {
+    QString paid;
+    QString joins;   // added to the FROM clause, after every other join
+
+    QString balance(const QString& total) const
+    {
+        return round4(QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(total, paid));
+    }
+};
+PaidSum paidSum(const QString& rows, const QString& documentKey, bool server)
+{
+    if (!server)
+        return {paidFor(rows, documentKey), {}};
+    return {QStringLiteral("xp.Paid"), lateralSums(QStringLiteral("xp"), rows + QStringLiteral(" x"),
+                                                   QStringLiteral("x.InvKey = ") + documentKey,
+                                                   {{QStringLiteral("x.PaidAmount"), QStringLiteral("Paid")}})};
 }
 
 // The payment rows applied to one kind of document. The program writes the
@@ -76,7 +119,28 @@ QString onHandOf(const QString& received, const QString& sold)
                                  "(CASE WHEN p.NonDepleting <> 0 THEN 0 ELSE COALESCE(%2, 0) END)")
                       .arg(received, sold));
 }
-const QString kOnHand = onHandOf(kReceived, kSold);
+
+// A product's four sums in each engine's form: on the server one LATERAL
+// read of each kind of line per product, each sum then used where it is
+// needed (on hand and its parts); SQLite reads them by subqueries per row.
+struct ProductSums {
+    QString received, receivedCost, sold, soldValue;
+    QString joins;   // added to the FROM clause over Product p
+};
+ProductSums productSums(bool server)
+{
+    if (!server)
+        return {kReceived, kReceivedCost, kSold, kSoldValue, {}};
+    const QString own = QStringLiteral("x.ProductKey = p.ProductKey");
+    return {QStringLiteral("pr.Received"), QStringLiteral("pr.ReceivedCost"), QStringLiteral("ps.Sold"),
+            QStringLiteral("ps.SoldValue"),
+            lateralSums(QStringLiteral("pr"), QStringLiteral("ReceiverDetail x"), own,
+                        {{QStringLiteral("x.ToDayReceiv"), QStringLiteral("Received")},
+                         {QStringLiteral("x.ToDayReceiv * x.Costs"), QStringLiteral("ReceivedCost")}})
+                + lateralSums(QStringLiteral("ps"), QStringLiteral("InvoiceDetail x"), own,
+                              {{QStringLiteral("x.Quantity"), QStringLiteral("Sold")},
+                               {QStringLiteral("x.Quantity * x.UnitPrice"), QStringLiteral("SoldValue")}})};
+}
 
 // Party totals and balances; the vendor twins differ only in their tables.
 QString partySum(const QString& key, const QString& docs, const QString& partyColumn, const QString& amount)
@@ -92,9 +156,32 @@ QString partyTotal(const QString& party, const QString& key, const QString& docs
         .arg(party, key, partySum(key, docs, partyColumn, amount), sumName);
 }
 
-QString partyBalance(const QString& party, const QString& key, const QString& nomer, const QString& total,
-                     const QString& paid, bool full)
+// A party's card table and the tables of its documents and payments.
+struct Party {
+    QString table, key, nomer, docs, docParty, payments;
+};
+
+// A party's balance. On the server its two sums are read once each per
+// party, by a LATERAL read of its documents and one of its payments;
+// SQLite reads them by subqueries per row.
+QString partyBalance(const Party& p, bool full, bool server)
 {
+    const QString paymentParty = QStringLiteral("Customer");
+    QString total = partySum(p.key, p.docs, p.docParty, QStringLiteral("Total"));
+    QString paid = partySum(p.key, p.payments, paymentParty, QStringLiteral("PaidAmount"));
+    QString joins;
+    if (server) {
+        total = QStringLiteral("pt.Total");
+        paid = QStringLiteral("pp.Paid");
+        const auto own = [&p](const QString& column) { return QStringLiteral("x.%1 = c.%2").arg(column, p.key); };
+        joins = lateralSums(QStringLiteral("pt"), p.docs + QStringLiteral(" x"), own(p.docParty),
+                            {{QStringLiteral("x.Total"), QStringLiteral("Total")}})
+            + lateralSums(QStringLiteral("pp"), p.payments + QStringLiteral(" x"), own(paymentParty),
+                          {{QStringLiteral("x.PaidAmount"), QStringLiteral("Paid")}});
+    }
+    const QString& party = p.table;
+    const QString& key = p.key;
+    const QString& nomer = p.nomer;
     QString cols = QStringLiteral("c.%1 AS CustomerKey, c.%2 AS CustomNomer, c.CompanyName AS CompanyName, "
                                   "c.Phone1 AS Phone1, %4 AS Sum_Total, %5 AS Sum_PaidAmount, "
                                   "%3 AS BalanceDue, c.KeyCode AS KeyCode, ")
@@ -110,23 +197,23 @@ QString partyBalance(const QString& party, const QString& key, const QString& no
     QString sql = QStringLiteral("SELECT %1 FROM %2 c").arg(cols, party);
     if (full)
         sql += QStringLiteral(" LEFT JOIN Users u ON u.UserKey = c.UserKey");
-    return sql;
+    return sql + joins;
 }
 
-QString saleOrderSums()
+// A sale order's sums and balance; `more` adds columns, `joins` tables after
+// the customer.
+QString saleOrder(const QString& more, const QString& joins, bool server)
 {
-    const QString paid = paidFor(QStringLiteral("PaymentDetailO"), QStringLiteral("o.InvKey"));
+    const PaidSum paid = paidSum(QStringLiteral("PaymentDetailO"), QStringLiteral("o.InvKey"), server);
     return QStringLiteral(
                "SELECT o.InvKey AS InvKey, o.InvNomer AS InvNomer, o.Date AS Date, c.CompanyName AS CompanyName, "
                "o.Total AS Total, %2 AS Sold, %3 AS Paid, %1 AS BalanceDue, o.Customer AS Customer, "
                "o.KeyCode AS KeyCode, c.CustomNomer AS CustomNomer")
-        .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(%1, 0)").arg(paid)),
-             sumFor(QStringLiteral("s.Total"), QStringLiteral("Invoice s"), QStringLiteral("s.OrdKey = o.InvKey")), paid);
-}
-
-QString saleOrderSources()
-{
-    return QStringLiteral(" FROM SOrder o LEFT JOIN Customer c ON c.CustomerKey = o.Customer");
+               .arg(paid.balance(QStringLiteral("o.Total")),
+                    sumFor(QStringLiteral("s.Total"), QStringLiteral("Invoice s"), QStringLiteral("s.OrdKey = o.InvKey")),
+                    paid.paid)
+        + more + QStringLiteral(" FROM SOrder o LEFT JOIN Customer c ON c.CustomerKey = o.Customer") + joins
+        + paid.joins;
 }
 
 // What was taken from each order line (received or invoiced): one row per
@@ -204,50 +291,56 @@ QList<ViewDefinition> buildViews()
     const auto add = [&v](const char* name, const QString& select, QStringList deps = {}, QString sqliteSelect = {}) {
         v.append({QString::fromLatin1(name), select, std::move(deps), std::move(sqliteSelect)});
     };
+    // A view whose sums take another shape on the server than on SQLite.
+    const auto addBoth = [&add](const char* name, const std::function<QString(bool server)>& build,
+                                QStringList deps = {}) { add(name, build(true), std::move(deps), build(false)); };
 
-    const QString customerTotal = partySum(QStringLiteral("CustomerKey"), QStringLiteral("Invoice"),
-                                           QStringLiteral("Customer"), QStringLiteral("Total"));
-    const QString customerPaid = partySum(QStringLiteral("CustomerKey"), QStringLiteral("Payment"),
-                                          QStringLiteral("Customer"), QStringLiteral("PaidAmount"));
-    const QString vendorTotal = partySum(QStringLiteral("VendorKey"), QStringLiteral("Receiver"),
-                                         QStringLiteral("Vendor"), QStringLiteral("Total"));
-    const QString vendorPaid = partySum(QStringLiteral("VendorKey"), QStringLiteral("PaymentVen"),
-                                        QStringLiteral("Customer"), QStringLiteral("PaidAmount"));
     add("CustomerTotal", partyTotal(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("Invoice"),
                                     QStringLiteral("Customer"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
     add("CustomerPaid", partyTotal(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("Payment"),
                                    QStringLiteral("Customer"), QStringLiteral("PaidAmount"), QStringLiteral("Sum_PaidAmount")));
-    add("CustomerBalance",
-        partyBalance(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
-                     customerTotal, customerPaid, true));
-    add("CustomerBalance0",
-        partyBalance(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
-                     customerTotal, customerPaid, false));
+    const Party customer{QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("CustomNomer"),
+                         QStringLiteral("Invoice"), QStringLiteral("Customer"), QStringLiteral("Payment")};
+    const Party vendor{QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
+                       QStringLiteral("Receiver"), QStringLiteral("Vendor"), QStringLiteral("PaymentVen")};
+    addBoth("CustomerBalance", [&customer](bool server) { return partyBalance(customer, true, server); });
+    addBoth("CustomerBalance0", [&customer](bool server) { return partyBalance(customer, false, server); });
 
     add("PaymentDetaili", paymentRowsOfKind(QStringLiteral("PaymentDetail"), QStringLiteral("Invoice")));
     add("PaymentDetailO", paymentRowsOfKind(QStringLiteral("PaymentDetail"), QStringLiteral("Order")));
     add("PaymentDetailVenO", paymentRowsOfKind(QStringLiteral("PaymentDetailVen"), QStringLiteral("POrder")));
     add("PaymentDetailVenR", paymentRowsOfKind(QStringLiteral("PaymentDetailVen"), QStringLiteral("Receive")));
 
-    const QString invPaid = paidFor(QStringLiteral("PaymentDetaili"), QStringLiteral("i.InvKey"));
-    const QString invBalance = round4(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(%1, 0)").arg(invPaid));
+    const auto invoicePaid = [](bool server) {
+        return paidSum(QStringLiteral("PaymentDetaili"), QStringLiteral("i.InvKey"), server);
+    };
     const QString invSources = QStringLiteral(" FROM Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer");
-    add("InvPay",
-        QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, %2 AS Paid, c.CustomNomer AS CustomNomer, "
+    addBoth(
+        "InvPay",
+        [&](bool server) {
+            const PaidSum paid = invoicePaid(server);
+            return QStringLiteral(
+                       "SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, %2 AS Paid, c.CustomNomer AS CustomNomer, "
                        "c.CompanyName AS CompanyName, c.KeyCode AS CustGroup, i.Total AS Total, %1 AS BalanceDue, "
                        "i.Date AS Date, i.Customer AS Customer, i.KeyCode AS KeyCode, i.Discount AS Discount, "
                        "i.SubTotal AS SubTotal, i.Shipping AS Shipping, i.TaxRate AS TaxRate, i.Tax AS Tax, "
                        "i.OrdNomer AS OrdNomer, i.TaxRate2 AS TaxRate2, i.Tax2 AS Tax2, u.UserName AS UserName, "
                        "i.DateEdit AS DateEdit")
-                .arg(invBalance, invPaid) +
-            invSources + QStringLiteral(" LEFT JOIN Users u ON u.UserKey = i.UserKey"),
+                       .arg(paid.balance(QStringLiteral("i.Total")), paid.paid)
+                + invSources + QStringLiteral(" LEFT JOIN Users u ON u.UserKey = i.UserKey") + paid.joins;
+        },
         {QStringLiteral("PaymentDetaili")});
-    add("InvPay0",
-        QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, i.Date AS Date, i.Customer AS Customer, "
+    addBoth(
+        "InvPay0",
+        [&](bool server) {
+            const PaidSum paid = invoicePaid(server);
+            return QStringLiteral(
+                       "SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, i.Date AS Date, i.Customer AS Customer, "
                        "c.CompanyName AS CompanyName, %1 AS BalanceDue, i.Total AS Total, %2 AS Paid, "
                        "i.KeyCode AS KeyCode, i.OrdNomer AS OrdNomer")
-                .arg(invBalance, invPaid) +
-            invSources,
+                       .arg(paid.balance(QStringLiteral("i.Total")), paid.paid)
+                + invSources + paid.joins;
+        },
         {QStringLiteral("PaymentDetaili")});
 
     // A payment's applied rows, summed per payment so one payment reads only
@@ -282,7 +375,7 @@ QList<ViewDefinition> buildViews()
         add(byDescription ? "OnOrder" : "OnOrder2", o.select, {}, o.sqliteSelect);
     }
 
-    add("OrderSale", saleOrderSums() + saleOrderSources(), {QStringLiteral("PaymentDetailO")});
+    addBoth("OrderSale", [](bool server) { return saleOrder({}, {}, server); }, {QStringLiteral("PaymentDetailO")});
 
     add("pAllocated1",
         takenPerLine(QStringLiteral("InvoiceDetail"), QStringLiteral("InvDetKey"), QStringLiteral("OrdDetKey"),
@@ -304,17 +397,23 @@ QList<ViewDefinition> buildViews()
 
     add("ReceivbyPO", QStringLiteral("SELECT POrdKey, %1 AS SumTotal FROM Receiver GROUP BY POrdKey")
                           .arg(sum(QStringLiteral("Total"))));
-    const QString poPaid = paidFor(QStringLiteral("PaymentDetailVenO"), QStringLiteral("o.POrdKey"));
-    add("POrderPay",
-        QStringLiteral("SELECT o.POrdKey AS InvKey, o.POrdNomer AS InvNomer, o.Date AS Date, o.DateRequired AS DateRequired, "
+    addBoth(
+        "POrderPay",
+        [](bool server) {
+            const PaidSum paid = paidSum(QStringLiteral("PaymentDetailVenO"), QStringLiteral("o.POrdKey"), server);
+            return QStringLiteral(
+                       "SELECT o.POrdKey AS InvKey, o.POrdNomer AS InvNomer, o.Date AS Date, o.DateRequired AS DateRequired, "
                        "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, %1 AS BalanceDue, o.Total AS Total, "
                        "%2 AS Paid, %3 AS Received, o.KeyCode AS KeyCode, o.Vendor AS Customer, "
                        "o.Discount AS Discount, o.SubTotal AS SubTotal, o.Shipping AS Shipping, o.Tax AS Tax, "
                        "o.Tax2 AS Tax2, u.UserName AS UserName, o.DateEdit AS DateEdit "
                        "FROM POrder o "
                        "LEFT JOIN Vendor v ON v.VendorKey = o.Vendor LEFT JOIN Users u ON u.UserKey = o.UserKey")
-            .arg(round4(QStringLiteral("COALESCE(o.Total, 0) - COALESCE(%1, 0)").arg(poPaid)), poPaid,
-                 sumFor(QStringLiteral("rb.Total"), QStringLiteral("Receiver rb"), QStringLiteral("rb.POrdKey = o.POrdKey"))),
+                       .arg(paid.balance(QStringLiteral("o.Total")), paid.paid,
+                            sumFor(QStringLiteral("rb.Total"), QStringLiteral("Receiver rb"),
+                                   QStringLiteral("rb.POrdKey = o.POrdKey")))
+                + paid.joins;
+        },
         {QStringLiteral("PaymentDetailVenO")});
 
     add("POrderReport",
@@ -333,19 +432,23 @@ QList<ViewDefinition> buildViews()
     add("SalePr", QStringLiteral("SELECT ProductKey, %1 AS Sum_Quantity, %2 AS Sum_Sale "
                                  "FROM InvoiceDetail GROUP BY ProductKey")
                       .arg(sum(QStringLiteral("Quantity")), sum(QStringLiteral("Quantity * UnitPrice"))));
-    const QString stockSources = QStringLiteral(" FROM Product p");
-    add("ProdOnHand",
-        QStringLiteral("SELECT p.ProductKey AS ProductKey, %2 AS Sum_ToDayReceiv, %3 AS Sum_Paid, "
-                       "%4 AS Sum_Quantity, %5 AS Sum_Sale, %1 AS OnHand")
-                .arg(kOnHand, kReceived, kReceivedCost, kSold, kSoldValue) +
-            stockSources);
-    add("Stock",
-        QStringLiteral("SELECT p.ProductKey AS CustomerKey, p.ProductCode AS CustomNomer, p.InvDescription AS CompanyName, "
-                       "p.SalesPrice AS SalesPrice, %1 AS On_Hand, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
-                       "p.ListPrice AS ListPrice, %2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity, "
-                       "%4 AS Sum_Paid, %5 AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv")
-                .arg(kOnHand, kReceived, kSold, kReceivedCost, kSoldValue) +
-            stockSources);
+    addBoth("ProdOnHand", [](bool server) {
+        const ProductSums f = productSums(server);
+        return QStringLiteral("SELECT p.ProductKey AS ProductKey, %2 AS Sum_ToDayReceiv, %3 AS Sum_Paid, "
+                              "%4 AS Sum_Quantity, %5 AS Sum_Sale, %1 AS OnHand FROM Product p")
+                   .arg(onHandOf(f.received, f.sold), f.received, f.receivedCost, f.sold, f.soldValue)
+            + f.joins;
+    });
+    addBoth("Stock", [](bool server) {
+        const ProductSums f = productSums(server);
+        return QStringLiteral(
+                   "SELECT p.ProductKey AS CustomerKey, p.ProductCode AS CustomNomer, p.InvDescription AS CompanyName, "
+                   "p.SalesPrice AS SalesPrice, %1 AS On_Hand, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
+                   "p.ListPrice AS ListPrice, %2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity, "
+                   "%4 AS Sum_Paid, %5 AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv FROM Product p")
+                   .arg(onHandOf(f.received, f.sold), f.received, f.sold, f.receivedCost, f.soldValue)
+            + f.joins;
+    });
 
     add("InvoiceDetailq", lineView(QStringLiteral("InvoiceDetail")));
     add("OrderDetailq", lineView(QStringLiteral("OrderDetail")));
@@ -371,10 +474,15 @@ QList<ViewDefinition> buildViews()
                        "LEFT JOIN Invoice i ON i.InvNomer = d.InvNomer LEFT JOIN Customer c ON c.CustomerKey = i.Customer")
             .arg(salesReal, d));
 
-    const QString receivPaid = paidFor(QStringLiteral("PaymentDetailVenR"), QStringLiteral("r.ReceiverKey"));
-    const QString receivBalance = round4(QStringLiteral("COALESCE(r.Total, 0) - COALESCE(%1, 0)").arg(receivPaid));
-    add("ReceivListReport",
-        QStringLiteral("SELECT r.ReceiverKey AS ReceiverKey, r.ReceiverNomer AS ReceiverNomer, %2 AS Paid, "
+    const auto receivingPaid = [](bool server) {
+        return paidSum(QStringLiteral("PaymentDetailVenR"), QStringLiteral("r.ReceiverKey"), server);
+    };
+    addBoth(
+        "ReceivListReport",
+        [&](bool server) {
+            const PaidSum paid = receivingPaid(server);
+            return QStringLiteral(
+                       "SELECT r.ReceiverKey AS ReceiverKey, r.ReceiverNomer AS ReceiverNomer, %2 AS Paid, "
                        "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, v.KeyCode AS VendGroup, "
                        "r.Total AS Total, r.Date AS Date, %1 AS BalanceDue, r.DateReceived AS DateReceived, "
                        "r.Vendor AS Vendor, r.VendorInv AS VendorInv, r.Discount AS Discount, r.SubTotal AS SubTotal, "
@@ -383,14 +491,22 @@ QList<ViewDefinition> buildViews()
                        "o.DateRequired AS DateRequired "
                        "FROM Receiver r LEFT JOIN Vendor v ON v.VendorKey = r.Vendor "
                        "LEFT JOIN POrder o ON o.POrdKey = r.POrdKey LEFT JOIN Users u ON u.UserKey = r.UserKey")
-            .arg(receivBalance, receivPaid),
+                       .arg(paid.balance(QStringLiteral("r.Total")), paid.paid)
+                + paid.joins;
+        },
         {QStringLiteral("PaymentDetailVenR")});
-    add("ReceivPay",
-        QStringLiteral("SELECT r.ReceiverKey AS InvKey, r.ReceiverNomer AS InvNomer, r.Date AS Date, "
+    addBoth(
+        "ReceivPay",
+        [&](bool server) {
+            const PaidSum paid = receivingPaid(server);
+            return QStringLiteral(
+                       "SELECT r.ReceiverKey AS InvKey, r.ReceiverNomer AS InvNomer, r.Date AS Date, "
                        "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, r.Total AS Total, %2 AS Paid, "
                        "r.Vendor AS Customer, r.VendorInv AS VendorInv, r.KeyCode AS KeyCode, %1 AS BalanceDue "
                        "FROM Receiver r LEFT JOIN Vendor v ON v.VendorKey = r.Vendor")
-            .arg(receivBalance, receivPaid),
+                       .arg(paid.balance(QStringLiteral("r.Total")), paid.paid)
+                + paid.joins;
+        },
         {QStringLiteral("PaymentDetailVenR")});
     add("ReceivReport",
         QStringLiteral("SELECT d.ProductCode AS ProductCode, d.Description AS Description, d.Quantity AS Quantity, "
@@ -451,18 +567,16 @@ QList<ViewDefinition> buildViews()
                                   QStringLiteral("Vendor"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
     add("VendorPaid", partyTotal(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("PaymentVen"),
                                  QStringLiteral("Customer"), QStringLiteral("PaidAmount"), QStringLiteral("Sum_PaidAmount")));
-    add("VendorBalance0",
-        partyBalance(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
-                     vendorTotal, vendorPaid, false));
-    add("VendorBalance",
-        partyBalance(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
-                     vendorTotal, vendorPaid, true));
+    addBoth("VendorBalance0", [&vendor](bool server) { return partyBalance(vendor, false, server); });
+    addBoth("VendorBalance", [&vendor](bool server) { return partyBalance(vendor, true, server); });
 
-    add("SOrderReport",
-        saleOrderSums() +
-            QStringLiteral(", o.Discount AS Discount, o.SubTotal AS SubTotal, o.Shipping AS Shipping, o.Tax AS Tax, "
-                           "o.Tax2 AS Tax2, o.DateEdit AS DateEdit, u.UserName AS UserName") +
-            saleOrderSources() + QStringLiteral(" LEFT JOIN Users u ON u.UserKey = o.UserKey"),
+    addBoth(
+        "SOrderReport",
+        [](bool server) {
+            return saleOrder(QStringLiteral(", o.Discount AS Discount, o.SubTotal AS SubTotal, o.Shipping AS Shipping, "
+                                            "o.Tax AS Tax, o.Tax2 AS Tax2, o.DateEdit AS DateEdit, u.UserName AS UserName"),
+                             QStringLiteral(" LEFT JOIN Users u ON u.UserKey = o.UserKey"), server);
+        },
         {QStringLiteral("PaymentDetailO")});
 
     const QStringList inventoryReads = reorderReads + QStringList{QStringLiteral("pAllocated")};

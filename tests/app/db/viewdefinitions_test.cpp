@@ -355,6 +355,9 @@ protected:
             return;
     }
 
+    // Each case's figure read from its view (exactly one row) against what it must be.
+    void expectFigures(const QList<ViewCase>& cases);
+
     QStringList viewColumns(const QString& view)
     {
         QStringList out;
@@ -371,7 +374,12 @@ protected:
 TEST_P(ViewsTest, EveryFigureIsTheHandComputedOne)
 {
     ASSERT_TRUE(insertFixture(db())) << errorText();
-    for (const ViewCase& c : viewCases()) {
+    expectFigures(viewCases());
+}
+
+void ViewsTest::expectFigures(const QList<ViewCase>& cases)
+{
+    for (const ViewCase& c : cases) {
         SCOPED_TRACE(std::string(c.view) + " [" + c.filter + "] " + c.expr);
         auto q = db().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                 .arg(QString::fromLatin1(c.expr), QString::fromLatin1(c.view),
@@ -397,6 +405,115 @@ TEST_P(ViewsTest, EveryFigureIsTheHandComputedOne)
             EXPECT_EQ(v.toString().toStdString(), c.expected.toString().toStdString());
         }
     }
+}
+
+// Documents of every kind paid in full (in two payments), not at all, beyond
+// their total, and one without lines or payments; the two kinds paid from one
+// table share their keys. A party with documents and payments, and one with
+// none. Every view that shows a document's or party's sums shows each once,
+// whatever it joins.
+bool insertPaidDocuments(Database& db)
+{
+    bool ok = true;
+    const auto add = [&](const char* table, Row row) { ok = ok && insert(db, table, row); };
+    add("Users", {{"UserKey", 1}, {"UserName", "alice"}});
+    add("Customer", {{"CustomerKey", 1}, {"CustomNomer", "C-1"}, {"UserKey", 1}});
+    add("Customer", {{"CustomerKey", 2}, {"CustomNomer", "C-2"}});
+    add("Vendor", {{"VendorKey", 1}, {"VendorNomer", "V-1"}, {"UserKey", 1}});
+    add("Vendor", {{"VendorKey", 2}, {"VendorNomer", "V-2"}});
+    // key, total, payments
+    const struct {
+        int key;
+        double total;
+        std::initializer_list<double> paid;
+    } documents[] = {{1, 50.0, {20.0, 30.0}}, {2, 40.0, {}}, {3, 10.0, {15.0}}, {4, 0.0, {}}};
+    // Each kind's header and its payment rows' table and kind.
+    const struct {
+        const char* table;
+        const char* key;
+        const char* number;
+        const char* party;
+        const char* prefix;
+        const char* rows;
+        const char* kind;
+    } kinds[] = {
+        {"Invoice", "InvKey", "InvNomer", "Customer", "IN-", "PaymentDetail", "Invoice"},
+        {"SOrder", "InvKey", "InvNomer", "Customer", "SO-", "PaymentDetail", "Order"},
+        {"POrder", "POrdKey", "POrdNomer", "Vendor", "PO-", "PaymentDetailVen", "POrder"},
+        {"Receiver", "ReceiverKey", "ReceiverNomer", "Vendor", "RL-", "PaymentDetailVen", "Receive"},
+    };
+    for (const auto& k : kinds) {
+        for (const auto& d : documents) {
+            ok = ok && db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, Total, UserKey) VALUES (?, ?, 1, ?, 1)")
+                                   .arg(QLatin1String(k.table), QLatin1String(k.key), QLatin1String(k.number),
+                                        QLatin1String(k.party)),
+                               {d.key, QLatin1String(k.prefix) + QString::number(d.key), d.total});
+            for (const double amount : d.paid)
+                add(k.rows, {{"Payment", k.kind}, {"InvKey", d.key}, {"PaidAmount", amount}});
+        }
+    }
+    // Lines on a few documents; the fourth of each kind, of total 0, has
+    // neither lines nor payments.
+    add("InvoiceDetail", {{"InvNomer", "IN-1"}, {"ProductKey", 1}, {"Quantity", 5.0}, {"UnitPrice", 10.0}});
+    add("InvoiceDetail", {{"InvNomer", "IN-2"}, {"ProductKey", 1}, {"Quantity", 4.0}, {"UnitPrice", 10.0}});
+    add("ReceiverDetail", {{"ReceiverNomer", "RL-1"}, {"ProductKey", 1}, {"ToDayReceiv", 5.0}, {"Costs", 10.0}});
+    // One invoice of the sale order, one receiving list of the purchase order.
+    ok = ok && db.exec(QStringLiteral("UPDATE Invoice SET OrdKey = 1 WHERE InvKey = 1"))
+        && db.exec(QStringLiteral("UPDATE Receiver SET POrdKey = 1 WHERE ReceiverKey = 1"));
+    // The parties' own payments: 95 of 100 for the first, none for the second.
+    add("Payment", {{"PaymentNomer", "PM-1"}, {"Customer", 1}, {"PaidAmount", 60.0}});
+    add("Payment", {{"PaymentNomer", "PM-2"}, {"Customer", 1}, {"PaidAmount", 35.0}});
+    add("PaymentVen", {{"PaymentNomer", "VP-1"}, {"Customer", 1}, {"PaidAmount", 95.0}});
+    return ok;
+}
+
+TEST_P(ViewsTest, EachDocumentAndPartyShowsItsSumsOnce)
+{
+    ASSERT_TRUE(insertPaidDocuments(db())) << errorText();
+    // The views of each kind by the column that holds the document's number.
+    const struct {
+        const char* view;
+        const char* number;
+        const char* prefix;
+    } views[] = {
+        {"InvPay", "InvNomer", "IN-"},         {"InvPay0", "InvNomer", "IN-"},
+        {"OrderSale", "InvNomer", "SO-"},      {"SOrderReport", "InvNomer", "SO-"},
+        {"POrderPay", "InvNomer", "PO-"},      {"ReceivPay", "InvNomer", "RL-"},
+        {"ReceivListReport", "ReceiverNomer", "RL-"},
+    };
+    // Paid in full, unpaid, overpaid, no lines.
+    const struct {
+        int key;
+        QVariant paid;
+        double balance;
+    } documents[] = {{1, 50.0, 0.0}, {2, Null, 40.0}, {3, 15.0, -5.0}, {4, Null, 0.0}};
+    QList<ViewCase> cases;
+    std::vector<QByteArray> filters;   // the cases point into these
+    filters.reserve(std::size(views) * std::size(documents));
+    for (const auto& v : views) {
+        for (const auto& d : documents) {
+            const QString filter = QStringLiteral("%1 = '%2%3'").arg(QLatin1String(v.number), QLatin1String(v.prefix));
+            filters.push_back(filter.arg(d.key).toLatin1());
+            cases.append({v.view, filters.back().constData(), "Paid", d.paid});
+            cases.append({v.view, filters.back().constData(), "BalanceDue", d.balance});
+            cases.append({v.view, filters.back().constData(), "COUNT(*)", 1});
+        }
+    }
+    // What the sale order sold and the purchase order received.
+    cases.append({"OrderSale", "InvNomer = 'SO-1'", "Sold", 50.0});
+    cases.append({"SOrderReport", "InvNomer = 'SO-1'", "UserName", "alice"});
+    cases.append({"POrderPay", "InvNomer = 'PO-1'", "Received", 50.0});
+    cases.append({"ReceivListReport", "ReceiverNomer = 'RL-1'", "POTotal", 50.0});
+    cases.append({"InvPay", "InvNomer = 'IN-1'", "UserName", "alice"});
+    // The parties: documents of 100 in all, 95 paid; and one with none.
+    for (const char* view : {"CustomerBalance", "CustomerBalance0", "VendorBalance", "VendorBalance0"}) {
+        cases.append({view, "CustomerKey = 1", "Sum_Total", 100.0});
+        cases.append({view, "CustomerKey = 1", "Sum_PaidAmount", 95.0});
+        cases.append({view, "CustomerKey = 1", "BalanceDue", 5.0});
+        cases.append({view, "CustomerKey = 2", "Sum_Total", Null});
+        cases.append({view, "CustomerKey = 2", "BalanceDue", 0.0});
+    }
+    expectFigures(cases);
 }
 
 TEST_P(ViewsTest, DatesPassThroughUnchanged)
@@ -665,10 +782,10 @@ TEST_P(ViewsTest, StockReportsShowTheFiguresSummedLineByLine)
         return b ? std::optional<double>(a.value_or(0.0) * *b) : std::nullopt;
     };
 
+    int rows = 0;
     auto inv = db().query(QStringLiteral("SELECT ProductKey, OnHand, Sum_Paid, Sum_Sale, CostValue, OnOrde, sAllocated, "
                                          "SalesValue FROM InvReport ORDER BY ProductKey"));
     ASSERT_TRUE(inv) << errorText();
-    int rows = 0;
     while (inv->next()) {
         ++rows;
         const int k = inv->value(0).toInt();
@@ -686,6 +803,35 @@ TEST_P(ViewsTest, StockReportsShowTheFiguresSummedLineByLine)
         expectFigure(inv->value(7), f.price.value_or(0.0) * onHand, "SalesValue");
     }
     EXPECT_EQ(rows, 12);
+
+    // The product list's and the stock check's views: on hand by the list's
+    // rule and the four sums it is made of.
+    for (const char* view : {"Stock", "ProdOnHand"}) {
+        const bool list = QByteArray(view) == "Stock";
+        auto stock = db().query(QStringLiteral("SELECT %1, %2, Sum_ToDayReceiv, Sum_Paid, Sum_Quantity, Sum_Sale "
+                                               "FROM %3")
+                                    .arg(list ? QStringLiteral("CustomerKey") : QStringLiteral("ProductKey"),
+                                         list ? QStringLiteral("On_Hand") : QStringLiteral("OnHand"),
+                                         QLatin1String(view)));
+        ASSERT_TRUE(stock) << errorText();
+        rows = 0;
+        while (stock->next()) {
+            ++rows;
+            const int k = stock->value(0).toInt();
+            SCOPED_TRACE(std::string(view) + " P" + std::to_string(k));
+            ASSERT_TRUE(products.count(k));
+            const ProductFigures& f = products[k];
+            expectFigure(stock->value(1),
+                         Database::round4((f.nonStock ? 0.0 : rounded(f.received).value_or(0.0))
+                                          - (f.nonDepleting ? 0.0 : rounded(f.sold).value_or(0.0))),
+                         "on hand");
+            expectFigure(stock->value(2), rounded(f.received), "Sum_ToDayReceiv");
+            expectFigure(stock->value(3), rounded(f.receivedCost), "Sum_Paid");
+            expectFigure(stock->value(4), rounded(f.sold), "Sum_Quantity");
+            expectFigure(stock->value(5), rounded(f.soldValue), "Sum_Sale");
+        }
+        EXPECT_EQ(rows, 12);
+    }
 
     auto reorder = db().query(QStringLiteral("SELECT ProductCode, OnHand, OnOrdered, Reorder, ReorderAmount, Overstock, "
                                              "OverstockAmount, Tax FROM ReorderReport ORDER BY ProductCode"));
