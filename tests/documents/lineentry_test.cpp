@@ -689,7 +689,7 @@ TEST_P(LineEntryTest, AChordOverAStockBoxRunsItsCommandAfterTheBox)
     for (const char* command : {"cmdnewInvoice", "cmdNewOrder"}) {
         for (const auto& h : hands) {
             SCOPED_TRACE(std::string(command) + " " + h.name);
-            QString table, numberField, number;
+            StoredAt stored;
             runWindow<EditorWindow>(QString::fromLatin1(command), [&](EditorWindow& w) {
                 begin(w, "txtCustomNomer", "02");
                 if (HasFatalFailure())
@@ -726,16 +726,13 @@ TEST_P(LineEntryTest, AChordOverAStockBoxRunsItsCommandAfterTheBox)
                 EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Not enough stock"));
                 EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled()) << "the save did not run";
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-                const DocumentKind& kind = w.editor().kind();
-                table = kind.lineTable;
-                numberField = kind.lineNumberColumn;
-                number = w.editor().number();
+                stored = linesOf(w);
                 fakeMessages().answers = {MsgResult::Yes};
                 w.reject();
             });
             if (HasFatalFailure())
                 return;
-            EXPECT_DOUBLE_EQ(ToDouble(storedValue(table, "Quantity", numberField, number)), 7.0);
+            EXPECT_DOUBLE_EQ(ToDouble(storedValue(stored, "Quantity")), 7.0);
         }
     }
 }
@@ -747,7 +744,7 @@ TEST_P(LineEntryTest, AChordOverAStockBoxRunsItsCommandAfterTheBox)
 TEST_P(LineEntryTest, TheAddProductQuestionOfAChordIsAnsweredAndTheSaveGoesOn)
 {
     appContext().messages = std::make_unique<RealBoxes>();
-    QString table, numberField, number;
+    StoredAt stored;
     runWindow<EditorWindow>(QStringLiteral("cmdNewPorder"), [&](EditorWindow& w) {
         activate(w);
         WidgetInput::type(w.findChild<QLineEdit*>(QStringLiteral("txtVendorNomer")), QStringLiteral("08"));
@@ -768,15 +765,12 @@ TEST_P(LineEntryTest, TheAddProductQuestionOfAChordIsAnsweredAndTheSaveGoesOn)
         EXPECT_EQ(fakeModal().ran.count(QStringLiteral("dlgYesNo")), 1);
         EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled())
             << "the save did not run: " << fakeMessages().texts().join(" | ").toStdString();
-        const DocumentKind& kind = w.editor().kind();
-        table = kind.lineTable;
-        numberField = kind.lineNumberColumn;
-        number = w.editor().number();
+        stored = linesOf(w);
         w.reject();
     });
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(storedValue(table, "ProductCode", numberField, number).toString().trimmed(), QStringLiteral("NEW1"));
+    EXPECT_EQ(storedValue(stored, "ProductCode").toString().trimmed(), QStringLiteral("NEW1"));
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Product WHERE ProductCode = 'NEW1'")).toInt(), 1);
 }
 
@@ -790,7 +784,7 @@ TEST_P(LineEntryTest, NoKeyIsLostOrEatenAfterTheBoxOfARefusedCell)
     appContext().messages = std::make_unique<RealBoxes>();
     for (const bool tapped : {false, true}) {
         SCOPED_TRACE(tapped ? "Alt tap, F, S" : "Alt+S");
-        QString table, numberField, number;
+        StoredAt stored;
         runWindow<EditorWindow>(QStringLiteral("cmdNewPorder"), [&](EditorWindow& w) {
             begin(w, "txtVendorNomer", "08");
             if (HasFatalFailure())
@@ -831,20 +825,17 @@ TEST_P(LineEntryTest, NoKeyIsLostOrEatenAfterTheBoxOfARefusedCell)
             }
             ASSERT_TRUE(QueuedInput::settle());
             EXPECT_EQ(said(), refusal.toStdString());
-            const DocumentKind& kind = w.editor().kind();
-            table = kind.lineTable;
-            numberField = kind.lineNumberColumn;
-            number = w.editor().number();
+            stored = linesOf(w);
             fakeMessages().answers = {MsgResult::Yes};
             w.reject();
         });
         if (HasFatalFailure())
             return;
-        const QVariant stored = storedValue(table, "Quantity", numberField, number);
+        const QVariant quantity = storedValue(stored, "Quantity");
         if (tapped)
-            EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
+            EXPECT_FALSE(quantity.isValid()) << quantity.toString().toStdString();
         else
-            EXPECT_DOUBLE_EQ(ToDouble(stored), 12.0);
+            EXPECT_DOUBLE_EQ(ToDouble(quantity), 12.0);
     }
 }
 
@@ -855,7 +846,7 @@ TEST_P(LineEntryTest, EscOverARefusedHeaderBoxAsksOnlyTheCloseQuestion)
 {
     appContext().messages = std::make_unique<RealBoxes>();
     const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
-    QString table, numberField, number;
+    StoredAt stored;
     runWindow<EditorWindow>(QStringLiteral("cmdNewPorder"), [&](EditorWindow& w) {
         begin(w, "txtVendorNomer", "08");
         if (HasFatalFailure())
@@ -876,15 +867,12 @@ TEST_P(LineEntryTest, EscOverARefusedHeaderBoxAsksOnlyTheCloseQuestion)
         ASSERT_TRUE(QueuedInput::settle());
         EXPECT_EQ(said(), (QStringList{closeQuestion, closeQuestion}.join(" | ").toStdString()));
         EXPECT_FALSE(w.isVisible());
-        const DocumentKind& kind = w.editor().kind();
-        table = kind.headerTable;
-        numberField = kind.numberColumn;
-        number = w.editor().number();
+        stored = headerOf(w);
     });
     if (HasFatalFailure())
         return;
-    const QVariant stored = storedValue(table, "DiscountProc", numberField, number);
-    EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
+    const QVariant discount = storedValue(stored, "DiscountProc");
+    EXPECT_FALSE(discount.isValid()) << discount.toString().toStdString();
 }
 
 // A figure typed into a header box, the box not left, then Save by its key:

@@ -1,5 +1,6 @@
 #pragma once
 #include "demoshopwindow.h"
+#include "documents/editor/documentkind.h"
 #include "documents/editor/linetablemodel.h"
 #include "documents/editor/ui/editorwindow.h"
 #include "documents/editor/ui/linegridview.h"
@@ -187,6 +188,25 @@ protected:
             activate(w);
         }
         fakeMessages().shown.clear();
+    }
+    // Where the window's document is stored: its lines' (or header's) table,
+    // the column holding its number there, and the number.
+    struct StoredAt {
+        QString table, numberField, number;
+    };
+    static StoredAt linesOf(EditorWindow& w)
+    {
+        const DocumentKind& kind = w.editor().kind();
+        return {kind.lineTable, kind.lineNumberColumn, w.editor().number()};
+    }
+    static StoredAt headerOf(EditorWindow& w)
+    {
+        const DocumentKind& kind = w.editor().kind();
+        return {kind.headerTable, kind.numberColumn, w.editor().number()};
+    }
+    QVariant storedValue(const StoredAt& at, const char* field)
+    {
+        return storedValue(at.table, field, at.numberField, at.number);
     }
     // The value a save stored in one column of the document numbered `number`.
     QVariant storedValue(const QString& table, const char* field, const QString& numberField, const QString& number)
