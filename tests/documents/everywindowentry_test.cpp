@@ -45,7 +45,10 @@ struct Road {
     std::function<void()> take;
     // Whether the hand can take it now (a command shown and enabled).
     std::function<bool()> reachable;
-    bool click = false;   // a click leaves the keyboard where it went
+    // Where the keyboard is after a refusal: back in what was typed in; where
+    // a click put it; back in a cell, but where it went from a box (a
+    // label's Alt key moves it as Tab does).
+    enum class Keyboard { Back, WhereItWent, BackInACell } keyboard = Keyboard::Back;
     // Alt goes down and arrives alone before the rest of the road: nothing
     // may be taken yet.
     bool altHeld = false;
@@ -102,7 +105,7 @@ QList<Road> roadsOf(QDialog& w)
         if (!key.isEmpty())
             out.append({QStringLiteral("Alt key of ") + b->text(), [key] { QueuedInput::chord(key[0].key()); }, shown});
         out.append({QStringLiteral("click on ") + b->objectName() + QLatin1Char(' ') + b->text(),
-                    [button] { QueuedInput::click(button); }, shown, true});
+                    [button] { QueuedInput::click(button); }, shown, Road::Keyboard::WhereItWent});
     }
     for (QMenuBar* bar : w.findChildren<QMenuBar*>()) {
         if (bar->window() != &w || !bar->isVisible())
@@ -117,7 +120,7 @@ QList<Road> roadsOf(QDialog& w)
             out.append({QStringLiteral("Alt held, letter of menu ") + entry->text(), [letter] {
                             QueuedInput::tap(letter);
                             QueuedInput::up(Qt::Key_Alt);
-                        }, shown, false, true});
+                        }, shown, Road::Keyboard::Back, true});
             out.append({QStringLiteral("Alt tap, letter of menu ") + entry->text(), [letter] {
                             QueuedInput::tap(Qt::Key_Alt);
                             EXPECT_TRUE(QueuedInput::settle());
@@ -125,7 +128,7 @@ QList<Road> roadsOf(QDialog& w)
                         }, shown});
             const QRect at = bar->actionGeometry(entry);
             out.append({QStringLiteral("click on menu ") + entry->text(),
-                        [bar, at] { QueuedInput::click(bar, at.center()); }, shown, true});
+                        [bar, at] { QueuedInput::click(bar, at.center()); }, shown, Road::Keyboard::WhereItWent});
         }
     }
     for (QLabel* label : w.findChildren<QLabel*>()) {
@@ -133,8 +136,16 @@ QList<Road> roadsOf(QDialog& w)
         if (label->window() != &w || !label->isVisible() || !label->buddy() || key.isEmpty())
             continue;
         const QPointer<QWidget> buddy(label->buddy());
-        out.append({QStringLiteral("Alt key of label ") + label->text(), [key] { QueuedInput::chord(key[0].key()); },
-                    [buddy] { return buddy && buddy->isVisible() && buddy->isEnabled() && !buddy->hasFocus(); }});
+        const QPointer<QLabel> at(label);
+        const QString caption = label->text();
+        // A window that shows its captions afresh shows the one given again.
+        out.append({QStringLiteral("Alt key of label ") + caption, [at, caption, key] {
+                        if (at && at->text() != caption)
+                            at->setText(caption);
+                        QueuedInput::chord(key[0].key());
+                    },
+                    [buddy] { return buddy && buddy->isVisible() && buddy->isEnabled() && !buddy->hasFocus(); },
+                    Road::Keyboard::BackInACell});
     }
     QList<QKeySequence> keys;
     const auto shortcut = [&out, &keys](const QKeySequence& k, std::function<bool()> on) {
@@ -163,6 +174,41 @@ QList<Road> roadsOf(QDialog& w)
         out.append({QStringLiteral("close box"), [window] { QueuedInput::closeBox(window); },
                 [window] { return window && window->windowHandle(); }});
     return out;
+}
+
+// The captions of a window's labels come from the shop's own table, so a
+// clerk may give one an Alt key: the first label of a box that has none gets
+// one, on a letter of its caption no other key of the window takes.
+void giveALabelItsAltKey(QDialog& w)
+{
+    QString taken;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c))
+            text = l->text();
+        if (const QKeySequence key = QKeySequence::mnemonic(text); !key.isEmpty())
+            taken += QChar(key[0].key());
+    }
+    for (QMenuBar* bar : w.findChildren<QMenuBar*>()) {
+        for (QAction* a : bar->actions()) {
+            if (const QKeySequence key = QKeySequence::mnemonic(a->text()); !key.isEmpty())
+                taken += QChar(key[0].key());
+        }
+    }
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        const QString text = label->text();
+        auto* box = qobject_cast<QLineEdit*>(label->buddy());
+        if (!box || !box->isVisible() || !box->isEnabled() || !label->isVisible() || text.contains(QLatin1Char('&')))
+            continue;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i].isLetter() && text[i].unicode() < 128 && !taken.contains(text[i].toUpper())) {
+                label->setText(text.left(i) + QLatin1Char('&') + text.mid(i));
+                return;
+            }
+        }
+    }
 }
 
 // What the entry shows typed, with its cell open when it is one.
@@ -320,7 +366,7 @@ protected:
 // and no key is lost or eaten after the box: every road says its message.
 TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
 {
-    int windows = 0, refusing = 0;
+    int windows = 0, refusing = 0, labelKeys = 0;
     const Walk walk = [&](QDialog& window) {
         QDialog* w = &window;
         // A window a box opens on its way (a picker, the calendar) is closed.
@@ -338,6 +384,7 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
             QObject::connect(a, &QAction::triggered, [&ran] { ++ran; });
         for (QShortcut* s : w->findChildren<QShortcut*>())
             QObject::connect(s, &QShortcut::activated, [&ran] { ++ran; });
+        giveALabelItsAltKey(*w);
         const QList<Road> roads = roadsOf(*w);
         for (const Entry& e : entriesOf(*w)) {
             if (!e.box && !e.view)
@@ -375,6 +422,7 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
                     EXPECT_EQ(fakeMessages().texts(), QStringList{}) << "a box showed as Alt went down";
                 }
                 road.take();
+                labelKeys += road.name.startsWith(QLatin1String("Alt key of label "));
                 ASSERT_TRUE(QueuedInput::settle());
                 EXPECT_EQ(fakeModal().handlers.size(), modals) << "a window opened over the refused value";
                 if (QApplication::activePopupWidget()) {
@@ -386,7 +434,7 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
                 EXPECT_EQ(fakeMessages().texts(), QStringList{said.first()});
                 ASSERT_TRUE(w->isVisible());
                 EXPECT_EQ(typedIn(e), shown) << "the refused value was dropped";
-                if (!road.click) {
+                if (road.keyboard == Road::Keyboard::Back || (road.keyboard == Road::Keyboard::BackInACell && !e.box)) {
                     EXPECT_EQ(QApplication::focusWidget(), keysOf(e));
                 }
                 restore(e, before);
@@ -404,6 +452,7 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
     }
     EXPECT_GE(windows, 10);
     EXPECT_GE(refusing, 5);
+    EXPECT_GE(labelKeys, 1) << "no label's Alt key left an open cell or box";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EveryWindowEntryTest, ::testing::Values(DbEngine::Sqlite), engineName);

@@ -490,9 +490,7 @@ TEST_P(LineEntryTest, ACommandThroughAMenuOrAClickTakesTheOpenCellFirst)
                     QTest::mouseRelease(b, Qt::LeftButton);
                     QTest::qWait(50);
                 } else {
-                    QMenu* menu = nullptr;
-                    for (QAction* a : w.findChild<QMenuBar*>()->actions())
-                        menu = a->text() == QLatin1String(r.menu) ? a->menu() : menu;
+                    QMenu* menu = menuOf(w, r.menu);
                     ASSERT_NE(menu, nullptr);
                     QAction* item = nullptr;
                     for (QAction* a : menu->actions())
