@@ -4,10 +4,13 @@
 #include "app/db/database.h"
 #include "app/db/windowsession.h"
 #include "documents/editor/documentkind.h"
+#include "queuedinput.h"
+#include "realboxes.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,13 +38,20 @@ struct Entry {
     }
 };
 
-// One way a hand reaches a command of the window.
+// One way a hand reaches a command of the window, its keys and clicks queued
+// as the window system queues them.
 struct Road {
     QString name;
     std::function<void()> take;
     // Whether the hand can take it now (a command shown and enabled).
     std::function<bool()> reachable;
-    bool click = false;   // a click leaves the keyboard where it went
+    // Where the keyboard is after a refusal: back in what was typed in; where
+    // a click put it; back in a cell, but where it went from a box (a
+    // label's Alt key moves it as Tab does).
+    enum class Keyboard { Back, WhereItWent, BackInACell } keyboard = Keyboard::Back;
+    // Alt goes down and arrives alone before the rest of the road: nothing
+    // may be taken yet.
+    bool altHeld = false;
 };
 
 QList<Entry> entriesOf(QDialog& w)
@@ -75,9 +85,10 @@ void press(int key, Qt::KeyboardModifiers modifiers = {})
 }
 
 // Every road to every command of the window: each button's Alt key and a
-// click on it, each menu opened by its Alt key, by an Alt tap then its
-// letter and by a click, every shortcut of an action or a QShortcut,
-// Return to the default button, the close box.
+// click on it, each menu opened by its Alt key (quick, and Alt held), by an
+// Alt tap then its letter and by a click, every shortcut of an action or a
+// QShortcut, Return to the default button, the close box; and a label's
+// Alt key, which moves the keyboard to its box.
 QList<Road> roadsOf(QDialog& w)
 {
     QList<Road> out;
@@ -92,9 +103,9 @@ QList<Road> roadsOf(QDialog& w)
         const auto shown = [button] { return button && button->isVisible() && button->isEnabled(); };
         const QKeySequence key = QKeySequence::mnemonic(b->text());
         if (!key.isEmpty())
-            out.append({QStringLiteral("Alt key of ") + b->text(), [key] { press(key[0].key(), Qt::AltModifier); }, shown});
+            out.append({QStringLiteral("Alt key of ") + b->text(), [key] { QueuedInput::chord(key[0].key()); }, shown});
         out.append({QStringLiteral("click on ") + b->objectName() + QLatin1Char(' ') + b->text(),
-                    [button] { QTest::mouseClick(button, Qt::LeftButton); }, shown, true});
+                    [button] { QueuedInput::click(button); }, shown, Road::Keyboard::WhereItWent});
     }
     for (QMenuBar* bar : w.findChildren<QMenuBar*>()) {
         if (bar->window() != &w || !bar->isVisible())
@@ -105,28 +116,44 @@ QList<Road> roadsOf(QDialog& w)
                 continue;
             const Qt::Key letter = key[0].key();
             const auto shown = [entry] { return entry->isVisible() && entry->isEnabled(); };
-            out.append({QStringLiteral("Alt key of menu ") + entry->text(), [letter] { press(letter, Qt::AltModifier); }, shown});
-            out.append({QStringLiteral("Alt tap, letter of menu ") + entry->text(), [bar, letter] {
-                            press(Qt::Key_Alt);
-                            QTest::qWait(20);
-                            if (QApplication::focusWidget() == bar)
-                                QTest::keyClick(bar, letter);
+            out.append({QStringLiteral("Alt key of menu ") + entry->text(), [letter] { QueuedInput::chord(letter); }, shown});
+            out.append({QStringLiteral("Alt held, letter of menu ") + entry->text(), [letter] {
+                            QueuedInput::tap(letter);
+                            QueuedInput::up(Qt::Key_Alt);
+                        }, shown, Road::Keyboard::Back, true});
+            out.append({QStringLiteral("Alt tap, letter of menu ") + entry->text(), [letter] {
+                            QueuedInput::tap(Qt::Key_Alt);
+                            EXPECT_TRUE(QueuedInput::settle());
+                            QueuedInput::tap(letter);
                         }, shown});
             const QRect at = bar->actionGeometry(entry);
             out.append({QStringLiteral("click on menu ") + entry->text(),
-                        [bar, at] { QTest::mouseClick(bar, Qt::LeftButton, {}, at.center()); }, shown, true});
+                        [bar, at] { QueuedInput::click(bar, at.center()); }, shown, Road::Keyboard::WhereItWent});
         }
+    }
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(label->text());
+        if (label->window() != &w || !label->isVisible() || !label->buddy() || key.isEmpty())
+            continue;
+        const QPointer<QWidget> buddy(label->buddy());
+        const QPointer<QLabel> at(label);
+        const QString caption = label->text();
+        // A window that shows its captions afresh shows the one given again.
+        out.append({QStringLiteral("Alt key of label ") + caption, [at, caption, key] {
+                        if (at && at->text() != caption)
+                            at->setText(caption);
+                        QueuedInput::chord(key[0].key());
+                    },
+                    [buddy] { return buddy && buddy->isVisible() && buddy->isEnabled() && !buddy->hasFocus(); },
+                    Road::Keyboard::BackInACell});
     }
     QList<QKeySequence> keys;
     const auto shortcut = [&out, &keys](const QKeySequence& k, std::function<bool()> on) {
         if (k.isEmpty() || keys.contains(k))
             return;
         keys << k;
-        out.append({QStringLiteral("shortcut ") + k.toString(), [k] {
-                        if (QWidget* focused = QApplication::focusWidget())
-                            QTest::keySequence(focused, k);
-                    },
-                    std::move(on)});
+        out.append({QStringLiteral("shortcut ") + k.toString(),
+                    [k] { QueuedInput::chord(k[0].key(), k[0].keyboardModifiers()); }, std::move(on)});
     };
     for (QAction* a : w.findChildren<QAction*>() + w.actions()) {
         const QPointer<QAction> action(a);
@@ -139,14 +166,49 @@ QList<Road> roadsOf(QDialog& w)
     for (QPushButton* b : w.findChildren<QPushButton*>()) {
         const QPointer<QPushButton> button(b);
         if (b->window() == &w && b->isDefault())
-            out.append({QStringLiteral("Return"), [] { press(Qt::Key_Return); },
+            out.append({QStringLiteral("Return"), [] { QueuedInput::tap(Qt::Key_Return); },
                         [button] { return button && button->isVisible() && button->isEnabled(); }});
     }
     const QPointer<QDialog> window(&w);
     if (!cancels)
-        out.append({QStringLiteral("close box"), [window] { window->windowHandle()->close(); },
+        out.append({QStringLiteral("close box"), [window] { QueuedInput::closeBox(window); },
                 [window] { return window && window->windowHandle(); }});
     return out;
+}
+
+// The captions of a window's labels come from the shop's own table, so a
+// clerk may give one an Alt key: the first label of a box that has none gets
+// one, on a letter of its caption no other key of the window takes.
+void giveALabelItsAltKey(QDialog& w)
+{
+    QString taken;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c))
+            text = l->text();
+        if (const QKeySequence key = QKeySequence::mnemonic(text); !key.isEmpty())
+            taken += QChar(key[0].key());
+    }
+    for (QMenuBar* bar : w.findChildren<QMenuBar*>()) {
+        for (QAction* a : bar->actions()) {
+            if (const QKeySequence key = QKeySequence::mnemonic(a->text()); !key.isEmpty())
+                taken += QChar(key[0].key());
+        }
+    }
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        const QString text = label->text();
+        auto* box = qobject_cast<QLineEdit*>(label->buddy());
+        if (!box || !box->isVisible() || !box->isEnabled() || !label->isVisible() || text.contains(QLatin1Char('&')))
+            continue;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i].isLetter() && text[i].unicode() < 128 && !taken.contains(text[i].toUpper())) {
+                label->setText(text.left(i) + QLatin1Char('&') + text.mid(i));
+                return;
+            }
+        }
+    }
 }
 
 // What the entry shows typed, with its cell open when it is one.
@@ -212,6 +274,7 @@ protected:
             return;
         windowSession().DbConnection = std::make_unique<Database>();
         ASSERT_TRUE(windowSession().DbConnection->open(m_params));
+        appContext().messages = std::make_unique<RealBoxes>();
     }
     // The request of every type the registry holds, made as an opener makes
     // it over the demo shop; a type not known here fails the test by name.
@@ -297,11 +360,13 @@ protected:
 // Every window the program's registry opens, every box and grid in it that
 // takes typing: a value its rules refuse stops every command of the window
 // by every road a hand takes, with the one message its rules say, the value
-// still there as typed; a value they take is taken before the menu bar gets
-// the keyboard.
+// still there as typed, the keyboard back in it; the keys come queued as a
+// keyboard sends them and the boxes are real, answered by Return once the
+// keys queued behind them arrived. Nothing is taken while Alt is only held,
+// and no key is lost or eaten after the box: every road says its message.
 TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
 {
-    int windows = 0, refusing = 0;
+    int windows = 0, refusing = 0, labelKeys = 0;
     const Walk walk = [&](QDialog& window) {
         QDialog* w = &window;
         // A window a box opens on its way (a picker, the calendar) is closed.
@@ -319,6 +384,7 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
             QObject::connect(a, &QAction::triggered, [&ran] { ++ran; });
         for (QShortcut* s : w->findChildren<QShortcut*>())
             QObject::connect(s, &QShortcut::activated, [&ran] { ++ran; });
+        giveALabelItsAltKey(*w);
         const QList<Road> roads = roadsOf(*w);
         for (const Entry& e : entriesOf(*w)) {
             if (!e.box && !e.view)
@@ -350,18 +416,25 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
                 fakeMessages().shown.clear();
                 ran = 0;
                 const size_t modals = fakeModal().handlers.size();
+                if (road.altHeld) {
+                    QueuedInput::down(Qt::Key_Alt);
+                    EXPECT_TRUE(QueuedInput::settle());
+                    EXPECT_EQ(fakeMessages().texts(), QStringList{}) << "a box showed as Alt went down";
+                }
                 road.take();
-                QTest::qWait(150);
+                labelKeys += road.name.startsWith(QLatin1String("Alt key of label "));
+                ASSERT_TRUE(QueuedInput::settle());
                 EXPECT_EQ(fakeModal().handlers.size(), modals) << "a window opened over the refused value";
                 if (QApplication::activePopupWidget()) {
                     ADD_FAILURE() << "a menu opened over the refused value";
                     closePopups();
                 }
-                EXPECT_EQ(ran, 0);
+                EXPECT_EQ(ran, 0) << "the command ran past the box \"" << said.first().toStdString()
+                                  << "\": its rules refuse without OpenEntry::refuse()";
                 EXPECT_EQ(fakeMessages().texts(), QStringList{said.first()});
                 ASSERT_TRUE(w->isVisible());
                 EXPECT_EQ(typedIn(e), shown) << "the refused value was dropped";
-                if (!road.click) {
+                if (road.keyboard == Road::Keyboard::Back || (road.keyboard == Road::Keyboard::BackInACell && !e.box)) {
                     EXPECT_EQ(QApplication::focusWidget(), keysOf(e));
                 }
                 restore(e, before);
@@ -379,6 +452,7 @@ TEST_P(EveryWindowEntryTest, NoCommandOfAnyWindowRunsPastWhatItsRulesRefuse)
     }
     EXPECT_GE(windows, 10);
     EXPECT_GE(refusing, 5);
+    EXPECT_GE(labelKeys, 1) << "no label's Alt key left an open cell or box";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EveryWindowEntryTest, ::testing::Values(DbEngine::Sqlite), engineName);

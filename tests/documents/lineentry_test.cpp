@@ -13,6 +13,7 @@
 #include "documents/sales/saledocument.h"
 #include "fakedocumentservices.h"
 #include "app/core/appstate.h"
+#include "app/dialogs/ui/dlgyesno.h"
 #include "app/dialogs/ui/menutable.h"
 #include <QAction>
 #include <QApplication>
@@ -420,7 +421,8 @@ TEST_P(LineEntryTest, EveryCommandByItsKeyTakesTheValueTypedInTheOpenCell)
 // A quantity typed and its cell still open, then a command through a menu
 // (opened by its Alt key or by a click on its title, its item chosen by its
 // key or by a click) or by a click on its button, the hand's release a
-// moment after its press; each box does what a real box does to the window.
+// moment after its press; the keys queued as a keyboard sends them, each box
+// real and answered by Return once the keys queued behind it arrived.
 // The cell is taken before the menu opens or the click is taken. Above the
 // stock, "Not enough stock" shows first and the command goes on after it,
 // acting on what was typed; a value the cell refuses stops the command,
@@ -462,15 +464,11 @@ TEST_P(LineEntryTest, ACommandThroughAMenuOrAClickTakesTheOpenCellFirst)
     for (const Grid& g : grids) {
         for (const Road& r : roads) {
             SCOPED_TRACE(std::string(g.command) + " " + g.typed + " " + r.name);
-            // The stock box as a real one shows. (A refusal's message shows
-            // inside the commit, the cell kept open behind it.)
-            std::unique_ptr<FakeMessageService> service;
-            if (g.stock)
-                service = std::make_unique<WidgetInput::BoxesTakingTheFocus>();
-            else
-                service = std::make_unique<FakeMessageService>();
-            auto* boxes = dynamic_cast<WidgetInput::BoxesTakingTheFocus*>(service.get());
-            appContext().messages = std::move(service);
+            appContext().messages = std::make_unique<RealBoxes>();
+            bool overMenu = false;
+            fakeMessages().whileOpen = [&overMenu](const MessageRequest&) {
+                overMenu = overMenu || QApplication::activePopupWidget();
+            };
             QString table, numberField, number;
             runWindow<EditorWindow>(QString::fromLatin1(g.command), [&](EditorWindow& w) {
                 begin(w, g.partyBox, g.party);
@@ -492,9 +490,7 @@ TEST_P(LineEntryTest, ACommandThroughAMenuOrAClickTakesTheOpenCellFirst)
                     QTest::mouseRelease(b, Qt::LeftButton);
                     QTest::qWait(50);
                 } else {
-                    QMenu* menu = nullptr;
-                    for (QAction* a : w.findChild<QMenuBar*>()->actions())
-                        menu = a->text() == QLatin1String(r.menu) ? a->menu() : menu;
+                    QMenu* menu = menuOf(w, r.menu);
                     ASSERT_NE(menu, nullptr);
                     QAction* item = nullptr;
                     for (QAction* a : menu->actions())
@@ -511,9 +507,7 @@ TEST_P(LineEntryTest, ACommandThroughAMenuOrAClickTakesTheOpenCellFirst)
                     }
                     QTest::qWait(50);
                 }
-                if (boxes) {
-                    EXPECT_FALSE(boxes->overMenu) << "a box showed over the open menu";
-                }
+                EXPECT_FALSE(overMenu) << "a box showed over the open menu";
                 RowSet& lines = w.editor().lines();
                 if (g.refused) {
                     EXPECT_EQ(fakeMessages().texts(), QStringList{AmountText::mustBeNumeric(w.gridModel()->column(column).caption)});
@@ -570,9 +564,11 @@ TEST_P(LineEntryTest, ACommandThroughAMenuOrAClickTakesTheOpenCellFirst)
 // its key or a click, its shortcut, its button's Alt key) while a cell
 // holds a value it refuses: none runs, the cell's message is said once and
 // the cell stays open as typed. A road that passed by the open cell would
-// run its command or close the cell.
+// run its command or close the cell. Keys and clicks are queued as the
+// window system queues them; the boxes are real.
 TEST_P(LineEntryTest, NoCommandOfAnEditorRunsWithoutTakingTheOpenCell)
 {
+    appContext().messages = std::make_unique<RealBoxes>();
     const struct Grid {
         const char* command;
         const char* partyBox;   // nullptr: the invoice chosen brings the party
@@ -641,14 +637,13 @@ TEST_P(LineEntryTest, NoCommandOfAnEditorRunsWithoutTakingTheOpenCell)
                         }
                         break;
                     case Road::ItsShortcut:
-                        QTest::keySequence(QApplication::focusWidget(), action->shortcut());
+                        QueuedInput::chord(action->shortcut()[0].key(), action->shortcut()[0].keyboardModifiers());
                         break;
                     case Road::ButtonKey:
-                        QTest::keyClick(QApplication::focusWidget(), buttonKey[0].key(), Qt::AltModifier);
+                        QueuedInput::chord(buttonKey[0].key());
                         break;
                     }
-                    // A button's Alt key would click it a moment later.
-                    QTest::qWait(150);
+                    ASSERT_TRUE(QueuedInput::settle());
                     QObject::disconnect(counting);
                     ++reached;
                     EXPECT_EQ(triggered.count(), 0);
@@ -669,6 +664,213 @@ TEST_P(LineEntryTest, NoCommandOfAnEditorRunsWithoutTakingTheOpenCell)
         if (HasFatalFailure())
             return;
     }
+}
+
+// The keys of a command pressed as a keyboard sends them (queued: a chord's
+// letter and Alt's release arrive while a box its first key brought up may
+// still show), a quantity above the stock typed and its cell open, the
+// program's real boxes answered by Return only once those keys arrived.
+// "Not enough stock" shows once and the command that press began runs after
+// it, by that press alone: Alt+S, Alt held then S, Alt+F then S in the
+// menu, Alt tapped then F and S, a click on Save.
+TEST_P(LineEntryTest, AChordOverAStockBoxRunsItsCommandAfterTheBox)
+{
+    appContext().messages = std::make_unique<RealBoxes>();
+    enum class Hand { AltS, AltHeldS, AltFThenS, AltTapFThenS, ClickSave };
+    const struct {
+        const char* name;
+        Hand hand;
+    } hands[] = {
+        {"Alt+S", Hand::AltS}, {"Alt held, S", Hand::AltHeldS}, {"Alt+F, S", Hand::AltFThenS},
+        {"Alt tap, F, S", Hand::AltTapFThenS}, {"click Save", Hand::ClickSave},
+    };
+    for (const char* command : {"cmdnewInvoice", "cmdNewOrder"}) {
+        for (const auto& h : hands) {
+            SCOPED_TRACE(std::string(command) + " " + h.name);
+            StoredAt stored;
+            runWindow<EditorWindow>(QString::fromLatin1(command), [&](EditorWindow& w) {
+                begin(w, "txtCustomNomer", "02");
+                if (HasFatalFailure())
+                    return;
+                openQuantity(w, "7");
+                fakeMessages().shown.clear();
+                QMenu* file = menuOf(w, "&File");
+                const auto fileOpens = [&] {
+                    EXPECT_TRUE(QueuedInput::settle());
+                    EXPECT_EQ(QApplication::activePopupWidget(), file)
+                        << "the File menu is not open: " << fakeMessages().texts().join(" | ").toStdString();
+                };
+                switch (h.hand) {
+                case Hand::AltS: QueuedInput::chord(Qt::Key_S); break;
+                case Hand::AltHeldS: QueuedInput::held(Qt::Key_S); break;
+                case Hand::AltFThenS:
+                    QueuedInput::chord(Qt::Key_F);
+                    fileOpens();
+                    QueuedInput::tap(Qt::Key_S);
+                    break;
+                case Hand::AltTapFThenS:
+                    QueuedInput::tap(Qt::Key_Alt);
+                    ASSERT_TRUE(QueuedInput::settle());
+                    QueuedInput::tap(Qt::Key_F);
+                    fileOpens();
+                    QueuedInput::tap(Qt::Key_S);
+                    break;
+                case Hand::ClickSave: QueuedInput::click(WidgetInput::button(w, "cmdUpdate")); break;
+                }
+                if (HasFatalFailure())
+                    return;
+                ASSERT_TRUE(QueuedInput::settle());
+                ASSERT_EQ(fakeMessages().shown.size(), 1) << fakeMessages().texts().join(" | ").toStdString();
+                EXPECT_EQ(fakeMessages().shown[0].title, QStringLiteral("Not enough stock"));
+                EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled()) << "the save did not run";
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                stored = linesOf(w);
+                fakeMessages().answers = {MsgResult::Yes};
+                w.reject();
+            });
+            if (HasFatalFailure())
+                return;
+            EXPECT_DOUBLE_EQ(ToDouble(storedValue(stored, "Quantity")), 7.0);
+        }
+    }
+}
+
+// A purchase order's new product code typed and its cell left open, then
+// Alt+S queued as a keyboard sends it: the save asks "add this product?" in
+// its real window, which the clerk answers Yes by its Alt key once the keys
+// queued behind it arrived; the product and the line are stored.
+TEST_P(LineEntryTest, TheAddProductQuestionOfAChordIsAnsweredAndTheSaveGoesOn)
+{
+    appContext().messages = std::make_unique<RealBoxes>();
+    StoredAt stored;
+    runWindow<EditorWindow>(QStringLiteral("cmdNewPorder"), [&](EditorWindow& w) {
+        activate(w);
+        WidgetInput::type(w.findChild<QLineEdit*>(QStringLiteral("txtVendorNomer")), QStringLiteral("08"));
+        LineGridView* grid = w.grid();
+        grid->setFocus();
+        grid->setCurrentIndex(w.gridModel()->index(0, w.gridModel()->gridColumnOf(QStringLiteral("ProductCode"))));
+        typeKeys(QStringLiteral("NEW1"));
+        ASSERT_NE(openCell(w), nullptr);
+        fakeMessages().shown.clear();
+        fakeModal().handlers.push_back([](QDialog& d) {
+            EXPECT_NE(dynamic_cast<dlgYesNo*>(&d), nullptr) << d.metaObject()->className();
+            QueuedInput::answer([](QWidget& m) { return qobject_cast<dlgYesNo*>(&m) != nullptr; }, Qt::Key_Y,
+                                Qt::AltModifier, QStringLiteral("the question to add the product"));
+            return d.exec();
+        });
+        QueuedInput::chord(Qt::Key_S);
+        ASSERT_TRUE(QueuedInput::settle());
+        EXPECT_EQ(fakeModal().ran.count(QStringLiteral("dlgYesNo")), 1);
+        EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled())
+            << "the save did not run: " << fakeMessages().texts().join(" | ").toStdString();
+        stored = linesOf(w);
+        w.reject();
+    });
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(storedValue(stored, "ProductCode").toString().trimmed(), QStringLiteral("NEW1"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Product WHERE ProductCode = 'NEW1'")).toInt(), 1);
+}
+
+// A purchase order's quantity typed as "12a", which its cell refuses, keys
+// queued and real boxes as above. Alt+S says so once and leaves "12a" open;
+// corrected to 12, one Alt+S stores it. Alt tapped, then F and S: one
+// message, "12a" open, nothing stored; corrected, Alt+F opens the File menu.
+// No press outlives the box its key brought up.
+TEST_P(LineEntryTest, NoKeyIsLostOrEatenAfterTheBoxOfARefusedCell)
+{
+    appContext().messages = std::make_unique<RealBoxes>();
+    for (const bool tapped : {false, true}) {
+        SCOPED_TRACE(tapped ? "Alt tap, F, S" : "Alt+S");
+        StoredAt stored;
+        runWindow<EditorWindow>(QStringLiteral("cmdNewPorder"), [&](EditorWindow& w) {
+            begin(w, "txtVendorNomer", "08");
+            if (HasFatalFailure())
+                return;
+            openQuantity(w, "12a");
+            fakeMessages().shown.clear();
+            const QString refusal = AmountText::mustBeNumeric(
+                w.gridModel()->column(w.gridModel()->gridColumnOf(QStringLiteral("Quantity"))).caption);
+            if (tapped) {
+                QueuedInput::tap(Qt::Key_Alt);
+                ASSERT_TRUE(QueuedInput::settle());
+                // A quick hand: S comes before the box.
+                QueuedInput::tap(Qt::Key_F);
+                QueuedInput::tap(Qt::Key_S);
+            } else {
+                QueuedInput::chord(Qt::Key_S);
+            }
+            ASSERT_TRUE(QueuedInput::settle());
+            EXPECT_EQ(said(), refusal.toStdString());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            QLineEdit* editor = openCell(w);
+            ASSERT_NE(editor, nullptr) << "the refused cell was closed";
+            EXPECT_EQ(editor->text().toStdString(), "12a");
+            EXPECT_TRUE(WidgetInput::button(w, "cmdUpdate")->isEnabled());
+            // Corrected in the open cell.
+            QueuedInput::tap(Qt::Key_Backspace);
+            ASSERT_TRUE(QueuedInput::settle());
+            ASSERT_EQ(editor->text().toStdString(), "12");
+            if (tapped) {
+                QueuedInput::chord(Qt::Key_F);
+                ASSERT_TRUE(QueuedInput::settle());
+                EXPECT_EQ(QApplication::activePopupWidget(), menuOf(w, "&File")) << "Alt+F opened nothing";
+                QueuedInput::tap(Qt::Key_Escape);
+            } else {
+                QueuedInput::chord(Qt::Key_S);
+                ASSERT_TRUE(QueuedInput::settle());
+                EXPECT_FALSE(WidgetInput::button(w, "cmdUpdate")->isEnabled()) << "the save did not run";
+            }
+            ASSERT_TRUE(QueuedInput::settle());
+            EXPECT_EQ(said(), refusal.toStdString());
+            stored = linesOf(w);
+            fakeMessages().answers = {MsgResult::Yes};
+            w.reject();
+        });
+        if (HasFatalFailure())
+            return;
+        const QVariant quantity = storedValue(stored, "Quantity");
+        if (tapped)
+            EXPECT_FALSE(quantity.isValid()) << quantity.toString().toStdString();
+        else
+            EXPECT_DOUBLE_EQ(ToDouble(quantity), 12.0);
+    }
+}
+
+// Esc in a purchase order whose Discount % box holds "12a", not left: one
+// box, the close question, and no word of the box's rules. No leaves the
+// window with "12a" in the box; Yes closes it and stores nothing.
+TEST_P(LineEntryTest, EscOverARefusedHeaderBoxAsksOnlyTheCloseQuestion)
+{
+    appContext().messages = std::make_unique<RealBoxes>();
+    const QString closeQuestion = QStringLiteral("Are you sure you want to close the form without save?");
+    StoredAt stored;
+    runWindow<EditorWindow>(QStringLiteral("cmdNewPorder"), [&](EditorWindow& w) {
+        begin(w, "txtVendorNomer", "08");
+        if (HasFatalFailure())
+            return;
+        QLineEdit* discount = w.box(11);
+        QTest::mouseClick(discount, Qt::LeftButton);
+        discount->selectAll();
+        typeKeys(QStringLiteral("12a"));
+        fakeMessages().shown.clear();
+        fakeMessages().answers = {MsgResult::No};
+        QueuedInput::tap(Qt::Key_Escape);
+        ASSERT_TRUE(QueuedInput::settle());
+        EXPECT_EQ(said(), closeQuestion.toStdString());
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_EQ(discount->text().toStdString(), "12a");
+        fakeMessages().answers = {MsgResult::Yes};
+        QueuedInput::tap(Qt::Key_Escape);
+        ASSERT_TRUE(QueuedInput::settle());
+        EXPECT_EQ(said(), (QStringList{closeQuestion, closeQuestion}.join(" | ").toStdString()));
+        EXPECT_FALSE(w.isVisible());
+        stored = headerOf(w);
+    });
+    if (HasFatalFailure())
+        return;
+    const QVariant discount = storedValue(stored, "DiscountProc");
+    EXPECT_FALSE(discount.isValid()) << discount.toString().toStdString();
 }
 
 // A figure typed into a header box, the box not left, then Save by its key:

@@ -1,11 +1,14 @@
 #pragma once
 #include "demoshopwindow.h"
+#include "documents/editor/documentkind.h"
 #include "documents/editor/linetablemodel.h"
 #include "documents/editor/ui/editorwindow.h"
 #include "documents/editor/ui/linegridview.h"
 #include "documents/sales/saledocument.h"
 #include "app/core/appstate.h"
 #include "fakedocumentservices.h"
+#include "queuedinput.h"
+#include "realboxes.h"
 #include "widgetinput.h"
 #include <QApplication>
 #include <QLineEdit>
@@ -76,36 +79,35 @@ protected:
     }
     static void typeKeys(const QString& text)
     {
+        // After a real box the window has the keyboard back a moment later.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000));
         for (const QChar ch : text)
             QTest::keyClicks(QApplication::focusWidget(), QString(ch));
     }
     // How a hand opens a menu of the window's bar: its Alt key, Alt pressed
     // and released alone then its letter, or a click on its title.
     enum class MenuBy { AltKey, AltTap, Click };
-    // The menu opened so, pressed to whatever has the keyboard; the menu
-    // open after it, nullptr when none is.
+    // The menu opened so, its keys queued as a keyboard sends them to
+    // whatever has the keyboard when they arrive; the menu open after it,
+    // nullptr when none is.
     static QMenu* openMenu(EditorWindow& w, QMenu& menu, MenuBy by)
     {
         auto* bar = w.findChild<QMenuBar*>();
-        QWidget* focused = QApplication::focusWidget();
         const Qt::Key letter = QKeySequence::mnemonic(menu.title())[0].key();
         switch (by) {
         case MenuBy::Click:
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu.menuAction()).center());
+            QueuedInput::click(bar, bar->actionGeometry(menu.menuAction()).center());
             break;
         case MenuBy::AltKey:
-            QTest::keyClick(focused ? focused : &w, letter, Qt::AltModifier);
+            QueuedInput::chord(letter);
             break;
         case MenuBy::AltTap:
-            QTest::keyClick(focused ? focused : &w, Qt::Key_Alt);
-            // The bar has the keyboard unless the tap was stopped; the letter goes
-            // where the keyboard is.
-            QTest::qWait(20);
-            if (QApplication::focusWidget() == bar)
-                QTest::keyClick(bar, letter);
+            QueuedInput::tap(Qt::Key_Alt);
+            EXPECT_TRUE(QueuedInput::settle());
+            QueuedInput::tap(letter);
             break;
         }
-        QTest::qWait(20);
+        EXPECT_TRUE(QueuedInput::settle());
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
     // An item of the open menu chosen by its key (the arrows to it and
@@ -113,15 +115,17 @@ protected:
     static void choose(QMenu& popup, QAction* item, bool byClick)
     {
         if (byClick) {
-            QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(item).center());
+            QueuedInput::click(&popup, popup.actionGeometry(item).center());
         } else if (const QKeySequence key = QKeySequence::mnemonic(item->text()); !key.isEmpty()) {
-            QTest::keyClick(&popup, key[0].key());
+            QueuedInput::tap(key[0].key());
         } else {
-            for (int i = 0; i < popup.actions().size() && popup.activeAction() != item; ++i)
-                QTest::keyClick(&popup, Qt::Key_Down);
-            QTest::keyClick(&popup, Qt::Key_Return);
+            for (int i = 0; i < popup.actions().size() && popup.activeAction() != item; ++i) {
+                QueuedInput::tap(Qt::Key_Down);
+                EXPECT_TRUE(QueuedInput::settle());
+            }
+            QueuedInput::tap(Qt::Key_Return);
         }
-        QTest::qWait(20);
+        EXPECT_TRUE(QueuedInput::settle());
     }
     static QString fieldOf(EditorWindow& w, const QModelIndex& at)
     {
@@ -132,6 +136,27 @@ protected:
     {
         auto* editor = qobject_cast<QLineEdit*>(w.grid()->indexWidget(w.grid()->currentIndex()));
         return editor && QApplication::focusWidget() == editor ? editor : nullptr;
+    }
+    // The boxes shown since the test last cleared them, in a readable line.
+    static std::string said() { return fakeMessages().texts().join(QStringLiteral(" | ")).toStdString(); }
+    // The first line's quantity typed and left open, the keyboard in it.
+    static void openQuantity(EditorWindow& w, const char* typed)
+    {
+        w.grid()->setFocus();
+        w.grid()->setCurrentIndex(w.gridModel()->index(0, w.gridModel()->gridColumnOf(QStringLiteral("Quantity"))));
+        typeKeys(QString::fromLatin1(typed));
+        QLineEdit* editor = openCell(w);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->text(), QString::fromLatin1(typed));
+    }
+    // The menu of the window's bar of that title.
+    static QMenu* menuOf(EditorWindow& w, const char* title)
+    {
+        for (QAction* a : w.findChild<QMenuBar*>()->actions()) {
+            if (a->text() == QLatin1String(title))
+                return a->menu();
+        }
+        return nullptr;
     }
     // A stored invoice of customer "02" with a balance due, numbered as the next.
     QString storedInvoice() { return storedSale(QStringLiteral("Invoice")); }
@@ -163,6 +188,25 @@ protected:
             activate(w);
         }
         fakeMessages().shown.clear();
+    }
+    // Where the window's document is stored: its lines' (or header's) table,
+    // the column holding its number there, and the number.
+    struct StoredAt {
+        QString table, numberField, number;
+    };
+    static StoredAt linesOf(EditorWindow& w)
+    {
+        const DocumentKind& kind = w.editor().kind();
+        return {kind.lineTable, kind.lineNumberColumn, w.editor().number()};
+    }
+    static StoredAt headerOf(EditorWindow& w)
+    {
+        const DocumentKind& kind = w.editor().kind();
+        return {kind.headerTable, kind.numberColumn, w.editor().number()};
+    }
+    QVariant storedValue(const StoredAt& at, const char* field)
+    {
+        return storedValue(at.table, field, at.numberField, at.number);
     }
     // The value a save stored in one column of the document numbered `number`.
     QVariant storedValue(const QString& table, const char* field, const QString& numberField, const QString& number)
