@@ -8,21 +8,35 @@
 #include "app/db/viewdefinitions.h"
 #include "app/settings/settingskeys.h"
 #include "documents/editor/documenteditor.h"
+#include "documents/editor/documentkind.h"
 #include "documents/editor/partychooser.h"
+#include "documents/payments/paymenteditor.h"
+#include "documents/purchase/purchaseordereditor.h"
 #include "documents/receiving/receivereditor.h"
 #include "documents/sales/saledocument.h"
 #include "fakedocumentservices.h"
 #include "fakes.h"
+#include "pgcutproxy.h"
 #include "testenv.h"
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
-// The server ends the connection under a document's save: the clerk reads
-// plain words, nothing of the save is stored, and Save again, once the
-// server answers, connects again through the program's own connect (the
-// login asked again) and stores the document once, with its figures.
+// The server ends the connection under a document's save, or the network
+// cuts it at the save's COMMIT: the clerk reads plain words, and Save again,
+// once the server answers, connects again through the program's own connect
+// (the login asked again) and shows the document stored once, with its
+// figures. The program reaches the server through a proxy of the tests that
+// cuts the connection where it is told.
 namespace {
+
+// A document typed in and not saved: its editor and its Save.
+struct Typed {
+    DocumentEditor* editor = nullptr;
+    std::function<DocumentEditor::SaveResult()> save;
+};
 
 class LostConnectionSave : public ::testing::Test {
 protected:
@@ -46,23 +60,49 @@ protected:
                                               "'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END'")));
         Ini::CalcCost().write(appState().iniPath(), QStringLiteral("1"));
 
+        // The clerk logs in over TCP, through the proxy.
+        clerk = QStringLiteral("zclerk_%1").arg(books.database);
+        admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(clerk));
+        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD 'clerk-pw'").arg(clerk)));
+        const DbParams server = PgTestServer::tcpParams(books.database, clerk, QStringLiteral("clerk-pw"));
+        proxy = std::make_unique<PgCutProxy>(server.host, server.port);
+        ASSERT_NE(proxy->port(), 0);
+        DbParams throughProxy = server;
+        throughProxy.host = QStringLiteral("127.0.0.1");
+        throughProxy.port = proxy->port();
+
         gate.answer = [this](const AdminLogin&) { return ++logins, true; };
         appContext().loginGate = &gate;
         session.ConnectionType = 2;
-        session.ConnectionString = books;
+        session.ConnectionString = throughProxy;
         ASSERT_TRUE(Connection::ConnectDatabase(session)) << fakeMessages().texts().join('|').toStdString();
         ASSERT_EQ(logins, 1);
     }
     void TearDown() override
     {
-        list.reset();
-        invoice.reset();
+        window.reset();
         session.DbConnection.reset();
+        proxy.reset();
         appContext().loginGate = nullptr;
+        if (admin.isOpen() && !clerk.isEmpty()) {
+            waitForTheSessionsBackendToEnd();
+            admin.exec(QStringLiteral("DROP OWNED BY %1").arg(clerk));
+            admin.exec(QStringLiteral("DROP ROLE %1").arg(clerk));
+        }
     }
 
 public:
     int count(const QString& sql) { return admin.scalar(sql).toInt(); }
+
+    // The server's backends of the session (the administrator's left out).
+    int sessionBackends()
+    {
+        return admin
+            .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND "
+                                   "pid <> pg_backend_pid() AND backend_type = 'client backend'"),
+                    {books.database})
+            .toInt();
+    }
 
     // Ends the session's backend from the administrator's connection.
     void endTheSessionsBackend()
@@ -75,65 +115,162 @@ public:
                   1);
     }
 
+    // A backend whose connection was cut ends in its own time, once it has
+    // read what came before the cut (a COMMIT included) and met the end.
+    void waitForTheSessionsBackendToEnd()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (sessionBackends() > 0 && waited.elapsed() < 10000)
+            QThread::msleep(20);
+        EXPECT_EQ(sessionBackends(), 0);
+    }
+
+    // The editor window that holds the typed document.
+    template <class Window>
+    Typed hold(std::unique_ptr<Window> w)
+    {
+        Window* editor = w.get();
+        window = std::shared_ptr<Window>(std::move(w));
+        return {&editor->editor(), [editor] { return editor->save(); }};
+    }
+
     DbParams books;
+    QString clerk;
     Database admin;
     TempDataFolder data;
     FakeDocumentServices services;
     FakeLoginGate gate;
     int logins = 0;
+    std::unique_ptr<PgCutProxy> proxy;
     Session session;
-    std::unique_ptr<ReceiverEditor> list;
-    std::unique_ptr<SaleDocument> invoice;
+    std::shared_ptr<void> window;
 };
+
+// An invoice or a sale order of three Widgets at 12.50 for customer C1.
+Typed saleDocument(LostConnectionSave& t, const QString& word)
+{
+    auto d = std::make_unique<SaleDocument>(word, t.session.db(), t.session, t.services, appState().iniPath());
+    EditorRequest r{word};
+    r.isNew = true;
+    EXPECT_TRUE(d->load(r));
+    DocumentEditor& e = d->editor();
+    e.party()->setNumberText(QStringLiteral("C1"));
+    e.party()->typed();
+    e.lines().setValue(0, e.lines().fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("P1"));
+    d->cellEdited(0, QStringLiteral("ProductCode"));
+    e.lines().setValue(0, e.lines().fieldIndex(QStringLiteral("Quantity")), 3);
+    d->cellEdited(0, QStringLiteral("Quantity"));
+    return t.hold(std::move(d));
+}
+
+// The total the window shows, then the line's figures.
+QString totalThen(DocumentEditor& e, const char* line)
+{
+    return QString::number(e.binder().column(QStringLiteral("Total")).toDouble()) + QLatin1Char(' ')
+        + QLatin1String(line);
+}
 
 // A document of one kind, typed in and not saved; how the books tell it
 // stored and with what figures.
 struct Kind {
     const char* what;
+    // The kind's caption, as its messages name it.
+    const char* caption;
     const char* header;
     const char* lines;
-    // Types it in on the session's connection and gives its save.
-    std::function<std::function<DocumentEditor::SaveResult()>(LostConnectionSave&)> typeIn;
-    // The stored figures as one text, compared with the editor's own.
+    std::function<Typed(LostConnectionSave&)> typeIn;
+    // The stored figures as one text, and what they should read for the
+    // document the window shows.
     const char* figures;
+    std::function<QString(DocumentEditor&)> expected;
 };
 
 const Kind kKinds[] = {
-    {"an invoice", "Invoice", "InvoiceDetail",
-     [](LostConnectionSave& t) -> std::function<DocumentEditor::SaveResult()> {
-         t.invoice = std::make_unique<SaleDocument>(QStringLiteral("Invoice"), t.session.db(), t.session, t.services,
-                                                    appState().iniPath());
-         EditorRequest r{QStringLiteral("Invoice")};
+    {"an invoice", "Invoice", "Invoice", "InvoiceDetail",
+     [](LostConnectionSave& t) { return saleDocument(t, QStringLiteral("Invoice")); },
+     "SELECT concat_ws(' ', i.Total, d.Quantity, d.UnitPrice, d.Extention) FROM Invoice i, InvoiceDetail d",
+     [](DocumentEditor& e) {
+         // Three at 12.50 and the tax on them.
+         EXPECT_GE(e.binder().column(QStringLiteral("Total")).toDouble(), 37.5);
+         return totalThen(e, "3 12.5 37.5");
+     }},
+    {"a sale order", "Sale Order", "SOrder", "OrderDetail",
+     [](LostConnectionSave& t) { return saleDocument(t, QStringLiteral("Order")); },
+     "SELECT concat_ws(' ', o.Total, d.Quantity, d.UnitPrice, d.Extention) FROM SOrder o, OrderDetail d",
+     [](DocumentEditor& e) {
+         EXPECT_GE(e.binder().column(QStringLiteral("Total")).toDouble(), 37.5);
+         return totalThen(e, "3 12.5 37.5");
+     }},
+    {"a purchase order", "Purchase Order", "POrder", "POrderDetail",
+     [](LostConnectionSave& t) {
+         auto o = std::make_unique<PurchaseOrderEditor>(t.session.db(), t.session, t.services, appState().iniPath());
+         EditorRequest r{QStringLiteral("POrder")};
          r.isNew = true;
-         EXPECT_TRUE(t.invoice->load(r));
-         DocumentEditor& e = t.invoice->editor();
-         e.party()->setNumberText(QStringLiteral("C1"));
-         e.party()->typed();
-         e.lines().setValue(0, e.lines().fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("P1"));
-         t.invoice->cellEdited(0, QStringLiteral("ProductCode"));
-         e.lines().setValue(0, e.lines().fieldIndex(QStringLiteral("Quantity")), 3);
-         t.invoice->cellEdited(0, QStringLiteral("Quantity"));
-         return [&t] { return t.invoice->save(); };
+         EXPECT_TRUE(o->load(r));
+         EXPECT_TRUE(o->vendorTyped(QStringLiteral("V1")));
+         RowSet& l = o->editor().lines();
+         l.setValue(0, l.fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("P1"));
+         o->cellEdited(0, QStringLiteral("ProductCode"));
+         l.setValue(0, l.fieldIndex(QStringLiteral("UnitPrice")), 2.5);
+         o->cellEdited(0, QStringLiteral("UnitPrice"));
+         l.setValue(0, l.fieldIndex(QStringLiteral("Quantity")), 4);
+         o->cellEdited(0, QStringLiteral("Quantity"));
+         return t.hold(std::move(o));
      },
-     "SELECT concat_ws(' ', i.Total, d.Quantity, d.UnitPrice, d.Extention) FROM Invoice i, InvoiceDetail d"},
-    {"a receiving list with its cost update", "Receiver", "ReceiverDetail",
-     [](LostConnectionSave& t) -> std::function<DocumentEditor::SaveResult()> {
-         t.list = std::make_unique<ReceiverEditor>(t.session.db(), t.session, t.services, appState().iniPath());
+     "SELECT concat_ws(' ', o.Total, d.Quantity, d.UnitPrice, d.Extention) FROM POrder o, POrderDetail d",
+     [](DocumentEditor& e) {
+         EXPECT_GE(e.binder().column(QStringLiteral("Total")).toDouble(), 10.0);
+         return totalThen(e, "4 2.5 10");
+     }},
+    {"a receiving list with its cost update", "Receiving List", "Receiver", "ReceiverDetail",
+     [](LostConnectionSave& t) {
+         auto list = std::make_unique<ReceiverEditor>(t.session.db(), t.session, t.services, appState().iniPath());
          EditorRequest r{QStringLiteral("Receiver")};
          r.isNew = true;
-         EXPECT_TRUE(t.list->load(r));
-         EXPECT_TRUE(t.list->vendorTyped(QStringLiteral("V1")));
-         RowSet& l = t.list->editor().lines();
+         EXPECT_TRUE(list->load(r));
+         EXPECT_TRUE(list->vendorTyped(QStringLiteral("V1")));
+         RowSet& l = list->editor().lines();
          l.setValue(0, l.fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("P1"));
-         t.list->cellEdited(0, QStringLiteral("ProductCode"));
+         list->cellEdited(0, QStringLiteral("ProductCode"));
          l.setValue(0, l.fieldIndex(QStringLiteral("ReceivPrice")), 3.5);
          l.setValue(0, l.fieldIndex(QStringLiteral("ToDayReceiv")), 2);
-         t.list->cellEdited(0, QStringLiteral("ToDayReceiv"));
-         return [&t] { return t.list->save(); };
+         list->cellEdited(0, QStringLiteral("ToDayReceiv"));
+         return t.hold(std::move(list));
      },
      "SELECT d.ToDayReceiv || ' ' || d.Costs || ' ' || p.YourCost FROM ReceiverDetail d "
-     "JOIN Product p ON p.ProductKey = d.ProductKey"},
+     "JOIN Product p ON p.ProductKey = d.ProductKey",
+     [](DocumentEditor&) { return QStringLiteral("2 3.5 3.5"); }},
+    {"a payment of 20 on an invoice of 50, with the invoice's balance", "Payment", "Payment", "PaymentDetail",
+     [](LostConnectionSave& t) {
+         EXPECT_TRUE(t.admin.exec(QStringLiteral("DELETE FROM Invoice WHERE InvNomer = 'PAID'")));
+         EXPECT_TRUE(t.admin.exec(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, Date, Total, BalanceDue) "
+                                                 "SELECT 'PAID', CustomerKey, DATE '2026-03-01', 50, 50 FROM Customer")));
+         EditorRequest r{QStringLiteral("Payment")};
+         r.isNew = true;
+         r.party = t.count(QStringLiteral("SELECT CustomerKey FROM Customer"));
+         r.document = t.count(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = 'PAID'"));
+         auto p = std::make_unique<PaymentEditor>(QStringLiteral("Payment"), t.session.db(), t.session, t.services,
+                                                  appState().iniPath());
+         EXPECT_TRUE(p->load(r));
+         RowSet& rows = p->editor().lines();
+         EXPECT_EQ(rows.rowCount(), 1);
+         rows.setValue(0, rows.fieldIndex(QStringLiteral("PaidAmount")), 20);
+         p->cellEdited(0, QStringLiteral("PaidAmount"));
+         return t.hold(std::move(p));
+     },
+     "SELECT concat_ws(' ', p.PaidAmount, d.PaidAmount, i.BalanceDue) FROM Payment p, PaymentDetail d, Invoice i "
+     "WHERE i.InvNomer = 'PAID'",
+     [](DocumentEditor&) { return QStringLiteral("20 20 30"); }},
 };
+
+// Empties the kind's tables and puts back the cost a receiving list changes.
+void startAfresh(LostConnectionSave& t, const Kind& kind)
+{
+    ASSERT_TRUE(t.admin.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(kind.lines))));
+    ASSERT_TRUE(t.admin.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(kind.header))));
+    ASSERT_TRUE(t.admin.exec(QStringLiteral("UPDATE Product SET YourCost = 1.25")));
+}
 
 // Where the server ends the connection: before Save (the save meets a dead
 // connection), inside the save's transaction, and at its COMMIT (the
@@ -154,6 +291,9 @@ const Cut kCuts[] = {
      true},
 };
 
+const char* const kCutAtCommitWords =
+    "The connection to the server was lost while the save was being stored, so whether the server kept it is not known.";
+
 TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
 {
     for (const Kind& kind : kKinds) {
@@ -161,12 +301,10 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
             SCOPED_TRACE(std::string(kind.what) + ", ended " + cut.where);
             const QString header = QString::fromLatin1(kind.header);
             const QString lines = QString::fromLatin1(kind.lines);
-            ASSERT_TRUE(admin.exec(QStringLiteral("DELETE FROM %1").arg(lines)));
-            ASSERT_TRUE(admin.exec(QStringLiteral("DELETE FROM %1").arg(header)));
-            ASSERT_TRUE(admin.exec(QStringLiteral("UPDATE Product SET YourCost = 1.25")));
+            ASSERT_NO_FATAL_FAILURE(startAfresh(*this, kind));
             const Database* connection = session.DbConnection.get();
-            const auto save = kind.typeIn(*this);
-            DocumentEditor& editor = invoice ? invoice->editor() : list->editor();
+            const Typed typed = kind.typeIn(*this);
+            DocumentEditor& editor = *typed.editor;
             const QString number = editor.number();
             const int loginsBefore = logins;
 
@@ -176,7 +314,7 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
                 ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
             }
             fakeMessages().shown.clear();
-            EXPECT_NE(save(), DocumentEditor::SaveResult::Saved);
+            EXPECT_NE(typed.save(), DocumentEditor::SaveResult::Saved);
             if (*cut.trigger) {
                 ASSERT_TRUE(admin.exec(QStringLiteral("DROP TRIGGER zcut ON %1").arg(cut.atCommit ? header : lines)));
             }
@@ -184,8 +322,7 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
             const QStringList said = fakeMessages().texts();
             ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
             EXPECT_TRUE(said[0].contains(cut.atCommit
-                                             ? "The connection to the server was lost while the save was being stored, "
-                                               "so whether the server kept it is not known."
+                                             ? kCutAtCommitWords
                                              : "The connection to the server was lost (the server ended it, or the "
                                                "network failed), so this was not done: nothing of it was stored"))
                 << said[0].toStdString();
@@ -203,7 +340,7 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
             // Save again, the server answering: the program's connect (its
             // login asked again) opens the same connection object anew.
             fakeMessages().shown.clear();
-            ASSERT_EQ(save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
+            ASSERT_EQ(typed.save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
             EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
             EXPECT_EQ(logins, loginsBefore + 1);
             EXPECT_EQ(session.DbConnection.get(), connection);
@@ -212,18 +349,94 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(lines)), 1);
             EXPECT_FALSE(editor.isNew());
             EXPECT_EQ(editor.number(), number);
-            const QString figures = admin.scalar(QString::fromLatin1(kind.figures)).toString();
+            EXPECT_EQ(admin.scalar(QString::fromLatin1(kind.figures)).toString(), kind.expected(editor));
             EXPECT_TRUE(admin.errors().isEmpty()) << admin.errors().value(0).description.toStdString();
-            if (invoice) {
-                // Three at 12.50, and the total the window shows.
-                const double total = editor.binder().column(QStringLiteral("Total")).toDouble();
-                EXPECT_GE(total, 37.5);
-                EXPECT_EQ(figures, QString::number(total) + QStringLiteral(" 3 12.5 37.5"));
+            window.reset();
+        }
+    }
+}
+
+// The network cuts the connection at the save's COMMIT: after the server got
+// it (the server keeps the save; its reply never comes) or before (the
+// server never gets it). The first box cannot tell which. Save again looks:
+// a kept save is shown as stored, by its own key, in one true sentence, and
+// the Save after it changes nothing; a save the server never got is stored
+// once. No box says the document was deleted or its number is taken.
+TEST_F(LostConnectionSave, ASaveCutAtItsCommitIsLookedForAndShownAsTheServerHasIt)
+{
+    using Where = PgCutProxy::Cut;
+    for (const Kind& kind : kKinds) {
+        for (const Where where : {Where::AfterCommit, Where::BeforeCommit}) {
+            const bool kept = where == Where::AfterCommit;
+            SCOPED_TRACE(std::string(kind.what) + (kept ? ", cut after its COMMIT" : ", cut before its COMMIT"));
+            const QString header = QString::fromLatin1(kind.header);
+            const QString lines = QString::fromLatin1(kind.lines);
+            const auto stored = [&] { return count(QStringLiteral("SELECT count(*) FROM %1").arg(header)); };
+            const auto storedLines = [&] { return count(QStringLiteral("SELECT count(*) FROM %1").arg(lines)); };
+            ASSERT_NO_FATAL_FAILURE(startAfresh(*this, kind));
+            const Typed typed = kind.typeIn(*this);
+            DocumentEditor& editor = *typed.editor;
+            const QString number = editor.number();
+            ASSERT_FALSE(number.isEmpty());
+            const int loginsBefore = logins;
+            const int cutsBefore = proxy->cuts();
+
+            proxy->cutAtNextCommit(where);
+            fakeMessages().shown.clear();
+            EXPECT_EQ(typed.save(), DocumentEditor::SaveResult::Failed);
+            ASSERT_EQ(proxy->cuts(), cutsBefore + 1);
+            QStringList said = fakeMessages().texts();
+            ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+            EXPECT_TRUE(said[0].contains(QLatin1String(kCutAtCommitWords))) << said[0].toStdString();
+            EXPECT_TRUE(editor.isNew());
+            EXPECT_EQ(editor.number(), number);
+            // The server has the save whole, or nothing of it.
+            waitForTheSessionsBackendToEnd();
+            EXPECT_EQ(stored(), kept ? 1 : 0);
+            EXPECT_EQ(storedLines(), kept ? 1 : 0);
+            const QString keptFigures = admin.scalar(QString::fromLatin1(kind.figures)).toString();
+
+            // Save again connects again and looks.
+            fakeMessages().shown.clear();
+            ASSERT_EQ(typed.save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
+            EXPECT_EQ(logins, loginsBefore + 1);
+            said = fakeMessages().texts();
+            if (kept) {
+                EXPECT_EQ(said.join('|').toStdString(),
+                          QStringLiteral("The server stored the save that the lost connection cut: %1 %2 is shown as "
+                                         "it is stored, and nothing of it was stored twice.")
+                              .arg(QLatin1String(kind.caption), number)
+                              .toStdString());
             } else {
-                EXPECT_EQ(figures, QStringLiteral("2 3.5 3.5"));
+                EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
             }
-            list.reset();
-            invoice.reset();
+            // The window shows the one stored document, by its own key.
+            const int key = count(QStringLiteral("SELECT %1 FROM %2").arg(editor.kind().keyColumn, header));
+            const QString figures = admin.scalar(QString::fromLatin1(kind.figures)).toString();
+            EXPECT_EQ(stored(), 1);
+            EXPECT_EQ(storedLines(), 1);
+            EXPECT_GT(key, 0);
+            EXPECT_FALSE(editor.isNew());
+            EXPECT_EQ(editor.key(), key);
+            EXPECT_EQ(editor.number().toStdString(), number.toStdString());
+            EXPECT_EQ(editor.lines().rowCount(), 1);
+            EXPECT_FALSE(editor.state().dirty());
+            EXPECT_EQ(figures.toStdString(), kind.expected(editor).toStdString());
+            if (kept) {
+                EXPECT_EQ(figures.toStdString(), keptFigures.toStdString());
+            }
+
+            // The next Save stores the same document again: nothing changes.
+            fakeMessages().shown.clear();
+            EXPECT_EQ(typed.save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
+            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+            EXPECT_EQ(stored(), 1);
+            EXPECT_EQ(storedLines(), 1);
+            EXPECT_EQ(editor.key(), key);
+            EXPECT_EQ(admin.scalar(QString::fromLatin1(kind.figures)).toString().toStdString(), figures.toStdString());
+            EXPECT_EQ(logins, loginsBefore + 1);
+            EXPECT_TRUE(admin.errors().isEmpty()) << admin.errors().value(0).description.toStdString();
+            window.reset();
         }
     }
 }

@@ -177,15 +177,21 @@ DocumentEditor::SaveResult DocumentSave::run()
             db.clearErrors();
             return R::Failed;
         }
-        const QString number = e.m_cutAtCommit->number;
-        e.m_cutAtCommit.reset();
         if (*kept > 0) {
-            e.m_header.setValue(k.keyColumn, *kept);
-            messages().info(QStringLiteral("The server stored the save that the lost connection cut: %1 %2 is "
-                                           "shown as it is stored, and nothing of it was stored twice.")
-                                .arg(k.word, number));
-            return stored(number, remembered);
+            // The header row the cut save left holds no key the books gave:
+            // the stored document is read again by the key the look found.
+            const QString number = e.m_cutAtCommit->number;
+            const R shown = stored(*kept, number, remembered,
+                                   QStringLiteral("The server stored the save that the lost connection cut: %1 %2 "
+                                                  "is shown as it is stored, and nothing of it was stored twice.")
+                                       .arg(k.caption, number));
+            // Read again, the document is the stored one; a reading the
+            // connection failed again looks once more at the next Save.
+            if (e.m_state.loaded())
+                e.m_cutAtCommit.reset();
+            return shown;
         }
+        e.m_cutAtCommit.reset();
     }
     // The program's ending stops every step that has not committed: a box it
     // cut answered nothing, whatever the step made of it.
@@ -276,7 +282,7 @@ DocumentEditor::SaveResult DocumentSave::run()
         db.clearErrors();
         return R::Failed;
     }
-    return stored(number, remembered);
+    return stored(e.m_header.value(k.keyColumn).toInt(), number, remembered);
 }
 
 std::optional<qint32> DocumentSave::keptByTheServer(const DocumentEditor::CutSave& cut)
@@ -296,11 +302,12 @@ std::optional<qint32> DocumentSave::keptByTheServer(const DocumentEditor::CutSav
     return q->next() ? q->value(0).toInt() : 0;
 }
 
-DocumentEditor::SaveResult DocumentSave::stored(const QString& number, int remembered)
+DocumentEditor::SaveResult DocumentSave::stored(qint32 key, const QString& number, int remembered,
+                                                const QString& found)
 {
     using R = DocumentEditor::SaveResult;
     const DocumentKind& k = e.kind();
-    e.m_key = e.m_header.value(k.keyColumn).toInt();
+    e.m_key = key;
     e.m_new = false;
     e.m_storedNumber = number.trimmed();
     e.m_takenNumber.clear();
@@ -321,5 +328,7 @@ DocumentEditor::SaveResult DocumentSave::stored(const QString& number, int remem
         return R::Saved;
     if (remembered >= 0)
         e.m_lines.setBookmark(remembered);
+    if (!found.isEmpty())
+        messages().info(found);
     return R::Saved;
 }

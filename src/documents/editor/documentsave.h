@@ -37,8 +37,9 @@ private:
     // Whether the server kept the save a lost connection cut at its COMMIT
     // (its number with the DateEdit it stamped); nothing on a failed read.
     std::optional<qint32> keptByTheServer(const DocumentEditor::CutSave& cut);
-    // What follows a stored save: the editor takes the stored document and shows it again.
-    DocumentEditor::SaveResult stored(const QString& number, int remembered);
+    // What follows a stored save: the editor takes the stored document (its
+    // key and number) and shows it again; then `found`, when given, is said.
+    DocumentEditor::SaveResult stored(qint32 key, const QString& number, int remembered, const QString& found = {});
 
     DocumentEditor& e;
 };
