@@ -24,12 +24,14 @@
 #include <functional>
 #include <memory>
 
-// The server ends the connection under a document's save, or the network
-// cuts it at the save's COMMIT: the clerk reads plain words, and Save again,
-// once the server answers, connects again through the program's own connect
-// (the login asked again) and shows the document stored once, with its
-// figures. The program reaches the server through a proxy of the tests that
-// cuts the connection where it is told.
+// The server ends the connection under a document's save: the clerk reads
+// plain words, nothing of the save is stored, and Save again, once the
+// server answers, connects again through the program's own connect (the
+// login asked again) and stores the document once, with its figures.
+//
+// The program reaches the server through a proxy of the tests, which also
+// cuts the connection at a save's COMMIT: Save again then shows the
+// document as the server has it.
 namespace {
 
 // A document typed in and not saved: its editor and its Save.
@@ -94,16 +96,6 @@ protected:
 public:
     int count(const QString& sql) { return admin.scalar(sql).toInt(); }
 
-    // The server's backends of the session (the administrator's left out).
-    int sessionBackends()
-    {
-        return admin
-            .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND "
-                                   "pid <> pg_backend_pid() AND backend_type = 'client backend'"),
-                    {books.database})
-            .toInt();
-    }
-
     // Ends the session's backend from the administrator's connection.
     void endTheSessionsBackend()
     {
@@ -113,6 +105,16 @@ public:
                                {books.database})
                       .toInt(),
                   1);
+    }
+
+    // The server's backends of the session (the administrator's left out).
+    int sessionBackends()
+    {
+        return admin
+            .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND "
+                                   "pid <> pg_backend_pid() AND backend_type = 'client backend'"),
+                    {books.database})
+            .toInt();
     }
 
     // A backend whose connection was cut ends in its own time, once it has
@@ -125,6 +127,9 @@ public:
             QThread::msleep(20);
         EXPECT_EQ(sessionBackends(), 0);
     }
+
+    // Save, as a command the clerk gives.
+    static DocumentEditor::SaveResult press(const Typed& typed) { return typed.save(); }
 
     // The editor window that holds the typed document.
     template <class Window>
@@ -304,6 +309,7 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
             ASSERT_NO_FATAL_FAILURE(startAfresh(*this, kind));
             const Database* connection = session.DbConnection.get();
             const Typed typed = kind.typeIn(*this);
+            const auto save = typed.save;
             DocumentEditor& editor = *typed.editor;
             const QString number = editor.number();
             const int loginsBefore = logins;
@@ -314,7 +320,7 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
                 ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
             }
             fakeMessages().shown.clear();
-            EXPECT_NE(typed.save(), DocumentEditor::SaveResult::Saved);
+            EXPECT_NE(save(), DocumentEditor::SaveResult::Saved);
             if (*cut.trigger) {
                 ASSERT_TRUE(admin.exec(QStringLiteral("DROP TRIGGER zcut ON %1").arg(cut.atCommit ? header : lines)));
             }
@@ -340,7 +346,7 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
             // Save again, the server answering: the program's connect (its
             // login asked again) opens the same connection object anew.
             fakeMessages().shown.clear();
-            ASSERT_EQ(typed.save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
+            ASSERT_EQ(save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
             EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
             EXPECT_EQ(logins, loginsBefore + 1);
             EXPECT_EQ(session.DbConnection.get(), connection);
@@ -383,7 +389,7 @@ TEST_F(LostConnectionSave, ASaveCutAtItsCommitIsLookedForAndShownAsTheServerHasI
 
             proxy->cutAtNextCommit(where);
             fakeMessages().shown.clear();
-            EXPECT_EQ(typed.save(), DocumentEditor::SaveResult::Failed);
+            EXPECT_EQ(press(typed), DocumentEditor::SaveResult::Failed);
             ASSERT_EQ(proxy->cuts(), cutsBefore + 1);
             QStringList said = fakeMessages().texts();
             ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
@@ -398,7 +404,7 @@ TEST_F(LostConnectionSave, ASaveCutAtItsCommitIsLookedForAndShownAsTheServerHasI
 
             // Save again connects again and looks.
             fakeMessages().shown.clear();
-            ASSERT_EQ(typed.save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
+            ASSERT_EQ(press(typed), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
             EXPECT_EQ(logins, loginsBefore + 1);
             said = fakeMessages().texts();
             if (kept) {
@@ -428,7 +434,7 @@ TEST_F(LostConnectionSave, ASaveCutAtItsCommitIsLookedForAndShownAsTheServerHasI
 
             // The next Save stores the same document again: nothing changes.
             fakeMessages().shown.clear();
-            EXPECT_EQ(typed.save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
+            EXPECT_EQ(press(typed), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
             EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
             EXPECT_EQ(stored(), 1);
             EXPECT_EQ(storedLines(), 1);
