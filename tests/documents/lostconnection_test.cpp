@@ -367,82 +367,106 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
 // server never gets it). The first box cannot tell which. Save again looks:
 // a kept save is shown as stored, by its own key, in one true sentence, and
 // the Save after it changes nothing; a save the server never got is stored
-// once. No box says the document was deleted or its number is taken.
+// once. No box says the document was deleted or its number is taken. This
+// holds for a new document and for a stored one edited, whose earlier save
+// holds the same number: only the stamp of the cut save tells them apart.
 TEST_F(LostConnectionSave, ASaveCutAtItsCommitIsLookedForAndShownAsTheServerHasIt)
 {
     using Where = PgCutProxy::Cut;
+    const QString edit = QStringLiteral("EDITED");
     for (const Kind& kind : kKinds) {
-        for (const Where where : {Where::AfterCommit, Where::BeforeCommit}) {
-            const bool kept = where == Where::AfterCommit;
-            SCOPED_TRACE(std::string(kind.what) + (kept ? ", cut after its COMMIT" : ", cut before its COMMIT"));
-            const QString header = QString::fromLatin1(kind.header);
-            const QString lines = QString::fromLatin1(kind.lines);
-            const auto stored = [&] { return count(QStringLiteral("SELECT count(*) FROM %1").arg(header)); };
-            const auto storedLines = [&] { return count(QStringLiteral("SELECT count(*) FROM %1").arg(lines)); };
-            ASSERT_NO_FATAL_FAILURE(startAfresh(*this, kind));
-            const Typed typed = kind.typeIn(*this);
-            DocumentEditor& editor = *typed.editor;
-            const QString number = editor.number();
-            ASSERT_FALSE(number.isEmpty());
-            const int loginsBefore = logins;
-            const int cutsBefore = proxy->cuts();
+        for (const bool edited : {false, true}) {
+            for (const Where where : {Where::AfterCommit, Where::BeforeCommit}) {
+                const bool kept = where == Where::AfterCommit;
+                SCOPED_TRACE(std::string(kind.what) + (edited ? ", stored and edited" : ", new")
+                             + (kept ? ", cut after its COMMIT" : ", cut before its COMMIT"));
+                const QString header = QString::fromLatin1(kind.header);
+                const QString lines = QString::fromLatin1(kind.lines);
+                const auto stored = [&] { return count(QStringLiteral("SELECT count(*) FROM %1").arg(header)); };
+                const auto storedLines = [&] { return count(QStringLiteral("SELECT count(*) FROM %1").arg(lines)); };
+                const auto storedEdit = [&] {
+                    return admin.scalar(QStringLiteral("SELECT KeyCode FROM %1").arg(header)).toString();
+                };
+                ASSERT_NO_FATAL_FAILURE(startAfresh(*this, kind));
+                const Typed typed = kind.typeIn(*this);
+                DocumentEditor& editor = *typed.editor;
+                const QString number = editor.number();
+                ASSERT_FALSE(number.isEmpty());
+                if (edited) {
+                    ASSERT_EQ(press(typed), DocumentEditor::SaveResult::Saved)
+                        << fakeMessages().texts().join('|').toStdString();
+                    fakeClock().advance(60 * 1000);
+                    ASSERT_TRUE(editor.binder().setColumn(QStringLiteral("KeyCode"), edit));
+                }
+                const int loginsBefore = logins;
+                const int cutsBefore = proxy->cuts();
 
-            proxy->cutAtNextCommit(where);
-            fakeMessages().shown.clear();
-            EXPECT_EQ(press(typed), DocumentEditor::SaveResult::Failed);
-            ASSERT_EQ(proxy->cuts(), cutsBefore + 1);
-            QStringList said = fakeMessages().texts();
-            ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
-            EXPECT_TRUE(said[0].contains(QLatin1String(kCutAtCommitWords))) << said[0].toStdString();
-            EXPECT_TRUE(editor.isNew());
-            EXPECT_EQ(editor.number(), number);
-            // The server has the save whole, or nothing of it.
-            waitForTheSessionsBackendToEnd();
-            EXPECT_EQ(stored(), kept ? 1 : 0);
-            EXPECT_EQ(storedLines(), kept ? 1 : 0);
-            const QString keptFigures = admin.scalar(QString::fromLatin1(kind.figures)).toString();
+                proxy->cutAtNextCommit(where);
+                fakeMessages().shown.clear();
+                EXPECT_EQ(press(typed), DocumentEditor::SaveResult::Failed);
+                ASSERT_EQ(proxy->cuts(), cutsBefore + 1);
+                QStringList said = fakeMessages().texts();
+                ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+                EXPECT_TRUE(said[0].contains(QLatin1String(kCutAtCommitWords))) << said[0].toStdString();
+                EXPECT_EQ(editor.isNew(), !edited);
+                EXPECT_EQ(editor.number(), number);
+                // The server has the save whole, or nothing of it.
+                waitForTheSessionsBackendToEnd();
+                EXPECT_EQ(stored(), kept || edited ? 1 : 0);
+                EXPECT_EQ(storedLines(), kept || edited ? 1 : 0);
+                if (edited) {
+                    EXPECT_EQ(storedEdit(), kept ? edit : QString());
+                }
+                const QString keptFigures = admin.scalar(QString::fromLatin1(kind.figures)).toString();
 
-            // Save again connects again and looks.
-            fakeMessages().shown.clear();
-            ASSERT_EQ(press(typed), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
-            EXPECT_EQ(logins, loginsBefore + 1);
-            said = fakeMessages().texts();
-            if (kept) {
-                EXPECT_EQ(said.join('|').toStdString(),
-                          QStringLiteral("The server stored the save that the lost connection cut: %1 %2 is shown as "
-                                         "it is stored, and nothing of it was stored twice.")
-                              .arg(QLatin1String(kind.caption), number)
-                              .toStdString());
-            } else {
-                EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+                // Save again connects again and looks.
+                fakeMessages().shown.clear();
+                ASSERT_EQ(press(typed), DocumentEditor::SaveResult::Saved)
+                    << fakeMessages().texts().join('|').toStdString();
+                EXPECT_EQ(logins, loginsBefore + 1);
+                said = fakeMessages().texts();
+                if (kept) {
+                    EXPECT_EQ(said.join('|').toStdString(),
+                              QStringLiteral("The server stored the save that the lost connection cut: %1 %2 is shown "
+                                             "as it is stored, and nothing of it was stored twice.")
+                                  .arg(QLatin1String(kind.caption), number)
+                                  .toStdString());
+                } else {
+                    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+                }
+                // The window shows the one stored document, by its own key,
+                // as the clerk left it.
+                const int key = count(QStringLiteral("SELECT %1 FROM %2").arg(editor.kind().keyColumn, header));
+                const QString figures = admin.scalar(QString::fromLatin1(kind.figures)).toString();
+                EXPECT_EQ(stored(), 1);
+                EXPECT_EQ(storedLines(), 1);
+                EXPECT_EQ(storedEdit(), edited ? edit : QString());
+                EXPECT_GT(key, 0);
+                EXPECT_FALSE(editor.isNew());
+                EXPECT_EQ(editor.key(), key);
+                EXPECT_EQ(editor.number().toStdString(), number.toStdString());
+                EXPECT_EQ(editor.binder().column(QStringLiteral("KeyCode")).toString(), edited ? edit : QString());
+                EXPECT_EQ(editor.lines().rowCount(), 1);
+                EXPECT_FALSE(editor.state().dirty());
+                EXPECT_EQ(figures.toStdString(), kind.expected(editor).toStdString());
+                if (kept) {
+                    EXPECT_EQ(figures.toStdString(), keptFigures.toStdString());
+                }
+
+                // The next Save stores the same document again: nothing changes.
+                fakeMessages().shown.clear();
+                EXPECT_EQ(press(typed), DocumentEditor::SaveResult::Saved)
+                    << fakeMessages().texts().join('|').toStdString();
+                EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+                EXPECT_EQ(stored(), 1);
+                EXPECT_EQ(storedLines(), 1);
+                EXPECT_EQ(editor.key(), key);
+                EXPECT_EQ(admin.scalar(QString::fromLatin1(kind.figures)).toString().toStdString(),
+                          figures.toStdString());
+                EXPECT_EQ(logins, loginsBefore + 1);
+                EXPECT_TRUE(admin.errors().isEmpty()) << admin.errors().value(0).description.toStdString();
+                window.reset();
             }
-            // The window shows the one stored document, by its own key.
-            const int key = count(QStringLiteral("SELECT %1 FROM %2").arg(editor.kind().keyColumn, header));
-            const QString figures = admin.scalar(QString::fromLatin1(kind.figures)).toString();
-            EXPECT_EQ(stored(), 1);
-            EXPECT_EQ(storedLines(), 1);
-            EXPECT_GT(key, 0);
-            EXPECT_FALSE(editor.isNew());
-            EXPECT_EQ(editor.key(), key);
-            EXPECT_EQ(editor.number().toStdString(), number.toStdString());
-            EXPECT_EQ(editor.lines().rowCount(), 1);
-            EXPECT_FALSE(editor.state().dirty());
-            EXPECT_EQ(figures.toStdString(), kind.expected(editor).toStdString());
-            if (kept) {
-                EXPECT_EQ(figures.toStdString(), keptFigures.toStdString());
-            }
-
-            // The next Save stores the same document again: nothing changes.
-            fakeMessages().shown.clear();
-            EXPECT_EQ(press(typed), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
-            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
-            EXPECT_EQ(stored(), 1);
-            EXPECT_EQ(storedLines(), 1);
-            EXPECT_EQ(editor.key(), key);
-            EXPECT_EQ(admin.scalar(QString::fromLatin1(kind.figures)).toString().toStdString(), figures.toStdString());
-            EXPECT_EQ(logins, loginsBefore + 1);
-            EXPECT_TRUE(admin.errors().isEmpty()) << admin.errors().value(0).description.toStdString();
-            window.reset();
         }
     }
 }
