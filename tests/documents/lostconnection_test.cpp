@@ -169,11 +169,33 @@ Typed saleDocument(LostConnectionSave& t, const QString& word)
     return t.hold(std::move(d));
 }
 
-// The total the window shows, then the line's figures.
-QString totalThen(DocumentEditor& e, const char* line)
+// The total the window shows (at least the line's amount), then the line's figures.
+QString totalThen(DocumentEditor& e, double least, const char* line)
 {
-    return QString::number(e.binder().column(QStringLiteral("Total")).toDouble()) + QLatin1Char(' ')
-        + QLatin1String(line);
+    const double total = e.binder().column(QStringLiteral("Total")).toDouble();
+    EXPECT_GE(total, least);
+    return QString::number(total) + QLatin1Char(' ') + QLatin1String(line);
+}
+
+// Three Widgets at 12.50 and the tax on them.
+QString threeWidgets(DocumentEditor& e)
+{
+    return totalThen(e, 37.5, "3 12.5 37.5");
+}
+
+// A new purchase order or receiving list with vendor V1 typed in.
+template <class Window>
+std::unique_ptr<Window> newForTheVendor(LostConnectionSave& t, const QString& word)
+{
+    auto w = std::make_unique<Window>(t.session.db(), t.session, t.services, appState().iniPath());
+    EditorRequest r{word};
+    r.isNew = true;
+    EXPECT_TRUE(w->load(r));
+    EXPECT_TRUE(w->vendorTyped(QStringLiteral("V1")));
+    RowSet& l = w->editor().lines();
+    l.setValue(0, l.fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("P1"));
+    w->cellEdited(0, QStringLiteral("ProductCode"));
+    return w;
 }
 
 // A document of one kind, typed in and not saved; how the books tell it
@@ -195,28 +217,15 @@ const Kind kKinds[] = {
     {"an invoice", "Invoice", "Invoice", "InvoiceDetail",
      [](LostConnectionSave& t) { return saleDocument(t, QStringLiteral("Invoice")); },
      "SELECT concat_ws(' ', i.Total, d.Quantity, d.UnitPrice, d.Extention) FROM Invoice i, InvoiceDetail d",
-     [](DocumentEditor& e) {
-         // Three at 12.50 and the tax on them.
-         EXPECT_GE(e.binder().column(QStringLiteral("Total")).toDouble(), 37.5);
-         return totalThen(e, "3 12.5 37.5");
-     }},
+     threeWidgets},
     {"a sale order", "Sale Order", "SOrder", "OrderDetail",
      [](LostConnectionSave& t) { return saleDocument(t, QStringLiteral("Order")); },
      "SELECT concat_ws(' ', o.Total, d.Quantity, d.UnitPrice, d.Extention) FROM SOrder o, OrderDetail d",
-     [](DocumentEditor& e) {
-         EXPECT_GE(e.binder().column(QStringLiteral("Total")).toDouble(), 37.5);
-         return totalThen(e, "3 12.5 37.5");
-     }},
+     threeWidgets},
     {"a purchase order", "Purchase Order", "POrder", "POrderDetail",
      [](LostConnectionSave& t) {
-         auto o = std::make_unique<PurchaseOrderEditor>(t.session.db(), t.session, t.services, appState().iniPath());
-         EditorRequest r{QStringLiteral("POrder")};
-         r.isNew = true;
-         EXPECT_TRUE(o->load(r));
-         EXPECT_TRUE(o->vendorTyped(QStringLiteral("V1")));
+         auto o = newForTheVendor<PurchaseOrderEditor>(t, QStringLiteral("POrder"));
          RowSet& l = o->editor().lines();
-         l.setValue(0, l.fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("P1"));
-         o->cellEdited(0, QStringLiteral("ProductCode"));
          l.setValue(0, l.fieldIndex(QStringLiteral("UnitPrice")), 2.5);
          o->cellEdited(0, QStringLiteral("UnitPrice"));
          l.setValue(0, l.fieldIndex(QStringLiteral("Quantity")), 4);
@@ -224,20 +233,11 @@ const Kind kKinds[] = {
          return t.hold(std::move(o));
      },
      "SELECT concat_ws(' ', o.Total, d.Quantity, d.UnitPrice, d.Extention) FROM POrder o, POrderDetail d",
-     [](DocumentEditor& e) {
-         EXPECT_GE(e.binder().column(QStringLiteral("Total")).toDouble(), 10.0);
-         return totalThen(e, "4 2.5 10");
-     }},
+     [](DocumentEditor& e) { return totalThen(e, 10.0, "4 2.5 10"); }},
     {"a receiving list with its cost update", "Receiving List", "Receiver", "ReceiverDetail",
      [](LostConnectionSave& t) {
-         auto list = std::make_unique<ReceiverEditor>(t.session.db(), t.session, t.services, appState().iniPath());
-         EditorRequest r{QStringLiteral("Receiver")};
-         r.isNew = true;
-         EXPECT_TRUE(list->load(r));
-         EXPECT_TRUE(list->vendorTyped(QStringLiteral("V1")));
+         auto list = newForTheVendor<ReceiverEditor>(t, QStringLiteral("Receiver"));
          RowSet& l = list->editor().lines();
-         l.setValue(0, l.fieldIndex(QStringLiteral("ProductCode")), QStringLiteral("P1"));
-         list->cellEdited(0, QStringLiteral("ProductCode"));
          l.setValue(0, l.fieldIndex(QStringLiteral("ReceivPrice")), 3.5);
          l.setValue(0, l.fieldIndex(QStringLiteral("ToDayReceiv")), 2);
          list->cellEdited(0, QStringLiteral("ToDayReceiv"));
