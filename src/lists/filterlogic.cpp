@@ -186,17 +186,29 @@ std::optional<FilterLogic::Key> FilterLogic::refusedDate() const
 
 ListFilter FilterLogic::cmdOK_Click()
 {
-    ListFilter f;
+    const Choice choice = choose();
+    if (!isStatement())
+        keep(m_iniPath, m_section, choice);
+    return choice.filter;
+}
+
+void FilterLogic::keep(const QString& iniPath, const QString& section, const Choice& choice)
+{
+    IniFile(iniPath).writeKeys(section, choice.keys);
+}
+
+FilterLogic::Choice FilterLogic::choose()
+{
+    Choice choice;
     if (isStatement())
-        return f;
-    // Every key is saved before a condition is built, so the box's ceiling never reaches the file.
-    QList<QPair<QString, QString>> keys;
+        return choice;
+    // Every key is taken before a condition is built, so the box's ceiling never reaches the file.
     for (int k = 0; k < KeyCount; ++k) {
         const Key key = static_cast<Key>(k);
         const bool date = isDate(key);
-        keys << qMakePair(keyName(key), date ? keptDate(m_values[key]) : m_values[key]);
+        choice.keys << qMakePair(keyName(key), date ? keptDate(m_values[key]) : m_values[key]);
     }
-    IniFile(m_iniPath).writeKeys(m_section, keys);
+    ListFilter& f = choice.filter;
 
     const auto on = [this](Row row) { return checked(checkOf(row)) && !columnOf(m_section, row).isEmpty(); };
     if (on(Row::Location))
@@ -222,7 +234,7 @@ ListFilter FilterLogic::cmdOK_Click()
         addComparison(f, columnOf(m_section, Row::Balance), cmbBalance, txtBalance);
     if (on(Row::Group))
         addTextMatch(f, columnOf(m_section, Row::Group), cmbGroup, txtGroup);
-    return f;
+    return choice;
 }
 
 bool FilterLogic::rowVisible(Row row) const

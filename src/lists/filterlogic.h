@@ -43,6 +43,7 @@ public:
     static bool isCheck(Key key);
 
     const QString& section() const { return m_section; }
+    const QString& iniPath() const { return m_iniPath; }
     bool isStatement() const { return m_section == QLatin1String(StatementSection); }
 
     QString value(Key key) const { return m_values[key]; }
@@ -64,6 +65,15 @@ public:
     // rows. An empty upper number bound becomes the ceiling in the box only;
     // a date box that holds no date is saved empty, never as a date.
     ListFilter cmdOK_Click();
+    // The same without saving: the conditions, and the keys that keep them,
+    // which the list saves once it shows the rows they give.
+    struct Choice {
+        ListFilter filter;
+        QList<QPair<QString, QString>> keys;
+    };
+    Choice choose();
+    // Saves the keys of a choice in a list section of the settings file at iniPath.
+    static void keep(const QString& iniPath, const QString& section, const Choice& choice);
 
     // The section's layout: which rows show, and a row's caption.
     bool rowVisible(Row row) const;

@@ -117,28 +117,56 @@ int ListCommands::searchStart(int rows, int current)
     return current < 0 || current + 1 >= rows ? 0 : current + 1;
 }
 
-int ListCommands::search(ListModel& model, int start, const QString& text)
+ListCommands::Found ListCommands::search(ListModel& model, int start, const QString& text)
 {
+    Found found;
     if (start < 0)
-        return -1;
+        return found;
     const QString wanted = text.toCaseFolded();
     const QList<ViewColumn>& columns = model.query().columns();
     const int key = model.query().keyIndex();
     for (int row = start;; ++row) {
-        // Keys still on their way are read as the search reaches them.
+        // Keys still on their way are read as the search reaches them; a
+        // list whose keys could not all be read is never searched as whole.
         while (row >= model.rowCount() && !model.keysComplete())
-            if (!model.fetchKeys(ListModel::KeyChunk))
-                return -1;
+            if (!model.fetchKeys(ListModel::KeyChunk)) {
+                found.restUnread = true;
+                return found;
+            }
         if (row >= model.rowCount())
-            return -1;
+            return found;
+        if (model.unread(row)) {
+            ++found.unread;
+            continue;
+        }
         for (int c = 0; c < columns.size(); ++c) {
             if (c == key)
                 continue;
             const QString cell = searchText(model.value(row, c), static_cast<int>(columns[c].cls));
-            if (cell.toCaseFolded().contains(wanted))
-                return row;
+            if (cell.toCaseFolded().contains(wanted)) {
+                found.row = row;
+                return found;
+            }
         }
     }
+}
+
+QString ListCommands::unreadWords(const QString& why, const Found& found, const QString& text, const QString& then)
+{
+    QString rows = found.unread == 1 ? QStringLiteral("1 row of this list")
+                                     : QStringLiteral("%1 rows of this list").arg(found.unread);
+    if (found.restUnread)
+        rows = found.unread > 0 ? rows + QStringLiteral(" and the rest of it, which is not listed yet,")
+                                : QStringLiteral("the rest of this list, which is not listed yet,");
+    const QString among = found.row >= 0
+        ? QStringLiteral("row %1 holds \"%2\", but one of the rows not read may hold it first")
+              .arg(found.row + 1)
+              .arg(text)
+        : QStringLiteral("\"%1\" was not found among the rows that were read").arg(text);
+    return QStringLiteral("%1, so Find could not read %2: %3. The list stays where it was, and nothing was "
+                          "changed. %4")
+        .arg(why, rows, among, then)
+        .trimmed();
 }
 
 int ListCommands::activationRow(ListModel& model, int current, qint64 key)

@@ -41,9 +41,24 @@ public:
     // What a search compares for one cell: numbers as "0.00" (empty as 0),
     // everything else as its shown text (empty as " ").
     static QString searchText(const QVariant& value, int viewClass);
+    // What a search found: the first row from its start holding the text
+    // (-1: none), and the rows it could not read on its way there. A row
+    // found after rows it could not read is not the first one for certain.
+    struct Found {
+        int row = -1;
+        int unread = 0;            // listed rows that could not be read
+        bool restUnread = false;   // the keys of the rest of the list could not be read
+        bool certain() const { return unread == 0 && !restUnread; }
+    };
     // The first row from `start` to the end holding `text` in a column but
-    // the key, without regard to case; -1 when none.
-    static int search(ListModel& model, int start, const QString& text);
+    // the key, without regard to case. Never a conclusion from a row it could
+    // not read: it stops at the first match or the end, counting those.
+    static Found search(ListModel& model, int start, const QString& text);
+    // The one sentence of a search that could not read every row: how many
+    // rows it could not read, why, and that nothing was found among the rest
+    // (or that a later row holds the text, which may not be the first),
+    // then what to do.
+    static QString unreadWords(const QString& why, const Found& found, const QString& text, const QString& then);
     // The row a search begins on: after the current one, or the first when
     // the current is the last or there is none; -1 for an empty list.
     static int searchStart(int rows, int current);

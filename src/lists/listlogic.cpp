@@ -5,6 +5,7 @@
 #include "app/db/sessionconnection.h"
 #include "app/settings/settingskeys.h"
 #include "app/util/conversions.h"
+#include "lists/heldrows.h"
 #include "lists/listkind.h"
 #include "lists/listmenus.h"
 #include "lists/listmodel.h"
@@ -60,28 +61,69 @@ QString ListLogic::sortField() const
 
 bool ListLogic::Form_Load()
 {
-    // 1. The kind: section and the context items' captions (the window takes
+    return load(stored());
+}
+
+ListFilter ListLogic::criteria() const
+{
+    // The criteria this list holds (taken at an earlier load, or just built
+    // by its filter), or those saved for the section.
+    if (m_keepCriteria)
+        return m_filter;
+    return savedFilter() ? savedFilter()(m_iniPath, m_kind.section) : ListFilter();
+}
+
+ListLogic::Wanted ListLogic::stored(const ListFilter* filter) const
+{
+    Wanted w;
+    w.filter = filter ? *filter : criteria();
+    w.sortKey = LeadingNumber(Ini::SortKey(m_kind.section).read(m_iniPath));
+    w.order = Ini::SortOrder(m_kind.section).read(m_iniPath);
+    return w;
+}
+
+bool ListLogic::load(const Wanted& wanted, const std::function<void()>& keep)
+{
+    // The kind: section and the context items' captions (the window takes
     // its caption, help context and tool tips from the kind too).
     m_section = m_kind.section;
     for (const auto& [item, caption] : m_kind.menuCaptions)
         m_menus.setCaption(item, caption);
-
-    // 2. The criteria saved for the section, unless this list holds the
-    // ones to keep (taken at an earlier load, or just built by its filter).
-    if (!m_keepCriteria) {
-        if (savedFilter())
-            m_filter = savedFilter()(m_iniPath, m_section);
+    // A number that names no column of the view keeps the column of the previous load.
+    const int named = m_kind.sortColumn(wanted.sortKey);
+    const int column = named >= 0 ? named : m_sortColumn;
+    const bool descending = column >= 0 && wanted.order != QLatin1String("Asc");
+    std::unique_ptr<ListModel> model = readRows(wanted.filter, column, descending);
+    if (!model) {
+        // The marks of the rows still shown; before any, of the settings.
+        if (m_model)
+            mark({m_filter, m_sortKey, m_sortOrder});
         else
-            m_filter = {};
-        m_keepCriteria = true;
+            mark(wanted);
+        return false;
     }
-    // 3. The filter mark.
-    m_menus.setChecked(QStringLiteral("mnuFilter"), filterActive());
-    // 4. and 5. The sort order, then the sort column, which reads it.
-    readSortOrder();
-    SetSortKey(LeadingNumber(Ini::SortKey(m_section).read(m_iniPath)));
-    // 6. to 9.
-    return readRows();
+    m_filter = wanted.filter;
+    m_keepCriteria = true;
+    m_sortKey = wanted.sortKey;
+    m_sortOrder = wanted.order;
+    m_sortColumn = column;
+    m_descending = descending;
+    Ini::SortKey(m_section).write(m_iniPath, m_sortKey);
+    const SettingEntry order = Ini::SortOrder(m_section);
+    if (order.read(m_iniPath) != m_sortOrder)
+        order.write(m_iniPath, m_sortOrder);
+    if (keep)
+        keep();
+    mark(wanted);
+    m_model = std::move(model);
+    m_layout = m_host == Host::Picker ? ColumnRules::Variant::Picker : ColumnRules::Variant::Load;
+    m_formats = ColumnRules::apply(m_kind, m_model->query().columns(), m_layout, m_session.PriceFormat,
+                                   m_session.AmountFormat);
+    m_model->setFormats(m_formats);
+    position();
+    if (onLoaded)
+        onLoaded();
+    return true;
 }
 
 bool ListLogic::reread()
@@ -94,62 +136,65 @@ bool ListLogic::reread()
     return true;
 }
 
-void ListLogic::readSortOrder()
+void ListLogic::mark(const Wanted& shown)
 {
-    const bool descending = Ini::SortOrder(m_section).read(m_iniPath) != QLatin1String("Asc");
+    m_menus.setChecked(QStringLiteral("mnuFilter"), !shown.filter.isEmpty());
+    const bool descending = shown.order != QLatin1String("Asc");
     m_menus.setChecked(QStringLiteral("mnuSorting"), descending);
     m_menus.setCaption(QStringLiteral("mnuSorting"),
                        descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
-}
-
-void ListLogic::SetSortKey(int n)
-{
     for (const QString& item : ListKind::allSortItems())
         m_menus.setChecked(item, false);
-    Ini::SortKey(m_section).write(m_iniPath, n);
-    const QString item = m_kind.sortItem(n);
+    const QString item = m_kind.sortItem(shown.sortKey);
     if (!item.isEmpty())
         m_menus.setChecked(item, true);
-    // A number that names no column of the view keeps the column of the previous load.
-    const int column = m_kind.sortColumn(n);
-    if (column >= 0)
-        m_sortColumn = column;
-    m_descending = m_sortColumn >= 0 && m_menus.isChecked(QStringLiteral("mnuSorting"));
 }
 
-bool ListLogic::readRows()
+std::unique_ptr<ListModel> ListLogic::readRows(const ListFilter& filter, int sortColumn, bool descending)
 {
     if (!m_session.DbConnection || !m_session.db().isOpen()) {
         messages().info(QStringLiteral("Not connect with Database"));
-        return false;
+        return nullptr;
     }
     Database& db = m_session.db();
     ListQuery query(m_kind, db.engine());
     query.setParty(pbCustomer);
-    query.setFilter(m_filter);
-    query.setSort(m_sortColumn, m_descending);
+    query.setFilter(filter);
+    query.setSort(sortColumn, descending);
     QString why;
     if (!query.isValid(&why)) {
         QGuiApplication::restoreOverrideCursor();
         messages().info(why);
-        return false;
+        return nullptr;
     }
     auto model = std::make_unique<ListModel>(db, query);
-    // Only ever the session's connection this list was read from.
-    model->setConnection([link = SessionConnection(m_session)] { return link.current(); });
+    // Only ever the session's connection this list was read from; one that
+    // was lost stays this list's, so a command that connects again brings
+    // its rows back.
+    model->setConnection([link = SessionConnection(m_session), &session = m_session]() -> Database* {
+        if (Database* open = link.current())
+            return open;
+        Database* lost = session.DbConnection.get();
+        return lost && lost->lost() && lost->params() == link.params() ? lost : nullptr;
+    });
     if (!model->open()) {
         QGuiApplication::restoreOverrideCursor();
-        messages().info(lastError(db, QStringLiteral("The list could not be read.")));
-        return false;
+        if (const std::optional<HeldRows::Cause> cause = model->heldBack()) {
+            // Only read: the list's own words, never that something was not saved.
+            const QString words = m_model
+                ? QStringLiteral("%1, so the list could not be read again: it shows the rows it had, with the "
+                                 "criteria and the order it had, and nothing was changed. %2")
+                : QStringLiteral("%1, so this list could not be read, and nothing was changed. %2");
+            HeldRows::instance().refused(
+                db, *cause,
+                words.arg(HeldRows::why(db, *cause), HeldRows::again(*cause, m_model ? QStringLiteral("Do it")
+                                                                                     : QStringLiteral("Open it"))));
+        } else {
+            messages().info(lastError(db, QStringLiteral("The list could not be read.")));
+        }
+        return nullptr;
     }
-    m_model = std::move(model);
-    m_layout = m_host == Host::Picker ? ColumnRules::Variant::Picker : ColumnRules::Variant::Load;
-    m_formats = ColumnRules::apply(m_kind, query.columns(), m_layout, m_session.PriceFormat, m_session.AmountFormat);
-    m_model->setFormats(m_formats);
-    position();
-    if (onLoaded)
-        onLoaded();
-    return true;
+    return model;
 }
 
 void ListLogic::position()
@@ -165,21 +210,20 @@ void ListLogic::position()
 
 void ListLogic::DataGrid1_HeadClick(int column)
 {
-    const SettingEntry key = Ini::SortKey(m_section);
-    if (column != LeadingNumber(key.read(m_iniPath))) {
-        key.write(m_iniPath, column);
-    } else {
-        const SettingEntry order = Ini::SortOrder(m_section);
-        order.write(m_iniPath, order.read(m_iniPath) != QLatin1String("Asc") ? QStringLiteral("Asc") : QStringLiteral("Desc"));
-    }
-    Form_Load();
+    Wanted wanted = stored();
+    if (column != wanted.sortKey)
+        wanted.sortKey = column;
+    else
+        wanted.order = wanted.order != QLatin1String("Asc") ? QStringLiteral("Asc") : QStringLiteral("Desc");
+    load(wanted);
 }
 
 void ListLogic::mnuSorting_Click()
 {
-    Ini::SortOrder(m_section)
-        .write(m_iniPath, m_menus.isChecked(QStringLiteral("mnuSorting")) ? QStringLiteral("Des") : QStringLiteral("Asc"));
-    Form_Load();
+    // The item turned round already; a load that fails turns it back.
+    Wanted wanted = stored();
+    wanted.order = m_menus.isChecked(QStringLiteral("mnuSorting")) ? QStringLiteral("Des") : QStringLiteral("Asc");
+    load(wanted);
 }
 
 void ListLogic::FormatGridColumns()
@@ -194,11 +238,12 @@ void ListLogic::FormatGridColumns()
         onLoaded();
 }
 
-bool ListLogic::applyFilter(const ListFilter& filter)
+bool ListLogic::applyFilter(const ListFilter& filter, const std::function<void()>& keep)
 {
-    if (filter == m_filter)
+    if (filter == m_filter) {
+        if (keep)
+            keep();
         return true;
-    m_filter = filter;
-    m_keepCriteria = true;
-    return Form_Load();
+    }
+    return load(stored(&filter), keep);
 }

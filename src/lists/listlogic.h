@@ -39,21 +39,24 @@ public:
     static SavedFilter setSavedFilter(SavedFilter source);
 
     // The load (and every reload). False when the rows could not be read:
-    // the description has been shown and the list keeps its former rows.
+    // the description has been shown and the list keeps its former rows,
+    // with the criteria and the sort they were read by, on screen (the
+    // menu marks) and in the settings. What a command changes (a header
+    // click's sort, the Filter's criteria) is kept only by a load that
+    // read its rows.
     bool Form_Load();
     // The load again after a save or for a printout: the rows the user
     // marked stay marked (Refresh, sorting and filtering start unmarked).
     bool reread();
-    // Sort number n: stores it, checks its sort item and takes its column.
-    void SetSortKey(int n);
     // A click on the header of a column (its position in the view).
     void DataGrid1_HeadClick(int column);
     // The sort-order item was turned round: store the order and reload.
     void mnuSorting_Click();
     // The re-layout after New and Edit re-read the rows.
     void FormatGridColumns();
-    // Takes the criteria the Filter button built and reloads when they differ.
-    bool applyFilter(const ListFilter& filter);
+    // Takes the criteria the Filter button built and reloads when they
+    // differ; `keep` (saving them) runs once the list shows them.
+    bool applyFilter(const ListFilter& filter, const std::function<void()>& keep = {});
     // The next load takes the criteria saved for the section again (a new
     // list does so at its first load).
     void takeSavedCriteria() { m_keepCriteria = false; }
@@ -82,8 +85,20 @@ public:
     std::function<void()> onLoaded;
 
 private:
-    void readSortOrder();
-    bool readRows();
+    // What a load reads by: criteria, the sort number and the order as the settings keep them.
+    struct Wanted {
+        ListFilter filter;
+        int sortKey = 0;
+        QString order;
+    };
+    // The sort the settings keep, with these criteria, else those this list
+    // holds (or those saved).
+    Wanted stored(const ListFilter* filter = nullptr) const;
+    ListFilter criteria() const;
+    bool load(const Wanted& wanted, const std::function<void()>& keep = {});
+    // The menu marks of what a list shows.
+    void mark(const Wanted& shown);
+    std::unique_ptr<ListModel> readRows(const ListFilter& filter, int sortColumn, bool descending);
     void position();
 
     const ListKind& m_kind;
@@ -94,6 +109,8 @@ private:
     QString m_section;
     ListFilter m_filter;
     bool m_keepCriteria = false;
+    int m_sortKey = 0;   // the sort number and order the rows were read by
+    QString m_sortOrder;
     int m_sortColumn = -1;
     bool m_descending = false;
     std::unique_ptr<ListModel> m_model;

@@ -1,5 +1,4 @@
 #include "lists/listmodel.h"
-#include "app/core/appcontext.h"
 #include "app/db/commandwait.h"
 #include "app/db/database.h"
 #include "app/util/captiontext.h"
@@ -24,6 +23,12 @@ ListModel::ListModel(Database& db, const ListQuery& query, QObject* parent)
     m_retry = new QTimer(this);
     m_retry->setInterval(RetryMs);
     connect(m_retry, &QTimer::timeout, this, &ListModel::tryAgain);
+    // Another list on the same books read through: the hold is over here too.
+    connect(&HeldRows::instance(), &HeldRows::freed, this, [this](const QString& source) {
+        const Database* db = connection();
+        if (m_heldBack && db && HeldRows::sourceOf(*db) == source)
+            readThrough();
+    });
 }
 
 ListModel::~ListModel() = default;
@@ -46,14 +51,16 @@ bool ListModel::open(bool background)
     m_keysRead = 0;
     m_keysComplete = false;
     m_failed = false;
-    m_lockedOut = false;
+    m_heldBack.reset();
     m_failedPages.clear();
+    m_shownEmpty.clear();
     m_keysHeldBack = false;
     m_retry->stop();
     m_marks.clear();
     m_markSet.clear();
     Database* db = connection();
-    auto q = db ? db->query(m_query.pageSql(PageSize), m_query.binds()) : DbQuery();
+    bool held = false;
+    auto q = db ? read(*db, m_query.pageSql(PageSize), m_query.binds(), held) : DbQuery();
     if (!q) {
         m_keysComplete = true;
         m_failed = true;
@@ -105,14 +112,14 @@ bool ListModel::fetchKeys(int max)
         if (!db)
             m_keyStream.reset();
         if (!m_keyStream) {
-            bool locked = false;
+            bool held = false;
             if (db)
-                m_keyStream = read(*db, m_query.keysSql(), m_query.binds(), locked);
+                m_keyStream = read(*db, m_query.keysSql(), m_query.binds(), held);
             if (!m_keyStream) {
-                // Never a list cut short for a lock: the rest is read again.
-                m_keysHeldBack = locked;
-                m_keysComplete = !locked;
-                m_failed = m_failed || !locked;
+                // Never a list cut short for a lock or a lost connection: the rest is read again.
+                m_keysHeldBack = held;
+                m_keysComplete = !held;
+                m_failed = m_failed || !held;
                 return false;
             }
             m_keysHeldBack = false;
@@ -239,11 +246,12 @@ bool ListModel::loadPage(int page) const
     for (int r = first; r < last; ++r)
         binds << m_keys[r];
     Database* db = connection();
-    bool locked = false;
-    auto q = db ? read(*db, m_query.rowsByKeysSql(last - first), binds, locked) : DbQuery();
+    bool held = false;
+    auto q = db ? read(*db, m_query.rowsByKeysSql(last - first), binds, held) : DbQuery();
     if (!q) {
-        m_failed = m_failed || !locked;
+        m_failed = m_failed || !held;
         m_failedPages.insert(page);
+        m_shownEmpty.insert(page);
         return false;
     }
     const int keyIndex = m_query.keyIndex();
@@ -271,39 +279,55 @@ bool ListModel::loadPage(int page) const
     return true;
 }
 
-DbQuery ListModel::read(Database& db, const QString& sql, const QVariantList& binds, bool& locked) const
+DbQuery ListModel::read(Database& db, const QString& sql, const QVariantList& binds, bool& held) const
 {
+    // Only a command a person gives connects to the server again: a read no
+    // command began never runs on a lost connection.
+    const bool command = CommandWait::waited().has_value();
+    if (db.lost() && !command) {
+        held = true;
+        heldBy(db, HeldRows::Cause::Lost);
+        return {};
+    }
     const CommandWait::MoveRead move;
     const qsizetype errorsBefore = db.errors().size();
-    // Said already, and held still as far as the retries know: the window
-    // comes back at once, and the rows come once they read through.
+    // Met already on this file, and held still as far as the retries know:
+    // the window comes back at once, and the rows come once they read through.
     std::optional<Database::LockWaitBound> noWait;
-    if (m_lockedOut)
+    if (HeldRows::instance().held(db) == HeldRows::Cause::Lock)
         noWait.emplace(db, std::chrono::milliseconds(0));
     DbQuery q = db.query(sql, binds);
     if (q) {
         readThrough();
+        HeldRows::instance().passed(db);
         return q;
     }
-    const std::optional<DbError> lock = db.takeLockedOut(errorsBefore);
-    locked = lock.has_value();
-    if (locked && !m_retry->isActive())
-        m_retry->start();
-    if (locked && !std::exchange(m_lockedOut, true)) {
-        // Never a box while the grid paints: it shows once the grid is drawn.
-        const QString text =
-            QStringLiteral("Another program is using the file '%1', so some rows of this list could not be read: "
-                           "they are left empty, or not listed yet. Nothing in the file was changed. They are read "
-                           "again at your next move in the list, and as soon as that program has finished.")
-                .arg(db.params().file);
-        QTimer::singleShot(0, m_retry, [text] { messages().info(text); });
+    if (db.takeLockedOut(errorsBefore)) {
+        held = true;
+        heldBy(db, HeldRows::Cause::Lock);
+    } else if (db.lost()) {
+        // Said by the list, in its own words: no later box repeats it.
+        const QList<DbError> kept = db.errors().mid(0, errorsBefore);
+        db.clearErrors();
+        for (const DbError& e : kept)
+            db.addError(e.number, e.description);
+        held = true;
+        heldBy(db, HeldRows::Cause::Lost);
     }
     return q;
 }
 
+void ListModel::heldBy(const Database& db, HeldRows::Cause cause) const
+{
+    m_heldBack = cause;
+    if (!m_retry->isActive())
+        m_retry->start();
+    HeldRows::instance().met(db, cause, m_retry);
+}
+
 void ListModel::readThrough() const
 {
-    if (!std::exchange(m_lockedOut, false))
+    if (!std::exchange(m_heldBack, std::nullopt))
         return;
     m_retry->stop();
     // Not while the grid paints: the rows left empty are shown again after it.
@@ -312,7 +336,8 @@ void ListModel::readThrough() const
 
 void ListModel::readFailedAgain()
 {
-    const QSet<int> pages = std::exchange(m_failedPages, {});
+    m_failedPages.clear();
+    const QSet<int> pages = std::exchange(m_shownEmpty, {});
     for (const int page : pages) {
         const int first = page * PageSize;
         const int last = std::min<int>(first + PageSize, rowCount()) - 1;
@@ -324,15 +349,19 @@ void ListModel::readFailedAgain()
 
 void ListModel::tryAgain()
 {
-    if (!m_lockedOut || !connection()) {
+    const Database* db = connection();
+    if (!m_heldBack || !db) {
         m_retry->stop();
         return;
     }
+    // A lost connection is read again once a command has connected again.
+    if (db->lost())
+        return;
     // Nothing left empty now: the first page tells whether the file is free.
     if (m_keysHeldBack)
         fetchKeys(KeyChunk);
     else if (rowCount() > 0)
-        loadPage(m_failedPages.isEmpty() ? 0 : *std::min_element(m_failedPages.cbegin(), m_failedPages.cend()));
+        loadPage(m_shownEmpty.isEmpty() ? 0 : *std::min_element(m_shownEmpty.cbegin(), m_shownEmpty.cend()));
     else
         readThrough();
 }
@@ -376,6 +405,11 @@ const QVariantList* ListModel::row(int r) const
     return values.isEmpty() ? nullptr : &values;
 }
 
+bool ListModel::unread(int r) const
+{
+    return r >= 0 && r < m_keys.size() && !row(r) && m_failedPages.contains(r / PageSize);
+}
+
 QVariant ListModel::value(int r, int column) const
 {
     const QVariantList* values = row(r);
@@ -406,6 +440,7 @@ void ListModel::reread()
 {
     m_pages.clear();
     m_failedPages.clear();
+    m_shownEmpty.clear();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -468,6 +503,7 @@ bool ListModel::removeKey(qint64 k)
     for (auto it = m_pages.begin(); it != m_pages.end();)
         it = it.key() >= r / PageSize ? m_pages.erase(it) : std::next(it);
     m_failedPages.removeIf([r](int page) { return page >= r / PageSize; });
+    m_shownEmpty.removeIf([r](int page) { return page >= r / PageSize; });
     if (m_markSet.remove(k))
         m_marks.removeOne(k);
     --m_keysRead;

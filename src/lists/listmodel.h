@@ -1,6 +1,7 @@
 #pragma once
 #include "app/db/dbquery.h"
 #include "lists/columnformat.h"
+#include "lists/heldrows.h"
 #include "lists/listquery.h"
 #include <QAbstractTableModel>
 #include <QHash>
@@ -24,9 +25,12 @@ class QTimer;
 // Another program's lock met by a read no command began (rows read while
 // the grid paints, the timer's keys) costs at most what the person's move
 // has left of its one wait: what was not read stays so until the next move
-// (its cells empty, the keys not complete), the lock is said once, and
-// while it stands the list tries again without waiting, so the rows come as
-// soon as the file is free.
+// (its cells empty, the keys not complete), the lock is said once for the
+// file (HeldRows), and while it stands every list on the file tries again
+// without waiting, so the rows come as soon as the file is free. A server
+// connection lost under such a read is kept the same way: said once, and
+// read again at the next move, once a command has connected again; a read
+// no command began never runs on a lost connection.
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -47,7 +51,12 @@ public:
     using Connection = std::function<Database*()>;
     void setConnection(Connection connection) { m_connection = std::move(connection); }
 
-    // Reads the first screen; false (errors kept on the connection) on failure.
+    // The connection the list reads through now; nullptr when it has none.
+    Database* connection() const;
+
+    // Reads the first screen; false on failure: errors kept on the
+    // connection, or, for another program's lock and a lost connection,
+    // heldBack() set.
     // With background true the remaining keys follow on the event loop.
     bool open(bool background = true);
     const ListQuery& query() const { return m_query; }
@@ -88,10 +97,16 @@ public:
     // Row pages held now.
     int cachedPageCount() const { return static_cast<int>(m_pages.size()); }
     // Whether reading failed since open (the grid then shows empty cells),
-    // another program's lock aside: what that kept unread is read again.
+    // another program's lock and a lost connection aside: what those kept
+    // unread is read again.
     bool failed() const { return m_failed; }
     // Whether a read met another program's lock and none went through since.
-    bool lockedOut() const { return m_lockedOut; }
+    bool lockedOut() const { return m_heldBack == HeldRows::Cause::Lock; }
+    // What keeps rows of this list unread now (a lock, a lost connection), if anything.
+    std::optional<HeldRows::Cause> heldBack() const { return m_heldBack; }
+    // Reads the row's page if need be (once per move); true when it could
+    // not be read, so its cells are empty for no fault of the record.
+    bool unread(int row) const;
     // How often the list tries again while the lock stands.
     static constexpr int RetryMs = 250;
 
@@ -109,10 +124,12 @@ private:
     const QVariantList* row(int r) const;
     bool loadPage(int page) const;
     // Runs one read of the list's: within the person's latest move when no
-    // command runs, and without waiting while a lock met before stands.
-    // Empty on failure, with `locked` set when another program's lock was
-    // met (said once, and not kept on the connection).
-    DbQuery read(Database& db, const QString& sql, const QVariantList& binds, bool& locked) const;
+    // command runs, and without waiting while a lock met before on the file
+    // stands. Empty on failure, with `held` set when another program's lock
+    // or a lost connection kept it (said once, and not kept on the connection).
+    DbQuery read(Database& db, const QString& sql, const QVariantList& binds, bool& held) const;
+    // A read was kept from the rows by the cause.
+    void heldBy(const Database& db, HeldRows::Cause cause) const;
     // A read went through: what a lock kept unread is read again.
     void readThrough() const;
     // While the lock stands: the keys held back, or one page left empty, tried again.
@@ -131,7 +148,6 @@ private:
     void endKeys();
     void appendKeys(const QVector<qint64>& keys);
     int findIndexed(qint64 key) const;
-    Database* connection() const;
 
     Database& m_db;
     Connection m_connection;
@@ -152,10 +168,13 @@ private:
     mutable QHash<int, Page> m_pages;
     mutable quint64 m_clock = 0;
     mutable bool m_failed = false;
-    // Another program's lock met, said, and no read through since.
-    mutable bool m_lockedOut = false;
+    // Another program's lock or a lost connection met, and no read through since.
+    mutable std::optional<HeldRows::Cause> m_heldBack;
     // The pages left empty since the person's move m_failedMove.
     mutable QSet<int> m_failedPages;
+    // Every page left empty since the last read through: the grid is told
+    // of them once they can be read.
+    mutable QSet<int> m_shownEmpty;
     mutable unsigned long long m_failedMove = 0;
     // The rest of the keys met a lock: the list is not complete.
     bool m_keysHeldBack = false;

@@ -6,7 +6,9 @@
 #include "lists/listkind.h"
 #include "lists/listlogic.h"
 #include "lists/listmodel.h"
+#include <QSet>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,12 +234,40 @@ TEST_P(ListLoad, AFailedLoadSaysWhyAndKeepsTheRowsItShowed)
     ASSERT_EQ(fakeMessages().shown.size(), 1);
     EXPECT_EQ(list.model(), before);
     EXPECT_EQ(list.model()->rowCount(), 3);
+    // The list keeps the criteria its rows were read by.
+    EXPECT_FALSE(list.filterActive());
+    EXPECT_FALSE(menus.isChecked("mnuFilter"));
 
-    // A view the database has lost.
+    // A view the database has lost: neither a reload nor a sort nor the
+    // order turned round keeps a sort its rows do not show, on the menus
+    // or in the settings.
+    list.DataGrid1_HeadClick(4);
+    const QString field = list.sortField();
+    before = list.model();
+    ASSERT_TRUE(field.startsWith("CompanyName")) << field.toStdString();
+    const QString key = ReadINI(appState().iniPath(), "InvoiceList", "SortKey", "?");
+    const QString order = ReadINI(appState().iniPath(), "InvoiceList", "SortOrder", "?");
+    const QSet<QString> marks = menus.checked_;
     ASSERT_TRUE(shop().exec(isPg() ? "DROP VIEW InvPay0 CASCADE" : "DROP VIEW InvPay0"));
-    EXPECT_FALSE(list.applyFilter({}));
-    EXPECT_EQ(fakeMessages().shown.size(), 2);
-    EXPECT_EQ(list.model(), before);
+    const std::function<void()> refused[] = {
+        [&] { EXPECT_FALSE(list.Form_Load()); },
+        [&] { list.DataGrid1_HeadClick(2); },
+        [&] { list.DataGrid1_HeadClick(4); },
+        [&] {
+            menus.setChecked("mnuSorting", !menus.isChecked("mnuSorting"));
+            list.mnuSorting_Click();
+        },
+    };
+    qsizetype said = fakeMessages().shown.size();
+    for (const auto& command : refused) {
+        command();
+        EXPECT_EQ(fakeMessages().shown.size(), ++said);
+        EXPECT_EQ(list.model(), before);
+        EXPECT_EQ(list.sortField(), field);
+        EXPECT_EQ(menus.checked_, marks);
+        EXPECT_EQ(ReadINI(appState().iniPath(), "InvoiceList", "SortKey", "?"), key);
+        EXPECT_EQ(ReadINI(appState().iniPath(), "InvoiceList", "SortOrder", "?"), order);
+    }
 }
 
 TEST_P(ListLoad, AListReadsNothingMoreOnceTheSharedConnectionIsClosed)

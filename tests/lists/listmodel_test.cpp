@@ -5,6 +5,8 @@
 #include "watchdog.h"
 #include "app/db/filechecknotices.h"
 #include "lists/listkind.h"
+#include "lists/listlogic.h"
+#include "app/core/appstate.h"
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
 #include <QEventLoop>
@@ -292,6 +294,63 @@ TEST_P(ListModelTest, NoBoxOrDialogShowsOverTheKeysRead)
     }
 }
 
+// The server ends the list's connection (an administrator, a restart):
+// the rows read while the grid paints, and the keys the timer reads, meet
+// the loss. The list says so once in plain words, is never cut short, and
+// runs no statement on the lost connection until a command has connected
+// again; then its rows come at the next move, the rest of its keys too.
+TEST_P(ListModelTest, ARowsReadThatMeetsALostConnectionSaysItOnceAndReadsThemAgain)
+{
+    if (!isPg())
+        GTEST_SKIP() << "a server connection";
+    addInvoices(kGenerated);
+    auto m = open(false);
+    ASSERT_TRUE(m->fetchAllKeys()) << shopErrors();
+    auto rest = open(true);   // its keys follow on the event loop
+    ASSERT_FALSE(rest->keysComplete());
+    // A list as a window reads it, through the session's connection.
+    FakeMenus menus;
+    ListLogic hosted(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath());
+    ASSERT_TRUE(hosted.Form_Load()) << shopErrors();
+    ASSERT_TRUE(hosted.model()->fetchAllKeys()) << shopErrors();
+    fakeMessages().shown.clear();
+    const int backend = shop().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    {
+        Database admin;
+        ASSERT_TRUE(admin.open(m_params));
+        ASSERT_TRUE(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {backend}).toBool());
+    }
+    const auto lostSentences = [] {
+        return fakeMessages().texts().join('|').count(QStringLiteral("The connection to the server was lost"));
+    };
+    // Read as the grid paints it, after the move's command.
+    EXPECT_FALSE(m->value(500, "InvNomer").isValid());
+    EXPECT_TRUE(shop().lost());
+    EXPECT_EQ(m->heldBack(), HeldRows::Cause::Lost);
+    EXPECT_FALSE(m->value(900, "InvNomer").isValid());
+    EXPECT_FALSE(hosted.model()->value(700, "InvNomer").isValid());
+    EXPECT_EQ(hosted.model()->heldBack(), HeldRows::Cause::Lost);
+    ASSERT_TRUE(drainEvents(m.get()));
+    ASSERT_TRUE(drainEvents(rest.get()));
+    EXPECT_EQ(lostSentences(), 1) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(fakeMessages().shown.size(), 1) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_TRUE(shop().errors().isEmpty()) << shopErrors();
+    // Never a list cut short: the rest of the keys is held back, not ended.
+    EXPECT_FALSE(rest->keysComplete());
+    EXPECT_FALSE(rest->failed());
+    EXPECT_FALSE(m->failed());
+    EXPECT_TRUE(shop().lost()) << "a read no command began connected again";
+
+    // A command connects again where it begins; the lists read on by themselves.
+    ASSERT_TRUE(shop().open(m_params)) << shopErrors();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m->heldBack() && rest->keysComplete() && !hosted.model()->heldBack(); },
+                                10 * ListModel::RetryMs + 5000));
+    EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
+    EXPECT_FALSE(hosted.model()->value(700, "InvNomer").toString().isEmpty());
+    expectEveryRowOnce(*rest);
+    EXPECT_EQ(lostSentences(), 1);
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(ListModelTest);
 
 // Another program holds the file, readers shut out, when the timer reads the
@@ -396,6 +455,67 @@ TEST_P(HeldFileList, AReadAfterAMoveWaitsOnlyWhatTheMovesCommandLeft)
     EXPECT_LT(readTook, std::chrono::milliseconds(Database::BusyTimeoutMs / 2));
     EXPECT_FALSE(read.isValid()) << read.toString().toStdString();
     EXPECT_TRUE(m->lockedOut());
+}
+
+// Two lists on one file (a list and a picker beside it): the lock one met
+// is the file's, so a move in the other, during the same hold, neither
+// waits for it again nor says it again; once the file is free, both lists
+// have their rows.
+TEST_P(HeldFileList, TwoListsMovedInOneHoldWaitOnceAndSayTheLockOnce)
+{
+    REQUIRE_TOOL("sqlite3");
+    addInvoices(kGenerated);
+    auto first = open(false);
+    ASSERT_TRUE(first->fetchAllKeys()) << shopErrors();
+    ListQuery byNumber(*ListKind::find("Invoice"), shop().engine());
+    byNumber.setSort(1, false);
+    auto second = std::make_unique<ListModel>(shop(), byNumber);
+    ASSERT_TRUE(second->open(false)) << shopErrors();
+    ASSERT_TRUE(second->fetchAllKeys()) << shopErrors();
+    fakeMessages().shown.clear();
+    const auto lockSentences = [] {
+        return fakeMessages().texts().join('|').count(QStringLiteral("Another program is using the file"));
+    };
+    using SteadyClock = std::chrono::steady_clock;
+    // A key press on the list, as the window system gives it, whose command
+    // reads a row no page holds.
+    const auto move = [](ListModel& m, int row) {
+        SteadyClock::duration took{};
+        QVariant read = QStringLiteral("not read");
+        KeyCommand command([&] {
+            const auto began = SteadyClock::now();
+            read = m.value(row, "InvNomer");
+            took = SteadyClock::now() - began;
+        });
+        QEventLoop loop;
+        QTimer::singleShot(0, &command, [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QSpontaneKeyEvent::setSpontaneous(&press);
+            QCoreApplication::instance()->notify(&command, &press);
+            loop.quit();
+        });
+        loop.exec();
+        EXPECT_FALSE(read.isValid()) << read.toString().toStdString();
+        return took;
+    };
+    {
+        SqliteShell::Hold other(m_params.file, QStringLiteral("BEGIN EXCLUSIVE"));
+        Watchdog guard(std::chrono::seconds(60), "two lists moved on a held file");
+        EXPECT_GT(move(*first, 700), std::chrono::milliseconds(Database::BusyTimeoutMs - 500));
+        ASSERT_TRUE(drainEvents(first.get()));
+        EXPECT_LT(move(*second, 700), std::chrono::milliseconds(Database::BusyTimeoutMs / 2));
+        EXPECT_LT(move(*second, 900), std::chrono::milliseconds(Database::BusyTimeoutMs / 2));
+        ASSERT_TRUE(drainEvents(second.get()));
+        EXPECT_EQ(lockSentences(), 1) << fakeMessages().texts().join('|').toStdString();
+        EXPECT_TRUE(first->lockedOut());
+        EXPECT_TRUE(second->lockedOut());
+        EXPECT_TRUE(shop().errors().isEmpty()) << shopErrors();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first->lockedOut() && !second->lockedOut(); },
+                                10 * ListModel::RetryMs + 5000));
+    EXPECT_EQ(first->value(700, "InvNomer").toString(), "GEN-301");
+    EXPECT_FALSE(second->value(700, "InvNomer").toString().isEmpty());
+    EXPECT_EQ(lockSentences(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(File, HeldFileList, ::testing::Values(DbEngine::Sqlite), engineName);

@@ -364,7 +364,14 @@ void Filter::accept()
     } else {
         if (m_logic.section() == QLatin1String(FilterLogic::ReportSection))
             m_report = m_logic.reportCriteria();
-        m_filter = m_report ? m_report->filter : m_logic.cmdOK_Click();
+        if (m_report) {
+            m_filter = m_report->filter;
+        } else {
+            m_choice = m_logic.choose();
+            if (m_saveOnOk)
+                FilterLogic::keep(m_logic.iniPath(), m_logic.section(), *m_choice);
+            m_filter = m_choice->filter;
+        }
         // The box shows the upper bound the condition used.
         box(K::txtNumber)->setText(m_logic.value(K::txtNumber));
     }
@@ -395,12 +402,13 @@ void Filter::pickDate(K key)
     Calendar::pickInto(box(key), FilterLogic::boxForm());
 }
 
-std::optional<ListFilter> Filter::editCriteria(const QString& section, QWidget* parent)
+std::optional<FilterLogic::Choice> Filter::editCriteria(const QString& section, QWidget* parent)
 {
     Filter dialog(parent);
+    dialog.m_saveOnOk = false;
     dialog.Form_Load(section);
     modalRunner().run(dialog);
-    return dialog.result();
+    return dialog.result() ? dialog.m_choice : std::nullopt;
 }
 
 std::optional<FilterLogic::Period> Filter::statementPeriod(const QString& companyName, QWidget* parent)

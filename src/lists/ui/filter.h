@@ -18,8 +18,9 @@ public:
     explicit Filter(QWidget* parent = nullptr);
 
     // The Filter button: the criteria confirmed for a list's section, or
-    // nothing after Cancel.
-    static std::optional<ListFilter> editCriteria(const QString& section, QWidget* parent);
+    // nothing after Cancel. Their keys are not saved yet: the list saves
+    // them once it shows the rows they give.
+    static std::optional<FilterLogic::Choice> editCriteria(const QString& section, QWidget* parent);
     // The statement command: the period confirmed, or nothing after Cancel.
     static std::optional<FilterLogic::Period> statementPeriod(const QString& companyName, QWidget* parent);
 
@@ -63,6 +64,8 @@ private:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     std::optional<ListFilter> m_filter;
+    std::optional<FilterLogic::Choice> m_choice;
+    bool m_saveOnOk = true;
     std::optional<FilterLogic::Period> m_period;
     std::optional<FilterLogic::ReportCriteria> m_report;
 };

@@ -10,7 +10,9 @@
 #include "app/util/waitcursor.h"
 #include "documents/editor/documentkind.h"
 #include "documents/editor/editoroutcome.h"
+#include "app/db/database.h"
 #include "lists/deleteplan.h"
+#include "lists/heldrows.h"
 #include "lists/ui/filter.h"
 #include "lists/ui/finddialog.h"
 #include "lists/listcommands.h"
@@ -320,9 +322,10 @@ void ListPane::cmdFilter_Click()
 {
     if (!m_logic.filterEnabled())
         return;
-    // Cancel leaves the list's own criteria as they were.
-    if (const std::optional<ListFilter> criteria = Filter::editCriteria(m_logic.section(), this))
-        m_logic.applyFilter(*criteria);
+    // Cancel leaves the list's own criteria as they were; so does a load
+    // that could not read the rows, in the settings too.
+    if (const std::optional<FilterLogic::Choice> choice = Filter::editCriteria(m_logic.section(), this))
+        m_logic.applyFilter(choice->filter, [&] { FilterLogic::keep(appState().iniPath(), m_logic.section(), *choice); });
     showLoaded();
     m_menus->setChecked(QStringLiteral("mnuFilter"), m_logic.filterActive());
     m_logic.takeSavedCriteria();
@@ -512,13 +515,31 @@ void ListPane::cmdFind_Click()
         const int start = ListCommands::searchStart(model->rowCount(), before);
         if (start < 0)
             return;
-        int found = -1;
+        ListCommands::Found found;
         {
             WaitCursor wait;
             found = ListCommands::search(*model, start, *text);
         }
-        if (found >= 0) {
-            setCurrentRow(found);
+        if (found.row >= 0 && found.certain()) {
+            setCurrentRow(found.row);
+            return;
+        }
+        if (!found.certain()) {
+            // Rows it could not read are no rows without a match.
+            setCurrentRow(before);
+            Database* db = model->connection();
+            if (const std::optional<HeldRows::Cause> cause = model->heldBack(); cause && db) {
+                HeldRows::instance().refused(*db, *cause,
+                                             ListCommands::unreadWords(HeldRows::why(*db, *cause), found, *text,
+                                                                       HeldRows::again(*cause, QStringLiteral("Find"))));
+            } else {
+                QString why = QStringLiteral("The rows could not be read");
+                if (db && !db->errors().isEmpty()) {
+                    why = QStringLiteral("The rows could not be read (%1)").arg(db->errors().last().description);
+                    db->clearErrors();
+                }
+                messages().info(ListCommands::unreadWords(why, found, *text, QString()));
+            }
             return;
         }
         // Card lists stay on the row the search began on, document lists go back.
