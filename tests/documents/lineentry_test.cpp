@@ -735,10 +735,11 @@ TEST_P(LineEntryTest, AChordOverAStockBoxRunsItsCommandAfterTheBox)
     }
 }
 
-// An invoice's File menu opened by Alt+F, or by Alt tapped alone then F, the
-// keyboard in an open cell typed into, in a header box, or in the grid with
-// no cell open: either way its first item is lit as it opens, so Return
-// chooses Save, and an arrow down then Return chooses Page Options.
+// An invoice's File menu opened by Alt+F, by Alt tapped alone then F, or by
+// Alt tapped then the arrow down (the lit bar's first menu), the keyboard in
+// an open cell typed into, in a header box, or in the grid with no cell open:
+// each way its first item is lit as it opens, so Return chooses Save, and an
+// arrow down then Return chooses Page Options.
 TEST_P(LineEntryTest, AMenuOpenedByItsLetterAfterAnAltTapLightsItsFirstItemAsItsAltKeyDoes)
 {
     appContext().messages = std::make_unique<RealBoxes>();
@@ -752,11 +753,15 @@ TEST_P(LineEntryTest, AMenuOpenedByItsLetterAfterAnAltTapLightsItsFirstItemAsIts
         int downs;
         const char* item;
     } choices[] = {{"Return", 0, "mnuSave"}, {"Down, Return", 1, "mnuOptions"}};
+    enum class Hand { AltF, AltTapF, AltTapDown };
+    const struct {
+        const char* name;
+        Hand hand;
+    } hands[] = {{"Alt+F", Hand::AltF}, {"Alt tap, F", Hand::AltTapF}, {"Alt tap, Down", Hand::AltTapDown}};
     for (const auto& place : places) {
         for (const auto& choice : choices) {
-            for (const MenuBy by : {MenuBy::AltKey, MenuBy::AltTap}) {
-                SCOPED_TRACE(std::string(place.name) + (by == MenuBy::AltKey ? ": Alt+F, " : ": Alt tap, F, ")
-                             + choice.keys);
+            for (const auto& hand : hands) {
+                SCOPED_TRACE(std::string(place.name) + ": " + hand.name + ", " + choice.keys);
                 runWindow<EditorWindow>(QStringLiteral("cmdnewInvoice"), [&](EditorWindow& w) {
                     begin(w, "txtCustomNomer", "02");
                     if (HasFatalFailure())
@@ -780,7 +785,16 @@ TEST_P(LineEntryTest, AMenuOpenedByItsLetterAfterAnAltTapLightsItsFirstItemAsIts
                         return int(QDialog::Rejected);
                     });
                     fakeMessages().shown.clear();
-                    QMenu* popup = openMenu(w, *file, by);
+                    QMenu* popup = nullptr;
+                    if (hand.hand == Hand::AltTapDown) {
+                        QueuedInput::tap(Qt::Key_Alt);
+                        ASSERT_TRUE(QueuedInput::settle());
+                        QueuedInput::tap(Qt::Key_Down);
+                        ASSERT_TRUE(QueuedInput::settle());
+                        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    } else {
+                        popup = openMenu(w, *file, hand.hand == Hand::AltF ? MenuBy::AltKey : MenuBy::AltTap);
+                    }
                     ASSERT_EQ(popup, file) << "the File menu is not open: " << said();
                     EXPECT_EQ(popup->activeAction(), popup->actions().value(0)) << "its first item is not lit";
                     for (int i = 0; i < choice.downs; ++i)
