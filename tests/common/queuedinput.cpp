@@ -1,5 +1,6 @@
 #include "queuedinput.h"
 #include "eventwaits.h"
+#include "xtestinput.h"
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -57,14 +58,25 @@ QString textOf(Qt::Key key)
     return {};
 }
 
+// Everything sent has reached the program and been delivered.
+bool arrived()
+{
+    const XTestInput* x = XTestInput::get();
+    return (!x || x->arrived()) && QWindowSystemInterface::windowSystemEventsQueued() == 0;
+}
+
 // One key going down or up, to the window with the keyboard when it arrives.
 // The modifiers are those held before it (a modifier's own key adds or drops
-// its mark on arrival).
+// its mark on arrival). On an X display the server sends it, and says which
+// window has the keyboard and what the key types.
 void send(Qt::Key key, bool down)
 {
     Keyboard& k = keyboard();
-    QWindowSystemInterface::handleKeyEvent<Delivery>(nullptr, down ? QEvent::KeyPress : QEvent::KeyRelease, key,
-                                                     k.held, textOf(key));
+    if (XTestInput* x = XTestInput::get())
+        x->key(key, down);
+    else
+        QWindowSystemInterface::handleKeyEvent<Delivery>(nullptr, down ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                                                         k.held, textOf(key));
     if (down)
         k.held |= modifierOf(key);
     else
@@ -76,7 +88,7 @@ void run()
     Keyboard& k = keyboard();
     while (!k.steps.empty()) {
         if (!k.steps.front()) {
-            if (QWindowSystemInterface::windowSystemEventsQueued() > 0)
+            if (!arrived())
                 return;
             k.steps.pop_front();
             // What the keys before did runs before the next are sent.
@@ -85,6 +97,8 @@ void run()
         const std::function<void()> step = std::move(k.steps.front());
         k.steps.pop_front();
         step();
+        if (XTestInput* x = XTestInput::get())
+            x->mark();
     }
     if (k.sender)
         k.sender->stop();
@@ -175,6 +189,10 @@ void QueuedInput::click(QWidget* widget, QPoint at)
     queue([target, at] {
         if (!target)
             return;
+        if (XTestInput* x = XTestInput::get()) {
+            x->click(target->mapToGlobal(at));
+            return;
+        }
         QWidget* window = target->window();
         QWindow* handle = window->windowHandle();
         const QPointF local = target->mapTo(window, at);
@@ -228,14 +246,18 @@ void QueuedInput::closeBox(QWidget* window)
 {
     const QPointer<QWidget> target(window);
     queue([target] {
-        if (target && target->windowHandle())
+        if (!target || !target->windowHandle())
+            return;
+        if (XTestInput* x = XTestInput::get())
+            x->closeBox(*target->windowHandle());
+        else
             QWindowSystemInterface::handleCloseEvent<Delivery>(target->windowHandle());
     });
 }
 
 bool QueuedInput::idle()
 {
-    return keyboard().steps.empty() && QWindowSystemInterface::windowSystemEventsQueued() == 0;
+    return keyboard().steps.empty() && arrived();
 }
 
 bool QueuedInput::settle()

@@ -11,7 +11,9 @@ class QWidget;
 // keyboard, or lies under the mouse, when each arrives. A chord's keys are
 // all queued before any arrives, as a keyboard sends them, so its letter and
 // Alt's release may reach a box its first key brought up. Each key carries
-// the modifiers held before it, as the X server's do.
+// the modifiers held before it, as the X server's do. On an X display (the
+// xcb platform) the X server itself sends them (XTestInput), with its key
+// map, its grabs and its own moment of giving a window the keyboard.
 class QueuedInput {
 public:
     // Alt+letter pressed quickly: Alt down, the letter down and up, Alt up.

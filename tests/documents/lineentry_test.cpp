@@ -735,6 +735,88 @@ TEST_P(LineEntryTest, AChordOverAStockBoxRunsItsCommandAfterTheBox)
     }
 }
 
+// An invoice's File menu opened by Alt+F, by Alt tapped alone then F, or by
+// Alt tapped then the arrow down (the lit bar's first menu), the keyboard in
+// an open cell typed into, in a header box, or in the grid with no cell open:
+// each way its first item is lit as it opens, so Return chooses Save, and an
+// arrow down then Return chooses Page Options.
+TEST_P(LineEntryTest, AMenuOpenedByItsLetterAfterAnAltTapLightsItsFirstItemAsItsAltKeyDoes)
+{
+    appContext().messages = std::make_unique<RealBoxes>();
+    enum class Keyboard { OpenCell, HeaderBox, Grid };
+    const struct {
+        const char* name;
+        Keyboard at;
+    } places[] = {{"open cell", Keyboard::OpenCell}, {"header box", Keyboard::HeaderBox}, {"grid", Keyboard::Grid}};
+    const struct {
+        const char* keys;
+        int downs;
+        const char* item;
+    } choices[] = {{"Return", 0, "mnuSave"}, {"Down, Return", 1, "mnuOptions"}};
+    enum class Hand { AltF, AltTapF, AltTapDown };
+    const struct {
+        const char* name;
+        Hand hand;
+    } hands[] = {{"Alt+F", Hand::AltF}, {"Alt tap, F", Hand::AltTapF}, {"Alt tap, Down", Hand::AltTapDown}};
+    for (const auto& place : places) {
+        for (const auto& choice : choices) {
+            for (const auto& hand : hands) {
+                SCOPED_TRACE(std::string(place.name) + ": " + hand.name + ", " + choice.keys);
+                runWindow<EditorWindow>(QStringLiteral("cmdnewInvoice"), [&](EditorWindow& w) {
+                    begin(w, "txtCustomNomer", "02");
+                    if (HasFatalFailure())
+                        return;
+                    switch (place.at) {
+                    case Keyboard::OpenCell: openQuantity(w, "2"); break;
+                    case Keyboard::HeaderBox: w.findChild<QLineEdit*>(QStringLiteral("txtCustomNomer"))->setFocus(); break;
+                    case Keyboard::Grid: w.grid()->setFocus(); break;
+                    }
+                    if (HasFatalFailure())
+                        return;
+                    QMenu* file = menuOf(w, "&File");
+                    ASSERT_NE(file, nullptr);
+                    QStringList chosen;
+                    for (QAction* item : file->actions())
+                        QObject::connect(item, &QAction::triggered, file, [&chosen, item] { chosen << item->objectName(); });
+                    // Page Options' window, shut again.
+                    bool options = false;
+                    fakeModal().handlers.push_back([&options](QDialog&) {
+                        options = true;
+                        return int(QDialog::Rejected);
+                    });
+                    fakeMessages().shown.clear();
+                    QMenu* popup = nullptr;
+                    if (hand.hand == Hand::AltTapDown) {
+                        QueuedInput::tap(Qt::Key_Alt);
+                        ASSERT_TRUE(QueuedInput::settle());
+                        QueuedInput::tap(Qt::Key_Down);
+                        ASSERT_TRUE(QueuedInput::settle());
+                        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    } else {
+                        popup = openMenu(w, *file, hand.hand == Hand::AltF ? MenuBy::AltKey : MenuBy::AltTap);
+                    }
+                    ASSERT_EQ(popup, file) << "the File menu is not open: " << said();
+                    EXPECT_EQ(popup->activeAction(), popup->actions().value(0)) << "its first item is not lit";
+                    for (int i = 0; i < choice.downs; ++i)
+                        QueuedInput::tap(Qt::Key_Down);
+                    QueuedInput::tap(Qt::Key_Return);
+                    ASSERT_TRUE(QueuedInput::settle());
+                    EXPECT_EQ(chosen.join(QStringLiteral(", ")).toStdString(), choice.item) << said();
+                    EXPECT_EQ(options, choice.item == std::string("mnuOptions"));
+                    if (!options)
+                        fakeModal().handlers.pop_back();
+                    if (QApplication::activePopupWidget())
+                        QApplication::activePopupWidget()->close();
+                    fakeMessages().answers = {MsgResult::Yes};
+                    w.reject();
+                });
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // A purchase order's new product code typed and its cell left open, then
 // Alt+S queued as a keyboard sends it: the save asks "add this product?" in
 // its real window, which the clerk answers Yes by its Alt key once the keys

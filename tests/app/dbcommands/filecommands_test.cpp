@@ -3,10 +3,16 @@
 #include "app/db/databaseupgrade.h"
 #include "app/db/demodatabase.h"
 #include "app/core/mainpages.h"
+#include "queuedinput.h"
+#include "realboxes.h"
 #include "recordingpage.h"
 #include "sqliteshell.h"
 #include "systemtools.h"
 #include "watchdog.h"
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <chrono>
 
 using FileCommandsTest = DbCommandTest;
@@ -396,6 +402,78 @@ TEST_F(FileCommandsTest, CancelAtAnyDialogChangesNothing)
         EXPECT_TRUE(sharedOpenOn(databaseFile()));
         EXPECT_EQ(sha256(databaseFile()), database);
     }
+}
+
+// The database commands chosen from the menus by their keys, each through a
+// file dialog and then the busy display, a box or both, real boxes answered
+// by Return: afterwards the keyboard is the main window's again, so Alt+D
+// opens the Database menu with no click first.
+TEST_F(FileCommandsTest, EveryDatabaseCommandByKeysGivesTheKeyboardBackToTheMainWindow)
+{
+    appContext().messages = std::make_unique<RealBoxes>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QMenu* database = nullptr;
+    for (QAction* a : w->findChild<QMenuBar*>()->actions()) {
+        if (a->text() == QLatin1String("&Database"))
+            database = a->menu();
+    }
+    ASSERT_NE(database, nullptr);
+    const auto opensDatabaseMenu = [&] {
+        QueuedInput::chord(Qt::Key_D);
+        EXPECT_TRUE(QueuedInput::settle());
+        return QApplication::activePopupWidget() == database;
+    };
+    const QString archive = data.file("shop.zip");
+    const struct {
+        const char* name;
+        // After Alt+D: the submenu's letter, then the item's.
+        Qt::Key submenu, item;
+        std::function<void()> answers;
+        bool busy;   // the busy display shows
+    } commands[] = {
+        {"Backup", Qt::Key_B, Qt::Key_S, [&] { choose(archive); }, true},
+        {"Restore", Qt::Key_R, Qt::Key_S,
+         [&] {
+             choose(archive);
+             choose(databaseFile());
+             fakeMessages().answers.push_back(MsgResult::Yes);
+         },
+         true},
+        {"New Database", Qt::Key_N, Qt::Key_S, [&] { choose(data.file("new shop.sqlite")); }, true},
+        {"Connect", Qt::Key_O, Qt::Key_S, [&] { choose(databaseFile()); }, false},
+    };
+    // Each command begins in the menu the last one's Alt+D opened.
+    ASSERT_TRUE(opensDatabaseMenu()) << "Alt+D opened nothing at first";
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        fakeMessages().shown.clear();
+        c.answers();
+        struct BusyShown : QObject {
+            int times = 0;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show && o->objectName() == QLatin1String("BusyDisplay"))
+                    ++times;
+                return false;
+            }
+        } busy;
+        qApp->installEventFilter(&busy);
+        QueuedInput::tap(c.submenu);
+        ASSERT_TRUE(QueuedInput::settle());
+        QueuedInput::tap(c.item);
+        ASSERT_TRUE(QueuedInput::settle());
+        qApp->removeEventFilter(&busy);
+        EXPECT_EQ(busy.times > 0, c.busy);
+        EXPECT_TRUE(fakeDialogs().files.empty()) << "the command asked for no file";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_TRUE(opensDatabaseMenu()) << "Alt+D opened nothing after it: "
+                                         << fakeMessages().texts().join(" | ").toStdString();
+    }
+    QueuedInput::tap(Qt::Key_Escape);
+    ASSERT_TRUE(QueuedInput::settle());
 }
 
 TEST_F(FileCommandsTest, BackupIsASnapshotTheZipToolsRead)

@@ -67,3 +67,41 @@ TEST(FocusReturnTest, GoesBackToTheWindowOpenedFromOrTheTopmostModalAbove)
         }, 2000));
     }
 }
+
+// A box answered, then a busy display shown and hidden at once, each giving
+// the keyboard back to the main window: a box opened right after, before the
+// platform has made the main window active again, goes back there too, not
+// to no window.
+TEST(FocusReturnTest, ABoxOpenedWhileTheKeyboardIsOnItsWayBackGoesBackThere)
+{
+    auto main = shown("main", nullptr, false);
+    {
+        QDialog question;
+        question.setModal(true);
+        const FocusReturn back;
+        question.show();
+        question.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
+        question.hide();
+    }
+    {
+        QDialog busy(main.get());
+        busy.setWindowModality(Qt::ApplicationModal);
+        const FocusReturn back(&busy);
+        busy.show();
+        QCoreApplication::processEvents();
+        busy.hide();
+    }
+    QDialog box;
+    box.setModal(true);
+    {
+        const FocusReturn focus;
+        ASSERT_NE(focus.owner(), nullptr) << "no window to give the keyboard back to";
+        EXPECT_EQ(focus.owner()->objectName(), QStringLiteral("main"));
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }, 2000));
+}

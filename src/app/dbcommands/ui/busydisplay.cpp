@@ -10,6 +10,7 @@ BusyDisplay::BusyDisplay(QWidget* owner, const QString& text)
     m_dialog->setMinimumDuration(0);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
+    m_focus.emplace(m_dialog.get());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_dialog->show();
     QCoreApplication::processEvents();

@@ -1,7 +1,13 @@
 #include "app/dialogs/ui/focusreturn.h"
 #include <QApplication>
+#include <QPointer>
 
 namespace {
+// The window the keyboard was last given back to: while the platform has
+// still to make it active, no window is, and a box opened then (after a busy
+// display or a file dialog hid) goes back to it too.
+QPointer<QWidget> lastOwner;
+
 // Whether `window` is `top` or was opened from it, window over window.
 bool within(const QWidget* window, const QWidget* top)
 {
@@ -24,7 +30,9 @@ QWidget* openedFrom(const QWidget* dialog)
         return parent;
     if (modal)
         return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return lastOwner && lastOwner->isVisible() ? lastOwner.data() : nullptr;
 }
 }
 
@@ -32,6 +40,8 @@ FocusReturn::FocusReturn(const QWidget* dialog) : m_owner(openedFrom(dialog)) {}
 
 FocusReturn::~FocusReturn()
 {
-    if (m_owner && m_owner->isVisible())
+    if (m_owner && m_owner->isVisible()) {
         m_owner->activateWindow();
+        lastOwner = m_owner;
+    }
 }

@@ -7,7 +7,8 @@
 // once the window closed; nor does the active window then say where the
 // clerk was, so the window opened from is the dialog's parent's window, or
 // the topmost modal window showing when that parent lies beneath it, and only
-// then the active one.
+// then the active one; with none active, the window the keyboard was last
+// given back to (the platform may not have made it active yet).
 class FocusReturn {
 public:
     // `dialog`: the window about to open, when it is already made.

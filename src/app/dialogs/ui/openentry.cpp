@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -364,8 +365,22 @@ bool OpenEntry::menuKey(QMenuBar& bar, const QKeyEvent& key)
     const QPointer<QMenuBar> b(&bar);
     const QPointer<QAction> m(menu);
     if (take() && b && m && b->isVisible())
-        b->setActiveAction(m);
+        openByKeys(*b, *m);
     return true;
+}
+
+void OpenEntry::openByKeys(QMenuBar& bar, QAction& menu)
+{
+    bar.setActiveAction(&menu);
+    // Opened so, as by a click, no item is lit, so Return would choose none
+    // and the first arrow down only light the first. A menu opened by its
+    // keys lights its first enabled item, a submenu's entry staying shut,
+    // which is what the menu's own arrow key does with nothing lit.
+    QMenu* popup = menu.menu();
+    if (!popup || !popup->isVisible() || popup->activeAction())
+        return;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &down);
 }
 
 void OpenEntry::menuBarLeft(Qt::FocusReason reason)

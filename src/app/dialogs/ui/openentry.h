@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QAction;
 class QKeyEvent;
 class QMenuBar;
 class QModelIndex;
@@ -82,6 +83,8 @@ private:
     // A key to the menu bar lit by Alt alone: true when it opens a menu (it
     // was taken first) or stops there, refused.
     bool menuKey(QMenuBar& bar, const QKeyEvent& key);
+    // The bar's `menu` opened as its Alt key opens it: its first enabled item lit.
+    static void openByKeys(QMenuBar& bar, QAction& menu);
     // The lit menu bar lost the keyboard by `reason`.
     void menuBarLeft(Qt::FocusReason reason);
     // The keyboard is in `box` again, no question of another window over it.
