@@ -941,12 +941,12 @@ TEST_F(ConnectServer, BesideBackToBackReadsEveryConnectRenewsSomeIndexesAndNever
                 << fakeMessages().texts().join("|").toStdString();
             EXPECT_TRUE(fakeMessages().shown.isEmpty());
         };
-        // Six connects a second apart.
+        // Six connects a second apart, or fewer if they renew all.
         const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
         QList<qint64> took;
         QList<int> unusable;   // after each connect
         QList<int> renewed;    // after each connect
-        for (int n = 0; n < 6; ++n) {
+        for (int n = 0; n < 6 && (renewed.isEmpty() || renewed.last() < 50); ++n) {
             if (n > 0)
                 QThread::msleep(1000);
             QElapsedTimer timer;
@@ -970,7 +970,7 @@ TEST_F(ConnectServer, BesideBackToBackReadsEveryConnectRenewsSomeIndexesAndNever
         // The reads over, a few connects finish every table's.
         for (int n = 0; n < 3 && !indexesChanged(owner, QString()); ++n)
             ASSERT_NO_FATAL_FAILURE(connect());
-        expectNeverTwoUnusable(poll, 20);
+        expectNeverTwoUnusable(poll);
         expectIndexesChanged(owner, QString());
     }
 }
