@@ -34,15 +34,6 @@ const qlonglong kIndexLock = 0x5a6f7276656c3032LL;
 // SQLSTATE of a statement the login has no right to run (not the owner).
 const QLatin1String kNoRight("42501");
 
-// Whether a failed statement was cut while it waited for another client: a
-// lock or a snapshot waited for too long, or a deadlock with it.
-bool cutByAnotherClient(const QList<DbError>& failures)
-{
-    static const QStringList cut{QStringLiteral("55P03"), QStringLiteral("57014"), QStringLiteral("40P01")};
-    return !failures.isEmpty()
-        && std::all_of(failures.cbegin(), failures.cend(), [](const DbError& e) { return cut.contains(e.number); });
-}
-
 // PRAGMA user_version of an SQLite file whose indexes follow SQLite's built-in
 // NOCASE. Version 1 marked files whose program overrode NOCASE to fold every
 // letter: their indexes hold accented codes in another order.
@@ -366,16 +357,18 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     // the bound, and no statement starts past it. A drop or swap only waits:
     // it is cut at what is left. A build's own work is never cut (a table
     // that takes longer to sort would never get its index), only each of its
-    // waits, at what was left when it began; one cut is left unusable, and
-    // the next connect drops it, before anything else on its table, and
-    // builds it again. A cut holds up only its table: its later steps wait
-    // for a later connect, where the tables no cut held up go first, and the
-    // other tables' steps go on while time is left. Another client that keeps
-    // reading one table would otherwise cut that table's first step at every
-    // connect and hold up every other table's. A build waits for every older
-    // snapshot in the database, whatever its table, so a cut may leave an
-    // unusable index on more than one table, never two on one. Any other
-    // failure ends the step for this connect.
+    // waits, at what was left when it began.
+    // A concurrent build or drop holds an unusable index while it runs and
+    // leaves it when cut. A build's last wait is for every older snapshot in
+    // the database, whatever its table, so while another client keeps the
+    // server busy any build may be cut. The step therefore stops at its
+    // first cut: the next connect drops what it left before anything else,
+    // and while that cannot be done starts nothing that could leave a second
+    // one. Its steps put the tables another client holds, and the one cut
+    // last, after the others, so each connect gets on with those first. A
+    // small table's changes are one plain transaction, built while it is
+    // locked (SmallTableBytes), which waits for no snapshot and is cut whole.
+    // Any other failure ends the step for this connect too.
     const QList<DbError> before = m_db.errors();
     QString stopped;
     QElapsedTimer spent;
@@ -415,18 +408,14 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         std::optional<SchemaCatalogue::IndexChanges> changes;
         if (withinBound(false)) {
             next();
-            changes = SchemaCatalogue::get().indexChanges(m_db);
+            changes = SchemaCatalogue::get().indexChanges(m_db, SmallTableBytes);
         }
         const QList<SchemaCatalogue::IndexStep> steps =
             changes ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine())
                     : QList<SchemaCatalogue::IndexStep>{};
-        QStringList heldUp;   // tables whose step was cut
         for (const SchemaCatalogue::IndexStep& step : steps) {
-            if (heldUp.contains(step.table))
-                continue;
             if (!withinBound(step.build))
                 break;
-            const qsizetype failedBefore = m_db.errors().size();
             bool ok = true;
             next();
             if (step.alone) {
@@ -441,10 +430,8 @@ bool DatabaseUpgrade::changeIndexesOnServer()
                 next();
                 ok = ok && t.commit();
             }
-            if (!ok && !cutByAnotherClient(m_db.errors().mid(failedBefore)))
-                break;
             if (!ok)
-                heldUp << step.table;
+                break;
         }
         next();
         answers = m_db.isOpen() && q.exec(QStringLiteral("RESET statement_timeout"))

@@ -40,6 +40,12 @@ public:
     // end at what was left when it began. Only the last build runs beyond
     // it, by its own work and those waits.
     static constexpr int IndexWorkMs = 2000;
+    // A server's table smaller than this on disk has its indexes changed in
+    // one short plain transaction, which builds them while its readers and
+    // writers wait (about 10 ms per index at the most) and waits for no
+    // other client's snapshot; a larger one's are built concurrently.
+    // Tests set 0 to have every table's built concurrently.
+    static inline qint64 SmallTableBytes = 2 * 1024 * 1024;
 
     // The mail client's first account, the default mail server and sender
     // address of the company; nothing where the account holds no value.

@@ -719,7 +719,7 @@ bool holdsEmptyValuesFirst(const QString& definition)
 
 } // namespace
 
-std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Database& db) const
+std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Database& db, qint64 smallTableBytes) const
 {
     const bool pg = db.isPostgres();
     // A build cut short (CONCURRENTLY) leaves its index behind, unusable, and
@@ -779,9 +779,9 @@ std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Datab
         if (present.contains(QString::fromLatin1(name).toLower()))
             changes.obsolete << QString::fromLatin1(name);
     // A table whose step was cut at one connect, by another client's reads
-    // of it, say, would be cut again at the next one and hold up every
-    // table after it: the others go first. Among the cut tables, the one cut
-    // longest ago goes first, so each is tried in turn.
+    // of it, say, would be cut again at the next one and stop the step
+    // there: the others go first. Among the cut tables, the one cut longest
+    // ago goes first, so each is tried in turn.
     QHash<QString, qint64> cutAge;   // table -> age of its latest cut
     for (const QString& name : changes.leftovers + changes.obsolete) {
         const Held held = present.value(name.toLower());
@@ -802,6 +802,25 @@ std::optional<SchemaCatalogue::IndexChanges> SchemaCatalogue::indexChanges(Datab
     std::sort(changes.unusable.begin(), changes.unusable.end(), longestAgoFirst(unusableAge));
     changes.cutTables = cutAge.keys();
     std::sort(changes.cutTables.begin(), changes.cutTables.end(), longestAgoFirst(cutAge));
+    if (!pg || changes.isEmpty())
+        return changes;
+    // Read from the server's lock table, without waiting for anyone.
+    auto busy = db.query(QStringLiteral(
+        "SELECT DISTINCT t.relname FROM pg_locks l JOIN pg_class t ON t.oid = l.relation "
+        "WHERE l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+        "AND l.pid <> pg_backend_pid() AND t.relkind = 'r' AND t.relnamespace = current_schema()::regnamespace"));
+    if (!busy)
+        return std::nullopt;
+    while (busy->next())
+        changes.busyTables << busy->value(0).toString().toLower();
+    busy->finish();
+    auto small = db.query(QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' AND "
+                                         "relnamespace = current_schema()::regnamespace AND pg_relation_size(oid) < ?"),
+                          {smallTableBytes});
+    if (!small)
+        return std::nullopt;
+    while (small->next())
+        changes.smallTables << small->value(0).toString().toLower();
     return changes;
 }
 
@@ -821,35 +840,83 @@ QList<SchemaCatalogue::IndexStep> SchemaCatalogue::indexChangeSteps(const IndexC
         return IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true, false,
                          changes.tableOf.value(name.toLower())};
     };
-    // The steps on the tables `in` takes; a table's unusable indexes go first.
-    const auto stepsOn = [&](const std::function<bool(const QString& table)>& in) {
-        for (const QString& name : changes.unusable)
-            if (in(changes.tableOf.value(name.toLower())))
-                steps << drop(name);
-        for (const QString& name : changes.leftovers + changes.obsolete)
-            if (!changes.unusable.contains(name) && in(changes.tableOf.value(name.toLower())))
-                steps << drop(name);
-        // The one it replaces holds every row under the same key, so a unique
-        // one is built anew without risk.
-        for (const IndexDef& ix : changes.outdated) {
-            if (changes.twinsBuilt.contains(ix.name) || !in(ix.table.toLower()))
-                continue;
-            IndexDef twin = ix;
-            twin.name += kTwin;
-            steps << IndexStep{{createIndexSql(twin, engine, true)}, true, true, ix.table.toLower()};
-        }
-        for (const IndexDef& ix : changes.missing)
-            if (in(ix.table.toLower()))
-                steps << IndexStep{{createIndexSql(ix, engine, true)}, true, true, ix.table.toLower()};
-        for (const IndexDef& ix : changes.outdated)
-            if (in(ix.table.toLower()))
-                steps << IndexStep{{QStringLiteral("DROP INDEX %1").arg(ix.name),
-                                    QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(ix.name + kTwin, ix.name)},
-                                   false, false, ix.table.toLower()};
+    const auto busy = [&](const QString& table) { return changes.busyTables.contains(table); };
+    // A drop that waits for another client is left for last, where a cut
+    // stops nothing else.
+    QStringList unusable = changes.unusable;
+    std::stable_sort(unusable.begin(), unusable.end(), [&](const QString& a, const QString& b) {
+        return !busy(changes.tableOf.value(a.toLower())) && busy(changes.tableOf.value(b.toLower()));
+    });
+    for (const QString& name : unusable)
+        steps << drop(name);
+    QStringList tables;
+    const auto add = [&](const QString& table) {
+        if (!tables.contains(table))
+            tables << table;
     };
-    stepsOn([&](const QString& table) { return !changes.cutTables.contains(table); });
-    for (const QString& cut : changes.cutTables)
-        stepsOn([&](const QString& table) { return table == cut; });
+    for (const QString& name : changes.leftovers + changes.obsolete)
+        add(changes.tableOf.value(name.toLower()));
+    for (const IndexDef& ix : changes.outdated + changes.missing)
+        add(ix.table.toLower());
+    // The tables a cut or another client's hold makes likely to stop the
+    // step go last, the held ones after all others: what a cut leaves on one
+    // cannot be dropped until that client lets go.
+    std::stable_sort(tables.begin(), tables.end(), [&](const QString& a, const QString& b) {
+        const auto rank = [&](const QString& table) {
+            const qsizetype cut = changes.cutTables.indexOf(table);
+            return std::tuple(busy(table), cut >= 0, cut);
+        };
+        return rank(a) < rank(b);
+    });
+    const auto swap = [](const IndexDef& ix) {
+        return QStringList{QStringLiteral("DROP INDEX %1").arg(ix.name),
+                           QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(ix.name + kTwin, ix.name)};
+    };
+    for (const QString& table : tables) {
+        for (const QString& name : changes.leftovers + changes.obsolete)
+            if (!changes.unusable.contains(name) && changes.tableOf.value(name.toLower()) == table)
+                steps << drop(name);
+        // A small table's are built in one transaction that holds its readers
+        // and writers a few milliseconds, as a swap does, and waits for no
+        // other client's snapshot; a kill leaves all of them as they were.
+        if (changes.smallTables.contains(table)) {
+            QStringList statements;
+            for (const IndexDef& ix : changes.outdated)
+                if (ix.table.toLower() == table)
+                    statements << (changes.twinsBuilt.contains(ix.name)
+                                       ? swap(ix)
+                                       : QStringList{QStringLiteral("DROP INDEX %1").arg(ix.name),
+                                                     createIndexSql(ix, engine)});
+            for (const IndexDef& ix : changes.missing)
+                if (ix.table.toLower() == table)
+                    statements << createIndexSql(ix, engine);
+            if (!statements.isEmpty())
+                steps << IndexStep{statements, false, false, table};
+            continue;
+        }
+        // A swap waits for every reader of its table: on a table another
+        // client holds, every build goes before the first swap, which a cut
+        // would stop; elsewhere each twin is swapped in as soon as it is built.
+        QList<IndexStep> swaps;
+        for (const IndexDef& ix : changes.outdated) {
+            if (ix.table.toLower() != table)
+                continue;
+            // The one it replaces holds every row under the same key, so a
+            // unique one is built anew without risk.
+            if (!changes.twinsBuilt.contains(ix.name)) {
+                IndexDef twin = ix;
+                twin.name += kTwin;
+                steps << IndexStep{{createIndexSql(twin, engine, true)}, true, true, table};
+            }
+            swaps << IndexStep{swap(ix), false, false, table};
+            if (!busy(table))
+                steps << swaps.takeLast();
+        }
+        steps << swaps;
+        for (const IndexDef& ix : changes.missing)
+            if (ix.table.toLower() == table)
+                steps << IndexStep{{createIndexSql(ix, engine, true)}, true, true, table};
+    }
     return steps;
 }
 

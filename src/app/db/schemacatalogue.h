@@ -120,7 +120,10 @@ public:
     // The leftovers and obsolete ones a cut left unusable are named in
     // unusable, the one cut longest ago first. A table where a step was cut
     // (it holds an index left unusable) is named in cutTables, the one whose
-    // step was cut longest ago first.
+    // step was cut longest ago first. A table another client holds or waits
+    // to lock at the moment of reading is named in busyTables: a drop or
+    // swap on it waits for that client, and so may a build. A table of fewer
+    // than smallTableBytes on disk is named in smallTables.
     struct IndexChanges {
         QList<IndexDef> missing;
         QStringList obsolete;
@@ -129,6 +132,8 @@ public:
         QStringList leftovers;
         QStringList unusable;     // of the leftovers and obsolete ones
         QStringList cutTables;    // lower case
+        QStringList busyTables;   // lower case
+        QStringList smallTables;  // lower case
         QHash<QString, QString> tableOf;   // lower-case index name -> lower-case table, of those held
         bool isEmpty() const
         {
@@ -136,17 +141,24 @@ public:
         }
     };
     // Read only; nothing (errors kept in db) on failure.
-    std::optional<IndexChanges> indexChanges(Database& db) const;
+    std::optional<IndexChanges> indexChanges(Database& db, qint64 smallTableBytes = 0) const;
     // The statements of the changes, in the order they run. On SQLite every
     // step is plain statements for the caller's transaction. On a server the
     // leftovers and the obsolete indexes are dropped and the indexes built
     // CONCURRENTLY, each alone outside any transaction, so that no reader or
-    // writer waits for them; then each outdated index is swapped for its twin
+    // writer waits for them; each outdated index is swapped for its twin
     // (drop and rename) in a short transaction of its own, the only time its
-    // table is locked against reads. The steps on the cut tables come after
-    // all others, table by table in the order of cutTables, each table's
-    // unusable indexes dropped before anything else on it, in their order: a
-    // build on it cut while one is left would leave a second beside it.
+    // table is locked against reads: right after the twin is built, or on a
+    // busy table once all its twins are built. A small table's changes are
+    // one plain transaction instead, the indexes built in it under their
+    // own names.
+    // Every concurrent drop and build holds an unusable index while it runs
+    // and leaves it when cut, so the unusable ones are dropped first of all,
+    // in their order but those on busy tables last; a caller that stops at
+    // the first cut then never holds one more than it found.
+    // The other steps follow table by table: the free tables no cut held up
+    // first, then the free cut ones in the order of cutTables, then the busy
+    // ones in the same order.
     struct IndexStep {
         QStringList statements;
         bool alone = false;   // one statement, outside any transaction

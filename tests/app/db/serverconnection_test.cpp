@@ -32,6 +32,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -69,6 +70,26 @@ QMap<QString, QString> heldIndexes(Database& db, const QString& table = "Invoice
     return out;
 }
 
+// How many indexes of the books are unusable (a cut left them, or a build or
+// concurrent drop is under way); -1 when the server did not answer.
+int unusableIndexes(Database& db)
+{
+    const QVariant n = db.scalar("SELECT COUNT(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                                 "WHERE c.relnamespace = current_schema()::regnamespace AND NOT i.indisvalid");
+    return n.isValid() ? n.toInt() : -1;
+}
+
+// How many of the catalogue's sort indexes the books hold in its form, usable, under their own names.
+int renewedSortIndexes(Database& db)
+{
+    const QMap<QString, QString> held = heldIndexes(db, QString());
+    const QList<IndexDef> sorts = sortIndexes(QString());
+    return int(std::count_if(sorts.cbegin(), sorts.cend(), [&](const IndexDef& ix) {
+        const QString def = held.value(ix.name.toLower());
+        return def.contains("NULLS FIRST") && !def.contains("INVALID");
+    }));
+}
+
 // The invoice numbers as the invoice list shows them, by date.
 QStringList invoicesByDate(Database& db)
 {
@@ -83,23 +104,30 @@ QStringList invoicesByDate(Database& db)
     return out;
 }
 
-// Another client of those books running its statements back to back, each
-// round in turn, until stopped (two minutes at most: never hangs the run).
+// Another client of those books running a round again and again, `pauseMs`
+// apart, until it fails or is stopped (two minutes at most: never hangs the run).
 class BusyClient {
 public:
-    BusyClient(const DbParams& books, const QStringList& statements)
-        : m_thread([this, books, statements] {
+    BusyClient(const DbParams& books, const std::function<bool(Database&)>& round, int pauseMs = 0)
+        : m_thread([this, books, round, pauseMs] {
             Database c;
             if (!c.open(books))
                 return;
             QElapsedTimer running;
             running.start();
             while (!m_stop && running.elapsed() < 120000) {
-                for (const QString& sql : statements)
-                    if (!c.exec(sql))
-                        return;
+                if (!round(c))
+                    return;
                 ++m_rounds;
+                QThread::msleep(pauseMs);
             }
+        })
+    {
+    }
+    // Its statements back to back, each round in turn.
+    BusyClient(const DbParams& books, const QStringList& statements)
+        : BusyClient(books, [statements](Database& c) {
+            return std::all_of(statements.cbegin(), statements.cend(), [&](const QString& sql) { return c.exec(sql); });
         })
     {
     }
@@ -118,17 +146,42 @@ private:
     std::thread m_thread;   // last: it starts once the others are made
 };
 
+// Another connection that counts the books' unusable indexes every 0.3 s
+// until stopped, keeping the most it saw.
+class UnusableIndexPoll {
+public:
+    explicit UnusableIndexPoll(const DbParams& books)
+        : m_client(books,
+                   [this](Database& c) {
+                       const int n = unusableIndexes(c);
+                       m_most = std::max(m_most.load(), n);
+                       return n >= 0;
+                   },
+                   300)
+    {
+    }
+    void stop() { m_client.stop(); }
+    int most() const { return m_most; }
+    int polls() const { return m_client.rounds(); }
+
+private:
+    std::atomic<int> m_most = 0;
+    BusyClient m_client;   // last: it polls once the others are made
+};
+
 class ConnectServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
         REQUIRE_PG();
+        smallTableBytes = DatabaseUpgrade::SmallTableBytes;
         MainWindowPort::setCurrent(&mainForm);
         ASSERT_TRUE(admin.open(PgTestServer::adminParams()));
     }
     void TearDown() override
     {
         DatabaseUpgrade::beforeIndexStatement = nullptr;
+        DatabaseUpgrade::SmallTableBytes = smallTableBytes;
         windowSession().DbConnection.reset();
         MainWindowPort::setCurrent(nullptr);
     }
@@ -381,32 +434,12 @@ protected:
                    return held.value(ix.name.toLower()).contains("NULLS FIRST");
                });
     }
-    // How many indexes of the books are unusable (a cut left them, or a build is under way).
-    static int unusableIndexes(Database& db)
-    {
-        return db.scalar("SELECT COUNT(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
-                         "WHERE c.relnamespace = current_schema()::regnamespace AND NOT i.indisvalid")
-            .toInt();
-    }
-    // The most unusable indexes one table of the books holds.
-    static int unusableOnOneTable(Database& db)
-    {
-        return db.scalar("SELECT COALESCE(MAX(n), 0) FROM (SELECT COUNT(*) AS n FROM pg_index i "
-                         "JOIN pg_class c ON c.oid = i.indexrelid WHERE c.relnamespace = current_schema()::regnamespace "
-                         "AND NOT i.indisvalid GROUP BY i.indrelid) AS held")
-            .toInt();
-    }
     // From now on, the most unusable indexes `db` sees before any statement
-    // of a connect's index changes goes into mostUnusable, and the most on
-    // one table into mostUnusableOnOneTable.
+    // of a connect's index changes goes into mostUnusable.
     void watchUnusableIndexes(Database& db)
     {
         mostUnusable = 0;
-        mostUnusableOnOneTable = 0;
-        DatabaseUpgrade::beforeIndexStatement = [this, &db] {
-            mostUnusable = std::max(mostUnusable, unusableIndexes(db));
-            mostUnusableOnOneTable = std::max(mostUnusableOnOneTable, unusableOnOneTable(db));
-        };
+        DatabaseUpgrade::beforeIndexStatement = [this, &db] { mostUnusable = std::max(mostUnusable, unusableIndexes(db)); };
     }
     // Books with Vendor's sort indexes in the old form, and one of
     // Invoice's and one of Product's, opened by `owner`.
@@ -461,8 +494,30 @@ protected:
         }
     }
 
+    // The two ways the step changes a table's indexes: every one built
+    // concurrently (as on a large table), and the program's own, where
+    // these small tables' are built in one transaction.
+    struct BuildWay {
+        const char* name;
+        qint64 smallTableBytes;
+    };
+    QList<BuildWay> buildWays() const
+    {
+        return {{"every index built concurrently", 0}, {"the small tables' built in a transaction", smallTableBytes}};
+    }
+
+    // Stops the poll: neither it nor the look before each statement of the
+    // connects' index changes saw two unusable indexes at once.
+    void expectNeverTwoUnusable(UnusableIndexPoll& poll, int polls = 3)
+    {
+        poll.stop();
+        EXPECT_LE(mostUnusable, 1);
+        EXPECT_LE(poll.most(), 1);
+        EXPECT_GT(poll.polls(), polls);
+    }
+
     int mostUnusable = 0;
-    int mostUnusableOnOneTable = 0;
+    qint64 smallTableBytes = 0;   // the program's own, put back after each test
     TempDataFolder folder;
     FakeMainWindow mainForm;
     FakeDocumentServices cardServices;
@@ -622,6 +677,8 @@ TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsB
 
 TEST_F(ConnectServer, TheServerEndingTheConnectDuringAnIndexBuildFailsItAndTheNextConnectBuildsTheIndexAgain)
 {
+    // Every index built concurrently, as on tables larger than these.
+    DatabaseUpgrade::SmallTableBytes = 0;
     const struct {
         const char* name;
         bool oldSortIndexes;   // else the books lack the date index
@@ -698,67 +755,81 @@ TEST_F(ConnectServer, TheServerEndingTheConnectDuringAnIndexBuildFailsItAndTheNe
 
 TEST_F(ConnectServer, TheServerEndingTheConnectBetweenAnyTwoStatementsOfItsIndexChangeFailsIt)
 {
-    DbParams books;
-    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
-    Database owner;
-    ASSERT_TRUE(owner.open(books));
-    const QVariant ownerPid = owner.scalar("SELECT pg_backend_pid()");
-    // How many statements the change runs on these books.
-    int statements = 0;
-    DatabaseUpgrade::beforeIndexStatement = [&] { ++statements; };
-    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-    ASSERT_NO_FATAL_FAILURE(expectIndexesChanged(owner));
-    ASSERT_GT(statements, 10);
-
-    // The administrator ends the connect's backend before each of them in turn, the advisory lock first.
-    for (int ended = 1; ended <= statements; ++ended) {
-        SCOPED_TRACE(QStringLiteral("ended before statement %1 of %2").arg(ended).arg(statements).toStdString());
-        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice"));
-        int reached = 0;
-        int terminated = 0;
-        DatabaseUpgrade::beforeIndexStatement = [&] {
-            if (++reached != ended)
-                return;
-            auto q = admin.query("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
-                                 "WHERE datname = ? AND pid <> ? AND backend_type = 'client backend'",
-                                 {books.database, ownerPid});
-            while (q && q->next())
-                terminated += q->value(0).toBool() ? 1 : 0;
-        };
-        windowSession().DbConnection.reset();
-        const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
-        DatabaseUpgrade::beforeIndexStatement = nullptr;
-
-        ASSERT_EQ(terminated, 1);
-        EXPECT_FALSE(connected);
-        const QString shown = fakeMessages().texts().join("|");
-        EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
-                                   "database's indexes; the books are as they were. Connect again."))
-            << shown.toStdString();
-        // Said once, and never in the driver's words.
-        for (const char* driverWords : {"QPSQL", "FATAL", "terminating", "not open"}) {
-            EXPECT_FALSE(shown.contains(QLatin1String(driverWords))) << shown.toStdString();
-        }
-        EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
-        EXPECT_FALSE(windowSession().DbConnection);
-        EXPECT_EQ(mainForm.caption().toStdString(), kTitle.toStdString());
-
-        // The next connect finishes the change.
+    for (const BuildWay& way : buildWays()) {
+        SCOPED_TRACE(way.name);
+        DatabaseUpgrade::SmallTableBytes = way.smallTableBytes;
+        DbParams books;
+        ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        const QVariant ownerPid = owner.scalar("SELECT pg_backend_pid()");
+        // How many statements the change runs on these books.
+        int statements = 0;
+        DatabaseUpgrade::beforeIndexStatement = [&] { ++statements; };
         ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-        EXPECT_TRUE(fakeMessages().shown.isEmpty());
-        expectIndexesChanged(owner);
-        EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
+        ASSERT_NO_FATAL_FAILURE(expectIndexesChanged(owner));
+        ASSERT_GT(statements, 10);
+
+        // The administrator ends the connect's backend before each of them in turn, the advisory lock first.
+        for (int ended = 1; ended <= statements; ++ended) {
+            SCOPED_TRACE(QStringLiteral("ended before statement %1 of %2").arg(ended).arg(statements).toStdString());
+            ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice"));
+            int reached = 0;
+            int terminated = 0;
+            DatabaseUpgrade::beforeIndexStatement = [&] {
+                if (++reached != ended)
+                    return;
+                auto q = admin.query("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+                                     "WHERE datname = ? AND pid <> ? AND backend_type = 'client backend'",
+                                     {books.database, ownerPid});
+                while (q && q->next())
+                    terminated += q->value(0).toBool() ? 1 : 0;
+            };
+            windowSession().DbConnection.reset();
+            const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
+            DatabaseUpgrade::beforeIndexStatement = nullptr;
+
+            ASSERT_EQ(terminated, 1);
+            EXPECT_FALSE(connected);
+            const QString shown = fakeMessages().texts().join("|");
+            EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
+                                       "database's indexes; the books are as they were. Connect again."))
+                << shown.toStdString();
+            // Said once, and never in the driver's words.
+            for (const char* driverWords : {"QPSQL", "FATAL", "terminating", "not open"}) {
+                EXPECT_FALSE(shown.contains(QLatin1String(driverWords))) << shown.toStdString();
+            }
+            EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
+            EXPECT_FALSE(windowSession().DbConnection);
+            EXPECT_EQ(mainForm.caption().toStdString(), kTitle.toStdString());
+            // Each index under its own name whole, in the old form or the new.
+            const QMap<QString, QString> held = heldIndexes(owner);
+            for (const IndexDef& ix : sortIndexes()) {
+                const QString def = held.value(ix.name.toLower());
+                EXPECT_TRUE(def.startsWith("CREATE") && !def.contains("INVALID")) << ix.name.toStdString() << ": "
+                                                                                  << def.toStdString();
+            }
+
+            // The next connect finishes the change.
+            ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+            EXPECT_TRUE(fakeMessages().shown.isEmpty());
+            expectIndexesChanged(owner);
+            EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
+        }
     }
 }
 
 TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStatementsAndLaterConnectsFinishIt)
 {
+    // Every index built concurrently, as on tables larger than these.
+    DatabaseUpgrade::SmallTableBytes = 0;
     DbParams books;
     // Every table's sort indexes in the old form, as an earlier version left them.
     ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 0, QString()));
     Database owner;
     ASSERT_TRUE(owner.open(books));
     watchUnusableIndexes(owner);
+    UnusableIndexPoll poll(books);
     // Another client runs 0.3 s statements back to back, each in a
     // transaction that holds its snapshot: every build waits for one.
     const int statementMs = 300;
@@ -778,138 +849,164 @@ TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStateme
         took << timer.elapsed();
         EXPECT_TRUE(fakeMessages().shown.isEmpty());
         EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
-        EXPECT_LE(unusableOnOneTable(owner), 1);
+        EXPECT_LE(unusableIndexes(owner), 1);
         if (connect == 0) {
             EXPECT_TRUE(log.text().contains("The indexes are left for a later connect to change")) << log.text().toStdString();
         }
     }
     client.stop();
+    expectNeverTwoUnusable(poll);
 
     EXPECT_GT(client.rounds(), 0);
     expectIndexesChanged(owner, QString());
-    EXPECT_LE(mostUnusableOnOneTable, 1);
     ASSERT_FALSE(took.isEmpty());
     EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
         << "connects took (ms): " << QDebug::toString(took).toStdString();
 }
 
-TEST_F(ConnectServer, AnotherClientsBackToBackReadsOfOneTableHoldUpOnlyThatTablesIndexes)
+TEST_F(ConnectServer, BesideBackToBackReadsOfOneTableTheOtherTablesIndexesChangeWithNeverTwoUnusable)
 {
-    // Three tables' sort indexes in the old form; the read one comes between the others.
-    const QString read = "Vendor";
-    const QStringList others{"Customer", "Product"};
-    DbParams books;
-    ASSERT_NO_FATAL_FAILURE(makeBooks(books));
-    Database owner;
-    ASSERT_TRUE(owner.open(books));
-    for (const QString& table : others + QStringList{read})
-        ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, table));
-    watchUnusableIndexes(owner);
-    // A connect while another desk's write held the read table cut one of its builds.
-    {
-        Database desk;
-        ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "UPDATE " + read + " SET KeyCode = KeyCode"));
-        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-        desk.rollback();
-    }
-    const QMap<QString, QString> held = heldIndexes(owner, read);
-    ASSERT_TRUE(std::any_of(held.cbegin(), held.cend(), [](const QString& def) { return def.endsWith(" INVALID"); }))
-        << QDebug::toString(held).toStdString();
+    for (const BuildWay& way : buildWays()) {
+        SCOPED_TRACE(way.name);
+        DatabaseUpgrade::SmallTableBytes = way.smallTableBytes;
+        // Vendor's five sort indexes in the old form, one of Invoice's and one
+        // of Product's; a connect while another desk's write held Vendor cut a
+        // build of Vendor's and left it unusable.
+        DbParams books;
+        Database owner;
+        ASSERT_NO_FATAL_FAILURE(makeBooksWithVendorsOldSortIndexes(books, owner));
+        ASSERT_NO_FATAL_FAILURE(cutTwinBuilds(owner, books, {"Vendor"}));
+        ASSERT_EQ(unusableIndexes(owner), 1);
+        watchUnusableIndexes(owner);
+        UnusableIndexPoll poll(books);
 
-    // Another client reads that table back to back, 1 s each.
-    const int readMs = 1000;
-    BusyClient client(books, {QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM %2").arg(readMs / 1000.0).arg(read)});
-    const auto othersChanged = [&] {
-        return std::all_of(others.cbegin(), others.cend(), [&](const QString& t) { return indexesChanged(owner, t); });
-    };
-    const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
-    QList<qint64> took;
-    for (int connect = 0; connect < 16 && !othersChanged(); ++connect) {
+        // Another client reads Vendor back to back, 1 s each: a drop on Vendor
+        // waits for the read under way, and every concurrent build, whatever
+        // its table, for the snapshot of the read under way.
+        const int readMs = 1000;
+        BusyClient client(books, {QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM Vendor").arg(readMs / 1000.0)});
+        const auto othersChanged = [&] { return indexesChanged(owner, "Invoice") && indexesChanged(owner, "Product"); };
+        const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
+        QList<qint64> took;
+        QList<int> unusable;   // after each connect
+        for (int connect = 0; connect < 5 && !othersChanged(); ++connect) {
+            windowSession().DbConnection.reset();
+            QElapsedTimer timer;
+            timer.start();
+            ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw"))
+                << fakeMessages().texts().join("|").toStdString();
+            took << timer.elapsed();
+            EXPECT_TRUE(fakeMessages().shown.isEmpty());
+            unusable << unusableIndexes(owner);
+        }
+        const bool changedBesideTheReads = othersChanged();
+        client.stop();
+
+        EXPECT_GT(client.rounds(), 0);
+        EXPECT_TRUE(changedBesideTheReads) << "after " << took.size() << " connects";
+        EXPECT_LE(*std::max_element(unusable.cbegin(), unusable.cend()), 1) << QDebug::toString(unusable).toStdString();
+        EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
+            << "connects took (ms): " << QDebug::toString(took).toStdString();
+
+        // The reads over, one more connect finishes Vendor's and leaves nothing beside them.
         windowSession().DbConnection.reset();
-        QElapsedTimer timer;
-        timer.start();
-        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-        took << timer.elapsed();
-        EXPECT_TRUE(fakeMessages().shown.isEmpty());
-        EXPECT_LE(unusableOnOneTable(owner), 1);
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw"))
+            << fakeMessages().texts().join("|").toStdString();
+        expectNeverTwoUnusable(poll);
+        expectIndexesChanged(owner, QString());
     }
-    client.stop();
-
-    EXPECT_GT(client.rounds(), 0);
-    for (const QString& table : others) {
-        SCOPED_TRACE(table.toStdString());
-        expectIndexesChanged(owner, table);
-    }
-    EXPECT_LE(mostUnusableOnOneTable, 1);
-    ASSERT_FALSE(took.isEmpty());
-    EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
-        << "connects took (ms): " << QDebug::toString(took).toStdString();
 }
 
-TEST_F(ConnectServer, BesideBackToBackReadsOfOneTableAtMostOneIndexOfATableIsUnusableAndOnceTheyStopOneConnectFinishesAll)
+TEST_F(ConnectServer, BesideBackToBackReadsEveryConnectRenewsSomeIndexesAndNeverAreTwoUnusable)
 {
-    DbParams books;
-    // Every table's sort indexes in the old form.
-    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 0, QString()));
-    Database owner;
-    ASSERT_TRUE(owner.open(books));
-    ASSERT_GE(sortIndexes(QString()).size(), 40);
-    watchUnusableIndexes(owner);
-    // Another client reads one table back to back, 0.5 s each: every build,
-    // whatever its table, waits for the snapshot of the read under way.
-    const int readMs = 500;
-    BusyClient client(books, {QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM Product").arg(readMs / 1000.0)});
-    const auto connect = [&] {
-        windowSession().DbConnection.reset();
-        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-        EXPECT_TRUE(fakeMessages().shown.isEmpty());
-    };
-    const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
-    QList<qint64> took;
-    QList<int> unusable;   // the most on one table, after each connect
-    for (int n = 0; n < 10; ++n) {
-        QElapsedTimer timer;
-        timer.start();
-        ASSERT_NO_FATAL_FAILURE(connect());
-        took << timer.elapsed();
-        unusable << unusableOnOneTable(owner);
-    }
-    client.stop();
-    EXPECT_GT(client.rounds(), 0);
-    EXPECT_LE(*std::max_element(unusable.cbegin(), unusable.cend()), 1) << QDebug::toString(unusable).toStdString();
-    EXPECT_LE(mostUnusableOnOneTable, 1);
-    EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
-        << "connects took (ms): " << QDebug::toString(took).toStdString();
+    for (const BuildWay& way : buildWays()) {
+        SCOPED_TRACE(way.name);
+        DatabaseUpgrade::SmallTableBytes = way.smallTableBytes;
+        DbParams books;
+        // Every table's sort indexes in the old form.
+        ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 0, QString()));
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        ASSERT_EQ(sortIndexes(QString()).size(), 50);
+        watchUnusableIndexes(owner);
+        UnusableIndexPoll poll(books);
+        // Another client reads Vendor back to back, 1 s each: every
+        // concurrent build, whatever its table, waits for the snapshot of the
+        // read under way, and the step's bound cuts one now and then.
+        const int readMs = 1000;
+        BusyClient client(books, {QStringLiteral("SELECT COUNT(*), pg_sleep(%1) FROM Vendor").arg(readMs / 1000.0)});
+        const auto connect = [&] {
+            windowSession().DbConnection.reset();
+            ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw"))
+                << fakeMessages().texts().join("|").toStdString();
+            EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        };
+        // Six connects a second apart, or fewer if they renew all.
+        const qint64 bound = DatabaseUpgrade::IndexWorkMs + readMs + 1000;
+        QList<qint64> took;
+        QList<int> unusable;   // after each connect
+        QList<int> renewed;    // after each connect
+        for (int n = 0; n < 6 && (renewed.isEmpty() || renewed.last() < 50); ++n) {
+            if (n > 0)
+                QThread::msleep(1000);
+            QElapsedTimer timer;
+            timer.start();
+            ASSERT_NO_FATAL_FAILURE(connect());
+            took << timer.elapsed();
+            unusable << unusableIndexes(owner);
+            renewed << renewedSortIndexes(owner);
+        }
+        client.stop();
+        EXPECT_GT(client.rounds(), 0);
+        EXPECT_LE(*std::max_element(unusable.cbegin(), unusable.cend()), 1) << QDebug::toString(unusable).toStdString();
+        // Every connect gets on, until all are renewed.
+        // Concurrently each build waits for the read under way, about a second.
+        EXPECT_GE(renewed.first(), way.smallTableBytes ? 50 : 1) << QDebug::toString(renewed).toStdString();
+        for (int n = 1; n < renewed.size(); ++n)
+            EXPECT_GT(renewed[n], std::min(renewed[n - 1], 49)) << QDebug::toString(renewed).toStdString();
+        EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
+            << "connects took (ms): " << QDebug::toString(took).toStdString();
 
-    // The reads over, the next connect finishes every table's.
-    ASSERT_NO_FATAL_FAILURE(connect());
-    expectIndexesChanged(owner, QString());
-    EXPECT_LE(mostUnusableOnOneTable, 1);
+        // The reads over, a few connects finish every table's.
+        for (int n = 0; n < 3 && !indexesChanged(owner, QString()); ++n)
+            ASSERT_NO_FATAL_FAILURE(connect());
+        expectNeverTwoUnusable(poll);
+        expectIndexesChanged(owner, QString());
+    }
 }
 
-TEST_F(ConnectServer, TablesWhoseBuildsWereCutTakeTurnsTheOneCutLongestAgoFirstAfterTheirUnusableIndexesGo)
+TEST_F(ConnectServer, TheUnusableIndexesGoFirstThenTheTablesNoCutOrClientHoldsThenTheCutOnesInTurn)
 {
-    // Three tables' sort indexes in the old form, and Invoice's.
+    // Every index built concurrently, as on tables larger than these.
+    DatabaseUpgrade::SmallTableBytes = 0;
+    // Invoice's and POrder's sort indexes in the old form, and three tables' more.
     DbParams books;
     ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
     Database owner;
     ASSERT_TRUE(owner.open(books));
+    ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "POrder"));
     const QStringList cutOrder{"Vendor", "Product", "Customer"};   // in no order the catalogue or the names give
-    const QStringList cutTables{"vendor", "product", "customer"};   // as the server names them
     for (const QString& table : cutOrder)
         ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, table));
     // Earlier connects cut a build of each, in that order.
     ASSERT_NO_FATAL_FAILURE(cutTwinBuilds(owner, books, cutOrder));
     ASSERT_EQ(unusableIndexes(owner), 3);
+    // Another desk reads Invoice, which no cut held up, and Vendor, cut first.
+    Database desk;
+    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "SELECT COUNT(*) FROM Invoice"));
+    ASSERT_TRUE(desk.exec("SELECT COUNT(*) FROM Vendor"));
 
     const auto changes = SchemaCatalogue::get().indexChanges(owner);
     ASSERT_TRUE(changes);
-    EXPECT_EQ(changes->cutTables.join(", ").toStdString(), cutTables.join(", ").toStdString());
-    // Which table each step works on, in the order they run: the tables no
-    // cut held up, then the cut ones in turn, each beginning with the drop of
-    // its unusable index.
+    EXPECT_EQ(changes->cutTables.join(", ").toStdString(), "vendor, product, customer");
+    QStringList busy = changes->busyTables;
+    busy.sort();
+    EXPECT_EQ(busy.join(", ").toStdString(), "invoice, vendor");
+    // Which table each step works on, in the order they run: the unusable
+    // indexes' drops, those of free tables first; then the free table no cut
+    // held up, the free cut ones in turn, and the held ones, the cut one last.
     QStringList tables;
-    QStringList firstSteps;   // of each cut table
+    QStringList statements;
     for (const SchemaCatalogue::IndexStep& step : SchemaCatalogue::get().indexChangeSteps(*changes, DbEngine::Postgres)) {
         // A build names its table; a drop or swap begins with an index's name.
         const QString sql = step.statements.first();
@@ -917,30 +1014,26 @@ TEST_F(ConnectServer, TablesWhoseBuildsWereCutTakeTurnsTheOneCutLongestAgoFirstA
         const QString table = on.match(sql).hasMatch() ? on.match(sql).captured(1).toLower()
                                                        : changes->tableOf.value(sql.section(' ', -1).toLower());
         EXPECT_EQ(step.table.toStdString(), table.toStdString()) << sql.toStdString();
-        if (!tables.isEmpty() && tables.last() == table)
-            continue;
-        tables << table;
-        if (cutTables.contains(table))
-            firstSteps << sql;
+        statements << sql;
+        if (tables.isEmpty() || tables.last() != table)
+            tables << table;
     }
-    EXPECT_EQ(firstSteps.size(), cutTables.size());
-    for (const QString& first : firstSteps)
+    ASSERT_GT(statements.size(), 3);
+    for (const QString& first : statements.mid(0, 3))
         EXPECT_TRUE(QRegularExpression("^DROP INDEX CONCURRENTLY IF EXISTS \\w+_renewed$").match(first).hasMatch())
             << first.toStdString();
-    EXPECT_EQ(tables.join(", ").toStdString(), "invoice, vendor, product, customer");
+    EXPECT_EQ(tables.join(", ").toStdString(),
+              "product, customer, vendor, porder, product, customer, invoice, vendor");
+    desk.rollback();
 
-    // One connect drops them and finishes every table's.
+    // One connect drops them and finishes every table's, the unusable ones never more.
     watchUnusableIndexes(owner);
     ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
-    EXPECT_LE(mostUnusable, 3);
-    for (const QString& table : cutOrder + QStringList{"invoice"}) {
-        SCOPED_TRACE(table.toStdString());
-        expectIndexesChanged(owner, table);
-    }
+    EXPECT_EQ(mostUnusable, 3);
+    expectIndexesChanged(owner, QString());
 }
-
-TEST_F(ConnectServer, AnUnusableIndexOfATableAnotherClientKeepsReadingWaitsItsTurnWhileTheOtherTablesIndexesChange)
+TEST_F(ConnectServer, AnUnusableIndexThatCannotBeDroppedYetHoldsUpEveryBuildUntilItsTableIsFree)
 {
     // Vendor's sort indexes in the old form, one of Invoice's and one of
     // Product's; an earlier connect cut a build of Vendor's, and left it unusable.
@@ -949,11 +1042,13 @@ TEST_F(ConnectServer, AnUnusableIndexOfATableAnotherClientKeepsReadingWaitsItsTu
     ASSERT_NO_FATAL_FAILURE(makeBooksWithVendorsOldSortIndexes(books, owner));
     ASSERT_NO_FATAL_FAILURE(cutTwinBuilds(owner, books, {"Vendor"}));
     ASSERT_EQ(unusableIndexes(owner), 1);
+    const QMap<QString, QString> before = heldIndexes(owner, QString());
     watchUnusableIndexes(owner);
+    UnusableIndexPoll poll(books);
 
     // Another desk has read Vendor and keeps its transaction open: a drop
-    // of Vendor's index, concurrent or not, waits for it to end. (Between
-    // its statements it holds no snapshot, which every build would wait for.)
+    // of Vendor's index, concurrent or not, waits for it to end. Any build
+    // meanwhile would hold a second unusable index, and leave it if cut.
     Database desk;
     ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "SELECT COUNT(*) FROM Vendor", 30));
     const auto connect = [&] {
@@ -963,31 +1058,32 @@ TEST_F(ConnectServer, AnUnusableIndexOfATableAnotherClientKeepsReadingWaitsItsTu
     };
     const qint64 bound = DatabaseUpgrade::IndexWorkMs + 1000;
     QList<qint64> took;
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < 2; ++n) {
         SCOPED_TRACE(QStringLiteral("connect %1").arg(n + 1).toStdString());
         QElapsedTimer timer;
         timer.start();
         ASSERT_NO_FATAL_FAILURE(connect());
         took << timer.elapsed();
-        // From the first connect on, the other tables' are changed; Vendor's wait.
-        ASSERT_NO_FATAL_FAILURE(expectOnlyTheOthersChanged(owner));
-        EXPECT_EQ(unusableIndexes(owner), 1);
+        EXPECT_EQ(QDebug::toString(heldIndexes(owner, QString())).toStdString(), QDebug::toString(before).toStdString());
     }
     desk.rollback();
-    EXPECT_EQ(mostUnusableOnOneTable, 1);
+    EXPECT_EQ(mostUnusable, 1);
     EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
         << "connects took (ms): " << QDebug::toString(took).toStdString();
 
-    // Vendor free, the next connect drops its unusable index and changes its.
+    // Vendor free, the next connect drops its unusable index and changes every table's.
     ASSERT_NO_FATAL_FAILURE(connect());
+    poll.stop();
     expectIndexesChanged(owner, QString());
-    EXPECT_EQ(mostUnusableOnOneTable, 1);
+    EXPECT_EQ(mostUnusable, 1);
+    EXPECT_EQ(poll.most(), 1);
 }
-
-TEST_F(ConnectServer, AStepCutWithTimeLeftHoldsUpOnlyItsTableAndTheOtherTablesGoOnAtTheSameConnect)
+TEST_F(ConnectServer, ATableAnotherClientHoldsGoesLastAndTheFirstCutStopsTheStepWithTimeLeft)
 {
+    // Every index built concurrently, as on tables larger than these.
+    DatabaseUpgrade::SmallTableBytes = 0;
     // Vendor's sort indexes in the old form (the first the catalogue
-    // renews), one of Invoice's and one of Product's; the books' logins
+    // renews of these), one of Invoice's and one of Product's; the books' logins
     // have a statement timeout of their own, which cuts a build well
     // within the step's bound.
     DbParams books;
@@ -996,7 +1092,8 @@ TEST_F(ConnectServer, AStepCutWithTimeLeftHoldsUpOnlyItsTableAndTheOtherTablesGo
     ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(books.database) + " SET statement_timeout = '300ms'"));
     watchUnusableIndexes(owner);
 
-    // Another desk's open write of Vendor: Vendor's first build waits for it and is cut.
+    // Another desk's open write of Vendor: Vendor's steps come after the
+    // others', and its first build waits for the write and is cut.
     Database desk;
     ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "UPDATE Vendor SET KeyCode = KeyCode"));
     ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
@@ -1005,11 +1102,43 @@ TEST_F(ConnectServer, AStepCutWithTimeLeftHoldsUpOnlyItsTableAndTheOtherTablesGo
     ASSERT_NO_FATAL_FAILURE(expectOnlyTheOthersChanged(owner));
     // Vendor's other builds waited for a later connect instead of being cut one by one.
     EXPECT_EQ(unusableIndexes(owner), 1);
-    EXPECT_EQ(mostUnusableOnOneTable, 1);
+    EXPECT_EQ(mostUnusable, 1);
 
     windowSession().DbConnection.reset();
     ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
     expectIndexesChanged(owner, QString());
+}
+
+TEST_F(ConnectServer, ABuildCutWithTimeLeftStopsTheStepSoNoSecondIndexIsLeftUnusable)
+{
+    // Every index built concurrently, as on tables larger than these.
+    DatabaseUpgrade::SmallTableBytes = 0;
+    // Every table's sort indexes in the old form; the books' logins have a
+    // statement timeout of their own, which cuts a build that waits for
+    // another client's snapshot well within the step's bound.
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 0, QString()));
+    ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(books.database) + " SET statement_timeout = '300ms'"));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    watchUnusableIndexes(owner);
+    UnusableIndexPoll poll(books);
+    // Another client reads Vendor back to back, 1 s each: most builds, whatever their table, are cut.
+    BusyClient client(books, {"SET statement_timeout = 0", "SELECT COUNT(*), pg_sleep(1) FROM Vendor"});
+    QList<int> unusable;   // after each connect
+    LogLines log;
+    for (int n = 0; n < 3; ++n) {
+        windowSession().DbConnection.reset();
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+        unusable << unusableIndexes(owner);
+    }
+    client.stop();
+    expectNeverTwoUnusable(poll, 1);
+
+    EXPECT_GT(client.rounds(), 0);
+    EXPECT_TRUE(log.text().contains("statement timeout")) << log.text().toStdString();
+    EXPECT_LE(*std::max_element(unusable.cbegin(), unusable.cend()), 1) << QDebug::toString(unusable).toStdString();
 }
 
 TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectChangesTheIndexes)
@@ -1020,9 +1149,9 @@ TEST_F(ConnectServer, ADeskWhoseLoginOwnsNoTableConnectsAndTheOwnersNextConnectC
         bool lockHeld;    // another desk's open write holds the invoices past the bound
         const char* logged;
     } cases[] = {
-        {"no right", false, false, "must be owner of table invoice"},
-        {"lock held past the bound", true, true, "lock timeout"},
-        {"both", false, true, "must be owner of table invoice"},
+        {"no right", false, false, "must be owner of"},
+        {"lock held past the bound", true, true, "timeout"},
+        {"both", false, true, "must be owner of"},
     };
     const qint64 bound = DatabaseUpgrade::IndexWorkMs + 1500;
     for (const auto& c : cases) {
