@@ -673,12 +673,14 @@ void listScreenPair(benchmark::State& state, const ListScreen& s)
     const QString other = query.pageSql(ListModel::PageSize)
                               .replace(QStringLiteral(" FROM ") + query.kind().view + QLatin1Char(' '),
                                        QStringLiteral(" FROM (%1) v ").arg(s.otherForm()));
-    // Each cell's value as the model holds it, both sides.
+    // Each cell's value as the model holds it, both sides. The model is made
+    // before the round: its timer and formats are no statement's cost.
     double sink = 0;
+    std::unique_ptr<ListModel> model;
     alternate(
-        state, s.name, *s.bound, 1e6, "ms", [] {},
+        state, s.name, *s.bound, 1e6, "ms", [&] { model = std::make_unique<ListModel>(db, query); },
         [&] {
-            ListModel m(db, query);
+            ListModel& m = *model;
             if (!m.open(false))
                 fail(db, "opening the list");
             for (int r = 0; r < m.rowCount(); ++r)
