@@ -32,8 +32,9 @@
 // rounds' ratios) within 3x; a record, read once per typed code, opened
 // card or line, within 3x or else to the time it adds per read over the
 // hand-written query (the median of the rounds' differences), at most
-// 0.1 ms; a screen of the list, read once per opening or page turn, within
-// 3x or at most 10 ms more, or as its pair says; a sorting click within 1.5x.
+// 0.1 ms; a list's first screen as its pair says (within 1.2x of the same
+// statements before, 1.5x of the figures taken after the limit); a sorting
+// click within 1.5x.
 // Before the pairs, the stock figures and the invoices' paid sums and
 // balances are summed through the views, through the grouped forms a list
 // sorted by a figure reads, and by hand, and must be equal.
@@ -115,10 +116,6 @@ const Bound kPerReadOnServer{2.5, 0.5,
                              "a line's few look-ups add no wait a person notices and an import's thousand rows at "
                              "most 0.5 s to the thousands of round trips they cost anyway",
                              true};
-// A screen of a list is read once per opening, sort or page turn: past 3x,
-// ten in a row (a held Page Down) add at most 0.1 s.
-const Bound kPerScreen{3.0, 10, "one screen per opening, sort or page turn: past 3x, 10 ms more per screen, so ten "
-                                "screens in a row (a held Page Down) add at most 0.1 s, the least a person notices"};
 // Every product's figures take a second or so a side: rounds enough for a
 // median that a busy machine does not move.
 constexpr int kStockRounds = 9;
@@ -648,7 +645,8 @@ struct ListScreen {
     const char* regim;
     const char* column;       // "" orders by the key
     QString (*otherForm)();   // the view's other form
-    const Bound* bound;
+    const Bound* onFile;
+    const Bound* onServer;
 };
 
 // The first screen in an order an index serves reads as it did: the same
@@ -662,6 +660,17 @@ const Bound kAsBefore{1.2, 0, "a first screen in an indexed order, as the list r
 // by key); taking every row's figure before the sort lands past 4x.
 const Bound kAsSubSelect{1.5, 0, "a first screen in an order no index serves: its keys, then 128 rows by key, against "
                                  "the figures taken after the sort and the limit; every row's figure lands past 4x"};
+// The product list's first screen by code against each product's sums by
+// hand, read by sub-selects (on hand takes two of them again). On SQLite the
+// view reads the same sub-selects, and the list's model and its columns'
+// values come to about 1.3x; on the server the view takes each sum once by
+// its LATERAL read, where the hand-written statement takes on hand's twice,
+// about 0.6x. Each bound fails a screen read three times over.
+const Bound kProductScreenOnFile{2.0, 0, "the product list's first screen by code, against each product's sums by hand "
+                                         "(about 1.3x with the model); a screen read three times over lands near 4x"};
+const Bound kProductScreenOnServer{1.5, 0, "the product list's first screen by code, against each product's sums by hand, "
+                                           "which takes on hand's twice (about 0.6x); a screen read three times over "
+                                           "lands past 1.7x"};
 
 void listScreenPair(benchmark::State& state, const ListScreen& s)
 {
@@ -678,7 +687,7 @@ void listScreenPair(benchmark::State& state, const ListScreen& s)
     double sink = 0;
     std::unique_ptr<ListModel> model;
     alternate(
-        state, s.name, *s.bound, 1e6, "ms", [&] { model = std::make_unique<ListModel>(db, query); },
+        state, s.name, db.isPostgres() ? *s.onServer : *s.onFile, 1e6, "ms", [&] { model = std::make_unique<ListModel>(db, query); },
         [&] {
             ListModel& m = *model;
             if (!m.open(false))
@@ -710,11 +719,12 @@ constexpr int kScreenRounds = 61;
 void registerListScreens()
 {
     static const ListScreen screens[] = {
-        {"InvoicesFirstScreenByKey", "Invoice", "", invoicesAsBefore, &kAsBefore},
-        {"InvoicesFirstScreenByDate", "Invoice", "Date", invoicesAsBefore, &kAsBefore},
-        {"InvoicesFirstScreenByCustomer", "Invoice", "CompanyName", invoicesBySubSelect, &kAsSubSelect},
+        {"InvoicesFirstScreenByKey", "Invoice", "", invoicesAsBefore, &kAsBefore, &kAsBefore},
+        {"InvoicesFirstScreenByDate", "Invoice", "Date", invoicesAsBefore, &kAsBefore, &kAsBefore},
+        {"InvoicesFirstScreenByCustomer", "Invoice", "CompanyName", invoicesBySubSelect, &kAsSubSelect, &kAsSubSelect},
         // The product list by code, as it opens, against each product's sums by hand.
-        {"ProductsFirstScreenByCode", "Product", "CustomNomer", productsBySubSelect, &kPerScreen},
+        {"ProductsFirstScreenByCode", "Product", "CustomNomer", productsBySubSelect, &kProductScreenOnFile,
+         &kProductScreenOnServer},
     };
     for (const ListScreen& l : screens) {
         benchmark::RegisterBenchmark((std::string("BM_") + l.name).c_str(),
