@@ -5,13 +5,17 @@
 //   every product, against one hand-written aggregate over the lines;
 // - one record at a time, as editors, cards and previews read: a product's
 //   stock figures, a stock check for an invoice line, an invoice's paid sum,
-//   a customer's balance, a payment's applied sum, and the product list's
-//   first screen (50 rows by code).
+//   a customer's balance and a payment's applied sum.
 //   The product card's own query is among them, against the four keyed sums.
 // - a click that sorts a list by a figure: the Invoices list by Balance and
 //   by Paid (50,000 invoices), the Products list by On Hand, each as the two
 //   statements the list runs (its first screen, then every key), against
 //   the same statements over a one-pass form of the list's view;
+// - a list's first screen as the program opens it: the Invoices list by key
+//   and by Date against the same statement over the view as it stood before,
+//   by Customer against the statement taking the paid sum by a sub-select
+//   after the sort and the limit, and the Products list by code against each
+//   product's sums written by hand;
 // - lookups by a typed code or number, in another case than stored (a tenth
 //   of the product codes begin with an accented letter, another tenth,
 //   "ÄBC-ü<i>", share their letters up to a second one): a product by code,
@@ -28,10 +32,12 @@
 // rounds' ratios) within 3x; a record, read once per typed code, opened
 // card or line, within 3x or else to the time it adds per read over the
 // hand-written query (the median of the rounds' differences), at most
-// 0.1 ms; a screen of the list, read once per opening or page turn, within
-// 3x or at most 10 ms more; a sorting click within 3x (2.5x on the
-// server). Before the pairs, the stock figures and the invoices' paid sums
-// and balances are summed through the views and by hand, and must be equal.
+// 0.1 ms; a list's first screen as its pair says (within 1.2x of the same
+// statements before, 1.5x of the figures taken after the limit); a sorting
+// click within 1.5x.
+// Before the pairs, the stock figures and the invoices' paid sums and
+// balances are summed through the views, through the grouped forms a list
+// sorted by a figure reads, and by hand, and must be equal.
 // The verdict says whether every one held.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
 // PostgreSQL, in a database vacuumed once filled. There every read pays the
@@ -110,10 +116,6 @@ const Bound kPerReadOnServer{2.5, 0.5,
                              "a line's few look-ups add no wait a person notices and an import's thousand rows at "
                              "most 0.5 s to the thousands of round trips they cost anyway",
                              true};
-// A screen of a list is read once per opening, sort or page turn: past 3x,
-// ten in a row (a held Page Down) add at most 0.1 s.
-const Bound kPerScreen{3.0, 10, "one screen per opening, sort or page turn: past 3x, 10 ms more per screen, so ten "
-                                "screens in a row (a held Page Down) add at most 0.1 s, the least a person notices"};
 // Every product's figures take a second or so a side: rounds enough for a
 // median that a busy machine does not move.
 constexpr int kStockRounds = 9;
@@ -364,13 +366,6 @@ const std::vector<Single>& singles()
                     "ON d.PaymentNomer = p.PaymentNomer AND lower(d.PaymentNomer) = lower(p.PaymentNomer) "
                     "WHERE p.PaymentKey = ?"),
      kInvoices},
-    // The key only shifts the screen's start, so each read is a first screen.
-    {"FirstScreen", QStringLiteral("SELECT On_Hand, CustomNomer FROM Stock WHERE CustomerKey > ? - 1000000 "
-                                   "ORDER BY CustomNomer LIMIT 50"),
-     QStringLiteral("SELECT %1, p.ProductCode FROM Product p WHERE p.ProductKey > ? - 1000000 "
-                    "ORDER BY p.ProductCode LIMIT 50")
-         .arg(productSums("p.ProductKey")),
-     kProducts, 1, 1, &kPerScreen},
     };
     return all;
 }
@@ -549,29 +544,34 @@ struct SortedList {
     QString (*singlePass)();
 };
 
-// On the server the views take each figure once per row, by an index read
-// per row (so every opening and every other sort reads only its screen),
-// where one pass groups every line at once: the click within 2.5x of it,
-// as a read on the server is held; a figure taken twice per row lands past 3x.
-const Bound kSortedOnServer{2.5, 0, "a click that sorts a list by a figure, which waits for every row's figure: the "
-                                    "views take each once per row by its index, one pass groups every line at once; a "
-                                    "figure taken twice per row lands past 3x"};
-// On SQLite the views read each row's figure by its index in this thread,
-// where one pass groups every line once: held as every product's figures.
-const Bound kSortedOnFile{3.0, 0, "a click that sorts a list by a figure, which waits for every row's figure: the "
-                                  "views read each row's lines by its index, one pass groups every line once"};
+// A list sorted by a figure reads the view's grouped form, one pass over
+// the lines as the hand-written query makes it, on both engines: the same
+// work, so within 1.5x; the per-record form (an index read per row) landed
+// at 2.1-4.7x, and a figure taken twice or a line read per row fails.
+const Bound kSorted{1.5, 0, "a click that sorts a list by a figure, which waits for every row's figure: the list reads "
+                            "the grouped form, one pass over the lines as by hand; an index read per row lands past "
+                            "2x"};
+
+// What a list's statements read its rows from: the grouped form of its view
+// when it sorts by a figure, else the view.
+QString listSource(const ListQuery& query)
+{
+    const QString grouped = ViewDefinitions::groupedSelect(query.kind().view, current->engine());
+    const QString derived = QStringLiteral(" FROM (%1) v").arg(grouped);
+    return !grouped.isEmpty() && query.keysSql().contains(derived) ? derived : QStringLiteral(" FROM ") + query.kind().view;
+}
 
 void sortedListPair(benchmark::State& state, const SortedList& s)
 {
     Database& db = *current;
     ListQuery query(*ListKind::find(QString::fromLatin1(s.regim)), db.engine());
     query.setSort(ViewColumns::indexOf(query.columns(), QString::fromLatin1(s.column)), false);
-    const QString view = QStringLiteral(" FROM ") + query.kind().view;
+    const QString source = listSource(query);
     const QString inOnePass = QStringLiteral(" FROM (%1) v").arg(s.singlePass());
     const QStringList viaView{query.pageSql(ListModel::PageSize), query.keysSql()};
     QStringList byHand;
     for (QString sql : viaView)
-        byHand << sql.replace(view, inOnePass);
+        byHand << sql.replace(source, inOnePass);
     const auto click = [&db, &state, &query](const QStringList& statements) {
         return [&db, &state, &query, statements] {
             int rows = 0;
@@ -592,8 +592,146 @@ void sortedListPair(benchmark::State& state, const SortedList& s)
                 state.SkipWithError("no row");
         };
     };
-    alternate(state, s.name, db.isPostgres() ? kSortedOnServer : kSortedOnFile, 1e6, "ms", [] {}, click(viaView),
-              click(byHand));
+    alternate(state, s.name, kSorted, 1e6, "ms", [] {}, click(viaView), click(byHand));
+}
+
+// A view's SELECT as the engine holds it.
+QString viewSelect(const QString& view)
+{
+    const QString create = ViewDefinitions::createStatement(view, current->engine());
+    return create.mid(create.indexOf(QStringLiteral(" AS ")) + 4);
+}
+
+// The Invoices list's view as it stood before the server's kind test let the
+// planner see its rows: the payment rows tested twice, the second test hiding
+// their number. On SQLite the view still reads them so.
+QString invoicesAsBefore()
+{
+    return viewSelect(QStringLiteral("InvPay0"))
+        .replace(QStringLiteral("PaymentDetaili"),
+                 QStringLiteral("(SELECT * FROM PaymentDetail WHERE Payment = 'Invoice' AND Payment || '' = 'Invoice')"));
+}
+
+// The Invoices list's view with the paid sum a sub-select per row, which the
+// server takes after the sort and the limit: SQLite's own form of the view.
+QString invoicesBySubSelect()
+{
+    const ViewDefinition* v = ViewDefinitions::find(QStringLiteral("InvPay0"));
+    return current->isPostgres() ? v->sqliteSelect : viewSelect(v->name);
+}
+
+// The Products list's view written by hand, each product's sums by sub-selects.
+QString productsBySubSelect()
+{
+    const auto of = [](const char* expr, const char* lines) {
+        return QStringLiteral("(SELECT SUM(x.%1) FROM %2 x WHERE x.ProductKey = p.ProductKey)")
+            .arg(QLatin1String(expr), QLatin1String(lines));
+    };
+    const QString received = of("ToDayReceiv", "ReceiverDetail");
+    const QString sold = of("Quantity", "InvoiceDetail");
+    return QStringLiteral("SELECT p.ProductKey AS CustomerKey, p.ProductCode AS CustomNomer, "
+                          "p.InvDescription AS CompanyName, p.SalesPrice AS SalesPrice, %1 AS On_Hand, "
+                          "p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, p.ListPrice AS ListPrice, "
+                          "%2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity, %4 AS Sum_Paid, %5 AS Sum_Sale, "
+                          "p.KeyCode AS KeyCode, p.TaxInv AS TaxInv FROM Product p")
+        .arg(rounded(handOnHand().replace(QStringLiteral("f.Received"), received).replace(QStringLiteral("f.Sold"), sold)),
+             received, sold, of("ToDayReceiv * x.Costs", "ReceiverDetail"), of("Quantity * x.UnitPrice", "InvoiceDetail"));
+}
+
+// A list's first screen as the program opens it (the model's own statements)
+// against the list's first-screen statement over another form of its view.
+struct ListScreen {
+    const char* name;
+    const char* regim;
+    const char* column;       // "" orders by the key
+    QString (*otherForm)();   // the view's other form
+    const Bound* onFile;
+    const Bound* onServer;
+};
+
+// The first screen in an order an index serves reads as it did: the same
+// statements, within 1.2x of the form before in one run; one read of every
+// row's figures, or a sort of every row, lands far past it.
+const Bound kAsBefore{1.2, 0, "a first screen in an indexed order, as the list read it before: the same statements, "
+                              "so within noise; a figure read for every row lands far past"};
+// A first screen in an order no index serves reads its keys, then those rows
+// with their figures: within 1.5x of one statement taking the figures after
+// the sort and the limit (its second statement is one more read of 128 rows
+// by key); taking every row's figure before the sort lands past 4x.
+const Bound kAsSubSelect{1.5, 0, "a first screen in an order no index serves: its keys, then 128 rows by key, against "
+                                 "the figures taken after the sort and the limit; every row's figure lands past 4x"};
+// The product list's first screen by code against each product's sums by
+// hand, read by sub-selects (on hand takes two of them again). On SQLite the
+// view reads the same sub-selects, and the list's model and its columns'
+// values come to about 1.3x; on the server the view takes each sum once by
+// its LATERAL read, where the hand-written statement takes on hand's twice,
+// about 0.6x. Each bound fails a screen read three times over.
+const Bound kProductScreenOnFile{2.0, 0, "the product list's first screen by code, against each product's sums by hand "
+                                         "(about 1.3x with the model); a screen read three times over lands near 4x"};
+const Bound kProductScreenOnServer{1.5, 0, "the product list's first screen by code, against each product's sums by hand, "
+                                           "which takes on hand's twice (about 0.6x); a screen read three times over "
+                                           "lands past 1.7x"};
+
+void listScreenPair(benchmark::State& state, const ListScreen& s)
+{
+    Database& db = *current;
+    ListQuery query(*ListKind::find(QString::fromLatin1(s.regim)), db.engine());
+    if (*s.column)
+        query.setSort(ViewColumns::indexOf(query.columns(), QString::fromLatin1(s.column)), false);
+    const int columns = static_cast<int>(query.columns().size());
+    const QString other = query.pageSql(ListModel::PageSize)
+                              .replace(QStringLiteral(" FROM ") + query.kind().view + QLatin1Char(' '),
+                                       QStringLiteral(" FROM (%1) v ").arg(s.otherForm()));
+    // Each cell's value as the model holds it, both sides. The model is made
+    // before the round: its timer and formats are no statement's cost.
+    double sink = 0;
+    std::unique_ptr<ListModel> model;
+    alternate(
+        state, s.name, db.isPostgres() ? *s.onServer : *s.onFile, 1e6, "ms", [&] { model = std::make_unique<ListModel>(db, query); },
+        [&] {
+            ListModel& m = *model;
+            if (!m.open(false))
+                fail(db, "opening the list");
+            for (int r = 0; r < m.rowCount(); ++r)
+                for (int c = 0; c < columns; ++c)
+                    sink += m.value(r, c).toString().size();
+        },
+        [&] {
+            auto q = db.query(other, query.binds());
+            if (!q)
+                fail(db, "the list's statement over the other form");
+            QVariantList values;
+            while (q->next()) {
+                values.clear();
+                for (int c = 0; c < columns; ++c)
+                    values << q->value(c);
+                for (const QVariant& v : values)
+                    sink += v.toString().size();
+            }
+        });
+    benchmark::DoNotOptimize(sink);
+}
+
+// First screens read again and again: rounds enough for a median that noise
+// of a few milliseconds does not move.
+constexpr int kScreenRounds = 61;
+
+void registerListScreens()
+{
+    static const ListScreen screens[] = {
+        {"InvoicesFirstScreenByKey", "Invoice", "", invoicesAsBefore, &kAsBefore, &kAsBefore},
+        {"InvoicesFirstScreenByDate", "Invoice", "Date", invoicesAsBefore, &kAsBefore, &kAsBefore},
+        {"InvoicesFirstScreenByCustomer", "Invoice", "CompanyName", invoicesBySubSelect, &kAsSubSelect, &kAsSubSelect},
+        // The product list by code, as it opens, against each product's sums by hand.
+        {"ProductsFirstScreenByCode", "Product", "CustomNomer", productsBySubSelect, &kProductScreenOnFile,
+         &kProductScreenOnServer},
+    };
+    for (const ListScreen& l : screens) {
+        benchmark::RegisterBenchmark((std::string("BM_") + l.name).c_str(),
+                                     [&l](benchmark::State& st) { listScreenPair(st, l); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kScreenRounds);
+    }
 }
 
 void registerSortedLists()
@@ -705,8 +843,21 @@ bool runOn(const char* engine, Database& db)
     const QString invoicesByHand = invoiceTotals(QStringLiteral("(%1) v").arg(singlePassInvoices()));
     std::printf("%s: invoices, paid, balance: views %s / by hand %s\n", engine, qPrintable(invoicesViaView),
                 qPrintable(invoicesByHand));
+    // The grouped forms the lists read when sorted by a figure, against the views.
+    const auto grouped = [&db](const char* view) {
+        return QStringLiteral("(%1) v").arg(ViewDefinitions::groupedSelect(QString::fromLatin1(view), db.engine()));
+    };
+    const QString invoicesGrouped = invoiceTotals(grouped("InvPay0"));
+    std::printf("%s: invoices, paid, balance: sorted by a figure %s / by hand %s\n", engine,
+                qPrintable(invoicesGrouped), qPrintable(invoicesByHand));
+    const QString productFigures = QStringLiteral("SELECT CustomerKey, On_Hand, Sum_ToDayReceiv, Sum_Quantity FROM %1");
+    const QString productsViaView = totals(productFigures.arg(QStringLiteral("Stock")));
+    const QString productsGrouped = totals(productFigures.arg(grouped("Stock")));
+    std::printf("%s: products, on hand, received, sold: views %s / sorted by a figure %s\n", engine,
+                qPrintable(productsViaView), qPrintable(productsGrouped));
     std::fflush(stdout);
-    if (viaViews.isEmpty() || viaViews != byHand || invoicesViaView.isEmpty() || invoicesViaView != invoicesByHand)
+    if (viaViews.isEmpty() || viaViews != byHand || invoicesViaView.isEmpty() || invoicesViaView != invoicesByHand
+        || invoicesGrouped != invoicesByHand || productsViaView.isEmpty() || productsViaView != productsGrouped)
         return false;
     // A reporter of our own for each engine: the library's default one does
     // not survive a second run in one process.
@@ -736,6 +887,7 @@ int main(int argc, char** argv)
     registerSingles();
     registerCodeLookups();
     registerSortedLists();
+    registerListScreens();
     bool ok = true;
     {
         QTemporaryDir dir;

@@ -59,15 +59,49 @@ bool ListModel::open(bool background)
     m_marks.clear();
     m_markSet.clear();
     Database* db = connection();
-    bool held = false;
-    auto q = db ? read(*db, m_query.pageSql(PageSize), m_query.binds(), held) : DbQuery();
-    if (!q) {
+    Page first;
+    if (!db || !readFirstPage(*db, first)) {
+        m_keys.clear();
         m_keysComplete = true;
         m_failed = true;
         endResetModel();
         return false;
     }
-    Page first;
+    // A first page that is not full is the whole list.
+    m_keysComplete = m_keys.size() < PageSize;
+    if (!m_keys.isEmpty())
+        m_pages.insert(0, first);
+    endResetModel();
+    m_background = background;
+    if (background)
+        scheduleKeys();
+    return true;
+}
+
+bool ListModel::readFirstPage(Database& db, Page& first)
+{
+    if (m_query.firstScreenByKeys()) {
+        // Its keys in order, then those rows by key.
+        bool held = false;
+        auto keys = read(db, m_query.firstKeysSql(PageSize), m_query.binds(), held);
+        if (!keys)
+            return false;
+        while (keys->next())
+            m_keys << keys->value(0).toLongLong();
+        keys->finish();
+        if (m_keys.isEmpty())
+            return true;
+        const QVariantList binds(m_keys.cbegin(), m_keys.cend());
+        auto q = read(db, m_query.rowsByKeysSql(static_cast<int>(m_keys.size())), binds, held);
+        if (!q)
+            return false;
+        first.rows = rowsInKeyOrder(*q, 0, static_cast<int>(m_keys.size()));
+        return true;
+    }
+    bool held = false;
+    auto q = read(db, m_query.pageSql(PageSize), m_query.binds(), held);
+    if (!q)
+        return false;
     const int keyIndex = m_query.keyIndex();
     const int columns = static_cast<int>(m_query.columns().size());
     while (q->next()) {
@@ -79,15 +113,30 @@ bool ListModel::open(bool background)
         first.rows << values;
     }
     q->finish();
-    // A first page that is not full is the whole list.
-    m_keysComplete = m_keys.size() < PageSize;
-    if (!m_keys.isEmpty())
-        m_pages.insert(0, first);
-    endResetModel();
-    m_background = background;
-    if (background)
-        scheduleKeys();
     return true;
+}
+
+QVector<QVariantList> ListModel::rowsInKeyOrder(QSqlQuery& q, int first, int last) const
+{
+    const int keyIndex = m_query.keyIndex();
+    const int columns = static_cast<int>(m_query.columns().size());
+    QHash<qint64, int> positions;
+    positions.reserve(last - first);
+    for (int r = first; r < last; ++r)
+        positions.insert(m_keys[r], r);
+    QVector<QVariantList> rows(last - first);
+    while (q.next()) {
+        const auto at = positions.constFind(q.value(keyIndex).toLongLong());
+        if (at == positions.constEnd())
+            continue;
+        QVariantList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values << q.value(c);
+        rows[*at - first] = values;
+    }
+    q.finish();
+    return rows;
 }
 
 void ListModel::scheduleKeys()
@@ -254,25 +303,8 @@ bool ListModel::loadPage(int page) const
         m_shownEmpty.insert(page);
         return false;
     }
-    const int keyIndex = m_query.keyIndex();
-    const int columns = static_cast<int>(m_query.columns().size());
-    QHash<qint64, int> positions;
-    positions.reserve(last - first);
-    for (int r = first; r < last; ++r)
-        positions.insert(m_keys[r], r);
     Page p;
-    p.rows.resize(last - first);
-    while (q->next()) {
-        const auto at = positions.constFind(q->value(keyIndex).toLongLong());
-        if (at == positions.constEnd())
-            continue;
-        QVariantList values;
-        values.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            values << q->value(c);
-        p.rows[*at - first] = values;
-    }
-    q->finish();
+    p.rows = rowsInKeyOrder(*q, first, last);
     p.used = ++m_clock;
     m_pages.insert(page, p);
     evictFar(page);

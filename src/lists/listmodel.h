@@ -122,6 +122,11 @@ private:
         quint64 used = 0;
     };
     const QVariantList* row(int r) const;
+    // The first page and its keys, in list order; false on failure.
+    bool readFirstPage(Database& db, Page& first);
+    // The rows of keys first..last-1 from a read by those keys, in key order
+    // (a key whose row did not come stays empty).
+    QVector<QVariantList> rowsInKeyOrder(QSqlQuery& q, int first, int last) const;
     bool loadPage(int page) const;
     // Runs one read of the list's: within the person's latest move when no
     // command runs, and without waiting while a lock met before on the file

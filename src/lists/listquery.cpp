@@ -1,5 +1,7 @@
 #include "lists/listquery.h"
 #include "app/db/enginefunctions.h"
+#include "app/db/schemacatalogue.h"
+#include "app/db/viewdefinitions.h"
 #include "lists/listkind.h"
 #include <QStringList>
 
@@ -108,21 +110,59 @@ QVariantList ListQuery::binds() const
     return b;
 }
 
+bool ListQuery::sortsByFigure() const
+{
+    return m_sort >= 0 && m_columns[m_sort].isSum();
+}
+
+bool ListQuery::firstScreenByKeys() const
+{
+    if (m_sort < 0 || m_sort == m_keyIndex || sortsByFigure())
+        return false;
+    // The list's own table holds the column: its sort index serves the order.
+    const QString& source = m_columns[m_sort].source;
+    const QString table = source.section(QLatin1Char('.'), 0, 0);
+    if (table.compare(m_columns[m_keyIndex].source.section(QLatin1Char('.'), 0, 0), Qt::CaseInsensitive) != 0)
+        return true;
+    const QString column = source.section(QLatin1Char('.'), 1);
+    for (const IndexDef& ix : SchemaCatalogue::get().indexes()) {
+        if (ix.where.isEmpty() && ix.table.compare(table, Qt::CaseInsensitive) == 0
+            && ix.columns.first().compare(column, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+QString ListQuery::source() const
+{
+    if (sortsByFigure()) {
+        const QString grouped = ViewDefinitions::groupedSelect(m_kind->view, m_engine);
+        if (!grouped.isEmpty())
+            return QStringLiteral("(%1) v").arg(grouped);
+    }
+    return m_kind->view;
+}
+
 QString ListQuery::pageSql(int limit) const
 {
     return allRowsSql() + QStringLiteral(" LIMIT %1").arg(limit);
 }
 
+QString ListQuery::firstKeysSql(int limit) const
+{
+    return keysSql() + QStringLiteral(" LIMIT %1").arg(limit);
+}
+
 QString ListQuery::allRowsSql() const
 {
     QVariantList b;
-    return QStringLiteral("SELECT %1 FROM %2%3%4").arg(selectList(), m_kind->view, where(&b), orderBy());
+    return QStringLiteral("SELECT %1 FROM %2%3%4").arg(selectList(), source(), where(&b), orderBy());
 }
 
 QString ListQuery::keysSql() const
 {
     QVariantList b;
-    return QStringLiteral("SELECT %1 FROM %2%3%4").arg(m_kind->keyColumn, m_kind->view, where(&b), orderBy());
+    return QStringLiteral("SELECT %1 FROM %2%3%4").arg(m_kind->keyColumn, source(), where(&b), orderBy());
 }
 
 QString ListQuery::rowsByKeysSql(int count) const

@@ -30,8 +30,20 @@ public:
     // False, with the reason, when a filter term names a column the view lacks.
     bool isValid(QString* why = nullptr) const;
 
+    // Sorted by a sum: the list then reads its rows in order (first screen,
+    // keys, printout) from the view's grouped form, which takes every row it
+    // sums once; every other read, and the rows read by key, from the view.
+    bool sortsByFigure() const;
+    // The first screen of an order that no index serves (a column of another
+    // table) is read as its keys (firstKeysSql), then those rows by key: the
+    // view's figures are then taken for those rows alone, not for every
+    // record before the sort.
+    bool firstScreenByKeys() const;
+
     // The first rows in list order.
     QString pageSql(int limit) const;
+    // The keys of the first rows in list order.
+    QString firstKeysSql(int limit) const;
     // Every row in list order (the printout reads them once, from the database).
     QString allRowsSql() const;
     // The keys of every row in list order.
@@ -44,6 +56,8 @@ public:
 
 private:
     QString selectList() const;
+    // What the rows in list order are read from: the view, or its grouped form.
+    QString source() const;
     QString where(QVariantList* binds) const;
     QString textExpr(const QString& column) const;
 

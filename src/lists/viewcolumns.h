@@ -10,6 +10,9 @@ struct ViewColumn {
     QString source;    // "Table.Column" it is read from; "" for a computed column
 
     bool isText() const { return cls == ColumnClass::Text || cls == ColumnClass::Memo; }
+    // Every computed column of the list views is a sum of other rows (a
+    // paid sum, a balance, a stock figure).
+    bool isSum() const { return source.isEmpty(); }
 };
 
 // The columns of the nine list views in the order the views deliver them,

@@ -1,6 +1,7 @@
 #include "app/core/appstate.h"
 #include "app/db/databaseschema.h"
 #include "app/db/schemacatalogue.h"
+#include "app/db/viewdefinitions.h"
 #include "app/db/windowsession.h"
 #include "app/settings/inifile.h"
 #include "listtestdb.h"
@@ -10,6 +11,8 @@
 #include "lists/listquery.h"
 #include "../app/queryplan.h"
 #include <QDate>
+#include <QSqlRecord>
+#include <cmath>
 #include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -365,6 +368,126 @@ TEST_P(ListSort, ADescendingListBreaksTiesByTheKeyDescendingAndListsEveryRowOnce
             EXPECT_TRUE(inOrder) << "rows " << r - 1 << " and " << r;
         }
     }
+}
+
+namespace {
+
+// Every row and every column of a result, in its order.
+QList<QVariantList> everyRow(Database& db, const QString& sql, const QVariantList& binds)
+{
+    QList<QVariantList> out;
+    auto q = db.query(sql, binds);
+    if (!q)
+        return out;
+    const int columns = q->record().count();
+    while (q->next()) {
+        QVariantList row;
+        for (int c = 0; c < columns; ++c)
+            row << q->value(c);
+        out << row;
+    }
+    return out;
+}
+
+// Two cells hold the same value: figures equal to the four places the views
+// round to, empty ones empty on both sides.
+bool sameCell(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    bool numbers = false;
+    const double x = a.toDouble(&numbers);
+    bool alsoNumber = false;
+    const double y = b.toDouble(&alsoNumber);
+    if (numbers && alsoNumber)
+        return std::abs(x - y) < 1e-9;
+    return a.toString() == b.toString();
+}
+
+}
+
+TEST_P(ListSort, ASortByAFigureReadsTheGroupedFormAndEveryOrderListsWhatTheViewLists)
+{
+    // Ties and empty figures (the grown rows), and documents, parties and
+    // products whose figures sum several rows each.
+    growEveryList(shop(), 300);
+    const char* const more[] = {
+        "INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, BalanceDue) "
+        "SELECT PaymentNomer, 'Invoice', InvKey % 7 + 1, 2.5, 1 FROM PaymentDetail",
+        "INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
+        "SELECT InvNomer, 'Order', InvKey % 5 + 1, 3 FROM SOrder",
+        "INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, PaidAmount) "
+        "SELECT POrdNomer, 'POrder', POrdKey % 5 + 1, 4 FROM POrder",
+        "INSERT INTO InvoiceDetail (InvNomer, ProductKey, Quantity, UnitPrice) "
+        "SELECT 'X', ProductKey % 11 + 1, 2, 1.25 FROM Product",
+        "INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, Quantity, ToDayReceiv, Costs) "
+        "SELECT 'X', ProductKey % 13 + 1, 3, 3, 0.5 FROM Product",
+        "UPDATE Invoice SET OrdKey = InvKey % 9 + 1",
+        "UPDATE Receiver SET POrdKey = ReceiverKey % 9 + 1",
+    };
+    for (const char* sql : more)
+        ASSERT_TRUE(shop().exec(QString::fromLatin1(sql))) << sql << shopErrors();
+    int figureSorts = 0;
+    int byKeys = 0;
+    for (const QString& kind : allKinds()) {
+        const ListKind& k = *ListKind::find(kind);
+        ListQuery q(k, shop().engine());
+        // Every column the sort items order by, and every figure of the list.
+        QList<int> sorts = k.sortChoices();
+        for (int c = 0; c < q.columns().size(); ++c)
+            if (q.columns()[c].isSum() && !sorts.contains(c))
+                sorts << c;
+        const QString grouped = ViewDefinitions::groupedSelect(k.view, shop().engine());
+        for (const int column : sorts) {
+            const ViewColumn& c = q.columns()[column];
+            for (const bool descending : {false, true}) {
+                SCOPED_TRACE((kind + QLatin1Char(' ') + c.name + (descending ? " descending" : " ascending")).toStdString());
+                q.setSort(column, descending);
+                // What the list reads in order: the grouped form exactly when
+                // it sorts by a figure; the first screen by its keys when no
+                // index serves the order.
+                EXPECT_EQ(q.sortsByFigure(), c.isSum());
+                for (const QString& sql : {q.pageSql(ListModel::PageSize), q.keysSql(), q.allRowsSql()}) {
+                    EXPECT_EQ(sql.contains(grouped), c.isSum()) << sql.toStdString();
+                    EXPECT_EQ(sql.contains(QStringLiteral(" FROM ") + k.view + QLatin1Char(' ')), !c.isSum())
+                        << sql.toStdString();
+                }
+                EXPECT_FALSE(q.rowsByKeysSql(2).contains(grouped));
+                figureSorts += c.isSum() ? 1 : 0;
+                byKeys += q.firstScreenByKeys() ? 1 : 0;
+                // The same rows, figures and order as the view's per-record form.
+                QString perRecord = q.allRowsSql();
+                if (c.isSum())
+                    perRecord.replace(QStringLiteral("(%1) v").arg(grouped), k.view);
+                const QList<QVariantList> expected = everyRow(shop(), perRecord, q.binds());
+                ASSERT_GT(expected.size(), ListModel::PageSize) << shopErrors();
+                const QList<QVariantList> printed = everyRow(shop(), q.allRowsSql(), q.binds());
+                ListModel m(shop(), q);
+                ASSERT_TRUE(m.open(false)) << shopErrors();
+                // The first screen as the list opens it, then every row.
+                ASSERT_EQ(m.rowCount(), ListModel::PageSize);
+                ASSERT_TRUE(m.fetchAllKeys());
+                ASSERT_EQ(m.rowCount(), expected.size());
+                ASSERT_EQ(printed.size(), expected.size());
+                int differ = 0;
+                for (int r = 0; r < m.rowCount() && differ < 3; ++r) {
+                    for (int col = 0; col < q.columns().size(); ++col) {
+                        const QVariant want = expected[r][col];
+                        if (!sameCell(m.value(r, col), want) || !sameCell(printed[r][col], want)) {
+                            ADD_FAILURE() << "row " << r << " " << q.columns()[col].name.toStdString() << ": "
+                                          << m.value(r, col).toString().toStdString() << " / "
+                                          << printed[r][col].toString().toStdString() << ", not "
+                                          << want.toString().toStdString();
+                            ++differ;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Every list has figures to sort by, and several orders no index serves.
+    EXPECT_GE(figureSorts, 2 * 9);
+    EXPECT_GE(byKeys, 2 * 6);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListSort);

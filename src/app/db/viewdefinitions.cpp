@@ -7,6 +7,7 @@
 #include <QSet>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,52 @@ QString lateralSums(const QString& alias, const QString& rows, const QString& wh
         .arg(cols.join(QStringLiteral(", ")), rows, where, alias);
 }
 
+// How a view takes the sums of each record's rows:
+// - PerRow: a subquery per record (SQLite's views);
+// - Lateral: one LATERAL read per record (the server's views, see lateralSums);
+// - Grouped: every row summed once, grouped per record, and joined to the
+//   records. Only a list sorted by a figure reads this form (on both
+//   engines), since that sort waits for every record's figure anyway; every
+//   other read of the list keeps the view, which reads only its own rows.
+enum class SumForm { PerRow, Lateral, Grouped };
+
+// The grouped sums of the rows (aliased x) per value of their `column`,
+// joined to the record where `match` holds, with %1 standing for that value.
+// `sums` holds (expression, name) pairs, each summed and rounded as the other
+// forms round them; a record without rows gets empty sums, as there.
+struct GroupedSums {
+    QStringList figures;   // each sum's expression in the record's row
+    QString joins;         // added to the FROM clause, after every other join
+};
+GroupedSums groupedSums(const QString& alias, const QString& rows, const QString& column, const QString& match,
+                        const QList<std::pair<QString, QString>>& sums)
+{
+    GroupedSums out;
+    QStringList cols{QStringLiteral("x.%1 AS GroupKey").arg(column)};
+    for (const auto& [expr, name] : sums) {
+        cols << QStringLiteral("%1 AS %2").arg(sum(expr), name);
+        out.figures << QStringLiteral("%1.%2").arg(alias, name);
+    }
+    out.joins = QStringLiteral(" LEFT JOIN (SELECT %1 FROM %2 x GROUP BY x.%3) %4 ON %5")
+                    .arg(cols.join(QStringLiteral(", ")), rows, column, alias,
+                         QString(match).replace(QStringLiteral("%1"), alias + QStringLiteral(".GroupKey")));
+    return out;
+}
+
+// One sum per record of the rows (aliased x) whose `column` is the record's
+// key: in the grouped form joined as above, else by a subquery per record
+// written as `perRow`.
+QString oneSum(SumForm form, const QString& alias, const QString& rows, const QString& column, const QString& key,
+               const QString& expr, const QString& perRow, QString& joins)
+{
+    if (form != SumForm::Grouped)
+        return perRow;
+    const GroupedSums g =
+        groupedSums(alias, rows, column, QStringLiteral("%1 = ") + key, {{expr, QStringLiteral("Figure")}});
+    joins += g.joins;
+    return g.figures.first();
+}
+
 // What was paid on one document, in each engine's form, used for the paid
 // column and the balance both. The server reads it once per document by a
 // LATERAL sum (see lateralSums); a reader that shows no figure (the list's
@@ -74,22 +121,32 @@ struct PaidSum {
         return round4(QStringLiteral("COALESCE(%1, 0) - COALESCE(%2, 0)").arg(total, paid));
     }
 };
-PaidSum paidSum(const QString& rows, const QString& documentKey, bool server)
+PaidSum paidSum(const QString& rows, const QString& documentKey, SumForm form)
 {
-    if (!server)
+    if (form == SumForm::PerRow)
         return {paidFor(rows, documentKey), {}};
+    if (form == SumForm::Grouped) {
+        const GroupedSums g = groupedSums(QStringLiteral("xp"), rows, QStringLiteral("InvKey"),
+                                          QStringLiteral("%1 = ") + documentKey,
+                                          {{QStringLiteral("x.PaidAmount"), QStringLiteral("Paid")}});
+        return {g.figures.first(), g.joins};
+    }
     return {QStringLiteral("xp.Paid"), lateralSums(QStringLiteral("xp"), rows + QStringLiteral(" x"),
                                                    QStringLiteral("x.InvKey = ") + documentKey,
                                                    {{QStringLiteral("x.PaidAmount"), QStringLiteral("Paid")}})};
 }
 
 // The payment rows applied to one kind of document. The program writes the
-// kind in one spelling, so it is compared exactly on both engines: the first
-// test reaches the index (case-blind on SQLite), the second, with no column on
-// its left, compares byte for byte there as PostgreSQL does.
-QString paymentRowsOfKind(const QString& table, const QString& kind)
+// kind in one spelling, so it is compared exactly on both engines. On the
+// server the plain test is exact already, and the planner reads from its
+// statistics how many rows it keeps; a second test there would hide them
+// (it took a few hundred rows where every invoice's were read). On SQLite the
+// first test reaches the index (case-blind there), the second, with no
+// column on its left, compares byte for byte.
+QString paymentRowsOfKind(const QString& table, const QString& kind, bool server)
 {
-    return QStringLiteral("SELECT * FROM %1 WHERE Payment = '%2' AND Payment || '' = '%2'").arg(table, kind);
+    return QStringLiteral("SELECT * FROM %1 WHERE Payment = '%2'").arg(table, kind)
+        + (server ? QString() : QStringLiteral(" AND Payment || '' = '%1'").arg(kind));
 }
 
 // Per product p: received and sold quantities, cost of what was received and
@@ -127,10 +184,22 @@ struct ProductSums {
     QString received, receivedCost, sold, soldValue;
     QString joins;   // added to the FROM clause over Product p
 };
-ProductSums productSums(bool server)
+ProductSums productSums(SumForm form)
 {
-    if (!server)
+    if (form == SumForm::PerRow)
         return {kReceived, kReceivedCost, kSold, kSoldValue, {}};
+    if (form == SumForm::Grouped) {
+        const QString own = QStringLiteral("%1 = p.ProductKey");
+        const GroupedSums r = groupedSums(QStringLiteral("pr"), QStringLiteral("ReceiverDetail"),
+                                          QStringLiteral("ProductKey"), own,
+                                          {{QStringLiteral("x.ToDayReceiv"), QStringLiteral("Received")},
+                                           {QStringLiteral("x.ToDayReceiv * x.Costs"), QStringLiteral("ReceivedCost")}});
+        const GroupedSums d = groupedSums(QStringLiteral("ps"), QStringLiteral("InvoiceDetail"),
+                                          QStringLiteral("ProductKey"), own,
+                                          {{QStringLiteral("x.Quantity"), QStringLiteral("Sold")},
+                                           {QStringLiteral("x.Quantity * x.UnitPrice"), QStringLiteral("SoldValue")}});
+        return {r.figures[0], r.figures[1], d.figures[0], d.figures[1], r.joins + d.joins};
+    }
     const QString own = QStringLiteral("x.ProductKey = p.ProductKey");
     return {QStringLiteral("pr.Received"), QStringLiteral("pr.ReceivedCost"), QStringLiteral("ps.Sold"),
             QStringLiteral("ps.SoldValue"),
@@ -164,13 +233,22 @@ struct Party {
 // A party's balance. On the server its two sums are read once each per
 // party, by a LATERAL read of its documents and one of its payments;
 // SQLite reads them by subqueries per row.
-QString partyBalance(const Party& p, bool full, bool server)
+QString partyBalance(const Party& p, bool full, SumForm form)
 {
     const QString paymentParty = QStringLiteral("Customer");
     QString total = partySum(p.key, p.docs, p.docParty, QStringLiteral("Total"));
     QString paid = partySum(p.key, p.payments, paymentParty, QStringLiteral("PaidAmount"));
     QString joins;
-    if (server) {
+    if (form == SumForm::Grouped) {
+        const QString own = QStringLiteral("%1 = c.") + p.key;
+        const GroupedSums t = groupedSums(QStringLiteral("pt"), p.docs, p.docParty, own,
+                                          {{QStringLiteral("x.Total"), QStringLiteral("Total")}});
+        const GroupedSums d = groupedSums(QStringLiteral("pp"), p.payments, paymentParty, own,
+                                          {{QStringLiteral("x.PaidAmount"), QStringLiteral("Paid")}});
+        total = t.figures.first();
+        paid = d.figures.first();
+        joins = t.joins + d.joins;
+    } else if (form == SumForm::Lateral) {
         total = QStringLiteral("pt.Total");
         paid = QStringLiteral("pp.Paid");
         const auto own = [&p](const QString& column) { return QStringLiteral("x.%1 = c.%2").arg(column, p.key); };
@@ -202,18 +280,21 @@ QString partyBalance(const Party& p, bool full, bool server)
 
 // A sale order's sums and balance; `more` adds columns, `joins` tables after
 // the customer.
-QString saleOrder(const QString& more, const QString& joins, bool server)
+QString saleOrder(const QString& more, const QString& joins, SumForm form)
 {
-    const PaidSum paid = paidSum(QStringLiteral("PaymentDetailO"), QStringLiteral("o.InvKey"), server);
+    const PaidSum paid = paidSum(QStringLiteral("PaymentDetailO"), QStringLiteral("o.InvKey"), form);
+    QString soldJoins;
+    const QString sold = oneSum(
+        form, QStringLiteral("xs"), QStringLiteral("Invoice"), QStringLiteral("OrdKey"), QStringLiteral("o.InvKey"),
+        QStringLiteral("x.Total"),
+        sumFor(QStringLiteral("s.Total"), QStringLiteral("Invoice s"), QStringLiteral("s.OrdKey = o.InvKey")), soldJoins);
     return QStringLiteral(
                "SELECT o.InvKey AS InvKey, o.InvNomer AS InvNomer, o.Date AS Date, c.CompanyName AS CompanyName, "
                "o.Total AS Total, %2 AS Sold, %3 AS Paid, %1 AS BalanceDue, o.Customer AS Customer, "
                "o.KeyCode AS KeyCode, c.CustomNomer AS CustomNomer")
-               .arg(paid.balance(QStringLiteral("o.Total")),
-                    sumFor(QStringLiteral("s.Total"), QStringLiteral("Invoice s"), QStringLiteral("s.OrdKey = o.InvKey")),
-                    paid.paid)
+               .arg(paid.balance(QStringLiteral("o.Total")), sold, paid.paid)
         + more + QStringLiteral(" FROM SOrder o LEFT JOIN Customer c ON c.CustomerKey = o.Customer") + joins
-        + paid.joins;
+        + paid.joins + soldJoins;
 }
 
 // What was taken from each order line (received or invoiced): one row per
@@ -288,12 +369,18 @@ QString lineView(const QString& table)
 QList<ViewDefinition> buildViews()
 {
     QList<ViewDefinition> v;
-    const auto add = [&v](const char* name, const QString& select, QStringList deps = {}, QString sqliteSelect = {}) {
-        v.append({QString::fromLatin1(name), select, std::move(deps), std::move(sqliteSelect)});
+    const auto add = [&v](const char* name, const QString& select, QStringList deps = {}, QString sqliteSelect = {},
+                          QString grouped = {}) {
+        v.append({QString::fromLatin1(name), select, std::move(deps), std::move(sqliteSelect), std::move(grouped)});
     };
-    // A view whose sums take another shape on the server than on SQLite.
-    const auto addBoth = [&add](const char* name, const std::function<QString(bool server)>& build,
-                                QStringList deps = {}) { add(name, build(true), std::move(deps), build(false)); };
+    // A view whose sums take another shape on the server than on SQLite, and
+    // its grouped form for a list sorted by a figure.
+    const auto addBoth = [&add](const char* name, const std::function<QString(SumForm)>& build,
+                                QStringList deps = {}) {
+        const QString perRow = build(SumForm::PerRow);
+        const QString lateral = build(SumForm::Lateral);
+        add(name, lateral, std::move(deps), perRow == lateral ? QString() : perRow, build(SumForm::Grouped));
+    };
 
     add("CustomerTotal", partyTotal(QStringLiteral("Customer"), QStringLiteral("CustomerKey"), QStringLiteral("Invoice"),
                                     QStringLiteral("Customer"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
@@ -303,22 +390,25 @@ QList<ViewDefinition> buildViews()
                          QStringLiteral("Invoice"), QStringLiteral("Customer"), QStringLiteral("Payment")};
     const Party vendor{QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("VendorNomer"),
                        QStringLiteral("Receiver"), QStringLiteral("Vendor"), QStringLiteral("PaymentVen")};
-    addBoth("CustomerBalance", [&customer](bool server) { return partyBalance(customer, true, server); });
-    addBoth("CustomerBalance0", [&customer](bool server) { return partyBalance(customer, false, server); });
+    addBoth("CustomerBalance", [&customer](SumForm form) { return partyBalance(customer, true, form); });
+    addBoth("CustomerBalance0", [&customer](SumForm form) { return partyBalance(customer, false, form); });
 
-    add("PaymentDetaili", paymentRowsOfKind(QStringLiteral("PaymentDetail"), QStringLiteral("Invoice")));
-    add("PaymentDetailO", paymentRowsOfKind(QStringLiteral("PaymentDetail"), QStringLiteral("Order")));
-    add("PaymentDetailVenO", paymentRowsOfKind(QStringLiteral("PaymentDetailVen"), QStringLiteral("POrder")));
-    add("PaymentDetailVenR", paymentRowsOfKind(QStringLiteral("PaymentDetailVen"), QStringLiteral("Receive")));
+    for (const auto& [name, table, kind] :
+         {std::tuple{"PaymentDetaili", "PaymentDetail", "Invoice"}, {"PaymentDetailO", "PaymentDetail", "Order"},
+          {"PaymentDetailVenO", "PaymentDetailVen", "POrder"}, {"PaymentDetailVenR", "PaymentDetailVen", "Receive"}}) {
+        const QString t = QString::fromLatin1(table);
+        const QString k = QString::fromLatin1(kind);
+        add(name, paymentRowsOfKind(t, k, true), {}, paymentRowsOfKind(t, k, false));
+    }
 
-    const auto invoicePaid = [](bool server) {
-        return paidSum(QStringLiteral("PaymentDetaili"), QStringLiteral("i.InvKey"), server);
+    const auto invoicePaid = [](SumForm form) {
+        return paidSum(QStringLiteral("PaymentDetaili"), QStringLiteral("i.InvKey"), form);
     };
     const QString invSources = QStringLiteral(" FROM Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer");
     addBoth(
         "InvPay",
-        [&](bool server) {
-            const PaidSum paid = invoicePaid(server);
+        [&](SumForm form) {
+            const PaidSum paid = invoicePaid(form);
             return QStringLiteral(
                        "SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, %2 AS Paid, c.CustomNomer AS CustomNomer, "
                        "c.CompanyName AS CompanyName, c.KeyCode AS CustGroup, i.Total AS Total, %1 AS BalanceDue, "
@@ -332,8 +422,8 @@ QList<ViewDefinition> buildViews()
         {QStringLiteral("PaymentDetaili")});
     addBoth(
         "InvPay0",
-        [&](bool server) {
-            const PaidSum paid = invoicePaid(server);
+        [&](SumForm form) {
+            const PaidSum paid = invoicePaid(form);
             return QStringLiteral(
                        "SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, i.Date AS Date, i.Customer AS Customer, "
                        "c.CompanyName AS CompanyName, %1 AS BalanceDue, i.Total AS Total, %2 AS Paid, "
@@ -348,19 +438,31 @@ QList<ViewDefinition> buildViews()
     // of the number, the lower() one PostgreSQL's; together they pair the
     // numbers exactly as PostgreSQL always did, and SQLite for every number
     // written in plain letters.
-    const auto appliedSum = [](const QString& rows, const QString& column) {
-        return sumFor(QStringLiteral("x.") + column, rows + QStringLiteral(" x"),
-                      QStringLiteral("x.PaymentNomer = p.PaymentNomer AND lower(x.PaymentNomer) = lower(p.PaymentNomer)"));
+    const QString samePayment = QStringLiteral("%1 = p.PaymentNomer AND lower(%1) = lower(p.PaymentNomer)");
+    // The applied amount and the balance of a payment's rows, and the joins they need.
+    const auto appliedSums = [samePayment](const QString& rows, SumForm form) {
+        if (form == SumForm::Grouped)
+            return groupedSums(QStringLiteral("pa"), rows, QStringLiteral("PaymentNomer"), samePayment,
+                               {{QStringLiteral("x.PaidAmount"), QStringLiteral("ApplyAmount")},
+                                {QStringLiteral("x.BalanceDue"), QStringLiteral("BalanceDue")}});
+        GroupedSums out;
+        for (const char* column : {"PaidAmount", "BalanceDue"})
+            out.figures << sumFor(QStringLiteral("x.") + QLatin1String(column), rows + QStringLiteral(" x"),
+                                  QString(samePayment).replace(QStringLiteral("%1"), QStringLiteral("x.PaymentNomer")));
+        return out;
     };
-    add("PaymentApply",
-        QStringLiteral("SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
-                       "c.CompanyName AS CompanyName, c.CustomNomer AS CustomNomer, p.PaidAmount AS Total, "
-                       "%1 AS ApplyAmount, p.Deposit AS Deposit, p.KeyCode AS KeyCode, "
-                       "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
-                       "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM Payment p")
-                .arg(appliedSum(QStringLiteral("PaymentDetail"), QStringLiteral("PaidAmount")),
-                     appliedSum(QStringLiteral("PaymentDetail"), QStringLiteral("BalanceDue"))) +
-            QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
+    addBoth("PaymentApply", [&appliedSums](SumForm form) {
+        const GroupedSums applied = appliedSums(QStringLiteral("PaymentDetail"), form);
+        return QStringLiteral(
+                   "SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
+                   "c.CompanyName AS CompanyName, c.CustomNomer AS CustomNomer, p.PaidAmount AS Total, "
+                   "%1 AS ApplyAmount, p.Deposit AS Deposit, p.KeyCode AS KeyCode, "
+                   "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
+                   "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM Payment p")
+                   .arg(applied.figures[0], applied.figures[1])
+            + QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey")
+            + applied.joins;
+    });
 
     add("OnOrdered1",
         // Received quantities count: a receiving line's Quantity is the quantity
@@ -375,7 +477,7 @@ QList<ViewDefinition> buildViews()
         add(byDescription ? "OnOrder" : "OnOrder2", o.select, {}, o.sqliteSelect);
     }
 
-    addBoth("OrderSale", [](bool server) { return saleOrder({}, {}, server); }, {QStringLiteral("PaymentDetailO")});
+    addBoth("OrderSale", [](SumForm form) { return saleOrder({}, {}, form); }, {QStringLiteral("PaymentDetailO")});
 
     add("pAllocated1",
         takenPerLine(QStringLiteral("InvoiceDetail"), QStringLiteral("InvDetKey"), QStringLiteral("OrdDetKey"),
@@ -385,22 +487,32 @@ QList<ViewDefinition> buildViews()
                        QStringLiteral("OrdDetKey"), QStringLiteral("Quantity"), QStringLiteral("sAllocated"), false);
     add("pAllocated", allocated.select, {}, allocated.sqliteSelect);
 
-    add("PaymentAppVen",
-        QStringLiteral("SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
-                       "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, p.PaidAmount AS Total, "
-                       "%1 AS ApplyAmount, p.KeyCode AS KeyCode, p.Deposit AS Deposit, "
-                       "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
-                       "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM PaymentVen p")
-                .arg(appliedSum(QStringLiteral("PaymentDetailVen"), QStringLiteral("PaidAmount")),
-                     appliedSum(QStringLiteral("PaymentDetailVen"), QStringLiteral("BalanceDue"))) +
-            QStringLiteral(" LEFT JOIN Vendor v ON v.VendorKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey"));
+    addBoth("PaymentAppVen", [&appliedSums](SumForm form) {
+        const GroupedSums applied = appliedSums(QStringLiteral("PaymentDetailVen"), form);
+        return QStringLiteral(
+                   "SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
+                   "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, p.PaidAmount AS Total, "
+                   "%1 AS ApplyAmount, p.KeyCode AS KeyCode, p.Deposit AS Deposit, "
+                   "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
+                   "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM PaymentVen p")
+                   .arg(applied.figures[0], applied.figures[1])
+            + QStringLiteral(" LEFT JOIN Vendor v ON v.VendorKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey")
+            + applied.joins;
+    });
 
     add("ReceivbyPO", QStringLiteral("SELECT POrdKey, %1 AS SumTotal FROM Receiver GROUP BY POrdKey")
                           .arg(sum(QStringLiteral("Total"))));
     addBoth(
         "POrderPay",
-        [](bool server) {
-            const PaidSum paid = paidSum(QStringLiteral("PaymentDetailVenO"), QStringLiteral("o.POrdKey"), server);
+        [](SumForm form) {
+            const PaidSum paid = paidSum(QStringLiteral("PaymentDetailVenO"), QStringLiteral("o.POrdKey"), form);
+            QString receivedJoins;
+            const QString received =
+                oneSum(form, QStringLiteral("xr"), QStringLiteral("Receiver"), QStringLiteral("POrdKey"),
+                       QStringLiteral("o.POrdKey"), QStringLiteral("x.Total"),
+                       sumFor(QStringLiteral("rb.Total"), QStringLiteral("Receiver rb"),
+                              QStringLiteral("rb.POrdKey = o.POrdKey")),
+                       receivedJoins);
             return QStringLiteral(
                        "SELECT o.POrdKey AS InvKey, o.POrdNomer AS InvNomer, o.Date AS Date, o.DateRequired AS DateRequired, "
                        "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, %1 AS BalanceDue, o.Total AS Total, "
@@ -409,10 +521,8 @@ QList<ViewDefinition> buildViews()
                        "o.Tax2 AS Tax2, u.UserName AS UserName, o.DateEdit AS DateEdit "
                        "FROM POrder o "
                        "LEFT JOIN Vendor v ON v.VendorKey = o.Vendor LEFT JOIN Users u ON u.UserKey = o.UserKey")
-                       .arg(paid.balance(QStringLiteral("o.Total")), paid.paid,
-                            sumFor(QStringLiteral("rb.Total"), QStringLiteral("Receiver rb"),
-                                   QStringLiteral("rb.POrdKey = o.POrdKey")))
-                + paid.joins;
+                       .arg(paid.balance(QStringLiteral("o.Total")), paid.paid, received)
+                + paid.joins + receivedJoins;
         },
         {QStringLiteral("PaymentDetailVenO")});
 
@@ -432,15 +542,15 @@ QList<ViewDefinition> buildViews()
     add("SalePr", QStringLiteral("SELECT ProductKey, %1 AS Sum_Quantity, %2 AS Sum_Sale "
                                  "FROM InvoiceDetail GROUP BY ProductKey")
                       .arg(sum(QStringLiteral("Quantity")), sum(QStringLiteral("Quantity * UnitPrice"))));
-    addBoth("ProdOnHand", [](bool server) {
-        const ProductSums f = productSums(server);
+    addBoth("ProdOnHand", [](SumForm form) {
+        const ProductSums f = productSums(form);
         return QStringLiteral("SELECT p.ProductKey AS ProductKey, %2 AS Sum_ToDayReceiv, %3 AS Sum_Paid, "
                               "%4 AS Sum_Quantity, %5 AS Sum_Sale, %1 AS OnHand FROM Product p")
                    .arg(onHandOf(f.received, f.sold), f.received, f.receivedCost, f.sold, f.soldValue)
             + f.joins;
     });
-    addBoth("Stock", [](bool server) {
-        const ProductSums f = productSums(server);
+    addBoth("Stock", [](SumForm form) {
+        const ProductSums f = productSums(form);
         return QStringLiteral(
                    "SELECT p.ProductKey AS CustomerKey, p.ProductCode AS CustomNomer, p.InvDescription AS CompanyName, "
                    "p.SalesPrice AS SalesPrice, %1 AS On_Hand, p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, "
@@ -474,13 +584,13 @@ QList<ViewDefinition> buildViews()
                        "LEFT JOIN Invoice i ON i.InvNomer = d.InvNomer LEFT JOIN Customer c ON c.CustomerKey = i.Customer")
             .arg(salesReal, d));
 
-    const auto receivingPaid = [](bool server) {
-        return paidSum(QStringLiteral("PaymentDetailVenR"), QStringLiteral("r.ReceiverKey"), server);
+    const auto receivingPaid = [](SumForm form) {
+        return paidSum(QStringLiteral("PaymentDetailVenR"), QStringLiteral("r.ReceiverKey"), form);
     };
     addBoth(
         "ReceivListReport",
-        [&](bool server) {
-            const PaidSum paid = receivingPaid(server);
+        [&](SumForm form) {
+            const PaidSum paid = receivingPaid(form);
             return QStringLiteral(
                        "SELECT r.ReceiverKey AS ReceiverKey, r.ReceiverNomer AS ReceiverNomer, %2 AS Paid, "
                        "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, v.KeyCode AS VendGroup, "
@@ -497,8 +607,8 @@ QList<ViewDefinition> buildViews()
         {QStringLiteral("PaymentDetailVenR")});
     addBoth(
         "ReceivPay",
-        [&](bool server) {
-            const PaidSum paid = receivingPaid(server);
+        [&](SumForm form) {
+            const PaidSum paid = receivingPaid(form);
             return QStringLiteral(
                        "SELECT r.ReceiverKey AS InvKey, r.ReceiverNomer AS InvNomer, r.Date AS Date, "
                        "v.VendorNomer AS CustomNomer, v.CompanyName AS CompanyName, r.Total AS Total, %2 AS Paid, "
@@ -567,15 +677,15 @@ QList<ViewDefinition> buildViews()
                                   QStringLiteral("Vendor"), QStringLiteral("Total"), QStringLiteral("Sum_Total")));
     add("VendorPaid", partyTotal(QStringLiteral("Vendor"), QStringLiteral("VendorKey"), QStringLiteral("PaymentVen"),
                                  QStringLiteral("Customer"), QStringLiteral("PaidAmount"), QStringLiteral("Sum_PaidAmount")));
-    addBoth("VendorBalance0", [&vendor](bool server) { return partyBalance(vendor, false, server); });
-    addBoth("VendorBalance", [&vendor](bool server) { return partyBalance(vendor, true, server); });
+    addBoth("VendorBalance0", [&vendor](SumForm form) { return partyBalance(vendor, false, form); });
+    addBoth("VendorBalance", [&vendor](SumForm form) { return partyBalance(vendor, true, form); });
 
     addBoth(
         "SOrderReport",
-        [](bool server) {
+        [](SumForm form) {
             return saleOrder(QStringLiteral(", o.Discount AS Discount, o.SubTotal AS SubTotal, o.Shipping AS Shipping, "
                                             "o.Tax AS Tax, o.Tax2 AS Tax2, o.DateEdit AS DateEdit, u.UserName AS UserName"),
-                             QStringLiteral(" LEFT JOIN Users u ON u.UserKey = o.UserKey"), server);
+                             QStringLiteral(" LEFT JOIN Users u ON u.UserKey = o.UserKey"), form);
         },
         {QStringLiteral("PaymentDetailO")});
 
@@ -669,6 +779,14 @@ QString ViewDefinitions::createStatement(const QString& name, DbEngine engine)
         return QStringLiteral("CREATE VIEW %1 AS %2").arg(v->name, v->select);
     const QString select = withBuiltInRound(v->sqliteSelect.isEmpty() ? v->select : v->sqliteSelect);
     return QStringLiteral("CREATE VIEW %1 AS %2").arg(v->name, select);
+}
+
+QString ViewDefinitions::groupedSelect(const QString& name, DbEngine engine)
+{
+    const ViewDefinition* v = find(name);
+    if (!v || v->groupedSelect.isEmpty())
+        return {};
+    return engine == DbEngine::Postgres ? v->groupedSelect : withBuiltInRound(v->groupedSelect);
 }
 
 QStringList ViewDefinitions::dependents(const QString& name)

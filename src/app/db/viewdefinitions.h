@@ -16,6 +16,10 @@ struct ViewDefinition {
     // SQLite's own SELECT, for the few views whose best shape differs
     // between the two planners; empty where `select` serves both.
     QString sqliteSelect;
+    // The same rows and figures with every sum taken in one grouped pass over
+    // the rows it sums, for a list sorted by a figure (both engines); empty
+    // for a view without sums of other rows.
+    QString groupedSelect;
 };
 
 // The views over the twenty tables. Stock figures, paid sums and balances are
@@ -31,6 +35,10 @@ public:
     static const ViewDefinition* find(const QString& name);
     // "CREATE VIEW name AS ..." in the engine's form (empty for an unknown name).
     static QString createStatement(const QString& name, DbEngine engine);
+    // The view's grouped form in the engine's words, a SELECT the program
+    // reads as a derived table (so the database holds nothing more); empty
+    // for an unknown name or a view without one.
+    static QString groupedSelect(const QString& name, DbEngine engine);
     // The views that read the given one, directly or through others, in
     // creation order (the view itself not included).
     static QStringList dependents(const QString& name);
