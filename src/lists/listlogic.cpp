@@ -119,11 +119,16 @@ void ListLogic::SetSortKey(int n)
 
 bool ListLogic::readRows()
 {
-    if (!m_session.DbConnection || !m_session.db().isOpen()) {
+    if (!m_session.DbConnection) {
         messages().info(QStringLiteral("Not connect with Database"));
         return false;
     }
     Database& db = m_session.db();
+    // A connection the command's start could not connect again: its own words.
+    if (!db.usable()) {
+        messages().info(lastError(db, QStringLiteral("The list could not be read.")));
+        return false;
+    }
     ListQuery query(m_kind, db.engine());
     query.setParty(pbCustomer);
     query.setFilter(m_filter);
