@@ -152,11 +152,16 @@ void ListLogic::mark(const Wanted& shown)
 
 std::unique_ptr<ListModel> ListLogic::readRows(const ListFilter& filter, int sortColumn, bool descending)
 {
-    if (!m_session.DbConnection || !m_session.db().isOpen()) {
+    if (!m_session.DbConnection) {
         messages().info(QStringLiteral("Not connect with Database"));
         return nullptr;
     }
     Database& db = m_session.db();
+    // A connection the command's start could not connect again: its own words.
+    if (!db.usable()) {
+        messages().info(lastError(db, QStringLiteral("The list could not be read.")));
+        return false;
+    }
     ListQuery query(m_kind, db.engine());
     query.setParty(pbCustomer);
     query.setFilter(filter);

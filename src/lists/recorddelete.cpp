@@ -68,13 +68,19 @@ RecordDelete::Outcome RecordDelete::run(int row)
     if (!messages().askYesNo(QStringLiteral("Are you sure you want to delete this record?"),
                              QStringLiteral("Delete ") + name))
         return Outcome::Declined;
-    if (!m_session.DbConnection || !m_session.db().isOpen()) {
+    if (!m_session.DbConnection) {
         messages().info(QStringLiteral("Not connect with Database"));
         return Outcome::Failed;
     }
     const QString number = NullToEmpty(m_model.value(row, QStringLiteral("InvNomer"))).toString().trimmed();
     Database& d = m_session.db();
     d.clearErrors();
+    // A connection still lost says so in its own words, as a statement would.
+    if (!d.usable()) {
+        ConnectionErrors::ShowConnectionErrors(d);
+        d.clearErrors();
+        return Outcome::Failed;
+    }
     QString refused;
     const Outcome outcome = deleteRecord(d, key, number, &refused);
     // Boxes only once the transaction has ended, so no lock waits on the user.

@@ -110,8 +110,14 @@ void Send(const MailSender& sender, const QString& kind, const QList<qint32>& ke
                    const QDate& from, const QDate& to)
 {
     Database* db = sender.connection ? sender.connection() : nullptr;
-    if (!db || !db->isOpen())
+    if (!db)
         return;
+    // A connection still lost: its own words, never silence.
+    if (!db->usable()) {
+        ConnectionErrors::ShowConnectionErrors(*db);
+        db->clearErrors();
+        return;
+    }
     const Prepared p = prepare(*db, kind, keys, key, from, to);
     if (!p.error.isEmpty())
         messages().info(p.error);
@@ -133,7 +139,7 @@ void ShowMailForm(const MailSender& sender, const QString& toAddress, const QStr
                   const QString& attachmentPath)
 {
     Database* db = sender.connection ? sender.connection() : nullptr;
-    if (!db || !db->isOpen())
+    if (!db)
         return;
     QString user, password;
     {

@@ -11,7 +11,7 @@
 QString PreviewMailService::toHtml(const QString& kind, const QList<qint32>& keys, const QDate& from, const QDate& to)
 {
     Database* db = m_connection();
-    if (!db || !db->isOpen())
+    if (!db)
         return {};
     std::optional<QString> page;
     if (PaymentToHtml::handles(kind))

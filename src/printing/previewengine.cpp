@@ -124,7 +124,8 @@ bool PreviewEngine::openRecord(Database* db, const QString& sql, qint32 key, QSq
 {
     record = QSqlRecord();
     found = false;
-    if (!db || !db->isOpen())
+    // A lost connection fails the read with its plain words.
+    if (!db)
         return false;
     auto q = db->query(sql, {key});
     if (!q)
@@ -162,7 +163,7 @@ bool PreviewEngine::layoutNext()
         m_list.truncate(mark);
         m_state.BuildPage = firstPage;
         m_state.LastPage = lastBefore;
-        if (stopForLock(db, errorsBefore)) {
+        if (stopForLock(db, errorsBefore) || stopForServerLoss(db)) {
             m_state.BuildPage = firstPage - 1;
             return true;
         }
@@ -197,6 +198,17 @@ void PreviewEngine::reserveForBatch()
 void PreviewEngine::stopForLostConnection()
 {
     stopShort(Cut::ConnectionLost, m_next);
+}
+
+bool PreviewEngine::stopForServerLoss(Database* db)
+{
+    if (!db || !db->lost())
+        return false;
+    // Said here, once: the loss's own words, never "could not be read".
+    const QString words = ConnectionErrors::FormatConnectionErrors(*db);
+    db->clearErrors();
+    stopShort(Cut::ServerLost, m_next - 1, words);
+    return true;
 }
 
 bool PreviewEngine::stopForLock(Database* db, qsizetype errorsBefore)
@@ -240,6 +252,8 @@ QString PreviewEngine::cutCause() const
         return QStringLiteral("the database was closed");
     case Cut::LockedOut:
         return QStringLiteral("another program was using the file '%1'").arg(m_lockedFile);
+    case Cut::ServerLost:
+        return QStringLiteral("the connection to the server was lost");
     case Cut::None:
         break;
     }

@@ -37,6 +37,10 @@ public:
     // from being read: the lock is said once, and no later key is read
     // (each would wait for it again). What was laid out before it stays.
     bool lockedOut() const { return m_cut == Cut::LockedOut; }
+    // Whether it stopped so, or at a record the server's lost connection
+    // kept from being read (said once in the loss's plain words; the next
+    // command connects again): nothing to show when no record was laid out.
+    bool stoppedAtARead() const { return m_cut == Cut::LockedOut || m_cut == Cut::ServerLost; }
     // Whether the layout stopped short of its last record, either way.
     bool cutShort() const { return m_cut != Cut::None; }
     // What a command over a preview cut short says: what it lacks, why, and
@@ -84,7 +88,7 @@ private:
     void settleBalance();
     bool openRecord(Database* db, const QString& sql, qint32 key, QSqlRecord& record, bool& found);
     Database* connection() const;
-    enum class Cut { None, ConnectionLost, LockedOut };
+    enum class Cut { None, ConnectionLost, LockedOut, ServerLost };
     // Stops the batch after the first `done` keys for the cause, and says
     // what the preview then shows; `noneShown` instead, when given and no
     // key was done.
@@ -93,6 +97,9 @@ private:
     QString cutCause() const;
     QString cutAdvice() const;
     void stopForLostConnection();
+    // The server ended the connection under the key's read: the loss is said,
+    // and no later key is read on it. False for any other failure.
+    bool stopForServerLoss(Database* db);
     // Whether the failed key's reads (the errors after `errorsBefore`) met
     // another program's lock; if so, the batch stops and says it.
     bool stopForLock(Database* db, qsizetype errorsBefore);

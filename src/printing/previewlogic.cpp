@@ -74,7 +74,7 @@ bool PreviewLogic::reload()
         if (m_connection->begin())
             m_engine->setConnection([connection = *m_connection] { return connection.begun(); });
         m_engine->ensurePage(1);
-        if (m_engine->lockedOut())
+        if (m_engine->stoppedAtARead())
             return false;
     }
     m_zoom = 1.0;
@@ -281,7 +281,7 @@ bool PreviewLogic::wholeForCommand()
         return true;
     // A lock this very layout met was said with how the rest is had: one
     // sentence for the command.
-    if (cutBefore || !m_engine->lockedOut())
+    if (cutBefore || !m_engine->stoppedAtARead())
         messages().info(m_engine->lacksText());
     return false;
 }

@@ -46,6 +46,8 @@ public:
     // Whether the batch stopped at another program's lock: a preview not to
     // be shown, nor printed, when it stopped before its first page.
     bool lockedOut() const { return m_engine && m_engine->lockedOut(); }
+    // The same, or stopped at the server's lost connection (said).
+    bool stoppedAtARead() const { return m_engine && m_engine->stoppedAtARead(); }
     // Lays out keys for at most the budget; false when the batch is complete.
     bool layoutSlice(std::chrono::milliseconds budget);
     bool layoutFinished() const { return !m_engine || m_engine->finished(); }

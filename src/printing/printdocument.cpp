@@ -36,7 +36,7 @@ void open(Session& session, PreviewBatch batch, OutputMode mode, Show show)
     batch.mode = modeFor(*kind, batch.iniPath);
     auto logic = std::make_unique<PreviewLogic>(batch, session, PrintTarget::program());
     // Said once by the layout; neither an empty preview nor an empty page follows.
-    if (logic->lockedOut())
+    if (logic->stoppedAtARead())
         return;
     if (mode == OutputMode::Print && batch.mode == PreviewMode::Fixed) {
         // Printed without ever showing the preview.

@@ -1,5 +1,6 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/commandwait.h"
 #include "app/db/connection.h"
 #include "app/db/database.h"
 #include "app/db/databaseupgrade.h"
@@ -27,7 +28,8 @@
 // The server ends the connection under a document's save: the clerk reads
 // plain words, nothing of the save is stored, and Save again, once the
 // server answers, connects again through the program's own connect (the
-// login asked again) and stores the document once, with its figures.
+// login asked again) where the command begins, and stores the document
+// once, with its figures.
 //
 // The program reaches the server through a proxy of the tests, which also
 // cuts the connection at a save's COMMIT: Save again then shows the
@@ -96,6 +98,14 @@ protected:
 public:
     int count(const QString& sql) { return admin.scalar(sql).toInt(); }
 
+    // The save as a command the clerk gives.
+    static DocumentEditor::SaveResult given(const std::function<DocumentEditor::SaveResult()>& save)
+    {
+        auto result = DocumentEditor::SaveResult::Failed;
+        CommandWait::give([&] { result = save(); });
+        return result;
+    }
+
     // Ends the session's backend from the administrator's connection.
     void endTheSessionsBackend()
     {
@@ -129,7 +139,7 @@ public:
     }
 
     // Save, as a command the clerk gives.
-    static DocumentEditor::SaveResult press(const Typed& typed) { return typed.save(); }
+    static DocumentEditor::SaveResult press(const Typed& typed) { return given(typed.save); }
 
     // The editor window that holds the typed document.
     template <class Window>
@@ -320,7 +330,7 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
                 ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
             }
             fakeMessages().shown.clear();
-            EXPECT_NE(save(), DocumentEditor::SaveResult::Saved);
+            EXPECT_NE(given(save), DocumentEditor::SaveResult::Saved);
             if (*cut.trigger) {
                 ASSERT_TRUE(admin.exec(QStringLiteral("DROP TRIGGER zcut ON %1").arg(cut.atCommit ? header : lines)));
             }
@@ -343,10 +353,19 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
             EXPECT_EQ(editor.number(), number);
             EXPECT_EQ(logins, loginsBefore);
 
+            // A save no command began (a statement at any depth) connects
+            // nothing: it says the loss again and stores nothing.
+            fakeMessages().shown.clear();
+            EXPECT_NE(save(), DocumentEditor::SaveResult::Saved);
+            EXPECT_EQ(logins, loginsBefore);
+            ASSERT_EQ(fakeMessages().texts().size(), 1) << fakeMessages().texts().join('|').toStdString();
+            EXPECT_TRUE(fakeMessages().texts()[0].contains("The connection to the server was lost"));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(header)), 0);
+
             // Save again, the server answering: the program's connect (its
             // login asked again) opens the same connection object anew.
             fakeMessages().shown.clear();
-            ASSERT_EQ(save(), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
+            ASSERT_EQ(given(save), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
             EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
             EXPECT_EQ(logins, loginsBefore + 1);
             EXPECT_EQ(session.DbConnection.get(), connection);

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // One command, one wait. A command is what the program does for one key,
@@ -24,6 +25,22 @@ void watchInput();
 std::optional<std::chrono::nanoseconds> waited();
 // Adds a wait for a lock to the running command's, if any (or the move's).
 void spent(std::chrono::nanoseconds wait);
+// What runs where each command a person gives begins (a key that is more
+// than a modifier or a letter typed, a click, a shortcut), before the command
+// touches anything (the rules of a cell it leaves included): the program's
+// connect, which connects again a connection lost under an earlier command.
+// False stops the command: its key or click goes nowhere. It does not run
+// while a command that met a lost connection still runs (the box that says
+// so runs commands of its own), nor inside itself (its login window's).
+// One for the program; set again, the new one stands (the one it replaced
+// is given back).
+std::function<bool()> beforeEachCommand(std::function<bool()> start);
+// Said by the connection that found itself lost under the running command.
+void lossMet();
+// Runs `work` as one command a person gave, begun as the input watch begins
+// one: for what a person starts other than by the input the watch sees.
+// False (work not run) when the command's start stopped it.
+bool give(const std::function<void()>& work);
 // Counts up whenever a command begins or the event loop waits for the next:
 // two moments with the same count belong to one command (or to one stretch
 // of work no person began).

@@ -4,6 +4,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
+#include "app/db/commandwait.h"
 #include "app/db/databaseschema.h"
 #include "app/settings/encryption.h"
 #include "app/db/connectionerrors.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlRecord>
+#include <memory>
+#include <vector>
 
 namespace Connection {
 
@@ -150,11 +153,48 @@ namespace {
 
 bool connectSession(Session& s, bool inPlace);
 
-// The session's connection opened again after the server lost it: the
-// same object, so the windows holding it go on with the new connection.
+// A session this connect opened, while the connection it opened lives.
+struct Opened {
+    Session* session;
+    const Database* connection;
+    std::weak_ptr<int> alive;
+};
+
+std::vector<Opened>& opened()
+{
+    static std::vector<Opened> sessions;
+    return sessions;
+}
+
+// Where a command a person gives begins: each connection the server lost
+// under an earlier command is connected again, in place, through this same
+// connect (its login, its checks, its words when it cannot). False, the
+// command stopped, when one could not be: its refusal is all the clerk reads.
+bool reconnectLost()
+{
+    std::erase_if(opened(), [](const Opened& o) { return o.alive.expired(); });
+    bool go = true;
+    // A copy: connecting again adds the session anew.
+    for (const Opened& o : std::vector<Opened>(opened())) {
+        if (o.alive.expired() || o.session->DbConnection.get() != o.connection)
+            continue;
+        // Inside a transaction the command that began it is not over: it stops as it goes.
+        const Database& db = *o.connection;
+        if (db.lost() && !db.inTransaction() && !connectSession(*o.session, true))
+            go = false;
+    }
+    return go;
+}
+
+// The session's connection is connected again after the server lost it at
+// the next command: the same object, so the windows holding it go on with
+// the new connection.
 void reopenInPlace(Session& s)
 {
-    s.DbConnection->setReopen([&s] { return connectSession(s, true); });
+    static const bool watching = (CommandWait::beforeEachCommand(reconnectLost), true);
+    Q_UNUSED(watching);
+    std::erase_if(opened(), [&s](const Opened& o) { return o.session == &s || o.alive.expired(); });
+    opened().push_back({&s, s.DbConnection.get(), s.DbConnection->lifetime()});
 }
 
 bool connectSession(Session& s, bool inPlace)

@@ -12,9 +12,10 @@ namespace Connection {
 // and the session's own-company settings, and runs the upgrade on every call. False
 // after a failure (the errors shown, the connection dropped) and whenever a
 // password is set and no login succeeded. The connection it opens is opened
-// again through this same connect, in place, at the next command after the
-// server lost it (Database::reopenIfLost); a failure there keeps the object,
-// closed, for the windows that hold it.
+// again through this same connect, in place, where the next command a
+// person gives begins after the server lost it (CommandWait), before that
+// command touches the database; a failure there says why, stops that
+// command and keeps the object, closed, for the windows that hold it.
 bool ConnectDatabase(Session& session);
 
 // Sets the session's ConnectionType to the type as an integer and gives what

@@ -631,6 +631,14 @@ void Database::addError(const QSqlError& error, const QString& statement)
     addError(number, text.trimmed());
 }
 
+bool Database::usable()
+{
+    if (isOpen())
+        return true;
+    notOpen();
+    return false;
+}
+
 void Database::notOpen()
 {
     if (m_lost)
@@ -651,8 +659,9 @@ bool Database::foundLost(const QString& sqlState)
         return false;
     if (!m_lost && m_committing)
         m_lostAtCommit = true;
+    // The command that met it says so: the next command connects again.
     if (!m_lost)
-        m_lostInTurn = CommandWait::turn();
+        CommandWait::lossMet();
     m_lost = true;
     return true;
 }
@@ -669,33 +678,6 @@ QString Database::lostInPlainWords() const
                           "this was not done: nothing of it was stored, and the window keeps what was typed. The next "
                           "command connects to the server again first: Save, or the command, works again once the "
                           "server answers.");
-}
-
-bool Database::reopenForCommand()
-{
-    // Only a command a person gave after the one the loss stopped: a read
-    // no command began (a paint) or the rest of that command opens nothing.
-    if (!m_lost || !m_reopen || m_reopening || m_depth > 0 || !CommandWait::waited()
-        || CommandWait::turn() == m_lostInTurn)
-        return false;
-    return reopenIfLost();
-}
-
-bool Database::reopenIfLost()
-{
-    if (!m_lost)
-        return true;
-    // Never inside a transaction or a reopen: only a command's start opens it again.
-    if (!m_reopen || m_reopening || m_depth > 0) {
-        notOpen();
-        return false;
-    }
-    // A copy: the connect sets this object's reopen anew while it runs.
-    const std::function<bool()> reopen = m_reopen;
-    m_reopening = true;
-    const bool ok = reopen();
-    m_reopening = false;
-    return ok && isOpen() && !m_lost;
 }
 
 void Database::addError(const QString& number, const QString& description)
@@ -974,7 +956,7 @@ void Database::clearStatements()
 
 bool Database::exec(const QString& sql, const QVariantList& binds)
 {
-    if (!isOpen() && !reopenForCommand()) {
+    if (!isOpen()) {
         notOpen();
         return false;
     }
@@ -988,7 +970,7 @@ bool Database::exec(const QString& sql, const QVariantList& binds)
 
 DbQuery Database::query(const QString& sql, const QVariantList& binds, bool forwardOnly)
 {
-    if (!isOpen() && !reopenForCommand()) {
+    if (!isOpen()) {
         notOpen();
         return {};
     }
@@ -1089,7 +1071,7 @@ bool Database::begin()
         ++m_depth;
         return true;
     }
-    if (!isOpen() && !reopenForCommand()) {
+    if (!isOpen()) {
         notOpen();
         return false;
     }

@@ -58,6 +58,11 @@ public:
     bool open(const DbParams& params);
     void close();
     bool isOpen() const;
+    // Whether statements can run now; false, with the plain words kept as an
+    // error (a lost connection's, that the next command connects again),
+    // when the connection is not open. For a command that asks before its
+    // first statement: it says these words, never a refusal of its own.
+    bool usable();
     // Whether the server ended this connection (or the network failed)
     // under a statement: it stays closed until it is opened again, and every
     // statement meanwhile says so in plain words.
@@ -65,16 +70,9 @@ public:
     // Whether it was lost while a transaction's COMMIT was on its way: the
     // server may have kept that transaction or not. Until the next opening.
     bool lostAtCommit() const { return m_lostAtCommit; }
-    // How this connection is opened again after a loss: the program's own
-    // connect, with its checks, in place (set by the connect).
-    void setReopen(std::function<bool()> reopen) { m_reopen = std::move(reopen); }
-    // At the start of a command: a connection lost under an earlier one is
-    // opened again through that reopen, in place, so every window holding
-    // this object goes on with the new connection. True when it is open
-    // (or was never lost); false when it could not be opened (said).
-    bool reopenIfLost();
-    // Keeps a connection closed after a failed reopen as lost: the next
-    // command tries again.
+    // Keeps a connection closed after a failed connect as lost: the next
+    // command a person gives connects again (the program's connect does it
+    // where a command begins, never a statement).
     void keepLost() { m_lost = true; }
     DbEngine engine() const { return m_params.engine; }
     bool isPostgres() const { return m_params.engine == DbEngine::Postgres; }
@@ -260,9 +258,6 @@ private:
     // A statement refused on a connection that is not open: in plain words
     // when it was lost.
     void notOpen();
-    // A statement of a later command than the one a loss stopped opens the
-    // connection again first (reopenIfLost); true when it is open then.
-    bool reopenForCommand();
     // Whether a failed statement's error says the server or the network
     // ended the connection; marks it lost then.
     bool foundLost(const QString& sqlState);
@@ -274,10 +269,7 @@ private:
     DbParams m_params;
     bool m_lost = false;
     bool m_lostAtCommit = false;
-    unsigned long long m_lostInTurn = 0;   // the command turn the loss was found in
     bool m_committing = false;
-    bool m_reopening = false;
-    std::function<bool()> m_reopen;
     QList<DbError> m_errors;
     int m_depth = 0;
     bool m_rollbackOnly = false;

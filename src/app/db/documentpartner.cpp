@@ -21,7 +21,7 @@ qint32 GetDocumentPartner(Database& db, const QString& kind, qint32 recordKey)
     for (const auto& q : queries)
         if (kind == QLatin1String(q.kind))
             sql = q.sql;
-    if (!sql || !db.isOpen())
+    if (!sql)
         return -1;
     DbQuery q = db.query(QString::fromLatin1(sql), {recordKey});
     if (!q || !q->next())

@@ -12,7 +12,9 @@ SessionConnection::SessionConnection(const Session& session)
 Database* SessionConnection::current() const
 {
     Database* db = m_session->DbConnection.get();
-    return db && db->isOpen() && db->params() == m_params ? db : nullptr;
+    // A connection the server lost is still this one: the next command
+    // connects it again in place, and meanwhile its statements say so.
+    return db && (db->isOpen() || db->lost()) && db->params() == m_params ? db : nullptr;
 }
 
 bool SessionConnection::begin()

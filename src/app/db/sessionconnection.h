@@ -18,7 +18,8 @@ public:
     // The database this was made for (empty when none was open).
     const DbParams& params() const { return m_params; }
 
-    // The session's connection when it is open on this database; nullptr otherwise.
+    // The session's connection when it is open on this database, or lost
+    // (connected again at the next command); nullptr otherwise.
     Database* current() const;
 
     // Starts a piece of work that spans several events (a layout in slices)

@@ -56,7 +56,8 @@ std::optional<bool> ServerDatabases::openAndFind(const QString& name)
 bool ServerDatabases::inUseBy(const Session& session, const QString& name)
 {
     const std::unique_ptr<Database>& shared = session.DbConnection;
-    if (!shared || !shared->isOpen())
+    // A connection the server lost is still in use: the next command connects it again.
+    if (!shared || !(shared->isOpen() || shared->lost()))
         return false;
     // The name alone: one server may be reached under several host names,
     // and a refusal too many costs less than the books in use.

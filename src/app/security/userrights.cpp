@@ -1,5 +1,6 @@
 #include "app/security/userrights.h"
 #include "app/core/appcontext.h"
+#include "app/db/connectionerrors.h"
 #include "app/db/database.h"
 #include "app/db/session.h"
 
@@ -82,15 +83,24 @@ bool UserRights::held(const Session& session, const QString& column)
 
 bool UserRights::held(Database* db, const Session& session, const QString& column)
 {
+    const std::optional<bool> right = read(db, session, column);
+    if (db)
+        db->clearErrors();
+    return right.value_or(false);
+}
+
+std::optional<bool> UserRights::read(Database* db, const Session& session, const QString& column)
+{
     if (session.IsAdmin)
         return true;
     // Only a column of the table ever reaches the SQL text.
-    if (!columns().contains(column) || !db || !db->isOpen())
+    if (!columns().contains(column) || !db)
         return false;
-    const QVariant right = db->scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserKey = ?").arg(column),
-                                      {session.CurrentUserKey});
     db->clearErrors();
-    return right.toInt() != 0;
+    auto q = db->query(QStringLiteral("SELECT %1 FROM Users WHERE UserKey = ?").arg(column), {session.CurrentUserKey});
+    if (!q)
+        return std::nullopt;
+    return q->next() && q->value(0).toInt() != 0;
 }
 
 QString UserRights::refusal(const QString& what)
@@ -100,7 +110,16 @@ QString UserRights::refusal(const QString& what)
 
 bool UserRights::allowed(const Session& session, const QString& column, const QString& what)
 {
-    if (held(session, column))
+    Database* db = session.DbConnection.get();
+    const std::optional<bool> right = read(db, session, column);
+    // A row that could not be read (a lost connection) refuses nothing: the
+    // read's own words are said.
+    if (!right) {
+        ConnectionErrors::ShowConnectionErrors(*db);
+        db->clearErrors();
+        return false;
+    }
+    if (*right)
         return true;
     messages().info(refusal(what));
     return false;

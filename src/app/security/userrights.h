@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 struct Session;
@@ -48,9 +49,12 @@ public:
     static bool held(const Session& session, const QString& column);
     // The same read on a connection of the caller's.
     static bool held(Database* db, const Session& session, const QString& column);
+    // The same, or nothing when the row could not be read (the errors kept).
+    static std::optional<bool> read(Database* db, const Session& session, const QString& column);
     // What a user is told when a right stops a command.
     static QString refusal(const QString& what);
-    // held(), or the refusal said and false.
+    // held(), or the refusal said and false; a row that could not be read
+    // says the read's own words (a lost connection's), never the refusal.
     static bool allowed(const Session& session, const QString& column, const QString& what);
     // The kind's New right, asked as allowed(); a kind no right guards is allowed.
     static bool mayCreate(const Session& session, const QString& kind);

@@ -1,4 +1,5 @@
 #include "app/dialogs/ui/openentry.h"
+#include "app/db/commandwait.h"
 #include "app/services/endingcheck.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -151,6 +152,9 @@ void OpenEntry::install()
     auto* path = new Path(qApp);
     thePath = path;
     qApp->installEventFilter(path);
+    // A command begins (a lost connection connected again) before its open
+    // cell or box is taken: the rules may read the books.
+    CommandWait::watchInput();
 }
 
 OpenEntry& OpenEntry::of(QWidget& widget)
