@@ -474,7 +474,8 @@ QString Database::inPlainWords(int code, const QString& sqliteWords) const
             .arg(m_params.file, sqliteWords);
     // The file's own faults under an open connection (an opening that fails
     // says its own words): what happened to the file, what it left, and what
-    // to do. SQLite's extended codes tell a file moved from one it may not write.
+    // to do. Qt's driver gives SQLite's extended codes, which tell a file
+    // moved from one the program may not write.
     if (!isOpen())
         return {};
     const QString left = m_storedInTurn == CommandWait::turn()
@@ -499,19 +500,6 @@ QString Database::inPlainWords(int code, const QString& sqliteWords) const
                               "be written, then save again (%3).")
             .arg(m_params.file, left, sqliteWords);
     return {};
-}
-
-int Database::extendedCode(int code) const
-{
-    // Qt's driver gives SQLite's primary code only: the extended one of the
-    // failure just met is read from the connection, when it is of that code.
-    const QSqlDatabase db = handle();
-    const QVariant h = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || std::strcmp(h.typeName(), "sqlite3*") != 0)
-        return code;
-    sqlite3* raw = *static_cast<sqlite3* const*>(h.constData());
-    const int extended = raw ? sqlite3_extended_errcode(raw) : code;
-    return (extended & 0xff) == (code & 0xff) ? extended : code;
 }
 
 void Database::explainLockedFile()
@@ -661,7 +649,7 @@ void Database::addError(const QSqlError& error, const QString& statement)
     }
     const QString plain = isPostgres()
         ? refusalInPlainWords(number, error.databaseText().simplified(), statement)
-        : inPlainWords(extendedCode(number.toInt()), error.databaseText().trimmed());
+        : inPlainWords(number.toInt(), error.databaseText().trimmed());
     if (!plain.isEmpty()) {
         addError(number, plain);
         return;

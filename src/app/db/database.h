@@ -248,9 +248,6 @@ private:
     void explainLockedFile();
     // SQLite's words of a failed statement as the clerk reads them.
     QString inPlainWords(int code, const QString& sqliteWords) const;
-    // SQLite's extended code of the failure just met on this connection, for
-    // its primary `code`; the code itself when there is none.
-    int extendedCode(int code) const;
     // A server's refusal of a right (which login may not read or change
     // what, that nothing was saved, who can give the right), with the
     // server's words beside it; empty for any other failure.
