@@ -647,9 +647,8 @@ void Database::addError(const QSqlError& error, const QString& statement)
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
         return;
     }
-    const QString plain = isPostgres()
-        ? refusalInPlainWords(number, error.databaseText().simplified(), statement)
-        : inPlainWords(number.toInt(), error.databaseText().trimmed());
+    const QString plain = isPostgres() ? refusalInPlainWords(number, error.databaseText().simplified(), statement)
+                                       : inPlainWords(number.toInt(), error.databaseText().trimmed());
     if (!plain.isEmpty()) {
         addError(number, plain);
         return;
