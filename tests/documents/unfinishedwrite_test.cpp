@@ -16,7 +16,10 @@
 #include "fakedocumentservices.h"
 #include "fakes.h"
 #include "testenv.h"
+#include <QDir>
 #include <QEventLoop>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -24,6 +27,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <sys/resource.h>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -435,6 +442,149 @@ TEST_F(HeldFileSave, ALockMetShowingTheSavedInvoiceAgainSaysItIsStored)
     ASSERT_EQ(fakeMessages().texts().size(), 1);
     EXPECT_TRUE(fakeMessages().texts()[0].contains(QStringLiteral("nothing was saved")));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), 1);
+}
+
+
+// Limits the size of every file this process writes for its scope: a write
+// past it fails as a disk's fault would (the signal it raises is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = SIG_DFL;
+};
+
+void pragma(Database& db, const QString& sql)
+{
+    QSqlQuery q(db.handle());
+    EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+}
+
+// SQLite's own faults of the file under a save: the file deleted, or
+// replaced by a copy, since it was opened; its disk full; a fault of its
+// disk; the journal beside it that cannot be made. One box says in plain
+// words what happened to the file, that nothing was saved, that the window
+// keeps what was typed and what to do; never that the program may not write
+// the file, never the driver's words. Nothing is stored, the invoice stays
+// as typed, and where the fault is gone the same invoice saves once.
+TEST_F(HeldFileSave, AFaultOfTheFileSaysWhatHappenedToItAndKeepsTheInvoiceAsTyped)
+{
+    const QString moved = QStringLiteral("was moved, renamed, replaced or deleted since this program opened it, so "
+                                         "nothing was saved, and the window keeps what was typed. Open the file where "
+                                         "it now is, and save there");
+    const struct Fault {
+        const char* what;
+        QString said;   // after "The file '<path>' " or "The disk of the file '<path>' "
+        std::function<void(Database&, const QString&)> make;
+        std::function<void(Database&, const QString&)> mend;   // none: it stays
+        bool underLimit;   // the save runs with no room for any file's growth
+    } faults[] = {
+        {"the file deleted", moved, [](Database&, const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, {}, false},
+        {"the file replaced by a copy", moved,
+         [](Database&, const QString& path) {
+             ASSERT_TRUE(QFile::copy(path, path + QStringLiteral(".copy")));
+             ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".copy")).constData(),
+                                QFile::encodeName(path).constData()),
+                       0);
+         },
+         {}, false},
+        {"the disk full",
+         QStringLiteral("is full, so nothing was saved, and the window keeps what was typed. Save works again once "
+                        "there is room on that disk (database or disk is full)"),
+         [](Database& db, const QString&) {
+             pragma(db, QStringLiteral("PRAGMA max_page_count = ")
+                            + db.scalar(QStringLiteral("PRAGMA page_count")).toString());
+         },
+         [](Database& db, const QString&) { pragma(db, QStringLiteral("PRAGMA max_page_count = 1073741823")); }, false},
+        {"a fault of its disk",
+         QStringLiteral("could not be written or read, as its disk or network reported a fault, so nothing was saved, "
+                        "and the window keeps what was typed. Save works again once the disk answers"),
+         [](Database&, const QString&) {}, [](Database&, const QString&) {}, true},
+        {"a folder where its journal goes",
+         QStringLiteral("could not be written or read, as its disk or network reported a fault, so nothing was saved, "
+                        "and the window keeps what was typed. Save works again once the disk answers"),
+         [](Database&, const QString& path) { ASSERT_TRUE(QDir().mkdir(path + QStringLiteral("-journal"))); },
+         [](Database&, const QString& path) { ASSERT_TRUE(QDir().rmdir(path + QStringLiteral("-journal"))); }, false},
+        {"a journal that cannot be made",
+         QStringLiteral("could not be opened for this, or the journal SQLite keeps beside it could not be made, so "
+                        "nothing was saved, and the window keeps what was typed. See that the file and its folder "
+                        "are still there and may be written, then save again (unable to open database file)"),
+         [](Database&, const QString& path) {
+             // Its name leads into a folder that is not there.
+             ASSERT_TRUE(QFile::link(QFileInfo(path).absolutePath() + QStringLiteral("/gone/journal"),
+                                     path + QStringLiteral("-journal")));
+         },
+         [](Database&, const QString& path) { ASSERT_TRUE(QFile::remove(path + QStringLiteral("-journal"))); }, false},
+    };
+    int n = 0;
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        fakeMessages().shown.clear();
+        const QString path = data.file(QStringLiteral("fault%1.sqlite").arg(++n));
+        Database db;
+        ASSERT_NO_FATAL_FAILURE(openCopy(db, path));
+        ASSERT_TRUE(db.waitForCheck());
+        auto invoice = typedInvoice(db);
+        // A long comment: the save needs new pages of the file.
+        const QString comment(30000, QLatin1Char('c'));
+        ASSERT_TRUE(invoice->header().setValue(QStringLiteral("Comments"), comment));
+        const int codeColumn = invoice->lines().fieldIndex(QStringLiteral("ProductCode"));
+        const QString number = invoice->number();
+        const QString code = invoice->lines().value(0, codeColumn).toString();
+        ASSERT_NO_FATAL_FAILURE(f.make(db, path));
+        {
+            std::optional<FileSizeLimit> limit;
+            if (f.underLimit)
+                limit.emplace(0);
+            EXPECT_NE(invoice->save(), DocumentEditor::SaveResult::Saved);
+        }
+        const QStringList said = fakeMessages().texts();
+        ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+        const QString lead = f.said.startsWith(QLatin1String("is full")) ? QStringLiteral("The disk of the file '%1' ")
+                                                                         : QStringLiteral("The file '%1' ");
+        EXPECT_TRUE(said[0].contains(lead.arg(path) + f.said)) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains(QStringLiteral("read-only"))) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains(QStringLiteral("Unable to"))) << said[0].toStdString();
+        EXPECT_TRUE(invoice->isNew());
+        EXPECT_EQ(invoice->number(), number);
+        EXPECT_EQ(invoice->party()->name(), QStringLiteral("First Party"));
+        EXPECT_EQ(invoice->lines().value(0, codeColumn).toString(), code);
+        EXPECT_EQ(invoice->header().value(QStringLiteral("Comments")).toString(), comment);
+        // Nothing stored, by the connection or in the file where the path now leads.
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), 0);
+        if (f.mend) {
+            ASSERT_NO_FATAL_FAILURE(f.mend(db, path));
+        }
+        if (QFile::exists(path)) {
+            Database look;
+            DbParams p;
+            p.file = path;
+            ASSERT_TRUE(look.open(p));
+            EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), 0);
+        }
+        if (!f.mend)
+            continue;
+        fakeMessages().shown.clear();
+        ASSERT_EQ(invoice->save(), DocumentEditor::SaveResult::Saved)
+            << fakeMessages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInt(), 1);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail")).toInt(), 1);
+    }
 }
 
 }

@@ -6,6 +6,7 @@
 #include "app/db/database.h"
 #include "app/db/commandwait.h"
 #include "app/db/databaseschema.h"
+#include "app/db/databaseupgrade.h"
 #include "app/settings/encryption.h"
 #include "app/db/connectionerrors.h"
 #include "app/settings/settingskeys.h"
@@ -126,15 +127,25 @@ bool openShared(Session& s)
     // SQLite takes an empty file for an empty database, and the opening
     // would write its marks into it: the books' file is refused untouched.
     const DbParams& p = s.ConnectionString;
-    if (p.engine == DbEngine::Sqlite && QFileInfo(p.file).isFile() && QFileInfo(p.file).size() == 0) {
-        s.DbConnection->addError(QStringLiteral("-1"),
-                                 QStringLiteral("The file '%1' is empty or is not a database of this program: it "
-                                                "was not opened, and it was left as it is.")
-                                     .arg(p.file));
+    const bool file = p.engine == DbEngine::Sqlite;
+    if (file && QFileInfo(p.file).isFile() && QFileInfo(p.file).size() == 0) {
+        s.DbConnection->addError(QStringLiteral("-1"), DatabaseUpgrade::notBooks(p.file, true));
         return false;
     }
     if (!s.DbConnection->open(s.ConnectionString))
         return false;
+    // Any other file (another program's database, a text, a picture, an
+    // archive) is refused before the upgrade, or a login, writes to it; the
+    // opening itself writes only to the program's own books.
+    if (file) {
+        const std::optional<bool> books = DatabaseUpgrade::holdsBooks(*s.DbConnection);
+        if (books && !*books)
+            s.DbConnection->addError(QStringLiteral("-1"), DatabaseUpgrade::notBooks(p.file, false));
+        if (!books || !*books) {
+            s.DbConnection->close();
+            return false;
+        }
+    }
     s.OpenedConnectionString = s.ConnectionString;
     return true;
 }
@@ -246,6 +257,78 @@ bool connectSession(Session& s, bool inPlace)
 bool ConnectDatabase(Session& s)
 {
     return connectSession(s, false);
+}
+
+namespace {
+
+// What a connect changes in the session besides its connection: put back
+// when a connect to other books is refused.
+struct SessionValues {
+    explicit SessionValues(const Session& s)
+        : connectionString(s.ConnectionString)
+        , opened(s.OpenedConnectionString)
+        , type(s.ConnectionType)
+        , reopen(s.ReopenRequested)
+        , isAdmin(s.IsAdmin)
+        , userKey(s.CurrentUserKey)
+        , name(s.OwnCompanyName)
+        , email(s.OwnCompanyEmail)
+        , smtp(s.OwnCompanySmtp)
+        , defaultEmail(s.UseDefaultEmail)
+        , price(s.PriceFormat)
+        , amount(s.AmountFormat)
+    {
+    }
+    void putBack(Session& s) const
+    {
+        s.ConnectionString = connectionString;
+        s.OpenedConnectionString = opened;
+        s.ConnectionType = type;
+        s.ReopenRequested = reopen;
+        s.IsAdmin = isAdmin;
+        s.CurrentUserKey = userKey;
+        s.OwnCompanyName = name;
+        s.OwnCompanyEmail = email;
+        s.OwnCompanySmtp = smtp;
+        s.UseDefaultEmail = defaultEmail;
+        s.PriceFormat = price;
+        s.AmountFormat = amount;
+    }
+
+    DbParams connectionString;
+    DbParams opened;
+    qint32 type;
+    bool reopen;
+    bool isAdmin;
+    qint32 userKey;
+    QString name;
+    QString email;
+    QString smtp;
+    bool defaultEmail;
+    QString price;
+    QString amount;
+};
+
+}
+
+bool ConnectInstead(Session& s, const DbParams& target, qint32 type)
+{
+    const SessionValues before(s);
+    // Kept open beside the connect: a refused database leaves the session on
+    // the books it had, as they were.
+    std::unique_ptr<Database> kept = std::move(s.DbConnection);
+    s.ConnectionString = target;
+    s.ConnectionType = type;
+    s.ReopenRequested = true;
+    if (connectSession(s, false)) {
+        kept.reset();
+        return true;
+    }
+    s.DbConnection = std::move(kept);
+    before.putBack(s);
+    if (s.DbConnection && s.DbConnection->isOpen())
+        setCaption(appState().AppTitle + QStringLiteral(" of ") + s.OwnCompanyName);
+    return false;
 }
 
 void SplitServer(const QString& server, QString* host, int* port)

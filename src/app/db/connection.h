@@ -18,6 +18,12 @@ namespace Connection {
 // command and keeps the object, closed, for the windows that hold it.
 bool ConnectDatabase(Session& session);
 
+// The connect operation to other books (Database > Connect): the session
+// goes over to `target` (of ConnectionType `type`) only once it connected.
+// A refusal is shown as the connect shows it, and leaves the session as it
+// was, on the books it had open, still open.
+bool ConnectInstead(Session& session, const DbParams& target, qint32 type);
+
 // Sets the session's ConnectionType to the type as an integer and gives what
 // type "0"/"1" (a SQLite file) or "2" (a PostgreSQL server, "host" or
 // "host:port") opens; empty parameters for any other type. Every argument

@@ -468,10 +468,37 @@ QString Database::inPlainWords(int code, const QString& sqliteWords) const
                               "from a folder where this program may write, or copy it to such a folder and open the "
                               "copy (%2).")
             .arg(m_params.file, sqliteWords);
-    if ((code & 0xff) == SQLITE_READONLY)
+    if ((code & 0xff) == SQLITE_READONLY && code != SQLITE_READONLY_DBMOVED)
         return QStringLiteral("The file '%1' is open read-only, as this program may not write to it or to its "
                               "folder: nothing was saved (%2).")
             .arg(m_params.file, sqliteWords);
+    // The file's own faults under an open connection (an opening that fails
+    // says its own words): what happened to the file, what it left, and what
+    // to do. Qt's driver gives SQLite's extended codes, which tell a file
+    // moved from one the program may not write.
+    if (!isOpen())
+        return {};
+    const QString left = m_storedInTurn == CommandWait::turn()
+        ? QStringLiteral("this was not done; what was saved just before it is stored: do not enter it again")
+        : QStringLiteral("nothing was saved, and the window keeps what was typed");
+    if (code == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("The file '%1' was moved, renamed, replaced or deleted since this program opened it, "
+                              "so %2. Open the file where it now is, and save there (%3).")
+            .arg(m_params.file, left, sqliteWords);
+    if ((code & 0xff) == SQLITE_FULL)
+        return QStringLiteral("The disk of the file '%1' is full, so %2. Save works again once there is room on "
+                              "that disk (%3).")
+            .arg(m_params.file, left, sqliteWords);
+    if ((code & 0xff) == SQLITE_IOERR)
+        return QStringLiteral("The file '%1' could not be written or read, as its disk or network reported a fault, "
+                              "so %2. Save works again once the disk answers; if it does not, copy the file to "
+                              "another disk and open the copy (%3).")
+            .arg(m_params.file, left, sqliteWords);
+    if ((code & 0xff) == SQLITE_CANTOPEN)
+        return QStringLiteral("The file '%1' could not be opened for this, or the journal SQLite keeps beside it "
+                              "could not be made, so %2. See that the file and its folder are still there and may "
+                              "be written, then save again (%3).")
+            .arg(m_params.file, left, sqliteWords);
     return {};
 }
 

@@ -118,6 +118,9 @@ bool DatabaseUpgrade::reindexByBuiltInNocase(Database& db)
     const std::optional<bool> needed = needsNocaseReindex(db);
     if (!needed || !*needed)
         return needed.has_value();
+    // Never another program's file, whatever kept the look above from deciding.
+    if (const std::optional<bool> books = holdsBooks(db); !books || !*books)
+        return books.has_value();
     if (db.readOnly()) {
         db.addError(QStringLiteral("-1"), earlierVersionReadOnly(db.params().file));
         return false;
@@ -133,7 +136,12 @@ bool DatabaseUpgrade::reindexByBuiltInNocase(Database& db)
                                        "change one of them with the program of the earlier version."));
         return false;
     }
-    return db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kBuiltInNocaseIndexes)) && t.commit();
+    return markBuiltInNocase(db) && t.commit();
+}
+
+bool DatabaseUpgrade::markBuiltInNocase(Database& db)
+{
+    return db.isPostgres() || db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kBuiltInNocaseIndexes));
 }
 
 std::optional<bool> DatabaseUpgrade::needsNocaseReindex(Database& db)
@@ -144,13 +152,62 @@ std::optional<bool> DatabaseUpgrade::needsNocaseReindex(Database& db)
     // whose mark cannot be read otherwise is one to sort again (its check
     // then says why).
     QSqlQuery q(db.handle());
-    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
-        return q.value(0).toInt() < kBuiltInNocaseIndexes;
+    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) {
+        if (q.value(0).toInt() >= kBuiltInNocaseIndexes)
+            return false;
+        // Many programs keep their own schema version in the same mark:
+        // another program's file keeps it, and its order, as they are.
+        q.finish();
+        const QList<DbError> before = db.errors();
+        const std::optional<bool> books = holdsBooks(db);
+        if (books || db.readOnly() || (!db.errors().isEmpty() && db.lockedOut(db.errors().last().number)))
+            return books;
+        // Tables that cannot be read (damage): sorted again, so the check says why.
+        db.clearErrors();
+        for (const DbError& e : before)
+            db.addError(e.number, e.description);
+        return true;
+    }
+    // No database at all: nothing to sort, and the connect says what it is.
+    if ((q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
+        return false;
     // A file it may not write cannot be sorted anyway: the read's own words.
     if (!db.lockedOut(q.lastError().nativeErrorCode()) && !db.readOnly())
         return true;
     db.addError(q.lastError());
     return std::nullopt;
+}
+
+std::optional<bool> DatabaseUpgrade::holdsBooks(Database& db)
+{
+    if (db.isPostgres())
+        return true;
+    // The tables every version of the program has made in its books; the
+    // others (the picture table, a view) may come later, at first use or at
+    // the upgrade.
+    static const QStringList kBooks{QStringLiteral("company"), QStringLiteral("customer"),
+                                    QStringLiteral("vendor"),  QStringLiteral("product"),
+                                    QStringLiteral("invoice"), QStringLiteral("invoicedetail")};
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"))) {
+        // A text, a picture or an archive: SQLite finds no database in it.
+        if ((q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
+            return false;
+        db.addError(q.lastError());
+        return std::nullopt;
+    }
+    QStringList tables;
+    while (q.next())
+        tables << q.value(0).toString();
+    return std::all_of(kBooks.cbegin(), kBooks.cend(), [&tables](const QString& t) { return tables.contains(t); });
+}
+
+QString DatabaseUpgrade::notBooks(const QString& file, bool empty)
+{
+    return QStringLiteral("The file '%1' %2: it was not opened, and it was left as it is.")
+        .arg(file, empty ? QStringLiteral("is empty or is not a database of this program")
+                         : QStringLiteral("is not a database of this program"));
 }
 
 QString DatabaseUpgrade::earlierVersionReadOnly(const QString& file)

@@ -73,9 +73,21 @@ public:
     // true at once for a current file or a server. False with the provider's
     // errors kept. Every opening of a file runs it (Database::open).
     static bool reindexByBuiltInNocase(Database& db);
+    // Marks an SQLite file's indexes as following SQLite's built-in NOCASE
+    // (a new file's, made by this version); true at once on a server.
+    static bool markBuiltInNocase(Database& db);
     // Nothing, with SQLite's error kept, when another program's lock kept
     // the file's mark from being read: that says nothing of its order.
+    // False for a file that holds no books of this program (holdsBooks).
     static std::optional<bool> needsNocaseReindex(Database& db);
+    // Whether an SQLite file holds this program's books, by its tables: what
+    // is checked before anything is written to it. False for any other file
+    // (another program's database, an empty one, a file that is no database
+    // at all); nothing, with SQLite's error kept, when its tables could not
+    // be read (another program's lock, damage).
+    static std::optional<bool> holdsBooks(Database& db);
+    // Why a file that holds no books of this program was refused.
+    static QString notBooks(const QString& file, bool empty);
     // Why a file of an earlier version this program may not write (the file
     // or its folder) cannot be opened, and what to do.
     static QString earlierVersionReadOnly(const QString& file);

@@ -1,5 +1,6 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/database.h"
+#include "app/db/databaseupgrade.h"
 #include "app/db/databaseschema.h"
 #include <QSet>
 #include <QDir>
@@ -687,6 +688,9 @@ bool SchemaCatalogue::createSchema(Database& db, const Populate& populate) const
     }
     // One row of Nulls: every kind of number then proposes "1" first.
     if (!db.exec(QStringLiteral("INSERT INTO LastNum (CustomNomer) VALUES (NULL)")))
+        return false;
+    // Its indexes are made in SQLite's own order: no opening sorts them again.
+    if (!DatabaseUpgrade::markBuiltInNocase(db))
         return false;
     if (populate && !populate(db))
         return false;

@@ -256,7 +256,9 @@ TEST_F(ConnectFile, AFileThatIsNoDatabaseIsNamedInTheErrors)
     EXPECT_FALSE(Connection::ConnectDatabase(windowSession()));
     const QStringList texts = fakeMessages().texts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[0].contains("Database file '" + path + "'")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("The file '" + path + "' is not a database of this program: it was not opened, and it "
+                                  "was left as it is."))
+        << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Not connect with Database");
     EXPECT_EQ(mainForm.caption(), kTitle);
     EXPECT_FALSE(windowSession().DbConnection);

@@ -10,10 +10,13 @@
 #include "systemtools.h"
 #include "watchdog.h"
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <chrono>
+#include <functional>
+#include <sqlite3.h>
 
 using FileCommandsTest = DbCommandTest;
 
@@ -313,12 +316,77 @@ TEST_F(FileCommandsTest, ConnectAndBackupWaitOnceForAFileAnotherProgramHolds)
     }
 }
 
-// A database file of 0 bytes, at start-up (the default file, or the file
-// the settings name) and by the Database menu's Connect: the clerk reads
-// that it is empty or no database of this program, nothing is connected,
-// and the file stays as it is: 0 bytes, never replaced by the demonstration
-// database, nothing made beside it.
-TEST_F(FileCommandsTest, AnEmptyFileIsRefusedInPlainWordsAndLeftAsItIs)
+// Files that hold no books of this program, as a clerk may pick one by
+// mistake: what SQLite would take for an empty database, files that are no
+// database at all, and other programs' databases (whose own schema version
+// sits in the mark this program's older files carry).
+struct NotBooks {
+    const char* what;
+    std::function<void(const QString&)> make;
+    bool empty;
+};
+
+void anotherProgramsDatabase(const QString& path, const char* tables, int version)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    const QByteArray sql = QByteArray(tables)
+        + " CREATE INDEX ix_notes ON notes (body COLLATE NOCASE);"
+          " INSERT INTO notes (body) VALUES ('Ärger'), ('apple'), ('Zebra'), ('émile');"
+          " PRAGMA user_version = " + QByteArray::number(version) + ";";
+    EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+}
+
+const NotBooks kNotBooks[] = {
+    {"an empty file", [](const QString& p) { writeFile(p, {}); }, true},
+    {"a text", [](const QString& p) { writeFile(p, "These are no books.\n"); }, false},
+    {"a picture",
+     [](const QString& p) {
+         QImage picture(16, 16, QImage::Format_RGB32);
+         picture.fill(Qt::darkGreen);
+         ASSERT_TRUE(picture.save(p, "PNG"));
+     },
+     false},
+    {"an archive", [](const QString& p) { pythonZip(p, {{"notes.txt", "These are no books."}}); }, false},
+    {"another program's database, version 0",
+     [](const QString& p) { anotherProgramsDatabase(p, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);", 0); },
+     false},
+    {"another program's database, version 1",
+     [](const QString& p) { anotherProgramsDatabase(p, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);", 1); },
+     false},
+    {"another program's database, version 7",
+     [](const QString& p) { anotherProgramsDatabase(p, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);", 7); },
+     false},
+    {"another program's database with a table Company",
+     [](const QString& p) {
+         anotherProgramsDatabase(p,
+                                 "CREATE TABLE Company (CompanyKey INTEGER PRIMARY KEY, CompanyName TEXT, TaxHead TEXT);"
+                                 " CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);",
+                                 0);
+     },
+     false},
+};
+
+// The file's bytes and its modification time to the nanosecond.
+QByteArray stampOf(const QString& file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return "missing";
+    return QCryptographicHash::hash(readFile(file), QCryptographicHash::Sha256).toHex() + ' '
+        + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
+// A file that holds no books of this program, at start-up (the default
+// file, or the file the settings name) and by the Database menu's Connect:
+// the clerk reads in one sentence that it is no database of this program,
+// nothing is connected to it, and the file stays byte for byte and to the
+// nanosecond as it was, never replaced by the demonstration database,
+// nothing made beside it. A Connect leaves the program on the books it had
+// open, still open, and the settings as they were, so the next page and the
+// next start open those books.
+TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWordsAndLeftAsItIs)
 {
     enum class Road { StartDefault, StartNamed, Connect };
     const struct {
@@ -330,39 +398,103 @@ TEST_F(FileCommandsTest, AnEmptyFileIsRefusedInPlainWordsAndLeftAsItIs)
         {"the Database menu's Connect", Road::Connect},
     };
     RecordingPage::installForEveryKind();
-    for (const auto& r : roads) {
-        SCOPED_TRACE(r.what);
-        windowSession().DbConnection.reset();
-        const QString empty = r.road == Road::StartDefault ? databaseFile() : data.file("empty.sqlite");
-        {
-            QFile f(empty);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        }
-        const QStringList before = filesUnder(data.path());
-        fakeMessages().shown.clear();
-        if (r.road == Road::Connect) {
-            choose(empty);
-            activate("mnuAccess7");
-        } else {
+    const QString books = data.file("books.kept");
+    windowSession().DbConnection.reset();
+    ASSERT_TRUE(QFile::copy(databaseFile(), books));
+    int n = 0;
+    for (const NotBooks& kind : kNotBooks) {
+        for (const auto& r : roads) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + r.what);
+            // The program on its books, connected, its settings naming them.
+            windowSession().DbConnection.reset();
+            QFile::remove(databaseFile());
+            ASSERT_TRUE(QFile::copy(books, databaseFile()));
             Ini::Type().write(appState().iniPath(), "0");
-            Ini::Database().write(appState().iniPath(), empty);
-            MainWindowPort::setCurrent(nullptr);
-            w.reset();
-            w = std::make_unique<frmMain>();
-            MainWindowPort::setCurrent(w.get());
+            Ini::Database().write(appState().iniPath(), databaseFile());
+            w->setDatabaseType("0");
+            ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
+            const QString caption = w->windowTitle();
+
+            const QString file = r.road == Road::StartDefault ? databaseFile()
+                                                              : data.file(QStringLiteral("chosen%1.sqlite").arg(++n));
+            QFile::remove(file);
+            kind.make(file);
+            ASSERT_FALSE(HasFatalFailure());
+            const QByteArray stamp = stampOf(file);
+            const QByteArray ini = r.road == Road::Connect ? iniBytes() : QByteArray();
+            const QStringList before = filesUnder(data.path());
+            fakeMessages().shown.clear();
+            if (r.road == Road::Connect) {
+                choose(file);
+                activate("mnuAccess7");
+            } else {
+                windowSession().DbConnection.reset();
+                Ini::Database().write(appState().iniPath(), file);
+                MainWindowPort::setCurrent(nullptr);
+                w.reset();
+                w = std::make_unique<frmMain>();
+                MainWindowPort::setCurrent(w.get());
+                activate("mnuListCustomer");
+            }
+            const QStringList said = fakeMessages().texts();
+            ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
+            EXPECT_EQ(said[0].section(" - ", 1).trimmed(), DatabaseUpgrade::notBooks(file, kind.empty));
+            EXPECT_EQ(said[1], "Not connect with Database");
+            EXPECT_EQ(stampOf(file), stamp);
+            EXPECT_EQ(filesUnder(data.path()), before);
+            if (r.road != Road::Connect) {
+                EXPECT_FALSE(windowSession().DbConnection);
+                EXPECT_EQ(w->hostedPage(), nullptr);
+                continue;
+            }
+            EXPECT_TRUE(sharedOpenOn(databaseFile()));
+            EXPECT_EQ(iniBytes(), ini);
+            EXPECT_TRUE(w->menuItem("mnuAccess7")->isChecked());
+            EXPECT_EQ(w->windowTitle(), caption);
+            // The next page opens on those books, with no word.
+            fakeMessages().shown.clear();
             activate("mnuListCustomer");
+            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+            EXPECT_NE(w->hostedPage(), nullptr);
+            EXPECT_TRUE(sharedOpenOn(databaseFile()));
+            EXPECT_EQ(count(db(), "Customer"), 9);
         }
-        const QStringList said = fakeMessages().texts();
-        ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
-        EXPECT_EQ(said[0].section(" - ", 1).trimmed(),
-                  QStringLiteral("The file '%1' is empty or is not a database of this program: it was not opened, "
-                                 "and it was left as it is.")
-                      .arg(empty));
-        EXPECT_EQ(said[1], "Not connect with Database");
-        EXPECT_FALSE(windowSession().DbConnection);
-        EXPECT_EQ(w->hostedPage(), nullptr);
-        EXPECT_EQ(QFileInfo(empty).size(), 0);
-        EXPECT_EQ(filesUnder(data.path()), before);
+    }
+}
+
+// The program's own books in their older forms still connect by Connect,
+// and are brought up to this version (their indexes sorted again, their
+// version stored): the check of the tables refuses no form of its own.
+TEST_F(FileCommandsTest, ConnectToAnOlderFormOfTheProgramsOwnBooksUpgradesIt)
+{
+    const struct {
+        const char* what;
+        const char* change;
+    } forms[] = {
+        {"indexes sorted by an earlier version", "PRAGMA user_version = 1"},
+        {"never marked", "PRAGMA user_version = 0"},
+        {"the version of an earlier program", "UPDATE Company SET TaxHead = '1.7.4'"},
+        {"without the picture table", "DROP TABLE ImageP"},
+    };
+    int n = 0;
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.what);
+        const QString older = data.file(QStringLiteral("older%1.sqlite").arg(++n));
+        ASSERT_TRUE(QFile::copy(databaseFile(), older));
+        {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(older).constData(), &raw), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(raw, f.change, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+            sqlite3_close(raw);
+        }
+        fakeMessages().shown.clear();
+        choose(older);
+        activate("mnuAccess7");
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+        ASSERT_TRUE(sharedOpenOn(older));
+        EXPECT_EQ(db().scalar("PRAGMA user_version").toInt(), 2);
+        EXPECT_EQ(db().scalar("SELECT TaxHead FROM Company").toString(), DatabaseUpgrade::versionText());
+        EXPECT_TRUE(iniBytes().contains("Database='" + QFile::encodeName(older) + "'")) << iniBytes().toStdString();
     }
 }
 
@@ -375,6 +507,8 @@ TEST_F(FileCommandsTest, CancelAtAnyDialogChangesNothing)
     pythonZipFiles(data.file("good.zip"), {{"Stolvar11.sqlite", databaseFile()}});
     pythonZip(data.file("sql.zip"), {{"TesmarSQL.dat", "dump"}});
     const QByteArray database = sha256(databaseFile());
+    const bool fileMark = w->menuItem("mnuAccess7")->isChecked();
+    const bool serverMark = w->menuItem("mnuSQL7")->isChecked();
 
     struct Case {
         const char* item;
@@ -401,6 +535,8 @@ TEST_F(FileCommandsTest, CancelAtAnyDialogChangesNothing)
         EXPECT_EQ(iniBytes(), ini);
         EXPECT_TRUE(sharedOpenOn(databaseFile()));
         EXPECT_EQ(sha256(databaseFile()), database);
+        EXPECT_EQ(w->menuItem("mnuAccess7")->isChecked(), fileMark);
+        EXPECT_EQ(w->menuItem("mnuSQL7")->isChecked(), serverMark);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/security/ui/frmloginsql.h"
 #include "app/settings/settingskeys.h"
 #include "app/db/connectionerrors.h"
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -53,8 +54,10 @@ void DatabaseCommands::connectFile()
     const QString stored = Ini::Database().read(appState().iniPath(), appState().DataFolder);
     const QString path = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Open,
                                                  QStringLiteral("Open"), kDatabaseFilter, QString(), stored);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        markTypeInUse();
         return;
+    }
     QCoreApplication::processEvents();
     // No page stays on rows of the connection this one replaces.
     m_main.showMainPageWithoutConnecting();
@@ -63,29 +66,47 @@ void DatabaseCommands::connectFile()
 
 void DatabaseCommands::connectChosenFile(const QString& path, const QString& done)
 {
-    // The setting only names the file the next start opens: the connect
-    // goes to the chosen file either way.
+    // The settings name the file only once it has connected: a refused file
+    // leaves the program on the books it had, at every page and at the next
+    // start.
+    Session& session = windowSession();
+    DbParams target;
+    target.engine = DbEngine::Sqlite;
+    target.file = path;
+    if (!Connection::ConnectInstead(session, target, 1)) {
+        markTypeInUse();
+        return;
+    }
     const QString iniPath = appState().iniPath();
     const bool remembered = Ini::Database().write(iniPath, path);
     m_main.setDatabaseType(QStringLiteral("1"));
-    if (!remembered)
-        windowSession().ConnectionString.file = path;
-    const bool connected = Connection::ConnectDatabase(windowSession());
+    // The connection just opened is the one the session goes on with (the
+    // setting may name another file when it could not be written).
+    session.ConnectionString = session.OpenedConnectionString;
+    session.ReopenRequested = false;
     if (remembered)
         return;
-    QString said = done;
-    if (connected)
-        said += QStringLiteral("Connected to the database %1. ").arg(QDir::toNativeSeparators(path));
-    messages().info(said
+    messages().info(done + QStringLiteral("Connected to the database %1. ").arg(QDir::toNativeSeparators(path))
                     + QStringLiteral("The settings file %1 cannot be written, so the next start opens the database "
                                      "it names.")
                           .arg(QDir::toNativeSeparators(iniPath)));
 }
 
+void DatabaseCommands::markTypeInUse()
+{
+    const QString type = Ini::Type().read(appState().iniPath()).trimmed();
+    if (QAction* file = m_main.menuItem(QStringLiteral("mnuAccess7")))
+        file->setChecked(type == QLatin1String("0") || type == QLatin1String("1"));
+    if (QAction* server = m_main.menuItem(QStringLiteral("mnuSQL7")))
+        server->setChecked(type == QLatin1String("2"));
+}
+
 void DatabaseCommands::connectServer()
 {
-    if (!frmLoginSQL::showLogin(LoginSql::Command::Connect))
+    if (!frmLoginSQL::showLogin(LoginSql::Command::Connect)) {
+        markTypeInUse();
         return;
+    }
     m_main.setDatabaseType(QStringLiteral("2"));
     m_main.showMainPageWithoutConnecting();
     Connection::ConnectDatabase(windowSession());

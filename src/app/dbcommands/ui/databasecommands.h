@@ -29,6 +29,10 @@ private:
     // it, one box says what was done (`done` first) beside the settings
     // file's words.
     void connectChosenFile(const QString& path, const QString& done);
+    // The marks of the connect items as the settings' type gives them: a
+    // Connect that did not go over leaves them as they were (a click on
+    // the item turns its own mark).
+    void markTypeInUse();
     // Builds the named server database (in the place of the existing one);
     // false after the failure was shown.
     bool build(ServerDatabases& server, const QString& name, bool exists);
