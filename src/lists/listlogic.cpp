@@ -160,7 +160,7 @@ std::unique_ptr<ListModel> ListLogic::readRows(const ListFilter& filter, int sor
     // A connection the command's start could not connect again: its own words.
     if (!db.usable()) {
         messages().info(lastError(db, QStringLiteral("The list could not be read.")));
-        return false;
+        return nullptr;
     }
     ListQuery query(m_kind, db.engine());
     query.setParty(pbCustomer);
