@@ -30,8 +30,9 @@ const QString kLost = QStringLiteral("The connection to the server was lost");
 
 // What a command says that is never true while the server answers, or of a
 // clerk who holds every right.
-const char* const kUntrue[] = {"Not connect with Database", "do not allow", "could not be read",
-                               "no longer open", "not open"};
+// (A list's own words on the loss say truly that it "could not be read again".)
+const char* const kUntrue[] = {"Not connect with Database", "do not allow", "These records could not be read",
+                               "The list could not be read.", "no longer open", "not open"};
 
 // What one giving of a command showed.
 struct Seen {
