@@ -451,18 +451,27 @@ QList<ViewDefinition> buildViews()
                                   QString(samePayment).replace(QStringLiteral("%1"), QStringLiteral("x.PaymentNomer")));
         return out;
     };
-    addBoth("PaymentApply", [&appliedSums](SumForm form) {
-        const GroupedSums applied = appliedSums(QStringLiteral("PaymentDetail"), form);
-        return QStringLiteral(
-                   "SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
-                   "c.CompanyName AS CompanyName, c.CustomNomer AS CustomNomer, p.PaidAmount AS Total, "
-                   "%1 AS ApplyAmount, p.Deposit AS Deposit, p.KeyCode AS KeyCode, "
-                   "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
-                   "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM Payment p")
-                   .arg(applied.figures[0], applied.figures[1])
-            + QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey")
-            + applied.joins;
-    });
+    // A payment's rows with their applied amount and balance: the customers'
+    // payments and the vendors' alike, each with its party's number.
+    const auto appliedPayments = [&appliedSums](const QString& payments, const QString& rows, const QString& party,
+                                                const QString& middle, const QString& partyJoin) {
+        return [=, &appliedSums](SumForm form) {
+            const GroupedSums applied = appliedSums(rows, form);
+            return QStringLiteral(
+                       "SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
+                       "%1, p.PaidAmount AS Total, %2 AS ApplyAmount, %3, "
+                       "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
+                       "p.DateEdit AS DateEdit, %4 AS BalanceDue FROM %5 p")
+                       .arg(party, applied.figures[0], middle, applied.figures[1], payments)
+                + QStringLiteral(" LEFT JOIN ") + partyJoin + QStringLiteral(" LEFT JOIN Users u ON u.UserKey = p.UserKey")
+                + applied.joins;
+        };
+    };
+    addBoth("PaymentApply",
+            appliedPayments(QStringLiteral("Payment"), QStringLiteral("PaymentDetail"),
+                            QStringLiteral("c.CompanyName AS CompanyName, c.CustomNomer AS CustomNomer"),
+                            QStringLiteral("p.Deposit AS Deposit, p.KeyCode AS KeyCode"),
+                            QStringLiteral("Customer c ON c.CustomerKey = p.Customer")));
 
     add("OnOrdered1",
         // Received quantities count: a receiving line's Quantity is the quantity
@@ -487,18 +496,11 @@ QList<ViewDefinition> buildViews()
                        QStringLiteral("OrdDetKey"), QStringLiteral("Quantity"), QStringLiteral("sAllocated"), false);
     add("pAllocated", allocated.select, {}, allocated.sqliteSelect);
 
-    addBoth("PaymentAppVen", [&appliedSums](SumForm form) {
-        const GroupedSums applied = appliedSums(QStringLiteral("PaymentDetailVen"), form);
-        return QStringLiteral(
-                   "SELECT p.PaymentKey AS InvKey, p.PaymentNomer AS InvNomer, p.Date AS Date, p.Customer AS Customer, "
-                   "v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer, p.PaidAmount AS Total, "
-                   "%1 AS ApplyAmount, p.KeyCode AS KeyCode, p.Deposit AS Deposit, "
-                   "p.PaymentKind AS PaymentKind, p.DatePaid AS DatePaid, u.UserName AS UserName, "
-                   "p.DateEdit AS DateEdit, %2 AS BalanceDue FROM PaymentVen p")
-                   .arg(applied.figures[0], applied.figures[1])
-            + QStringLiteral(" LEFT JOIN Vendor v ON v.VendorKey = p.Customer LEFT JOIN Users u ON u.UserKey = p.UserKey")
-            + applied.joins;
-    });
+    addBoth("PaymentAppVen",
+            appliedPayments(QStringLiteral("PaymentVen"), QStringLiteral("PaymentDetailVen"),
+                            QStringLiteral("v.CompanyName AS CompanyName, v.VendorNomer AS VendorNomer"),
+                            QStringLiteral("p.KeyCode AS KeyCode, p.Deposit AS Deposit"),
+                            QStringLiteral("Vendor v ON v.VendorKey = p.Customer")));
 
     add("ReceivbyPO", QStringLiteral("SELECT POrdKey, %1 AS SumTotal FROM Receiver GROUP BY POrdKey")
                           .arg(sum(QStringLiteral("Total"))));
