@@ -17,6 +17,8 @@ QString HeldRows::sourceOf(const Database& db)
 
 QString HeldRows::why(const Database& db, Cause cause)
 {
+    if (cause == Cause::Lost && !db.unreachable().isEmpty())
+        return QStringLiteral("The %1 could not be reached (%2)").arg(db.params().describe(), db.unreachable());
     if (cause == Cause::Lost)
         return QStringLiteral("The connection to the server was lost (the server ended it, or the network failed)");
     return QStringLiteral("Another program is using the file '%1'").arg(db.params().file);
@@ -25,7 +27,7 @@ QString HeldRows::why(const Database& db, Cause cause)
 QString HeldRows::again(Cause cause, const QString& command)
 {
     if (cause == Cause::Lost)
-        return QStringLiteral("%1 again: it connects to the server again first.").arg(command);
+        return QStringLiteral("%1 again once the server answers.").arg(command);
     return QStringLiteral("%1 again once that program has finished.").arg(command);
 }
 
@@ -41,8 +43,8 @@ void HeldRows::met(const Database& db, Cause cause, const QObject* list)
     if (m_holds.contains(source))
         return;
     const QString then = cause == Cause::Lost
-        ? QStringLiteral("Nothing was changed. They are read again at your next move in the list, which connects to "
-                         "the server again first.")
+        ? QStringLiteral("Nothing was changed. They are read again at your next move in the list, once the server "
+                         "answers.")
         : QStringLiteral("Nothing in the file was changed. They are read again at your next move in the list, and as "
                          "soon as that program has finished.");
     m_holds.insert(source, {cause, QStringLiteral("%1, so some rows of this list could not be read: they are left "

@@ -157,7 +157,7 @@ std::unique_ptr<ListModel> ListLogic::readRows(const ListFilter& filter, int sor
         return nullptr;
     }
     Database& db = m_session.db();
-    // A connection the command's start could not connect again: its own words.
+    // A connection lost and not connected again (the server out of reach): its own words.
     if (!db.usable()) {
         messages().info(lastError(db, QStringLiteral("The list could not be read.")));
         return nullptr;
@@ -174,8 +174,8 @@ std::unique_ptr<ListModel> ListLogic::readRows(const ListFilter& filter, int sor
     }
     auto model = std::make_unique<ListModel>(db, query);
     // Only ever the session's connection this list was read from; one that
-    // was lost stays this list's, so a command that connects again brings
-    // its rows back.
+    // was lost stays this list's, so a read that connects again brings its
+    // rows back.
     model->setConnection([link = SessionConnection(m_session), &session = m_session]() -> Database* {
         if (Database* open = link.current())
             return open;

@@ -313,14 +313,8 @@ bool ListModel::loadPage(int page) const
 
 DbQuery ListModel::read(Database& db, const QString& sql, const QVariantList& binds, bool& held) const
 {
-    // Only a command a person gives connects to the server again: a read no
-    // command began never runs on a lost connection.
-    const bool command = CommandWait::waited().has_value();
-    if (db.lost() && !command) {
-        held = true;
-        heldBy(db, HeldRows::Cause::Lost);
-        return {};
-    }
+    // A read no command began belongs to the person's latest move: a lost
+    // connection is connected again for it, once for that move at most.
     const CommandWait::MoveRead move;
     const qsizetype errorsBefore = db.errors().size();
     // Met already on this file, and held still as far as the retries know:
@@ -386,7 +380,8 @@ void ListModel::tryAgain()
         m_retry->stop();
         return;
     }
-    // A lost connection is read again once a command has connected again.
+    // A server out of reach is tried again at the person's next move, never
+    // by the timer: each try may wait for the server.
     if (db->lost())
         return;
     // Nothing left empty now: the first page tells whether the file is free.

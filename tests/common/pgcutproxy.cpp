@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -140,6 +141,16 @@ PgCutProxy::~PgCutProxy()
     closeFd(m_wake[1]);
 }
 
+void PgCutProxy::setServerDown(bool down)
+{
+    m_down = down;
+    const int asked = ++m_downAsked;
+    const char wake = 1;
+    (void)!::write(m_wake[1], &wake, 1);
+    for (int waited = 0; m_downMade.load() < asked && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void PgCutProxy::cutAtNextCommit(Cut where)
 {
     m_armed = 1 + int(where);
@@ -213,6 +224,25 @@ void PgCutProxy::run()
         }
         if (::poll(watched.data(), watched.size(), -1) < 0)
             continue;
+        const int asked = m_downAsked.load();
+        if (watched[0].revents & POLLIN) {
+            char drained[64];
+            (void)!::read(m_wake[0], drained, sizeof drained);
+        }
+        if (m_down) {
+            for (auto& p : pairs) {
+                closeFd(p->client);
+                closeFd(p->server);
+            }
+            pairs.clear();
+            if (watched[1].revents & POLLIN) {
+                int refused = ::accept(m_listen, nullptr, nullptr);
+                closeFd(refused);
+            }
+            m_downMade = asked;
+            continue;
+        }
+        m_downMade = asked;
         if (watched[1].revents & POLLIN) {
             auto p = std::make_unique<Pair>();
             p->client = ::accept(m_listen, nullptr, nullptr);

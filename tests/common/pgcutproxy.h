@@ -28,6 +28,10 @@ public:
     void cutAtNextCommit(Cut where);
     // The connections cut so far.
     int cuts() const { return m_cuts.load(); }
+    // Down, it is as a stopped server: every connection it forwards ends,
+    // and each new one is closed as soon as it comes; up again, it forwards.
+    // Returns once the proxy is so.
+    void setServerDown(bool down);
 
 private:
     struct Pair;
@@ -45,5 +49,9 @@ private:
     std::atomic<int> m_armed{0};
     std::atomic<int> m_cuts{0};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_down{false};
+    // Counts the changes asked of m_down, and those the proxy's thread has made.
+    std::atomic<int> m_downAsked{0};
+    std::atomic<int> m_downMade{0};
     std::thread m_thread;
 };

@@ -25,11 +25,12 @@
 #include <functional>
 #include <memory>
 
-// The server ends the connection under a document's save: the clerk reads
-// plain words, nothing of the save is stored, and Save again, once the
-// server answers, connects again through the program's own connect (the
-// login asked again) where the command begins, and stores the document
-// once, with its figures.
+// The server ends the connection before or under a document's save. Ended
+// before it, the save's first statement connects again, silently, and the
+// save stores. Ended inside it, the clerk reads plain words, nothing of the
+// save is stored, and Save again connects again in the data layer (no login
+// window: the clerk stays who they are) and stores the document once, with
+// its figures.
 //
 // The program reaches the server through a proxy of the tests, which also
 // cuts the connection at a save's COMMIT: Save again then shows the
@@ -330,44 +331,40 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
                 ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
             }
             fakeMessages().shown.clear();
-            EXPECT_NE(given(save), DocumentEditor::SaveResult::Saved);
-            if (*cut.trigger) {
+            if (!*cut.trigger) {
+                // Ended before Save, the server up: the save's first read or
+                // BEGIN connects again, silently, and the save stores.
+                ASSERT_EQ(given(save), DocumentEditor::SaveResult::Saved)
+                    << fakeMessages().texts().join('|').toStdString();
+            } else {
+                EXPECT_NE(given(save), DocumentEditor::SaveResult::Saved);
                 ASSERT_TRUE(admin.exec(QStringLiteral("DROP TRIGGER zcut ON %1").arg(cut.atCommit ? header : lines)));
+
+                const QStringList said = fakeMessages().texts();
+                ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+                EXPECT_TRUE(said[0].contains(cut.atCommit
+                                                 ? kCutAtCommitWords
+                                                 : "The connection to the server was lost (the server ended it, or the "
+                                                   "network failed), so this was not done: nothing of it was stored"))
+                    << said[0].toStdString();
+                for (const char* driverWords : {"QPSQL", "FATAL", "terminating", "57P01", "not open"}) {
+                    EXPECT_FALSE(said[0].contains(QLatin1String(driverWords))) << said[0].toStdString();
+                }
+                // What the box says is what the books hold; the window keeps what was typed.
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(header)), 0);
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(lines)), 0);
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Product WHERE YourCost = 1.25")), 1);
+                EXPECT_TRUE(editor.isNew());
+                EXPECT_EQ(editor.number(), number);
+
+                // Save again, the server answering: the same connection
+                // object connects again, silently, as the clerk logged in.
+                fakeMessages().shown.clear();
+                ASSERT_EQ(given(save), DocumentEditor::SaveResult::Saved)
+                    << fakeMessages().texts().join('|').toStdString();
             }
-
-            const QStringList said = fakeMessages().texts();
-            ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
-            EXPECT_TRUE(said[0].contains(cut.atCommit
-                                             ? kCutAtCommitWords
-                                             : "The connection to the server was lost (the server ended it, or the "
-                                               "network failed), so this was not done: nothing of it was stored"))
-                << said[0].toStdString();
-            for (const char* driverWords : {"QPSQL", "FATAL", "terminating", "57P01", "not open"}) {
-                EXPECT_FALSE(said[0].contains(QLatin1String(driverWords))) << said[0].toStdString();
-            }
-            // What the box says is what the books hold; the window keeps what was typed.
-            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(header)), 0);
-            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(lines)), 0);
-            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Product WHERE YourCost = 1.25")), 1);
-            EXPECT_TRUE(editor.isNew());
-            EXPECT_EQ(editor.number(), number);
-            EXPECT_EQ(logins, loginsBefore);
-
-            // A save no command began (a statement at any depth) connects
-            // nothing: it says the loss again and stores nothing.
-            fakeMessages().shown.clear();
-            EXPECT_NE(save(), DocumentEditor::SaveResult::Saved);
-            EXPECT_EQ(logins, loginsBefore);
-            ASSERT_EQ(fakeMessages().texts().size(), 1) << fakeMessages().texts().join('|').toStdString();
-            EXPECT_TRUE(fakeMessages().texts()[0].contains("The connection to the server was lost"));
-            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(header)), 0);
-
-            // Save again, the server answering: the program's connect (its
-            // login asked again) opens the same connection object anew.
-            fakeMessages().shown.clear();
-            ASSERT_EQ(given(save), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
             EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
-            EXPECT_EQ(logins, loginsBefore + 1);
+            EXPECT_EQ(logins, loginsBefore) << "no login window at a reconnect";
             EXPECT_EQ(session.DbConnection.get(), connection);
             EXPECT_TRUE(connection->isOpen());
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(header)), 1);
@@ -438,11 +435,11 @@ TEST_F(LostConnectionSave, ASaveCutAtItsCommitIsLookedForAndShownAsTheServerHasI
                 }
                 const QString keptFigures = admin.scalar(QString::fromLatin1(kind.figures)).toString();
 
-                // Save again connects again and looks.
+                // Save again connects again, silently, and looks.
                 fakeMessages().shown.clear();
                 ASSERT_EQ(press(typed), DocumentEditor::SaveResult::Saved)
                     << fakeMessages().texts().join('|').toStdString();
-                EXPECT_EQ(logins, loginsBefore + 1);
+                EXPECT_EQ(logins, loginsBefore);
                 said = fakeMessages().texts();
                 if (kept) {
                     EXPECT_EQ(said.join('|').toStdString(),
@@ -482,7 +479,7 @@ TEST_F(LostConnectionSave, ASaveCutAtItsCommitIsLookedForAndShownAsTheServerHasI
                 EXPECT_EQ(editor.key(), key);
                 EXPECT_EQ(admin.scalar(QString::fromLatin1(kind.figures)).toString().toStdString(),
                           figures.toStdString());
-                EXPECT_EQ(logins, loginsBefore + 1);
+                EXPECT_EQ(logins, loginsBefore);
                 EXPECT_TRUE(admin.errors().isEmpty()) << admin.errors().value(0).description.toStdString();
                 window.reset();
             }

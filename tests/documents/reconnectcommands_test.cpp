@@ -1,11 +1,13 @@
-// The server ends the program's connection (as a restart does) under each
-// command a clerk gives: the command that meets it says so in plain words,
-// and the next command connects again through the program's own connect
-// (its login window asked again) where it begins, then does what it does on
-// a sound connection. While the server cannot be reached the clerk reads
-// only the connect's refusal, and the command does nothing; never "Not
-// connect with Database" while the server is up, never a refusal of rights
-// the clerk holds, never a page left empty for want of a read.
+// The server ends the program's connection (as a restart does), or stops,
+// under each command a clerk gives. Each command is given in four states:
+// on a sound connection; (a) with the session's backend just ended and the
+// server up, where it works at once, as on the sound connection, with no
+// box, no login window (the books carry an administrator password) and one
+// new backend; (b) with the server stopped, where a command that needs the
+// books shows one box that names the server, the session keeps its
+// connection and no right is refused; (c) once the server answers again,
+// where the first command works. The clerk reaches the server over TCP
+// through a proxy of the tests, which stands for the stopped server.
 #include "demomainwindow.h"
 #include "app/company/companylogic.h"
 #include "app/company/ui/companypage.h"
@@ -16,23 +18,30 @@
 #include "lists/listmodel.h"
 #include "lists/ui/finddialog.h"
 #include "lists/ui/listpage.h"
+#include "pgcutproxy.h"
+#include "queuedinput.h"
+#include "realboxes.h"
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <QToolButton>
 
 namespace {
 
-constexpr int CustomerTab = 6, InvoiceTab = 8;
+constexpr int CustomerTab = 6;
 
 const QString kLost = QStringLiteral("The connection to the server was lost");
+const QString kUnreachable = QStringLiteral("could not be reached");
 
-// What a command says that is never true while the server answers, or of a
-// clerk who holds every right.
-// (A list's own words on the loss say truly that it "could not be read again".)
+// What a command says that is never true of a clerk who holds every right,
+// or while the server answers.
 const char* const kUntrue[] = {"Not connect with Database", "do not allow", "These records could not be read",
-                               "The list could not be read.", "no longer open", "not open"};
+                               "The list could not be read.", "no longer open", "not open", "-1 - "};
 
 // What one giving of a command showed.
 struct Seen {
@@ -40,6 +49,11 @@ struct Seen {
     QStringList windows;   // modal windows it ran, the login window left out
     qsizetype printRequests = 0;
     int logins = 0;
+};
+
+// A command's questions answered in each state after the sound one.
+struct Answers {
+    std::deque<MsgResult> cut, down, again;
 };
 
 }
@@ -67,6 +81,19 @@ protected:
         DbParams asAdmin = PgTestServer::adminParams();
         asAdmin.database = params.database;
         ASSERT_TRUE(admin.open(asAdmin));
+
+        // The desk's own login, over TCP through the proxy.
+        desk = QStringLiteral("zdesk_%1").arg(params.database);
+        admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(desk));
+        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD 'desk-pw'").arg(desk)));
+        const DbParams server = PgTestServer::tcpParams(params.database, desk, QStringLiteral("desk-pw"));
+        proxy = std::make_unique<PgCutProxy>(server.host, server.port);
+        ASSERT_NE(proxy->port(), 0);
+        DbParams throughProxy = server;
+        throughProxy.host = QStringLiteral("127.0.0.1");
+        throughProxy.port = proxy->port();
+        windowSession().ConnectionString = throughProxy;
+
         fakeModal().handlers.push_back(answerer());
         ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
         ASSERT_EQ(logins, 1);
@@ -75,7 +102,18 @@ protected:
     void TearDown() override
     {
         fakeModal().handlers.clear();
+        if (proxy)
+            proxy->setServerDown(false);
         DemoEditorWindowTest::TearDown();
+        proxy.reset();
+        if (admin.isOpen() && !desk.isEmpty()) {
+            QElapsedTimer waited;
+            waited.start();
+            while (sessionBackends() > 0 && waited.elapsed() < 10000)
+                QThread::msleep(20);
+            admin.exec(QStringLiteral("DROP OWNED BY %1").arg(desk));
+            admin.exec(QStringLiteral("DROP ROLE %1").arg(desk));
+        }
     }
 
     // Answers every modal window: the login as the clerk, the rest by what
@@ -95,14 +133,34 @@ protected:
         };
     }
 
+    // The desk's backends on the server.
+    int sessionBackends()
+    {
+        return admin
+            .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = ? AND "
+                                   "backend_type = 'client backend'"),
+                    {desk})
+            .toInt();
+    }
+
     // Ends the session's backend from the administrator's connection, as a
     // restart of the server does; the program is not told.
     void endTheSessionsBackend()
     {
         const QVariant pid = windowSession().db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
-        ASSERT_TRUE(pid.isValid()) << windowSession().db().errors().value(0).description.toStdString()
-                                   << windowSession().db().lost();
+        ASSERT_TRUE(pid.isValid()) << windowSession().db().errors().value(0).description.toStdString();
         ASSERT_TRUE(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+    }
+
+    // The desk holds one backend: the session's, connected again once. A
+    // backend whose connection was cut ends in its own time.
+    void expectOneBackend()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (sessionBackends() != 1 && waited.elapsed() < 5000)
+            QThread::msleep(20);
+        EXPECT_EQ(sessionBackends(), 1);
     }
 
     // Gives the command as a hand does, once.
@@ -130,62 +188,90 @@ protected:
         }
     }
 
-    // The command given on a sound connection, then with the backend ended
-    // under it (it says so, or does what it does), then with the server out
-    // of reach (the connect's refusal alone, nothing done), then once the
-    // server answers again: connected again through the login window, it
-    // does what it did on the sound connection. `answers` answer its
-    // questions after the first giving.
-    void walk(const std::function<void()>& command, const std::deque<MsgResult>& answers = {},
-              const std::function<void()>& worked = {})
+    static void expectAsSound(const Seen& seen, const Seen& sound)
+    {
+        EXPECT_EQ(seen.said, sound.said) << seen.said.join('|').toStdString();
+        EXPECT_EQ(seen.windows, sound.windows);
+        EXPECT_EQ(seen.printRequests, sound.printRequests);
+        EXPECT_EQ(seen.logins, 0) << "a login window at a reconnect";
+    }
+
+    // The one box of a command that needed the books while the server was
+    // stopped, besides the questions it asks on a sound connection too: it
+    // names the server and says to try again.
+    void expectOneBoxNamingTheServer(const Seen& down, const QStringList& asked = {})
+    {
+        QStringList said = down.said;
+        for (const QString& question : asked)
+            said.removeOne(question);
+        ASSERT_EQ(said.size(), 1) << down.said.join('|').toStdString();
+        EXPECT_TRUE(said[0].contains(kUnreachable)) << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("127.0.0.1:%1").arg(proxy->port()))) << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(QLatin1String("again once the server answers"))) << said[0].toStdString();
+    }
+
+    // The command given in the four states. `worked` (when given) tells
+    // that it did its work in (a) and (c), in place of doing as the sound
+    // one did.
+    void walk(const std::function<void()>& command, const Answers& answers = {},
+              const std::function<void(const char*)>& worked = {})
     {
         fakeMessages().answers = {MsgResult::No};
         const Seen sound = give(command);
         expectNothingUntrue(sound);
         ASSERT_EQ(sound.logins, 0);
+        Database* const connection = windowSession().DbConnection.get();
+        ASSERT_NE(connection, nullptr);
 
-        ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
-        fakeMessages().answers = answers;
-        const Seen cut = give(command);
-        expectNothingUntrue(cut);
-        EXPECT_EQ(cut.logins, 0) << "a statement connected again";
-        const qsizetype lostWords = std::count_if(cut.said.begin(), cut.said.end(),
-                                                  [](const QString& t) { return t.contains(kLost); });
-        EXPECT_LE(lostWords, 1) << cut.said.join('|').toStdString();
-        // A command that never reached the books met nothing: the next one does.
-        if (!windowSession().db().lost()) {
-            EXPECT_EQ(lostWords, 0);
+        {
+            SCOPED_TRACE("(a) the backend just ended, the server up");
+            ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
+            fakeMessages().answers = answers.cut;
+            const Seen cut = give(command);
+            expectNothingUntrue(cut);
+            if (worked) {
+                worked("a");
+                EXPECT_EQ(cut.logins, 0);
+            } else {
+                expectAsSound(cut, sound);
+            }
+            // A command that needed no statement has not met the loss yet.
+            if (windowSession().DbConnection)
+                windowSession().db().scalar(QStringLiteral("SELECT 1"));
+            expectOneBackend();
+        }
+        {
+            SCOPED_TRACE("(b) the server stopped");
+            proxy->setServerDown(true);
+            fakeMessages().answers = answers.down;
+            const Seen down = give(command);
+            expectNothingUntrue(down);
+            EXPECT_EQ(down.logins, 0);
+            EXPECT_EQ(down.printRequests, 0);
+            EXPECT_EQ(windowSession().DbConnection.get(), connection) << "the session's connection was dropped";
+            if (windowSession().db().lost()) {
+                expectOneBoxNamingTheServer(down, sound.said);
+            } else {
+                EXPECT_EQ(down.said, sound.said) << down.said.join('|').toStdString();
+            }
+        }
+        {
+            SCOPED_TRACE("(c) the server started again");
+            proxy->setServerDown(false);
+            fakeMessages().answers = answers.again;
+            const Seen again = give(command);
+            expectNothingUntrue(again);
+            if (worked) {
+                worked("c");
+                EXPECT_EQ(again.logins, 0);
+            } else {
+                expectAsSound(again, sound);
+            }
+            ASSERT_TRUE(windowSession().DbConnection);
+            // A command that needed no statement has not met the stop yet.
             windowSession().db().scalar(QStringLiteral("SELECT 1"));
-            windowSession().db().clearErrors();
+            EXPECT_FALSE(windowSession().db().lost());
         }
-        ASSERT_TRUE(windowSession().db().lost());
-
-        const DbParams reachable = windowSession().ConnectionString;
-        windowSession().ConnectionString.port = reachable.port > 0 ? reachable.port + 1 : 1;
-        fakeMessages().answers = answers;
-        const Seen down = give(command);
-        windowSession().ConnectionString = reachable;
-        expectNothingUntrue(down, true);
-        ASSERT_EQ(down.said.size(), 2) << down.said.join('|').toStdString();
-        EXPECT_FALSE(down.said[0].contains(kLost)) << down.said[0].toStdString();
-        EXPECT_EQ(down.said[1], QStringLiteral("Not connect with Database"));
-        EXPECT_EQ(down.windows, QStringList());
-        EXPECT_EQ(down.printRequests, 0);
-        EXPECT_EQ(down.logins, 0);
-
-        fakeMessages().answers = answers;
-        const Seen again = give(command);
-        expectNothingUntrue(again);
-        EXPECT_EQ(again.logins, 1);
-        if (worked) {
-            worked();
-        } else {
-            EXPECT_EQ(again.said, sound.said);
-            EXPECT_EQ(again.windows, sound.windows);
-            EXPECT_EQ(again.printRequests, sound.printRequests);
-        }
-        ASSERT_TRUE(windowSession().DbConnection);
-        EXPECT_FALSE(windowSession().db().lost());
         fakeMessages().answers.clear();
     }
 
@@ -214,14 +300,15 @@ protected:
     qint64 rows(const QString& table) { return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong(); }
 
     Database admin;
+    QString desk;
+    std::unique_ptr<PgCutProxy> proxy;
     int logins = 0;
     QStringList windows;
     std::function<int(QDialog&)> onWindow;
 };
 
-// Every button of every list page the main window hosts, the sorting
-// header, and Delete after its question.
-TEST_P(ReconnectCommands, EveryCommandOfEveryListConnectsAgainWhereItBegins)
+// Every button of every list page the main window hosts, and the sorting header.
+TEST_P(ReconnectCommands, EveryCommandOfEveryListInEachState)
 {
     // What closes the list, asks for help, or changes the books is walked on its own.
     const QStringList apart = {"cmdClose", "cmdHelp", "cmdDelete", "cmdNew"};
@@ -244,7 +331,13 @@ TEST_P(ReconnectCommands, EveryCommandOfEveryListConnectsAgainWhereItBegins)
             if (!b->isVisible() || !b->isEnabled() || b->objectName().isEmpty() || apart.contains(b->objectName()))
                 continue;
             SCOPED_TRACE(p.button.toStdString() + " " + b->objectName().toStdString());
-            ASSERT_NO_FATAL_FAILURE(walk(click(b)));
+            // Each giving starts on the first row (a Find goes on from where it stands).
+            const QPointer<QAbstractButton> button(b);
+            ASSERT_NO_FATAL_FAILURE(walk([this, button] {
+                if (auto* shown = dynamic_cast<ListPage*>(main->hostedPage()))
+                    shown->setCurrentRow(0);
+                click(button)();
+            }));
             ++walked;
             // A command may have read the list again: on its first row again.
             page = dynamic_cast<ListPage*>(main->hostedPage());
@@ -258,23 +351,40 @@ TEST_P(ReconnectCommands, EveryCommandOfEveryListConnectsAgainWhereItBegins)
         onWindow = nullptr;
     }
     EXPECT_GE(walked, 30);
-
-    // Delete of a customer nobody refers to, after its question.
-    ASSERT_TRUE(admin.exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) VALUES ('ZZ', 'Gone')")));
-    ListPage* customers = showList(CustomerTab);
-    ASSERT_NE(customers, nullptr);
-    const int row = customers->logic().model()->rowOfKey(
-        admin.scalar(QStringLiteral("SELECT CustomerKey FROM Customer WHERE CustomNomer = 'ZZ'")).toLongLong());
-    ASSERT_GE(row, 0);
-    customers->setCurrentRow(row);
-    const qint64 before = rows(QStringLiteral("Customer"));
-    walk(click(customers->button(QStringLiteral("cmdDelete"))), {MsgResult::Yes}, [&] {
-        EXPECT_EQ(rows(QStringLiteral("Customer")), before - 1);
-    });
 }
 
-// New on each list, for the clerk who holds the right: the editor opens
-// once the server answers, and no box says the rights do not allow it.
+// Delete of a customer nobody refers to, after its question: at once in
+// (a); in (b) the one box and the customer still there; in (c) another.
+TEST_P(ReconnectCommands, DeleteInEachState)
+{
+    for (const char* number : {"ZZ1", "ZZ2", "ZZ3"})
+        ASSERT_TRUE(admin.exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) VALUES (?, 'Gone')"),
+                               {QString::fromLatin1(number)}));
+    ListPage* customers = showList(CustomerTab);
+    ASSERT_NE(customers, nullptr);
+    const auto pick = [&] {
+        ListPage* page = dynamic_cast<ListPage*>(main->hostedPage());
+        ASSERT_NE(page, nullptr);
+        const qint64 key = admin.scalar(QStringLiteral("SELECT MIN(CustomerKey) FROM Customer WHERE CustomNomer LIKE 'ZZ%'"))
+                               .toLongLong();
+        const int row = page->logic().model()->rowOfKey(key);
+        ASSERT_GE(row, 0);
+        page->setCurrentRow(row);
+    };
+    pick();
+    const qint64 before = rows(QStringLiteral("Customer"));
+    walk(
+        [&] {
+            pick();
+            if (auto* page = dynamic_cast<ListPage*>(main->hostedPage()))
+                QTest::mouseClick(page->button(QStringLiteral("cmdDelete")), Qt::LeftButton);
+        },
+        {{MsgResult::Yes}, {MsgResult::Yes}, {MsgResult::Yes}},
+        [&](const char* state) { EXPECT_EQ(rows(QStringLiteral("Customer")), before - (*state == 'a' ? 1 : 2)); });
+}
+
+// New on each list, for the clerk who holds the right: the editor opens,
+// and no box ever says the rights do not allow it.
 TEST_P(ReconnectCommands, NewOnAListForAClerkWhoHoldsTheRightOpensTheEditor)
 {
     for (const MainPages::Page& p : MainPages::table()) {
@@ -286,13 +396,13 @@ TEST_P(ReconnectCommands, NewOnAListForAClerkWhoHoldsTheRightOpensTheEditor)
         QAbstractButton* make = page->button(QStringLiteral("cmdNew"));
         if (!make || !make->isVisible())
             continue;
-        walk(click(make), {}, [this] { EXPECT_EQ(windows.size(), 1) << fakeMessages().texts().join('|').toStdString(); });
+        walk(click(make));
     }
 }
 
 // Every editor the window registry opens, on a stored document: its
 // Preview, Print, E-mail and Save.
-TEST_P(ReconnectCommands, EveryEditorsOutputsAndSaveConnectAgainWhereTheyBegin)
+TEST_P(ReconnectCommands, EveryEditorsOutputsAndSaveInEachState)
 {
     const QStringList commands = {"cmdPreview", "cmdPreView", "cmdPrint", "cmdEmail", "cmdUpdate"};
     int walked = 0;
@@ -319,78 +429,260 @@ TEST_P(ReconnectCommands, EveryEditorsOutputsAndSaveConnectAgainWhereTheyBegin)
     EXPECT_GE(walked, 12);
 }
 
-// The Company page's Save keeps what was typed through the loss, and the
-// next Save stores it.
-TEST_P(ReconnectCommands, TheCompanyPagesSaveKeepsWhatWasTypedAndStoresItOnceTheServerAnswers)
+// The page buttons (the program's connect): after a restart the first click
+// opens the page with no box; with the server stopped, the connect's two
+// boxes, the session keeps its connection, and the next command tries
+// again: the list's New then refuses no right.
+TEST_P(ReconnectCommands, APageButtonInEachStateKeepsTheSessionsConnection)
+{
+    const auto pageButton = [this](const char* name) {
+        auto* b = main->findChild<QToolButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    };
+    for (const char* name : {"cmdCustomer", "cmdCompany", "cmdReports", "cmdInvoice"}) {
+        SCOPED_TRACE(name);
+        QToolButton* button = pageButton(name);
+        ASSERT_NE(button, nullptr);
+        main->ChangeTab(12);
+        Database* const connection = windowSession().DbConnection.get();
+
+        ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
+        Seen cut = give(click(button));
+        EXPECT_EQ(cut.said, QStringList()) << cut.said.join('|').toStdString();
+        EXPECT_EQ(cut.logins, 0);
+        EXPECT_NE(main->hostedPage(), nullptr);
+        EXPECT_EQ(windowSession().DbConnection.get(), connection);
+        expectOneBackend();
+
+        main->ChangeTab(12);
+        proxy->setServerDown(true);
+        const Seen down = give(click(button));
+        expectNothingUntrue(down, true);
+        ASSERT_EQ(down.said.size(), 2) << down.said.join('|').toStdString();
+        EXPECT_TRUE(down.said[0].contains(kUnreachable)) << down.said[0].toStdString();
+        EXPECT_EQ(down.said[1], QStringLiteral("Not connect with Database"));
+        EXPECT_EQ(down.logins, 0);
+        EXPECT_EQ(windowSession().DbConnection.get(), connection) << "the session's connection was dropped";
+        {
+            // The next command (New Customer, a connect too) tries again,
+            // says the same, and refuses no right.
+            auto* make = main->findChild<QAbstractButton*>(QStringLiteral("cmdNewCustomer"));
+            ASSERT_NE(make, nullptr);
+            const Seen made = give(click(make));
+            expectNothingUntrue(made, true);
+            EXPECT_EQ(made.said, down.said);
+            EXPECT_EQ(made.windows, QStringList());
+            EXPECT_EQ(windowSession().DbConnection.get(), connection);
+        }
+
+        proxy->setServerDown(false);
+        main->ChangeTab(12);
+        const Seen again = give(click(button));
+        EXPECT_EQ(again.said, QStringList()) << again.said.join('|').toStdString();
+        EXPECT_EQ(again.logins, 0);
+        EXPECT_NE(main->hostedPage(), nullptr);
+    }
+}
+
+// The Company page's Save after a loss stores what was typed at once, with
+// no login window; with the server stopped it keeps what was typed, and
+// stores it once the server answers.
+TEST_P(ReconnectCommands, TheCompanyPagesSaveStoresWhatWasTypedWithNoLoginWindow)
 {
     main->ChangeTab(MainPages::CompanyTab);
     auto* page = dynamic_cast<CompanyPage*>(main->hostedPage());
     ASSERT_NE(page, nullptr);
-    QLineEdit* name = page->textBox(QStringLiteral("CompanyName"));
-    ASSERT_NE(name, nullptr);
-    name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Typed Company"));
-    const QPointer<QPushButton> save = page->cmdOK;
-    ASSERT_TRUE(save->isEnabled());
+    const auto typeName = [&](const QString& text) {
+        auto* p = dynamic_cast<CompanyPage*>(main->hostedPage());
+        ASSERT_NE(p, nullptr);
+        QLineEdit* name = p->textBox(QStringLiteral("CompanyName"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, text);
+    };
+    const auto save = [&] {
+        auto* p = dynamic_cast<CompanyPage*>(main->hostedPage());
+        return p ? click(p->cmdOK) : std::function<void()>([] { ADD_FAILURE() << "no company page"; });
+    };
+    const auto stored = [&] { return admin.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(); };
 
+    // On a sound connection: the saved page lets its connection go, and the
+    // main page opens one of its own, asking the login of the books.
+    ASSERT_NO_FATAL_FAILURE(typeName(QStringLiteral("Sound Company")));
+    const Seen sound = give(save());
+    EXPECT_EQ(sound.said, QStringList()) << sound.said.join('|').toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("Sound Company"));
+
+    main->ChangeTab(MainPages::CompanyTab);
+    ASSERT_NO_FATAL_FAILURE(typeName(QStringLiteral("Typed Company")));
     ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
-    Seen cut = give(click(save));
+    const Seen cut = give(save());
     expectNothingUntrue(cut);
-    ASSERT_EQ(cut.said.size(), 1) << cut.said.join('|').toStdString();
-    EXPECT_TRUE(cut.said[0].contains(kLost)) << cut.said[0].toStdString();
-    ASSERT_EQ(main->hostedPage(), page);
-    EXPECT_EQ(name->text(), QStringLiteral("Typed Company"));
+    EXPECT_EQ(cut.said, QStringList()) << cut.said.join('|').toStdString();
+    EXPECT_EQ(cut.logins, sound.logins) << "a login window at the reconnect";
+    EXPECT_EQ(stored(), QStringLiteral("Typed Company"));
 
-    const Seen again = give(click(save));
+    main->ChangeTab(MainPages::CompanyTab);
+    ASSERT_NO_FATAL_FAILURE(typeName(QStringLiteral("Second Company")));
+    proxy->setServerDown(true);
+    const Seen down = give(save());
+    expectNothingUntrue(down);
+    expectOneBoxNamingTheServer(down);
+    EXPECT_TRUE(down.said.value(0).contains(QLatin1String("the window keeps what was typed")));
+    auto* kept = dynamic_cast<CompanyPage*>(main->hostedPage());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->textBox(QStringLiteral("CompanyName"))->text(), QStringLiteral("Second Company"));
+    EXPECT_EQ(stored(), QStringLiteral("Typed Company"));
+
+    proxy->setServerDown(false);
+    const Seen again = give(save());
     expectNothingUntrue(again);
     EXPECT_EQ(again.said, QStringList()) << again.said.join('|').toStdString();
-    // Connected again first; the saved page then closes its connection, and
-    // the main page opens one of its own.
-    EXPECT_GE(again.logins, 1);
-    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Typed Company"));
+    EXPECT_EQ(again.logins, sound.logins);
+    EXPECT_EQ(stored(), QStringLiteral("Second Company"));
 }
 
-// A card's OK stores what was typed once the server answers; the card
-// stays open with it until then.
-TEST_P(ReconnectCommands, ACardsOkStoresWhatWasTypedOnceTheServerAnswers)
+// A card's OK stores what was typed at once after a loss; with the server
+// stopped the card stays open with it, and stores it once the server answers.
+TEST_P(ReconnectCommands, ACardsOkInEachState)
 {
     ListPage* customers = showList(CustomerTab);
     ASSERT_NE(customers, nullptr);
     const qint64 key = customers->logic().model()->key(0);
+    const auto storedName = [&] {
+        return admin.scalar(QStringLiteral("SELECT CompanyName FROM Customer WHERE CustomerKey = ?"), {key}).toString();
+    };
     bool reached = false;
     onWindow = [&](QDialog& card) {
         reached = true;
         onWindow = nullptr;
         card.show();
         auto* box = card.findChild<QLineEdit*>(QStringLiteral("txtFields1"));
+        auto* ok = card.findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
         EXPECT_NE(box, nullptr);
-        if (!box)
+        EXPECT_NE(ok, nullptr);
+        if (!box || !ok)
             return 0;
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("Renamed"));
         QTest::keyClick(box, Qt::Key_Tab);
-        auto* ok = card.findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
-        EXPECT_NE(ok, nullptr);
-        if (!ok)
-            return 0;
-        endTheSessionsBackend();
-        const Seen cut = give(click(ok));
-        expectNothingUntrue(cut);
-        EXPECT_EQ(cut.said.size(), 1) << cut.said.join('|').toStdString();
+        proxy->setServerDown(true);
+        const Seen down = give(click(ok));
+        expectNothingUntrue(down);
+        expectOneBoxNamingTheServer(down);
         EXPECT_TRUE(card.isVisible());
         EXPECT_EQ(box->text(), QStringLiteral("Renamed"));
+        proxy->setServerDown(false);
         const Seen again = give(click(ok));
         expectNothingUntrue(again);
         EXPECT_EQ(again.said, QStringList()) << again.said.join('|').toStdString();
-        EXPECT_EQ(again.logins, 1);
+        EXPECT_EQ(again.logins, 0);
         return card.result();
     };
     QTest::mouseClick(customers->button(QStringLiteral("cmdEdit")), Qt::LeftButton);
     EXPECT_TRUE(reached);
-    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT CompanyName FROM Customer WHERE CustomerKey = ?"), {key}).toString(),
-              QStringLiteral("Renamed"));
+    EXPECT_EQ(storedName(), QStringLiteral("Renamed"));
+}
+
+// With the server stopped after a loss, a clerk's keys and clicks work as
+// always, with real boxes and keys queued as a keyboard sends them: typing,
+// editing keys, arrows, Tab, Space on a button, a menu by its Alt key and
+// Esc; only Save, which needs the books, says so, once, and the window keeps
+// what was typed; closing asks about the unsaved work and closes; Exit ends.
+TEST_P(ReconnectCommands, WithTheServerStoppedNoKeyOrClickIsTakenFromTheClerk)
+{
+    appContext().messages = std::make_unique<RealBoxes>();
+    const qint32 key = admin.scalar(QStringLiteral("SELECT MIN(InvKey) FROM Invoice")).toInt();
+    ASSERT_GT(key, 0);
+    std::unique_ptr<QDialog> editor = WindowRegistry::create(EditorRequest{QStringLiteral("Invoice"), key, false}, nullptr);
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    auto* box = editor->findChild<QLineEdit*>(QStringLiteral("txtFields20"));
+    ASSERT_NE(box, nullptr);
+    const QString storedCode = admin.scalar(QStringLiteral("SELECT KeyCode FROM Invoice WHERE InvKey = ?"), {key}).toString();
+
+    ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
+    proxy->setServerDown(true);
+    fakeMessages().shown.clear();
+    box->setFocus();
+    box->selectAll();
+    QueuedInput::type(QStringLiteral("abcd"));
+    QueuedInput::tap(Qt::Key_Backspace);
+    QueuedInput::tap(Qt::Key_Left);
+    QueuedInput::tap(Qt::Key_Delete);
+    QueuedInput::tap(Qt::Key_Home);
+    QueuedInput::tap(Qt::Key_Right);
+    QueuedInput::type(QStringLiteral("x"));
+    QueuedInput::tap(Qt::Key_End);
+    ASSERT_TRUE(QueuedInput::settle());
+    EXPECT_EQ(box->text(), QStringLiteral("axb"));
+    QueuedInput::tap(Qt::Key_Tab);
+    QueuedInput::click(box);
+    QueuedInput::tap(Qt::Key_End);
+    ASSERT_TRUE(QueuedInput::settle());
+    EXPECT_EQ(fakeMessages().texts(), QStringList()) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_TRUE(box->hasFocus());
+
+    // The editor's menu bar opened by its Alt key and closed by Esc.
+    if (QMenuBar* bar = editor->findChild<QMenuBar*>(); bar && !bar->actions().isEmpty()) {
+        const QKeySequence letter = QKeySequence::mnemonic(bar->actions().constFirst()->text());
+        if (!letter.isEmpty()) {
+            QueuedInput::chord(letter[0].key());
+            ASSERT_TRUE(QueuedInput::settle());
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
+            QueuedInput::tap(Qt::Key_Escape);
+            QueuedInput::tap(Qt::Key_Escape);
+            ASSERT_TRUE(QueuedInput::settle());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        }
+    }
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(fakeMessages().texts(), QStringList()) << fakeMessages().texts().join('|').toStdString();
+
+    // Save by its Alt key, the cell still open: one box, answered by Return.
+    auto* saveButton = editor->findChild<QAbstractButton*>(QStringLiteral("cmdUpdate"));
+    ASSERT_NE(saveButton, nullptr);
+    const QKeySequence saveKey = QKeySequence::mnemonic(saveButton->text());
+    ASSERT_FALSE(saveKey.isEmpty());
+    box->setFocus();
+    QueuedInput::chord(saveKey[0].key());
+    ASSERT_TRUE(QueuedInput::settle());
+    ASSERT_EQ(fakeMessages().texts().size(), 1) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_TRUE(fakeMessages().texts()[0].contains(kUnreachable)) << fakeMessages().texts()[0].toStdString();
+    expectNothingUntrue({fakeMessages().texts(), {}, 0, 0});
+    EXPECT_EQ(box->text(), QStringLiteral("axb"));
+    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT KeyCode FROM Invoice WHERE InvKey = ?"), {key}).toString(), storedCode);
+
+    // Space on a focused button presses it: the Save button again, one box.
+    fakeMessages().shown.clear();
+    saveButton->setFocus();
+    QueuedInput::tap(Qt::Key_Space);
+    ASSERT_TRUE(QueuedInput::settle());
+    EXPECT_EQ(fakeMessages().texts().size(), 1) << fakeMessages().texts().join('|').toStdString();
+
+    // Closed by its close box: the question about the unsaved work, answered Yes.
+    fakeMessages().shown.clear();
+    fakeMessages().answers = {MsgResult::Yes};
+    QueuedInput::closeBox(editor.get());
+    ASSERT_TRUE(QueuedInput::settle());
+    EXPECT_FALSE(editor->isVisible()) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(fakeMessages().shown.size(), 1) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT KeyCode FROM Invoice WHERE InvKey = ?"), {key}).toString(), storedCode);
+    editor.reset();
+
+    // Exit on the main window ends the program.
+    fakeExit().codes.clear();
+    auto* exitButton = main->findChild<QToolButton*>(QStringLiteral("cmdExit"));
+    ASSERT_NE(exitButton, nullptr);
+    main->activateWindow();
+    QueuedInput::click(exitButton);
+    ASSERT_TRUE(QueuedInput::settle());
+    EXPECT_EQ(fakeExit().codes, QList<int>{0});
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, ReconnectCommands, ::testing::Values(DbEngine::Postgres), engineName);

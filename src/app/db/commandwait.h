@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // One command, one wait. A command is what the program does for one key,
@@ -25,22 +26,15 @@ void watchInput();
 std::optional<std::chrono::nanoseconds> waited();
 // Adds a wait for a lock to the running command's, if any (or the move's).
 void spent(std::chrono::nanoseconds wait);
-// What runs where each command a person gives begins (a key that is more
-// than a modifier or a letter typed, a click, a shortcut), before the command
-// touches anything (the rules of a cell it leaves included): the program's
-// connect, which connects again a connection lost under an earlier command.
-// False stops the command: its key or click goes nowhere. It does not run
-// while a command that met a lost connection still runs (the box that says
-// so runs commands of its own), nor inside itself (its login window's).
-// One for the program; set again, the new one stands (the one it replaced
-// is given back).
-std::function<bool()> beforeEachCommand(std::function<bool()> start);
-// Said by the connection that found itself lost under the running command.
-void lossMet();
-// Runs `work` as one command a person gave, begun as the input watch begins
-// one: for what a person starts other than by the input the watch sees.
-// False (work not run) when the command's start stopped it.
-bool give(const std::function<void()>& work);
+// The command a statement runs for: the running command on the calling
+// thread, or within a MoveRead the person's latest move; empty when there is
+// none. The same token stands for all of one command's statements (those of
+// the boxes it shows excepted), so what one of them learnt (a server that
+// could not be reached) the others need not learn again at a cost.
+std::weak_ptr<const void> command();
+// Runs `work` as one command a person gave: for what a person starts other
+// than by the input the watch sees.
+void give(const std::function<void()>& work);
 // Counts up whenever a command begins or the event loop waits for the next:
 // two moments with the same count belong to one command (or to one stretch
 // of work no person began).

@@ -4,7 +4,6 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "app/db/commandwait.h"
 #include "app/db/databaseschema.h"
 #include "app/db/databaseupgrade.h"
 #include "app/settings/encryption.h"
@@ -15,7 +14,6 @@
 #include <QGuiApplication>
 #include <QSqlRecord>
 #include <memory>
-#include <vector>
 
 namespace Connection {
 
@@ -113,7 +111,8 @@ void nameTheDatabase(Database& db, const DbParams& params)
     const QList<DbError> errors = db.errors();
     db.clearErrors();
     for (const DbError& e : errors) {
-        const bool named = params.engine == DbEngine::Sqlite && e.description.contains(params.file);
+        const bool named = (params.engine == DbEngine::Sqlite && e.description.contains(params.file))
+            || e.description.contains(target);
         db.addError(e.number, named ? e.description : target + QStringLiteral(": ") + e.description);
     }
 }
@@ -162,59 +161,15 @@ QString NumberFormat(int decimals)
 
 namespace {
 
-bool connectSession(Session& s, bool inPlace);
-
-// A session this connect opened, while the connection it opened lives.
-struct Opened {
-    Session* session;
-    const Database* connection;
-    std::weak_ptr<int> alive;
-};
-
-std::vector<Opened>& opened()
-{
-    static std::vector<Opened> sessions;
-    return sessions;
-}
-
-// Where a command a person gives begins: each connection the server lost
-// under an earlier command is connected again, in place, through this same
-// connect (its login, its checks, its words when it cannot). False, the
-// command stopped, when one could not be: its refusal is all the clerk reads.
-bool reconnectLost()
-{
-    std::erase_if(opened(), [](const Opened& o) { return o.alive.expired(); });
-    bool go = true;
-    // A copy: connecting again adds the session anew.
-    for (const Opened& o : std::vector<Opened>(opened())) {
-        if (o.alive.expired() || o.session->DbConnection.get() != o.connection)
-            continue;
-        // Inside a transaction the command that began it is not over: it stops as it goes.
-        const Database& db = *o.connection;
-        if (db.lost() && !db.inTransaction() && !connectSession(*o.session, true))
-            go = false;
-    }
-    return go;
-}
-
-// The session's connection is connected again after the server lost it at
-// the next command: the same object, so the windows holding it go on with
-// the new connection.
-void reopenInPlace(Session& s)
-{
-    static const bool watching = (CommandWait::beforeEachCommand(reconnectLost), true);
-    Q_UNUSED(watching);
-    std::erase_if(opened(), [&s](const Opened& o) { return o.session == &s || o.alive.expired(); });
-    opened().push_back({&s, s.DbConnection.get(), s.DbConnection->lifetime()});
-}
-
-bool connectSession(Session& s, bool inPlace)
+bool connectSession(Session& s)
 {
     WaitCursor wait;
     bool ok = true;
     bool refused = false;
     bool companyFound = false;
-    const bool mustOpen = !s.DbConnection || !s.DbConnection->isOpen() || s.ReopenRequested
+    // A connection the server lost is the session's still: its statements
+    // connect it again as it was, with no login.
+    const bool mustOpen = !s.DbConnection || !(s.DbConnection->isOpen() || s.DbConnection->lost()) || s.ReopenRequested
         || !(s.DbConnection->params() == s.ConnectionString);
     if (s.DbConnection)
         s.DbConnection->clearErrors();
@@ -229,11 +184,8 @@ bool connectSession(Session& s, bool inPlace)
     // the caption names the database at once.
     if (ok && mustOpen && !companyFound)
         ok = readCompany(s, *s.DbConnection, &refused);
-    if (ok) {
-        reopenInPlace(s);
+    if (ok)
         return true;
-    }
-
     if (!refused) {
         nameTheDatabase(*s.DbConnection, s.ConnectionString);
         ConnectionErrors::ShowConnectionErrors(*s.DbConnection);
@@ -241,11 +193,11 @@ bool connectSession(Session& s, bool inPlace)
     setCaption(appState().AppTitle);
     if (!refused)
         messages().info(QStringLiteral("Not connect with Database"));
-    if (inPlace) {
-        // A window still holds it: closed, and tried again at the next command.
-        s.DbConnection->close();
+    // The server out of reach is no reason to give up the books: the
+    // connection stays, lost, and the next statement tries again, as the
+    // clerk who is logged in now.
+    if (!mustOpen && s.DbConnection->lost()) {
         s.DbConnection->clearErrors();
-        s.DbConnection->keepLost();
         return false;
     }
     s.DbConnection.reset();
@@ -256,7 +208,7 @@ bool connectSession(Session& s, bool inPlace)
 
 bool ConnectDatabase(Session& s)
 {
-    return connectSession(s, false);
+    return connectSession(s);
 }
 
 namespace {
@@ -320,7 +272,7 @@ bool ConnectInstead(Session& s, const DbParams& target, qint32 type)
     s.ConnectionString = target;
     s.ConnectionType = type;
     s.ReopenRequested = true;
-    if (connectSession(s, false)) {
+    if (connectSession(s)) {
         kept.reset();
         return true;
     }

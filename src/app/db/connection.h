@@ -11,11 +11,10 @@ namespace Connection {
 // context when the row carries an administrator password, sets the caption
 // and the session's own-company settings, and runs the upgrade on every call. False
 // after a failure (the errors shown, the connection dropped) and whenever a
-// password is set and no login succeeded. The connection it opens is opened
-// again through this same connect, in place, where the next command a
-// person gives begins after the server lost it (CommandWait), before that
-// command touches the database; a failure there says why, stops that
-// command and keeps the object, closed, for the windows that hold it.
+// password is set and no login succeeded. A connection the server or the
+// network ended is never dropped for it: it stays with the session, and the
+// data layer connects it again where a statement needs it, silently, as the
+// clerk who logged in.
 bool ConnectDatabase(Session& session);
 
 // The connect operation to other books (Database > Connect): the session

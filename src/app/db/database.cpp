@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -187,10 +188,18 @@ bool Database::open(const DbParams& params)
     m_errors.clear();
     m_lost = false;
     m_lostAtCommit = false;
+    m_unreachable.clear();
+    m_refusedFor.reset();
     m_checkedInFull = false;
     m_verdictTaken = false;
     m_damage.clear();
     m_readOnly = false;
+    return connectHandle(params.connectTimeoutSec);
+}
+
+bool Database::connectHandle(int connectTimeoutSec)
+{
+    const DbParams& params = m_params;
     QSqlDatabase db;
     if (params.engine == DbEngine::Sqlite) {
         // Looked at first only for a clear message: the URI's mode=rw is what
@@ -214,7 +223,7 @@ bool Database::open(const DbParams& params)
         db.setDatabaseName(params.database);
         db.setUserName(params.user);
         db.setPassword(params.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(params.connectTimeoutSec));
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(connectTimeoutSec));
     }
     if (!db.open()) {
         addError(db.lastError());
@@ -234,6 +243,7 @@ bool Database::open(const DbParams& params)
             FileCheckNotices::instance().openedReadOnly(m_readOnlyNotice, QFileInfo(params.file).absoluteFilePath());
         }
     } else {
+        // Set again at every connect, a silent one after a loss included.
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
         // Compiling the program's statements costs the server more than it
@@ -241,6 +251,55 @@ bool Database::open(const DbParams& params)
         q.exec(QStringLiteral("SET jit = off"));
     }
     return true;
+}
+
+bool Database::reconnect()
+{
+    if (!m_lost || !isPostgres() || m_depth > 0 || m_reconnecting)
+        return false;
+    // One short wait a command: its later statements say the same words at once.
+    const std::weak_ptr<const void> command = CommandWait::command();
+    const bool sameCommand = !command.expired() && !command.owner_before(m_refusedFor)
+        && !m_refusedFor.owner_before(command);
+    if (!m_unreachable.isEmpty() && sameCommand)
+        return false;
+    m_reconnecting = true;
+    const QList<DbError> kept = m_errors;
+    const bool atCommit = m_lostAtCommit;
+    close();
+    m_errors.clear();
+    const int wait = params().connectTimeoutSec > 0 ? std::min(params().connectTimeoutSec, ReconnectTimeoutSec)
+                                                    : ReconnectTimeoutSec;
+    const bool ok = connectHandle(wait);
+    const QString refusal = ok || m_errors.isEmpty() ? QString() : m_errors.constLast().description;
+    m_errors = kept;
+    // What the lost connection left unknown stays so until Save looks.
+    m_lostAtCommit = atCommit;
+    m_reconnecting = false;
+    if (ok) {
+        m_lost = false;
+        m_unreachable.clear();
+        m_refusedFor.reset();
+        return true;
+    }
+    close();
+    qWarning("The server could not be reached again: %s", qUtf8Printable(refusal));
+    m_unreachable = refusal.simplified();
+    if (m_unreachable.isEmpty())
+        m_unreachable = QStringLiteral("no answer");
+    m_refusedFor = command;
+    return false;
+}
+
+bool Database::mendedLoss(qsizetype errorsBefore, Meant meant)
+{
+    if (!m_lost || m_depth > 0)
+        return false;
+    m_errors.erase(m_errors.cbegin() + std::clamp<qsizetype>(errorsBefore, 0, m_errors.size()), m_errors.cend());
+    if (reconnect())
+        return true;
+    notOpen(meant);
+    return false;
 }
 
 QString Database::sqliteUri(const QString& file, bool readOnly)
@@ -660,15 +719,17 @@ void Database::addError(const QSqlError& error, const QString& statement)
 
 bool Database::usable()
 {
-    if (isOpen())
+    if (isOpen() || reconnect())
         return true;
     notOpen();
     return false;
 }
 
-void Database::notOpen()
+void Database::notOpen(Meant meant)
 {
-    if (m_lost)
+    if (m_lost && !m_unreachable.isEmpty() && m_depth == 0)
+        addError(QStringLiteral("08001"), unreachableInPlainWords(meant));
+    else if (m_lost)
         addError(QStringLiteral("08006"), lostInPlainWords());
     else
         addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
@@ -686,9 +747,6 @@ bool Database::foundLost(const QString& sqlState)
         return false;
     if (!m_lost && m_committing)
         m_lostAtCommit = true;
-    // The command that met it says so: the next command connects again.
-    if (!m_lost)
-        CommandWait::lossMet();
     m_lost = true;
     return true;
 }
@@ -702,9 +760,18 @@ QString Database::lostInPlainWords() const
                               "the server kept it is not known. The window keeps what was typed: Save again connects "
                               "to the server again first and looks, so what the server kept is not stored twice.");
     return QStringLiteral("The connection to the server was lost (the server ended it, or the network failed), so "
-                          "this was not done: nothing of it was stored, and the window keeps what was typed. The next "
-                          "command connects to the server again first: Save, or the command, works again once the "
-                          "server answers.");
+                          "this was not done: nothing of it was stored, and the window keeps what was typed. Save, "
+                          "or the command, connects to the server again and works once the server answers.");
+}
+
+QString Database::unreachableInPlainWords(Meant meant) const
+{
+    const QString notDone = meant == Meant::Read
+        ? QStringLiteral("this could not be read, and nothing was changed")
+        : meant == Meant::Change ? QStringLiteral("nothing was saved or changed, and the window keeps what was typed")
+                                 : QStringLiteral("this was not done, and nothing was saved or changed");
+    return QStringLiteral("The %1 could not be reached, so %2. Try again once the server answers (%3).")
+        .arg(params().describe(), notDone, m_unreachable);
 }
 
 void Database::addError(const QString& number, const QString& description)
@@ -829,6 +896,16 @@ bool resultShapeChanged(const QSqlError& error)
     return error.nativeErrorCode() == QLatin1String("0A000");
 }
 
+}
+
+Database::Meant Database::meantBy(const QString& sql)
+{
+    // A SELECT that calls what changes something (a sequence, a lock, a
+    // setting) may have done it before the connection went.
+    static const QRegularExpression changer(QStringLiteral("\\b(nextval|setval|set_config|pg_advisory\\w*|"
+                                                           "pg_terminate_backend|pg_cancel_backend|lo_\\w+)\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return onlyReads(sql) && !changer.match(sql).hasMatch() ? Meant::Read : Meant::Change;
 }
 
 QString Database::refusalInPlainWords(const QString& sqlState, const QString& serverWords,
@@ -983,13 +1060,18 @@ void Database::clearStatements()
 
 bool Database::exec(const QString& sql, const QVariantList& binds)
 {
-    if (!isOpen()) {
-        notOpen();
+    if (!binds.isEmpty())
+        return query(sql, binds).has_value();
+    return again<bool>(sql, [&] { return execOnce(sql); });
+}
+
+bool Database::execOnce(const QString& sql)
+{
+    if (!isOpen() && !reconnect()) {
+        notOpen(meantBy(sql));
         return false;
     }
     const LockWaitBound oneWait(*this);
-    if (!binds.isEmpty())
-        return query(sql, binds).has_value();
     if (changesSchema(sql))
         clearStatements();
     return runOnce(sql, {}, false).has_value();
@@ -997,8 +1079,27 @@ bool Database::exec(const QString& sql, const QVariantList& binds)
 
 DbQuery Database::query(const QString& sql, const QVariantList& binds, bool forwardOnly)
 {
-    if (!isOpen()) {
-        notOpen();
+    return again<DbQuery>(sql, [&] { return queryOnce(sql, binds, forwardOnly); });
+}
+
+template <class Result>
+Result Database::again(const QString& sql, const std::function<Result()>& run)
+{
+    const qsizetype errorsBefore = m_errors.size();
+    Result result = run();
+    // A plain read the loss met (at its prepare or its run) wrote nothing:
+    // it runs once more, connected again.
+    if (!result && !m_rerunning && meantBy(sql) == Meant::Read && mendedLoss(errorsBefore, Meant::Read)) {
+        const QScopedValueRollback once(m_rerunning, true);
+        result = run();
+    }
+    return result;
+}
+
+DbQuery Database::queryOnce(const QString& sql, const QVariantList& binds, bool forwardOnly)
+{
+    if (!isOpen() && !reconnect()) {
+        notOpen(meantBy(sql));
         return {};
     }
     // The schema's read, the verdict and the statement's first step wait once.
@@ -1098,14 +1199,22 @@ bool Database::begin()
         ++m_depth;
         return true;
     }
-    if (!isOpen()) {
-        notOpen();
+    if (!isOpen() && !reconnect()) {
+        notOpen(Meant::Change);
         return false;
     }
-    // A save begun anew stores nothing until it commits.
+    // A save begun anew stores nothing until it commits, and what a cut
+    // COMMIT left unknown has been looked at by now.
     m_storedInTurn.reset();
-    if (const LockWaitBound oneWait(*this); !beginOnServer())
-        return false;
+    m_lostAtCommit = false;
+    const qsizetype errorsBefore = m_errors.size();
+    if (const LockWaitBound oneWait(*this); !beginOnServer()) {
+        // Nothing begun, nothing written: it begins once more, connected again.
+        if (!mendedLoss(errorsBefore, Meant::Change))
+            return false;
+        if (const LockWaitBound oneWait(*this); !beginOnServer())
+            return false;
+    }
     m_transactionAt = ++m_epoch;
     m_depth = 1;
     m_rollbackOnly = false;

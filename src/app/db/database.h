@@ -58,22 +58,26 @@ public:
     bool open(const DbParams& params);
     void close();
     bool isOpen() const;
-    // Whether statements can run now; false, with the plain words kept as an
-    // error (a lost connection's, that the next command connects again),
-    // when the connection is not open. For a command that asks before its
-    // first statement: it says these words, never a refusal of its own.
+    // Whether statements can run now (a server connection the server or the
+    // network ended is connected again first, as before any statement);
+    // false, with the plain words kept as an error, when the connection is
+    // not open. For a command that asks before its first statement: it says
+    // these words, never a refusal of its own.
     bool usable();
-    // Whether the server ended this connection (or the network failed)
-    // under a statement: it stays closed until it is opened again, and every
-    // statement meanwhile says so in plain words.
+    // Whether the server ended this connection (or the network failed): it
+    // is connected again, silently and with the parameters it was opened
+    // with, where the next statement needs it, outside a transaction. Still
+    // true while that could not be done.
     bool lost() const { return m_lost; }
     // Whether it was lost while a transaction's COMMIT was on its way: the
-    // server may have kept that transaction or not. Until the next opening.
+    // server may have kept that transaction or not. Until the next
+    // transaction begins, a silent reconnect in between included.
     bool lostAtCommit() const { return m_lostAtCommit; }
-    // Keeps a connection closed after a failed connect as lost: the next
-    // command a person gives connects again (the program's connect does it
-    // where a command begins, never a statement).
-    void keepLost() { m_lost = true; }
+    // The server's words when connecting again after a loss was refused;
+    // empty when it was not (or has connected since).
+    const QString& unreachable() const { return m_unreachable; }
+    // How long connecting again after a loss may wait for the server, at most.
+    static constexpr int ReconnectTimeoutSec = 3;
     DbEngine engine() const { return m_params.engine; }
     bool isPostgres() const { return m_params.engine == DbEngine::Postgres; }
     const DbParams& params() const { return m_params; }
@@ -255,19 +259,50 @@ private:
     void addError(const QSqlError& error, const QString& statement);
     bool beginOnServer();
     bool commitOnServer();
+    // What a statement refused for a lost connection would have done: what
+    // its words say was not done.
+    enum class Meant { Read, Change, Either };
+    static Meant meantBy(const QString& sql);
     // A statement refused on a connection that is not open: in plain words
     // when it was lost.
-    void notOpen();
+    void notOpen(Meant meant = Meant::Either);
     // Whether a failed statement's error says the server or the network
     // ended the connection; marks it lost then.
     bool foundLost(const QString& sqlState);
     // The plain words for a lost connection.
     QString lostInPlainWords() const;
+    // The plain words for a server that could not be reached again.
+    QString unreachableInPlainWords(Meant meant) const;
+    bool execOnce(const QString& sql);
+    DbQuery queryOnce(const QString& sql, const QVariantList& binds, bool forwardOnly);
+    // Runs a statement, and a plain read once more when a loss met it that
+    // a reconnect mended.
+    template <class Result> Result again(const QString& sql, const std::function<Result()>& run);
+    // Connects a lost server connection again, in place and silently, with
+    // the parameters it was opened with; outside a transaction only, and
+    // not again for the command whose reconnect the server refused. The
+    // errors kept so far stay. True when it is open again.
+    bool reconnect();
+    // Whether a statement that failed since there were errorsBefore met a
+    // loss that a reconnect mended: its errors are dropped then, and it is
+    // run again. Only for what nothing of can have been written (a plain
+    // read, a BEGIN) outside a transaction; after a refused reconnect the
+    // statement's errors are the unreachable server's words.
+    bool mendedLoss(qsizetype errorsBefore, Meant meant);
+    // Opens the QSqlDatabase of m_params, waiting for a server at most
+    // connectTimeoutSec.
+    bool connectHandle(int connectTimeoutSec);
     void rollbackOnServer();
 
     QString m_name;
     DbParams m_params;
     bool m_lost = false;
+    // The server's words when connecting again was refused, and the command
+    // they were met in (which does not try again); empty when none was.
+    QString m_unreachable;
+    std::weak_ptr<const void> m_refusedFor;
+    bool m_reconnecting = false;
+    bool m_rerunning = false;   // a read run again after a mended loss
     bool m_lostAtCommit = false;
     bool m_committing = false;
     QList<DbError> m_errors;

@@ -12,8 +12,8 @@ SessionConnection::SessionConnection(const Session& session)
 Database* SessionConnection::current() const
 {
     Database* db = m_session->DbConnection.get();
-    // A connection the server lost is still this one: the next command
-    // connects it again in place, and meanwhile its statements say so.
+    // A connection the server lost is still this one: its next statement
+    // connects it again in place, and says so while the server is out of reach.
     return db && (db->isOpen() || db->lost()) && db->params() == m_params ? db : nullptr;
 }
 

@@ -56,7 +56,7 @@ std::optional<bool> ServerDatabases::openAndFind(const QString& name)
 bool ServerDatabases::inUseBy(const Session& session, const QString& name)
 {
     const std::unique_ptr<Database>& shared = session.DbConnection;
-    // A connection the server lost is still in use: the next command connects it again.
+    // A connection the server lost is still in use: its next statement connects it again.
     if (!shared || !(shared->isOpen() || shared->lost()))
         return false;
     // The name alone: one server may be reached under several host names,

@@ -94,8 +94,11 @@ std::optional<bool> UserRights::read(Database* db, const Session& session, const
     if (session.IsAdmin)
         return true;
     // Only a column of the table ever reaches the SQL text.
-    if (!columns().contains(column) || !db)
+    if (!columns().contains(column))
         return false;
+    // No connection: the right is not known, and nobody is told it is not held.
+    if (!db)
+        return std::nullopt;
     db->clearErrors();
     auto q = db->query(QStringLiteral("SELECT %1 FROM Users WHERE UserKey = ?").arg(column), {session.CurrentUserKey});
     if (!q)
@@ -115,6 +118,10 @@ bool UserRights::allowed(const Session& session, const QString& column, const QS
     // A row that could not be read (a lost connection) refuses nothing: the
     // read's own words are said.
     if (!right) {
+        if (!db) {
+            messages().info(QStringLiteral("Not connect with Database"));
+            return false;
+        }
         ConnectionErrors::ShowConnectionErrors(*db);
         db->clearErrors();
         return false;

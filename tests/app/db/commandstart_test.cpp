@@ -1,11 +1,8 @@
-// Where each command a person gives begins, the program's start (its
-// connect, after a lost connection) runs once, before the command's window
-// sees the key or click: never for a modifier alone, a letter typed or a
-// release, never
-// while the command that met a lost connection still runs (the box that
-// says so), never inside itself. A start that fails stops the command; a
-// window the start shows takes no key or click of the command, which then
-// runs once.
+// Every key and click a person gives begins a command of its own, and goes
+// where the person gave it: the watch only counts commands, it never holds
+// an input back or decides from its kind what it is. The statements of one
+// command share one token, the boxes it shows run commands of their own,
+// and the command goes on with its token once they are answered.
 #include "app/core/appcontext.h"
 #include "app/db/commandwait.h"
 #include "fakes.h"
@@ -23,17 +20,16 @@
 
 namespace {
 
+bool same(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b)
+{
+    return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
+}
+
 class CommandStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
         appContext().messages = std::make_unique<RealBoxes>();
-        previous = CommandWait::beforeEachCommand([this] {
-            ++starts;
-            if (whenStarting)
-                std::exchange(whenStarting, nullptr)();
-            return go;
-        });
         CommandWait::watchInput();
         auto* layout = new QVBoxLayout(&window);
         box = new QLineEdit(&window);
@@ -50,94 +46,70 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         box->setFocus();
     }
-    void TearDown() override { CommandWait::beforeEachCommand(previous); }
 
     // Sends what is queued and waits until it, and whatever it ran, arrived.
     static void arrived() { ASSERT_TRUE(QueuedInput::settle()); }
 
-    std::function<bool()> previous;
     QDialog window;
     QLineEdit* box = nullptr;
     QPushButton* button = nullptr;
-    int starts = 0;
     int clicks = 0;
-    bool go = true;
-    std::function<void()> whenStarting;
     std::function<void()> inCommand;
 };
 
-TEST_F(CommandStart, RunsOnceWhereEachCommandBeginsAndNeverForAModifierOrARelease)
+// The keys that used to be taken for a command's start (editing keys,
+// arrows, Return, Esc, Space on a button, a click) each arrive and do what
+// they do, every one of them a command the watch counts.
+TEST_F(CommandStart, EveryKeyAndClickGoesWhereItWasGivenAndBeginsACommand)
 {
-    QueuedInput::tap(Qt::Key_Shift);
-    QueuedInput::tap(Qt::Key_Control);
-    QueuedInput::type(QStringLiteral("ab"));
-    arrived();
-    EXPECT_EQ(starts, 0);
-    EXPECT_EQ(box->text(), QStringLiteral("ab"));
+    EXPECT_TRUE(CommandWait::command().expired()) << "no command before any input";
+    const unsigned long long before = CommandWait::moves();
+    QueuedInput::type(QStringLiteral("abc"));
     QueuedInput::tap(Qt::Key_Backspace);
+    QueuedInput::tap(Qt::Key_Left);
+    QueuedInput::tap(Qt::Key_Delete);
+    QueuedInput::tap(Qt::Key_Home);
+    QueuedInput::type(QStringLiteral("x"));
     arrived();
-    EXPECT_EQ(starts, 1);
-    EXPECT_EQ(box->text(), QStringLiteral("a"));
-    QueuedInput::click(button);
-    arrived();
-    EXPECT_EQ(starts, 2);
-    EXPECT_EQ(clicks, 1);
-}
+    EXPECT_EQ(box->text(), QStringLiteral("xa"));
+    EXPECT_GT(CommandWait::moves(), before);
 
-TEST_F(CommandStart, AStartThatFailsStopsTheCommandItsKeyAndItsClickGoNowhere)
-{
-    go = false;
-    box->setText(QStringLiteral("ab"));
-    QueuedInput::tap(Qt::Key_Backspace);
     QueuedInput::click(button);
     arrived();
-    EXPECT_EQ(starts, 2);
-    EXPECT_EQ(box->text(), QStringLiteral("ab"));
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(clicks, 1);
+    button->setFocus();
+    QueuedInput::tap(Qt::Key_Space);
+    arrived();
+    EXPECT_EQ(clicks, 2) << "Space on a focused button presses it";
     EXPECT_TRUE(window.isVisible());
+    QueuedInput::tap(Qt::Key_Escape);
+    arrived();
+    EXPECT_FALSE(window.isVisible()) << "Esc closes the window";
 }
 
-// The start's own window (a login) is answered by keys; the command's key
-// or click arrives once, after it, where the person gave it.
-TEST_F(CommandStart, AWindowTheStartShowsTakesNothingOfTheCommandWhichThenRunsOnce)
+// One command's statements share a token; a box it shows runs commands of
+// its own, and the command keeps its token once the box is answered; the
+// next click is another command.
+TEST_F(CommandStart, OneCommandKeepsOneTokenAcrossTheBoxesItShows)
 {
-    const auto login = [] { messages().info(QStringLiteral("Log in")); };
-    whenStarting = login;
-    QueuedInput::click(button);
-    arrived();
-    EXPECT_EQ(fakeMessages().texts(), QStringList{QStringLiteral("Log in")});
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(starts, 1) << "the keys of the start's window began commands of their own";
-
-    whenStarting = login;
-    box->setText(QStringLiteral("xy"));
-    box->setFocus();
-    QueuedInput::tap(Qt::Key_Backspace);
-    arrived();
-    EXPECT_EQ(box->text(), QStringLiteral("x"));
-    EXPECT_EQ(starts, 2);
-}
-
-// The command that met a lost connection says so in a box: what is given
-// in the box begins no start; the next command, once the box is answered,
-// does.
-TEST_F(CommandStart, NoStartWhileTheCommandThatMetALossRuns)
-{
-    inCommand = [] {
-        CommandWait::lossMet();
-        messages().info(QStringLiteral("The connection was lost"));
+    std::weak_ptr<const void> first, after;
+    inCommand = [&] {
+        first = CommandWait::command();
+        // Answered by Return, a key of the box's own.
+        messages().info(QStringLiteral("Said"));
+        after = CommandWait::command();
     };
     QueuedInput::click(button);
     arrived();
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(starts, 1);
-    inCommand = nullptr;
-    box->setText(QStringLiteral("c"));
-    box->setFocus();
-    QueuedInput::tap(Qt::Key_Backspace);
+    ASSERT_EQ(clicks, 1);
+    EXPECT_FALSE(first.expired());
+    EXPECT_TRUE(same(first, after)) << "the command went on as itself after its box";
+
+    std::weak_ptr<const void> second;
+    inCommand = [&] { second = CommandWait::command(); };
+    QueuedInput::click(button);
     arrived();
-    EXPECT_EQ(starts, 2);
-    EXPECT_EQ(box->text(), QString());
+    EXPECT_FALSE(same(first, second)) << "a new click is a new command";
 }
 
 }
