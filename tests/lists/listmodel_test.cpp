@@ -3,6 +3,7 @@
 #include "eventwaits.h"
 #include "listtestdb.h"
 #include "watchdog.h"
+#include "app/db/commandwait.h"
 #include "app/db/filechecknotices.h"
 #include "lists/listkind.h"
 #include "lists/listlogic.h"
@@ -295,60 +296,80 @@ TEST_P(ListModelTest, NoBoxOrDialogShowsOverTheKeysRead)
 }
 
 // The server ends the list's connection (an administrator, a restart):
-// the rows read while the grid paints, and the keys the timer reads, meet
-// the loss. The list says so once in plain words, is never cut short, and
-// runs no statement on the lost connection until a command has connected
-// again; then its rows come at the next move, the rest of its keys too.
-TEST_P(ListModelTest, ARowsReadThatMeetsALostConnectionSaysItOnceAndReadsThemAgain)
+// the rows read while the grid paints connect again at once, silently, and
+// come. While the server refuses every connection, those reads and the keys
+// the timer reads say so once in plain words, the list is never cut short,
+// and the same move tries no second connect; the next move reads them.
+TEST_P(ListModelTest, ARowsReadThatMeetsALostConnectionConnectsAgainOrSaysItOnceAndReadsThemAtTheNextMove)
 {
     if (!isPg())
         GTEST_SKIP() << "a server connection";
     addInvoices(kGenerated);
     auto m = open(false);
     ASSERT_TRUE(m->fetchAllKeys()) << shopErrors();
-    auto rest = open(true);   // its keys follow on the event loop
-    ASSERT_FALSE(rest->keysComplete());
     // A list as a window reads it, through the session's connection.
     FakeMenus menus;
     ListLogic hosted(*ListKind::find("Invoice"), menus, windowSession(), appState().iniPath());
     ASSERT_TRUE(hosted.Form_Load()) << shopErrors();
     ASSERT_TRUE(hosted.model()->fetchAllKeys()) << shopErrors();
     fakeMessages().shown.clear();
-    const int backend = shop().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-    {
-        Database admin;
-        ASSERT_TRUE(admin.open(m_params));
+    Database admin;
+    DbParams elsewhere = m_params;
+    elsewhere.database = QStringLiteral("postgres");
+    ASSERT_TRUE(admin.open(elsewhere));
+    const auto endTheShopsBackend = [&] {
+        const int backend = shop().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
         ASSERT_TRUE(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {backend}).toBool());
-    }
-    const auto lostSentences = [] {
-        return fakeMessages().texts().join('|').count(QStringLiteral("The connection to the server was lost"));
     };
-    // Read as the grid paints it, after the move's command.
-    EXPECT_FALSE(m->value(500, "InvNomer").isValid());
+    const auto allowConnections = [&](bool allow) {
+        ASSERT_TRUE(admin.exec(QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS %2")
+                                   .arg(m_params.database, allow ? QStringLiteral("true") : QStringLiteral("false"))));
+    };
+
+    // Ended, the server up: read as the grid paints it, at once.
+    ASSERT_NO_FATAL_FAILURE(endTheShopsBackend());
+    EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
+    EXPECT_FALSE(hosted.model()->value(700, "InvNomer").toString().isEmpty());
+    EXPECT_FALSE(shop().lost());
+    EXPECT_FALSE(m->heldBack());
+    ASSERT_TRUE(drainEvents(m.get()));
+    EXPECT_EQ(fakeMessages().texts(), QStringList());
+
+    // Ended, and no connection let in: the keys the timer reads and the rows
+    // the grid paints meet it.
+    auto rest = open(true);   // its keys follow on the event loop
+    ASSERT_FALSE(rest->keysComplete());
+    ASSERT_NO_FATAL_FAILURE(allowConnections(false));
+    ASSERT_NO_FATAL_FAILURE(endTheShopsBackend());
+    const auto sentences = [] { return fakeMessages().texts().join('|').count(QStringLiteral("could not be reached")); };
+    CommandWait::give([] {});
+    EXPECT_FALSE(m->value(300, "InvNomer").isValid());
     EXPECT_TRUE(shop().lost());
     EXPECT_EQ(m->heldBack(), HeldRows::Cause::Lost);
     EXPECT_FALSE(m->value(900, "InvNomer").isValid());
-    EXPECT_FALSE(hosted.model()->value(700, "InvNomer").isValid());
-    EXPECT_EQ(hosted.model()->heldBack(), HeldRows::Cause::Lost);
+    EXPECT_FALSE(hosted.model()->value(400, "InvNomer").isValid());
     ASSERT_TRUE(drainEvents(m.get()));
     ASSERT_TRUE(drainEvents(rest.get()));
-    EXPECT_EQ(lostSentences(), 1) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(sentences(), 1) << fakeMessages().texts().join('|').toStdString();
     EXPECT_EQ(fakeMessages().shown.size(), 1) << fakeMessages().texts().join('|').toStdString();
     EXPECT_TRUE(shop().errors().isEmpty()) << shopErrors();
     // Never a list cut short: the rest of the keys is held back, not ended.
     EXPECT_FALSE(rest->keysComplete());
     EXPECT_FALSE(rest->failed());
     EXPECT_FALSE(m->failed());
-    EXPECT_TRUE(shop().lost()) << "a read no command began connected again";
+    EXPECT_TRUE(shop().lost());
 
-    // A command connects again where it begins; the lists read on by themselves.
-    ASSERT_TRUE(shop().open(m_params)) << shopErrors();
+    // The server lets connections in again: the next move reads the rows,
+    // and the lists read on by themselves.
+    ASSERT_NO_FATAL_FAILURE(allowConnections(true));
+    CommandWait::give([] {});
+    EXPECT_TRUE(m->value(300, "InvNomer").toString().startsWith(QLatin1String("GEN-")));
+    EXPECT_FALSE(shop().lost());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m->heldBack() && rest->keysComplete() && !hosted.model()->heldBack(); },
                                 10 * ListModel::RetryMs + 5000));
-    EXPECT_EQ(m->value(500, "InvNomer").toString(), "GEN-501");
-    EXPECT_FALSE(hosted.model()->value(700, "InvNomer").toString().isEmpty());
+    EXPECT_FALSE(hosted.model()->value(400, "InvNomer").toString().isEmpty());
     expectEveryRowOnce(*rest);
-    EXPECT_EQ(lostSentences(), 1);
+    EXPECT_EQ(sentences(), 1);
 }
 
 INSTANTIATE_ON_BOTH_ENGINES(ListModelTest);
