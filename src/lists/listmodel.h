@@ -28,9 +28,10 @@ class QTimer;
 // (its cells empty, the keys not complete), the lock is said once for the
 // file (HeldRows), and while it stands every list on the file tries again
 // without waiting, so the rows come as soon as the file is free. A server
-// connection lost under such a read is kept the same way: said once, and
-// read again at the next move, once a command has connected again; a read
-// no command began never runs on a lost connection.
+// connection lost under such a read is connected again by the read itself;
+// when the server cannot be reached it is kept the same way: said once, and
+// read again at the next move (never by the timer, as each try may wait for
+// the server).
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:

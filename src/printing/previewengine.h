@@ -39,7 +39,7 @@ public:
     bool lockedOut() const { return m_cut == Cut::LockedOut; }
     // Whether it stopped so, or at a record the server's lost connection
     // kept from being read (said once in the loss's plain words; the next
-    // command connects again): nothing to show when no record was laid out.
+    // statement connects again): nothing to show when no record was laid out.
     bool stoppedAtARead() const { return m_cut == Cut::LockedOut || m_cut == Cut::ServerLost; }
     // Whether the layout stopped short of its last record, either way.
     bool cutShort() const { return m_cut != Cut::None; }

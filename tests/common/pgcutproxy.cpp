@@ -237,6 +237,8 @@ void PgCutProxy::run()
             pairs.clear();
             if (watched[1].revents & POLLIN) {
                 int refused = ::accept(m_listen, nullptr, nullptr);
+                if (refused >= 0)
+                    ++m_turnedAway;
                 closeFd(refused);
             }
             m_downMade = asked;

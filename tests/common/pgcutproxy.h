@@ -32,6 +32,8 @@ public:
     // and each new one is closed as soon as it comes; up again, it forwards.
     // Returns once the proxy is so.
     void setServerDown(bool down);
+    // The connections turned away while it was down: each a try to connect.
+    int turnedAway() const { return m_turnedAway.load(); }
 
 private:
     struct Pair;
@@ -53,5 +55,6 @@ private:
     // Counts the changes asked of m_down, and those the proxy's thread has made.
     std::atomic<int> m_downAsked{0};
     std::atomic<int> m_downMade{0};
+    std::atomic<int> m_turnedAway{0};
     std::thread m_thread;
 };

@@ -244,8 +244,12 @@ protected:
             SCOPED_TRACE("(b) the server stopped");
             proxy->setServerDown(true);
             fakeMessages().answers = answers.down;
+            const int triesBefore = proxy->turnedAway();
             const Seen down = give(command);
             expectNothingUntrue(down);
+            // One try to connect for the command, however many statements it
+            // has (libpq may knock twice for it: with encryption, then without).
+            EXPECT_LE(proxy->turnedAway() - triesBefore, 2);
             EXPECT_EQ(down.logins, 0);
             EXPECT_EQ(down.printRequests, 0);
             EXPECT_EQ(windowSession().DbConnection.get(), connection) << "the session's connection was dropped";
@@ -608,6 +612,7 @@ TEST_P(ReconnectCommands, WithTheServerStoppedNoKeyOrClickIsTakenFromTheClerk)
 
     ASSERT_NO_FATAL_FAILURE(endTheSessionsBackend());
     proxy->setServerDown(true);
+    const int triesBefore = proxy->turnedAway();
     fakeMessages().shown.clear();
     box->setFocus();
     box->selectAll();
@@ -643,6 +648,7 @@ TEST_P(ReconnectCommands, WithTheServerStoppedNoKeyOrClickIsTakenFromTheClerk)
     }
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(fakeMessages().texts(), QStringList()) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_EQ(proxy->turnedAway(), triesBefore) << "keys that need no books tried to connect";
 
     // Save by its Alt key, the cell still open: one box, answered by Return.
     auto* saveButton = editor->findChild<QAbstractButton*>(QStringLiteral("cmdUpdate"));

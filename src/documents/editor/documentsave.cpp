@@ -162,8 +162,9 @@ DocumentEditor::SaveResult DocumentSave::run()
     e.m_focus = -1;
     e.m_stopMessage.clear();
     const int remembered = e.m_lines.hasCurrent() ? e.m_lines.bookmark() : -1;
-    // The command's start connected again a connection the server lost under
-    // an earlier one; one still lost stops the save with the plain words.
+    // A connection the server lost under an earlier command is connected
+    // again here; one the server still cannot take stops the save with the
+    // plain words.
     if (!db.usable()) {
         if (!db.errors().isEmpty())
             ConnectionErrors::ShowConnectionErrors(db);
