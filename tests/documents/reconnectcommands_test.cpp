@@ -253,6 +253,7 @@ protected:
             EXPECT_EQ(down.logins, 0);
             EXPECT_EQ(down.printRequests, 0);
             EXPECT_EQ(windowSession().DbConnection.get(), connection) << "the session's connection was dropped";
+            lastDown = down.said;
             if (windowSession().db().lost()) {
                 expectOneBoxNamingTheServer(down, sound.said);
             } else {
@@ -304,6 +305,7 @@ protected:
     qint64 rows(const QString& table) { return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong(); }
 
     Database admin;
+    QStringList lastDown;   // what the last walk's command said with the server stopped
     QString desk;
     std::unique_ptr<PgCutProxy> proxy;
     int logins = 0;
@@ -342,6 +344,8 @@ TEST_P(ReconnectCommands, EveryCommandOfEveryListInEachState)
                     shown->setCurrentRow(0);
                 click(button)();
             }));
+            // A list only reads: nothing typed to keep, nothing said of a save.
+            EXPECT_FALSE(lastDown.join('|').contains(QLatin1String("what was typed"))) << lastDown.join('|').toStdString();
             ++walked;
             // A command may have read the list again: on its first row again.
             page = dynamic_cast<ListPage*>(main->hostedPage());
@@ -660,6 +664,8 @@ TEST_P(ReconnectCommands, WithTheServerStoppedNoKeyOrClickIsTakenFromTheClerk)
     ASSERT_TRUE(QueuedInput::settle());
     ASSERT_EQ(fakeMessages().texts().size(), 1) << fakeMessages().texts().join('|').toStdString();
     EXPECT_TRUE(fakeMessages().texts()[0].contains(kUnreachable)) << fakeMessages().texts()[0].toStdString();
+    EXPECT_TRUE(fakeMessages().texts()[0].contains(QLatin1String("nothing was saved or changed, and the window keeps what was typed")))
+        << fakeMessages().texts()[0].toStdString();
     expectNothingUntrue({fakeMessages().texts(), {}, 0, 0});
     EXPECT_EQ(box->text(), QStringLiteral("axb"));
     EXPECT_EQ(admin.scalar(QStringLiteral("SELECT KeyCode FROM Invoice WHERE InvKey = ?"), {key}).toString(), storedCode);

@@ -238,6 +238,7 @@ CompanyLogic::SaveResult CompanyLogic::save()
     }
     if (!protectMailPassword())
         return SaveResult::Refused;
+    const Database::Storing storing(*db);
     db->clearErrors();
     if (!m_row.save()) {
         ConnectionErrors::ShowConnectionErrors(*db);

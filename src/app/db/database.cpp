@@ -766,6 +766,8 @@ QString Database::lostInPlainWords() const
 
 QString Database::unreachableInPlainWords(Meant meant) const
 {
+    if (m_storing > 0)
+        meant = Meant::Change;
     const QString notDone = meant == Meant::Read
         ? QStringLiteral("this could not be read, and nothing was changed")
         : meant == Meant::Change ? QStringLiteral("nothing was saved or changed, and the window keeps what was typed")

@@ -55,6 +55,21 @@ public:
         Database& m_db;
     };
 
+    // While one lives, the connection serves a command that stores what was
+    // typed (a save): a server out of reach is said as nothing saved, the
+    // window keeping what was typed, whatever statement met it (a save's
+    // first statements read).
+    class Storing {
+    public:
+        explicit Storing(Database& db) : m_db(db) { ++m_db.m_storing; }
+        ~Storing() { --m_db.m_storing; }
+        Storing(const Storing&) = delete;
+        Storing& operator=(const Storing&) = delete;
+
+    private:
+        Database& m_db;
+    };
+
     bool open(const DbParams& params);
     void close();
     bool isOpen() const;
@@ -303,6 +318,7 @@ private:
     std::weak_ptr<const void> m_refusedFor;
     bool m_reconnecting = false;
     bool m_rerunning = false;   // a read run again after a mended loss
+    int m_storing = 0;          // Storing scopes living
     bool m_lostAtCommit = false;
     bool m_committing = false;
     QList<DbError> m_errors;

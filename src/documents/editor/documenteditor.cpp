@@ -300,6 +300,7 @@ double DocumentEditor::paidSum()
 
 DocumentEditor::SaveResult DocumentEditor::save()
 {
+    const Database::Storing storing(m_db);
     return DocumentSave(*this).run();
 }
 
