@@ -124,28 +124,11 @@ bool openShared(Session& s)
     if (!s.DbConnection)
         s.DbConnection = std::make_unique<Database>();
     s.ReopenRequested = false;
-    // SQLite takes an empty file for an empty database, and the opening
-    // would write its marks into it: the books' file is refused untouched.
-    const DbParams& p = s.ConnectionString;
-    const bool file = p.engine == DbEngine::Sqlite;
-    if (file && QFileInfo(p.file).isFile() && QFileInfo(p.file).size() == 0) {
-        s.DbConnection->addError(QStringLiteral("-1"), DatabaseUpgrade::notBooks(p.file, true));
-        return false;
-    }
-    if (!s.DbConnection->open(s.ConnectionString))
-        return false;
     // Any other file (another program's database, a text, a picture, an
-    // archive) is refused before the upgrade, or a login, writes to it; the
-    // opening itself writes only to the program's own books.
-    if (file) {
-        const std::optional<bool> books = DatabaseUpgrade::holdsBooks(*s.DbConnection);
-        if (books && !*books)
-            s.DbConnection->addError(QStringLiteral("-1"), DatabaseUpgrade::notBooks(p.file, false));
-        if (!books || !*books) {
-            s.DbConnection->close();
-            return false;
-        }
-    }
+    // archive, an empty file) is refused before the opening, the upgrade or
+    // a login writes to it.
+    if (!s.DbConnection->open(s.ConnectionString, Database::Takes::OnlyBooks))
+        return false;
     s.OpenedConnectionString = s.ConnectionString;
     return true;
 }

@@ -27,9 +27,10 @@ public:
     // Whether the file starts like an SQLite database.
     static bool isDatabaseFile(const QString& path);
     // A sound database of this program: an SQLite file that passes its
-    // integrity check and holds the Company table; else the reason in plain
-    // words. A file of an earlier version is brought to the current index
-    // order first, so the check must only ever see a private copy.
+    // integrity check and holds the tables a connect asks of the books; else
+    // the reason in plain words. A file of an earlier version is brought to
+    // the current index order first, so the check must only ever see a
+    // private copy.
     static bool isSoundDatabase(const QString& path, QString* why);
     // Puts the checked database in place of `target`: into the live file when
     // it is a database, else as a new file. False with the reason, and then
