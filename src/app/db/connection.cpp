@@ -353,8 +353,14 @@ void SplitServer(const QString& server, QString* host, int* port)
 DbParams BuildConnectionString(Session& session, const QString& type, const QString& database, const QString& user,
                                const QString& password, const QString& server)
 {
+    session.ConnectionType = type.trimmed().toInt();
+    return ConnectionParams(type, database, user, password, server);
+}
+
+DbParams ConnectionParams(const QString& type, const QString& database, const QString& user, const QString& password,
+                          const QString& server)
+{
     const int t = type.trimmed().toInt();
-    session.ConnectionType = t;
     DbParams p;
     if (t == 0 || t == 1) {
         p.engine = DbEngine::Sqlite;
