@@ -32,12 +32,14 @@ QString booksFile()
     return Ini::Database().read(s.iniPath(), s.dataFile(QString::fromLatin1(Ini::DefaultDatabaseFile)));
 }
 
-bool openFile(Database& db, const QString& path, QString* why)
+// Opens the books named by the settings; any other file is refused as a
+// connect refuses it, left as it is.
+bool openBooks(Database& db, const QString& path, QString* why)
 {
     DbParams p;
     p.engine = DbEngine::Sqlite;
     p.file = path;
-    if (db.open(p))
+    if (db.open(p, Database::Takes::OnlyBooks))
         return true;
     *why = errorsOf(db);
     return false;
@@ -60,7 +62,7 @@ bool FileBackup::isDatabaseFile(const QString& path)
 bool FileBackup::snapshot(const QString& database, const QString& copy, QString* why)
 {
     Database db;
-    if (!openFile(db, database, why))
+    if (!openBooks(db, database, why))
         return false;
     // VACUUM INTO fills an empty file it is given; made private first, the
     // copy is never readable by others.

@@ -20,9 +20,10 @@ public:
     void backup();
     void restore();
 
-    // A consistent copy of a database file taken through SQLite itself (the
+    // A consistent copy of the books' file taken through SQLite itself (the
     // last committed state, whatever another connection is writing) into a
-    // new file readable by its owner only; false with the reason.
+    // new file readable by its owner only; false with the reason (any other
+    // file is refused and left as it is).
     static bool snapshot(const QString& database, const QString& copy, QString* why);
     // Whether the file starts like an SQLite database.
     static bool isDatabaseFile(const QString& path);

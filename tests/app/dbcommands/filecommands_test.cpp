@@ -787,6 +787,22 @@ TEST_F(FileCommandsTest, BackupRefusesWhatIsNoDatabaseArchive)
     EXPECT_EQ(fakeMessages().texts(), (QStringList{" Can not find a current database!Use Menu item 'Connect'",
                                                    data.file("notes.txt") + " is no database file."}));
     EXPECT_TRUE(fakeDialogs().fileRequests.size() == 1) << "no dialog for them";
+
+    // Another program's database, with the journal of its unfinished write:
+    // refused, and left as it is, the journal too.
+    REQUIRE_TOOL("sqlite3");
+    const QString other = data.file("other.sqlite");
+    anotherProgramsUnfinishedWrite(other);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray stamp = stampOf(other);
+    ASSERT_TRUE(Ini::Database().write(appState().iniPath(), other));
+    fakeMessages().shown.clear();
+    const QString archive = data.file("other.zip");
+    choose(archive);
+    activate("mnuFileSaveAs");
+    EXPECT_EQ(fakeMessages().texts(), QStringList{DatabaseUpgrade::notBooks(other, false)});
+    EXPECT_EQ(stampOf(other), stamp);
+    EXPECT_FALSE(QFileInfo::exists(archive));
 }
 
 // A backup of the books, and an archive of an older form of them, put back
