@@ -425,12 +425,15 @@ const NotBooks kNotBooks[] = {
      "'%1' is a folder, not a database file: it was not opened."},
 };
 
+// A file's name, and the endings of the files SQLite keeps beside it.
+const char* const kWithSideFiles[] = {"", "-wal", "-shm", "-journal"};
+
 // The file's bytes and its modification time to the nanosecond, and those
 // of the files SQLite keeps beside it.
 QByteArray stampOf(const QString& file)
 {
     QByteArray stamp;
-    for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* side : kWithSideFiles) {
         const QString f = file + side;
         struct stat st {};
         if (::stat(QFile::encodeName(f).constData(), &st) != 0) {
@@ -449,7 +452,7 @@ void removeWithItsSideFiles(const QString& file)
 {
     if (QFileInfo(file).isDir())
         QDir(file).removeRecursively();
-    for (const char* side : {"", "-wal", "-shm", "-journal"})
+    for (const char* side : kWithSideFiles)
         QFile::remove(file + side);
 }
 
