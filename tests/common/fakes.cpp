@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "steppingreads.h"
 #include <QFileInfo>
+#include <QRegularExpression>
 #include "app/core/appstate.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 MsgResult FakeMessageService::present(const MessageRequest& request)
 {
     expectNoSteppingRead(QStringLiteral("the box \"%1\"").arg(request.text));
+    // The program's own words carry no number; a provider's code may stand before its words.
+    static const QRegularExpression ownNumber(QStringLiteral("(^|\\n)\\s*-1 - "));
+    EXPECT_FALSE(request.text.contains(ownNumber)) << request.text.toStdString();
     shown.append(request);
     if (whileOpen)
         whileOpen(request);

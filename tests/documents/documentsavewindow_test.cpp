@@ -25,7 +25,7 @@ TEST_P(DocumentSaveTest, AFailureWritesNothingAndKeepsTheDataForARetry)
         // Fails inside the transaction, after the header and the lines were written.
         config.inTransaction = [&](DocumentEditor& e) {
             if (failures-- > 0) {
-                e.database().addError(QStringLiteral("-1"), QStringLiteral("Disk is full"));
+                e.database().addError(QString(), QStringLiteral("Disk is full"));
                 return false;
             }
             return true;

@@ -73,7 +73,7 @@ bool AddMissingProducts::columnsKnown(Database& db)
     const ColumnDef* price = SchemaCatalogue::of(db).column(QStringLiteral("Product"), m_productPrice);
     if (m_codeField < 0 || m_keyField < 0 || m_descriptionField < 0 || m_priceField < 0 || !price
         || price->cls != ColumnClass::Dbl) {
-        db.addError(QStringLiteral("-1"), QStringLiteral("The lines cannot be matched with table 'Product'."));
+        db.addError(QString(), QStringLiteral("The lines cannot be matched with table 'Product'."));
         return false;
     }
     // Only the catalogue's spelling of a money column ever reaches the SQL text.
@@ -208,7 +208,7 @@ bool AddMissingProducts::apply()
                     ok = key.isValid() && LastNumber::write(db, QStringLiteral("ProductCode"), step.code);
                 }
                 if (!ok) {
-                    db.addError(QStringLiteral("-1"),
+                    db.addError(QString(),
                                 QStringLiteral("The Product %1 could not be added to the table 'Product'; "
                                                "the document is not saved.")
                                     .arg(step.code));
@@ -220,7 +220,7 @@ bool AddMissingProducts::apply()
         }
         previous.append({step.row, m_lines.value(step.row, m_keyField)});
         if (!m_lines.setValue(step.row, m_keyField, key)) {
-            db.addError(QStringLiteral("-1"), QStringLiteral("The line of the Product %1 cannot take its key.")
+            db.addError(QString(), QStringLiteral("The line of the Product %1 cannot take its key.")
                                                   .arg(step.code));
             undo();
             return false;

@@ -5,12 +5,10 @@
 #include "app/core/appstate.h"
 #include "app/db/database.h"
 #include "app/db/databaseschema.h"
-#include "app/db/databaseupgrade.h"
 #include "app/settings/encryption.h"
 #include "app/db/connectionerrors.h"
 #include "app/settings/settingskeys.h"
 #include <QCursor>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlRecord>
 #include <memory>
@@ -123,28 +121,11 @@ bool openShared(Session& s)
     if (!s.DbConnection)
         s.DbConnection = std::make_unique<Database>();
     s.ReopenRequested = false;
-    // SQLite takes an empty file for an empty database, and the opening
-    // would write its marks into it: the books' file is refused untouched.
-    const DbParams& p = s.ConnectionString;
-    const bool file = p.engine == DbEngine::Sqlite;
-    if (file && QFileInfo(p.file).isFile() && QFileInfo(p.file).size() == 0) {
-        s.DbConnection->addError(QStringLiteral("-1"), DatabaseUpgrade::notBooks(p.file, true));
-        return false;
-    }
-    if (!s.DbConnection->open(s.ConnectionString))
-        return false;
     // Any other file (another program's database, a text, a picture, an
-    // archive) is refused before the upgrade, or a login, writes to it; the
-    // opening itself writes only to the program's own books.
-    if (file) {
-        const std::optional<bool> books = DatabaseUpgrade::holdsBooks(*s.DbConnection);
-        if (books && !*books)
-            s.DbConnection->addError(QStringLiteral("-1"), DatabaseUpgrade::notBooks(p.file, false));
-        if (!books || !*books) {
-            s.DbConnection->close();
-            return false;
-        }
-    }
+    // archive, an empty file) is refused before the opening, the upgrade or
+    // a login writes to it.
+    if (!s.DbConnection->open(s.ConnectionString, Database::Takes::OnlyBooks))
+        return false;
     s.OpenedConnectionString = s.ConnectionString;
     return true;
 }
@@ -322,8 +303,14 @@ void SplitServer(const QString& server, QString* host, int* port)
 DbParams BuildConnectionString(Session& session, const QString& type, const QString& database, const QString& user,
                                const QString& password, const QString& server)
 {
+    session.ConnectionType = type.trimmed().toInt();
+    return ConnectionParams(type, database, user, password, server);
+}
+
+DbParams ConnectionParams(const QString& type, const QString& database, const QString& user, const QString& password,
+                          const QString& server)
+{
     const int t = type.trimmed().toInt();
-    session.ConnectionType = t;
     DbParams p;
     if (t == 0 || t == 1) {
         p.engine = DbEngine::Sqlite;

@@ -29,6 +29,9 @@ bool ConnectInstead(Session& session, const DbParams& target, qint32 type);
 // lands in a field of its own.
 DbParams BuildConnectionString(Session& session, const QString& type, const QString& database, const QString& user,
                                const QString& password, const QString& server);
+// What BuildConnectionString gives, without a session.
+DbParams ConnectionParams(const QString& type, const QString& database, const QString& user, const QString& password,
+                          const QString& server);
 
 // Splits a typed server into host and port: "host", "host:port",
 // "[v6-address]:port"; a text that is no such form stays whole as the host

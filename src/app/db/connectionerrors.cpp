@@ -22,10 +22,11 @@ QString FormatErrors(const QList<DbError>& errors)
             }))
             continue;
         listed.append(e);
-        QString number = e.number;
-        if (!number.startsWith(QLatin1Char('-')))
-            number.prepend(QLatin1Char(' '));
-        text += number + QStringLiteral(" - ") + e.description + QStringLiteral("\r\n");
+        // The program's own words stand alone; the provider's code stays
+        // beside its words, for whoever looks it up.
+        if (!e.number.isEmpty())
+            text += QLatin1Char(' ') + e.number + QStringLiteral(" - ");
+        text += e.description + QStringLiteral("\r\n");
     }
     return text;
 }

@@ -9,7 +9,8 @@ class Database;
 // The errors a connection keeps, as the user reads them.
 namespace ConnectionErrors {
 // Reports every provider error of a connection in one plain box: number,
-// " - ", description, one per line, each error once.
+// " - ", description, one per line, each error once; the program's own
+// words (an error without a number) stand alone.
 void ShowConnectionErrors(Database& connection);
 // The text ShowConnectionErrors shows.
 QString FormatConnectionErrors(const Database& connection);

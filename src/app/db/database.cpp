@@ -125,6 +125,19 @@ QString fileKey(const QString& file)
     return QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
+// The file as the SQLite URI with the options given, never creating it.
+QString fileUri(const QString& file, const QString& options)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) + QLatin1Char('?')
+        + options;
+}
+
+// SQLite's words for a failure of a connection (or of its opening).
+QString errorOf(sqlite3* db, int code)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+}
+
 bool closedCleanlyAsItIs(const QString& file)
 {
     const QString stored = UserStore::GetSetting(kStore, kCleanSection, fileKey(file), {});
@@ -180,10 +193,13 @@ QSqlDatabase Database::handle() const
     return QSqlDatabase::database(m_name, false);
 }
 
-bool Database::open(const DbParams& params)
+bool Database::open(const DbParams& params, Takes takes)
 {
     close();
     CommandWait::watchInput();
+    // Another program holding the file costs the opening one wait in all,
+    // the look at its tables included.
+    const LockWaitBound oneWait(*this);
     m_params = params;
     m_errors.clear();
     m_lost = false;
@@ -194,19 +210,35 @@ bool Database::open(const DbParams& params)
     m_verdictTaken = false;
     m_damage.clear();
     m_readOnly = false;
-    return connectHandle(params.connectTimeoutSec);
+    return connectHandle(params.connectTimeoutSec, takes);
 }
 
-bool Database::connectHandle(int connectTimeoutSec)
+bool Database::connectHandle(int connectTimeoutSec, Takes takes)
 {
     const DbParams& params = m_params;
     QSqlDatabase db;
     if (params.engine == DbEngine::Sqlite) {
         // Looked at first only for a clear message: the URI's mode=rw is what
         // makes sure a file removed meanwhile is never created empty.
-        if (!QFileInfo(params.file).isFile()) {
-            addError(QStringLiteral("-1"), QStringLiteral("Could not find file '%1'.").arg(params.file));
+        const QFileInfo info(params.file);
+        if (info.isDir()) {
+            addError(QString(), QStringLiteral("'%1' is a folder, not a database file: it was not opened.").arg(params.file));
             return false;
+        }
+        if (!info.isFile()) {
+            addError(QString(), QStringLiteral("Could not find file '%1'.").arg(params.file));
+            return false;
+        }
+        if (takes == Takes::OnlyBooks) {
+            // SQLite takes an empty file for an empty database, and an opening
+            // would write its marks into it.
+            const std::optional<bool> books = info.size() == 0 ? std::optional<bool>(false) : booksInFile();
+            if (books && !*books)
+                addError(QString(), DatabaseUpgrade::notBooks(params.file, info.size() == 0));
+            if (!books)
+                explainLockedFile();
+            if (!books || !*books)
+                return false;
         }
         // Opened for reading only when it may not be written: the books can
         // still be read, and no write gets as far as the file.
@@ -304,8 +336,56 @@ bool Database::mendedLoss(qsizetype errorsBefore, Meant meant)
 
 QString Database::sqliteUri(const QString& file, bool readOnly)
 {
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
-        + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+    return fileUri(file, readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
+}
+
+std::optional<bool> Database::booksInFile()
+{
+    const QString& file = m_params.file;
+    // Read only, and never written beside: a write-ahead log's shared memory
+    // is only read where it is there with the log (else a reader makes both
+    // files), and a file whose log cannot be read so, or whose journal a
+    // read-only connection would have to roll back first, is read as it
+    // lies, unchanging.
+    const QString asItLies = QStringLiteral("immutable=1");
+    const bool logged = inWriteAheadLog(file);
+    const bool logReadable = QFileInfo::exists(file + QStringLiteral("-wal"))
+        && QFileInfo::exists(file + QStringLiteral("-shm"));
+    QString how = !logged ? QStringLiteral("mode=ro")
+                          : (logReadable ? QStringLiteral("mode=ro&readonly_shm=1") : asItLies);
+    for (;;) {
+        sqlite3* raw = nullptr;
+        int code = sqlite3_open_v2(fileUri(file, how).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr);
+        QStringList tables;
+        sqlite3_stmt* read = nullptr;
+        if (code == SQLITE_OK) {
+            sqlite3_extended_result_codes(raw, 1);
+            sqlite3_busy_handler(raw, waitForLock, this);
+            code = sqlite3_prepare_v2(raw, DatabaseUpgrade::TableNamesSql, -1, &read, nullptr);
+        }
+        while (code == SQLITE_OK && (code = sqlite3_step(read)) == SQLITE_ROW) {
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)));
+            code = SQLITE_OK;
+        }
+        if (code == SQLITE_DONE)
+            code = SQLITE_OK;
+        const QString words = errorOf(raw, code);
+        sqlite3_finalize(read);
+        sqlite3_close_v2(raw);
+        if (code == SQLITE_OK)
+            return DatabaseUpgrade::isBooks(tables);
+        // A text, a picture or an archive: SQLite finds no database in it.
+        if ((code & 0xff) == SQLITE_NOTADB)
+            return false;
+        const bool stoppedReadOnly = (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN;
+        if (how != asItLies && stoppedReadOnly) {
+            how = asItLies;
+            continue;
+        }
+        addError(QString::number(code), words);
+        return std::nullopt;
+    }
 }
 
 bool Database::prepareSqlite()
@@ -321,7 +401,7 @@ bool Database::prepareSqlite()
     const LockWaitBound oneWait(*this);
     QString error;
     if (!EngineFunctions::installOnSqlite(db, &error)) {
-        addError(QStringLiteral("-1"), error);
+        addError(QString(), error);
         return false;
     }
     QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -345,7 +425,7 @@ bool Database::prepareSqlite()
         return false;
     if (*reindex) {
         if (!soundFile()) {
-            addError(QStringLiteral("-1"), damageMessage("was not opened"));
+            addError(QString(), damageMessage("was not opened"));
             return false;
         }
         return DatabaseUpgrade::reindexByBuiltInNocase(*this);
@@ -362,7 +442,7 @@ bool Database::waitForCheck()
 {
     if (takeVerdict())
         return true;
-    addError(QStringLiteral("-1"), damageMessage("nothing is written to it"));
+    addError(QString(), damageMessage("nothing is written to it"));
     return false;
 }
 
@@ -683,7 +763,7 @@ void Database::addError(const QSqlError& error, const QString& statement)
 {
     // A statement the authorizer refused: the reason is the file's damage.
     if (!m_damage.isEmpty() && error.nativeErrorCode() == QString::number(SQLITE_AUTH)) {
-        addError(QStringLiteral("-1"), damageMessage("nothing is written to it"));
+        addError(QString(), damageMessage("nothing is written to it"));
         return;
     }
     QString number = error.nativeErrorCode();
@@ -703,7 +783,7 @@ void Database::addError(const QSqlError& error, const QString& statement)
     // Qt's drivers refuse a statement on a closed connection without a word
     // (a server's once it noticed the connection lost).
     if (text.isEmpty() && error.driverText().isEmpty()) {
-        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
+        addError(QString(), QStringLiteral("The database connection is not open."));
         return;
     }
     const QString plain = isPostgres() ? refusalInPlainWords(number, error.databaseText().simplified(), statement)
@@ -732,7 +812,7 @@ void Database::notOpen(Meant meant)
     else if (m_lost)
         addError(QStringLiteral("08006"), lostInPlainWords());
     else
-        addError(QStringLiteral("-1"), QStringLiteral("The database connection is not open."));
+        addError(QString(), QStringLiteral("The database connection is not open."));
 }
 
 bool Database::foundLost(const QString& sqlState)

@@ -18,7 +18,9 @@ class FileCheck;
 class QSqlError;
 class SchemaVersion;
 
-// One error of the database provider, as ShowDbErrors lists it.
+// One error of the database provider, as ShowDbErrors lists it: the
+// provider's code (SQLite's, the server's SQLSTATE) beside its words. The
+// program's own words carry no number: a clerk could do nothing with one.
 struct DbError {
     QString number;
     QString description;
@@ -70,7 +72,18 @@ public:
         Database& m_db;
     };
 
-    bool open(const DbParams& params);
+
+    // Which files an opening of an SQLite file takes.
+    enum class Takes {
+        AnyFile,
+        // Only the program's books: whether the file holds them is read first
+        // on a connection that cannot write, so no other file (another
+        // program's database, a text, an empty file) is changed by the
+        // opening, not even by SQLite's own recovery of a journal or a
+        // write-ahead log. Any other file is refused in plain words.
+        OnlyBooks,
+    };
+    bool open(const DbParams& params, Takes takes = Takes::AnyFile);
     void close();
     bool isOpen() const;
     // Whether statements can run now (a server connection the server or the
@@ -263,6 +276,11 @@ private:
     void spentOnLocks(std::chrono::nanoseconds waited);
     // Another program's lock that outlasted the opening's wait, in plain words.
     void explainLockedFile();
+    // Whether the file of m_params holds the program's books, read on a
+    // connection that cannot change the file or anything beside it. Nothing,
+    // with SQLite's error kept, when its tables could not be read (another
+    // program's lock, damage): never a verdict on the file.
+    std::optional<bool> booksInFile();
     // SQLite's words of a failed statement as the clerk reads them.
     QString inPlainWords(int code, const QString& sqliteWords) const;
     // A server's refusal of a right (which login may not read or change
@@ -306,7 +324,7 @@ private:
     bool mendedLoss(qsizetype errorsBefore, Meant meant);
     // Opens the QSqlDatabase of m_params, waiting for a server at most
     // connectTimeoutSec.
-    bool connectHandle(int connectTimeoutSec);
+    bool connectHandle(int connectTimeoutSec, Takes takes = Takes::AnyFile);
     void rollbackOnServer();
 
     QString m_name;

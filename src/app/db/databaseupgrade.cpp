@@ -122,7 +122,7 @@ bool DatabaseUpgrade::reindexByBuiltInNocase(Database& db)
     if (const std::optional<bool> books = holdsBooks(db); !books || !*books)
         return books.has_value();
     if (db.readOnly()) {
-        db.addError(QStringLiteral("-1"), earlierVersionReadOnly(db.params().file));
+        db.addError(QString(), earlierVersionReadOnly(db.params().file));
         return false;
     }
     Transaction t(db);
@@ -131,7 +131,7 @@ bool DatabaseUpgrade::reindexByBuiltInNocase(Database& db)
     if (!db.exec(QStringLiteral("REINDEX NOCASE"))) {
         // Only a unique index the new order finds broken means twice-stored codes.
         if (!db.errors().isEmpty() && (db.errors().last().number.toInt() & 0xff) == SQLITE_CONSTRAINT)
-            db.addError(QStringLiteral("-1"),
+            db.addError(QString(),
                         QStringLiteral("Codes or numbers that differ only in the case of a letter are stored twice; "
                                        "change one of them with the program of the earlier version."));
         return false;
@@ -178,19 +178,24 @@ std::optional<bool> DatabaseUpgrade::needsNocaseReindex(Database& db)
     return std::nullopt;
 }
 
-std::optional<bool> DatabaseUpgrade::holdsBooks(Database& db)
+bool DatabaseUpgrade::isBooks(const QStringList& tables)
 {
-    if (db.isPostgres())
-        return true;
     // The tables every version of the program has made in its books; the
     // others (the picture table, a view) may come later, at first use or at
     // the upgrade.
     static const QStringList kBooks{QStringLiteral("company"), QStringLiteral("customer"),
                                     QStringLiteral("vendor"),  QStringLiteral("product"),
                                     QStringLiteral("invoice"), QStringLiteral("invoicedetail")};
+    return std::all_of(kBooks.cbegin(), kBooks.cend(), [&tables](const QString& t) { return tables.contains(t); });
+}
+
+std::optional<bool> DatabaseUpgrade::holdsBooks(Database& db)
+{
+    if (db.isPostgres())
+        return true;
     QSqlQuery q(db.handle());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"))) {
+    if (!q.exec(QString::fromLatin1(TableNamesSql))) {
         // A text, a picture or an archive: SQLite finds no database in it.
         if ((q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
             return false;
@@ -200,7 +205,7 @@ std::optional<bool> DatabaseUpgrade::holdsBooks(Database& db)
     QStringList tables;
     while (q.next())
         tables << q.value(0).toString();
-    return std::all_of(kBooks.cbegin(), kBooks.cend(), [&tables](const QString& t) { return tables.contains(t); });
+    return isBooks(tables);
 }
 
 QString DatabaseUpgrade::notBooks(const QString& file, bool empty)
@@ -269,7 +274,7 @@ bool DatabaseUpgrade::run()
     if (!work)
         return false;
     if (work->upgrade && m_db.readOnly()) {
-        m_db.addError(QStringLiteral("-1"), earlierVersionReadOnly(m_db.params().file));
+        m_db.addError(QString(), earlierVersionReadOnly(m_db.params().file));
         return false;
     }
     if (work->upgrade && !upgradeInOneTransaction())
@@ -513,7 +518,7 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     for (const DbError& e : before)
         m_db.addError(e.number, e.description);
     if (lost) {
-        m_db.addError(QStringLiteral("-1"),
+        m_db.addError(QString(),
                       QStringLiteral("The connection to the server was lost while the program was changing the "
                                      "database's indexes; the books are as they were. Connect again."));
         // The failures' own words say no more than that, or only in the driver's terms.

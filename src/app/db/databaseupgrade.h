@@ -86,6 +86,10 @@ public:
     // at all); nothing, with SQLite's error kept, when its tables could not
     // be read (another program's lock, damage).
     static std::optional<bool> holdsBooks(Database& db);
+    // Whether a file with these tables (their names in lower case, as this
+    // statement reads them) holds this program's books.
+    static bool isBooks(const QStringList& tables);
+    static constexpr const char* TableNamesSql = "SELECT lower(name) FROM sqlite_master WHERE type = 'table'";
     // Why a file that holds no books of this program was refused.
     static QString notBooks(const QString& file, bool empty);
     // Why a file of an earlier version this program may not write (the file

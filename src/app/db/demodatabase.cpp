@@ -1,5 +1,6 @@
 #include "app/db/demodatabase.h"
 #include "app/core/appcontext.h"
+#include "app/db/connectionerrors.h"
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
@@ -61,10 +62,8 @@ DemoDatabase::Result DemoDatabase::createIfMissing()
         db.close();
         return Result::Created;
     }
-    QString why = QStringLiteral("The demo database %1 could not be created:")
-                      .arg(QDir::toNativeSeparators(filePath()));
-    for (const DbError& e : db.errors())
-        why += QLatin1Char('\n') + e.number + QStringLiteral(" - ") + e.description;
+    const QString why = QStringLiteral("The demo database %1 could not be created:\n%2")
+                            .arg(QDir::toNativeSeparators(filePath()), ConnectionErrors::FormatConnectionErrors(db).trimmed());
     db.close();
     messages().info(why);
     return Result::Failed;
@@ -95,7 +94,7 @@ bool DemoDatabase::fill(Database& db, const QDate& today) const
             return {};
         ++written;
         if (afterRecord && !afterRecord(table, written)) {
-            db.addError(QStringLiteral("-1"), QStringLiteral("Writing stopped after %1 records (%2).")
+            db.addError(QString(), QStringLiteral("Writing stopped after %1 records (%2).")
                                                   .arg(written)
                                                   .arg(table));
             return {};

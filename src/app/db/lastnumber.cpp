@@ -74,7 +74,7 @@ bool LastNumber::write(Database& db, const QString& column, const QString& numbe
 {
     const QString c = canonical(column);
     if (c.isEmpty()) {
-        db.addError(QStringLiteral("-1"), QStringLiteral("LastNum has no column %1.").arg(column));
+        db.addError(QString(), QStringLiteral("LastNum has no column %1.").arg(column));
         return false;
     }
     Transaction tx(db);

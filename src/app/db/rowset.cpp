@@ -77,7 +77,7 @@ bool RowSet::open(Database& db, const QString& table, const QString& sql, const 
     // The database's own form: a narrow file holds shorter descriptions.
     const TableDef* def = SchemaCatalogue::of(db).table(table);
     if (!def) {
-        db.addError(QStringLiteral("-1"), QStringLiteral("Unknown table %1.").arg(table));
+        db.addError(QString(), QStringLiteral("Unknown table %1.").arg(table));
         return false;
     }
     auto q = db.query(sql, binds);
@@ -277,7 +277,7 @@ bool RowSet::deleteRow(int row)
 {
     if (!canDelete(row)) {
         if (m_db && row >= 0 && row < rowCount())
-            m_db->addError(QStringLiteral("-1"),
+            m_db->addError(QString(),
                            QStringLiteral("A row of %1 read without its key cannot be deleted.").arg(m_table));
         return false;
     }
@@ -411,7 +411,7 @@ QString RowSet::conflictMessage()
 bool RowSet::conflict()
 {
     m_conflict = true;
-    m_db->addError(QStringLiteral("-1"), conflictMessage());
+    m_db->addError(QString(), conflictMessage());
     return false;
 }
 
@@ -478,7 +478,7 @@ bool RowSet::save()
         if (r.state != RowState::Changed)
             continue;
         if (m_keyField < 0) {
-            db.addError(QStringLiteral("-1"),
+            db.addError(QString(),
                         QStringLiteral("Rows of %1 read without their key cannot be changed.").arg(m_table));
             return false;
         }
@@ -546,7 +546,7 @@ bool RowSet::save()
             if (returning) {
                 if (!q.next()) {
                     if (!q.lastError().isValid())
-                        db.addError(QStringLiteral("-1"),
+                        db.addError(QString(),
                                     QStringLiteral("A new row of %1 was not given its key.").arg(m_table));
                     return fail(q);
                 }

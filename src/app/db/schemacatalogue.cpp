@@ -944,7 +944,7 @@ bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, co
     db.clearErrors();
     const QFileInfo target(file);
     if (target.exists()) {
-        db.addError(QStringLiteral("-1"), QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(file)));
+        db.addError(QString(), QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(file)));
         return false;
     }
     removeStaleTemporaries(target);
@@ -954,7 +954,7 @@ bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, co
                             + QStringLiteral(".XXXXXX.tmp"));
         temp.setAutoRemove(false);
         if (!temp.open()) {
-            db.addError(QStringLiteral("-1"), QStringLiteral("Cannot create a file in %1: %2")
+            db.addError(QString(), QStringLiteral("Cannot create a file in %1: %2")
                                                   .arg(QDir::toNativeSeparators(target.absolutePath()),
                                                        temp.errorString()));
             return false;
@@ -979,7 +979,7 @@ bool SchemaCatalogue::createSqliteDatabase(Database& db, const QString& file, co
         return fail();
     db.close();
     if (!QFile::rename(tempPath, target.absoluteFilePath())) {
-        db.addError(QStringLiteral("-1"),
+        db.addError(QString(),
                     QStringLiteral("Cannot create the file %1.").arg(QDir::toNativeSeparators(file)));
         return fail();
     }
@@ -1005,7 +1005,7 @@ bool SchemaCatalogue::createPostgresDatabase(Database& db, const DbParams& serve
     admin.engine = DbEngine::Postgres;
     admin.database = QStringLiteral("postgres");
     if (server.database.isEmpty()) {
-        db.addError(QStringLiteral("-1"), QStringLiteral("No database name given."));
+        db.addError(QString(), QStringLiteral("No database name given."));
         return false;
     }
     if (!db.open(admin))

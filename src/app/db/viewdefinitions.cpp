@@ -879,7 +879,7 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
     for (const QString& name : requested) {
         const ViewDefinition* v = find(name);
         if (!v) {
-            db.addError(QStringLiteral("-1"), QStringLiteral("Unknown view: %1").arg(name));
+            db.addError(QString(), QStringLiteral("Unknown view: %1").arg(name));
             return false;
         }
         chosen.insert(v->name);
@@ -898,7 +898,7 @@ bool ViewDefinitions::recreate(Database& db, const QStringList& requested)
         // them along, for good.
         const QStringList foreign = foreignReaders(db, chosen);
         if (!foreign.isEmpty()) {
-            db.addError(QStringLiteral("-1"),
+            db.addError(QString(),
                         QStringLiteral("The program must re-create its views, but these views of the database "
                                        "read them and would be lost: %1. Remove or change them and connect again.")
                             .arg(foreign.join(QStringLiteral(", "))));

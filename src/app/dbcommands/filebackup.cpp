@@ -2,7 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "app/db/databaseschema.h"
+#include "app/db/databaseupgrade.h"
 #include "app/db/sqlitefilecopy.h"
 #include "app/dbcommands/dbfilesteps.h"
 #include "app/core/mainwindowport.h"
@@ -24,12 +24,22 @@ QString errorsOf(const Database& db)
     return ConnectionErrors::FormatConnectionErrors(db).trimmed();
 }
 
-bool openFile(Database& db, const QString& path, QString* why)
+// The books' own file, as the settings name it: what a backup copies and a
+// restore proposes to put back.
+QString booksFile()
+{
+    const AppState& s = appState();
+    return Ini::Database().read(s.iniPath(), s.dataFile(QString::fromLatin1(Ini::DefaultDatabaseFile)));
+}
+
+// Opens the books named by the settings; any other file is refused as a
+// connect refuses it, left as it is.
+bool openBooks(Database& db, const QString& path, QString* why)
 {
     DbParams p;
     p.engine = DbEngine::Sqlite;
     p.file = path;
-    if (db.open(p))
+    if (db.open(p, Database::Takes::OnlyBooks))
         return true;
     *why = errorsOf(db);
     return false;
@@ -52,7 +62,7 @@ bool FileBackup::isDatabaseFile(const QString& path)
 bool FileBackup::snapshot(const QString& database, const QString& copy, QString* why)
 {
     Database db;
-    if (!openFile(db, database, why))
+    if (!openBooks(db, database, why))
         return false;
     // VACUUM INTO fills an empty file it is given; made private first, the
     // copy is never readable by others.
@@ -73,8 +83,9 @@ bool FileBackup::isSoundDatabase(const QString& path, QString* why)
     // The driver's own words ("file is not a database", index names) mean
     // nothing to a clerk; the details stay out of the message.
     const QString damaged = QStringLiteral("The archive holds a damaged database; nothing was changed.");
+    const QString notBooks = QStringLiteral("The archive holds no database of this program; nothing was changed.");
     if (!isDatabaseFile(path)) {
-        *why = damaged;
+        *why = notBooks;
         return false;
     }
     Database db;
@@ -87,13 +98,12 @@ bool FileBackup::isSoundDatabase(const QString& path, QString* why)
         *why = damaged;
         return false;
     }
-    bool ok = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+    // The tables a connect asks of the books, so a restore never puts in
+    // their place what a connect would refuse.
+    const std::optional<bool> books = DatabaseUpgrade::holdsBooks(db);
+    const bool ok = books && *books && db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
     if (!ok)
-        *why = damaged;
-    else if (!DatabaseSchema::TableExists(QStringLiteral("Company"), db)) {
-        *why = QStringLiteral("The archive holds no database of this program; nothing was changed.");
-        ok = false;
-    }
+        *why = books && !*books ? notBooks : damaged;
     db.close();
     return ok;
 }
@@ -101,7 +111,7 @@ bool FileBackup::isSoundDatabase(const QString& path, QString* why)
 void FileBackup::backup()
 {
     AppState& s = appState();
-    const QString database = Ini::Database().read(s.iniPath(), s.dataFile(QString::fromLatin1(Ini::DefaultDatabaseFile)));
+    const QString database = booksFile();
     const QString stored = Ini::DatabaseC().read(s.iniPath());
     if (!QFileInfo(database).isFile()) {
         messages().info(QStringLiteral(" Can not find a current database!Use Menu item 'Connect'"));
@@ -155,7 +165,7 @@ void FileBackup::backup()
 void FileBackup::restore()
 {
     AppState& s = appState();
-    const QString database = Ini::Database().read(s.iniPath(), s.DataFolder);
+    const QString database = booksFile();
     const QString stored = Ini::DatabaseC().read(s.iniPath());
     const QString archive = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Open,
                                                        QStringLiteral("Restore  database from backup file"), kZipFilter,
@@ -187,8 +197,8 @@ void FileBackup::restore()
     const QString target = DbFileSteps::chooseFile(m_main.commonDialog(), DbFileSteps::Dialog::Save,
                                                       QStringLiteral("Restore database As"),
                                                       QStringLiteral("Database Files (*.sqlite)|*.sqlite"),
-                                                      PathNames::ExtractFolder(database), unzip.Filename(1),
-                                                      QStringLiteral("sqlite"));
+                                                      PathNames::ExtractFolder(database),
+                                                      PathNames::ExtractFileName(database), QStringLiteral("sqlite"));
     if (target.isEmpty())
         return;
     if (QFileInfo::exists(target) && !DbFileSteps::askSave(QStringLiteral("Are you sure you want to replace current database?")))

@@ -2,6 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/settings/encryption.h"
 #include "app/settings/settingskeys.h"
+#include <optional>
 
 QString LoginSql::captionFor(Command command)
 {
@@ -33,27 +34,48 @@ void LoginSql::load(const QString& iniPath)
     server = Ini::Server().read(iniPath);
 }
 
+namespace {
+
+// The password as the settings file holds it (enciphered, between
+// apostrophes; empty for none); nothing for a character the cipher cannot hold.
+std::optional<QString> storedPassword(const QString& iniPath, const QString& password)
+{
+    if (password.isEmpty())
+        return QString();
+    const QString ciphered = Encryption::EncryptText(password, Encryption::StoredPasswordKey(iniPath));
+    if (ciphered.isEmpty())
+        return std::nullopt;
+    // Between apostrophes: a ciphered character may be a blank that a read
+    // would otherwise trim away.
+    return QLatin1Char('\'') + ciphered + QLatin1Char('\'');
+}
+
+}
+
 bool LoginSql::ok(const QString& iniPath, const QString& password)
 {
-    QString stored;
-    if (!password.isEmpty()) {
-        const QString ciphered = Encryption::EncryptText(password, Encryption::StoredPasswordKey(iniPath));
-        if (ciphered.isEmpty()) {
-            messages().info(QStringLiteral("The password holds a character that cannot be stored."));
+    if (!storedPassword(iniPath, password)) {
+        messages().info(QStringLiteral("The password holds a character that cannot be stored."));
+        return false;
+    }
+    m_password = password;
+    if (storeAtOk) {
+        const bool stored = store(iniPath);
+        forgetPassword();
+        if (!stored) {
+            messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(iniPath));
             return false;
         }
-        // Between apostrophes: a ciphered character may be a blank that a
-        // read would otherwise trim away.
-        stored = QLatin1Char('\'') + ciphered + QLatin1Char('\'');
-    }
-    const bool written = Ini::DatabaseSQL().write(iniPath, database) && Ini::Server().write(iniPath, server)
-        && Ini::UserID().write(iniPath, userId) && Ini::Password().write(iniPath, stored);
-    if (!written) {
-        messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(iniPath));
-        return false;
     }
     LoginSucceeded = true;
     return true;
+}
+
+bool LoginSql::store(const QString& iniPath) const
+{
+    const std::optional<QString> stored = storedPassword(iniPath, m_password);
+    return stored && Ini::DatabaseSQL().write(iniPath, database) && Ini::Server().write(iniPath, server)
+        && Ini::UserID().write(iniPath, userId) && Ini::Password().write(iniPath, *stored);
 }
 
 void LoginSql::cancel()

@@ -88,6 +88,31 @@ protected:
             fakeDialogs().files.push_back(QStringList{path});
     }
 
+    // The program started anew, its settings naming `file`, and a list
+    // clicked, which connects.
+    void startOn(const QString& file)
+    {
+        windowSession().DbConnection.reset();
+        Ini::Database().write(appState().iniPath(), file);
+        MainWindowPort::setCurrent(nullptr);
+        w.reset();
+        w = std::make_unique<frmMain>();
+        MainWindowPort::setCurrent(w.get());
+        activate("mnuListCustomer");
+    }
+
+    // The next page a clerk clicks opens with no word, on the books of
+    // `file` with their nine customers.
+    void nextPageOpensOn(const QString& file)
+    {
+        fakeMessages().shown.clear();
+        activate("mnuListCustomer");
+        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+        EXPECT_NE(w->hostedPage(), nullptr);
+        ASSERT_TRUE(sharedOpenOn(file));
+        EXPECT_EQ(count(db(), "Customer"), 9);
+    }
+
     bool sharedOpenOn(const QString& file) const
     {
         const auto& c = windowSession().DbConnection;

@@ -318,12 +318,16 @@ TEST_F(FileCommandsTest, ConnectAndBackupWaitOnceForAFileAnotherProgramHolds)
 
 // Files that hold no books of this program, as a clerk may pick one by
 // mistake: what SQLite would take for an empty database, files that are no
-// database at all, and other programs' databases (whose own schema version
-// sits in the mark this program's older files carry).
+// database at all, other programs' databases (whose own schema version sits
+// in the mark this program's older files carry; one with rows still in its
+// write-ahead log, one with the journal of an unfinished write that an
+// opening which may write would roll back), and a folder.
 struct NotBooks {
     const char* what;
     std::function<void(const QString&)> make;
     bool empty;
+    // What the clerk reads; nothing: that the file holds no books.
+    const char* said = nullptr;
 };
 
 void anotherProgramsDatabase(const QString& path, const char* tables, int version)
@@ -336,6 +340,55 @@ void anotherProgramsDatabase(const QString& path, const char* tables, int versio
           " PRAGMA user_version = " + QByteArray::number(version) + ";";
     EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
     sqlite3_close(raw);
+}
+
+// Another program's database kept with a write-ahead log whose rows are
+// not in the file yet: the file with its log and shared memory as that
+// program, still writing, has them.
+void anotherProgramsLoggedDatabase(const QString& path)
+{
+    const QTemporaryDir work;
+    const QString source = work.filePath("logged.sqlite");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(source).constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                           " CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+                           " INSERT INTO notes (body) VALUES ('kept in the log'), ('only');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    for (const char* side : {"", "-wal", "-shm"})
+        EXPECT_TRUE(QFile::copy(source + side, path + side)) << side;
+    sqlite3_close(raw);
+    EXPECT_GT(QFileInfo(path + "-wal").size(), 0);
+}
+
+// Whether a reader that may not write finds a journal it must roll back first.
+bool hasHotJournal(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_extended_result_codes(raw, 1);
+    const int code = sqlite3_exec(raw, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    return code == SQLITE_READONLY_ROLLBACK;
+}
+
+// Another program killed in the middle of a large write to the file, whose
+// journal is left for the next opening that may write to roll back.
+void leaveUnfinishedWrite(const QString& path, const QString& sql)
+{
+    SqliteShell::UnfinishedWrite other(path, sql);
+    other.kill();
+    ASSERT_TRUE(hasHotJournal(path));
+}
+
+void anotherProgramsUnfinishedWrite(const QString& path)
+{
+    anotherProgramsDatabase(path, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);", 3);
+    leaveUnfinishedWrite(path, "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5000) "
+                               "INSERT INTO notes (body) SELECT printf('%0100d', i) FROM c");
 }
 
 const NotBooks kNotBooks[] = {
@@ -366,16 +419,41 @@ const NotBooks kNotBooks[] = {
                                  0);
      },
      false},
+    {"another program's database with rows still in its write-ahead log", anotherProgramsLoggedDatabase, false},
+    {"another program's database with the journal of an unfinished write", anotherProgramsUnfinishedWrite, false},
+    {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, false,
+     "'%1' is a folder, not a database file: it was not opened."},
 };
 
-// The file's bytes and its modification time to the nanosecond.
+// A file's name, and the endings of the files SQLite keeps beside it.
+const char* const kWithSideFiles[] = {"", "-wal", "-shm", "-journal"};
+
+// The file's bytes and its modification time to the nanosecond, and those
+// of the files SQLite keeps beside it.
 QByteArray stampOf(const QString& file)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
-        return "missing";
-    return QCryptographicHash::hash(readFile(file), QCryptographicHash::Sha256).toHex() + ' '
-        + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+    QByteArray stamp;
+    for (const char* side : kWithSideFiles) {
+        const QString f = file + side;
+        struct stat st {};
+        if (::stat(QFile::encodeName(f).constData(), &st) != 0) {
+            stamp += "missing; ";
+            continue;
+        }
+        stamp += QCryptographicHash::hash(readFile(f), QCryptographicHash::Sha256).toHex() + ' '
+            + QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
+            + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + "; ";
+    }
+    return stamp;
+}
+
+// The file, or folder, gone with the files SQLite keeps beside it.
+void removeWithItsSideFiles(const QString& file)
+{
+    if (QFileInfo(file).isDir())
+        QDir(file).removeRecursively();
+    for (const char* side : kWithSideFiles)
+        QFile::remove(file + side);
 }
 
 // A file that holds no books of this program, at start-up (the default
@@ -397,6 +475,7 @@ TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWords
         {"start-up, the file the settings name", Road::StartNamed},
         {"the Database menu's Connect", Road::Connect},
     };
+    REQUIRE_TOOL("sqlite3");
     RecordingPage::installForEveryKind();
     const QString books = data.file("books.kept");
     windowSession().DbConnection.reset();
@@ -407,7 +486,7 @@ TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWords
             SCOPED_TRACE(std::string(kind.what) + ", " + r.what);
             // The program on its books, connected, its settings naming them.
             windowSession().DbConnection.reset();
-            QFile::remove(databaseFile());
+            removeWithItsSideFiles(databaseFile());
             ASSERT_TRUE(QFile::copy(books, databaseFile()));
             Ini::Type().write(appState().iniPath(), "0");
             Ini::Database().write(appState().iniPath(), databaseFile());
@@ -417,7 +496,7 @@ TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWords
 
             const QString file = r.road == Road::StartDefault ? databaseFile()
                                                               : data.file(QStringLiteral("chosen%1.sqlite").arg(++n));
-            QFile::remove(file);
+            removeWithItsSideFiles(file);
             kind.make(file);
             ASSERT_FALSE(HasFatalFailure());
             const QByteArray stamp = stampOf(file);
@@ -428,17 +507,14 @@ TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWords
                 choose(file);
                 activate("mnuAccess7");
             } else {
-                windowSession().DbConnection.reset();
-                Ini::Database().write(appState().iniPath(), file);
-                MainWindowPort::setCurrent(nullptr);
-                w.reset();
-                w = std::make_unique<frmMain>();
-                MainWindowPort::setCurrent(w.get());
-                activate("mnuListCustomer");
+                startOn(file);
             }
             const QStringList said = fakeMessages().texts();
             ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
-            EXPECT_EQ(said[0].section(" - ", 1).trimmed(), DatabaseUpgrade::notBooks(file, kind.empty));
+            // The program's own words alone, with no number before them.
+            EXPECT_EQ(said[0], (kind.said ? QString::fromLatin1(kind.said).arg(file)
+                                          : DatabaseUpgrade::notBooks(file, kind.empty))
+                                   + "\r\n");
             EXPECT_EQ(said[1], "Not connect with Database");
             EXPECT_EQ(stampOf(file), stamp);
             EXPECT_EQ(filesUnder(data.path()), before);
@@ -451,50 +527,63 @@ TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWords
             EXPECT_EQ(iniBytes(), ini);
             EXPECT_TRUE(w->menuItem("mnuAccess7")->isChecked());
             EXPECT_EQ(w->windowTitle(), caption);
-            // The next page opens on those books, with no word.
-            fakeMessages().shown.clear();
-            activate("mnuListCustomer");
-            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
-            EXPECT_NE(w->hostedPage(), nullptr);
-            EXPECT_TRUE(sharedOpenOn(databaseFile()));
-            EXPECT_EQ(count(db(), "Customer"), 9);
+            nextPageOpensOn(databaseFile());
         }
     }
 }
 
-// The program's own books in their older forms still connect by Connect,
-// and are brought up to this version (their indexes sorted again, their
-// version stored): the check of the tables refuses no form of its own.
-TEST_F(FileCommandsTest, ConnectToAnOlderFormOfTheProgramsOwnBooksUpgradesIt)
+// The program's own books in their older forms, and with the journal of a
+// write the program did not finish, still connect at start-up and by
+// Connect, and are brought up to this version (the journal rolled back,
+// their indexes sorted again, their version stored): the check of the
+// tables refuses no form of its own.
+TEST_F(FileCommandsTest, AnOlderFormOfTheProgramsOwnBooksConnectsAndIsUpgraded)
 {
+    REQUIRE_TOOL("sqlite3");
     const struct {
         const char* what;
         const char* change;
+        bool unfinishedWrite;
     } forms[] = {
-        {"indexes sorted by an earlier version", "PRAGMA user_version = 1"},
-        {"never marked", "PRAGMA user_version = 0"},
-        {"the version of an earlier program", "UPDATE Company SET TaxHead = '1.7.4'"},
-        {"without the picture table", "DROP TABLE ImageP"},
+        {"indexes sorted by an earlier version", "PRAGMA user_version = 1", false},
+        {"never marked", "PRAGMA user_version = 0", false},
+        {"the version of an earlier program", "UPDATE Company SET TaxHead = '1.7.4'", false},
+        {"without the picture table", "DROP TABLE ImageP", false},
+        {"with the journal of an unfinished write", "PRAGMA user_version = 1", true},
     };
+    RecordingPage::installForEveryKind();
     int n = 0;
-    for (const auto& f : forms) {
-        SCOPED_TRACE(f.what);
-        const QString older = data.file(QStringLiteral("older%1.sqlite").arg(++n));
-        ASSERT_TRUE(QFile::copy(databaseFile(), older));
-        {
-            sqlite3* raw = nullptr;
-            ASSERT_EQ(sqlite3_open(QFile::encodeName(older).constData(), &raw), SQLITE_OK);
-            EXPECT_EQ(sqlite3_exec(raw, f.change, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
-            sqlite3_close(raw);
+    for (const bool atStart : {false, true}) {
+        for (const auto& f : forms) {
+            SCOPED_TRACE(std::string(f.what) + (atStart ? ", at start-up" : ", by Connect"));
+            const QString older = data.file(QStringLiteral("older%1.sqlite").arg(++n));
+            ASSERT_TRUE(QFile::copy(databaseFile(), older));
+            {
+                sqlite3* raw = nullptr;
+                ASSERT_EQ(sqlite3_open(QFile::encodeName(older).constData(), &raw), SQLITE_OK);
+                EXPECT_EQ(sqlite3_exec(raw, f.change, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+                sqlite3_close(raw);
+            }
+            if (f.unfinishedWrite)
+                leaveUnfinishedWrite(older, "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
+                                            "WHERE i < 5000) INSERT INTO Customer (CustomNomer, CompanyName) "
+                                            "SELECT 'O' || i, 'Other ' || i FROM c");
+            ASSERT_FALSE(HasFatalFailure());
+            fakeMessages().shown.clear();
+            if (atStart) {
+                startOn(older);
+            } else {
+                choose(older);
+                activate("mnuAccess7");
+            }
+            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+            ASSERT_TRUE(sharedOpenOn(older));
+            EXPECT_EQ(db().scalar("PRAGMA user_version").toInt(), 2);
+            EXPECT_EQ(db().scalar("SELECT TaxHead FROM Company").toString(), DatabaseUpgrade::versionText());
+            EXPECT_EQ(count(db(), "Customer"), 9);
+            EXPECT_FALSE(QFileInfo::exists(older + "-journal"));
+            EXPECT_TRUE(iniBytes().contains("Database='" + QFile::encodeName(older) + "'")) << iniBytes().toStdString();
         }
-        fakeMessages().shown.clear();
-        choose(older);
-        activate("mnuAccess7");
-        EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
-        ASSERT_TRUE(sharedOpenOn(older));
-        EXPECT_EQ(db().scalar("PRAGMA user_version").toInt(), 2);
-        EXPECT_EQ(db().scalar("SELECT TaxHead FROM Company").toString(), DatabaseUpgrade::versionText());
-        EXPECT_TRUE(iniBytes().contains("Database='" + QFile::encodeName(older) + "'")) << iniBytes().toStdString();
     }
 }
 
@@ -701,31 +790,84 @@ TEST_F(FileCommandsTest, BackupRefusesWhatIsNoDatabaseArchive)
     EXPECT_EQ(fakeMessages().texts(), (QStringList{" Can not find a current database!Use Menu item 'Connect'",
                                                    data.file("notes.txt") + " is no database file."}));
     EXPECT_TRUE(fakeDialogs().fileRequests.size() == 1) << "no dialog for them";
-}
 
-TEST_F(FileCommandsTest, RestorePutsTheBackupBackInPlaceOfTheOpenDatabase)
-{
-    const QString archive = data.file("shop.zip");
+    // Another program's database, with the journal of its unfinished write:
+    // refused, and left as it is, the journal too.
+    REQUIRE_TOOL("sqlite3");
+    const QString other = data.file("other.sqlite");
+    anotherProgramsUnfinishedWrite(other);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray stamp = stampOf(other);
+    ASSERT_TRUE(Ini::Database().write(appState().iniPath(), other));
+    fakeMessages().shown.clear();
+    const QString archive = data.file("other.zip");
     choose(archive);
     activate("mnuFileSaveAs");
-    EXPECT_FALSE(windowSession().DbConnection) << "a backup closes the connection";
-    ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
-    ASSERT_TRUE(db().exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MIN(CustomerKey) FROM Customer)"));
-    ASSERT_EQ(count(db(), "Customer"), 8);
+    EXPECT_EQ(fakeMessages().texts(), QStringList{DatabaseUpgrade::notBooks(other, false)});
+    EXPECT_EQ(stampOf(other), stamp);
+    EXPECT_FALSE(QFileInfo::exists(archive));
+}
 
-    choose(archive);
-    choose(databaseFile());
-    fakeMessages().answers.push_back(MsgResult::Yes);
-    activate("mnuRestoreAccess");
-    EXPECT_EQ(fakeDialogs().fileRequests[1].title, "Restore  database from backup file");
-    EXPECT_EQ(fakeDialogs().fileRequests[2].title, "Restore database As");
-    EXPECT_EQ(fakeDialogs().fileRequests[2].fileName, "Stolvar11.sqlite");
-    EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace current database?",
-                                                   archive + " Restored Successfully to " + databaseFile()}));
-    EXPECT_FALSE(windowSession().DbConnection) << "closed; the next command connects again";
-    EXPECT_EQ(w->windowTitle(), "Inventory System");
-    EXPECT_EQ(countInFile(databaseFile(), "Customer"), 9);
-    EXPECT_EQ(filesUnder(data.path()).filter(".restore-"), QStringList());
+// A backup of the books, and an archive of an older form of them, put back
+// in place of the open books on a fresh install (the settings name no
+// database): the restore proposes the books' own file, and the next page
+// shows the restored books, brought up to this version.
+TEST_F(FileCommandsTest, RestorePutsTheBackupBackInPlaceOfTheOpenDatabase)
+{
+    ASSERT_EQ(Ini::Database().read(appState().iniPath(), "none"), "none") << "a fresh install";
+    RecordingPage::installForEveryKind();
+    const struct {
+        const char* what;
+        const char* older;   // what makes the archived books an older form
+    } archives[] = {
+        {"a backup of the books", nullptr},
+        {"an older form of the books", "PRAGMA user_version = 1; UPDATE Company SET TaxHead = '1.7.4'; DROP TABLE ImageP"},
+    };
+    for (const auto& a : archives) {
+        SCOPED_TRACE(a.what);
+        const QString archive = data.file("shop.zip");
+        QFile::remove(archive);
+        if (a.older) {
+            const QString older = data.file("older/Stolvar11.sqlite");
+            ASSERT_TRUE(QDir().mkpath(data.file("older")));
+            ASSERT_TRUE(QFile::copy(databaseFile(), older));
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(older).constData(), &raw), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(raw, a.older, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+            sqlite3_close(raw);
+            pythonZipFiles(archive, {{"Stolvar11.sqlite", older}});
+        } else {
+            choose(archive);
+            activate("mnuFileSaveAs");
+            EXPECT_FALSE(windowSession().DbConnection) << "a backup closes the connection";
+        }
+        ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
+        ASSERT_TRUE(db().exec("DELETE FROM Customer WHERE CustomerKey = (SELECT MIN(CustomerKey) FROM Customer)"));
+        ASSERT_EQ(count(db(), "Customer"), 8);
+
+        fakeMessages().shown.clear();
+        fakeDialogs().fileRequests.clear();
+        choose(archive);
+        choose(databaseFile());
+        fakeMessages().answers.push_back(MsgResult::Yes);
+        activate("mnuRestoreAccess");
+        ASSERT_EQ(fakeDialogs().fileRequests.size(), 2);
+        EXPECT_EQ(fakeDialogs().fileRequests[0].title, "Restore  database from backup file");
+        const CommonDialogs::FileRequest& target = fakeDialogs().fileRequests[1];
+        EXPECT_EQ(target.title, "Restore database As");
+        EXPECT_EQ(target.initialDir + "/" + target.fileName, databaseFile()) << "the books' own file";
+        EXPECT_EQ(fakeMessages().texts(), (QStringList{"Are you sure you want to replace current database?",
+                                                       archive + " Restored Successfully to " + databaseFile()}));
+        EXPECT_FALSE(windowSession().DbConnection) << "closed; the next command connects again";
+        EXPECT_EQ(w->windowTitle(), "Inventory System");
+        EXPECT_EQ(filesUnder(data.path()).filter(".restore-"), QStringList());
+
+        // The next page shows the restored books.
+        nextPageOpensOn(databaseFile());
+        ASSERT_TRUE(sharedOpenOn(databaseFile()));
+        EXPECT_EQ(db().scalar("PRAGMA user_version").toInt(), 2);
+        EXPECT_EQ(db().scalar("SELECT TaxHead FROM Company").toString(), DatabaseUpgrade::versionText());
+    }
 }
 
 TEST_F(FileCommandsTest, AnotherProgramWithTheDatabaseOpenReadsTheRestoredBooksAndWrites)
@@ -792,13 +934,17 @@ protected:
                 bytes[i] = char(bytes[i] ^ 0x5a);
             writeFile(data.file("src/damaged.sqlite"), bytes);
             pythonZipFiles(archive, {{"Stolvar11.sqlite", data.file("src/damaged.sqlite")}});
-        } else if (kind == "foreign") {
+        } else if (kind == "foreign" || kind == "company only") {
+            // Another program's database; one whose only table has a name
+            // common among business programs.
             Database other;
             DbParams p;
             p.file = data.file("src/foreign.sqlite");
             writeFile(p.file, {});
             EXPECT_TRUE(other.open(p));
-            EXPECT_TRUE(other.exec("CREATE TABLE Notes (Body TEXT)"));
+            EXPECT_TRUE(other.exec(kind == "foreign" ? "CREATE TABLE Notes (Body TEXT)"
+                                                     : "CREATE TABLE Company (CompanyKey INTEGER PRIMARY KEY, "
+                                                       "CompanyName TEXT, TaxHead TEXT)"));
             other.close();
             pythonZipFiles(archive, {{"Stolvar11.sqlite", p.file}});
         } else if (kind == "not a database") {
@@ -848,8 +994,10 @@ INSTANTIATE_TEST_SUITE_P(
                                             "The archive holds a damaged database; nothing was changed."},
                       BadArchive{"foreign", "%archive Restored Not Successfull \r\n"
                                             "The archive holds no database of this program; nothing was changed."},
+                      BadArchive{"company only", "%archive Restored Not Successfull \r\n"
+                                                 "The archive holds no database of this program; nothing was changed."},
                       BadArchive{"not a database", "%archive Restored Not Successfull \r\n"
-                                                   "The archive holds a damaged database; nothing was changed."},
+                                                   "The archive holds no database of this program; nothing was changed."},
                       BadArchive{"escape", "%archive Restored Not Successfull \r\n"
                                            "The entry ../../evil.sqlite names a place outside the archive."},
                       BadArchive{"truncated", "Backup file is empty!"}),

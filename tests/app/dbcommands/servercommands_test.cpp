@@ -10,6 +10,7 @@
 #include "app/core/mainpages.h"
 #include "app/core/windowrequests.h"
 #include "eventwaits.h"
+#include "recordingpage.h"
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
@@ -199,6 +200,47 @@ TEST_F(ServerCommandsTest, NewDatabaseUnderAnOddNameWhileTheProgramStaysOnItsOwn
     EXPECT_EQ(fakeMessages().texts().last(), "Database create");
     EXPECT_EQ(countOn(name, "Customer"), 0);
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+// Connect to a server database that does not exist (a mistyped name): the
+// server's refusal, the settings file as it was, and the program still on
+// the books it had open, at the next page too. The settings name a server
+// database once a Connect reached it.
+TEST_F(ServerCommandsTest, ARefusedConnectKeepsTheBooksAndTheSettings)
+{
+    RecordingPage::installForEveryKind();
+    const QString missing = QStringLiteral("zt_missing_%1").arg(QCoreApplication::applicationPid());
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SchemaCatalogue::quoteIdentifier(missing)));
+    const QByteArray ini = iniBytes();
+    const QString caption = w->windowTitle();
+
+    typeServerLogin(missing);
+    activate("mnuSQL7");
+    const QStringList said = fakeMessages().texts();
+    ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
+    EXPECT_TRUE(said[0].contains("database \"" + missing + "\" does not exist")) << said[0].toStdString();
+    EXPECT_EQ(said[1], "Not connect with Database");
+    EXPECT_EQ(iniBytes(), ini);
+    EXPECT_TRUE(sharedOpenOn(databaseFile()));
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_TRUE(w->menuItem("mnuAccess7")->isChecked());
+    EXPECT_FALSE(w->menuItem("mnuSQL7")->isChecked());
+
+    nextPageOpensOn(databaseFile());
+
+    // Reached: the settings name it, and the next start opens it.
+    const QString shop = QStringLiteral("zt_reached_%1").arg(QCoreApplication::applicationPid());
+    createShop(shop);
+    typeServerLogin(shop);
+    activate("mnuSQL7");
+    ASSERT_TRUE(sharedOnServer(shop)) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_TRUE(w->menuItem("mnuSQL7")->isChecked());
+    EXPECT_EQ(Ini::DatabaseSQL().read(appState().iniPath()), shop);
+    EXPECT_EQ(Ini::Type().read(appState().iniPath()), "2");
+    Session later;
+    Connection::SetDatabaseType(later, appState().iniPath(), "2");
+    EXPECT_EQ(later.ConnectionString, windowSession().DbConnection->params());
+    windowSession().DbConnection.reset();
 }
 
 TEST_F(ServerCommandsTest, BackupAndRestoreThroughTheDumpPrograms)

@@ -66,27 +66,31 @@ void DatabaseCommands::connectFile()
 
 void DatabaseCommands::connectChosenFile(const QString& path, const QString& done)
 {
-    // The settings name the file only once it has connected: a refused file
-    // leaves the program on the books it had, at every page and at the next
-    // start.
+    connectTo(Connection::ConnectionParams(QStringLiteral("1"), path, {}, {}, {}), QStringLiteral("1"),
+              QDir::toNativeSeparators(path), done, [&path] { return Ini::Database().write(appState().iniPath(), path); });
+}
+
+void DatabaseCommands::connectTo(const DbParams& target, const QString& type, const QString& name, const QString& done,
+                                 const std::function<bool()>& remember)
+{
+    // The settings name the books only once they have connected: a refused
+    // connect leaves the program on the books it had, at every page and at
+    // the next start.
     Session& session = windowSession();
-    DbParams target;
-    target.engine = DbEngine::Sqlite;
-    target.file = path;
-    if (!Connection::ConnectInstead(session, target, 1)) {
+    if (!Connection::ConnectInstead(session, target, type.toInt())) {
         markTypeInUse();
         return;
     }
-    const QString iniPath = appState().iniPath();
-    const bool remembered = Ini::Database().write(iniPath, path);
-    m_main.setDatabaseType(QStringLiteral("1"));
+    const bool remembered = remember();
+    m_main.setDatabaseType(type);
     // The connection just opened is the one the session goes on with (the
-    // setting may name another file when it could not be written).
+    // settings may name other books when they could not be written).
     session.ConnectionString = session.OpenedConnectionString;
     session.ReopenRequested = false;
     if (remembered)
         return;
-    messages().info(done + QStringLiteral("Connected to the database %1. ").arg(QDir::toNativeSeparators(path))
+    const QString iniPath = appState().iniPath();
+    messages().info(done + QStringLiteral("Connected to the database %1. ").arg(name)
                     + QStringLiteral("The settings file %1 cannot be written, so the next start opens the database "
                                      "it names.")
                           .arg(QDir::toNativeSeparators(iniPath)));
@@ -107,9 +111,13 @@ void DatabaseCommands::connectServer()
         markTypeInUse();
         return;
     }
-    m_main.setDatabaseType(QStringLiteral("2"));
     m_main.showMainPageWithoutConnecting();
-    Connection::ConnectDatabase(windowSession());
+    // The login's values wait beside the settings until the server took them.
+    LoginSql& login = LoginSql::shared();
+    const QString type = QStringLiteral("2");
+    connectTo(Connection::ConnectionParams(type, login.database, login.userId, login.password(), login.server), type,
+              login.database, {}, [&login] { return login.store(appState().iniPath()); });
+    login.forgetPassword();
 }
 
 void DatabaseCommands::newFile(int descriptionWidth)

@@ -5,6 +5,7 @@
 
 class Database;
 class ServerDatabases;
+struct DbParams;
 class MainWindowPort;
 
 // The "New Database" and "Connect" commands of the main window's database
@@ -29,6 +30,11 @@ private:
     // it, one box says what was done (`done` first) beside the settings
     // file's words.
     void connectChosenFile(const QString& path, const QString& done);
+    // Connects to other books, of the settings' type `type`, the session
+    // going over only once they connected; then `remember` names them in the
+    // settings. A refusal leaves the program on the books it had.
+    void connectTo(const DbParams& target, const QString& type, const QString& name, const QString& done,
+                   const std::function<bool()>& remember);
     // The marks of the connect items as the settings' type gives them: a
     // Connect that did not go over leaves them as they were (a click on
     // the item turns its own mark).

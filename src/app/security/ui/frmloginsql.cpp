@@ -102,5 +102,6 @@ bool frmLoginSQL::showLogin(LoginSql::Command command)
 {
     LoginSql& logic = LoginSql::shared();
     logic.caption = LoginSql::captionFor(command);
+    logic.storeAtOk = command != LoginSql::Command::Connect;
     return showLogin(logic);
 }
