@@ -1,4 +1,5 @@
 #pragma once
+#include "app/db/dbparams.h"
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -24,6 +25,13 @@ public:
 
     // 0 when it could not listen.
     int port() const { return m_port; }
+    // The parameters that reach the server of `server` through this proxy.
+    DbParams through(DbParams server) const
+    {
+        server.host = QStringLiteral("127.0.0.1");
+        server.port = m_port;
+        return server;
+    }
     // The next COMMIT any client sends cuts its connection, once.
     void cutAtNextCommit(Cut where);
     // The connections cut so far.

@@ -54,6 +54,14 @@ DbParams createDatabase(const QString& prefix)
     return p;
 }
 
+DbParams ownLogin(Database& admin, const QString& role, const QString& database)
+{
+    admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    if (!admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD 'own-pw'").arg(role)))
+        return tcpParams(database, QString(), QString());
+    return tcpParams(database, role, QStringLiteral("own-pw"));
+}
+
 DbParams tcpParams(const QString& database, const QString& user, const QString& password)
 {
     DbParams p;

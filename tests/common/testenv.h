@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class Database;
+
 // A temporary data folder for one test: the application state points at it.
 class TempDataFolder {
 public:
@@ -38,6 +40,10 @@ DbParams adminParams();
 DbParams createDatabase(const QString& prefix = QStringLiteral("zt"));
 // Loopback TCP parameters (password logins).
 DbParams tcpParams(const QString& database, const QString& user, const QString& password);
+// A superuser login of its own, `role` (made anew by `admin`, a superuser's
+// connection), that reaches `database` over TCP with a password; the
+// parameters, with no user when it could not be made.
+DbParams ownLogin(Database& admin, const QString& role, const QString& database);
 }
 
 namespace TestEnv {

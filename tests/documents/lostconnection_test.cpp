@@ -67,14 +67,11 @@ protected:
 
         // The clerk logs in over TCP, through the proxy.
         clerk = QStringLiteral("zclerk_%1").arg(books.database);
-        admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(clerk));
-        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD 'clerk-pw'").arg(clerk)));
-        const DbParams server = PgTestServer::tcpParams(books.database, clerk, QStringLiteral("clerk-pw"));
+        const DbParams server = PgTestServer::ownLogin(admin, clerk, books.database);
+        ASSERT_FALSE(server.user.isEmpty());
         proxy = std::make_unique<PgCutProxy>(server.host, server.port);
         ASSERT_NE(proxy->port(), 0);
-        DbParams throughProxy = server;
-        throughProxy.host = QStringLiteral("127.0.0.1");
-        throughProxy.port = proxy->port();
+        const DbParams throughProxy = proxy->through(server);
 
         gate.answer = [this](const AdminLogin&) { return ++logins, true; };
         appContext().loginGate = &gate;

@@ -84,15 +84,11 @@ protected:
 
         // The desk's own login, over TCP through the proxy.
         desk = QStringLiteral("zdesk_%1").arg(params.database);
-        admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(desk));
-        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD 'desk-pw'").arg(desk)));
-        const DbParams server = PgTestServer::tcpParams(params.database, desk, QStringLiteral("desk-pw"));
+        const DbParams server = PgTestServer::ownLogin(admin, desk, params.database);
+        ASSERT_FALSE(server.user.isEmpty());
         proxy = std::make_unique<PgCutProxy>(server.host, server.port);
         ASSERT_NE(proxy->port(), 0);
-        DbParams throughProxy = server;
-        throughProxy.host = QStringLiteral("127.0.0.1");
-        throughProxy.port = proxy->port();
-        windowSession().ConnectionString = throughProxy;
+        windowSession().ConnectionString = proxy->through(server);
 
         fakeModal().handlers.push_back(answerer());
         ASSERT_TRUE(Connection::ConnectDatabase(windowSession()));
