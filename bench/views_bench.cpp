@@ -517,11 +517,15 @@ QString rounded(const QString& expr)
 
 // A list's view written from the schema as one plain query: each column's
 // expression by the view's name for it (lower case), over `from`, grouped by
-// `groupBy` (nothing where the sums are grouped below).
+// `groupBy` (nothing where the sums are grouped below). A statement that
+// shows more than the key and the figures joins `shown` too, grouped by
+// `shownGroupBy` as well.
 struct OnePass {
     QString from;
     QString groupBy;
     QHash<QString, QString> columns;
+    QString shown = {};
+    QString shownGroupBy = {};
 };
 
 // The Invoices list: each invoice joined to its invoice payment rows and
@@ -529,9 +533,8 @@ struct OnePass {
 OnePass onePassInvoices()
 {
     const QString paid = rounded(QStringLiteral("SUM(d.PaidAmount)"));
-    return {QStringLiteral("Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer "
-                           "LEFT JOIN PaymentDetail d ON d.InvKey = i.InvKey AND d.Payment = 'Invoice'"),
-            QStringLiteral("i.InvKey, c.CustomerKey"),
+    return {QStringLiteral("Invoice i LEFT JOIN PaymentDetail d ON d.InvKey = i.InvKey AND d.Payment = 'Invoice'"),
+            QStringLiteral("i.InvKey"),
             {{QStringLiteral("invkey"), QStringLiteral("i.InvKey")},
              {QStringLiteral("invnomer"), QStringLiteral("i.InvNomer")},
              {QStringLiteral("date"), QStringLiteral("i.Date")},
@@ -541,7 +544,9 @@ OnePass onePassInvoices()
              {QStringLiteral("total"), QStringLiteral("i.Total")},
              {QStringLiteral("paid"), paid},
              {QStringLiteral("keycode"), QStringLiteral("i.KeyCode")},
-             {QStringLiteral("ordnomer"), QStringLiteral("i.OrdNomer")}}};
+             {QStringLiteral("ordnomer"), QStringLiteral("i.OrdNomer")}},
+            QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = i.Customer"),
+            QStringLiteral(", c.CustomerKey")};
 }
 
 // The Products list: each product joined to its receiving lines and its
@@ -575,15 +580,17 @@ OnePass onePassProducts()
              {QStringLiteral("taxinv"), QStringLiteral("p.TaxInv")}}};
 }
 
-// The one-pass query with the columns named, in that order, as the view names them.
-QString onePassSelect(const OnePass& o, const QStringList& columns, const QString& orderBy = {})
+// The one-pass query with the columns named, in that order, as the view
+// names them; `shown`: it shows more than the key and the figures.
+QString onePassSelect(const OnePass& o, const QStringList& columns, bool shown, const QString& orderBy = {})
 {
     QStringList select;
     for (const QString& c : columns)
         select << QStringLiteral("%1 AS %2").arg(o.columns.value(c.toLower()), c);
-    return QStringLiteral("SELECT %1 FROM %2%3%4")
-        .arg(select.join(QStringLiteral(", ")), o.from,
-             o.groupBy.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + o.groupBy, orderBy);
+    const QString groupBy = o.groupBy + (shown ? o.shownGroupBy : QString());
+    return QStringLiteral("SELECT %1 FROM %2%3%4%5")
+        .arg(select.join(QStringLiteral(", ")), o.from, shown ? o.shown : QString(),
+             groupBy.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groupBy, orderBy);
 }
 
 // Every column of the invoices' one-pass query, as a table to read from.
@@ -591,7 +598,7 @@ QString onePassInvoicesTable()
 {
     const OnePass o = onePassInvoices();
     return QStringLiteral("(%1) v").arg(onePassSelect(
-        o, {QStringLiteral("InvKey"), QStringLiteral("Paid"), QStringLiteral("BalanceDue")}));
+        o, {QStringLiteral("InvKey"), QStringLiteral("Paid"), QStringLiteral("BalanceDue")}, false));
 }
 
 // A count and two sums that `sql` reads, as one line.
@@ -670,8 +677,8 @@ QStringList sortedInOnePass(const ListQuery& query, const SortedList& s)
                                 .arg(o.columns.value(QString::fromLatin1(s.column).toLower()),
                                      current->isPostgres() ? QStringLiteral(" NULLS FIRST") : QString(),
                                      o.columns.value(query.kind().keyColumn.toLower()));
-    return {onePassSelect(o, columns, orderBy) + QStringLiteral(" LIMIT %1").arg(ListModel::PageSize),
-            onePassSelect(o, {query.kind().keyColumn}, orderBy)};
+    return {onePassSelect(o, columns, true, orderBy) + QStringLiteral(" LIMIT %1").arg(ListModel::PageSize),
+            onePassSelect(o, {query.kind().keyColumn}, false, orderBy)};
 }
 
 // Reads every row of the statements, each value passed to `value`; the number of rows.
