@@ -94,10 +94,13 @@ inline bool fill(Database& db)
         // Two payments on most invoices, one on the rest, some on sale orders.
         counted(kInvoices, QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount) "
                                           "SELECT 'PM-' || i, (i % 1000) + 1, 30.0 FROM n")),
-        counted(2 * kInvoices, QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) "
-                                              "SELECT 'PM-' || ((i + 1) / 2), "
+        // Amounts that differ from line to line (in quarters, which sum
+        // exactly in any order): a sum credited to the wrong document or
+        // payment shows in a total weighted by the key.
+        counted(2 * kInvoices, QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, "
+                                              "BalanceDue) SELECT 'PM-' || ((i + 1) / 2), "
                                               "CASE WHEN i % 10 = 0 THEN 'Order' ELSE 'Invoice' END, "
-                                              "((i * 7) % %1) + 1, 15.0 FROM n")
+                                              "((i * 7) % %1) + 1, 5 + (i % 37) * 0.25, (i % 23) * 1.5 FROM n")
                                 .arg(kInvoices)),
         counted(kLinesPerKind,
                 QStringLiteral("INSERT INTO POrderDetail (POrdNomer, ProductKey, Description, Quantity, UnitPrice) "

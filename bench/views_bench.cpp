@@ -10,7 +10,9 @@
 // - a click that sorts a list by a figure: the Invoices list by Balance and
 //   by Paid (50,000 invoices), the Products list by On Hand, each as the two
 //   statements the list runs (its first screen, then every key), against
-//   the same statements over a one-pass form of the list's view;
+//   the same two written from the schema as one plain query: the invoices
+//   joined to their payment rows and grouped, the products joined to their
+//   lines grouped per product;
 // - a list's first screen as the program opens it: the Invoices list by key
 //   and by Date against the same statement over the view as it stood before,
 //   by Customer against the statement taking the paid sum by a sub-select
@@ -35,15 +37,21 @@
 // 0.1 ms; a list's first screen as its pair says (within 1.2x of the same
 // statements before, 1.5x of the figures taken after the limit); a sorting
 // click within 1.5x.
-// Before the pairs, the stock figures and the invoices' paid sums and
-// balances are summed through the views, through the grouped forms a list
-// sorted by a figure reads, and by hand, and must be equal.
+// Before the pairs, what each pair's two sides read must be equal: the
+// stock figures and the invoices' paid sums and balances summed through the
+// views, through the grouped forms a list sorted by a figure reads, and by
+// hand; the payments' applied sums and balances weighted by the payment's
+// key (the shop's payment rows differ from line to line, so a sum taken
+// for the wrong payment shows); and each sorted list's rows, in order,
+// against the plain query's.
 // The verdict says whether every one held.
 // With the ZORVEL_PG_* variables of scripts/pg-start set, the same again on
 // PostgreSQL, in a database vacuumed once filled. There every read pays the
 // server's round trip, most of a bare one-record read: a side counts as at
 // least the round trip, which is printed, and a record is held to 2.5x and
-// at most 0.5 ms more, so a read made three times over fails.
+// at most 0.5 ms more, so a read made three times over fails; a payment's
+// applied sum and balance, which the view takes by one read of its rows,
+// to 1.5x of the one read by hand.
 // Run: ./build-rel/bench/views_bench [products]
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
@@ -58,6 +66,7 @@
 #include "lists/listmodel.h"
 #include "lists/listquery.h"
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -253,8 +262,8 @@ struct Single {
     int keys;
     int viewBinds = 1;
     int handBinds = 1;
-    // Held as a single read (none given) or to this.
-    const Bound* bound = nullptr;
+    // Held on the server to this; else, and on SQLite, as a single read.
+    const Bound* onServer = nullptr;
 };
 
 // What a single read is held to on the engine being read.
@@ -291,7 +300,8 @@ void readOnePair(benchmark::State& state, const Single& s)
     }
     int key = 1;
     alternate(
-        state, s.name, s.bound ? *s.bound : perRead(), 1e3, "us", [&] { key = int(qint64(key) * 7919 % s.keys) + 1; },
+        state, s.name, current->isPostgres() && s.onServer ? *s.onServer : perRead(), 1e3, "us",
+        [&] { key = int(qint64(key) * 7919 % s.keys) + 1; },
         [&] {
             auto q = db.query(s.viaViews, QVariantList(s.viewBinds, key));
             if (!q)
@@ -328,6 +338,20 @@ QString productSums(const QString& key)
         .arg(key);
 }
 
+// A payment's rows: its number paired as the indexes hold it, NOCASE on
+// SQLite (the plain test) and lower() on PostgreSQL, where the plain test
+// alone would read every payment's rows.
+const QString kPaymentRows = QStringLiteral("Payment p JOIN PaymentDetail d ON d.PaymentNomer = p.PaymentNomer "
+                                            "AND lower(d.PaymentNomer) = lower(p.PaymentNomer)");
+const QString kPaymentSums = QStringLiteral("SUM(d.PaidAmount) AS a, SUM(d.BalanceDue) AS b");
+
+// A record's figures the view takes by one read of its rows, as the
+// hand-written query does: on the server, where each side counts as at
+// least the round trip, within 1.5x; the rows read once per figure landed
+// at 2x.
+const Bound kOnePassRead{1.5, 0, "a record's figures from one read of its rows, as by hand, each side at least the "
+                                 "server's round trip; its rows read once per figure land at 2x"};
+
 // Built once the size is known.
 const std::vector<Single>& singles()
 {
@@ -358,14 +382,10 @@ const std::vector<Single>& singles()
                     "(SELECT SUM(PaidAmount) FROM Payment WHERE Customer = c.CustomerKey) "
                     "FROM Customer c WHERE c.CustomerKey = ?"),
      kCustomers},
-    // The payment's own rows on both sides: its number paired as the indexes
-    // hold it, NOCASE on SQLite (the plain test) and lower() on PostgreSQL,
-    // where the plain test alone would read every payment's rows.
+    // The payment's own rows on both sides, read once for both sums.
     {"PaymentApplied", QStringLiteral("SELECT ApplyAmount, BalanceDue FROM PaymentApply WHERE InvKey = ?"),
-     QStringLiteral("SELECT SUM(d.PaidAmount), SUM(d.BalanceDue) FROM Payment p JOIN PaymentDetail d "
-                    "ON d.PaymentNomer = p.PaymentNomer AND lower(d.PaymentNomer) = lower(p.PaymentNomer) "
-                    "WHERE p.PaymentKey = ?"),
-     kInvoices},
+     QStringLiteral("SELECT %1 FROM %2 WHERE p.PaymentKey = ?").arg(kPaymentSums, kPaymentRows), kInvoices, 1, 1,
+     &kOnePassRead},
     };
     return all;
 }
@@ -495,37 +515,96 @@ QString rounded(const QString& expr)
     return current->isPostgres() ? QStringLiteral("round4(%1)").arg(expr) : QStringLiteral("round(%1, 4)").arg(expr);
 }
 
-// The Invoices list's view in one pass: every invoice payment row summed
-// once, grouped per invoice, joined to the invoices.
-QString singlePassInvoices()
+// A list's view written from the schema as one plain query: each column's
+// expression by the view's name for it (lower case), over `from`, grouped by
+// `groupBy` (nothing where the sums are grouped below). A statement that
+// shows more than the key and the figures joins `shown` too, grouped by
+// `shownGroupBy` as well.
+struct OnePass {
+    QString from;
+    QString groupBy;
+    QHash<QString, QString> columns;
+    QString shown = {};
+    QString shownGroupBy = {};
+};
+
+// The Invoices list: each invoice joined to its invoice payment rows and
+// grouped, every row summed once.
+OnePass onePassInvoices()
 {
-    return QStringLiteral("SELECT i.InvKey AS InvKey, i.InvNomer AS InvNomer, i.Date AS Date, i.Customer AS Customer, "
-                          "c.CompanyName AS CompanyName, %1 AS BalanceDue, i.Total AS Total, x.Paid AS Paid, "
-                          "i.KeyCode AS KeyCode, i.OrdNomer AS OrdNomer "
-                          "FROM Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer "
-                          "LEFT JOIN (SELECT InvKey, %2 AS Paid FROM PaymentDetail WHERE Payment = 'Invoice' "
-                          "GROUP BY InvKey) x ON x.InvKey = i.InvKey")
-        .arg(rounded(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(x.Paid, 0)")),
-             rounded(QStringLiteral("SUM(PaidAmount)")));
+    const QString paid = rounded(QStringLiteral("SUM(d.PaidAmount)"));
+    return {QStringLiteral("Invoice i LEFT JOIN PaymentDetail d ON d.InvKey = i.InvKey AND d.Payment = 'Invoice'"),
+            QStringLiteral("i.InvKey"),
+            {{QStringLiteral("invkey"), QStringLiteral("i.InvKey")},
+             {QStringLiteral("invnomer"), QStringLiteral("i.InvNomer")},
+             {QStringLiteral("date"), QStringLiteral("i.Date")},
+             {QStringLiteral("customer"), QStringLiteral("i.Customer")},
+             {QStringLiteral("companyname"), QStringLiteral("c.CompanyName")},
+             {QStringLiteral("balancedue"), rounded(QStringLiteral("COALESCE(i.Total, 0) - COALESCE(%1, 0)").arg(paid))},
+             {QStringLiteral("total"), QStringLiteral("i.Total")},
+             {QStringLiteral("paid"), paid},
+             {QStringLiteral("keycode"), QStringLiteral("i.KeyCode")},
+             {QStringLiteral("ordnomer"), QStringLiteral("i.OrdNomer")}},
+            QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = i.Customer"),
+            QStringLiteral(", c.CustomerKey")};
 }
 
-// The Products list's view in one pass: every line summed once per product.
-QString singlePassProducts()
+// The Products list: each product joined to its receiving lines and its
+// invoice lines, each kind grouped per product once (joined together
+// ungrouped, they would multiply each other).
+OnePass onePassProducts()
 {
-    return QStringLiteral("SELECT p.ProductKey AS CustomerKey, p.ProductCode AS CustomNomer, "
-                          "p.InvDescription AS CompanyName, p.SalesPrice AS SalesPrice, %1 AS On_Hand, "
-                          "p.YourCost AS YourCost, p.StorageLoc AS StorageLoc, p.ListPrice AS ListPrice, "
-                          "f.Received AS Sum_ToDayReceiv, f.Sold AS Sum_Quantity, f.ReceivedCost AS Sum_Paid, "
-                          "f.SoldValue AS Sum_Sale, p.KeyCode AS KeyCode, p.TaxInv AS TaxInv FROM Product p "
-                          "LEFT JOIN (%2) f ON f.ProductKey = p.ProductKey")
-        .arg(rounded(handOnHand()), handFigures({QStringLiteral("Received"), QStringLiteral("Sold"),
-                                                 QStringLiteral("ReceivedCost"), QStringLiteral("SoldValue")}));
+    const QString received = QStringLiteral("r.Received");
+    const QString sold = QStringLiteral("s.Sold");
+    return {QStringLiteral("Product p LEFT JOIN (SELECT ProductKey, SUM(ToDayReceiv) AS Received, "
+                           "SUM(ToDayReceiv * Costs) AS ReceivedCost FROM ReceiverDetail GROUP BY ProductKey) r "
+                           "ON r.ProductKey = p.ProductKey "
+                           "LEFT JOIN (SELECT ProductKey, SUM(Quantity) AS Sold, SUM(Quantity * UnitPrice) AS SoldValue "
+                           "FROM InvoiceDetail GROUP BY ProductKey) s ON s.ProductKey = p.ProductKey"),
+            {},
+            {{QStringLiteral("customerkey"), QStringLiteral("p.ProductKey")},
+             {QStringLiteral("customnomer"), QStringLiteral("p.ProductCode")},
+             {QStringLiteral("companyname"), QStringLiteral("p.InvDescription")},
+             {QStringLiteral("salesprice"), QStringLiteral("p.SalesPrice")},
+             {QStringLiteral("on_hand"), rounded(handOnHand()
+                                                     .replace(QStringLiteral("f.Received"), received)
+                                                     .replace(QStringLiteral("f.Sold"), sold))},
+             {QStringLiteral("yourcost"), QStringLiteral("p.YourCost")},
+             {QStringLiteral("storageloc"), QStringLiteral("p.StorageLoc")},
+             {QStringLiteral("listprice"), QStringLiteral("p.ListPrice")},
+             {QStringLiteral("sum_todayreceiv"), rounded(received)},
+             {QStringLiteral("sum_quantity"), rounded(sold)},
+             {QStringLiteral("sum_paid"), rounded(QStringLiteral("r.ReceivedCost"))},
+             {QStringLiteral("sum_sale"), rounded(QStringLiteral("s.SoldValue"))},
+             {QStringLiteral("keycode"), QStringLiteral("p.KeyCode")},
+             {QStringLiteral("taxinv"), QStringLiteral("p.TaxInv")}}};
 }
 
-// Invoices: rows, paid and balance summed, through the view or in one pass.
-QString invoiceTotals(const QString& from)
+// The one-pass query with the columns named, in that order, as the view
+// names them; `shown`: it shows more than the key and the figures.
+QString onePassSelect(const OnePass& o, const QStringList& columns, bool shown, const QString& orderBy = {})
 {
-    auto q = current->query(QStringLiteral("SELECT COUNT(*), SUM(Paid), SUM(BalanceDue) FROM %1").arg(from));
+    QStringList select;
+    for (const QString& c : columns)
+        select << QStringLiteral("%1 AS %2").arg(o.columns.value(c.toLower()), c);
+    const QString groupBy = o.groupBy + (shown ? o.shownGroupBy : QString());
+    return QStringLiteral("SELECT %1 FROM %2%3%4%5")
+        .arg(select.join(QStringLiteral(", ")), o.from, shown ? o.shown : QString(),
+             groupBy.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groupBy, orderBy);
+}
+
+// Every column of the invoices' one-pass query, as a table to read from.
+QString onePassInvoicesTable()
+{
+    const OnePass o = onePassInvoices();
+    return QStringLiteral("(%1) v").arg(onePassSelect(
+        o, {QStringLiteral("InvKey"), QStringLiteral("Paid"), QStringLiteral("BalanceDue")}, false));
+}
+
+// A count and two sums that `sql` reads, as one line.
+QString countAndSums(const QString& sql)
+{
+    auto q = current->query(sql);
     if (!q || !q->next())
         return {};
     return QStringLiteral("%1 %2 %3")
@@ -534,65 +613,117 @@ QString invoiceTotals(const QString& from)
         .arg(q->value(2).toDouble(), 0, 'f', 4);
 }
 
+// Invoices: rows, paid and balance summed, through the view or in one pass.
+QString invoiceTotals(const QString& from)
+{
+    return countAndSums(QStringLiteral("SELECT COUNT(*), SUM(Paid), SUM(BalanceDue) FROM %1").arg(from));
+}
+
+// Payments: those with rows, and their applied sums and balances weighted
+// by the payment's key, through the view or by hand: equal only when each
+// payment gets its own rows' sums.
+QString paymentTotals(const QString& from)
+{
+    return countAndSums(QStringLiteral("SELECT COUNT(a), SUM(k * a), SUM(k * b) FROM (%1) x").arg(from));
+}
+
 // A click that sorts a list by a figure: the two statements the list runs
 // (its first screen, then every key in the new order), read to the end,
-// over the view and over the same columns in one pass.
+// against the same two written from the schema as one plain query.
 struct SortedList {
     const char* name;
     const char* regim;
     const char* column;
-    QString (*singlePass)();
+    OnePass (*onePass)();
+};
+
+const SortedList kSortedLists[] = {
+    {"InvoicesByBalance", "Invoice", "BalanceDue", onePassInvoices},
+    {"InvoicesByPaid", "Invoice", "Paid", onePassInvoices},
+    {"ProductsByOnHand", "Product", "On_Hand", onePassProducts},
 };
 
 // A list sorted by a figure reads the view's grouped form, one pass over
-// the lines as the hand-written query makes it, on both engines: the same
-// work, so within 1.5x; the per-record form (an index read per row) landed
-// at 2.1-4.7x, and a figure taken twice or a line read per row fails.
+// the lines: the work of the plain query written from the schema, so within
+// 1.5x; the per-record form (an index read per row) landed at 2.1-4.7x, and
+// a figure taken twice or a line read per row fails.
 const Bound kSorted{1.5, 0, "a click that sorts a list by a figure, which waits for every row's figure: the list reads "
-                            "the grouped form, one pass over the lines as by hand; an index read per row lands past "
-                            "2x"};
+                            "the grouped form, one pass over the lines as the plain query written from the schema; an "
+                            "index read per row lands past 2x"};
 
-// What a list's statements read its rows from: the grouped form of its view
-// when it sorts by a figure, else the view.
-QString listSource(const ListQuery& query)
+// The list query of a sorted list, going up.
+std::unique_ptr<ListQuery> sortedQuery(const SortedList& s)
 {
-    const QString grouped = ViewDefinitions::groupedSelect(query.kind().view, current->engine());
-    const QString derived = QStringLiteral(" FROM (%1) v").arg(grouped);
-    return !grouped.isEmpty() && query.keysSql().contains(derived) ? derived : QStringLiteral(" FROM ") + query.kind().view;
+    auto query = std::make_unique<ListQuery>(*ListKind::find(QString::fromLatin1(s.regim)), current->engine());
+    query->setSort(ViewColumns::indexOf(query->columns(), QString::fromLatin1(s.column)), false);
+    return query;
+}
+
+// The list's two statements, as it runs them.
+QStringList sortedByTheList(const ListQuery& query)
+{
+    return {query.pageSql(ListModel::PageSize), query.keysSql()};
+}
+
+// The same two written over the plain one-pass query, in the list's order:
+// empty figures first going up, then by the key.
+QStringList sortedInOnePass(const ListQuery& query, const SortedList& s)
+{
+    const OnePass o = s.onePass();
+    QStringList columns;
+    for (const ViewColumn& c : query.columns())
+        columns << c.name;
+    const QString orderBy = QStringLiteral(" ORDER BY %1%2, %3")
+                                .arg(o.columns.value(QString::fromLatin1(s.column).toLower()),
+                                     current->isPostgres() ? QStringLiteral(" NULLS FIRST") : QString(),
+                                     o.columns.value(query.kind().keyColumn.toLower()));
+    return {onePassSelect(o, columns, true, orderBy) + QStringLiteral(" LIMIT %1").arg(ListModel::PageSize),
+            onePassSelect(o, {query.kind().keyColumn}, false, orderBy)};
+}
+
+// Reads every row of the statements, each value passed to `value`; the number of rows.
+template <typename Value>
+int readStatements(const QStringList& statements, const QVariantList& binds, Value value)
+{
+    Database& db = *current;
+    int rows = 0;
+    for (const QString& sql : statements) {
+        auto q = db.query(sql, binds);
+        if (!q)
+            fail(db, "a statement of the sorted list");
+        const int columns = q->record().count();
+        while (q->next()) {
+            ++rows;
+            for (int c = 0; c < columns; ++c)
+                value(q->value(c));
+        }
+    }
+    return rows;
+}
+
+// What the statements read, rows and values in their order, as one line.
+QString sortedLine(const QStringList& statements, const QVariantList& binds)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const int rows = readStatements(statements, binds, [&digest](const QVariant& v) {
+        digest.addData(v.toString().toUtf8() + '|');
+    });
+    return QStringLiteral("%1 rows %2").arg(rows).arg(QString::fromLatin1(digest.result().toHex().left(16)));
 }
 
 void sortedListPair(benchmark::State& state, const SortedList& s)
 {
-    Database& db = *current;
-    ListQuery query(*ListKind::find(QString::fromLatin1(s.regim)), db.engine());
-    query.setSort(ViewColumns::indexOf(query.columns(), QString::fromLatin1(s.column)), false);
-    const QString source = listSource(query);
-    const QString inOnePass = QStringLiteral(" FROM (%1) v").arg(s.singlePass());
-    const QStringList viaView{query.pageSql(ListModel::PageSize), query.keysSql()};
-    QStringList byHand;
-    for (QString sql : viaView)
-        byHand << sql.replace(source, inOnePass);
-    const auto click = [&db, &state, &query](const QStringList& statements) {
-        return [&db, &state, &query, statements] {
-            int rows = 0;
-            for (const QString& sql : statements) {
-                auto q = db.query(sql, query.binds());
-                if (!q)
-                    fail(db, "a statement of the sorted list");
-                const int columns = q->record().count();
-                double sink = 0;
-                while (q->next()) {
-                    ++rows;
-                    for (int c = 0; c < columns; ++c)
-                        sink += q->value(c).toString().size();
-                }
-                benchmark::DoNotOptimize(sink);
-            }
-            if (rows == 0)
+    const std::unique_ptr<ListQuery> query = sortedQuery(s);
+    const auto click = [&state, &query](const QStringList& statements) {
+        return [&state, &query, statements] {
+            double sink = 0;
+            if (readStatements(statements, query->binds(), [&sink](const QVariant& v) { sink += v.toString().size(); }) == 0)
                 state.SkipWithError("no row");
+            benchmark::DoNotOptimize(sink);
         };
     };
-    alternate(state, s.name, kSorted, 1e6, "ms", [] {}, click(viaView), click(byHand));
+    alternate(state, s.name, kSorted, 1e6, "ms", [] {}, click(sortedByTheList(*query)),
+              click(sortedInOnePass(*query, s)));
 }
 
 // A view's SELECT as the engine holds it.
@@ -736,12 +867,7 @@ void registerListScreens()
 
 void registerSortedLists()
 {
-    static const SortedList lists[] = {
-        {"InvoicesByBalance", "Invoice", "BalanceDue", singlePassInvoices},
-        {"InvoicesByPaid", "Invoice", "Paid", singlePassInvoices},
-        {"ProductsByOnHand", "Product", "On_Hand", singlePassProducts},
-    };
-    for (const SortedList& l : lists) {
+    for (const SortedList& l : kSortedLists) {
         benchmark::RegisterBenchmark((std::string("BM_") + l.name).c_str(),
                                      [&l](benchmark::State& st) { sortedListPair(st, l); })
             ->Unit(benchmark::kMillisecond)
@@ -824,9 +950,19 @@ double roundTripMs(Database& db)
     return benchClock::median(laps);
 }
 
+// Prints one equality line; whether both sides read the same thing.
+bool sameLine(const char* engine, const QString& what, const char* oneSide, const QString& one, const char* otherSide,
+              const QString& other)
+{
+    std::printf("%s: %s: %s %s / %s %s\n", engine, qPrintable(what), oneSide, qPrintable(one), otherSide,
+                qPrintable(other));
+    std::fflush(stdout);
+    return !one.isEmpty() && one == other;
+}
+
 } // namespace
 
-// Checks that the views and the hand-written query give the same totals, then runs every benchmark.
+// Checks that each pair's two sides read the same, then runs every benchmark.
 bool runOn(const char* engine, Database& db)
 {
     current = &db;
@@ -834,30 +970,39 @@ bool runOn(const char* engine, Database& db)
     if (db.isPostgres())
         std::printf("%s round trip (a bare one-value read, median of 2000), the least a side counts as: %.3f ms\n",
                     engine, g_floorMs);
-    const QString viaViews = totals(kThroughViews);
-    const QString byHand = totals(kHandWritten);
-    std::printf("%s: products, on hand, allocated, on order: views %s / by hand %s\n", engine, qPrintable(viaViews),
-                qPrintable(byHand));
-    std::fflush(stdout);
-    const QString invoicesViaView = invoiceTotals(QStringLiteral("InvPay0"));
-    const QString invoicesByHand = invoiceTotals(QStringLiteral("(%1) v").arg(singlePassInvoices()));
-    std::printf("%s: invoices, paid, balance: views %s / by hand %s\n", engine, qPrintable(invoicesViaView),
-                qPrintable(invoicesByHand));
+    bool same = sameLine(engine, QStringLiteral("products, on hand, allocated, on order"), "views",
+                         totals(kThroughViews), "by hand", totals(kHandWritten));
+    const QString invoicesInOnePass = invoiceTotals(onePassInvoicesTable());
+    same = sameLine(engine, QStringLiteral("invoices, paid, balance"), "views",
+                    invoiceTotals(QStringLiteral("InvPay0")), "in one pass", invoicesInOnePass)
+        && same;
     // The grouped forms the lists read when sorted by a figure, against the views.
     const auto grouped = [&db](const char* view) {
         return QStringLiteral("(%1) v").arg(ViewDefinitions::groupedSelect(QString::fromLatin1(view), db.engine()));
     };
-    const QString invoicesGrouped = invoiceTotals(grouped("InvPay0"));
-    std::printf("%s: invoices, paid, balance: sorted by a figure %s / by hand %s\n", engine,
-                qPrintable(invoicesGrouped), qPrintable(invoicesByHand));
+    same = sameLine(engine, QStringLiteral("invoices, paid, balance"), "sorted by a figure",
+                    invoiceTotals(grouped("InvPay0")), "in one pass", invoicesInOnePass)
+        && same;
     const QString productFigures = QStringLiteral("SELECT CustomerKey, On_Hand, Sum_ToDayReceiv, Sum_Quantity FROM %1");
-    const QString productsViaView = totals(productFigures.arg(QStringLiteral("Stock")));
-    const QString productsGrouped = totals(productFigures.arg(grouped("Stock")));
-    std::printf("%s: products, on hand, received, sold: views %s / sorted by a figure %s\n", engine,
-                qPrintable(productsViaView), qPrintable(productsGrouped));
-    std::fflush(stdout);
-    if (viaViews.isEmpty() || viaViews != byHand || invoicesViaView.isEmpty() || invoicesViaView != invoicesByHand
-        || invoicesGrouped != invoicesByHand || productsViaView.isEmpty() || productsViaView != productsGrouped)
+    same = sameLine(engine, QStringLiteral("products, on hand, received, sold"), "views",
+                    totals(productFigures.arg(QStringLiteral("Stock"))), "sorted by a figure",
+                    totals(productFigures.arg(grouped("Stock"))))
+        && same;
+    same = sameLine(engine, QStringLiteral("payments, applied and balance by key"), "views",
+                    paymentTotals(QStringLiteral("SELECT InvKey AS k, ApplyAmount AS a, BalanceDue AS b FROM PaymentApply")),
+                    "by hand",
+                    paymentTotals(QStringLiteral("SELECT p.PaymentKey AS k, %1 FROM %2 GROUP BY p.PaymentKey")
+                                      .arg(kPaymentSums, kPaymentRows)))
+        && same;
+    // Each sorted list's two statements, what they read in order, against the plain query's.
+    for (const SortedList& s : kSortedLists) {
+        const std::unique_ptr<ListQuery> query = sortedQuery(s);
+        same = sameLine(engine, QString::fromLatin1(s.name), "the list",
+                        sortedLine(sortedByTheList(*query), query->binds()), "in one pass",
+                        sortedLine(sortedInOnePass(*query, s), query->binds()))
+            && same;
+    }
+    if (!same)
         return false;
     // A reporter of our own for each engine: the library's default one does
     // not survive a second run in one process.

@@ -6,6 +6,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/userstore.h"
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -429,7 +430,14 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     // one. Its steps put the tables another client holds, and the one cut
     // last, after the others, so each connect gets on with those first. A
     // small table's changes are one plain transaction, built while it is
-    // locked (SmallTableBytes), which waits for no snapshot and is cut whole.
+    // locked (SmallTableBytes), which waits for no snapshot and is cut whole;
+    // they all run before any concurrent build, which a long transaction
+    // elsewhere may cut. A step that locks its table against readers (those
+    // transactions and the swaps) waits for the lock LockWaitMs at most, as
+    // every other desk's reads and saves of the table queue behind it: the
+    // step goes on with the other tables and tries that one again after
+    // them, each time a short wait, which lets the desks queued behind it
+    // through; what the bound leaves is left to a later connect.
     // Any other failure ends the step for this connect too.
     const QList<DbError> before = m_db.errors();
     QString stopped;
@@ -441,7 +449,8 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     };
     // A build keeps the login's own statement timeout, if it has one.
     QString ownTimeout;
-    const auto withinBound = [&](bool build) {
+    // `locks`: the statements lock their table against its readers.
+    const auto withinBound = [&](bool build, bool locks) {
         const qint64 left = IndexWorkMs - spent.elapsed();
         if (left <= 0) {
             stopped = QStringLiteral("no time was left for them");
@@ -451,7 +460,12 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         next();
         return m_db.exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false), "
                                         "set_config('lock_timeout', ?, false)"),
-                         {build ? ownTimeout : ms, ms});
+                         {build ? ownTimeout : ms, locks ? QString::number(std::min<qint64>(left, LockWaitMs)) : ms});
+    };
+    const auto keepOnly = [this](const QList<DbError>& kept) {
+        m_db.clearErrors();
+        for (const DbError& e : kept)
+            m_db.addError(e.number, e.description);
     };
     // Whether the server still answers: a failure may be the first sign of
     // a lost connection, and the driver says nothing of one it noticed.
@@ -468,16 +482,22 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         ownTimeout = m_db.scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
         // Read again under the lock: another client may have made them meanwhile.
         std::optional<SchemaCatalogue::IndexChanges> changes;
-        if (withinBound(false)) {
+        if (withinBound(false, false)) {
             next();
             changes = SchemaCatalogue::get().indexChanges(m_db, SmallTableBytes);
         }
-        const QList<SchemaCatalogue::IndexStep> steps =
+        QList<SchemaCatalogue::IndexStep> steps =
             changes ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine())
                     : QList<SchemaCatalogue::IndexStep>{};
-        for (const SchemaCatalogue::IndexStep& step : steps) {
-            if (!withinBound(step.build))
+        // By index: a step whose lock another client held is tried again
+        // after the others, while the bound lasts; that is no failure.
+        QSet<QString> refused;   // the tables of those steps
+        qsizetype i = 0;
+        for (; i < steps.size(); ++i) {
+            const SchemaCatalogue::IndexStep step = steps.at(i);
+            if (!withinBound(step.build, !step.alone))
                 break;
+            const QList<DbError> errorsBefore = m_db.errors();
             bool ok = true;
             next();
             if (step.alone) {
@@ -492,9 +512,23 @@ bool DatabaseUpgrade::changeIndexesOnServer()
                 next();
                 ok = ok && t.commit();
             }
+            if (!ok && !step.alone && m_db.errors().size() > errorsBefore.size()
+                && m_db.errors().at(errorsBefore.size()).number == QLatin1String("55P03")) {
+                keepOnly(errorsBefore);
+                refused.insert(step.table);
+                steps << step;
+                continue;
+            }
             if (!ok)
                 break;
         }
+        QStringList held;
+        for (const SchemaCatalogue::IndexStep& step : steps.mid(i))
+            if (refused.contains(step.table) && !held.contains(step.table))
+                held << step.table;
+        if (!held.isEmpty())
+            stopped += (stopped.isEmpty() ? QString() : QStringLiteral("; "))
+                + QStringLiteral("another client held %1 past each lock timeout").arg(held.join(QStringLiteral(", ")));
         next();
         answers = m_db.isOpen() && q.exec(QStringLiteral("RESET statement_timeout"))
             && q.exec(QStringLiteral("RESET lock_timeout")) && q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
@@ -514,9 +548,7 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     const bool lost = !answers || std::any_of(failures.cbegin(), failures.cend(), [](const DbError& e) {
         return e.number.startsWith(QLatin1String("08")) || e.number.startsWith(QLatin1String("57P"));
     });
-    m_db.clearErrors();
-    for (const DbError& e : before)
-        m_db.addError(e.number, e.description);
+    keepOnly(before);
     if (lost) {
         m_db.addError(QString(),
                       QStringLiteral("The connection to the server was lost while the program was changing the "

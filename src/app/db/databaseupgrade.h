@@ -40,6 +40,11 @@ public:
     // end at what was left when it began. Only the last build runs beyond
     // it, by its own work and those waits.
     static constexpr int IndexWorkMs = 2000;
+    // How long a step that locks a table against its readers (a small
+    // table's changes, a swap) waits for that lock: every other desk's reads
+    // and saves of the table queue behind it meanwhile. A table another
+    // client holds longer is left to a later connect.
+    static constexpr int LockWaitMs = 200;
     // A server's table smaller than this on disk has its indexes changed in
     // one short plain transaction, which builds them while its readers and
     // writers wait (about 10 ms per index at the most) and waits for no

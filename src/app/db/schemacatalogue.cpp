@@ -840,26 +840,19 @@ QList<SchemaCatalogue::IndexStep> SchemaCatalogue::indexChangeSteps(const IndexC
             steps << IndexStep{{createIndexSql(ix, engine)}, false, false, ix.table.toLower()};
         return steps;
     }
+    const auto tableOf = [&](const QString& name) { return changes.tableOf.value(name.toLower()); };
     const auto drop = [&](const QString& name) {
-        return IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true, false,
-                         changes.tableOf.value(name.toLower())};
+        return IndexStep{{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(name)}, true, false, tableOf(name)};
     };
     const auto busy = [&](const QString& table) { return changes.busyTables.contains(table); };
-    // A drop that waits for another client is left for last, where a cut
-    // stops nothing else.
-    QStringList unusable = changes.unusable;
-    std::stable_sort(unusable.begin(), unusable.end(), [&](const QString& a, const QString& b) {
-        return !busy(changes.tableOf.value(a.toLower())) && busy(changes.tableOf.value(b.toLower()));
-    });
-    for (const QString& name : unusable)
-        steps << drop(name);
+    const auto small = [&](const QString& table) { return changes.smallTables.contains(table); };
     QStringList tables;
     const auto add = [&](const QString& table) {
         if (!tables.contains(table))
             tables << table;
     };
     for (const QString& name : changes.leftovers + changes.obsolete)
-        add(changes.tableOf.value(name.toLower()));
+        add(tableOf(name));
     for (const IndexDef& ix : changes.outdated + changes.missing)
         add(ix.table.toLower());
     // The tables a cut or another client's hold makes likely to stop the
@@ -876,28 +869,45 @@ QList<SchemaCatalogue::IndexStep> SchemaCatalogue::indexChangeSteps(const IndexC
         return QStringList{QStringLiteral("DROP INDEX %1").arg(ix.name),
                            QStringLiteral("ALTER INDEX %1 RENAME TO %2").arg(ix.name + kTwin, ix.name)};
     };
+    // A small table's changes, its unusable indexes' drops included, are one
+    // transaction that holds its readers and writers a few milliseconds, as
+    // a swap does, waits for no other client's snapshot and leaves no index
+    // unusable: a kill leaves all of them as they were. They come before
+    // every concurrent drop and build, which a long transaction elsewhere
+    // may cut and so stop the step.
     for (const QString& table : tables) {
-        for (const QString& name : changes.leftovers + changes.obsolete)
-            if (!changes.unusable.contains(name) && changes.tableOf.value(name.toLower()) == table)
-                steps << drop(name);
-        // A small table's are built in one transaction that holds its readers
-        // and writers a few milliseconds, as a swap does, and waits for no
-        // other client's snapshot; a kill leaves all of them as they were.
-        if (changes.smallTables.contains(table)) {
-            QStringList statements;
-            for (const IndexDef& ix : changes.outdated)
-                if (ix.table.toLower() == table)
-                    statements << (changes.twinsBuilt.contains(ix.name)
-                                       ? swap(ix)
-                                       : QStringList{QStringLiteral("DROP INDEX %1").arg(ix.name),
-                                                     createIndexSql(ix, engine)});
-            for (const IndexDef& ix : changes.missing)
-                if (ix.table.toLower() == table)
-                    statements << createIndexSql(ix, engine);
-            if (!statements.isEmpty())
-                steps << IndexStep{statements, false, false, table};
+        if (!small(table))
             continue;
-        }
+        QStringList statements;
+        for (const QString& name : changes.leftovers + changes.obsolete)
+            if (tableOf(name) == table)
+                statements << QStringLiteral("DROP INDEX %1").arg(name);
+        for (const IndexDef& ix : changes.outdated)
+            if (ix.table.toLower() == table)
+                statements << (changes.twinsBuilt.contains(ix.name)
+                                   ? swap(ix)
+                                   : QStringList{QStringLiteral("DROP INDEX %1").arg(ix.name), createIndexSql(ix, engine)});
+        for (const IndexDef& ix : changes.missing)
+            if (ix.table.toLower() == table)
+                statements << createIndexSql(ix, engine);
+        steps << IndexStep{statements, false, false, table};
+    }
+    // A drop that waits for another client is left for last, where a cut
+    // stops nothing else.
+    QStringList unusable;
+    for (const QString& name : changes.unusable)
+        if (!small(tableOf(name)))
+            unusable << name;
+    std::stable_sort(unusable.begin(), unusable.end(),
+                     [&](const QString& a, const QString& b) { return !busy(tableOf(a)) && busy(tableOf(b)); });
+    for (const QString& name : unusable)
+        steps << drop(name);
+    for (const QString& table : tables) {
+        if (small(table))
+            continue;
+        for (const QString& name : changes.leftovers + changes.obsolete)
+            if (!changes.unusable.contains(name) && tableOf(name) == table)
+                steps << drop(name);
         // A swap waits for every reader of its table: on a table another
         // client holds, every build goes before the first swap, which a cut
         // would stop; elsewhere each twin is swapped in as soon as it is built.

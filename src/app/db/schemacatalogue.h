@@ -143,22 +143,24 @@ public:
     // Read only; nothing (errors kept in db) on failure.
     std::optional<IndexChanges> indexChanges(Database& db, qint64 smallTableBytes = 0) const;
     // The statements of the changes, in the order they run. On SQLite every
-    // step is plain statements for the caller's transaction. On a server the
-    // leftovers and the obsolete indexes are dropped and the indexes built
-    // CONCURRENTLY, each alone outside any transaction, so that no reader or
-    // writer waits for them; each outdated index is swapped for its twin
-    // (drop and rename) in a short transaction of its own, the only time its
-    // table is locked against reads: right after the twin is built, or on a
-    // busy table once all its twins are built. A small table's changes are
-    // one plain transaction instead, the indexes built in it under their
-    // own names.
+    // step is plain statements for the caller's transaction. On a server a
+    // small table's changes come first, each table's one plain transaction
+    // (its unusable and obsolete indexes dropped, the others built under
+    // their own names): it waits for no other client's snapshot and leaves
+    // no index unusable, so no long transaction elsewhere stops it. On the
+    // other tables the leftovers and the obsolete indexes are dropped and
+    // the indexes built CONCURRENTLY, each alone outside any transaction, so
+    // that no reader or writer waits for them; each outdated index is
+    // swapped for its twin (drop and rename) in a short transaction of its
+    // own, the only time its table is locked against reads: right after the
+    // twin is built, or on a busy table once all its twins are built.
     // Every concurrent drop and build holds an unusable index while it runs
-    // and leaves it when cut, so the unusable ones are dropped first of all,
+    // and leaves it when cut, so the unusable ones are dropped before them,
     // in their order but those on busy tables last; a caller that stops at
     // the first cut then never holds one more than it found.
-    // The other steps follow table by table: the free tables no cut held up
-    // first, then the free cut ones in the order of cutTables, then the busy
-    // ones in the same order.
+    // The tables go in one order, the small ones and then the others: the
+    // free tables no cut held up first, then the free cut ones in the order
+    // of cutTables, then the busy ones in the same order.
     struct IndexStep {
         QStringList statements;
         bool alone = false;   // one statement, outside any transaction

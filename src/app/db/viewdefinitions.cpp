@@ -439,16 +439,20 @@ QList<ViewDefinition> buildViews()
     // numbers exactly as PostgreSQL always did, and SQLite for every number
     // written in plain letters.
     const QString samePayment = QStringLiteral("%1 = p.PaymentNomer AND lower(%1) = lower(p.PaymentNomer)");
-    // The applied amount and the balance of a payment's rows, and the joins they need.
+    // The applied amount and the balance of a payment's rows, and the joins
+    // they need: on the server both taken by one read of the rows.
     const auto appliedSums = [samePayment](const QString& rows, SumForm form) {
+        const QList<std::pair<QString, QString>> sums{{QStringLiteral("x.PaidAmount"), QStringLiteral("ApplyAmount")},
+                                                      {QStringLiteral("x.BalanceDue"), QStringLiteral("BalanceDue")}};
         if (form == SumForm::Grouped)
-            return groupedSums(QStringLiteral("pa"), rows, QStringLiteral("PaymentNomer"), samePayment,
-                               {{QStringLiteral("x.PaidAmount"), QStringLiteral("ApplyAmount")},
-                                {QStringLiteral("x.BalanceDue"), QStringLiteral("BalanceDue")}});
+            return groupedSums(QStringLiteral("pa"), rows, QStringLiteral("PaymentNomer"), samePayment, sums);
+        const QString own = QString(samePayment).replace(QStringLiteral("%1"), QStringLiteral("x.PaymentNomer"));
+        if (form == SumForm::Lateral)
+            return GroupedSums{{QStringLiteral("pa.ApplyAmount"), QStringLiteral("pa.BalanceDue")},
+                               lateralSums(QStringLiteral("pa"), rows + QStringLiteral(" x"), own, sums)};
         GroupedSums out;
-        for (const char* column : {"PaidAmount", "BalanceDue"})
-            out.figures << sumFor(QStringLiteral("x.") + QLatin1String(column), rows + QStringLiteral(" x"),
-                                  QString(samePayment).replace(QStringLiteral("%1"), QStringLiteral("x.PaymentNomer")));
+        for (const auto& [expr, name] : sums)
+            out.figures << sumFor(expr, rows + QStringLiteral(" x"), own);
         return out;
     };
     // A payment's rows with their applied amount and balance: the customers'

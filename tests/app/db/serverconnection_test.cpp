@@ -617,62 +617,92 @@ TEST_F(ConnectServer, TheProgramsConnectionRunsWithoutTheServersJitWhateverTheDa
 }
 
 
-TEST_F(ConnectServer, AnIndexChangeAtConnectNeverHoldsOtherClientsLongerThanItsBound)
+TEST_F(ConnectServer, BesideALongReadOfASmallTableTheConnectMakesNoDeskWaitAndLeavesThatTableToTheNextConnect)
 {
+    // Every table's sort indexes in the old form; each table is small, so its
+    // changes are one transaction that locks it against its readers.
     DbParams books;
-    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
-    const auto dateIndex = [&] {
-        return admin.scalar("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_invoice_date_invkey'").toString();
-    };
-    ASSERT_TRUE(admin.open([&] { DbParams p = PgTestServer::adminParams(); p.database = books.database; return p; }()));
-    ASSERT_FALSE(dateIndex().contains("NULLS FIRST"));
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 0, QString()));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
 
-    // Another desk's open transaction has read an invoice, and stays open.
-    Database desk;
-    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "SELECT InvNomer FROM Invoice WHERE InvNomer = '1'"));
-
-    // A third desk reads one invoice as soon as the connect waits for a lock on Invoice.
-    std::atomic<bool> sawWait = false;
-    std::atomic<qint64> readMs = -1;
-    std::thread third([&] {
-        Database reader;
-        if (!reader.open(books))
+    // Another desk's report reads the invoices in a transaction of 5 s.
+    std::atomic<bool> reading = false;
+    std::thread reader([&] {
+        Database report;
+        if (!report.open(books) || !report.begin() || !report.exec("SELECT COUNT(*) FROM Invoice"))
             return;
-        QElapsedTimer polled;
-        polled.start();
-        while (polled.elapsed() < 10000) {
-            if (reader.scalar("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = 'invoice'::regclass").toInt() > 0) {
-                sawWait = true;
-                break;
-            }
-            QThread::msleep(10);
-        }
-        QElapsedTimer read;
-        read.start();
-        if (reader.scalar("SELECT InvNomer FROM Invoice WHERE InvNomer = '2'").toString() == "2")
-            readMs = read.elapsed();
+        reading = true;
+        QThread::msleep(5000);
+        report.rollback();
     });
+    QElapsedTimer waited;
+    waited.start();
+    while (!reading && waited.elapsed() < 10000)
+        QThread::msleep(10);
+    ASSERT_TRUE(reading);
+
+    // A third desk reads and saves invoices back to back while the owner
+    // connects, each statement timed, and looks whether anything queues for Invoice.
+    std::atomic<bool> connecting = true;
+    std::atomic<bool> sawWait = false;
+    std::atomic<qint64> longestMs = -1;
+    std::atomic<int> statements = 0;
+    std::thread third([&] {
+        Database desk;
+        if (!desk.open(books))
+            return;
+        while (connecting) {
+            for (const char* sql : {"SELECT InvNomer FROM Invoice WHERE InvNomer = '2'",
+                                    "UPDATE Invoice SET Total = 7 WHERE InvNomer = '1'"}) {
+                QElapsedTimer took;
+                took.start();
+                if (!desk.exec(sql))
+                    return;
+                longestMs = std::max(longestMs.load(), took.elapsed());
+                ++statements;
+            }
+            if (desk.scalar("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = 'invoice'::regclass").toInt() > 0)
+                sawWait = true;
+        }
+    });
+    LogLines log;
     QElapsedTimer connect;
     connect.start();
     const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
     const qint64 connectMs = connect.elapsed();
+    connecting = false;
     third.join();
-    desk.rollback();
+    const bool readerStillReading = waited.elapsed() < 5000;
 
-    // Generous bounds on how long the blocked steps took: the wait, not the speed.
-    const qint64 bound = DatabaseUpgrade::IndexWorkMs + 1500;
     EXPECT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    EXPECT_LT(connectMs, DatabaseUpgrade::IndexWorkMs + 1500);
+    ASSERT_TRUE(readerStillReading);
+    // The connect queued for Invoice's lock, and no read or save of it waited half a second.
     EXPECT_TRUE(sawWait);
-    EXPECT_LT(connectMs, bound);
-    EXPECT_GE(readMs.load(), 0);
-    EXPECT_LT(readMs.load(), bound);
-    // Left to a later connect, which makes it once nobody holds the table.
-    EXPECT_FALSE(dateIndex().contains("NULLS FIRST"));
+    EXPECT_GT(statements.load(), 4);
+    EXPECT_LT(longestMs.load(), 500);
+    EXPECT_TRUE(log.text().contains("another client held invoice")) << log.text().toStdString();
+    // Every other table's changed at once; Invoice's left as they were.
+    QStringList others;
+    for (const IndexDef& ix : sortIndexes(QString()))
+        if (ix.table != "Invoice" && !others.contains(ix.table))
+            others << ix.table;
+    ASSERT_GT(others.size(), 5);
+    for (const QString& table : others) {
+        SCOPED_TRACE(table.toStdString());
+        expectIndexesChanged(owner, table);
+    }
+    EXPECT_FALSE(indexesChanged(owner, "Invoice"));
+    EXPECT_EQ(unusableIndexes(owner), 0);
+
+    // The report over, the next connect changes Invoice's.
+    reader.join();
     windowSession().DbConnection.reset();
     ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-    EXPECT_TRUE(dateIndex().contains("NULLS FIRST")) << dateIndex().toStdString();
-    EXPECT_EQ(admin.scalar("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE '%renewed%'").toInt(), 0);
+    expectIndexesChanged(owner, QString());
+    EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
 }
 
 TEST_F(ConnectServer, TheServerEndingTheConnectDuringAnIndexBuildFailsItAndTheNextConnectBuildsTheIndexAgain)
@@ -975,6 +1005,58 @@ TEST_F(ConnectServer, BesideBackToBackReadsEveryConnectRenewsSomeIndexesAndNever
     }
 }
 
+TEST_F(ConnectServer, BesideALongTransactionTheFirstConnectRenewsEverySmallTableAndNeverAreTwoUnusable)
+{
+    // Every table's sort indexes in the old form (50); the three tables that
+    // hold rows count as large, their indexes built concurrently, the others'
+    // each in one transaction.
+    DatabaseUpgrade::SmallTableBytes = 1;
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books, 200, QString()));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    ASSERT_TRUE(owner.exec("INSERT INTO Product (ProductCode) SELECT 'P' || i FROM generate_series(1, 200) AS i"));
+    ASSERT_TRUE(owner.exec("INSERT INTO Customer (CustomNomer) SELECT 'C' || i FROM generate_series(1, 200) AS i"));
+    const QStringList large{"Invoice", "Product", "Customer"};
+    QStringList small;
+    for (const IndexDef& ix : sortIndexes(QString()))
+        if (!large.contains(ix.table) && !small.contains(ix.table))
+            small << ix.table;
+    ASSERT_EQ(sortIndexes(QString()).size(), 50);
+    ASSERT_GT(small.size(), 4);
+    watchUnusableIndexes(owner);
+    UnusableIndexPoll poll(books);
+
+    // Another desk's long transaction holds its snapshot, on a table of no
+    // sort index: every concurrent build waits for it and is cut.
+    Database desk;
+    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ", 30));
+    ASSERT_TRUE(desk.exec("SELECT COUNT(*) FROM Company"));
+    const auto connect = [&] {
+        windowSession().DbConnection.reset();
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw"))
+            << fakeMessages().texts().join("|").toStdString();
+        EXPECT_TRUE(fakeMessages().shown.isEmpty());
+    };
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(QStringLiteral("connect %1").arg(n + 1).toStdString());
+        ASSERT_NO_FATAL_FAILURE(connect());
+        for (const QString& table : small) {
+            SCOPED_TRACE(table.toStdString());
+            expectIndexesChanged(owner, table);
+        }
+        EXPECT_FALSE(indexesChanged(owner, QString()));
+        EXPECT_LE(unusableIndexes(owner), 1);
+    }
+
+    // The transaction over, a few connects finish the large tables'.
+    desk.rollback();
+    for (int n = 0; n < 5 && !indexesChanged(owner, QString()); ++n)
+        ASSERT_NO_FATAL_FAILURE(connect());
+    expectNeverTwoUnusable(poll);
+    expectIndexesChanged(owner, QString());
+}
+
 TEST_F(ConnectServer, TheUnusableIndexesGoFirstThenTheTablesNoCutOrClientHoldsThenTheCutOnesInTurn)
 {
     // Every index built concurrently, as on tables larger than these.
@@ -1035,6 +1117,9 @@ TEST_F(ConnectServer, TheUnusableIndexesGoFirstThenTheTablesNoCutOrClientHoldsTh
 }
 TEST_F(ConnectServer, AnUnusableIndexThatCannotBeDroppedYetHoldsUpEveryBuildUntilItsTableIsFree)
 {
+    // Every index built concurrently, as on tables larger than these (a
+    // small table's changes leave nothing unusable and go on regardless).
+    DatabaseUpgrade::SmallTableBytes = 0;
     // Vendor's sort indexes in the old form, one of Invoice's and one of
     // Product's; an earlier connect cut a build of Vendor's, and left it unusable.
     DbParams books;

@@ -1,8 +1,10 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "enginefixture.h"
+#include "queryplan.h"
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
 #include <cmath>
@@ -914,6 +916,21 @@ TEST_P(ViewsTest, OneRoundingOnBothEnginesAndInTheProgram)
         EXPECT_EQ(inProgram, inView);
         EXPECT_EQ(inView, c.out);
         EXPECT_EQ(std::signbit(inView), std::signbit(c.out));
+    }
+}
+
+TEST_P(ViewsTest, OnTheServerAPaymentsRowsAreReadOnceForBothItsFigures)
+{
+    if (!isPg())
+        GTEST_SKIP() << "SQLite has no read that gives two sums of a record's rows";
+    ASSERT_TRUE(insertFixture(db())) << errorText();
+    // The applied amount and the balance, as the payment lists and a card read them.
+    for (const auto& [view, rows] : {std::pair{"PaymentApply", "paymentdetail"}, {"PaymentAppVen", "paymentdetailven"}}) {
+        SCOPED_TRACE(view);
+        const QStringList plan = postgresPlan(
+            db(), QStringLiteral("SELECT ApplyAmount, BalanceDue FROM %1 WHERE InvKey = ?").arg(QLatin1String(view)), {1});
+        const QRegularExpression readsRows(QStringLiteral("\\bon %1 x\\b").arg(QLatin1String(rows)));
+        EXPECT_EQ(plan.filter(readsRows).size(), 1) << plan.join(QLatin1Char('\n')).toStdString();
     }
 }
 
