@@ -460,8 +460,10 @@ TEST_P(ReconnectCommands, APageButtonInEachStateKeepsTheSessionsConnection)
         expectOneBackend();
 
         main->ChangeTab(12);
+        const QString caption = main->windowTitle();
         proxy->setServerDown(true);
         const Seen down = give(click(button));
+        EXPECT_EQ(main->windowTitle(), caption) << "the books are still the session's";
         expectNothingUntrue(down, true);
         ASSERT_EQ(down.said.size(), 2) << down.said.join('|').toStdString();
         EXPECT_TRUE(down.said[0].contains(kUnreachable)) << down.said[0].toStdString();

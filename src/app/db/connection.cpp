@@ -171,13 +171,15 @@ bool connectSession(Session& s)
         nameTheDatabase(*s.DbConnection, s.ConnectionString);
         ConnectionErrors::ShowConnectionErrors(*s.DbConnection);
     }
-    setCaption(appState().AppTitle);
-    if (!refused)
-        messages().info(QStringLiteral("Not connect with Database"));
     // The server out of reach is no reason to give up the books: the
     // connection stays, lost, and the next statement tries again, as the
-    // clerk who is logged in now.
-    if (!mustOpen && s.DbConnection->lost()) {
+    // clerk who is logged in now (the caption still names the company).
+    const bool keep = !mustOpen && s.DbConnection->lost();
+    if (!keep)
+        setCaption(appState().AppTitle);
+    if (!refused)
+        messages().info(QStringLiteral("Not connect with Database"));
+    if (keep) {
         s.DbConnection->clearErrors();
         return false;
     }
