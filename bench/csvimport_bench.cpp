@@ -7,6 +7,7 @@
 // Run: ./build/bench/csvimport_bench [rows]
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
+#include "barestatement.h"
 #include "benchserver.h"
 #include "csv/cardtable.h"
 #include "csv/csvcodec.h"
@@ -91,7 +92,7 @@ bool measure(const char* engine, Database& db, const QString& file)
             std::exit(2);
         const CsvCodec::Parsed p = CsvCodec::parse(CsvCodec::decode(f.readAll()));
         Transaction tx(db);
-        QSqlQuery q(db.handle());
+        QSqlQuery q = bareStatement(db);
         const QString sql = QStringLiteral("INSERT INTO Customer (%1) VALUES (%2)")
                                 .arg(t->columns.join(QStringLiteral(", ")),
                                      QStringList(t->columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));

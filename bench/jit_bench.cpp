@@ -21,6 +21,7 @@
 // Run: ./build-rel/bench/jit_bench [products]
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
+#include "barestatement.h"
 #include "benchclock.h"
 #include "benchserver.h"
 #include "listscreen.h"
@@ -162,7 +163,7 @@ bool compiled(Database& db, const Read& r)
             : v.toString();
         sql.replace(sql.indexOf(QLatin1Char('?')), 1, literal);
     }
-    QSqlQuery q(db.handle());
+    QSqlQuery q = bareStatement(db);
     if (!q.exec(QStringLiteral("EXPLAIN (FORMAT JSON) ") + sql) || !q.next()) {
         db.addError(q.lastError());
         fail(db, "reading a plan");

@@ -42,6 +42,7 @@
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/inifile.h"
+#include "barestatement.h"
 #include "benchclock.h"
 #include "benchserver.h"
 #include "listscreen.h"
@@ -195,7 +196,7 @@ void firstScreen(Database& db, const ListQuery& query, Medians& bare, Medians& o
 {
     const int columns = static_cast<int>(query.columns().size());
     volatile int sink = 0;
-    QSqlQuery page(db.handle());
+    QSqlQuery page = bareStatement(db);
     page.setForwardOnly(true);
     if (!page.prepare(query.pageSql(ListModel::PageSize))) {
         db.addError(page.lastError());
@@ -258,7 +259,7 @@ Figures measure(Database& db)
     std::unique_ptr<ListModel> m;
     const std::vector<Medians> keysAndLast = inTurns({
         {[&] {
-             QSqlQuery q(db.handle());
+             QSqlQuery q = bareStatement(db);
              q.setForwardOnly(true);
              q.prepare(query.keysSql());
              q.exec();

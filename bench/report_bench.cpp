@@ -19,6 +19,7 @@
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/windowsession.h"
+#include "barestatement.h"
 #include "printing/previewengine.h"
 #include "reports/reportengine.h"
 #include "reports/reportpagelogic.h"
@@ -68,7 +69,7 @@ bool fill(Database& db)
         || !db.exec(QStringLiteral("create view BenchView as select * from Bench")) || !db.exec(inventory))
         return false;
     db.begin();
-    QSqlQuery q(db.handle());
+    QSqlQuery q = bareStatement(db);
     q.prepare(QStringLiteral("insert into Bench values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < g_rows; ++i) {
         q.bindValue(0, i + 1);
@@ -134,7 +135,7 @@ std::map<std::string, std::vector<double>> g_ms;
 double bareQuery(Database& db, const QString& sql)
 {
     const auto start = Clock::now();
-    QSqlQuery q(db.handle());
+    QSqlQuery q = bareStatement(db);
     q.setForwardOnly(true);
     q.exec(sql);
     const int columns = q.record().count();

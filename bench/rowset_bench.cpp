@@ -4,6 +4,7 @@
 #include "app/db/database.h"
 #include "app/db/rowset.h"
 #include "app/db/schemacatalogue.h"
+#include "barestatement.h"
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -120,7 +121,7 @@ void BM_BareQueryWrite(benchmark::State& state)
         }
         const auto start = std::chrono::steady_clock::now();
         db->begin();
-        QSqlQuery q(db->handle());
+        QSqlQuery q = bareStatement(*db);
         q.prepare(QStringLiteral("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductKey, ProductCode, Description, "
                                  "Taxable, Quantity, UnitPrice, Extention, Serial, OrdDetKey) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -149,7 +150,7 @@ void BM_BareQueryWrite(benchmark::State& state)
         record(state, "bare write", took.count());
 
         const auto readStart = std::chrono::steady_clock::now();
-        QSqlQuery r(db->handle());
+        QSqlQuery r = bareStatement(*db);
         r.setForwardOnly(true);
         r.exec(QStringLiteral("SELECT * FROM InvoiceDetail"));
         double sum = 0;

@@ -14,6 +14,7 @@
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
+#include "barestatement.h"
 #include "benchmain.h"
 #include "benchserver.h"
 #include "documentbenchdata.h"
@@ -90,7 +91,7 @@ struct Bare {
     {
         QSqlQuery& q = m_queries[slot];
         if (!m_prepared[slot]) {
-            q = QSqlQuery(m_db.handle());
+            q = bareStatement(m_db);
             q.setForwardOnly(true);
             q.prepare(sql);
             m_prepared[slot] = true;

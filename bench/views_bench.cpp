@@ -56,6 +56,7 @@
 #include "app/db/database.h"
 #include "app/db/schemacatalogue.h"
 #include "app/db/viewdefinitions.h"
+#include "barestatement.h"
 #include "benchclock.h"
 #include "benchserver.h"
 #include "shopbenchdata.h"
@@ -292,7 +293,7 @@ int drain(QSqlQuery& q)
 void readOnePair(benchmark::State& state, const Single& s)
 {
     Database& db = *current;
-    QSqlQuery hand(db.handle());
+    QSqlQuery hand = bareStatement(db);
     hand.setForwardOnly(true);
     if (!hand.prepare(s.byHand)) {
         db.addError(hand.lastError());
@@ -478,7 +479,7 @@ void readByCode(benchmark::State& state, const CodeLookup& l)
     std::vector<QSqlQuery> hand;
     hand.reserve(l.byHand.size());
     for (const auto& [select, column] : l.byHand) {
-        hand.emplace_back(db.handle());
+        hand.push_back(bareStatement(db));
         hand.back().setForwardOnly(true);
         if (!hand.back().prepare(keyedLookup(select, column))) {
             db.addError(hand.back().lastError());
@@ -929,7 +930,7 @@ bool verdict(const char* engine)
 // prepared statement, in milliseconds.
 double roundTripMs(Database& db)
 {
-    QSqlQuery q(db.handle());
+    QSqlQuery q = bareStatement(db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT ?"))) {
         db.addError(q.lastError());

@@ -4,7 +4,6 @@
 #include "csv/cardtable.h"
 #include "csv/importstaging.h"
 #include <QLocale>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 #include <vector>
@@ -83,7 +82,9 @@ ImportRun::Outcome ImportRun::run(Database& db, const CardTable& target, ImportS
     }
 
     db.clearErrors();
-    QSqlQuery insert(db.handle());
+    // Run through the database's cache of prepared statements, as the
+    // lookup is: a statement kept here across the transaction's BEGIN would
+    // belong to the connection that BEGIN may have replaced after a loss.
     const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(target.table, names.join(QStringLiteral(", ")),
                                        QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
@@ -94,18 +95,12 @@ ImportRun::Outcome ImportRun::run(Database& db, const CardTable& target, ImportS
         out.skippedNumbers = false;
         return out;
     };
-    const auto fail = [&](const QSqlQuery& q) {
-        db.addError(q.lastError());
-        return failed();
-    };
 
     Transaction transaction(db);
     if (!transaction.started()) {
         out.status = Status::Failed;
         return out;
     }
-    if (!insert.prepare(insertSql))
-        return fail(insert);
     std::vector<int> appended;
     for (int r = 0; r < staging.rowCount(); ++r) {
         // Stored and looked up without the spaces around it, so "C001 " is
@@ -127,13 +122,13 @@ ImportRun::Outcome ImportRun::run(Database& db, const CardTable& target, ImportS
             out.skippedNumbers = true;
             continue;
         }
-        for (size_t f = 0; f < feeds.size(); ++f) {
-            const int c = feeds[f].staged;
-            const QString staged = c == keyColumn ? nomer : staging.cell(r, c);
-            insert.bindValue(int(f), db.toBindValue(convert(*feeds[f].column, staged)));
+        QVariantList values;
+        for (const Feed& feed : feeds) {
+            const QString staged = feed.staged == keyColumn ? nomer : staging.cell(r, feed.staged);
+            values << convert(*feed.column, staged);
         }
-        if (!insert.exec())
-            return fail(insert);
+        if (!db.query(insertSql, values))
+            return failed();
         appended.push_back(r);
     }
     if (!transaction.commit()) {

@@ -25,16 +25,16 @@ inline QStringList postgresPlan(Database& db, QString select, const QVariantList
 {
     for (const QVariant& b : binds)
         select.replace(select.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + b.toString() + QLatin1Char('\''));
-    QSqlQuery q(db.handle());
-    EXPECT_TRUE(q.exec(QStringLiteral("SET enable_seqscan = off")));
-    EXPECT_TRUE(q.exec(QStringLiteral("SET enable_sort = off")));
-    const bool ran = q.exec(QStringLiteral("EXPLAIN ") + select);
-    EXPECT_TRUE(ran) << q.lastError().text().toStdString() << " " << select.toStdString();
-    QStringList out;
-    while (ran && q.next())
-        out << q.value(0).toString();
-    QSqlQuery reset(db.handle());
-    EXPECT_TRUE(reset.exec(QStringLiteral("RESET enable_seqscan")));
-    EXPECT_TRUE(reset.exec(QStringLiteral("RESET enable_sort")));
-    return out;
+    return db.withOwnStatement([&select](QSqlQuery& q) {
+        EXPECT_TRUE(q.exec(QStringLiteral("SET enable_seqscan = off")));
+        EXPECT_TRUE(q.exec(QStringLiteral("SET enable_sort = off")));
+        const bool ran = q.exec(QStringLiteral("EXPLAIN ") + select);
+        EXPECT_TRUE(ran) << q.lastError().text().toStdString() << " " << select.toStdString();
+        QStringList out;
+        while (ran && q.next())
+            out << q.value(0).toString();
+        EXPECT_TRUE(q.exec(QStringLiteral("RESET enable_seqscan")));
+        EXPECT_TRUE(q.exec(QStringLiteral("RESET enable_sort")));
+        return out;
+    });
 }

@@ -1,8 +1,7 @@
 #include "steppingreads.h"
 #include "app/db/database.h"
-#include <QSqlDriver>
+#include "rawsqlite.h"
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 QStringList steppingReads()
 {
@@ -11,13 +10,13 @@ QStringList steppingReads()
         if (!db->isOpen())
             continue;
         if (db->keepsOpenReads())
-            out << QStringLiteral("a read kept open on %1").arg(db->handle().connectionName());
+            out << QStringLiteral("a read kept open on %1")
+                       .arg(db->isPostgres() ? db->params().database : db->params().file);
         if (db->isPostgres())
             continue;
-        const QVariant handle = db->handle().driver()->handle();
-        if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        sqlite3* file = rawSqlite(*db);
+        if (!file)
             continue;
-        sqlite3* file = *static_cast<sqlite3* const*>(handle.constData());
         for (sqlite3_stmt* s = sqlite3_next_stmt(file, nullptr); s; s = sqlite3_next_stmt(file, s))
             if (sqlite3_stmt_busy(s))
                 out << QString::fromUtf8(sqlite3_sql(s));

@@ -15,6 +15,7 @@
 #include "eventwaits.h"
 #include "fakedocumentservices.h"
 #include "fakes.h"
+#include "rawsqlite.h"
 #include "testenv.h"
 #include <QDir>
 #include <QEventLoop>
@@ -239,8 +240,7 @@ public:
         : m_table(table)
         , m_fn(std::move(fn))
     {
-        const QVariant handle = db.handle().driver()->handle();
-        m_raw = *static_cast<sqlite3* const*>(handle.constData());
+        m_raw = rawSqlite(db);
         sqlite3_update_hook(m_raw, &AtFirstUpdate::updated, this);
     }
     ~AtFirstUpdate() { sqlite3_update_hook(m_raw, nullptr, nullptr); }
@@ -471,8 +471,7 @@ private:
 
 void pragma(Database& db, const QString& sql)
 {
-    QSqlQuery q(db.handle());
-    EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    db.withOwnStatement([&sql](QSqlQuery& q) { EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString(); });
 }
 
 // SQLite's own faults of the file under a save: the file deleted, or

@@ -107,20 +107,20 @@ TEST_P(PersonWait, EverySeamEndsTheListsReadBeforeItShows)
 TEST_P(PersonWait, EveryStandInFailsWhatShowsWhileAStatementSteps)
 {
     addInvoices(10);
-    QSqlQuery stepping(shop().handle());
-    stepping.setForwardOnly(true);
-    ASSERT_TRUE(stepping.exec(QStringLiteral("SELECT InvKey FROM Invoice ORDER BY InvKey")));
-    ASSERT_TRUE(stepping.next());
     std::vector<Seam> seams = everySeam();
     seams.push_back({"login", [] {
                          FakeLoginGate login;
                          login.login({});
                      }});
-    for (const Seam& seam : seams) {
-        SCOPED_TRACE(seam.name);
-        EXPECT_NONFATAL_FAILURE(seam.ask(), "SELECT InvKey FROM Invoice ORDER BY InvKey");
-    }
-    stepping.finish();
+    shop().withOwnStatement([&seams](QSqlQuery& stepping) {
+        stepping.setForwardOnly(true);
+        ASSERT_TRUE(stepping.exec(QStringLiteral("SELECT InvKey FROM Invoice ORDER BY InvKey")));
+        ASSERT_TRUE(stepping.next());
+        for (const Seam& seam : seams) {
+            SCOPED_TRACE(seam.name);
+            EXPECT_NONFATAL_FAILURE(seam.ask(), "SELECT InvKey FROM Invoice ORDER BY InvKey");
+        }
+    });
     for (const Seam& seam : seams) {
         SCOPED_TRACE(seam.name);
         seam.ask();

@@ -875,6 +875,8 @@ QVariant Database::toBindValue(const QVariant& value) const
 {
     if (value.isNull())
         return value;
+    if (value.metaType() == QMetaType::fromType<AsRead>())
+        return value.value<AsRead>().value;
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:

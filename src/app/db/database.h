@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -109,7 +110,22 @@ public:
     DbEngine engine() const { return m_params.engine; }
     bool isPostgres() const { return m_params.engine == DbEngine::Postgres; }
     const DbParams& params() const { return m_params; }
-    QSqlDatabase handle() const;
+    // Runs fn with a statement of its own, made on the connection as it is
+    // at this moment, and ends the statement when fn returns: for what the
+    // statement cache must not serve (a mark read once at an opening, a
+    // look at the engine itself). A silent reconnect replaces the
+    // connection, and a statement made on the one it replaced has no driver
+    // any more, so the connection is never handed out and no statement of
+    // it outlives the call; every other statement goes through query() and
+    // exec(), whose prepared forms are renewed with the connection.
+    template <class Fn>
+    auto withOwnStatement(Fn&& fn)
+    {
+        static_assert(!std::is_same_v<std::decay_t<std::invoke_result_t<Fn, QSqlQuery&>>, QSqlQuery>,
+                      "a statement of the connection is never kept past the call");
+        QSqlQuery q(handle());
+        return std::forward<Fn>(fn)(q);
+    }
     // Whether the last opening of an SQLite file has it read in full for
     // damage (every file but one this user's program closed cleanly and
     // nobody changed since). The check runs beside the connection from the
@@ -188,6 +204,11 @@ public:
     static std::vector<const Database*> ofThisThread();
     bool keepsOpenReads() const { return !m_openReads.empty(); }
 
+    // Changes whenever the connection closes or is replaced, a silent
+    // reconnect after a loss included: a sequence that relies on its
+    // session tells by it that the session it began on is gone.
+    quint64 generation() const { return m_generation; }
+
     // Expires when this object is destroyed, for holders that may outlive it.
     std::weak_ptr<int> lifetime() const { return m_lifetime; }
 
@@ -222,6 +243,9 @@ public:
     // "yyyy-MM-dd HH:mm:ss" on both engines, yes/no as 0/1, doubles rounded to
     // four places (the precision money columns keep).
     QVariant toBindValue(const QVariant& value) const;
+    // A figure bound as it was read, never rounded: to find a row again by
+    // a figure another program may have stored with more places.
+    static QVariant asRead(double value) { return QVariant::fromValue(AsRead{value}); }
     static double round4(double v);
 
     // A file name as the SQLite URI that opens it for reading and writing
@@ -230,6 +254,10 @@ public:
 
 private:
     friend class DbQuery;
+    struct AsRead {
+        double value = 0;
+    };
+    QSqlDatabase handle() const;
     struct CachedStatement {
         QSqlQuery query;
         quint64 lastUse = 0;

@@ -152,13 +152,20 @@ std::optional<bool> DatabaseUpgrade::needsNocaseReindex(Database& db)
     // Read once at each opening: kept out of the statement cache. A file
     // whose mark cannot be read otherwise is one to sort again (its check
     // then says why).
-    QSqlQuery q(db.handle());
-    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) {
-        if (q.value(0).toInt() >= kBuiltInNocaseIndexes)
+    struct Mark {
+        std::optional<int> version;
+        QSqlError error;
+    };
+    const Mark mark = db.withOwnStatement([](QSqlQuery& q) {
+        if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+            return Mark{q.value(0).toInt(), {}};
+        return Mark{std::nullopt, q.lastError()};
+    });
+    if (mark.version) {
+        if (*mark.version >= kBuiltInNocaseIndexes)
             return false;
         // Many programs keep their own schema version in the same mark:
         // another program's file keeps it, and its order, as they are.
-        q.finish();
         const QList<DbError> before = db.errors();
         const std::optional<bool> books = holdsBooks(db);
         if (books || db.readOnly() || (!db.errors().isEmpty() && db.lockedOut(db.errors().last().number)))
@@ -170,12 +177,12 @@ std::optional<bool> DatabaseUpgrade::needsNocaseReindex(Database& db)
         return true;
     }
     // No database at all: nothing to sort, and the connect says what it is.
-    if ((q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
+    if ((mark.error.nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
         return false;
     // A file it may not write cannot be sorted anyway: the read's own words.
-    if (!db.lockedOut(q.lastError().nativeErrorCode()) && !db.readOnly())
+    if (!db.lockedOut(mark.error.nativeErrorCode()) && !db.readOnly())
         return true;
-    db.addError(q.lastError());
+    db.addError(mark.error);
     return std::nullopt;
 }
 
@@ -194,19 +201,20 @@ std::optional<bool> DatabaseUpgrade::holdsBooks(Database& db)
 {
     if (db.isPostgres())
         return true;
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(TableNamesSql))) {
-        // A text, a picture or an archive: SQLite finds no database in it.
-        if ((q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
-            return false;
-        db.addError(q.lastError());
-        return std::nullopt;
-    }
-    QStringList tables;
-    while (q.next())
-        tables << q.value(0).toString();
-    return isBooks(tables);
+    return db.withOwnStatement([&db](QSqlQuery& q) -> std::optional<bool> {
+        q.setForwardOnly(true);
+        if (!q.exec(QString::fromLatin1(TableNamesSql))) {
+            // A text, a picture or an archive: SQLite finds no database in it.
+            if ((q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
+                return false;
+            db.addError(q.lastError());
+            return std::nullopt;
+        }
+        QStringList tables;
+        while (q.next())
+            tables << q.value(0).toString();
+        return isBooks(tables);
+    });
 }
 
 QString DatabaseUpgrade::notBooks(const QString& file, bool empty)
@@ -467,16 +475,30 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         for (const DbError& e : kept)
             m_db.addError(e.number, e.description);
     };
-    // Whether the server still answers: a failure may be the first sign of
-    // a lost connection, and the driver says nothing of one it noticed.
-    QSqlQuery q(m_db.handle());
+    // Whether the server still answers, on the session the step began on: a
+    // failure may be the first sign of a lost connection, and the driver
+    // says nothing of one it noticed.
+    QSqlError unanswered;
+    const quint64 session = m_db.generation();
+    const auto answered = [this, &unanswered, session](const QString& sql, const QVariant& bind = {}) {
+        return m_db.isOpen() && m_db.generation() == session && m_db.withOwnStatement([&](QSqlQuery& q) {
+            bool ran = bind.isValid() ? q.prepare(sql) : q.exec(sql);
+            if (ran && bind.isValid()) {
+                q.addBindValue(bind);
+                ran = q.exec();
+            }
+            if (!ran)
+                unanswered = q.lastError();
+            return ran;
+        });
+    };
     bool answers = true;
     next();
     if (!m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {kIndexLock}, false).toBool()) {
         if (m_db.errors().size() == before.size())
             stopped = QStringLiteral("another client is changing them");
         else
-            answers = m_db.isOpen() && q.exec(QStringLiteral("SELECT 1"));
+            answers = answered(QStringLiteral("SELECT 1"));
     } else {
         next();
         ownTimeout = m_db.scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
@@ -530,16 +552,12 @@ bool DatabaseUpgrade::changeIndexesOnServer()
             stopped += (stopped.isEmpty() ? QString() : QStringLiteral("; "))
                 + QStringLiteral("another client held %1 past each lock timeout").arg(held.join(QStringLiteral(", ")));
         next();
-        answers = m_db.isOpen() && q.exec(QStringLiteral("RESET statement_timeout"))
-            && q.exec(QStringLiteral("RESET lock_timeout")) && q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
-        if (answers) {
-            q.addBindValue(kIndexLock);
-            answers = q.exec();
-        }
+        answers = answered(QStringLiteral("RESET statement_timeout")) && answered(QStringLiteral("RESET lock_timeout"))
+            && answered(QStringLiteral("SELECT pg_advisory_unlock(?)"), kIndexLock);
     }
     // The server's words, if it said any.
-    if (!answers && q.lastError().isValid())
-        m_db.addError(q.lastError());
+    if (!answers && unanswered.isValid())
+        m_db.addError(unanswered);
     const QList<DbError> failures = m_db.errors().mid(before.size());
     if (answers && failures.isEmpty() && stopped.isEmpty())
         return true;

@@ -420,11 +420,9 @@ namespace {
 // A value read from the database, bound to find its row again: doubles as
 // read, not rounded, so a figure another program stored with more places
 // still matches.
-QVariant whereValue(const Database& db, const QVariant& v)
+QVariant whereValue(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::Double)
-        return v;
-    return db.toBindValue(v);
+    return v.typeId() == QMetaType::Double ? Database::asRead(v.toDouble()) : v;
 }
 
 } // namespace
@@ -444,14 +442,10 @@ bool RowSet::save()
         if (m_fields[i] && !m_fields[i]->isKey())
             written.push_back(i);
     }
-    // The failed statement stays with the connection until the rollback: a
-    // server frees a prepared statement only outside a failed transaction.
-    auto fail = [&db](QSqlQuery& q) {
-        db.addError(q.lastError());
-        db.keepFailed(std::move(q));
-        return false;
-    };
-
+    // Every statement goes through the database (its cache of prepared
+    // statements keeps a failed one until the rollback, as a server frees a
+    // prepared statement only outside a failed transaction): none is kept
+    // here across another, on a connection a reconnect may have replaced.
     Transaction tx(db);
     if (!tx.started())
         return false;
@@ -459,14 +453,12 @@ bool RowSet::save()
     QVariantList newKeys;
 
     if (!m_deletedKeys.isEmpty()) {
-        QSqlQuery q(db.handle());
-        if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, key)))
-            return fail(q);
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, key);
         for (const QVariant& k : std::as_const(m_deletedKeys)) {
-            q.bindValue(0, k);
-            if (!q.exec())
-                return fail(q);
-            if (q.numRowsAffected() != 1)
+            const DbQuery q = db.query(sql, {k});
+            if (!q)
+                return false;
+            if (q->numRowsAffected() != 1)
                 return conflict();
         }
     }
@@ -488,26 +480,21 @@ bool RowSet::save()
             if (r.values[f] == r.original[f])
                 continue;
             sets << m_names[f] + QStringLiteral(" = ?");
-            setBinds << db.toBindValue(r.values[f]);
+            setBinds << r.values[f];
             // Another SQLite tool may have stored a text as bytes; it was read
             // as its text, and is compared as its text.
             const bool asText = !db.isPostgres() && m_fields[f]->isText();
             checks << same.arg(asText ? QStringLiteral("CAST(%1 AS TEXT)").arg(m_names[f]) : m_names[f]);
-            checkBinds << whereValue(db, r.original[f]);
+            checkBinds << whereValue(r.original[f]);
         }
         if (!sets.isEmpty()) {
-            QSqlQuery q(db.handle());
-            if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                               .arg(m_table, sets.join(QStringLiteral(", ")), checks.join(QStringLiteral(" AND ")))))
-                return fail(q);
-            int p = 0;
-            for (const QVariant& v : std::as_const(setBinds))
-                q.bindValue(p++, v);
-            for (const QVariant& v : std::as_const(checkBinds))
-                q.bindValue(p++, v);
-            if (!q.exec())
-                return fail(q);
-            if (q.numRowsAffected() != 1)
+            const DbQuery q = db.query(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                           .arg(m_table, sets.join(QStringLiteral(", ")),
+                                                checks.join(QStringLiteral(" AND "))),
+                                       setBinds + checkBinds);
+            if (!q)
+                return false;
+            if (q->numRowsAffected() != 1)
                 return conflict();
         }
         done.push_back({r.id, i, false, r.original, {}});
@@ -529,32 +516,30 @@ bool RowSet::save()
                   .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         if (returning)
             sql += QStringLiteral(" RETURNING ") + key;
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            return fail(q);
-        const int n = static_cast<int>(written.size());
         for (int i = 0; i < rowCount(); ++i) {
             const Row& r = m_rows[i];
             if (r.state != RowState::Added)
                 continue;
-            for (int p = 0; p < n; ++p)
-                q.bindValue(p, db.toBindValue(r.values[written[p]]));
-            if (!q.exec())
-                return fail(q);
+            QVariantList values;
+            for (int f : written)
+                values << r.values[f];
+            DbQuery q = db.query(sql, values);
+            if (!q)
+                return false;
             QVariant newKey;
             if (returning) {
-                if (!q.next()) {
-                    if (!q.lastError().isValid())
-                        db.addError(QString(),
-                                    QStringLiteral("A new row of %1 was not given its key.").arg(m_table));
-                    return fail(q);
+                if (!q->next()) {
+                    if (q->lastError().isValid())
+                        db.addError(q->lastError());
+                    else
+                        db.addError(QString(), QStringLiteral("A new row of %1 was not given its key.").arg(m_table));
+                    return false;
                 }
-                newKey = q.value(0).toInt();
+                newKey = q->value(0).toInt();
                 newKeys << newKey;
             }
             // SQLite refuses to commit while a RETURNING statement is still open.
-            q.finish();
+            q.reset();
             done.push_back({r.id, i, true, {}, std::move(newKey)});
         }
     }
@@ -576,6 +561,17 @@ bool RowSet::save()
             undo(done, deletedKeys, newKeys);
     });
     return tx.commit();
+}
+
+void RowSet::takeAsStored(int row, const QVariantList& stored)
+{
+    if (row < 0 || row >= rowCount() || stored.size() != fieldCount())
+        return;
+    Row& r = m_rows[row];
+    if (m_keyField >= 0)
+        r.values[m_keyField] = stored[m_keyField];
+    r.original = stored;
+    r.state = r.values == r.original ? RowState::Unchanged : RowState::Changed;
 }
 
 int RowSet::findRow(quint64 id, int hint) const

@@ -100,6 +100,10 @@ public:
     // every change for a retry and the provider's errors are kept in the
     // database.
     bool save();
+    // Takes a row as the database holds it now (every field, its key too),
+    // as a look after a save whose outcome was unknown found it: what the
+    // row holds besides is a change for the next save.
+    void takeAsStored(int row, const QVariantList& stored);
     // Whether the last save failed because another user had changed or
     // deleted one of the rows.
     bool lastSaveConflict() const { return m_conflict; }

@@ -1,44 +1,20 @@
 #include "printing/layouts/layoutqueries.h"
 #include "app/db/database.h"
-#include <QSqlError>
-
-QSqlQuery* LayoutQueries::run(const QString& sql, const QVariantList& binds)
-{
-    auto it = m_queries.find(sql);
-    if (it == m_queries.end()) {
-        QSqlQuery q(m_db.handle());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            m_db.addError(q.lastError());
-            return nullptr;
-        }
-        it = m_queries.insert(sql, q);
-    }
-    QSqlQuery& q = it.value();
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, m_db.toBindValue(binds[i]));
-    if (!q.exec()) {
-        m_db.addError(q.lastError());
-        return nullptr;
-    }
-    return &q;
-}
 
 std::optional<QSqlRecord> LayoutQueries::firstRow(const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery* q = run(sql, binds);
+    DbQuery q = m_db.query(sql, binds);
     if (!q)
         return std::nullopt;
     QSqlRecord row;
     if (q->next())
         row = q->record();
-    q->finish();
     return row;
 }
 
 std::optional<std::vector<QSqlRecord>> LayoutQueries::rows(const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery* q = run(sql, binds);
+    DbQuery q = m_db.query(sql, binds);
     if (!q)
         return std::nullopt;
     std::vector<QSqlRecord> out;
@@ -58,7 +34,6 @@ std::optional<std::vector<QSqlRecord>> LayoutQueries::rows(const QString& sql, c
             row.setValue(i, q->value(i));
         out.push_back(std::move(row));
     }
-    q->finish();
     return out;
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <QHash>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantList>
 #include <optional>
@@ -8,15 +6,14 @@
 
 class Database;
 
-// The reads of the fixed layouts' data sources: each statement is prepared
-// once per batch and bound afresh for every key; the company row is read
-// once per batch. Failures keep their errors in the database.
+// The reads of the fixed layouts' data sources: each statement runs through
+// the database's cache of prepared statements, prepared once and bound
+// afresh for every key; the company row is read once per batch. Failures
+// keep their errors in the database.
 class LayoutQueries {
 public:
     explicit LayoutQueries(Database& db) : m_db(db) {}
 
-    // Runs a statement (prepared on first use); nullptr on failure.
-    QSqlQuery* run(const QString& sql, const QVariantList& binds);
     // The first row, an empty record when there is none; nothing on failure.
     std::optional<QSqlRecord> firstRow(const QString& sql, const QVariantList& binds);
     // Every row in the order the statement gives; nothing on failure.
@@ -27,6 +24,5 @@ public:
 
 private:
     Database& m_db;
-    QHash<QString, QSqlQuery> m_queries;
     std::optional<QSqlRecord> m_company;
 };

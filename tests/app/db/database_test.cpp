@@ -6,6 +6,7 @@
 #include "companytable.h"
 #include "damagedfile.h"
 #include "productwrites.h"
+#include "rawsqlite.h"
 #include "sqliteshell.h"
 #include "testenv.h"
 #include "watchdog.h"
@@ -115,15 +116,16 @@ void setModifiedAt(const QString& path, struct timespec t)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
-// A statement of the caller's own on the connection, as the row sets and
-// the import run theirs.
+// A statement of the caller's own on the connection, out of the statement
+// cache, as an opening reads its marks.
 bool runOwn(Database& db, const QString& sql)
 {
-    QSqlQuery q(db.handle());
-    if (q.prepare(sql) && q.exec())
-        return true;
-    db.addError(q.lastError());
-    return false;
+    return db.withOwnStatement([&db, &sql](QSqlQuery& q) {
+        if (q.prepare(sql) && q.exec())
+            return true;
+        db.addError(q.lastError());
+        return false;
+    });
 }
 
 // However a write comes, it waits for the check's verdict and is refused.
@@ -883,7 +885,7 @@ TEST(DatabaseBusy, EachLockAnotherConnectionGivesIsToldInPlainWords)
         const QString path = folder.file(QStringLiteral("shop%1.sqlite").arg(++n));
         Database db;
         ASSERT_NO_FATAL_FAILURE(openShop(db, path, c.journal));
-        sqlite3* raw = *static_cast<sqlite3* const*>(db.handle().driver()->handle().constData());
+        sqlite3* raw = rawSqlite(db);
         bool failed = false;
         if (QLatin1String(c.journal) == QLatin1String("WAL")) {
             // This connection reads; another program then writes and commits.

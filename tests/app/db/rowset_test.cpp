@@ -330,7 +330,9 @@ TEST_P(RowSetOnEngine, FailedStatementsInsideATransactionLeaveNoPreparedStatemen
         EXPECT_FALSE(db().exec("UPDATE Invoice SET NoSuchColumn = ? WHERE InvKey = ?", {1, 1}));
         db().rollback();
     }
-    EXPECT_EQ(db().scalar(count).toInt(), before);
+    // The statement cache may have let a form go that the transactions
+    // made stale; none is left that nobody holds.
+    EXPECT_LE(db().scalar(count).toInt(), before);
 }
 
 // Two users on one database: the second connection is another client.

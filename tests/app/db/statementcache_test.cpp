@@ -26,10 +26,11 @@ protected:
     // statement that is not prepared itself.
     int onServer()
     {
-        QSqlQuery q(db().handle());
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")) || !q.next())
-            return -1;
-        return q.value(0).toInt();
+        return db().withOwnStatement([](QSqlQuery& q) {
+            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")) || !q.next())
+                return -1;
+            return q.value(0).toInt();
+        });
     }
 
     // How many columns the read gives, -1 when it fails.
