@@ -11,8 +11,8 @@
 //   by Paid (50,000 invoices), the Products list by On Hand, each as the two
 //   statements the list runs (its first screen, then every key), against
 //   the same two written from the schema as one plain query: the invoices
-//   joined to their payment rows and grouped, the products joined to their
-//   lines grouped per product;
+//   joined to their payment rows' sums grouped per invoice, the products
+//   joined to their lines grouped per product;
 // - a list's first screen as the program opens it: the Invoices list by key
 //   and by Date against the same statement over the view as it stood before,
 //   by Customer against the statement taking the paid sum by a sub-select
@@ -517,25 +517,22 @@ QString rounded(const QString& expr)
 }
 
 // A list's view written from the schema as one plain query: each column's
-// expression by the view's name for it (lower case), over `from`, grouped by
-// `groupBy` (nothing where the sums are grouped below). A statement that
-// shows more than the key and the figures joins `shown` too, grouped by
-// `shownGroupBy` as well.
+// expression by the view's name for it (lower case), over `from`, whose
+// lines are grouped per row of the list before they are joined. A statement
+// that shows more than the key and the figures joins `shown` too.
 struct OnePass {
     QString from;
-    QString groupBy;
     QHash<QString, QString> columns;
     QString shown = {};
-    QString shownGroupBy = {};
 };
 
-// The Invoices list: each invoice joined to its invoice payment rows and
-// grouped, every row summed once.
+// The Invoices list: each invoice joined to its paid sum, the invoice
+// payment rows grouped per invoice first, every row summed once.
 OnePass onePassInvoices()
 {
-    const QString paid = rounded(QStringLiteral("SUM(d.PaidAmount)"));
-    return {QStringLiteral("Invoice i LEFT JOIN PaymentDetail d ON d.InvKey = i.InvKey AND d.Payment = 'Invoice'"),
-            QStringLiteral("i.InvKey"),
+    const QString paid = rounded(QStringLiteral("d.Paid"));
+    return {QStringLiteral("Invoice i LEFT JOIN (SELECT InvKey, SUM(PaidAmount) AS Paid FROM PaymentDetail "
+                           "WHERE Payment = 'Invoice' GROUP BY InvKey) d ON d.InvKey = i.InvKey"),
             {{QStringLiteral("invkey"), QStringLiteral("i.InvKey")},
              {QStringLiteral("invnomer"), QStringLiteral("i.InvNomer")},
              {QStringLiteral("date"), QStringLiteral("i.Date")},
@@ -546,8 +543,7 @@ OnePass onePassInvoices()
              {QStringLiteral("paid"), paid},
              {QStringLiteral("keycode"), QStringLiteral("i.KeyCode")},
              {QStringLiteral("ordnomer"), QStringLiteral("i.OrdNomer")}},
-            QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = i.Customer"),
-            QStringLiteral(", c.CustomerKey")};
+            QStringLiteral(" LEFT JOIN Customer c ON c.CustomerKey = i.Customer")};
 }
 
 // The Products list: each product joined to its receiving lines and its
@@ -562,7 +558,6 @@ OnePass onePassProducts()
                            "ON r.ProductKey = p.ProductKey "
                            "LEFT JOIN (SELECT ProductKey, SUM(Quantity) AS Sold, SUM(Quantity * UnitPrice) AS SoldValue "
                            "FROM InvoiceDetail GROUP BY ProductKey) s ON s.ProductKey = p.ProductKey"),
-            {},
             {{QStringLiteral("customerkey"), QStringLiteral("p.ProductKey")},
              {QStringLiteral("customnomer"), QStringLiteral("p.ProductCode")},
              {QStringLiteral("companyname"), QStringLiteral("p.InvDescription")},
@@ -588,10 +583,8 @@ QString onePassSelect(const OnePass& o, const QStringList& columns, bool shown, 
     QStringList select;
     for (const QString& c : columns)
         select << QStringLiteral("%1 AS %2").arg(o.columns.value(c.toLower()), c);
-    const QString groupBy = o.groupBy + (shown ? o.shownGroupBy : QString());
-    return QStringLiteral("SELECT %1 FROM %2%3%4%5")
-        .arg(select.join(QStringLiteral(", ")), o.from, shown ? o.shown : QString(),
-             groupBy.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groupBy, orderBy);
+    return QStringLiteral("SELECT %1 FROM %2%3%4")
+        .arg(select.join(QStringLiteral(", ")), o.from, shown ? o.shown : QString(), orderBy);
 }
 
 // Every column of the invoices' one-pass query, as a table to read from.

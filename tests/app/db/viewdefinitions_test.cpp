@@ -929,7 +929,9 @@ TEST_P(ViewsTest, OnTheServerAPaymentsRowsAreReadOnceForBothItsFigures)
         SCOPED_TRACE(view);
         const QStringList plan = postgresPlan(
             db(), QStringLiteral("SELECT ApplyAmount, BalanceDue FROM %1 WHERE InvKey = ?").arg(QLatin1String(view)), {1});
-        const QRegularExpression readsRows(QStringLiteral("\\bon %1 x\\b").arg(QLatin1String(rows)));
+        // Every scan of the rows, whatever alias the plan gives it (a second
+        // one of the same alias is x_1).
+        const QRegularExpression readsRows(QStringLiteral("\\bon %1\\b").arg(QLatin1String(rows)));
         EXPECT_EQ(plan.filter(readsRows).size(), 1) << plan.join(QLatin1Char('\n')).toStdString();
     }
 }
