@@ -1,3 +1,4 @@
+#include "app/company/companylogic.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/commandwait.h"
@@ -480,6 +481,74 @@ TEST_F(LostConnectionSave, ASaveCutAtItsCommitIsLookedForAndShownAsTheServerHasI
                 EXPECT_TRUE(admin.errors().isEmpty()) << admin.errors().value(0).description.toStdString();
                 window.reset();
             }
+        }
+    }
+}
+
+
+// The Company page's save cut at its COMMIT, of the stored row edited and of
+// the row of books that had none. Cut after the COMMIT (the server kept it,
+// its reply never came), Save again looks, finds the row as the save wrote
+// it and says so in one true sentence, never that another user changed it;
+// cut before, Save again stores it, saying nothing. Either way the row is
+// stored once, and the next Save stores what was typed since.
+TEST_F(LostConnectionSave, TheCompanysSaveCutAtItsCommitIsLookedForAtSaveAgain)
+{
+    using Where = PgCutProxy::Cut;
+    const auto saved = [](CompanyLogic& company) {
+        auto result = CompanyLogic::SaveResult::Failed;
+        CommandWait::give([&] { result = company.save(); });
+        return result;
+    };
+    const auto stored = [this] {
+        return admin.scalar(QStringLiteral("SELECT string_agg(CompanyName || ' ' || COALESCE(Phone1, '-'), '|') "
+                                           "FROM Company"))
+            .toString();
+    };
+    for (const bool newRow : {false, true}) {
+        for (const Where where : {Where::AfterCommit, Where::BeforeCommit}) {
+            const bool kept = where == Where::AfterCommit;
+            SCOPED_TRACE(std::string(newRow ? "a new row" : "the stored row")
+                         + (kept ? ", cut after its COMMIT" : ", cut before its COMMIT"));
+            ASSERT_TRUE(admin.exec(QStringLiteral("DELETE FROM Company")));
+            if (!newRow) {
+                ASSERT_TRUE(admin.exec(QStringLiteral("INSERT INTO Company (CompanyName, AdminName, AdminPwd, TaxHead) "
+                                                      "VALUES ('Shop', 'boss', 'digest', ?)"),
+                                       {DatabaseUpgrade::versionText()}));
+            }
+            CompanyLogic company(session, appState().iniPath());
+            QString error;
+            ASSERT_TRUE(company.load(&error)) << error.toStdString();
+            ASSERT_EQ(company.isNewRow(), newRow);
+            ASSERT_TRUE(company.setValue(QStringLiteral("CompanyName"), QStringLiteral("Typed")));
+            const int loginsBefore = logins;
+
+            proxy->cutAtNextCommit(where);
+            fakeMessages().shown.clear();
+            EXPECT_EQ(saved(company), CompanyLogic::SaveResult::Failed);
+            QStringList said = fakeMessages().texts();
+            ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+            EXPECT_TRUE(said[0].contains(QLatin1String(kCutAtCommitWords))) << said[0].toStdString();
+            waitForTheSessionsBackendToEnd();
+            EXPECT_EQ(stored(), kept ? QStringLiteral("Typed -") : newRow ? QString() : QStringLiteral("Shop -"));
+
+            fakeMessages().shown.clear();
+            EXPECT_EQ(saved(company), CompanyLogic::SaveResult::Saved);
+            said = fakeMessages().texts();
+            if (kept) {
+                EXPECT_EQ(said, QStringList{CompanyLogic::storedAtCutText()}) << said.join('|').toStdString();
+            } else {
+                EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+            }
+            EXPECT_EQ(stored(), QStringLiteral("Typed -"));
+            EXPECT_EQ(logins, loginsBefore);
+
+            // The next Save stores what was typed since, and says nothing.
+            ASSERT_TRUE(company.setValue(QStringLiteral("Phone1"), QStringLiteral("555")));
+            fakeMessages().shown.clear();
+            EXPECT_EQ(saved(company), CompanyLogic::SaveResult::Saved);
+            EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+            EXPECT_EQ(stored(), QStringLiteral("Typed 555"));
         }
     }
 }

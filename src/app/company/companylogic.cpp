@@ -11,6 +11,15 @@
 namespace {
 
 const QString kTable = QStringLiteral("Company");
+const QString kCompanyRow = QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey");
+
+QVariantList fieldsOf(const RowSet& rows, int row)
+{
+    QVariantList out;
+    for (int f = 0; f < rows.fieldCount(); ++f)
+        out << rows.value(row, f);
+    return out;
+}
 
 bool isBlank(const QVariant& v)
 {
@@ -73,6 +82,7 @@ bool CompanyLogic::load(QString* error)
     m_calcCost = optionSet(Ini::CalcCost(), m_iniPath);
     m_hidePayment = optionSet(Ini::HidePayment(), m_iniPath);
     m_row.clear();
+    m_cutAtCommit.reset();
     m_connection = SessionConnection(m_session);
     if (!m_connection.begin()) {
         *error = QStringLiteral("No database is open.");
@@ -85,7 +95,7 @@ bool CompanyLogic::load(QString* error)
         db.clearErrors();
         return false;
     };
-    if (!m_row.open(db, kTable, QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey")))
+    if (!m_row.open(db, kTable, kCompanyRow))
         return fail();
 
     if (m_row.rowCount() == 0) {
@@ -227,24 +237,30 @@ bool CompanyLogic::protectMailPassword()
     return true;
 }
 
-CompanyLogic::SaveResult CompanyLogic::save()
+std::optional<QVariantList> CompanyLogic::keptByTheServer(Database& db)
 {
-    // The row belongs to the connection it was read on: another one, even
-    // to the same database, may hold another company by now.
-    Database* db = m_connection.begun();
-    if (!db) {
-        messages().info(closedText());
-        return SaveResult::Closed;
+    RowSet stored;
+    if (!stored.open(db, kTable, kCompanyRow))
+        return std::nullopt;
+    const QVariantList& cut = *m_cutAtCommit;
+    const int key = stored.keyField();
+    for (int r = 0; r < stored.rowCount(); ++r) {
+        const QVariantList fields = fieldsOf(stored, r);
+        // A new row's save is the table's one row, under the key it was given.
+        if (key >= 0 && !cut.value(key).isNull() && fields.value(key) != cut.value(key))
+            continue;
+        for (int f = 0; f < fields.size(); ++f) {
+            // A text written empty may be read back as Null.
+            if (f != key && NullToEmpty(fields.value(f)) != NullToEmpty(cut.value(f)))
+                return QVariantList();
+        }
+        return fields;
     }
-    if (!protectMailPassword())
-        return SaveResult::Refused;
-    const Database::Storing storing(*db);
-    db->clearErrors();
-    if (!m_row.save()) {
-        ConnectionErrors::ShowConnectionErrors(*db);
-        db->clearErrors();
-        return SaveResult::Failed;
-    }
+    return QVariantList();
+}
+
+void CompanyLogic::settleSaved()
+{
     Session& s = m_session;
     s.OwnCompanyName = BlankToSpace(value(QStringLiteral("CompanyName"))).toString();
     s.OwnCompanyEmail = BlankToSpace(value(QStringLiteral("Email"))).toString();
@@ -255,5 +271,54 @@ CompanyLogic::SaveResult CompanyLogic::save()
         && Ini::HidePayment().write(m_iniPath, optionText(m_hidePayment));
     if (!written)
         messages().info(QStringLiteral("The settings file %1 cannot be written.").arg(m_iniPath));
+}
+
+QString CompanyLogic::storedAtCutText()
+{
+    return QStringLiteral("The server stored the save that the lost connection cut: the company is saved as "
+                          "typed, and nothing of it was stored twice.");
+}
+
+CompanyLogic::SaveResult CompanyLogic::save()
+{
+    // The row belongs to the connection it was read on: another one, even
+    // to the same database, may hold another company by now.
+    Database* db = m_connection.begun();
+    if (!db) {
+        messages().info(closedText());
+        return SaveResult::Closed;
+    }
+    const Database::Storing storing(*db);
+    db->clearErrors();
+    const auto failed = [db] {
+        ConnectionErrors::ShowConnectionErrors(*db);
+        db->clearErrors();
+        return SaveResult::Failed;
+    };
+    // A save whose COMMIT a lost connection cut is looked for first: the
+    // row the server kept is taken as stored, never stored twice, nor taken
+    // for another user's change.
+    bool storedAtCut = false;
+    if (m_cutAtCommit) {
+        const std::optional<QVariantList> kept = keptByTheServer(*db);
+        if (!kept)
+            return failed();
+        storedAtCut = !kept->isEmpty();
+        if (storedAtCut)
+            m_row.takeAsStored(m_row.bookmark(), *kept);
+        m_cutAtCommit.reset();
+    }
+    // Kept with nothing typed since, the stored row holds the password's
+    // stored form already.
+    if (!(storedAtCut && !m_row.hasChanges()) && !protectMailPassword())
+        return SaveResult::Refused;
+    if (!m_row.save()) {
+        if (db->lostAtCommit())
+            m_cutAtCommit = fieldsOf(m_row, m_row.bookmark());
+        return failed();
+    }
+    settleSaved();
+    if (storedAtCut)
+        messages().info(storedAtCutText());
     return SaveResult::Saved;
 }

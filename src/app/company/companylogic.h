@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 struct Session;
 
@@ -78,7 +79,13 @@ public:
     enum class SaveResult { Saved, Refused, Failed, Closed };
     // What a save without the connection its row was read on says.
     static QString closedText();
+    // What the save after one whose COMMIT a lost connection cut says when
+    // the server had kept it.
+    static QString storedAtCutText();
     // Writes the row and the two options and sets the own-company globals.
+    // After a save whose COMMIT a lost connection cut, it first looks
+    // whether the server kept it: kept, the row is taken as stored (only
+    // what was typed since is written) and storedAtCutText() said.
     // Refused (a message shown, nothing written) when the mail password
     // cannot be stored; Failed (the provider's errors shown, the edits kept)
     // when the row cannot be written; Closed (said so, nothing written) when
@@ -94,6 +101,13 @@ private:
     // Puts the password into its stored form; false (message shown) when
     // the typed one cannot be stored.
     bool protectMailPassword();
+    // The row as the server holds it when it kept the save a lost
+    // connection cut at its COMMIT: the row (by its key, or the one row of a
+    // table that had none) holds every field as that save wrote it. Empty
+    // when it did not keep it; nothing on a failed read (errors kept).
+    std::optional<QVariantList> keptByTheServer(Database& db);
+    // What follows a stored row: the own-company globals and the two options.
+    void settleSaved();
 
     Session& m_session;
     SessionConnection m_connection;   // begun at load: the one the row was read on
@@ -104,4 +118,7 @@ private:
     bool m_calcCost = true;
     bool m_hidePayment = false;
     bool m_needSave = false;
+    // What the save a lost connection cut at its COMMIT wrote (every field
+    // of the row, the key Null for a new row), until the next save looks.
+    std::optional<QVariantList> m_cutAtCommit;
 };
