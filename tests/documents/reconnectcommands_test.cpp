@@ -13,6 +13,8 @@
 #include "app/company/ui/companypage.h"
 #include "app/core/mainpages.h"
 #include "app/db/commandwait.h"
+#include "app/security/userrights.h"
+#include "csv/ui/frmimport.h"
 #include "documents/editor/documentkind.h"
 #include "fakecommondialogs.h"
 #include "lists/listmodel.h"
@@ -23,6 +25,7 @@
 #include "realboxes.h"
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QPointer>
@@ -426,6 +429,15 @@ TEST_P(ReconnectCommands, EveryEditorsOutputsAndSaveInEachState)
                 continue;
             SCOPED_TRACE(b->objectName().toStdString());
             ASSERT_NO_FATAL_FAILURE(walk(click(b)));
+            // The box says what was not done: a save, whatever statement of
+            // it met the stopped server, kept what was typed and stored nothing.
+            const QString down = lastDown.join('|');
+            if (b->objectName() == QLatin1String("cmdUpdate")) {
+                EXPECT_TRUE(down.contains(QLatin1String("nothing was saved or changed, and the window keeps what was typed")))
+                    << down.toStdString();
+            } else if (!down.isEmpty()) {
+                EXPECT_FALSE(down.contains(QLatin1String("what was typed"))) << down.toStdString();
+            }
             ++walked;
         }
         editor->reject();
@@ -489,6 +501,81 @@ TEST_P(ReconnectCommands, APageButtonInEachStateKeepsTheSessionsConnection)
         EXPECT_EQ(again.logins, 0);
         EXPECT_NE(main->hostedPage(), nullptr);
     }
+}
+
+// The import window's Import, given first after the backend ended (the
+// window opened before): it appends the file's rows at once, as on a sound
+// connection, with no box but its count; with the server stopped, one box
+// and nothing appended; once the server answers, it appends them.
+TEST_P(ReconnectCommands, TheImportWindowsImportInEachState)
+{
+    const QString file = data.file(QStringLiteral("customers.csv"));
+    {
+        QFile csv(file);
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write("Number,Name\r\nZI1,Imported One\r\nZI2,Imported Two\r\n");
+    }
+    const auto imported = [this] {
+        return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM Customer WHERE CustomNomer LIKE 'ZI%'")).toInt();
+    };
+    ASSERT_NE(showList(CustomerTab), nullptr);
+    fakeDialogs().files.push_back(QStringList{file});
+    fakeMessages().answers = {MsgResult::Yes};
+    bool reached = false;
+    onWindow = [&](QDialog& d) {
+        auto* window = dynamic_cast<frmImport*>(&d);
+        if (!window)
+            return int(QDialog::Rejected);
+        reached = true;
+        onWindow = nullptr;
+        window->show();
+        auto* import = window->findChild<QAbstractButton*>(QStringLiteral("cmdImport"));
+        auto* refresh = window->findChild<QAbstractButton*>(QStringLiteral("cmdRefresh"));
+        EXPECT_NE(import, nullptr);
+        EXPECT_NE(refresh, nullptr);
+        if (!import || !refresh)
+            return int(QDialog::Rejected);
+        // Each giving appends the same rows: the administrator took them
+        // away, and Refresh, which reads only the file, stages them again.
+        walk(
+            [&] {
+                EXPECT_TRUE(admin.exec(QStringLiteral("DELETE FROM Customer WHERE CustomNomer LIKE 'ZI%'")));
+                click(refresh)();
+                click(import)();
+            },
+            {}, {});
+        EXPECT_FALSE(lastDown.join('|').contains(QLatin1String("could not be read"))) << lastDown.join('|').toStdString();
+        return int(QDialog::Accepted);
+    };
+    main->menuItem(QStringLiteral("mnuImport"))->trigger();
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(imported(), 2);
+}
+
+// After a first connect the server refused, the session holds no
+// connection: a New by any road that does not connect first (a picker's, a
+// list's) says there is no connection, never that the clerk's rights do not
+// allow it, and opens nothing.
+TEST_P(ReconnectCommands, ANewAfterARefusedFirstConnectSaysThereIsNoConnection)
+{
+    windowSession().DbConnection.reset();
+    proxy->setServerDown(true);
+    const Seen connect = give([] { EXPECT_FALSE(Connection::ConnectDatabase(windowSession())); });
+    ASSERT_FALSE(windowSession().DbConnection);
+    ASSERT_FALSE(windowSession().IsAdmin);
+    EXPECT_EQ(connect.said.value(1), QStringLiteral("Not connect with Database")) << connect.said.join('|').toStdString();
+    int asked = 0;
+    for (const DocumentKind& k : DocumentKinds::all()) {
+        if (!UserRights::newRightOf(k.word))
+            continue;
+        SCOPED_TRACE(k.word.toStdString());
+        std::unique_ptr<QDialog> editor;
+        const Seen made = give([&] { editor = WindowRegistry::create(EditorRequest{k.word}, nullptr); });
+        EXPECT_EQ(editor, nullptr);
+        EXPECT_EQ(made.said, QStringList{QStringLiteral("Not connect with Database")}) << made.said.join('|').toStdString();
+        ++asked;
+    }
+    EXPECT_GE(asked, 8);
 }
 
 // The Company page's Save after a loss stores what was typed at once, with

@@ -606,14 +606,25 @@ TEST_F(ConnectServer, TypedTextCannotChangeWhichServerOrDatabaseIsOpened)
 }
 
 
-TEST_F(ConnectServer, TheProgramsConnectionRunsWithoutTheServersJitWhateverTheDatabaseSays)
+// The session's settings hold on every connection the program makes for
+// it: at the connect, and on the one made again, silently, after the server
+// ended the first.
+TEST_F(ConnectServer, TheProgramsConnectionRunsWithoutTheServersJitOrNoticesWhateverTheDatabaseSays)
 {
     const QString name = unique("zjit");
     makeCompanyDb(name, "Jit Books");
     ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(name) + " SET jit = on"));
+    ASSERT_TRUE(admin.exec("ALTER DATABASE " + quoted(name) + " SET client_min_messages = notice"));
 
     ASSERT_TRUE(connectAs(socketServer(), name, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-    EXPECT_EQ(db().scalar("SELECT current_setting('jit')").toString(), "off");
+    for (const char* when : {"at the connect", "after a reconnect"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(db().scalar("SELECT current_setting('jit')").toString(), "off");
+        EXPECT_EQ(db().scalar("SELECT current_setting('client_min_messages')").toString(), "warning");
+        const QVariant pid = db().scalar("SELECT pg_backend_pid()");
+        ASSERT_TRUE(admin.scalar("SELECT pg_terminate_backend(?, 5000)", {pid}).toBool());
+        EXPECT_NE(db().scalar("SELECT pg_backend_pid()"), pid) << "not connected again";
+    }
 }
 
 
