@@ -5,6 +5,7 @@
 #include "app/db/database.h"
 #include "app/db/databaseupgrade.h"
 #include "app/db/schemacatalogue.h"
+#include "app/db/serverlink.h"
 #include "app/db/session.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/settingskeys.h"
@@ -376,8 +377,8 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
     }
 }
 
-// The network cuts the connection at the first read a save sends inside its
-// transaction. Nothing of the save is run again on a new session: a read
+// The network cuts the connection at the first plain read a save sends
+// inside its transaction. Nothing of the save is run again on a new session: a read
 // run again there would leave the save's later writes outside any
 // transaction, each kept on its own. The save fails whole, in plain words,
 // and Save again stores it once.
@@ -394,7 +395,7 @@ TEST_F(LostConnectionSave, AReadInsideTheSavesTransactionThatMeetsALossFailsTheS
             QString words = QString::fromStdString(statement).trimmed().toUpper();
             if (words.startsWith(QLatin1String("BEGIN")) || words.startsWith(QLatin1String("START TRANSACTION")))
                 begun = true;
-            else if (begun && words.startsWith(QLatin1String("SELECT")))
+            else if (begun && ServerLink::meantBy(QString::fromStdString(statement)) == ServerLink::Meant::Read)
                 return true;
             return false;
         });
