@@ -130,7 +130,7 @@ public:
     static constexpr int KeepaliveIntervalSec = 3;
     static constexpr int KeepaliveCount = 3;
     static constexpr int UserTimeoutMs = 10000;
-    // (The last probe's interval and a second for the statement's own way.)
+    // The idle time and every probe, with a second to spare.
     static constexpr int ConnectionQuietBoundSec = KeepaliveIdleSec + KeepaliveIntervalSec * KeepaliveCount + 1;
     DbEngine engine() const { return m_params.engine; }
     bool isPostgres() const { return m_params.engine == DbEngine::Postgres; }

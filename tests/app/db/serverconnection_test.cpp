@@ -880,6 +880,12 @@ TEST_F(ConnectServer, TheServerEndingThePageButtonsConnectInItsIndexChangeFailsI
         ASSERT_GT(statements, 10);
         Database* const connection = windowSession().DbConnection.get();
         ASSERT_NE(connection, nullptr);
+        // Held on these books (other tests' books may be connecting meanwhile).
+        const auto advisoryLocks = [&] {
+            return owner.scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+                .toInt();
+        };
         const auto settings = [&] {
             return windowSession().db().scalar("SELECT current_setting('statement_timeout') || ' ' || "
                                                "current_setting('lock_timeout')").toString().toStdString();
@@ -902,7 +908,7 @@ TEST_F(ConnectServer, TheServerEndingThePageButtonsConnectInItsIndexChangeFailsI
             EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
             EXPECT_EQ(windowSession().DbConnection.get(), connection) << "the session's connection was dropped";
             EXPECT_TRUE(connection->lost());
-            EXPECT_EQ(owner.scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'").toInt(), 0);
+            EXPECT_EQ(advisoryLocks(), 0);
             EXPECT_EQ(settings(), defaults.toStdString());
 
             // The next command connects again and renews them.
@@ -912,7 +918,7 @@ TEST_F(ConnectServer, TheServerEndingThePageButtonsConnectInItsIndexChangeFailsI
             EXPECT_EQ(windowSession().DbConnection.get(), connection);
             expectIndexesChanged(owner);
             EXPECT_EQ(settings(), defaults.toStdString());
-            EXPECT_EQ(owner.scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'").toInt(), 0);
+            EXPECT_EQ(advisoryLocks(), 0);
         }
     }
 }
