@@ -333,10 +333,7 @@ DbQuery ListModel::read(Database& db, const QString& sql, const QVariantList& bi
         heldBy(db, HeldRows::Cause::Lock);
     } else if (db.lost()) {
         // Said by the list, in its own words: no later box repeats it.
-        const QList<DbError> kept = db.errors().mid(0, errorsBefore);
-        db.clearErrors();
-        for (const DbError& e : kept)
-            db.addError(e.number, e.description);
+        db.keepFirstErrors(errorsBefore);
         held = true;
         heldBy(db, HeldRows::Cause::Lost);
     }
@@ -552,6 +549,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    // What the view shows as the person moves over it; a command reads
+    // through value().
+    const CommandWait::MoveRead shown(CommandWait::MoveRead::Reads::Shown);
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:

@@ -1,6 +1,7 @@
 #include "printing/previewlogic.h"
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
+#include "app/db/commandwait.h"
 #include "app/db/session.h"
 #include "app/dialogs/commondlg.h"
 #include "app/util/twips.h"
@@ -126,6 +127,9 @@ bool PreviewLogic::layoutSlice(std::chrono::milliseconds budget)
 {
     if (!m_engine)
         return false;
+    // The later pages belong to the move that opened the preview (or the
+    // latest one since): a server out of reach costs them no wait of their own.
+    const CommandWait::MoveRead move(CommandWait::MoveRead::Reads::Shown);
     QElapsedTimer timer;
     timer.start();
     while (!m_engine->finished() && timer.elapsed() < budget.count())

@@ -4,8 +4,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <algorithm>
+#include <map>
 #include <chrono>
 #include <cctype>
 #include <memory>
@@ -74,8 +76,42 @@ std::string cString(const std::string& b, size_t at, size_t end, size_t* after =
     return b.substr(at, stop - at);
 }
 
+// The statement of "PREPARE name AS statement", with its name; empty for any other text.
+std::string preparedAs(const std::string& text, std::string* name)
+{
+    if (text.compare(0, 8, "PREPARE ") != 0)
+        return {};
+    const size_t as = text.find(" AS ", 8);
+    if (as == std::string::npos)
+        return {};
+    *name = text.substr(8, text.find_first_of(" (", 8) - 8);
+    return text.substr(as + 4);
+}
+
+// Whether the text is "EXECUTE name ...", and the name.
+bool executedName(const std::string& text, std::string* name)
+{
+    if (text.compare(0, 8, "EXECUTE ") != 0)
+        return false;
+    *name = text.substr(8, text.find_first_of(" (", 8) - 8);
+    return true;
+}
+
 int connectTo(const std::string& host, int port)
 {
+    // A server named by the folder of its socket.
+    if (!host.empty() && host[0] == '/') {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = host + "/.s.PGSQL." + std::to_string(port);
+        if (path.size() >= sizeof address.sun_path)
+            return -1;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            closeFd(fd);
+        return fd;
+    }
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -101,7 +137,9 @@ struct PgCutProxy::Pair {
     std::string fromClient;
     // Before the startup message the client's messages carry no type byte.
     bool startup = true;
-    // A COMMIT of the extended protocol was forwarded: the cut follows the Sync that runs it.
+    // The text of each statement the client prepared, by its name.
+    std::map<std::string, std::string> prepared;
+    // A statement of the extended protocol was bound to run: the cut follows the Sync that runs it.
     bool cutAtSync = false;
     // Cut after the COMMIT: the server's side is read to its end, so the
     // server gets the COMMIT and an orderly end, never a reset.
@@ -143,7 +181,17 @@ PgCutProxy::~PgCutProxy()
 
 void PgCutProxy::setServerDown(bool down)
 {
-    m_down = down;
+    setMode(m_down, down);
+}
+
+void PgCutProxy::setServerSilent(bool silent)
+{
+    setMode(m_silent, silent);
+}
+
+void PgCutProxy::setMode(std::atomic<bool>& mode, bool on)
+{
+    mode = on;
     const int asked = ++m_downAsked;
     const char wake = 1;
     (void)!::write(m_wake[1], &wake, 1);
@@ -153,7 +201,21 @@ void PgCutProxy::setServerDown(bool down)
 
 void PgCutProxy::cutAtNextCommit(Cut where)
 {
-    m_armed = 1 + int(where);
+    cutAtNext(where, [](const std::string& statement) { return isCommit(statement); });
+}
+
+void PgCutProxy::cutAtNext(Cut where, std::function<bool(const std::string&)> statement)
+{
+    const std::lock_guard lock(m_lock);
+    m_cutWhen = std::move(statement);
+    m_cutWhere = where;
+}
+
+int PgCutProxy::sent(const std::string& part) const
+{
+    const std::lock_guard lock(m_lock);
+    return int(std::count_if(m_sent.cbegin(), m_sent.cend(),
+                             [&part](const std::string& s) { return s.find(part) != std::string::npos; }));
 }
 
 bool PgCutProxy::fromClient(Pair& p)
@@ -177,18 +239,38 @@ bool PgCutProxy::fromClient(Pair& p)
             return true;
         const size_t size = 1 + bigEndian32(b, 1);
         const char type = b[0];
-        bool commit = false;
+        // A statement runs at a simple query, or when a prepared one is bound.
+        std::string text;
         if (type == 'Q') {
-            commit = isCommit(cString(b, 5, size));
+            text = cString(b, 5, size);
+            // Qt's driver prepares in SQL: the statement runs at its EXECUTE.
+            std::string name;
+            if (const std::string prepared = preparedAs(text, &name); !prepared.empty()) {
+                p.prepared[name] = prepared;
+                text.clear();
+            } else if (executedName(text, &name)) {
+                text = p.prepared[name];
+            }
         } else if (type == 'P') {
             size_t query = 0;
-            cString(b, 5, size, &query);
-            commit = isCommit(cString(b, query, size));
+            const std::string name = cString(b, 5, size, &query);
+            p.prepared[name] = cString(b, query, size);
+        } else if (type == 'B') {
+            size_t statement = 0;
+            cString(b, 5, size, &statement);
+            text = p.prepared[cString(b, statement, size)];
         }
-        int armed = m_armed.load();
-        const bool cutHere = armed != 0 && (commit || (p.cutAtSync && type == 'S'))
-            && m_armed.compare_exchange_strong(armed, 0);
-        const Cut where = Cut(armed - 1);
+        bool cutHere = p.cutAtSync && type == 'S';
+        Cut where = Cut::AfterCommit;
+        if ((type == 'Q' || type == 'B') && !text.empty()) {
+            const std::lock_guard lock(m_lock);
+            m_sent.push_back(text);
+            if (m_cutWhen && m_cutWhen(text)) {
+                cutHere = true;
+                where = m_cutWhere;
+                m_cutWhen = nullptr;
+            }
+        }
         if (cutHere && where == Cut::BeforeCommit) {
             ++m_cuts;
             return false;
@@ -196,9 +278,8 @@ bool PgCutProxy::fromClient(Pair& p)
         if (!sendAll(p.server, b.data(), size))
             return false;
         b.erase(0, size);
-        if (cutHere && type == 'P') {
+        if (cutHere && type == 'B') {
             // The extended protocol runs it at the Sync: cut there.
-            m_armed = armed;
             p.cutAtSync = true;
             continue;
         }
@@ -216,6 +297,8 @@ bool PgCutProxy::fromClient(Pair& p)
 void PgCutProxy::run()
 {
     std::vector<std::unique_ptr<Pair>> pairs;
+    // The connections taken while silent, never answered.
+    std::vector<int> unanswered;
     while (!m_stop) {
         std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
         for (const auto& p : pairs) {
@@ -229,21 +312,28 @@ void PgCutProxy::run()
             char drained[64];
             (void)!::read(m_wake[0], drained, sizeof drained);
         }
-        if (m_down) {
+        if (m_down || m_silent) {
             for (auto& p : pairs) {
                 closeFd(p->client);
                 closeFd(p->server);
             }
             pairs.clear();
             if (watched[1].revents & POLLIN) {
-                int refused = ::accept(m_listen, nullptr, nullptr);
-                if (refused >= 0)
+                int taken = ::accept(m_listen, nullptr, nullptr);
+                if (taken >= 0 && m_silent) {
+                    ++m_unanswered;
+                    unanswered.push_back(taken);
+                } else if (taken >= 0) {
                     ++m_turnedAway;
-                closeFd(refused);
+                    closeFd(taken);
+                }
             }
             m_downMade = asked;
             continue;
         }
+        for (int& fd : unanswered)
+            closeFd(fd);
+        unanswered.clear();
         m_downMade = asked;
         if (watched[1].revents & POLLIN) {
             auto p = std::make_unique<Pair>();
@@ -284,4 +374,6 @@ void PgCutProxy::run()
         closeFd(p->client);
         closeFd(p->server);
     }
+    for (int& fd : unanswered)
+        closeFd(fd);
 }

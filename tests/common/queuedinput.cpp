@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -204,6 +205,21 @@ void QueuedInput::click(QWidget* widget, QPoint at)
         QWindowSystemInterface::handleMouseEvent<Delivery>(handle, local, global, Qt::NoButton, Qt::LeftButton,
                                                            QEvent::MouseButtonRelease);
     });
+}
+
+void QueuedInput::wheel(QWidget* widget, int notches)
+{
+    const QPointer<QWidget> target(widget);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        queue([target, down = notches < 0] {
+            if (!target)
+                return;
+            const QPoint at = target->rect().center();
+            QWidget* window = target->window();
+            QWindowSystemInterface::handleWheelEvent(window->windowHandle(), target->mapTo(window, at),
+                                                     target->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120));
+        });
+    }
 }
 
 void QueuedInput::answer(std::function<bool(QWidget&)> is, Qt::Key key, Qt::KeyboardModifiers modifiers,

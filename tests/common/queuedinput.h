@@ -29,6 +29,9 @@ public:
     static void type(const QString& text);
     // A left click on `widget` at `at` (its middle when null).
     static void click(QWidget* widget, QPoint at = {});
+    // The mouse wheel turned by `notches` over `widget`'s middle (down when
+    // negative), one event a notch, as a wheel sends them.
+    static void wheel(QWidget* widget, int notches);
     // The close box of `window`'s frame clicked.
     static void closeBox(QWidget* window);
     // The modal window `is` knows answered by `key` (with `modifiers`), as a

@@ -6,6 +6,7 @@
 #include "app/db/database.h"
 #include "app/db/databaseupgrade.h"
 #include "app/db/schemacatalogue.h"
+#include "app/db/serverlink.h"
 #include "app/db/session.h"
 #include "app/db/viewdefinitions.h"
 #include "app/settings/settingskeys.h"
@@ -18,6 +19,7 @@
 #include "documents/sales/saledocument.h"
 #include "fakedocumentservices.h"
 #include "fakes.h"
+#include "givencommand.h"
 #include "pgcutproxy.h"
 #include "testenv.h"
 #include <QElapsedTimer>
@@ -101,7 +103,7 @@ public:
     static DocumentEditor::SaveResult given(const std::function<DocumentEditor::SaveResult()>& save)
     {
         auto result = DocumentEditor::SaveResult::Failed;
-        CommandWait::give([&] { result = save(); });
+        giveCommand([&] { result = save(); });
         return result;
     }
 
@@ -373,6 +375,48 @@ TEST_F(LostConnectionSave, SaidInPlainWordsAndSaveAgainStoresTheDocumentOnce)
             EXPECT_TRUE(admin.errors().isEmpty()) << admin.errors().value(0).description.toStdString();
             window.reset();
         }
+    }
+}
+
+// The network cuts the connection at the first plain read a save sends
+// inside its transaction. Nothing of the save is run again on a new session: a read
+// run again there would leave the save's later writes outside any
+// transaction, each kept on its own. The save fails whole, in plain words,
+// and Save again stores it once.
+TEST_F(LostConnectionSave, AReadInsideTheSavesTransactionThatMeetsALossFailsTheSaveWhole)
+{
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.what);
+        const QString header = QString::fromLatin1(kind.header);
+        const QString lines = QString::fromLatin1(kind.lines);
+        ASSERT_NO_FATAL_FAILURE(startAfresh(*this, kind));
+        const Typed typed = kind.typeIn(*this);
+        const int cutsBefore = proxy->cuts();
+        proxy->cutAtNext(PgCutProxy::Cut::BeforeCommit, [begun = false](const std::string& statement) mutable {
+            QString words = QString::fromStdString(statement).trimmed().toUpper();
+            if (words.startsWith(QLatin1String("BEGIN")) || words.startsWith(QLatin1String("START TRANSACTION")))
+                begun = true;
+            else if (begun && ServerLink::meantBy(QString::fromStdString(statement)) == ServerLink::Meant::Read)
+                return true;
+            return false;
+        });
+        fakeMessages().shown.clear();
+        EXPECT_EQ(press(typed), DocumentEditor::SaveResult::Failed);
+        ASSERT_EQ(proxy->cuts(), cutsBefore + 1) << "no read inside the save";
+        const QStringList said = fakeMessages().texts();
+        ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+        EXPECT_TRUE(said[0].contains(QLatin1String("The connection to the server was lost"))) << said[0].toStdString();
+        waitForTheSessionsBackendToEnd();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(header)), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(lines)), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Product WHERE YourCost = 1.25")), 1);
+        EXPECT_TRUE(typed.editor->isNew());
+
+        fakeMessages().shown.clear();
+        ASSERT_EQ(press(typed), DocumentEditor::SaveResult::Saved) << fakeMessages().texts().join('|').toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(header)), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(lines)), 1);
+        window.reset();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/company/ui/companypage.h"
 #include "app/core/mainpages.h"
 #include "app/db/commandwait.h"
+#include "app/db/serverlink.h"
 #include "app/security/userrights.h"
 #include "csv/ui/frmimport.h"
 #include "documents/editor/documentkind.h"
@@ -780,6 +781,76 @@ TEST_P(ReconnectCommands, WithTheServerStoppedNoKeyOrClickIsTakenFromTheClerk)
     QueuedInput::click(exitButton);
     ASSERT_TRUE(QueuedInput::settle());
     EXPECT_EQ(fakeExit().codes, QList<int>{0});
+}
+
+// A host that stops answering (switched off, a dropped network) takes each
+// connect and never answers, so every try waits the reconnect's whole
+// bound. A flick of the wheel over a list's unread rows, a jump to its end
+// and PageUps are moves, not commands: together they wait for one connect,
+// the rows left blank say so in one box, and nothing else is asked. A
+// command given meanwhile tries once again. Once the server answers, the
+// first move after a while reads the rows.
+TEST_P(ReconnectCommands, ASilentServerCostsTheMovesOverUnreadRowsOneWaitInAllAndEachCommandOne)
+{
+    ASSERT_TRUE(admin.exec(QStringLiteral("INSERT INTO Customer (CustomNomer, CompanyName) SELECT 'S' || i, "
+                                          "'Silent ' || i FROM generate_series(1, 2000) AS i")));
+    ListPage* customers = showList(CustomerTab);
+    ASSERT_NE(customers, nullptr);
+    ListModel* model = customers->logic().model();
+    ASSERT_GT(model->rowCount(), 2000);
+    QTableView* grid = customers->grid();
+    grid->setFocus();
+    const auto oneConnectWait = std::chrono::seconds(Database::ReconnectTimeoutSec);
+    const auto moves = [&] {
+        QueuedInput::wheel(grid->viewport(), -60);
+        QueuedInput::chord(Qt::Key_End, Qt::ControlModifier);
+        for (int i = 0; i < 6; ++i)
+            QueuedInput::tap(Qt::Key_PageUp);
+        ASSERT_TRUE(QueuedInput::settle());
+    };
+    // Rows left unread for the lost connection (asked without reading).
+    const auto blank = [&] { return model->heldBack() == HeldRows::Cause::Lost; };
+
+    proxy->setServerSilent(true);
+    fakeMessages().shown.clear();
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_NO_FATAL_FAILURE(moves());
+    EXPECT_EQ(proxy->unanswered(), 1) << "a connect for each move";
+    EXPECT_LT(waited.elapsed(), std::chrono::milliseconds(oneConnectWait).count() + 2500);
+    EXPECT_TRUE(blank());
+    ASSERT_EQ(fakeMessages().texts().size(), 1) << fakeMessages().texts().join('|').toStdString();
+    EXPECT_TRUE(fakeMessages().texts()[0].contains(kUnreachable)) << fakeMessages().texts()[0].toStdString();
+    expectNothingUntrue({fakeMessages().texts(), {}, 0, 0});
+
+    // A command given meanwhile (Refresh) tries once, and says so once; the
+    // moves after it wait for nothing.
+    fakeMessages().shown.clear();
+    QueuedInput::click(customers->button(QStringLiteral("cmdRefresh")));
+    ASSERT_TRUE(QueuedInput::settle());
+    EXPECT_EQ(proxy->unanswered(), 2);
+    EXPECT_EQ(fakeMessages().texts().size(), 1) << fakeMessages().texts().join('|').toStdString();
+    waited.restart();
+    ASSERT_NO_FATAL_FAILURE(moves());
+    EXPECT_EQ(proxy->unanswered(), 2) << "a connect for each move";
+    EXPECT_LT(waited.elapsed(), 2500);
+    EXPECT_EQ(windowSession().DbConnection.get(), &windowSession().db());
+
+    // The server answers again: the first move after a while reads the rows.
+    proxy->setServerSilent(false);
+    const std::chrono::milliseconds wait = ServerLink::movesWaitAfterRefusal;
+    ServerLink::movesWaitAfterRefusal = std::chrono::milliseconds(500);
+    QTest::qWait(600);
+    QueuedInput::tap(Qt::Key_PageUp);
+    ASSERT_TRUE(QueuedInput::settle());
+    ServerLink::movesWaitAfterRefusal = wait;
+    EXPECT_FALSE(windowSession().db().lost());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !blank(); }, 5000));
+    EXPECT_EQ(proxy->unanswered(), 2);
+    const int shown = grid->rowAt(grid->viewport()->height() / 2);
+    ASSERT_GT(shown, 1000);
+    EXPECT_TRUE(model->value(shown, QStringLiteral("CompanyName")).toString().startsWith(QLatin1String("Silent")));
+    expectNothingUntrue({fakeMessages().texts(), {}, 0, 0});
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, ReconnectCommands, ::testing::Values(DbEngine::Postgres), engineName);

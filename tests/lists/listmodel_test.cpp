@@ -1,6 +1,7 @@
 #include "../app/productwrites.h"
 #include "../app/sqliteshell.h"
 #include "eventwaits.h"
+#include "givencommand.h"
 #include "listtestdb.h"
 #include "watchdog.h"
 #include "app/db/commandwait.h"
@@ -342,7 +343,7 @@ TEST_P(ListModelTest, ARowsReadThatMeetsALostConnectionConnectsAgainOrSaysItOnce
     ASSERT_NO_FATAL_FAILURE(allowConnections(false));
     ASSERT_NO_FATAL_FAILURE(endTheShopsBackend());
     const auto sentences = [] { return fakeMessages().texts().join('|').count(QStringLiteral("could not be reached")); };
-    CommandWait::give([] {});
+    giveCommand([] {});
     EXPECT_FALSE(m->value(300, "InvNomer").isValid());
     EXPECT_TRUE(shop().lost());
     EXPECT_EQ(m->heldBack(), HeldRows::Cause::Lost);
@@ -359,10 +360,11 @@ TEST_P(ListModelTest, ARowsReadThatMeetsALostConnectionConnectsAgainOrSaysItOnce
     EXPECT_FALSE(m->failed());
     EXPECT_TRUE(shop().lost());
 
-    // The server lets connections in again: the next move reads the rows,
-    // and the lists read on by themselves.
+    // The server lets connections in again: the next command connects
+    // again, the move after it reads the rows, and the lists read on by
+    // themselves.
     ASSERT_NO_FATAL_FAILURE(allowConnections(true));
-    CommandWait::give([] {});
+    giveCommand([&] { EXPECT_TRUE(shop().usable()); });
     EXPECT_TRUE(m->value(300, "InvNomer").toString().startsWith(QLatin1String("GEN-")));
     EXPECT_FALSE(shop().lost());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m->heldBack() && rest->keysComplete() && !hosted.model()->heldBack(); },

@@ -5,9 +5,15 @@
 #include "app/settings/inifile.h"
 #include "fakes.h"
 #include "previewtestsupport.h"
+#include "givencommand.h"
+#include "pgcutproxy.h"
 #include "printing/previewengine.h"
+#include "printing/previewlogic.h"
+#include "app/db/session.h"
+#include <QEventLoop>
 #include <QFile>
 #include <QPageSize>
+#include <QTimer>
 
 namespace {
 PreviewBatch batch(const QString& kind, QList<qint32> keys, PreviewMode mode = PreviewMode::Fixed)
@@ -116,6 +122,57 @@ TEST_P(PreviewEngineTest, ALayoutWhoseConnectionGoesStopsWhereItStands)
     EXPECT_EQ(fakes.messages->texts(),
               QStringList{QStringLiteral("The database was closed while this preview was being prepared, so it "
                                          "shows only 1 of its 3 records.")});
+}
+
+// Runs `work` in a turn of the event loop, which then waits for the next:
+// a command given in it ends there, as a person's does.
+void inTurn(const std::function<void()>& work)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        work();
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+}
+
+// A preview opened from a server whose host then falls silent (taking each
+// connect and never answering): a command of the person's meets it and
+// waits for one connect. The preview's later pages, laid out by its timer,
+// belong to that move: they wait for no connect of their own, let alone
+// two, and the preview stops short with the server's words.
+TEST_P(PreviewEngineTest, APreviewsLaterPagesOnASilentHostWaitForNoConnectOfTheirOwn)
+{
+    if (!isPg())
+        GTEST_SKIP() << "a server connection";
+    auto plan = std::make_shared<StubPlan>();
+    StubProducerScope stub(PreviewMode::Fixed, QStringLiteral("Invoice"), plan);
+    PgCutProxy proxy(db().params().host, db().params().port);
+    ASSERT_NE(proxy.port(), 0);
+    Session session;
+    session.DbConnection = std::make_unique<Database>();
+    ASSERT_TRUE(session.DbConnection->open(proxy.through(db().params())));
+    std::unique_ptr<PreviewLogic> preview;
+    inTurn([&] {
+        giveCommand([&] {
+            preview = std::make_unique<PreviewLogic>(batch(QStringLiteral("Invoice"), {1, 3, 4}), session,
+                                                     letterTarget());
+        });
+    });
+    ASSERT_EQ(plan->laidOut, QList<qint32>{1});
+
+    proxy.setServerSilent(true);
+    inTurn([&] { giveCommand([&] { EXPECT_FALSE(session.db().scalar(QStringLiteral("SELECT 1")).isValid()); }); });
+    ASSERT_EQ(proxy.unanswered(), 1);
+    ASSERT_TRUE(session.db().lost());
+    fakes.messages->shown.clear();
+    inTurn([&] { preview->layoutSlice(std::chrono::milliseconds(50)); });
+    EXPECT_EQ(proxy.unanswered(), 1) << "the later pages tried to connect on their own";
+    EXPECT_EQ(plan->laidOut, QList<qint32>{1});
+    const QStringList said = fakes.messages->texts();
+    ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+    EXPECT_EQ(said[0].toStdString(), "The connection to the server was lost while this preview was being prepared, so "
+                                      "it shows only 1 of its 3 records.");
 }
 
 // Each key starts on a new page and the page state of every key starts

@@ -63,6 +63,13 @@ int& moveReads()
     return depth;
 }
 
+// Of those, the reads of what a view shows.
+int& shownReads()
+{
+    static int depth = 0;
+    return depth;
+}
+
 void endFrom(int level)
 {
     std::vector<Running>& r = running();
@@ -184,11 +191,9 @@ std::weak_ptr<const void> command()
     return {};
 }
 
-void give(const std::function<void()>& work)
+bool readsWhatIsShown()
 {
-    if (onProgramThread())
-        beginCommand();
-    work();
+    return shownReads() > 0 && onProgramThread();
 }
 
 unsigned long long moves()
@@ -196,16 +201,21 @@ unsigned long long moves()
     return moveCount();
 }
 
-MoveRead::MoveRead()
+MoveRead::MoveRead(Reads reads)
+    : m_shown(reads == Reads::Shown && onProgramThread())
 {
     if (onProgramThread())
         ++moveReads();
+    if (m_shown)
+        ++shownReads();
 }
 
 MoveRead::~MoveRead()
 {
     if (onProgramThread())
         --moveReads();
+    if (m_shown)
+        --shownReads();
 }
 
 unsigned long long turn()

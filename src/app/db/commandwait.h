@@ -32,9 +32,9 @@ void spent(std::chrono::nanoseconds wait);
 // the boxes it shows excepted), so what one of them learnt (a server that
 // could not be reached) the others need not learn again at a cost.
 std::weak_ptr<const void> command();
-// Runs `work` as one command a person gave: for what a person starts other
-// than by the input the watch sees.
-void give(const std::function<void()>& work);
+// Whether a MoveRead of what is shown lives on the calling thread: the
+// statement reads what a view shows as the person moves over it.
+bool readsWhatIsShown();
 // Counts up whenever a command begins or the event loop waits for the next:
 // two moments with the same count belong to one command (or to one stretch
 // of work no person began).
@@ -50,9 +50,17 @@ unsigned long long moves();
 // move's wait ends when the next move begins.
 class MoveRead {
 public:
-    MoveRead();
+    // Shown: the reads are of what a view shows as the person moves over it
+    // (a list's rows as it paints or scrolls, a preview's later pages), not
+    // of what a command asked for. After a server refused to connect, those
+    // wait for the next command, or a while, before they try again.
+    enum class Reads { ForTheMove, Shown };
+    explicit MoveRead(Reads reads = Reads::ForTheMove);
     ~MoveRead();
     MoveRead(const MoveRead&) = delete;
     MoveRead& operator=(const MoveRead&) = delete;
+
+private:
+    bool m_shown;
 };
 }

@@ -6,6 +6,7 @@
 #include "app/db/filechecknotices.h"
 #include "app/db/foldedequals.h"
 #include "app/db/schemaversion.h"
+#include "app/db/serverlink.h"
 #include "app/services/userwait.h"
 #include "app/settings/userstore.h"
 #include <QAtomicInt>
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QScopedValueRollback>
 #include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -160,6 +160,7 @@ void rememberCleanClose(const QString& file)
 
 Database::Database()
     : m_name(QStringLiteral("zorvel-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    , m_link(std::make_unique<ServerLink>(*this))
     , m_schema(std::make_unique<SchemaVersion>())
 {
     // Before SQLite starts (Qt's driver uses the same library): its memory
@@ -202,10 +203,7 @@ bool Database::open(const DbParams& params, Takes takes)
     const LockWaitBound oneWait(*this);
     m_params = params;
     m_errors.clear();
-    m_lost = false;
-    m_lostAtCommit = false;
-    m_unreachable.clear();
-    m_refusedFor.reset();
+    m_link->reset();
     m_checkedInFull = false;
     m_verdictTaken = false;
     m_damage.clear();
@@ -255,7 +253,17 @@ bool Database::connectHandle(int connectTimeoutSec, Takes takes)
         db.setDatabaseName(params.database);
         db.setUserName(params.user);
         db.setPassword(params.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(connectTimeoutSec));
+        // An open connection whose host goes quiet (switched off, a network
+        // gone) is found within seconds: libpq's keepalives probe an idle
+        // one, and data the host does not acknowledge ends it after the
+        // user timeout, where the system would wait a quarter of an hour.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;"
+                                            "keepalives_interval=%3;keepalives_count=%4;tcp_user_timeout=%5")
+                                 .arg(connectTimeoutSec)
+                                 .arg(KeepaliveIdleSec)
+                                 .arg(KeepaliveIntervalSec)
+                                 .arg(KeepaliveCount)
+                                 .arg(UserTimeoutMs));
     }
     if (!db.open()) {
         addError(db.lastError());
@@ -285,53 +293,30 @@ bool Database::connectHandle(int connectTimeoutSec, Takes takes)
     return true;
 }
 
-bool Database::reconnect()
+bool Database::lost() const
 {
-    if (!m_lost || !isPostgres() || m_depth > 0 || m_reconnecting)
-        return false;
-    // One short wait a command: its later statements say the same words at once.
-    const std::weak_ptr<const void> command = CommandWait::command();
-    const bool sameCommand = !command.expired() && !command.owner_before(m_refusedFor)
-        && !m_refusedFor.owner_before(command);
-    if (!m_unreachable.isEmpty() && sameCommand)
-        return false;
-    m_reconnecting = true;
-    const QList<DbError> kept = m_errors;
-    const bool atCommit = m_lostAtCommit;
-    close();
-    m_errors.clear();
-    const int wait = params().connectTimeoutSec > 0 ? std::min(params().connectTimeoutSec, ReconnectTimeoutSec)
-                                                    : ReconnectTimeoutSec;
-    const bool ok = connectHandle(wait);
-    const QString refusal = ok || m_errors.isEmpty() ? QString() : m_errors.constLast().description;
-    m_errors = kept;
-    // What the lost connection left unknown stays so until Save looks.
-    m_lostAtCommit = atCommit;
-    m_reconnecting = false;
-    if (ok) {
-        m_lost = false;
-        m_unreachable.clear();
-        m_refusedFor.reset();
-        return true;
-    }
-    close();
-    qWarning("The server could not be reached again: %s", qUtf8Printable(refusal));
-    m_unreachable = refusal.simplified();
-    if (m_unreachable.isEmpty())
-        m_unreachable = QStringLiteral("no answer");
-    m_refusedFor = command;
-    return false;
+    return m_link->lost();
 }
 
-bool Database::mendedLoss(qsizetype errorsBefore, Meant meant)
+bool Database::lostAtCommit() const
 {
-    if (!m_lost || m_depth > 0)
-        return false;
-    m_errors.erase(m_errors.cbegin() + std::clamp<qsizetype>(errorsBefore, 0, m_errors.size()), m_errors.cend());
-    if (reconnect())
-        return true;
-    notOpen(meant);
-    return false;
+    return m_link->lostAtCommit();
+}
+
+const QString& Database::unreachable() const
+{
+    return m_link->unreachable();
+}
+
+Database::PinnedToSession::PinnedToSession(Database& db)
+    : m_db(db)
+{
+    m_db.m_link->pin(1);
+}
+
+Database::PinnedToSession::~PinnedToSession()
+{
+    m_db.m_link->pin(-1);
 }
 
 QString Database::sqliteUri(const QString& file, bool readOnly)
@@ -583,8 +568,13 @@ std::optional<DbError> Database::takeLockedOut(qsizetype errorsBefore)
     if (lock == m_errors.cend())
         return std::nullopt;
     const DbError taken = *lock;
-    m_errors.erase(m_errors.cbegin() + from, m_errors.cend());
+    keepFirstErrors(from);
     return taken;
+}
+
+void Database::keepFirstErrors(qsizetype count)
+{
+    m_errors.erase(m_errors.cbegin() + std::clamp<qsizetype>(count, 0, m_errors.size()), m_errors.cend());
 }
 
 QString Database::inPlainWords(int code, const QString& sqliteWords) const
@@ -777,7 +767,7 @@ void Database::addError(const QSqlError& error, const QString& statement)
     if (error.type() != QSqlError::ConnectionError && foundLost(error.nativeErrorCode())) {
         qWarning("The connection to the server was lost: %s - %s", qUtf8Printable(number),
                  qUtf8Printable((error.driverText() + QLatin1Char(' ') + text).simplified()));
-        addError(QStringLiteral("08006"), lostInPlainWords());
+        addError(QStringLiteral("08006"), m_link->lostInPlainWords());
         return;
     }
     // Qt's drivers refuse a statement on a closed connection without a word
@@ -799,61 +789,15 @@ void Database::addError(const QSqlError& error, const QString& statement)
 
 bool Database::usable()
 {
-    if (isOpen() || reconnect())
+    if (isOpen() || m_link->reconnect())
         return true;
-    notOpen();
+    m_link->notOpen();
     return false;
-}
-
-void Database::notOpen(Meant meant)
-{
-    if (m_lost && !m_unreachable.isEmpty() && m_depth == 0)
-        addError(QStringLiteral("08001"), unreachableInPlainWords(meant));
-    else if (m_lost)
-        addError(QStringLiteral("08006"), lostInPlainWords());
-    else
-        addError(QString(), QStringLiteral("The database connection is not open."));
 }
 
 bool Database::foundLost(const QString& sqlState)
 {
-    if (!isPostgres())
-        return false;
-    // The server shut down or restarted, an administrator ended the
-    // session, or the network failed; libpq then holds the connection bad.
-    const bool ended = m_lost || sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01")
-        || sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03") || !isOpen();
-    if (!ended)
-        return false;
-    if (!m_lost && m_committing)
-        m_lostAtCommit = true;
-    m_lost = true;
-    return true;
-}
-
-QString Database::lostInPlainWords() const
-{
-    // The server may have kept a transaction whose COMMIT it got before
-    // the connection went: only a look after connecting again tells.
-    if (m_lostAtCommit)
-        return QStringLiteral("The connection to the server was lost while the save was being stored, so whether "
-                              "the server kept it is not known. The window keeps what was typed: Save again connects "
-                              "to the server again first and looks, so what the server kept is not stored twice.");
-    return QStringLiteral("The connection to the server was lost (the server ended it, or the network failed), so "
-                          "this was not done: nothing of it was stored, and the window keeps what was typed. Save, "
-                          "or the command, connects to the server again and works once the server answers.");
-}
-
-QString Database::unreachableInPlainWords(Meant meant) const
-{
-    if (m_storing > 0)
-        meant = Meant::Change;
-    const QString notDone = meant == Meant::Read
-        ? QStringLiteral("this could not be read, and nothing was changed")
-        : meant == Meant::Change ? QStringLiteral("nothing was saved or changed, and the window keeps what was typed")
-                                 : QStringLiteral("this was not done, and nothing was saved or changed");
-    return QStringLiteral("The %1 could not be reached, so %2. Try again once the server answers (%3).")
-        .arg(params().describe(), notDone, m_unreachable);
+    return m_link->foundLost(sqlState, m_committing);
 }
 
 void Database::addError(const QString& number, const QString& description)
@@ -949,21 +893,6 @@ bool touchesRows(QStringView sql)
     return false;
 }
 
-// Whether the statement only reads, by its first word (a row lock's SELECT
-// ... FOR UPDATE counts as a change: it asks for the right to change).
-bool onlyReads(QStringView sql)
-{
-    const QStringView head = sql.mid(firstWordAt(sql));
-    if (sql.contains(u"FOR UPDATE", Qt::CaseInsensitive))
-        return false;
-    for (QStringView word : {u"SELECT", u"WITH", u"VALUES", u"SHOW", u"TABLE"}) {
-        if (head.startsWith(word, Qt::CaseInsensitive)
-            && (head.size() == word.size() || !head[word.size()].isLetterOrNumber()))
-            return true;
-    }
-    return false;
-}
-
 // Whether an SQLite statement changes the file (as prepared; no step taken).
 bool writes(const QSqlQuery& q)
 {
@@ -980,16 +909,6 @@ bool resultShapeChanged(const QSqlError& error)
     return error.nativeErrorCode() == QLatin1String("0A000");
 }
 
-}
-
-Database::Meant Database::meantBy(const QString& sql)
-{
-    // A SELECT that calls what changes something (a sequence, a lock, a
-    // setting) may have done it before the connection went.
-    static const QRegularExpression changer(QStringLiteral("\\b(nextval|setval|set_config|pg_advisory\\w*|"
-                                                           "pg_terminate_backend|pg_cancel_backend|lo_\\w+)\\s*\\("),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return onlyReads(sql) && !changer.match(sql).hasMatch() ? Meant::Read : Meant::Change;
 }
 
 QString Database::refusalInPlainWords(const QString& sqlState, const QString& serverWords,
@@ -1009,7 +928,7 @@ QString Database::refusalInPlainWords(const QString& sqlState, const QString& se
     static const QRegularExpression object(QStringLiteral(
         "\\b(?:for|of) (table|view|materialized view|sequence|schema|function|relation|column) \"?([^\\s\"]+)"));
     const QRegularExpressionMatch m = object.match(serverWords);
-    const bool reads = !statement.isEmpty() && onlyReads(statement);
+    const bool reads = !statement.isEmpty() && ServerLink::onlyReads(statement);
     // Inside a transaction the whole save ends with it: nothing of it is kept.
     const QString outcome = m_depth > 0 || !reads
         ? QStringLiteral(", so nothing was saved and the window keeps what was typed")
@@ -1146,13 +1065,13 @@ bool Database::exec(const QString& sql, const QVariantList& binds)
 {
     if (!binds.isEmpty())
         return query(sql, binds).has_value();
-    return again<bool>(sql, [&] { return execOnce(sql); });
+    return m_link->runRetryingRead(sql, [&] { return execOnce(sql); });
 }
 
 bool Database::execOnce(const QString& sql)
 {
-    if (!isOpen() && !reconnect()) {
-        notOpen(meantBy(sql));
+    if (!isOpen() && !m_link->reconnect()) {
+        m_link->notOpen(ServerLink::meantBy(sql));
         return false;
     }
     const LockWaitBound oneWait(*this);
@@ -1163,27 +1082,18 @@ bool Database::execOnce(const QString& sql)
 
 DbQuery Database::query(const QString& sql, const QVariantList& binds, bool forwardOnly)
 {
-    return again<DbQuery>(sql, [&] { return queryOnce(sql, binds, forwardOnly); });
-}
-
-template <class Result>
-Result Database::again(const QString& sql, const std::function<Result()>& run)
-{
-    const qsizetype errorsBefore = m_errors.size();
-    Result result = run();
-    // A plain read the loss met (at its prepare or its run) wrote nothing:
-    // it runs once more, connected again.
-    if (!result && !m_rerunning && meantBy(sql) == Meant::Read && mendedLoss(errorsBefore, Meant::Read)) {
-        const QScopedValueRollback once(m_rerunning, true);
-        result = run();
-    }
+    DbQuery result;
+    m_link->runRetryingRead(sql, [&] {
+        result = queryOnce(sql, binds, forwardOnly);
+        return result.has_value();
+    });
     return result;
 }
 
 DbQuery Database::queryOnce(const QString& sql, const QVariantList& binds, bool forwardOnly)
 {
-    if (!isOpen() && !reconnect()) {
-        notOpen(meantBy(sql));
+    if (!isOpen() && !m_link->reconnect()) {
+        m_link->notOpen(ServerLink::meantBy(sql));
         return {};
     }
     // The schema's read, the verdict and the statement's first step wait once.
@@ -1283,22 +1193,22 @@ bool Database::begin()
         ++m_depth;
         return true;
     }
-    if (!isOpen() && !reconnect()) {
-        notOpen(Meant::Change);
+    // Nothing begun, nothing written: a loss it meets is mended, and it
+    // begins once more.
+    const bool begun = m_link->runRetryingBegin([this] {
+        if (!isOpen() && !m_link->reconnect()) {
+            m_link->notOpen(ServerLink::Meant::Change);
+            return false;
+        }
+        // A save begun anew stores nothing until it commits, and what a cut
+        // COMMIT left unknown has been looked at by now.
+        m_storedInTurn.reset();
+        m_link->beganTransaction();
+        const LockWaitBound oneWait(*this);
+        return beginOnServer();
+    });
+    if (!begun)
         return false;
-    }
-    // A save begun anew stores nothing until it commits, and what a cut
-    // COMMIT left unknown has been looked at by now.
-    m_storedInTurn.reset();
-    m_lostAtCommit = false;
-    const qsizetype errorsBefore = m_errors.size();
-    if (const LockWaitBound oneWait(*this); !beginOnServer()) {
-        // Nothing begun, nothing written: it begins once more, connected again.
-        if (!mendedLoss(errorsBefore, Meant::Change))
-            return false;
-        if (const LockWaitBound oneWait(*this); !beginOnServer())
-            return false;
-    }
     m_transactionAt = ++m_epoch;
     m_depth = 1;
     m_rollbackOnly = false;

@@ -18,6 +18,7 @@
 class FileCheck;
 class QSqlError;
 class SchemaVersion;
+class ServerLink;
 
 // One error of the database provider, as ShowDbErrors lists it: the
 // provider's code (SQLite's, the server's SQLSTATE) beside its words. The
@@ -73,6 +74,21 @@ public:
         Database& m_db;
     };
 
+    // While one lives, the statements rely on the session they run on (a
+    // session lock, session settings): a loss fails every statement after it
+    // and is never mended under them, so no statement of the sequence runs
+    // on a new session. lost() stays true, and the connection is kept: the
+    // next statement after it connects again.
+    class PinnedToSession {
+    public:
+        explicit PinnedToSession(Database& db);
+        ~PinnedToSession();
+        PinnedToSession(const PinnedToSession&) = delete;
+        PinnedToSession& operator=(const PinnedToSession&) = delete;
+
+    private:
+        Database& m_db;
+    };
 
     // Which files an opening of an SQLite file takes.
     enum class Takes {
@@ -97,16 +113,26 @@ public:
     // is connected again, silently and with the parameters it was opened
     // with, where the next statement needs it, outside a transaction. Still
     // true while that could not be done.
-    bool lost() const { return m_lost; }
+    bool lost() const;
     // Whether it was lost while a transaction's COMMIT was on its way: the
     // server may have kept that transaction or not. Until the next
     // transaction begins, a silent reconnect in between included.
-    bool lostAtCommit() const { return m_lostAtCommit; }
+    bool lostAtCommit() const;
     // The server's words when connecting again after a loss was refused;
     // empty when it was not (or has connected since).
-    const QString& unreachable() const { return m_unreachable; }
+    const QString& unreachable() const;
     // How long connecting again after a loss may wait for the server, at most.
     static constexpr int ReconnectTimeoutSec = 3;
+    // How an open server connection finds a host gone quiet: probed after
+    // that long idle, every interval, so many times; data the host does not
+    // acknowledge ends it after the user timeout. A statement then ends as
+    // a lost connection within ConnectionQuietBoundSec.
+    static constexpr int KeepaliveIdleSec = 10;
+    static constexpr int KeepaliveIntervalSec = 3;
+    static constexpr int KeepaliveCount = 3;
+    static constexpr int UserTimeoutMs = 10000;
+    // The idle time and every probe, with a second to spare.
+    static constexpr int ConnectionQuietBoundSec = KeepaliveIdleSec + KeepaliveIntervalSec * KeepaliveCount + 1;
     DbEngine engine() const { return m_params.engine; }
     bool isPostgres() const { return m_params.engine == DbEngine::Postgres; }
     const DbParams& params() const { return m_params; }
@@ -225,6 +251,8 @@ public:
     // Nothing (and the errors stay) when none of them is a lock.
     std::optional<DbError> takeLockedOut(qsizetype errorsBefore);
     void clearErrors() { m_errors.clear(); }
+    // Drops the errors kept after the first `count` (what one step added).
+    void keepFirstErrors(qsizetype count);
     void addError(const QSqlError& error);
     void addError(const QString& number, const QString& description);
 
@@ -254,6 +282,7 @@ public:
 
 private:
     friend class DbQuery;
+    friend class ServerLink;
     struct AsRead {
         double value = 0;
     };
@@ -320,36 +349,11 @@ private:
     void addError(const QSqlError& error, const QString& statement);
     bool beginOnServer();
     bool commitOnServer();
-    // What a statement refused for a lost connection would have done: what
-    // its words say was not done.
-    enum class Meant { Read, Change, Either };
-    static Meant meantBy(const QString& sql);
-    // A statement refused on a connection that is not open: in plain words
-    // when it was lost.
-    void notOpen(Meant meant = Meant::Either);
     // Whether a failed statement's error says the server or the network
     // ended the connection; marks it lost then.
     bool foundLost(const QString& sqlState);
-    // The plain words for a lost connection.
-    QString lostInPlainWords() const;
-    // The plain words for a server that could not be reached again.
-    QString unreachableInPlainWords(Meant meant) const;
     bool execOnce(const QString& sql);
     DbQuery queryOnce(const QString& sql, const QVariantList& binds, bool forwardOnly);
-    // Runs a statement, and a plain read once more when a loss met it that
-    // a reconnect mended.
-    template <class Result> Result again(const QString& sql, const std::function<Result()>& run);
-    // Connects a lost server connection again, in place and silently, with
-    // the parameters it was opened with; outside a transaction only, and
-    // not again for the command whose reconnect the server refused. The
-    // errors kept so far stay. True when it is open again.
-    bool reconnect();
-    // Whether a statement that failed since there were errorsBefore met a
-    // loss that a reconnect mended: its errors are dropped then, and it is
-    // run again. Only for what nothing of can have been written (a plain
-    // read, a BEGIN) outside a transaction; after a refused reconnect the
-    // statement's errors are the unreachable server's words.
-    bool mendedLoss(qsizetype errorsBefore, Meant meant);
     // Opens the QSqlDatabase of m_params, waiting for a server at most
     // connectTimeoutSec.
     bool connectHandle(int connectTimeoutSec, Takes takes = Takes::AnyFile);
@@ -357,15 +361,9 @@ private:
 
     QString m_name;
     DbParams m_params;
-    bool m_lost = false;
-    // The server's words when connecting again was refused, and the command
-    // they were met in (which does not try again); empty when none was.
-    QString m_unreachable;
-    std::weak_ptr<const void> m_refusedFor;
-    bool m_reconnecting = false;
-    bool m_rerunning = false;   // a read run again after a mended loss
+    // Lost, connected again, refused: the server connection's link.
+    std::unique_ptr<ServerLink> m_link;
     int m_storing = 0;          // Storing scopes living
-    bool m_lostAtCommit = false;
     bool m_committing = false;
     QList<DbError> m_errors;
     int m_depth = 0;

@@ -6,11 +6,14 @@
 #include "app/db/schemacatalogue.h"
 #include "app/settings/userstore.h"
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -171,9 +174,7 @@ std::optional<bool> DatabaseUpgrade::needsNocaseReindex(Database& db)
         if (books || db.readOnly() || (!db.errors().isEmpty() && db.lockedOut(db.errors().last().number)))
             return books;
         // Tables that cannot be read (damage): sorted again, so the check says why.
-        db.clearErrors();
-        for (const DbError& e : before)
-            db.addError(e.number, e.description);
+        db.keepFirstErrors(before.size());
         return true;
     }
     // No database at all: nothing to sort, and the connect says what it is.
@@ -386,9 +387,7 @@ bool DatabaseUpgrade::optionalStep(const QString& change, const std::function<bo
     });
     if (!refused)
         return false;
-    m_db.clearErrors();
-    for (const DbError& e : before)
-        m_db.addError(e.number, e.description);
+    m_db.keepFirstErrors(before.size());
     // Undone, the step leaves the transaction as it was before it; when
     // even that fails, its own error says why (never the refusal).
     if (!m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT optional_step")))
@@ -447,7 +446,11 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     // them, each time a short wait, which lets the desks queued behind it
     // through; what the bound leaves is left to a later connect.
     // Any other failure ends the step for this connect too.
-    const QList<DbError> before = m_db.errors();
+    // The step relies on its session: the lock is the session's, and so are
+    // a concurrent build's or drop's timeouts. A loss fails it whole; it is
+    // never carried on over a new session, without its lock or its bounds.
+    const Database::PinnedToSession pinned(m_db);
+    const qsizetype before = m_db.errors().size();
     QString stopped;
     QElapsedTimer spent;
     spent.start();
@@ -457,116 +460,120 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     };
     // A build keeps the login's own statement timeout, if it has one.
     QString ownTimeout;
-    // `locks`: the statements lock their table against its readers.
-    const auto withinBound = [&](bool build, bool locks) {
+    // What a step may wait: nothing once the bound is spent. `locks`: its
+    // statements lock their table against its readers.
+    const auto bounds = [&](bool build, bool locks) -> std::optional<QVariantList> {
         const qint64 left = IndexWorkMs - spent.elapsed();
         if (left <= 0) {
             stopped = QStringLiteral("no time was left for them");
-            return false;
+            return std::nullopt;
         }
         const QString ms = QString::number(left);
+        return QVariantList{build ? ownTimeout : ms, locks ? QString::number(std::min<qint64>(left, LockWaitMs)) : ms};
+    };
+    // Those bounds for the transaction they are set in (they end with it),
+    // or for the session, for what cannot run in a transaction.
+    const auto setBounds = [&](const QVariantList& b, bool local) {
         next();
-        return m_db.exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false), "
-                                        "set_config('lock_timeout', ?, false)"),
-                         {build ? ownTimeout : ms, locks ? QString::number(std::min<qint64>(left, LockWaitMs)) : ms});
+        return m_db.exec(QStringLiteral("SELECT set_config('statement_timeout', ?, %1), "
+                                        "set_config('lock_timeout', ?, %1)")
+                             .arg(local ? QStringLiteral("true") : QStringLiteral("false")),
+                         b);
     };
-    const auto keepOnly = [this](const QList<DbError>& kept) {
-        m_db.clearErrors();
-        for (const DbError& e : kept)
-            m_db.addError(e.number, e.description);
+    const auto resetSessionBounds = [&] {
+        next();
+        return m_db.exec(QStringLiteral("SELECT set_config(name, reset_val, false) FROM pg_settings "
+                                        "WHERE name IN ('statement_timeout', 'lock_timeout')"));
     };
-    // Whether the server still answers, on the session the step began on: a
-    // failure may be the first sign of a lost connection, and the driver
-    // says nothing of one it noticed.
-    QSqlError unanswered;
-    const quint64 session = m_db.generation();
-    const auto answered = [this, &unanswered, session](const QString& sql, const QVariant& bind = {}) {
-        return m_db.isOpen() && m_db.generation() == session && m_db.withOwnStatement([&](QSqlQuery& q) {
-            bool ran = bind.isValid() ? q.prepare(sql) : q.exec(sql);
-            if (ran && bind.isValid()) {
-                q.addBindValue(bind);
-                ran = q.exec();
-            }
-            if (!ran)
-                unanswered = q.lastError();
-            return ran;
-        });
+    // Statements in one transaction under the bounds; true when committed.
+    const auto inTransaction = [&](const QVariantList& b, const std::function<bool()>& statements) {
+        next();
+        Transaction t(m_db);
+        if (!t.started() || !setBounds(b, true) || !statements())
+            return false;
+        next();
+        return t.commit();
     };
-    bool answers = true;
     next();
     if (!m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {kIndexLock}, false).toBool()) {
-        if (m_db.errors().size() == before.size())
+        if (m_db.errors().size() == before)
             stopped = QStringLiteral("another client is changing them");
-        else
-            answers = answered(QStringLiteral("SELECT 1"));
     } else {
         next();
         ownTimeout = m_db.scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
         // Read again under the lock: another client may have made them meanwhile.
         std::optional<SchemaCatalogue::IndexChanges> changes;
-        if (withinBound(false, false)) {
-            next();
-            changes = SchemaCatalogue::get().indexChanges(m_db, SmallTableBytes);
+        if (const std::optional<QVariantList> b = bounds(false, false)) {
+            inTransaction(*b, [&] {
+                next();
+                changes = SchemaCatalogue::get().indexChanges(m_db, SmallTableBytes);
+                return changes.has_value();
+            });
         }
         QList<SchemaCatalogue::IndexStep> steps =
             changes ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine())
                     : QList<SchemaCatalogue::IndexStep>{};
         // By index: a step whose lock another client held is tried again
-        // after the others, while the bound lasts; that is no failure.
-        QSet<QString> refused;   // the tables of those steps
+        // after the others, twice at most, while the bound lasts; that is no
+        // failure. A table held longer is left to a later connect.
+        QHash<QString, int> triedAgain;   // the tables of those steps
+        QStringList held;
         qsizetype i = 0;
-        for (; i < steps.size(); ++i) {
+        for (; i < steps.size() && !m_db.lost(); ++i) {
             const SchemaCatalogue::IndexStep step = steps.at(i);
-            if (!withinBound(step.build, !step.alone))
+            const std::optional<QVariantList> b = bounds(step.build, !step.alone);
+            if (!b)
                 break;
-            const QList<DbError> errorsBefore = m_db.errors();
+            const qsizetype errorsBefore = m_db.errors().size();
             bool ok = true;
-            next();
             if (step.alone) {
-                ok = m_db.exec(step.statements.first());
-            } else {
-                Transaction t(m_db);
-                ok = t.started();
-                for (const QString& sql : step.statements) {
-                    next();
-                    ok = ok && m_db.exec(sql);
-                }
+                // A concurrent build or drop runs in no transaction: its
+                // bounds are the session's until it ends.
+                ok = setBounds(*b, false);
                 next();
-                ok = ok && t.commit();
+                ok = ok && m_db.exec(step.statements.first());
+                ok = (m_db.lost() || resetSessionBounds()) && ok;
+            } else {
+                ok = inTransaction(*b, [&] {
+                    for (const QString& sql : step.statements) {
+                        next();
+                        if (!m_db.exec(sql))
+                            return false;
+                    }
+                    return true;
+                });
             }
-            if (!ok && !step.alone && m_db.errors().size() > errorsBefore.size()
-                && m_db.errors().at(errorsBefore.size()).number == QLatin1String("55P03")) {
-                keepOnly(errorsBefore);
-                refused.insert(step.table);
-                steps << step;
+            if (!ok && !step.alone && m_db.errors().size() > errorsBefore
+                && m_db.errors().at(errorsBefore).number == QLatin1String("55P03")) {
+                m_db.keepFirstErrors(errorsBefore);
+                if (triedAgain[step.table]++ < 2)
+                    steps << step;
+                else if (!held.contains(step.table))
+                    held << step.table;
                 continue;
             }
             if (!ok)
                 break;
         }
-        QStringList held;
         for (const SchemaCatalogue::IndexStep& step : steps.mid(i))
-            if (refused.contains(step.table) && !held.contains(step.table))
+            if (triedAgain.contains(step.table) && !held.contains(step.table))
                 held << step.table;
         if (!held.isEmpty())
             stopped += (stopped.isEmpty() ? QString() : QStringLiteral("; "))
                 + QStringLiteral("another client held %1 past each lock timeout").arg(held.join(QStringLiteral(", ")));
-        next();
-        answers = answered(QStringLiteral("RESET statement_timeout")) && answered(QStringLiteral("RESET lock_timeout"))
-            && answered(QStringLiteral("SELECT pg_advisory_unlock(?)"), kIndexLock);
+        if (!m_db.lost()) {
+            next();
+            m_db.scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {kIndexLock});
+        }
     }
-    // The server's words, if it said any.
-    if (!answers && unanswered.isValid())
-        m_db.addError(unanswered);
-    const QList<DbError> failures = m_db.errors().mid(before.size());
-    if (answers && failures.isEmpty() && stopped.isEmpty())
-        return true;
+    const QList<DbError> failures = m_db.errors().mid(before);
     // The server shut down or restarted, an administrator ended the
     // session, or the network: no refusal, and no connection to go on with.
-    const bool lost = !answers || std::any_of(failures.cbegin(), failures.cend(), [](const DbError& e) {
-        return e.number.startsWith(QLatin1String("08")) || e.number.startsWith(QLatin1String("57P"));
-    });
-    keepOnly(before);
+    // The steps done stay done, each whole; the rest waits for a connect.
+    const bool lost = m_db.lost();
+    if (!lost && failures.isEmpty() && stopped.isEmpty())
+        return true;
+    m_db.keepFirstErrors(before);
     if (lost) {
         m_db.addError(QString(),
                       QStringLiteral("The connection to the server was lost while the program was changing the "
@@ -595,9 +602,7 @@ bool DatabaseUpgrade::changeIndexesOfFile()
     const QList<DbError> failures = m_db.errors().mid(before.size());
     if (failures.isEmpty())
         return true;
-    m_db.clearErrors();
-    for (const DbError& e : before)
-        m_db.addError(e.number, e.description);
+    m_db.keepFirstErrors(before.size());
     logIndexesLeft({}, failures);
     return true;
 }

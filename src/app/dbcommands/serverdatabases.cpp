@@ -92,9 +92,7 @@ bool ServerDatabases::replace(const QString& built, const QString& name, bool na
     if (nameExists && !drop(name)) {
         const QList<DbError> refused = m_admin.errors();
         drop(built);
-        m_admin.clearErrors();
-        for (const DbError& e : refused)
-            m_admin.addError(e.number, e.description);
+        m_admin.keepFirstErrors(refused.size());
         return false;
     }
     return m_admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")

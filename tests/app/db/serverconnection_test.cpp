@@ -277,6 +277,21 @@ protected:
     }
     // Another desk's transaction on those books that has run one statement
     // and stays open (at most `seconds`: never hangs the run).
+    // The administrator ends the connect's backend (every one of the books'
+    // but `spared`) before the index change's statement `at`, counting the
+    // backends ended.
+    void endBeforeIndexStatement(int at, const DbParams& books, const QVariant& spared, int& terminated)
+    {
+        DatabaseUpgrade::beforeIndexStatement = [this, reached = 0, at, books, spared, &terminated]() mutable {
+            if (++reached != at)
+                return;
+            auto q = admin.query("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+                                 "WHERE datname = ? AND pid <> ? AND backend_type = 'client backend'",
+                                 {books.database, spared});
+            while (q && q->next())
+                terminated += q->value(0).toBool() ? 1 : 0;
+        };
+    }
     void holdOpen(Database& desk, const DbParams& books, const QString& statement, int seconds = 12)
     {
         ASSERT_TRUE(desk.open(books));
@@ -815,17 +830,8 @@ TEST_F(ConnectServer, TheServerEndingTheConnectBetweenAnyTwoStatementsOfItsIndex
         for (int ended = 1; ended <= statements; ++ended) {
             SCOPED_TRACE(QStringLiteral("ended before statement %1 of %2").arg(ended).arg(statements).toStdString());
             ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice"));
-            int reached = 0;
             int terminated = 0;
-            DatabaseUpgrade::beforeIndexStatement = [&] {
-                if (++reached != ended)
-                    return;
-                auto q = admin.query("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
-                                     "WHERE datname = ? AND pid <> ? AND backend_type = 'client backend'",
-                                     {books.database, ownerPid});
-                while (q && q->next())
-                    terminated += q->value(0).toBool() ? 1 : 0;
-            };
+            endBeforeIndexStatement(ended, books, ownerPid, terminated);
             windowSession().DbConnection.reset();
             const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
             DatabaseUpgrade::beforeIndexStatement = nullptr;
@@ -858,6 +864,117 @@ TEST_F(ConnectServer, TheServerEndingTheConnectBetweenAnyTwoStatementsOfItsIndex
             EXPECT_EQ(invoicesByDate(db()), QStringList({"2", "1"}));
         }
     }
+}
+
+// The same on the page buttons' road, where the session's connection is
+// the clerk's and stays: the change relies on its session (its lock, a
+// build's timeouts), so a loss fails the connect whole, never carried on
+// over a new session. The session keeps its connection, lost; nobody holds
+// the change's lock; no timeout of the change is left on any session; and
+// the next command renews the indexes.
+TEST_F(ConnectServer, TheServerEndingThePageButtonsConnectInItsIndexChangeFailsItWholeAndKeepsTheSession)
+{
+    for (const BuildWay& way : buildWays()) {
+        SCOPED_TRACE(way.name);
+        DatabaseUpgrade::SmallTableBytes = way.smallTableBytes;
+        DbParams books;
+        ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+        Database owner;
+        ASSERT_TRUE(owner.open(books));
+        const QVariant ownerPid = owner.scalar("SELECT pg_backend_pid()");
+        const QString defaults = owner.scalar("SELECT current_setting('statement_timeout') || ' ' || "
+                                              "current_setting('lock_timeout')").toString();
+        int statements = 0;
+        DatabaseUpgrade::beforeIndexStatement = [&] { ++statements; };
+        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+        DatabaseUpgrade::beforeIndexStatement = nullptr;
+        ASSERT_GT(statements, 10);
+        Database* const connection = windowSession().DbConnection.get();
+        ASSERT_NE(connection, nullptr);
+        // Held on these books (other tests' books may be connecting meanwhile).
+        const auto advisoryLocks = [&] {
+            return owner.scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+                .toInt();
+        };
+        const auto settings = [&] {
+            return windowSession().db().scalar("SELECT current_setting('statement_timeout') || ' ' || "
+                                               "current_setting('lock_timeout')").toString().toStdString();
+        };
+
+        for (int ended = 1; ended <= statements; ++ended) {
+            SCOPED_TRACE(QStringLiteral("ended before statement %1 of %2").arg(ended).arg(statements).toStdString());
+            ASSERT_NO_FATAL_FAILURE(putBackOldSortIndexes(owner, "Invoice"));
+            int terminated = 0;
+            endBeforeIndexStatement(ended, books, ownerPid, terminated);
+            fakeMessages().shown.clear();
+            const bool connected = Connection::ConnectDatabase(windowSession());
+            DatabaseUpgrade::beforeIndexStatement = nullptr;
+
+            ASSERT_EQ(terminated, 1);
+            EXPECT_FALSE(connected);
+            const QString shown = fakeMessages().texts().join("|");
+            EXPECT_TRUE(shown.contains("The connection to the server was lost while the program was changing the "
+                                       "database's indexes")) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith("Not connect with Database")) << shown.toStdString();
+            EXPECT_EQ(windowSession().DbConnection.get(), connection) << "the session's connection was dropped";
+            EXPECT_TRUE(connection->lost());
+            EXPECT_EQ(advisoryLocks(), 0);
+            EXPECT_EQ(settings(), defaults.toStdString());
+
+            // The next command connects again and renews them.
+            fakeMessages().shown.clear();
+            ASSERT_TRUE(Connection::ConnectDatabase(windowSession())) << fakeMessages().texts().join("|").toStdString();
+            EXPECT_TRUE(fakeMessages().shown.isEmpty());
+            EXPECT_EQ(windowSession().DbConnection.get(), connection);
+            expectIndexesChanged(owner);
+            EXPECT_EQ(settings(), defaults.toStdString());
+            EXPECT_EQ(advisoryLocks(), 0);
+        }
+    }
+}
+
+// A table another desk holds, the last one left to change: the change waits
+// for its lock a fraction of a second, and tries it again once or twice
+// after the others, not for the whole bound. The desks queued behind each
+// wait are held up that often.
+TEST_F(ConnectServer, ATableHeldWhenItIsTheLastOneLeftIsTriedAgainOnceOrTwiceAtMost)
+{
+    DatabaseUpgrade::SmallTableBytes = smallTableBytes;
+    DbParams books;
+    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+    Database owner;
+    ASSERT_TRUE(owner.open(books));
+    Database desk;
+    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "SELECT count(*) FROM Invoice"));
+    // Counts the waits for Invoice's lock as another desk sees them.
+    std::atomic<bool> stop = false;
+    std::atomic<int> waits = 0;
+    std::thread watch([&] {
+        Database w;
+        if (!w.open(books))
+            return;
+        bool waiting = false;
+        while (!stop) {
+            const bool now = w.scalar("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
+                                      "relation = 'invoice'::regclass").toInt() > 0;
+            if (now && !waiting)
+                ++waits;
+            waiting = now;
+            QThread::msleep(5);
+        }
+    });
+    const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
+    stop = true;
+    watch.join();
+    desk.rollback();
+    ASSERT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
+    EXPECT_GE(waits.load(), 1);
+    EXPECT_LE(waits.load(), 3);
+
+    windowSession().DbConnection.reset();
+    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
+    expectIndexesChanged(owner);
 }
 
 TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStatementsAndLaterConnectsFinishIt)
