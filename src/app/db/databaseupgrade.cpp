@@ -192,20 +192,30 @@ bool DatabaseUpgrade::isBooks(const QStringList& tables)
 
 std::optional<bool> DatabaseUpgrade::holdsBooks(Database& db)
 {
-    if (db.isPostgres())
-        return true;
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(TableNamesSql))) {
+    // A server's catalogue itself: information_schema hides the tables the
+    // login has no right on.
+    const QString sql = db.isPostgres()
+        ? QStringLiteral("SELECT lower(relname) FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+                         "AND relkind IN ('r', 'p')")
+        : QString::fromLatin1(TableNamesSql);
+    const QList<DbError> before = db.errors();
+    auto q = db.query(sql);
+    if (!q) {
         // A text, a picture or an archive: SQLite finds no database in it.
-        if ((q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
-            return false;
-        db.addError(q.lastError());
-        return std::nullopt;
+        const bool noDatabase = !db.isPostgres() && db.errors().size() > before.size()
+            && (db.errors().last().number.toInt() & 0xff) == SQLITE_NOTADB;
+        if (!noDatabase)
+            return std::nullopt;
+        db.clearErrors();
+        for (const DbError& e : before)
+            db.addError(e.number, e.description);
+        return false;
     }
+    // Read once at an opening: kept out of the statement cache.
+    QSqlQuery names = std::move(*q);
     QStringList tables;
-    while (q.next())
-        tables << q.value(0).toString();
+    while (names.next())
+        tables << names.value(0).toString();
     return isBooks(tables);
 }
 
@@ -214,6 +224,13 @@ QString DatabaseUpgrade::notBooks(const QString& file, bool empty)
     return QStringLiteral("The file '%1' %2: it was not opened, and it was left as it is.")
         .arg(file, empty ? QStringLiteral("is empty or is not a database of this program")
                          : QStringLiteral("is not a database of this program"));
+}
+
+QString DatabaseUpgrade::notBooksOnServer(const DbParams& server)
+{
+    return QStringLiteral("The %1 holds no database of this program: it was not opened, and nothing in it was "
+                          "changed.")
+        .arg(server.describe());
 }
 
 QString DatabaseUpgrade::earlierVersionReadOnly(const QString& file)
