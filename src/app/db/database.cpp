@@ -1,4 +1,5 @@
 #include "app/db/database.h"
+#include "app/db/booksfile.h"
 #include "app/db/commandwait.h"
 #include "app/db/databaseupgrade.h"
 #include "app/db/enginefunctions.h"
@@ -8,9 +9,7 @@
 #include "app/db/schemaversion.h"
 #include "app/db/serverlink.h"
 #include "app/services/userwait.h"
-#include "app/settings/userstore.h"
 #include <QAtomicInt>
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -21,17 +20,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
-#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <fcntl.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -63,55 +58,6 @@ std::vector<Made>& made()
     return connections;
 }
 
-// The files last closed cleanly, remembered per user (the few most recent,
-// so switching between two company files keeps both).
-const QString kStore = QStringLiteral("Zorvel Inventory System");
-const QString kCleanSection = QStringLiteral("CleanlyClosedFiles");
-constexpr int kCleanFiles = 8;
-
-// Size and modification time to the nanosecond of the file and of its
-// write-ahead log, if any: a writer that has touched either since changes them.
-QString fileStamp(const QString& file)
-{
-    QStringList parts;
-    for (const QString& f : {file, file + QStringLiteral("-wal")}) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(f).constData(), &st) != 0) {
-            parts << QStringLiteral("-");
-            continue;
-        }
-        parts << QStringLiteral("%1 %2.%3 %4")
-                     .arg(qint64(st.st_size))
-                     .arg(qint64(st.st_mtim.tv_sec))
-                     .arg(qint64(st.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'))
-                     .arg(quint64(st.st_ino));
-    }
-    return parts.join(QLatin1Char(';'));
-}
-
-// Whether this program may change the file: write to it, and make its
-// journal beside it. Asked of the system, not read from the mode bits, so a
-// read-only mount or an immutable file counts too, whoever runs the program.
-bool mayWrite(const QString& file)
-{
-    const QFileInfo info(file);
-    const auto writable = [](const QString& path) {
-        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-    };
-    return writable(info.absoluteFilePath()) && writable(info.absolutePath());
-}
-
-// Whether the file's header marks it as kept with a write-ahead log, which
-// even a reader must be able to make its shared-memory file beside.
-bool inWriteAheadLog(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(20);
-    return head.size() == 20 && head[18] == 2 && head[19] == 2;
-}
-
 // SQLite's codes, extended ones too, for another connection's lock.
 bool isLock(int code)
 {
@@ -119,43 +65,6 @@ bool isLock(int code)
 }
 
 QAtomicInteger<quint64> readOnlyNotices;
-
-QString fileKey(const QString& file)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
-// The file as the SQLite URI with the options given, never creating it.
-QString fileUri(const QString& file, const QString& options)
-{
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) + QLatin1Char('?')
-        + options;
-}
-
-// SQLite's words for a failure of a connection (or of its opening).
-QString errorOf(sqlite3* db, int code)
-{
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-}
-
-bool closedCleanlyAsItIs(const QString& file)
-{
-    const QString stored = UserStore::GetSetting(kStore, kCleanSection, fileKey(file), {});
-    return !stored.isEmpty() && stored == file + QLatin1Char('|') + fileStamp(file);
-}
-
-void rememberCleanClose(const QString& file)
-{
-    const QString key = fileKey(file);
-    QStringList order = UserStore::GetSetting(kStore, kCleanSection, QStringLiteral("Order"), {})
-                            .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    order.removeAll(key);
-    order.prepend(key);
-    while (order.size() > kCleanFiles)
-        UserStore::DeleteSetting(kStore, kCleanSection, order.takeLast());
-    UserStore::SaveSetting(kStore, kCleanSection, QStringLiteral("Order"), order.join(QLatin1Char(',')));
-    UserStore::SaveSetting(kStore, kCleanSection, key, file + QLatin1Char('|') + fileStamp(file));
-}
 }
 
 Database::Database()
@@ -208,7 +117,45 @@ bool Database::open(const DbParams& params, Takes takes)
     m_verdictTaken = false;
     m_damage.clear();
     m_readOnly = false;
-    return connectHandle(params.connectTimeoutSec, takes);
+    if (!connectHandle(params.connectTimeoutSec, takes))
+        return false;
+    // A server database is looked at once connected, before anything is
+    // written to it: its catalogue lists its tables.
+    if (takes == Takes::AnyFile || !isPostgres())
+        return true;
+    const std::optional<bool> books = DatabaseUpgrade::holdsBooks(*this);
+    if (books && !*books)
+        addError(QString(), DatabaseUpgrade::notBooksOnServer(params));
+    if (books && *books)
+        return true;
+    close();
+    return false;
+}
+
+bool Database::takesOnlyBooks(const BooksFile& file, bool empty, bool readOnly)
+{
+    // SQLite takes an empty file for an empty database, and an opening
+    // would write its marks into it.
+    BooksFile::Verdict verdict;
+    verdict.books = false;
+    if (!empty)
+        verdict = file.holdsBooks({waitForLock, this});
+    if (!verdict.books) {
+        addError(verdict.number, verdict.words);
+        explainLockedFile();
+        return false;
+    }
+    if (!*verdict.books) {
+        addError(QString(), DatabaseUpgrade::notBooks(m_params.file, empty));
+        return false;
+    }
+    // The books' own unfinished save is rolled back by the opening, which
+    // must write to do so.
+    if (verdict.unfinishedSave && readOnly) {
+        addError(QString(), BooksFile::unfinishedSaveReadOnly(m_params.file));
+        return false;
+    }
+    return true;
 }
 
 bool Database::connectHandle(int connectTimeoutSec, Takes takes)
@@ -227,22 +174,15 @@ bool Database::connectHandle(int connectTimeoutSec, Takes takes)
             addError(QString(), QStringLiteral("Could not find file '%1'.").arg(params.file));
             return false;
         }
-        if (takes == Takes::OnlyBooks) {
-            // SQLite takes an empty file for an empty database, and an opening
-            // would write its marks into it.
-            const std::optional<bool> books = info.size() == 0 ? std::optional<bool>(false) : booksInFile();
-            if (books && !*books)
-                addError(QString(), DatabaseUpgrade::notBooks(params.file, info.size() == 0));
-            if (!books)
-                explainLockedFile();
-            if (!books || !*books)
-                return false;
-        }
+        const BooksFile file(params.file);
         // Opened for reading only when it may not be written: the books can
         // still be read, and no write gets as far as the file.
-        m_readOnly = !mayWrite(params.file);
+        const bool readOnly = !file.mayWrite();
+        if (takes == Takes::OnlyBooks && !takesOnlyBooks(file, info.size() == 0, readOnly))
+            return false;
+        m_readOnly = readOnly;
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(sqliteUri(params.file, m_readOnly));
+        db.setDatabaseName(BooksFile::uri(params.file, m_readOnly));
         // The waits for other programs' locks are the connection's own (waitForLock).
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     } else {
@@ -319,60 +259,6 @@ Database::PinnedToSession::~PinnedToSession()
     m_db.m_link->pin(-1);
 }
 
-QString Database::sqliteUri(const QString& file, bool readOnly)
-{
-    return fileUri(file, readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
-}
-
-std::optional<bool> Database::booksInFile()
-{
-    const QString& file = m_params.file;
-    // Read only, and never written beside: a write-ahead log's shared memory
-    // is only read where it is there with the log (else a reader makes both
-    // files), and a file whose log cannot be read so, or whose journal a
-    // read-only connection would have to roll back first, is read as it
-    // lies, unchanging.
-    const QString asItLies = QStringLiteral("immutable=1");
-    const bool logged = inWriteAheadLog(file);
-    const bool logReadable = QFileInfo::exists(file + QStringLiteral("-wal"))
-        && QFileInfo::exists(file + QStringLiteral("-shm"));
-    QString how = !logged ? QStringLiteral("mode=ro")
-                          : (logReadable ? QStringLiteral("mode=ro&readonly_shm=1") : asItLies);
-    for (;;) {
-        sqlite3* raw = nullptr;
-        int code = sqlite3_open_v2(fileUri(file, how).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                   nullptr);
-        QStringList tables;
-        sqlite3_stmt* read = nullptr;
-        if (code == SQLITE_OK) {
-            sqlite3_extended_result_codes(raw, 1);
-            sqlite3_busy_handler(raw, waitForLock, this);
-            code = sqlite3_prepare_v2(raw, DatabaseUpgrade::TableNamesSql, -1, &read, nullptr);
-        }
-        while (code == SQLITE_OK && (code = sqlite3_step(read)) == SQLITE_ROW) {
-            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)));
-            code = SQLITE_OK;
-        }
-        if (code == SQLITE_DONE)
-            code = SQLITE_OK;
-        const QString words = errorOf(raw, code);
-        sqlite3_finalize(read);
-        sqlite3_close_v2(raw);
-        if (code == SQLITE_OK)
-            return DatabaseUpgrade::isBooks(tables);
-        // A text, a picture or an archive: SQLite finds no database in it.
-        if ((code & 0xff) == SQLITE_NOTADB)
-            return false;
-        const bool stoppedReadOnly = (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN;
-        if (how != asItLies && stoppedReadOnly) {
-            how = asItLies;
-            continue;
-        }
-        addError(QString::number(code), words);
-        return std::nullopt;
-    }
-}
-
 bool Database::prepareSqlite()
 {
     const QSqlDatabase db = handle();
@@ -396,7 +282,7 @@ bool Database::prepareSqlite()
     // other is checked once its first screen is read, and its first write
     // waits for the verdict.
     const QString file = QFileInfo(m_params.file).absoluteFilePath();
-    m_checkedInFull = !closedCleanlyAsItIs(file);
+    m_checkedInFull = !BooksFile(file).closedCleanlyAsItIs();
     if (m_checkedInFull) {
         m_check = std::make_unique<FileCheck>(file, std::chrono::milliseconds(BusyTimeoutMs));
         if (raw)
@@ -591,7 +477,11 @@ QString Database::inPlainWords(int code, const QString& sqliteWords) const
                               "nothing in the file was changed. Save, or the command, works again once that program "
                               "has finished (%2).")
             .arg(m_params.file, sqliteWords);
-    if ((code & 0xff) == SQLITE_CANTOPEN && m_readOnly && inWriteAheadLog(m_params.file))
+    // A journal left by a save cut off, which a connection that cannot write
+    // may not roll back: the file cannot be read until it is.
+    if (code == SQLITE_READONLY_ROLLBACK)
+        return BooksFile::unfinishedSaveReadOnly(m_params.file) + QStringLiteral(" (%1)").arg(sqliteWords);
+    if ((code & 0xff) == SQLITE_CANTOPEN && m_readOnly && BooksFile(m_params.file).inWriteAheadLog())
         return QStringLiteral("The file '%1' cannot be opened: it is kept with a write-ahead log, whose files even "
                               "a reader must make beside it, and this program may not write to its folder. Open it "
                               "from a folder where this program may write, or copy it to such a folder and open the "
@@ -729,7 +619,7 @@ void Database::close()
     }
     QSqlDatabase::removeDatabase(m_name);
     if (wasOpen && clean && m_params.engine == DbEngine::Sqlite && !m_params.scratch)
-        rememberCleanClose(QFileInfo(m_params.file).absoluteFilePath());
+        BooksFile(m_params.file).rememberCleanClose();
     const bool open = m_depth > 0;
     m_depth = 0;
     m_rollbackOnly = false;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+class BooksFile;
 class FileCheck;
 class QSqlError;
 class SchemaVersion;
@@ -97,7 +98,9 @@ public:
         // on a connection that cannot write, so no other file (another
         // program's database, a text, an empty file) is changed by the
         // opening, not even by SQLite's own recovery of a journal or a
-        // write-ahead log. Any other file is refused in plain words.
+        // write-ahead log. Any other file is refused in plain words. A
+        // server database is refused the same way, by the tables its
+        // catalogue lists, once connected and before anything is written.
         OnlyBooks,
     };
     bool open(const DbParams& params, Takes takes = Takes::AnyFile);
@@ -276,10 +279,6 @@ public:
     static QVariant asRead(double value) { return QVariant::fromValue(AsRead{value}); }
     static double round4(double v);
 
-    // A file name as the SQLite URI that opens it for reading and writing
-    // (or reading only), never creating it.
-    static QString sqliteUri(const QString& file, bool readOnly = false);
-
 private:
     friend class DbQuery;
     friend class ServerLink;
@@ -333,11 +332,13 @@ private:
     void spentOnLocks(std::chrono::nanoseconds waited);
     // Another program's lock that outlasted the opening's wait, in plain words.
     void explainLockedFile();
-    // Whether the file of m_params holds the program's books, read on a
-    // connection that cannot change the file or anything beside it. Nothing,
-    // with SQLite's error kept, when its tables could not be read (another
-    // program's lock, damage): never a verdict on the file.
-    std::optional<bool> booksInFile();
+    // Whether the file of m_params (`empty`: of no bytes) holds the
+    // program's books and can be opened as they are (`readOnly`: by a
+    // connection that cannot write): false, with the reason kept as an
+    // error, for any other file, and where its tables could not be read
+    // (another program's lock, damage) or the books' unfinished save cannot
+    // be undone.
+    bool takesOnlyBooks(const BooksFile& file, bool empty, bool readOnly);
     // SQLite's words of a failed statement as the clerk reads them.
     QString inPlainWords(int code, const QString& sqliteWords) const;
     // A server's refusal of a right (which login may not read or change

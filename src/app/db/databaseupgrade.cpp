@@ -200,13 +200,18 @@ bool DatabaseUpgrade::isBooks(const QStringList& tables)
 
 std::optional<bool> DatabaseUpgrade::holdsBooks(Database& db)
 {
-    if (db.isPostgres())
-        return true;
-    return db.withOwnStatement([&db](QSqlQuery& q) -> std::optional<bool> {
+    // A server's catalogue itself: information_schema hides the tables the
+    // login has no right on.
+    const QString sql = db.isPostgres()
+        ? QStringLiteral("SELECT lower(relname) FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+                         "AND relkind IN ('r', 'p')")
+        : QString::fromLatin1(TableNamesSql);
+    // Read once at an opening: kept out of the statement cache.
+    return db.withOwnStatement([&db, &sql](QSqlQuery& q) -> std::optional<bool> {
         q.setForwardOnly(true);
-        if (!q.exec(QString::fromLatin1(TableNamesSql))) {
+        if (!q.exec(sql)) {
             // A text, a picture or an archive: SQLite finds no database in it.
-            if ((q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
+            if (!db.isPostgres() && (q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_NOTADB)
                 return false;
             db.addError(q.lastError());
             return std::nullopt;
@@ -223,6 +228,13 @@ QString DatabaseUpgrade::notBooks(const QString& file, bool empty)
     return QStringLiteral("The file '%1' %2: it was not opened, and it was left as it is.")
         .arg(file, empty ? QStringLiteral("is empty or is not a database of this program")
                          : QStringLiteral("is not a database of this program"));
+}
+
+QString DatabaseUpgrade::notBooksOnServer(const DbParams& server)
+{
+    return QStringLiteral("The %1 holds no database of this program: it was not opened, and nothing in it was "
+                          "changed.")
+        .arg(server.describe());
 }
 
 QString DatabaseUpgrade::earlierVersionReadOnly(const QString& file)

@@ -6,6 +6,7 @@
 #include <optional>
 
 class Database;
+struct DbParams;
 class DatabaseViews;
 struct DbError;
 
@@ -85,11 +86,12 @@ public:
     // the file's mark from being read: that says nothing of its order.
     // False for a file that holds no books of this program (holdsBooks).
     static std::optional<bool> needsNocaseReindex(Database& db);
-    // Whether an SQLite file holds this program's books, by its tables: what
-    // is checked before anything is written to it. False for any other file
-    // (another program's database, an empty one, a file that is no database
-    // at all); nothing, with SQLite's error kept, when its tables could not
-    // be read (another program's lock, damage).
+    // Whether an SQLite file or a server database holds this program's
+    // books, by its tables (on a server those its catalogue lists): what is
+    // checked before anything is written to it. False for any other file or
+    // database (another program's, an empty one, a file that is no database
+    // at all); nothing, with the error kept, when its tables could not be
+    // read (another program's lock, damage, a server out of reach).
     static std::optional<bool> holdsBooks(Database& db);
     // Whether a file with these tables (their names in lower case, as this
     // statement reads them) holds this program's books.
@@ -97,6 +99,8 @@ public:
     static constexpr const char* TableNamesSql = "SELECT lower(name) FROM sqlite_master WHERE type = 'table'";
     // Why a file that holds no books of this program was refused.
     static QString notBooks(const QString& file, bool empty);
+    // The same of a server database.
+    static QString notBooksOnServer(const DbParams& server);
     // Why a file of an earlier version this program may not write (the file
     // or its folder) cannot be opened, and what to do.
     static QString earlierVersionReadOnly(const QString& file);

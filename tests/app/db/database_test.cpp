@@ -1,4 +1,5 @@
 #include "app/db/database.h"
+#include "app/db/booksfile.h"
 #include "app/db/filecheck.h"
 #include "app/db/filechecknotices.h"
 #include "app/db/schemacatalogue.h"
@@ -79,7 +80,7 @@ TEST(DatabaseOpen, TheURIOfAMissingFileNeverCreatesIt)
         const QString path = folder.file(QString::fromUtf8(name));
         {
             QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("uri-probe"));
-            raw.setDatabaseName(Database::sqliteUri(path));
+            raw.setDatabaseName(BooksFile::uri(path, false));
             raw.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
             const bool opened = raw.open() && QSqlQuery(raw).exec(QStringLiteral("CREATE TABLE t (x integer)"));
             EXPECT_FALSE(opened);

@@ -185,7 +185,7 @@ protected:
         windowSession().DbConnection.reset();
         MainWindowPort::setCurrent(nullptr);
     }
-    // A database of that name holding a Company row.
+    // A database of that name holding the books' tables and a Company row.
     void makeCompanyDb(const QString& name, const QString& company, const QVariant& version = "1.7.5")
     {
         ASSERT_TRUE(admin.exec("CREATE DATABASE " + quoted(name)));
@@ -193,7 +193,7 @@ protected:
         p.database = name;
         Database d;
         ASSERT_TRUE(d.open(p));
-        ASSERT_TRUE(CompanyTable::create(d));
+        ASSERT_TRUE(SchemaCatalogue::get().createSchema(d));
         ASSERT_TRUE(CompanyTable::insert(d, {{"CompanyName", company}, {"TaxHead", version}}));
     }
     QString unique(const QString& prefix)
@@ -551,7 +551,9 @@ TEST_F(ConnectServer, ARefusedPasswordFailsCleanlyAndTheRightOneConnectsAndUpgra
         p.database = name;
         Database d;
         ASSERT_TRUE(d.open(p));
-        ASSERT_TRUE(d.exec("ALTER TABLE Company OWNER TO " + quoted(role)));
+        ASSERT_TRUE(d.exec("DO $$DECLARE t text; BEGIN FOR t IN SELECT tablename FROM pg_tables "
+                           "WHERE schemaname = 'public' LOOP EXECUTE format('ALTER TABLE %I OWNER TO %I', t, "
+                           + d.scalar("SELECT quote_literal(?)", {role}).toString() + "); END LOOP; END$$"));
     }
     const DbParams tcp = PgTestServer::tcpParams(name, role, {});
     const QString server = tcp.host + ':' + QString::number(tcp.port);

@@ -3,6 +3,8 @@
 #include "app/db/databaseupgrade.h"
 #include "app/db/demodatabase.h"
 #include "app/core/mainpages.h"
+#include "app/db/booksfile.h"
+#include "crashedfile.h"
 #include "queuedinput.h"
 #include "realboxes.h"
 #include "recordingpage.h"
@@ -364,24 +366,13 @@ void anotherProgramsLoggedDatabase(const QString& path)
     EXPECT_GT(QFileInfo(path + "-wal").size(), 0);
 }
 
-// Whether a reader that may not write finds a journal it must roll back first.
-bool hasHotJournal(const QString& path)
-{
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_extended_result_codes(raw, 1);
-    const int code = sqlite3_exec(raw, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-    return code == SQLITE_READONLY_ROLLBACK;
-}
-
 // Another program killed in the middle of a large write to the file, whose
 // journal is left for the next opening that may write to roll back.
 void leaveUnfinishedWrite(const QString& path, const QString& sql)
 {
     SqliteShell::UnfinishedWrite other(path, sql);
     other.kill();
-    ASSERT_TRUE(hasHotJournal(path));
+    ASSERT_TRUE(CrashedFile::hasHotJournal(path));
 }
 
 void anotherProgramsUnfinishedWrite(const QString& path)
@@ -389,6 +380,36 @@ void anotherProgramsUnfinishedWrite(const QString& path)
     anotherProgramsDatabase(path, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);", 3);
     leaveUnfinishedWrite(path, "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5000) "
                                "INSERT INTO notes (body) SELECT printf('%0100d', i) FROM c");
+}
+
+void anotherProgramsKilledTableCreation(const QString& path)
+{
+    anotherProgramsDatabase(path, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);", 3);
+    CrashedFile::killTableCreation(path, 3);
+}
+
+// Another program's database kept with a write-ahead log, its tables only
+// in the log, copied without the log's index.
+void anotherProgramsTablesOnlyInLog(const QString& path)
+{
+    const QTemporaryDir work;
+    const QString source = work.filePath("notes.sqlite");
+    anotherProgramsDatabase(source, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);", 3);
+    CrashedFile::tablesOnlyInLog(source, path);
+}
+
+// The file `make` leaves in the folder "elsewhere" beside the path, reached
+// through a link at the path: SQLite keeps its side files beside the file
+// the link points to.
+std::function<void(const QString&)> throughLink(std::function<void(const QString&)> make)
+{
+    return [make](const QString& path) {
+        const QFileInfo link(path);
+        const QString target = link.absolutePath() + "/elsewhere/" + link.fileName();
+        ASSERT_TRUE(QDir().mkpath(link.absolutePath() + "/elsewhere"));
+        make(target);
+        ASSERT_TRUE(QFile::link(target, path));
+    };
 }
 
 const NotBooks kNotBooks[] = {
@@ -421,6 +442,18 @@ const NotBooks kNotBooks[] = {
      false},
     {"another program's database with rows still in its write-ahead log", anotherProgramsLoggedDatabase, false},
     {"another program's database with the journal of an unfinished write", anotherProgramsUnfinishedWrite, false},
+    {"another program's database with the journal of a view re-creation killed inside its commit",
+     [](const QString& p) {
+         CrashedFile::anotherProgramsDatabaseWithViews(p);
+         CrashedFile::killViewRecreation(p, 2);
+     },
+     false},
+    {"another program's database with the journal of a table creation killed as its pages spilled",
+     anotherProgramsKilledTableCreation, false},
+    {"another program's database with its tables only in a write-ahead log without its index",
+     anotherProgramsTablesOnlyInLog, false},
+    {"another program's database with its tables only in a write-ahead log without its index, through a link",
+     throughLink(anotherProgramsTablesOnlyInLog), false},
     {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, false,
      "'%1' is a folder, not a database file: it was not opened."},
 };
@@ -428,29 +461,17 @@ const NotBooks kNotBooks[] = {
 // A file's name, and the endings of the files SQLite keeps beside it.
 const char* const kWithSideFiles[] = {"", "-wal", "-shm", "-journal"};
 
-// The file's bytes and its modification time to the nanosecond, and those
-// of the files SQLite keeps beside it.
-QByteArray stampOf(const QString& file)
-{
-    QByteArray stamp;
-    for (const char* side : kWithSideFiles) {
-        const QString f = file + side;
-        struct stat st {};
-        if (::stat(QFile::encodeName(f).constData(), &st) != 0) {
-            stamp += "missing; ";
-            continue;
-        }
-        stamp += QCryptographicHash::hash(readFile(f), QCryptographicHash::Sha256).toHex() + ' '
-            + QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
-            + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + "; ";
-    }
-    return stamp;
-}
-
-// The file, or folder, gone with the files SQLite keeps beside it.
+// The file, or folder, gone with the files SQLite keeps beside it (a link
+// with the file it points to).
 void removeWithItsSideFiles(const QString& file)
 {
-    if (QFileInfo(file).isDir())
+    const QFileInfo info(file);
+    if (info.isSymLink()) {
+        removeWithItsSideFiles(info.symLinkTarget());
+        QFile::remove(file);
+        return;
+    }
+    if (info.isDir())
         QDir(file).removeRecursively();
     for (const char* side : kWithSideFiles)
         QFile::remove(file + side);
@@ -477,6 +498,7 @@ TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWords
     };
     REQUIRE_TOOL("sqlite3");
     RecordingPage::installForEveryKind();
+    const CrashedFile::OwnTemporaryFolder temporary;
     const QString books = data.file("books.kept");
     windowSession().DbConnection.reset();
     ASSERT_TRUE(QFile::copy(databaseFile(), books));
@@ -499,7 +521,7 @@ TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWords
             removeWithItsSideFiles(file);
             kind.make(file);
             ASSERT_FALSE(HasFatalFailure());
-            const QByteArray stamp = stampOf(file);
+            const QByteArray stamp = CrashedFile::stampOf(file);
             const QByteArray ini = r.road == Road::Connect ? iniBytes() : QByteArray();
             const QStringList before = filesUnder(data.path());
             fakeMessages().shown.clear();
@@ -516,8 +538,9 @@ TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWords
                                           : DatabaseUpgrade::notBooks(file, kind.empty))
                                    + "\r\n");
             EXPECT_EQ(said[1], "Not connect with Database");
-            EXPECT_EQ(stampOf(file), stamp);
+            EXPECT_EQ(CrashedFile::stampOf(file), stamp);
             EXPECT_EQ(filesUnder(data.path()), before);
+            EXPECT_EQ(temporary.entries(), QStringList()) << "no private copy left";
             if (r.road != Road::Connect) {
                 EXPECT_FALSE(windowSession().DbConnection);
                 EXPECT_EQ(w->hostedPage(), nullptr);
@@ -532,42 +555,75 @@ TEST_F(FileCommandsTest, AFileThatHoldsNoBooksOfThisProgramIsRefusedInPlainWords
     }
 }
 
-// The program's own books in their older forms, and with the journal of a
-// write the program did not finish, still connect at start-up and by
-// Connect, and are brought up to this version (the journal rolled back,
-// their indexes sorted again, their version stored): the check of the
-// tables refuses no form of its own.
+// The program's own books in their older forms, and as a crash leaves
+// them (the journal of a write or of a schema change the program did not
+// finish, killed inside its commit; the tables in a write-ahead log that
+// lost its index; the same through a link), still connect at start-up and
+// by Connect with no word, and are brought up to this version (the journal
+// rolled back, their indexes sorted again, their version stored), with every
+// row committed and nothing of the write cut off: the check of the tables
+// refuses no form of its own.
 TEST_F(FileCommandsTest, AnOlderFormOfTheProgramsOwnBooksConnectsAndIsUpgraded)
 {
     REQUIRE_TOOL("sqlite3");
+    const auto unfinishedWrite = [](const QString& file) {
+        leaveUnfinishedWrite(file, "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
+                                   "WHERE i < 5000) INSERT INTO Customer (CustomNomer, CompanyName) "
+                                   "SELECT 'O' || i, 'Other ' || i FROM c");
+    };
+    const auto viewsRecreatedUntil = [](int page) {
+        return [page](const QString& file) { CrashedFile::killViewRecreation(file, page); };
+    };
+    const auto tableCreated = [](const QString& file) { CrashedFile::killTableCreation(file, 3); };
+    const auto tablesOnlyInLog = [](const QString& file) {
+        ASSERT_TRUE(QFile::rename(file, file + ".source"));
+        CrashedFile::tablesOnlyInLog(file + ".source", file);
+        QFile::remove(file + ".source");
+    };
     const struct {
         const char* what;
         const char* change;
-        bool unfinishedWrite;
+        std::function<void(const QString&)> crash;
+        bool linked;
     } forms[] = {
-        {"indexes sorted by an earlier version", "PRAGMA user_version = 1", false},
-        {"never marked", "PRAGMA user_version = 0", false},
-        {"the version of an earlier program", "UPDATE Company SET TaxHead = '1.7.4'", false},
-        {"without the picture table", "DROP TABLE ImageP", false},
-        {"with the journal of an unfinished write", "PRAGMA user_version = 1", true},
+        {"indexes sorted by an earlier version", "PRAGMA user_version = 1", nullptr, false},
+        {"never marked", "PRAGMA user_version = 0", nullptr, false},
+        {"the version of an earlier program", "UPDATE Company SET TaxHead = '1.7.4'", nullptr, false},
+        {"without the picture table", "DROP TABLE ImageP", nullptr, false},
+        {"with the journal of an unfinished write", "PRAGMA user_version = 1", unfinishedWrite, false},
+        {"of the first version, with the journal of its views' re-creation killed at the 2nd page",
+         "UPDATE Company SET TaxHead = '1.0.0'", viewsRecreatedUntil(2), false},
+        {"of the first version, with the journal of its views' re-creation killed at the 8th page",
+         "UPDATE Company SET TaxHead = '1.0.0'", viewsRecreatedUntil(8), false},
+        {"with the journal of a table creation killed as its pages spilled", "PRAGMA user_version = 1", tableCreated,
+         false},
+        {"with the tables only in a write-ahead log without its index", "UPDATE Company SET TaxHead = '1.7.4'",
+         tablesOnlyInLog, false},
+        {"with the tables only in a write-ahead log without its index, through a link",
+         "UPDATE Company SET TaxHead = '1.7.4'", tablesOnlyInLog, true},
     };
     RecordingPage::installForEveryKind();
+    const CrashedFile::OwnTemporaryFolder temporary;
+    ASSERT_TRUE(QDir().mkpath(data.file("elsewhere")));
     int n = 0;
     for (const bool atStart : {false, true}) {
         for (const auto& f : forms) {
             SCOPED_TRACE(std::string(f.what) + (atStart ? ", at start-up" : ", by Connect"));
-            const QString older = data.file(QStringLiteral("older%1.sqlite").arg(++n));
-            ASSERT_TRUE(QFile::copy(databaseFile(), older));
+            const QString name = QStringLiteral("older%1.sqlite").arg(++n);
+            const QString older = data.file(name);
+            const QString file = f.linked ? data.file("elsewhere/" + name) : older;
+            ASSERT_TRUE(QFile::copy(databaseFile(), file));
             {
                 sqlite3* raw = nullptr;
-                ASSERT_EQ(sqlite3_open(QFile::encodeName(older).constData(), &raw), SQLITE_OK);
+                ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
                 EXPECT_EQ(sqlite3_exec(raw, f.change, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
                 sqlite3_close(raw);
             }
-            if (f.unfinishedWrite)
-                leaveUnfinishedWrite(older, "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
-                                            "WHERE i < 5000) INSERT INTO Customer (CustomNomer, CompanyName) "
-                                            "SELECT 'O' || i, 'Other ' || i FROM c");
+            if (f.crash)
+                f.crash(file);
+            if (f.linked) {
+                ASSERT_TRUE(QFile::link(file, older));
+            }
             ASSERT_FALSE(HasFatalFailure());
             fakeMessages().shown.clear();
             if (atStart) {
@@ -581,10 +637,57 @@ TEST_F(FileCommandsTest, AnOlderFormOfTheProgramsOwnBooksConnectsAndIsUpgraded)
             EXPECT_EQ(db().scalar("PRAGMA user_version").toInt(), 2);
             EXPECT_EQ(db().scalar("SELECT TaxHead FROM Company").toString(), DatabaseUpgrade::versionText());
             EXPECT_EQ(count(db(), "Customer"), 9);
-            EXPECT_FALSE(QFileInfo::exists(older + "-journal"));
+            for (const char* cut : {"q2junk", "cut_off"})
+                EXPECT_FALSE(DatabaseSchema::TableExists(cut, db())) << cut;
+            EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+            EXPECT_EQ(SqliteShell::integrityCheck(file), "ok");
+            EXPECT_EQ(temporary.entries(), QStringList()) << "no private copy left";
             EXPECT_TRUE(iniBytes().contains("Database='" + QFile::encodeName(older) + "'")) << iniBytes().toStdString();
         }
     }
+}
+
+// The books with the journal of an unfinished save, in a folder this
+// program may not write: they cannot be read until the save is undone,
+// which only an opening that may write can do. At start-up and by Connect
+// the clerk reads so, and what to do; nothing is written, and the books
+// open once the folder may be written.
+TEST_F(FileCommandsTest, TheBooksUnfinishedSaveInAFolderItMayNotWriteIsSaidAndNothingWritten)
+{
+    REQUIRE_TOOL("sqlite3");
+    ASSERT_TRUE(QDir().mkpath(data.file("kept")));
+    const QString file = data.file("kept/books.sqlite");
+    ASSERT_TRUE(QFile::copy(databaseFile(), file));
+    CrashedFile::killViewRecreation(file, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray stamp = CrashedFile::stampOf(file);
+    const CrashedFile::OwnTemporaryFolder temporary;
+    {
+        const Unwritable locked(data.file("kept"));
+        if (!locked.holds())
+            GTEST_SKIP() << "nothing here stops this user writing " << file.toStdString();
+        for (const bool atStart : {false, true}) {
+            SCOPED_TRACE(atStart ? "at start-up" : "by Connect");
+            fakeMessages().shown.clear();
+            if (atStart) {
+                startOn(file);
+            } else {
+                choose(file);
+                activate("mnuAccess7");
+            }
+            EXPECT_EQ(fakeMessages().texts(),
+                      (QStringList{BooksFile::unfinishedSaveReadOnly(file) + "\r\n", "Not connect with Database"}));
+            EXPECT_EQ(CrashedFile::stampOf(file), stamp);
+            EXPECT_EQ(temporary.entries(), QStringList());
+        }
+    }
+    fakeMessages().shown.clear();
+    choose(file);
+    activate("mnuAccess7");
+    EXPECT_TRUE(fakeMessages().shown.isEmpty()) << fakeMessages().texts().join('|').toStdString();
+    ASSERT_TRUE(sharedOpenOn(file));
+    EXPECT_EQ(count(db(), "Customer"), 9);
+    EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
 }
 
 // Every dialog of every command cancelled, and the login windows too:
@@ -797,14 +900,14 @@ TEST_F(FileCommandsTest, BackupRefusesWhatIsNoDatabaseArchive)
     const QString other = data.file("other.sqlite");
     anotherProgramsUnfinishedWrite(other);
     ASSERT_FALSE(HasFatalFailure());
-    const QByteArray stamp = stampOf(other);
+    const QByteArray stamp = CrashedFile::stampOf(other);
     ASSERT_TRUE(Ini::Database().write(appState().iniPath(), other));
     fakeMessages().shown.clear();
     const QString archive = data.file("other.zip");
     choose(archive);
     activate("mnuFileSaveAs");
     EXPECT_EQ(fakeMessages().texts(), QStringList{DatabaseUpgrade::notBooks(other, false)});
-    EXPECT_EQ(stampOf(other), stamp);
+    EXPECT_EQ(CrashedFile::stampOf(other), stamp);
     EXPECT_FALSE(QFileInfo::exists(archive));
 }
 

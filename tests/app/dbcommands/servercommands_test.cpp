@@ -202,31 +202,77 @@ TEST_F(ServerCommandsTest, NewDatabaseUnderAnOddNameWhileTheProgramStaysOnItsOwn
     EXPECT_EQ(leftovers(), QStringList());
 }
 
-// Connect to a server database that does not exist (a mistyped name): the
-// server's refusal, the settings file as it was, and the program still on
-// the books it had open, at the next page too. The settings name a server
-// database once a Connect reached it.
+// Connect to a server database that does not exist (a mistyped name), to
+// an empty one and to another program's (which has a table Company): the
+// server's refusal, or in one sentence, with no SQL in it, that it holds no
+// database of this program; the settings file as it was, the database as
+// it was, and the program still on the books it had open, at the next page
+// too. The settings name a server database once a Connect reached it.
 TEST_F(ServerCommandsTest, ARefusedConnectKeepsTheBooksAndTheSettings)
 {
     RecordingPage::installForEveryKind();
     const QString missing = QStringLiteral("zt_missing_%1").arg(QCoreApplication::applicationPid());
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SchemaCatalogue::quoteIdentifier(missing)));
+    const QString empty = QStringLiteral("zt_empty_%1").arg(QCoreApplication::applicationPid());
+    const QString foreign = QStringLiteral("zt_other_%1").arg(QCoreApplication::applicationPid());
+    for (const QString& name : {empty, foreign}) {
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(name, roleName())));
+    }
+    {
+        Database d;
+        ASSERT_TRUE(d.open(login(foreign)));
+        ASSERT_TRUE(d.exec("CREATE TABLE Company (CompanyKey integer PRIMARY KEY, CompanyName text, TaxHead text)"));
+        ASSERT_TRUE(d.exec("CREATE TABLE notes (body text)"));
+    }
+    const auto tables = [this](const QString& name) {
+        Database d;
+        EXPECT_TRUE(d.open(login(name)));
+        return d.scalar("SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_class "
+                        "WHERE relnamespace = 'public'::regnamespace").toString();
+    };
+    const auto holdsNone = [this](const QString& name) {
+        return QStringLiteral("The PostgreSQL server '%1', database '%2' holds no database of this program: it was "
+                              "not opened, and nothing in it was changed.\r\n")
+            .arg(server(), name);
+    };
+    const struct {
+        const char* what;
+        QString database;
+        QString said;   // the first box, or the words it holds
+        bool exactly;
+    } cases[] = {
+        {"a database the server does not have", missing, "database \"" + missing + "\" does not exist", false},
+        {"an empty database", empty, holdsNone(empty), true},
+        {"another program's database with a table Company", foreign, holdsNone(foreign), true},
+    };
     const QByteArray ini = iniBytes();
     const QString caption = w->windowTitle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = c.database == missing ? QString() : tables(c.database);
+        fakeMessages().shown.clear();
+        typeServerLogin(c.database);
+        activate("mnuSQL7");
+        const QStringList said = fakeMessages().texts();
+        ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
+        if (c.exactly) {
+            EXPECT_EQ(said[0], c.said);
+        } else {
+            EXPECT_TRUE(said[0].contains(c.said)) << said[0].toStdString();
+        }
+        EXPECT_EQ(said[1], "Not connect with Database");
+        if (c.database != missing) {
+            EXPECT_EQ(tables(c.database), before);
+        }
+        EXPECT_EQ(iniBytes(), ini);
+        EXPECT_TRUE(sharedOpenOn(databaseFile()));
+        EXPECT_EQ(w->windowTitle(), caption);
+        EXPECT_TRUE(w->menuItem("mnuAccess7")->isChecked());
+        EXPECT_FALSE(w->menuItem("mnuSQL7")->isChecked());
 
-    typeServerLogin(missing);
-    activate("mnuSQL7");
-    const QStringList said = fakeMessages().texts();
-    ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
-    EXPECT_TRUE(said[0].contains("database \"" + missing + "\" does not exist")) << said[0].toStdString();
-    EXPECT_EQ(said[1], "Not connect with Database");
-    EXPECT_EQ(iniBytes(), ini);
-    EXPECT_TRUE(sharedOpenOn(databaseFile()));
-    EXPECT_EQ(w->windowTitle(), caption);
-    EXPECT_TRUE(w->menuItem("mnuAccess7")->isChecked());
-    EXPECT_FALSE(w->menuItem("mnuSQL7")->isChecked());
-
-    nextPageOpensOn(databaseFile());
+        nextPageOpensOn(databaseFile());
+    }
 
     // Reached: the settings name it, and the next start opens it.
     const QString shop = QStringLiteral("zt_reached_%1").arg(QCoreApplication::applicationPid());
@@ -318,26 +364,37 @@ TEST_F(ServerCommandsTest, ARefusedRestoreLeavesTheDatabaseAsItWas)
     // refuses because another user is connected.
     writeFile(data.file("bad/TesmarSQL.dat"), QByteArray("PGDMP") + QByteArray(3000, '\x17'));
     tool("zip", {"-jq", data.file("damaged.zip"), data.file("bad/TesmarSQL.dat")});
-    const QString foreign = QStringLiteral("zt_foreign_%1").arg(QCoreApplication::applicationPid());
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(foreign));
-    ASSERT_TRUE(admin.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(foreign, roleName())));
-    {
-        Database d;
-        ASSERT_TRUE(d.open(login(foreign)));
-        ASSERT_TRUE(d.exec("CREATE TABLE notes (body text)"));
-    }
-    QDir().mkpath(data.file("foreign"));
-    QProcess dump;
-    dump.setProcessEnvironment([] {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("PGPASSWORD", kPassword);
-        return e;
-    }());
-    dump.start(PgTools::program("pg_dump", 0),
-               {"-Fc", "-f", data.file("foreign/TesmarSQL.dat"), PgTools::connectionString(login(foreign))});
-    ASSERT_TRUE(dump.waitForFinished(60000));
-    ASSERT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
-    tool("zip", {"-jq", data.file("foreign.zip"), data.file("foreign/TesmarSQL.dat")});
+    // Backups of other programs' databases, one of them with a table Company.
+    const auto foreignBackup = [this](const char* kind, const QString& tables) {
+        const QString foreign = QStringLiteral("zt_%1_%2").arg(QLatin1String(kind)).arg(QCoreApplication::applicationPid());
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(foreign));
+        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(foreign, roleName())));
+        {
+            Database d;
+            ASSERT_TRUE(d.open(login(foreign)));
+            for (const QString& sql : tables.split(';'))
+                ASSERT_TRUE(d.exec(sql));
+        }
+        const QString folder = data.file(QLatin1String(kind));
+        QDir().mkpath(folder);
+        QProcess dump;
+        dump.setProcessEnvironment([] {
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert("PGPASSWORD", kPassword);
+            return e;
+        }());
+        dump.start(PgTools::program("pg_dump", 0),
+                   {"-Fc", "-f", folder + "/TesmarSQL.dat", PgTools::connectionString(login(foreign))});
+        ASSERT_TRUE(dump.waitForFinished(60000));
+        ASSERT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
+        tool("zip", {"-jq", folder + ".zip", folder + "/TesmarSQL.dat"});
+    };
+    foreignBackup("foreign", "CREATE TABLE notes (body text)");
+    foreignBackup("company",
+                  "CREATE TABLE Company (CompanyKey serial PRIMARY KEY, CompanyName text, TaxHead text);"
+                  "INSERT INTO Company (CompanyName, TaxHead) VALUES ('Other', '1.0.0');"
+                  "CREATE TABLE Customer (CustomerKey serial PRIMARY KEY, CompanyName text)");
+    ASSERT_FALSE(HasFatalFailure());
 
     struct Case {
         QString archive;
@@ -345,7 +402,10 @@ TEST_F(ServerCommandsTest, ARefusedRestoreLeavesTheDatabaseAsItWas)
         const char* why;   // the reason shown under the message
     };
     const Case cases[] = {{data.file("damaged.zip"), false, "pg_restore: error"},
-                          {data.file("foreign.zip"), false, "The backup holds no database of this program."},
+                          {data.file("foreign.zip"), false,
+                           "\r\nThe backup holds no database of this program; nothing was changed."},
+                          {data.file("company.zip"), false,
+                           "\r\nThe backup holds no database of this program; nothing was changed."},
                           {archive, true, "being accessed by other users"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive.toStdString());

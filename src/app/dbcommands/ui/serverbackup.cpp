@@ -2,7 +2,7 @@
 #include "app/core/appcontext.h"
 #include "app/core/appstate.h"
 #include "app/db/database.h"
-#include "app/db/databaseschema.h"
+#include "app/db/databaseupgrade.h"
 #include "app/dbcommands/ui/busydisplay.h"
 #include "app/dbcommands/dbfilesteps.h"
 #include "app/dbcommands/ui/dbcommandsteps.h"
@@ -43,12 +43,16 @@ QString restoreChecked(ServerDatabases& server, const QString& dump, const QStri
     if (!restored.ok())
         return discard(restored.failureText());
     {
+        // Looked at by the tables its catalogue lists before anything else,
+        // as a connect looks at a database.
         Database built;
         QString why;
-        if (!built.open(server.params(temporary)))
+        const bool opened = built.open(server.params(temporary));
+        const std::optional<bool> books = opened ? DatabaseUpgrade::holdsBooks(built) : std::nullopt;
+        if (!books)
             why = ConnectionErrors::FormatConnectionErrors(built);
-        else if (!DatabaseSchema::TableExists(QStringLiteral("Company"), built))
-            why = QStringLiteral("The backup holds no database of this program.");
+        else if (!*books)
+            why = QStringLiteral("The backup holds no database of this program; nothing was changed.");
         else if (!ServerDatabases::resetKeySequences(built))
             why = ConnectionErrors::FormatConnectionErrors(built);
         built.close();
