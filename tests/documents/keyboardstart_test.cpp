@@ -185,8 +185,7 @@ protected:
         DemoMainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        windowSession().DbConnection = std::make_unique<Database>();
-        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
+        connectWindows();
     }
 
     // The main window shown with the keyboard (no window manager hands it over).
