@@ -20,7 +20,10 @@ public:
     std::deque<MsgResult> answers;
     std::deque<std::optional<QString>> inputs;
     std::function<void(const MessageRequest&)> whileOpen;
+    // The desktop's beeps asked for.
+    int beeps = 0;
     QStringList texts() const;
+    void beep() override { ++beeps; }
 
 protected:
     MsgResult present(const MessageRequest& request) override;

@@ -25,6 +25,7 @@ KeySym symbolOf(Qt::Key key)
         return KeySym(key);
     switch (key) {
     case Qt::Key_Alt: return XK_Alt_L;
+    case Qt::Key_AltGr: return XK_ISO_Level3_Shift;
     case Qt::Key_Control: return XK_Control_L;
     case Qt::Key_Shift: return XK_Shift_L;
     case Qt::Key_Meta: return XK_Super_L;

@@ -3,6 +3,7 @@
 // shop fixtures (demoshop.h holds the database half).
 #include "demoshop.h"
 #include "programwiring.h"
+#include "app/db/database.h"
 #include "app/mainwindow/ui/frmmain.h"
 #include "documents/editor/ui/editorfactories.h"
 #include "fakes.h"
@@ -32,6 +33,14 @@ protected:
         main.reset();
         windowSession().DbConnection.reset();
         wiring.reset();
+    }
+
+    // The windows' own connection to the demo shop, open before a window
+    // opens (as the program's start opens it).
+    void connectWindows()
+    {
+        windowSession().DbConnection = std::make_unique<Database>();
+        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
     }
 
     // Runs a main-window command whose modal window (of class Window) the handler drives.

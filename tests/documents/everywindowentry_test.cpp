@@ -272,8 +272,7 @@ protected:
         DemoMainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        windowSession().DbConnection = std::make_unique<Database>();
-        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
+        connectWindows();
         appContext().messages = std::make_unique<RealBoxes>();
     }
     // The request of every type the registry holds, made as an opener makes

@@ -87,8 +87,9 @@ protected:
         REQUIRE_TOOL(QStringLiteral("zbarimg"));
         windowSession().PriceFormat = QStringLiteral("#,##0.00");
         windowSession().AmountFormat = QStringLiteral("#,##0.00");
-        windowSession().DbConnection = std::make_unique<Database>();
-        ASSERT_TRUE(windowSession().DbConnection->open(m_params));
+        connectWindows();
+        // A preview an earlier test of this process left open is not the one printed here.
+        closePreviewWindows();
         pdf = data.file(QStringLiteral("printed.pdf"));
         printTest::usePdfPrinter(pdf);
     }

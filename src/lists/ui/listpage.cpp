@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTableView>
 #include <stdexcept>
 
@@ -260,6 +261,11 @@ void ListPage::activated()
 void ListPage::showEvent(QShowEvent* event)
 {
     ListPane::showEvent(event);
+    // However the page was opened (its button, the Lists menu by keys or a
+    // click, the program's start), the clerk's keys go to its rows: F4, F2
+    // and the arrows work at once. A window shown again keeps its keyboard.
+    if (!event->spontaneous())
+        grid()->setFocus();
     activated();
 }
 

@@ -1,4 +1,5 @@
 #include "app/dialogs/ui/openentry.h"
+#include "app/core/appcontext.h"
 #include "app/db/commandwait.h"
 #include "app/services/endingcheck.h"
 #include <QAbstractButton>
@@ -23,6 +24,20 @@ namespace {
 bool commandKey(int key)
 {
     return key >= Qt::Key_F2 && key <= Qt::Key_F35;
+}
+
+// A key pressed with Alt (neither Ctrl nor AltGr) that would type a
+// character. Qt offers such a chord to the shortcut map (every visible,
+// enabled shortcut, mnemonic and menu title) before the focused widget sees
+// it as a key press: one that arrives as a key press no command took, and a
+// box would type its letter. AltGr characters carry no Alt (or come with
+// Ctrl where AltGr is Ctrl+Alt) and type.
+bool unclaimedAltChord(const QKeyEvent& key)
+{
+    if ((key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::GroupSwitchModifier)) != Qt::AltModifier)
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
 }
 
 // The item view whose open editor is, or holds, `focused`, with the editor's cell.
@@ -99,6 +114,12 @@ protected:
         case QEvent::KeyPress: {
             if (!focused || watched != focused)
                 return false;
+            // The menu bar lit by Alt reads its own letters; anything else
+            // would take the letter as typed text or a search.
+            if (unclaimedAltChord(*static_cast<QKeyEvent*>(event)) && !qobject_cast<QMenuBar*>(focused)) {
+                messages().beep();
+                return true;
+            }
             const int key = static_cast<QKeyEvent*>(event)->key();
             OpenEntry* entry = commandKey(key) || key == Qt::Key_Return || key == Qt::Key_Enter ? &of(*focused) : find(focused);
             return entry && entry->route(watched, event);

@@ -37,6 +37,10 @@ class QWidget;
 // keyboard back, lets the command run over the refused text. Rules that may
 // show a box after a cell's commit go through later().
 //
+// A key pressed with Alt that no visible, enabled command takes (Qt's
+// shortcut map found none) never reaches a box, a cell or a list: it is
+// dropped with the desktop's beep. Characters typed with AltGr still type.
+//
 // One object per window holds what its rules say (of()); it needs no set-up.
 class OpenEntry : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "documents/editor/ui/editorwindow.h"
 #include "app/dialogs/ui/accessiblenames.h"
 #include "app/dialogs/ui/boxtyping.h"
+#include "app/dialogs/ui/columntaborder.h"
 #include "app/dialogs/ui/commentbox.h"
 #include "app/dialogs/ui/openentry.h"
 #include "app/core/helppages.h"
@@ -104,6 +105,7 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
 void EditorWindow::showEvent(QShowEvent* event)
 {
     BoxTyping::apply(*this);
+    ColumnTabOrder::apply(*this);
     QDialog::showEvent(event);
 }
 
@@ -357,6 +359,10 @@ void EditorWindow::ready(QWidget* partyBox)
         resize(m_config.openingSize);
     editor().state().setOnDirtyChanged([this](bool) { showAll(); });
     showAll();
+    // A new document begins with its party: the keyboard waits in the
+    // number box, the party's button a Shift+Tab or its Alt key away.
+    if (editor().isNew() && m_partyNumber && m_partyNumber->isEnabled())
+        m_partyNumber->setFocus();
     AccessibleNames::apply(*this);
 }
 

@@ -138,7 +138,8 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The window's text boxes take Tab and the first key as BoxTyping says.
+    // The window's text boxes take Tab and the first key as BoxTyping says,
+    // and Tab goes down the form's columns (ColumnTabOrder).
     void showEvent(QShowEvent* event) override;
     // First in a window's destructor: a box that still has the focus leaves it
     // now, while the logic behind it lives (a window torn down while shown
