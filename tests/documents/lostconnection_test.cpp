@@ -541,7 +541,7 @@ TEST_F(LostConnectionSave, TheCompanysSaveCutAtItsCommitIsLookedForAtSaveAgain)
     using Where = PgCutProxy::Cut;
     const auto saved = [](CompanyLogic& company) {
         auto result = CompanyLogic::SaveResult::Failed;
-        CommandWait::give([&] { result = company.save(); });
+        giveCommand([&] { result = company.save(); });
         return result;
     };
     const auto stored = [this] {
