@@ -1,5 +1,6 @@
 #include "../app/damagedfile.h"
 #include "../app/sqliteshell.h"
+#include "app/db/commandwait.h"
 #include "app/db/database.h"
 #include "app/db/filechecknotices.h"
 #include "app/db/schemacatalogue.h"
@@ -358,7 +359,9 @@ TEST_F(HeldFileSave, AnotherProgramReadingBetweenTheStepsOfASaveLeavesAllOrNothi
                     else
                         brief = std::make_unique<SqliteShell::WriteLock>(path, reading, 0.5, QStringLiteral("BEGIN"));
                 });
-                saved = save();
+                // The clerk's Save, a command of its own: its one wait is
+                // not what an earlier command left.
+                CommandWait::give([&] { saved = save(); });
                 EXPECT_TRUE(between.ran());
             }
             held.reset();
