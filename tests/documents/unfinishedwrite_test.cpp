@@ -16,6 +16,7 @@
 #include "eventwaits.h"
 #include "fakedocumentservices.h"
 #include "fakes.h"
+#include "givencommand.h"
 #include "rawsqlite.h"
 #include "testenv.h"
 #include <QDir>
@@ -361,7 +362,7 @@ TEST_F(HeldFileSave, AnotherProgramReadingBetweenTheStepsOfASaveLeavesAllOrNothi
                 });
                 // The clerk's Save, a command of its own: its one wait is
                 // not what an earlier command left.
-                CommandWait::give([&] { saved = save(); });
+                giveCommand([&] { saved = save(); });
                 EXPECT_TRUE(between.ran());
             }
             held.reset();
