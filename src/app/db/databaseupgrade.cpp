@@ -526,9 +526,12 @@ bool DatabaseUpgrade::changeIndexesOnServer()
             changes ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine())
                     : QList<SchemaCatalogue::IndexStep>{};
         // By index: a step whose lock another client held is tried again
-        // after the others, twice at most, while the bound lasts; that is no
-        // failure. A table held longer is left to a later connect.
-        QHash<QString, int> triedAgain;   // the tables of those steps
+        // after the others while the bound lasts; that is no failure. Beside
+        // another desk's back-to-back reads a lock comes only between two of
+        // them, so a try or two could miss every gap and leave the table to
+        // each later connect in turn. A table held past the bound is left to
+        // a later connect.
+        QSet<QString> triedAgain;   // the tables of those steps
         QStringList held;
         qsizetype i = 0;
         for (; i < steps.size() && !m_db.lost(); ++i) {
@@ -558,10 +561,8 @@ bool DatabaseUpgrade::changeIndexesOnServer()
             if (!ok && !step.alone && m_db.errors().size() > errorsBefore
                 && m_db.errors().at(errorsBefore).number == QLatin1String("55P03")) {
                 m_db.keepFirstErrors(errorsBefore);
-                if (triedAgain[step.table]++ < 2)
-                    steps << step;
-                else if (!held.contains(step.table))
-                    held << step.table;
+                triedAgain.insert(step.table);
+                steps << step;
                 continue;
             }
             if (!ok)

@@ -936,49 +936,6 @@ TEST_F(ConnectServer, TheServerEndingThePageButtonsConnectInItsIndexChangeFailsI
     }
 }
 
-// A table another desk holds, the last one left to change: the change waits
-// for its lock a fraction of a second, and tries it again once or twice
-// after the others, not for the whole bound. The desks queued behind each
-// wait are held up that often.
-TEST_F(ConnectServer, ATableHeldWhenItIsTheLastOneLeftIsTriedAgainOnceOrTwiceAtMost)
-{
-    DatabaseUpgrade::SmallTableBytes = smallTableBytes;
-    DbParams books;
-    ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
-    Database owner;
-    ASSERT_TRUE(owner.open(books));
-    Database desk;
-    ASSERT_NO_FATAL_FAILURE(holdOpen(desk, books, "SELECT count(*) FROM Invoice"));
-    // Counts the waits for Invoice's lock as another desk sees them.
-    std::atomic<bool> stop = false;
-    std::atomic<int> waits = 0;
-    std::thread watch([&] {
-        Database w;
-        if (!w.open(books))
-            return;
-        bool waiting = false;
-        while (!stop) {
-            const bool now = w.scalar("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
-                                      "relation = 'invoice'::regclass").toInt() > 0;
-            if (now && !waiting)
-                ++waits;
-            waiting = now;
-            QThread::msleep(5);
-        }
-    });
-    const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
-    stop = true;
-    watch.join();
-    desk.rollback();
-    ASSERT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
-    EXPECT_GE(waits.load(), 1);
-    EXPECT_LE(waits.load(), 3);
-
-    windowSession().DbConnection.reset();
-    ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-    expectIndexesChanged(owner);
-}
-
 TEST_F(ConnectServer, TheIndexChangeKeepsItsBoundBesideAnotherClientsLongStatementsAndLaterConnectsFinishIt)
 {
     // Every index built concurrently, as on tables larger than these.
