@@ -7,7 +7,6 @@
 #include "app/settings/userstore.h"
 #include <QElapsedTimer>
 #include <QHash>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -455,8 +454,8 @@ bool DatabaseUpgrade::changeIndexesOnServer()
     // transactions and the swaps) waits for the lock LockWaitMs at most, as
     // every other desk's reads and saves of the table queue behind it: the
     // step goes on with the other tables and tries that one again after
-    // them, each time a short wait, which lets the desks queued behind it
-    // through; what the bound leaves is left to a later connect.
+    // them, a few times at most, each a short wait which lets the desks
+    // queued behind it through; what those leave is left to a later connect.
     // Any other failure ends the step for this connect too.
     // The step relies on its session: the lock is the session's, and so are
     // a concurrent build's or drop's timeouts. A loss fails it whole; it is
@@ -525,17 +524,19 @@ bool DatabaseUpgrade::changeIndexesOnServer()
         QList<SchemaCatalogue::IndexStep> steps =
             changes ? SchemaCatalogue::get().indexChangeSteps(*changes, m_db.engine())
                     : QList<SchemaCatalogue::IndexStep>{};
-        // By index: a step whose lock another client held is tried again
-        // after the others while the bound lasts; that is no failure. Beside
-        // another desk's back-to-back reads a lock comes only between two of
-        // them, so a try or two could miss every gap and leave the table to
-        // each later connect in turn. A table held past the bound is left to
-        // a later connect.
-        QSet<QString> triedAgain;   // the tables of those steps
-        QStringList held;
+        // A table whose lock another client held past a step's wait has its
+        // steps tried again after the others', HeldTableRetries times at
+        // most; that is no failure. Then its steps are left to a later
+        // connect.
+        QHash<QString, int> heldWaits;   // by table: the waits that met another client's hold
+        QStringList held;                // the tables left for that
         qsizetype i = 0;
-        for (; i < steps.size() && !m_db.lost(); ++i) {
+        for (; i < steps.size() && !m_db.lost();) {
             const SchemaCatalogue::IndexStep step = steps.at(i);
+            if (held.contains(step.table)) {
+                ++i;
+                continue;
+            }
             const std::optional<QVariantList> b = bounds(step.build, !step.alone);
             if (!b)
                 break;
@@ -561,16 +562,27 @@ bool DatabaseUpgrade::changeIndexesOnServer()
             if (!ok && !step.alone && m_db.errors().size() > errorsBefore
                 && m_db.errors().at(errorsBefore).number == QLatin1String("55P03")) {
                 m_db.keepFirstErrors(errorsBefore);
-                triedAgain.insert(step.table);
-                steps << step;
+                if (++heldWaits[step.table] > HeldTableRetries) {
+                    held << step.table;
+                    ++i;
+                    continue;
+                }
+                // This step and the table's later ones go after the others,
+                // in their order, so its next try comes once they are done.
+                QList<SchemaCatalogue::IndexStep> others;
+                QList<SchemaCatalogue::IndexStep> table;
+                for (const SchemaCatalogue::IndexStep& left : steps.mid(i))
+                    (left.table == step.table ? table : others) << left;
+                steps = steps.first(i) + others + table;
                 continue;
             }
             if (!ok)
                 break;
+            ++i;
         }
-        for (const SchemaCatalogue::IndexStep& step : steps.mid(i))
-            if (triedAgain.contains(step.table) && !held.contains(step.table))
-                held << step.table;
+        for (const SchemaCatalogue::IndexStep& left : steps.mid(i))
+            if (heldWaits.contains(left.table) && !held.contains(left.table))
+                held << left.table;
         if (!held.isEmpty())
             stopped += (stopped.isEmpty() ? QString() : QStringLiteral("; "))
                 + QStringLiteral("another client held %1 past each lock timeout").arg(held.join(QStringLiteral(", ")));

@@ -46,6 +46,10 @@ public:
     // and saves of the table queue behind it meanwhile. A table another
     // client holds longer is left to a later connect.
     static constexpr int LockWaitMs = 200;
+    // How often a table another client held is tried again, after the
+    // others: each try holds up every desk that reads or saves it meanwhile,
+    // so a few at most, never for the whole bound.
+    static constexpr int HeldTableRetries = 2;
     // A server's table smaller than this on disk has its indexes changed in
     // one short plain transaction, which builds them while its readers and
     // writers wait (about 10 ms per index at the most) and waits for no

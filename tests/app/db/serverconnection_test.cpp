@@ -671,11 +671,14 @@ TEST_F(ConnectServer, BesideALongReadOfASmallTableTheConnectMakesNoDeskWaitAndLe
     ASSERT_TRUE(reading);
 
     // A third desk reads and saves invoices back to back while the owner
-    // connects, each statement timed, and looks whether anything queues for Invoice.
+    // connects, each statement timed, and looks whether anything queues for
+    // Invoice. Each of the owner's waits for Invoice's lock holds up one of
+    // its statements.
     std::atomic<bool> connecting = true;
     std::atomic<bool> sawWait = false;
     std::atomic<qint64> longestMs = -1;
     std::atomic<int> statements = 0;
+    std::atomic<int> heldUp = 0;   // statements that waited
     std::thread third([&] {
         Database desk;
         if (!desk.open(books))
@@ -689,6 +692,8 @@ TEST_F(ConnectServer, BesideALongReadOfASmallTableTheConnectMakesNoDeskWaitAndLe
                     return;
                 longestMs = std::max(longestMs.load(), took.elapsed());
                 ++statements;
+                if (took.elapsed() >= DatabaseUpgrade::LockWaitMs / 2)
+                    ++heldUp;
             }
             if (desk.scalar("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = 'invoice'::regclass").toInt() > 0)
                 sawWait = true;
@@ -711,6 +716,9 @@ TEST_F(ConnectServer, BesideALongReadOfASmallTableTheConnectMakesNoDeskWaitAndLe
     EXPECT_TRUE(sawWait);
     EXPECT_GT(statements.load(), 4);
     EXPECT_LT(longestMs.load(), 500);
+    // Tried again once or twice after the others, not for the whole bound.
+    EXPECT_GE(heldUp.load(), 1);
+    EXPECT_LE(heldUp.load(), 1 + DatabaseUpgrade::HeldTableRetries);
     EXPECT_TRUE(log.text().contains("another client held invoice")) << log.text().toStdString();
     // Every other table's changed at once; Invoice's left as they were.
     QStringList others;
@@ -1034,7 +1042,7 @@ TEST_F(ConnectServer, BesideBackToBackReadsOfOneTableTheOtherTablesIndexesChange
     }
 }
 
-TEST_F(ConnectServer, BesideBackToBackReadsEveryConnectRenewsSomeIndexesAndNeverAreTwoUnusable)
+TEST_F(ConnectServer, BesideBackToBackReadsEveryConnectGetsOnWithTheTablesTheyLeaveFreeAndNeverAreTwoUnusable)
 {
     for (const BuildWay& way : buildWays()) {
         SCOPED_TRACE(way.name);
@@ -1076,11 +1084,17 @@ TEST_F(ConnectServer, BesideBackToBackReadsEveryConnectRenewsSomeIndexesAndNever
         client.stop();
         EXPECT_GT(client.rounds(), 0);
         EXPECT_LE(*std::max_element(unusable.cbegin(), unusable.cend()), 1) << QDebug::toString(unusable).toStdString();
-        // Every connect gets on, until all are renewed.
+        // Every connect gets on, until all are renewed but Vendor's, which
+        // a connect gets only when a read of it ends within one of its few
+        // short waits; the others are left to a later connect.
         // Concurrently each build waits for the read under way, about a second.
-        EXPECT_GE(renewed.first(), way.smallTableBytes ? 50 : 1) << QDebug::toString(renewed).toStdString();
+        const QList<IndexDef> all = sortIndexes(QString());
+        const auto vendors = std::count_if(all.cbegin(), all.cend(), [](const IndexDef& ix) { return ix.table == "Vendor"; });
+        ASSERT_GT(vendors, 0);
+        const int allButHeld = 50 - int(vendors);
+        EXPECT_GE(renewed.first(), way.smallTableBytes ? allButHeld : 1) << QDebug::toString(renewed).toStdString();
         for (int n = 1; n < renewed.size(); ++n)
-            EXPECT_GT(renewed[n], std::min(renewed[n - 1], 49)) << QDebug::toString(renewed).toStdString();
+            EXPECT_GT(renewed[n], std::min(renewed[n - 1], allButHeld - 1)) << QDebug::toString(renewed).toStdString();
         EXPECT_LT(*std::max_element(took.cbegin(), took.cend()), bound)
             << "connects took (ms): " << QDebug::toString(took).toStdString();
 
