@@ -75,3 +75,15 @@ protected:
     std::optional<ProgramWiring> wiring;
     std::unique_ptr<frmMain> main;
 };
+
+// The same with the windows' own connection open, as after the program's start.
+class ConnectedDemoMainWindowTest : public DemoMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        DemoMainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        connectWindows();
+    }
+};

@@ -265,14 +265,13 @@ void closePopups()
         QApplication::activePopupWidget()->close();
 }
 
-class EveryWindowEntryTest : public DemoMainWindowTest {
+class EveryWindowEntryTest : public ConnectedDemoMainWindowTest {
 protected:
     void SetUp() override
     {
-        DemoMainWindowTest::SetUp();
+        ConnectedDemoMainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        connectWindows();
         appContext().messages = std::make_unique<RealBoxes>();
     }
     // The request of every type the registry holds, made as an opener makes

@@ -178,16 +178,8 @@ QStringList acrossColumns(QWidget& window)
     return out;
 }
 
-class KeyboardStart : public DemoMainWindowTest {
+class KeyboardStart : public ConnectedDemoMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        DemoMainWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        connectWindows();
-    }
-
     // The main window shown with the keyboard (no window manager hands it over).
     void showMain()
     {

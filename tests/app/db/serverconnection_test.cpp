@@ -275,8 +275,6 @@ protected:
             ASSERT_TRUE(d.exec(SchemaCatalogue::get().createIndexSql(earlier, DbEngine::Postgres)));
         }
     }
-    // Another desk's transaction on those books that has run one statement
-    // and stays open (at most `seconds`: never hangs the run).
     // The administrator ends the connect's backend (every one of the books'
     // but `spared`) before the index change's statement `at`, counting the
     // backends ended.
@@ -292,6 +290,23 @@ protected:
                 terminated += q->value(0).toBool() ? 1 : 0;
         };
     }
+    // Books whose invoices' sort indexes are of the older form, the owner's
+    // own connection to them, and how many statements a connect runs to
+    // change them, counted by one that changes them.
+    void countIndexChangeStatements(DbParams& books, Database& owner, int& statements)
+    {
+        ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
+        ASSERT_TRUE(owner.open(books));
+        statements = 0;
+        DatabaseUpgrade::beforeIndexStatement = [&statements] { ++statements; };
+        const bool connected = connectAs(socketServer(), books.database, "postgres", "pw");
+        DatabaseUpgrade::beforeIndexStatement = nullptr;
+        ASSERT_TRUE(connected) << fakeMessages().texts().join("|").toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectIndexesChanged(owner));
+        ASSERT_GT(statements, 10);
+    }
+    // Another desk's transaction on those books that has run one statement
+    // and stays open (at most `seconds`: never hangs the run).
     void holdOpen(Database& desk, const DbParams& books, const QString& statement, int seconds = 12)
     {
         ASSERT_TRUE(desk.open(books));
@@ -825,16 +840,10 @@ TEST_F(ConnectServer, TheServerEndingTheConnectBetweenAnyTwoStatementsOfItsIndex
         SCOPED_TRACE(way.name);
         DatabaseUpgrade::SmallTableBytes = way.smallTableBytes;
         DbParams books;
-        ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
         Database owner;
-        ASSERT_TRUE(owner.open(books));
-        const QVariant ownerPid = owner.scalar("SELECT pg_backend_pid()");
-        // How many statements the change runs on these books.
         int statements = 0;
-        DatabaseUpgrade::beforeIndexStatement = [&] { ++statements; };
-        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-        ASSERT_NO_FATAL_FAILURE(expectIndexesChanged(owner));
-        ASSERT_GT(statements, 10);
+        ASSERT_NO_FATAL_FAILURE(countIndexChangeStatements(books, owner, statements));
+        const QVariant ownerPid = owner.scalar("SELECT pg_backend_pid()");
 
         // The administrator ends the connect's backend before each of them in turn, the advisory lock first.
         for (int ended = 1; ended <= statements; ++ended) {
@@ -888,17 +897,12 @@ TEST_F(ConnectServer, TheServerEndingThePageButtonsConnectInItsIndexChangeFailsI
         SCOPED_TRACE(way.name);
         DatabaseUpgrade::SmallTableBytes = way.smallTableBytes;
         DbParams books;
-        ASSERT_NO_FATAL_FAILURE(makeBooksWithOldSortIndexes(books));
         Database owner;
-        ASSERT_TRUE(owner.open(books));
+        int statements = 0;
+        ASSERT_NO_FATAL_FAILURE(countIndexChangeStatements(books, owner, statements));
         const QVariant ownerPid = owner.scalar("SELECT pg_backend_pid()");
         const QString defaults = owner.scalar("SELECT current_setting('statement_timeout') || ' ' || "
                                               "current_setting('lock_timeout')").toString();
-        int statements = 0;
-        DatabaseUpgrade::beforeIndexStatement = [&] { ++statements; };
-        ASSERT_TRUE(connectAs(socketServer(), books.database, "postgres", "pw")) << fakeMessages().texts().join("|").toStdString();
-        DatabaseUpgrade::beforeIndexStatement = nullptr;
-        ASSERT_GT(statements, 10);
         Database* const connection = windowSession().DbConnection.get();
         ASSERT_NE(connection, nullptr);
         // Held on these books (other tests' books may be connecting meanwhile).
