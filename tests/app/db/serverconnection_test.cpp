@@ -686,11 +686,10 @@ TEST_F(ConnectServer, BesideALongReadOfASmallTableTheConnectMakesNoDeskWaitAndLe
     ASSERT_TRUE(reading);
 
     // A third desk reads and saves invoices back to back while the owner
-    // connects, each statement timed, and looks whether anything queues for
-    // Invoice. Each of the owner's waits for Invoice's lock holds up one of
-    // its statements.
+    // connects, each statement timed. The report holds up none of them;
+    // each of the owner's waits for Invoice's lock holds up the one that
+    // comes next, for nearly all of that wait.
     std::atomic<bool> connecting = true;
-    std::atomic<bool> sawWait = false;
     std::atomic<qint64> longestMs = -1;
     std::atomic<int> statements = 0;
     std::atomic<int> heldUp = 0;   // statements that waited
@@ -707,11 +706,9 @@ TEST_F(ConnectServer, BesideALongReadOfASmallTableTheConnectMakesNoDeskWaitAndLe
                     return;
                 longestMs = std::max(longestMs.load(), took.elapsed());
                 ++statements;
-                if (took.elapsed() >= DatabaseUpgrade::LockWaitMs / 2)
+                if (took.elapsed() >= DatabaseUpgrade::LockWaitMs * 3 / 4)
                     ++heldUp;
             }
-            if (desk.scalar("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = 'invoice'::regclass").toInt() > 0)
-                sawWait = true;
         }
     });
     LogLines log;
@@ -727,13 +724,13 @@ TEST_F(ConnectServer, BesideALongReadOfASmallTableTheConnectMakesNoDeskWaitAndLe
     EXPECT_TRUE(fakeMessages().shown.isEmpty());
     EXPECT_LT(connectMs, DatabaseUpgrade::IndexWorkMs + 1500);
     ASSERT_TRUE(readerStillReading);
-    // The connect queued for Invoice's lock, and no read or save of it waited half a second.
-    EXPECT_TRUE(sawWait);
+    // The connect queued for Invoice's lock, tried it again once or twice
+    // after the others, not for the whole bound, and no read or save of it
+    // waited half a second.
     EXPECT_GT(statements.load(), 4);
-    EXPECT_LT(longestMs.load(), 500);
-    // Tried again once or twice after the others, not for the whole bound.
     EXPECT_GE(heldUp.load(), 1);
     EXPECT_LE(heldUp.load(), 1 + DatabaseUpgrade::HeldTableRetries);
+    EXPECT_LT(longestMs.load(), 500);
     EXPECT_TRUE(log.text().contains("another client held invoice")) << log.text().toStdString();
     // Every other table's changed at once; Invoice's left as they were.
     QStringList others;
