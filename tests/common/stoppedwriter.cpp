@@ -50,74 +50,37 @@ int xWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
     return c->real()->pMethods->xWrite(c->real(), data, amount, offset);
 }
 
-// Every other method goes to the file below, unchanged.
-int xClose(sqlite3_file* f)
+// Every other method goes to the file below, unchanged; its type is the
+// slot's it fills.
+template <auto Method, typename Result, typename... Args>
+Result toFile(sqlite3_file* f, Args... args)
 {
-    return counted(f)->real()->pMethods->xClose(counted(f)->real());
-}
-int xRead(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset)
-{
-    return counted(f)->real()->pMethods->xRead(counted(f)->real(), data, amount, offset);
-}
-int xTruncate(sqlite3_file* f, sqlite3_int64 size)
-{
-    return counted(f)->real()->pMethods->xTruncate(counted(f)->real(), size);
-}
-int xSync(sqlite3_file* f, int flags)
-{
-    return counted(f)->real()->pMethods->xSync(counted(f)->real(), flags);
-}
-int xFileSize(sqlite3_file* f, sqlite3_int64* size)
-{
-    return counted(f)->real()->pMethods->xFileSize(counted(f)->real(), size);
-}
-int xLock(sqlite3_file* f, int level)
-{
-    return counted(f)->real()->pMethods->xLock(counted(f)->real(), level);
-}
-int xUnlock(sqlite3_file* f, int level)
-{
-    return counted(f)->real()->pMethods->xUnlock(counted(f)->real(), level);
-}
-int xCheckReservedLock(sqlite3_file* f, int* out)
-{
-    return counted(f)->real()->pMethods->xCheckReservedLock(counted(f)->real(), out);
-}
-int xFileControl(sqlite3_file* f, int op, void* arg)
-{
-    return counted(f)->real()->pMethods->xFileControl(counted(f)->real(), op, arg);
-}
-int xSectorSize(sqlite3_file* f)
-{
-    return counted(f)->real()->pMethods->xSectorSize(counted(f)->real());
-}
-int xDeviceCharacteristics(sqlite3_file* f)
-{
-    return counted(f)->real()->pMethods->xDeviceCharacteristics(counted(f)->real());
-}
-int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
-{
-    return counted(f)->real()->pMethods->xShmMap(counted(f)->real(), region, size, extend, out);
-}
-int xShmLock(sqlite3_file* f, int offset, int n, int flags)
-{
-    return counted(f)->real()->pMethods->xShmLock(counted(f)->real(), offset, n, flags);
-}
-void xShmBarrier(sqlite3_file* f)
-{
-    counted(f)->real()->pMethods->xShmBarrier(counted(f)->real());
-}
-int xShmUnmap(sqlite3_file* f, int deleteFlag)
-{
-    return counted(f)->real()->pMethods->xShmUnmap(counted(f)->real(), deleteFlag);
+    sqlite3_file* real = counted(f)->real();
+    return (real->pMethods->*Method)(real, args...);
 }
 
 // Version 2 of the methods: no memory-mapped reads, so every page reaches
 // the file through xWrite.
-const sqlite3_io_methods kMethods = {2,        xClose,     xRead,       xWrite,      xTruncate,
-                                     xSync,    xFileSize,  xLock,       xUnlock,     xCheckReservedLock,
-                                     xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
-                                     xShmBarrier, xShmUnmap, nullptr, nullptr};
+using Io = sqlite3_io_methods;
+const Io kMethods = {2,
+                     toFile<&Io::xClose>,
+                     toFile<&Io::xRead>,
+                     xWrite,
+                     toFile<&Io::xTruncate>,
+                     toFile<&Io::xSync>,
+                     toFile<&Io::xFileSize>,
+                     toFile<&Io::xLock>,
+                     toFile<&Io::xUnlock>,
+                     toFile<&Io::xCheckReservedLock>,
+                     toFile<&Io::xFileControl>,
+                     toFile<&Io::xSectorSize>,
+                     toFile<&Io::xDeviceCharacteristics>,
+                     toFile<&Io::xShmMap>,
+                     toFile<&Io::xShmLock>,
+                     toFile<&Io::xShmBarrier>,
+                     toFile<&Io::xShmUnmap>,
+                     nullptr,
+                     nullptr};
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
 {
@@ -131,37 +94,11 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     return rc;
 }
 
-int xDelete(sqlite3_vfs*, const char* name, int syncDir)
+// Every other method of the file system goes to the one below, unchanged.
+template <auto Method, typename Result, typename... Args>
+Result toBelow(sqlite3_vfs*, Args... args)
 {
-    return below->xDelete(below, name, syncDir);
-}
-int xAccess(sqlite3_vfs*, const char* name, int flags, int* out)
-{
-    return below->xAccess(below, name, flags, out);
-}
-int xFullPathname(sqlite3_vfs*, const char* name, int n, char* out)
-{
-    return below->xFullPathname(below, name, n, out);
-}
-int xRandomness(sqlite3_vfs*, int n, char* out)
-{
-    return below->xRandomness(below, n, out);
-}
-int xSleep(sqlite3_vfs*, int micro)
-{
-    return below->xSleep(below, micro);
-}
-int xCurrentTime(sqlite3_vfs*, double* out)
-{
-    return below->xCurrentTime(below, out);
-}
-int xGetLastError(sqlite3_vfs*, int n, char* out)
-{
-    return below->xGetLastError(below, n, out);
-}
-int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out)
-{
-    return below->xCurrentTimeInt64(below, out);
+    return (below->*Method)(below, args...);
 }
 
 }
@@ -180,18 +117,18 @@ int main(int argc, char** argv)
     counting_vfs.zName = "stopped";
     counting_vfs.pNext = nullptr;
     counting_vfs.xOpen = xOpen;
-    counting_vfs.xDelete = xDelete;
-    counting_vfs.xAccess = xAccess;
-    counting_vfs.xFullPathname = xFullPathname;
+    counting_vfs.xDelete = toBelow<&sqlite3_vfs::xDelete>;
+    counting_vfs.xAccess = toBelow<&sqlite3_vfs::xAccess>;
+    counting_vfs.xFullPathname = toBelow<&sqlite3_vfs::xFullPathname>;
     counting_vfs.xDlOpen = nullptr;
     counting_vfs.xDlError = nullptr;
     counting_vfs.xDlSym = nullptr;
     counting_vfs.xDlClose = nullptr;
-    counting_vfs.xRandomness = xRandomness;
-    counting_vfs.xSleep = xSleep;
-    counting_vfs.xCurrentTime = xCurrentTime;
-    counting_vfs.xGetLastError = xGetLastError;
-    counting_vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
+    counting_vfs.xRandomness = toBelow<&sqlite3_vfs::xRandomness>;
+    counting_vfs.xSleep = toBelow<&sqlite3_vfs::xSleep>;
+    counting_vfs.xCurrentTime = toBelow<&sqlite3_vfs::xCurrentTime>;
+    counting_vfs.xGetLastError = toBelow<&sqlite3_vfs::xGetLastError>;
+    counting_vfs.xCurrentTimeInt64 = toBelow<&sqlite3_vfs::xCurrentTimeInt64>;
     sqlite3_vfs_register(&counting_vfs, 1);
 
     const std::string script{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
